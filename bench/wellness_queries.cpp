@@ -42,6 +42,7 @@ using namespace vadavuv;
 
 constexpr int kDays = 1096;
 constexpr int kSampleDays = 30;
+constexpr int kAllTimeDays = 7305;  // twenty years
 
 void printFigure(const char* what, qint64 ms, qint64 targetMs) {
   std::printf("%-66s %6lld ms (target < %lld ms)%s\n", what, static_cast<long long>(ms), static_cast<long long>(targetMs),
@@ -192,6 +193,36 @@ void fillStore(db::VadavuvDatabase& database, duck::DuckDBService& duck, const Q
   });
 }
 
+// Twenty years of one Oura and one Polar night a day, for readiness over "All time".
+void fillTwentyYearsOfNights(db::VadavuvDatabase& database, const QDate& firstDay) {
+  database.transaction([&] {
+    for (int i = 0; i < kAllTimeDays; ++i) {
+      const QDate day = firstDay.addDays(i);
+      const QString dayText = day.toString(Qt::ISODate);
+      const QDateTime start(day.addDays(-1), QTime(22, 30 + i % 29));
+      const qint64 bed = 7 * 3600 + (i % 90) * 60;
+      const QDateTime end = start.addSecs(bed);
+      database.execute(
+          QStringLiteral("INSERT INTO oura_sleeps (id, average_breath, average_heart_rate, average_hrv, awake_time, "
+                         "bedtime_end, bedtime_start, day, deep_sleep_duration, efficiency, latency, light_sleep_duration, "
+                         "low_battery_alert, lowest_heart_rate, readiness_score, sleep_score, rem_sleep_duration, "
+                         "restless_periods, sleep_phase5_min, time_in_bed, total_sleep_duration, type) VALUES (?, 14.5, ?, "
+                         "?, 1200, ?, ?, ?, 4800, 90, 600, 13000, 0, 45, 80, ?, 5400, 150, ?, ?, ?, 'long_sleep')"),
+          {QStringLiteral("oura-%1").arg(i), 50.0 + i % 9, qint64(40 + i % 30), qint64(end.toSecsSinceEpoch()),
+           qint64(start.toSecsSinceEpoch()), dayText, qint64(60 + i % 35), QString(96, QLatin1Char('2')), bed, bed - 1800});
+      database.execute(
+          QStringLiteral("INSERT INTO polar_sleeps (date, start_time, end_time, device_id, continuity, continuity_class, "
+                         "light_sleep, deep_sleep, rem_sleep, unrecognized_sleep, sleep_score, total_interruption_duration, "
+                         "short_interruption_duration, long_interruption_duration, sleep_charde, sleep_goal, hypnogram, "
+                         "heart_rate_avg, hrv_avg, breathing_rate_avg, nightly_recharge_status) VALUES (?, ?, ?, 'A1', 3.2, "
+                         "3, 14000, 5000, 6000, 300, ?, 1500, 900, 600, 4, 28800, '{\"23:30\": 1, \"01:10\": 2}', ?, ?, "
+                         "13.5, 4)"),
+          {dayText, qint64(start.addSecs(300).toSecsSinceEpoch()), qint64(end.toSecsSinceEpoch()), qint64(65 + i % 30),
+           qint64(50 + i % 10), qint64(35 + i % 20)});
+    }
+  });
+}
+
 // The Polar proxy's answers for the 28 days ending at `last`: minute steps and a zone change
 // every ten minutes per day, a 24/7 heart-rate sample a minute, cardio load and temperatures.
 void routePolarChunk(test::FakeHttpServer& server, const QDate& last) {
@@ -275,6 +306,19 @@ int main(int argc, char** argv) {
   r = engine.query({"stress.stress_high", "stress.cardio_load", "sensing.vo2_max", "sensing.temperature_celsius"}, year);
   printFigure("stress and sensing metrics, a year", timer.elapsed(), 30);
   std::printf("  (%zu rows)\n", r.rows.size());
+
+  {
+    db::VadavuvDatabase allTimeDatabase(dir.filePath(QStringLiteral("all_time.sqlite")));
+    fillTwentyYearsOfNights(allTimeDatabase, today.addDays(-(kAllTimeDays - 1)));
+    auto allTimeShared = std::shared_ptr<db::VadavuvDatabase>(&allTimeDatabase, [](db::VadavuvDatabase*) {});
+    wellness::ReadinessDataSource allTimeReadiness(wellness::storedNightsLoader(allTimeShared), duck);
+    core::VadavuvMetricQuery allTimeEngine({std::make_shared<wellness::WellnessDomainReader>(allTimeReadiness)}, nullptr);
+    const DateTimeRange allTime{today.addDays(-(kAllTimeDays - 1)).startOfDay(), today.startOfDay().addMSecs(86'399'999)};
+    timer.start();
+    const auto all = allTimeEngine.query(wellness::readinessMetricNames(), allTime);
+    printFigure("readiness over \"All time\" (20 years, Oura and Polar nights)", timer.elapsed(), 150);
+    std::printf("  (%zu rows)\n", all.rows.size());
+  }
 
   timer.start();
   const auto details = activity::getDailyActivitySummaryForDate(database, duck.get(), today.addDays(-1).startOfDay());

@@ -99,12 +99,19 @@ QueryRows mergeRowsByDay(QueryRows rows, MergeKey key) {
       // A new slot is the row itself without its date.
       d.slots.push_back(slots.size());
       row.erase("date");
+      if (row.is_object()) row.get_ref<Json::object_t&>().reserve(row.size() + 1);
       slots.push_back(std::move(row));
       ++used;
       continue;
     }
     Json& target = slots[d.slots[used]];
     ++used;
+    // Room for the merged keys and the date added last: a map's entries hold constant keys, so
+    // each growth of the map would copy every key it has.
+    if (target.is_object() && row.is_object()) {
+      auto& entries = target.get_ref<Json::object_t&>();
+      entries.reserve(entries.size() + row.size() + 1);
+    }
     for (auto e = row.begin(); e != row.end(); ++e) {
       if (e.key() == "date") continue;
       target[e.key()] = std::move(e.value());

@@ -15,6 +15,71 @@ class UnsupportedLocaleError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// The onboarding wizard's texts.
+enum class OnboardingText {
+  welcomeTitle,
+  welcomeBody,
+  getStarted,
+  skipForNow,
+  alreadyHaveAccount,
+  valueTitle,
+  valueDashboards,
+  valueConnect,
+  valueTrack,
+  valueTags,
+  valueMetrics,
+  valueScripts,
+  valuePlans,
+  signedInTitle,
+  signedInBody,
+  createAccountTitle,
+  signInTitle,
+  signInSync,
+  signInDevices,
+  signInAi,
+  email,
+  password,
+  createAccount,
+  signIn,
+  toSignIn,
+  toRegister,
+  signInLater,
+  zonesTitle,
+  zonesBody,
+  maxHeartRate,
+  maxHeartRateHint,
+  ftpSection,
+  ftpHint,
+  speedUnit,
+  metricUnit,
+  imperialUnit,
+  zonesLater,
+  dashboardTitle,
+  dashboardBody,
+  emptyDashboard,
+  noWidgets,
+  oneWidget,
+  manyWidgets,
+  runningTemplate,
+  cyclingTemplate,
+  sleepTemplate,
+  meet,
+  aiBody,
+  aiSleepQuestion,
+  aiPaceQuestion,
+  aiRideQuestion,
+  aiCan,
+  aiAnalyze,
+  aiWidgets,
+  aiMetrics,
+  aiInsights,
+  integrationsTitle,
+  integrationsBody,
+  integrationsSignIn,
+  integrationsLater,
+  integrationWorking,
+};
+
 // The application's texts in one language. English and Finnish implement it.
 class AppLocalizations {
  public:
@@ -78,6 +143,9 @@ class AppLocalizations {
   virtual QString saveChanges() const = 0;
   virtual QString editLabel() const = 0;
   virtual QString saveLabel() const = 0;
+
+  // Onboarding wizard.
+  virtual QString onboardingText(OnboardingText text) const = 0;
 
 
   // Text of an accessor by its name, for callers that hold keys as data; empty when unknown.

@@ -52,6 +52,7 @@ class AppLocalizationsEn : public AppLocalizations {
   QString saveChanges() const override;
   QString editLabel() const override;
   QString saveLabel() const override;
+  QString onboardingText(OnboardingText text) const override;
 };
 
 }  // namespace vadavuv::l10n

@@ -64,4 +64,71 @@ QString AppLocalizationsFi::editLabel() const { return QStringLiteral("Muokkaa")
 QString AppLocalizationsFi::saveLabel() const { return QStringLiteral("Tallenna"); }
 QString AppLocalizationsFi::selectTagsAndSessions() const { return QStringLiteral("Valitse tunnisteet ja harjoitukset"); }
 
+QString AppLocalizationsFi::onboardingText(OnboardingText text) const {
+  switch (text) {
+    case OnboardingText::welcomeTitle: return QString::fromUtf8("Tervetuloa Vadavuviin!");
+    case OnboardingText::welcomeBody: return QString::fromUtf8("Henkilökohtainen urheilu- ja terveysdatan alustasi. Seuraa ja kehitä harjoitteluasi, untasi ja palautumistasi.");
+    case OnboardingText::getStarted: return QString::fromUtf8("Aloita");
+    case OnboardingText::skipForNow: return QString::fromUtf8("Ohita toistaiseksi");
+    case OnboardingText::alreadyHaveAccount: return QString::fromUtf8("Onko sinulla jo tili?");
+    case OnboardingText::valueTitle: return QString::fromUtf8("Mitä voit tehdä Vadavuvilla?");
+    case OnboardingText::valueDashboards: return QString::fromUtf8("Luo omia koontinäyttöjä harjoitustiedoista");
+    case OnboardingText::valueConnect: return QString::fromUtf8("Yhdistä Polar, Oura, Garmin ja muita");
+    case OnboardingText::valueTrack: return QString::fromUtf8("Seuraa unta, palautumista ja harjoituskuormaa");
+    case OnboardingText::valueTags: return QString::fromUtf8("Järjestä tietosi tunnisteilla");
+    case OnboardingText::valueMetrics: return QString::fromUtf8("Luo omia metriikoita omista kaavoistasi");
+    case OnboardingText::valueScripts: return QString::fromUtf8("Kirjoita omia skriptejä analyysien ja widgetien laajentamiseen");
+    case OnboardingText::valuePlans: return QString::fromUtf8("Luo ja hallitse harjoitussuunnitelmia");
+    case OnboardingText::signedInTitle: return QString::fromUtf8("Olet kirjautunut sisään!");
+    case OnboardingText::signedInBody: return QString::fromUtf8("Tilisi on valmis. Jatketaan Vadavuvin käyttöönottoa.");
+    case OnboardingText::createAccountTitle: return QString::fromUtf8("Luo tilisi");
+    case OnboardingText::signInTitle: return QString::fromUtf8("Kirjaudu Vadavuviin");
+    case OnboardingText::signInSync: return QString::fromUtf8("Tietojen synkronointi pilvipalveluista");
+    case OnboardingText::signInDevices: return QString::fromUtf8("Tietojesi käyttö kaikilla laitteillasi");
+    case OnboardingText::signInAi: return QString::fromUtf8("Edistyneet tekoälyominaisuudet");
+    case OnboardingText::email: return QString::fromUtf8("Sähköposti");
+    case OnboardingText::password: return QString::fromUtf8("Salasana");
+    case OnboardingText::createAccount: return QString::fromUtf8("Luo tili");
+    case OnboardingText::signIn: return QString::fromUtf8("Kirjaudu sisään");
+    case OnboardingText::toSignIn: return QString::fromUtf8("Onko sinulla jo tili? Kirjaudu sisään");
+    case OnboardingText::toRegister: return QString::fromUtf8("Eikö sinulla ole tiliä? Luo tili");
+    case OnboardingText::signInLater: return QString::fromUtf8("Voit kirjautua myöhemmin asetuksista");
+    case OnboardingText::zonesTitle: return QString::fromUtf8("Määritä harjoitusalueesi");
+    case OnboardingText::zonesBody: return QString::fromUtf8("Määritä alueet tarkkaa harjoitusanalyysia varten. Voit muuttaa niitä myöhemmin asetuksissa.");
+    case OnboardingText::maxHeartRate: return QString::fromUtf8("Maksimisyke");
+    case OnboardingText::maxHeartRateHint: return QString::fromUtf8("Käytetään sykealueiden laskemiseen");
+    case OnboardingText::ftpSection: return QString::fromUtf8("FTP – funktionaalinen kynnysteho");
+    case OnboardingText::ftpHint: return QString::fromUtf8("Käytetään pyöräilyn tehoalueisiin");
+    case OnboardingText::speedUnit: return QString::fromUtf8("Ensisijainen nopeusyksikkö");
+    case OnboardingText::metricUnit: return QString::fromUtf8("Metrinen (m/min)");
+    case OnboardingText::imperialUnit: return QString::fromUtf8("Brittiläinen (mi/min)");
+    case OnboardingText::zonesLater: return QString::fromUtf8("Jos ohitat tämän vaiheen, käytetään oletusarvoja.");
+    case OnboardingText::dashboardTitle: return QString::fromUtf8("Luo ensimmäinen koontinäyttösi");
+    case OnboardingText::dashboardBody: return QString::fromUtf8("Valitse pohja, niin pääset nopeasti alkuun");
+    case OnboardingText::emptyDashboard: return QString::fromUtf8("Aloita tyhjällä koontinäytöllä");
+    case OnboardingText::noWidgets: return QString::fromUtf8("Ei widgetejä");
+    case OnboardingText::oneWidget: return QString::fromUtf8("1 widget");
+    case OnboardingText::manyWidgets: return QString::fromUtf8("%1 widgetiä");
+    case OnboardingText::runningTemplate: return QString::fromUtf8("Viimeisimmät juoksut, matka- ja kuormakaaviot, syke- ja vauhtialueet, viikkotavoitteet");
+    case OnboardingText::cyclingTemplate: return QString::fromUtf8("Viimeisimmät ajot, matka- ja kuormakaaviot, syke- ja tehoalueet, tehokkuustrendit");
+    case OnboardingText::sleepTemplate: return QString::fromUtf8("Unen kesto, viimeisimmät yöt, laatukalenteri, keskimääräiset unipisteet");
+    case OnboardingText::meet: return QString::fromUtf8("Tutustu: ");
+    case OnboardingText::aiBody: return QString::fromUtf8("Kysy harjoittelustasi luonnollisella kielellä");
+    case OnboardingText::aiSleepQuestion: return QString::fromUtf8("Miten nukuin viime viikolla?");
+    case OnboardingText::aiPaceQuestion: return QString::fromUtf8("Vertaa juoksuvauhtiani viimeisen kuukauden ajalta");
+    case OnboardingText::aiRideQuestion: return QString::fromUtf8("Mikä oli pisin pyörälenkkini tänä vuonna?");
+    case OnboardingText::aiCan: return QString::fromUtf8("Tekoäly osaa:");
+    case OnboardingText::aiAnalyze: return QString::fromUtf8("Analysoida tietojasi ja trendejä");
+    case OnboardingText::aiWidgets: return QString::fromUtf8("Luoda widgetejä luonnollisen kielen pohjalta");
+    case OnboardingText::aiMetrics: return QString::fromUtf8("Auttaa ymmärtämään metriikoitasi");
+    case OnboardingText::aiInsights: return QString::fromUtf8("Antaa näkemyksiä harjoitteluusi");
+    case OnboardingText::integrationsTitle: return QString::fromUtf8("Yhdistä liikuntalaitteesi");
+    case OnboardingText::integrationsBody: return QString::fromUtf8("Valitse integraatiot, jotka haluat ottaa käyttöön");
+    case OnboardingText::integrationsSignIn: return QString::fromUtf8("Kirjaudu sisään, niin voit ottaa pilvi-integraatiot käyttöön jo nyt. Intervals.icu ja Apple Health voidaan yhdistää ilman kirjautumista.");
+    case OnboardingText::integrationsLater: return QString::fromUtf8("Voit lisätä integraatioita myöhemmin asetuksista");
+    case OnboardingText::integrationWorking: return QString::fromUtf8("Integraatiota otetaan käyttöön...");
+  }
+  return {};
+}
+
 }  // namespace vadavuv::l10n

@@ -21,6 +21,7 @@
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/icloud_database_backup.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "settings/storage_transition/storage_switch_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
@@ -53,6 +54,35 @@ class ManualBackup : public settings::ICloudDatabaseBackup {
   std::shared_ptr<backup::ICloudBackupService> service_;
 };
 
+settings::TransitionDatabaseMetadata transitionMetadataOf(const backup::ICloudBackupMetadata& m) {
+  settings::TransitionDatabaseMetadata out;
+  out.deviceId = m.deviceId;
+  out.deviceName = m.deviceName;
+  out.timestamp = m.timestamp;
+  out.dbChecksum = m.dbChecksum;
+  out.dbSizeBytes = m.dbSizeBytes;
+  out.duckDbSizeBytes = m.duckDbSizeBytes;
+  return out;
+}
+
+class StorageSwitch : public settings::StorageSwitchBackups {
+ public:
+  explicit StorageSwitch(std::shared_ptr<backup::ICloudBackupService> service) : service_(std::move(service)) {}
+  bool isICloudAvailable() override { return service_->isICloudAvailable(); }
+  std::optional<settings::TransitionDatabaseMetadata> localDatabaseMetadata() override {
+    const auto m = service_->getLocalDatabaseMetadata();
+    return m ? std::optional(transitionMetadataOf(*m)) : std::nullopt;
+  }
+  std::optional<settings::TransitionDatabaseMetadata> latestBackupMetadata() override {
+    const auto m = service_->getLatestBackupMetadata();
+    return m ? std::optional(transitionMetadataOf(*m)) : std::nullopt;
+  }
+  bool showRestore(QWidget* context, bool phone) override;
+
+ private:
+  std::shared_ptr<backup::ICloudBackupService> service_;
+};
+
 std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& registry) {
   backup::BackupServiceOptions options;
   options.cloudDrive = platform::cloudDriveLocator();
@@ -76,6 +106,15 @@ std::function<void()>& restoreExit() {
 }
 
 }  // namespace
+
+bool StorageSwitch::showRestore(QWidget* context, bool phone) {
+  if (!context) return false;
+  backup::RestoreFlowOptions options;
+  options.service = service_;
+  options.exitApplication = restoreExit();
+  if (phone) return backup::RestoreBackupDialogMobile::show(backup::RestoreLocation::iCloud, context, options);
+  return backup::RestoreBackupDialog::show(backup::RestoreLocation::iCloud, context, options) == std::optional<bool>(true);
+}
 
 void setRestoreExitForTesting(std::function<void()> exit) { restoreExit() = std::move(exit); }
 
@@ -106,6 +145,9 @@ void registerBackupServices(ServiceRegistry& registry) {
   if (!registry.isRegistered<LaunchBackupRestore>()) registry.put<LaunchBackupRestore>(std::make_shared<LaunchRestore>(service));
   if (!registry.isRegistered<settings::ICloudDatabaseBackup>()) {
     registry.put<settings::ICloudDatabaseBackup>(std::make_shared<ManualBackup>(service));
+  }
+  if (!registry.isRegistered<settings::StorageSwitchBackups>()) {
+    registry.put<settings::StorageSwitchBackups>(std::make_shared<StorageSwitch>(service));
   }
 }
 

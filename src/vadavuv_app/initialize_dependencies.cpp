@@ -59,6 +59,7 @@
 #include "features/routes/data/route_storage.h"
 #include "features/routes/use_cases/my_routes_controller.h"
 #include "features/routes/use_cases/save_route.h"
+#include "settings/storage_transition/storage_switch_services.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
@@ -89,6 +90,8 @@ QString registerSettingsRepository(ServiceRegistry& registry) {
 // The settings directory again, now that the settings are loaded, and the application folder
 // (resolved so its checks and logs run; the value is not needed here).
 QString resolveDirectories() {
+  // A storage switch of the last run brings along what changed in the old folder until the restart.
+  settings::finishPendingStorageMerge();
   const QString settingsDirectory = settings::getVadavuvSettingsDirectory();
   (void)settings::getVadavuvAppDirectory();
   return settingsDirectory;

@@ -1,5 +1,7 @@
 #include "vadavuv_app/onboarding_wiring.h"
 
+#include "navigation/commands/command_palette.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -34,7 +36,11 @@ class OnboardingPages : public AppPages {
  public:
   explicit OnboardingPages(ServiceRegistry& registry) : registry_(registry) {}
   QWidget* mainPage() override { return nullptr; }
-  QWidget* onboardingPage() override { return new onboarding::OnboardingWizardScreen(onboardingServicesFrom(registry_)); }
+  QWidget* onboardingPage() override {
+    auto services = onboardingServicesFrom(registry_);
+    services.withTopBar = true;
+    return new onboarding::OnboardingWizardScreen(std::move(services));
+  }
 
  private:
   ServiceRegistry& registry_;
@@ -112,6 +118,10 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
     };
   }
   s.texts = l10n::AppLocalizations::of();
+  // Before the shell exists: the palette with the global commands.
+  s.openPalette = [](QWidget* context) {
+    if (context) ui::components::showCommandDialog(context);
+  };
   return s;
 }
 

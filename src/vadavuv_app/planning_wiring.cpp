@@ -9,6 +9,11 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/state/template_editor_updates.h"
+#include "features/planning/screens/template_preview/training_template_graph_widget.h"
+#include "features/training/screens/components/linked_planned_session_widget.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/training/use_cases/training_services_lookup.h"
 #include "authentication/auth_notifier.h"
 #include "features/planning/usecases/planning_use_cases.h"
@@ -140,6 +145,18 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
     return std::make_shared<planning::DeletePlannedTrainingSessionUseCase>(planned(),
                                                                           reg->tryFind<AbstractSessionLinkRepository>());
   });
+  // The session details page draws a linked plan's template with the planning preview.
+  if (!registry.tryFind<training::TemplateGraphFactory>()) {
+    training::TemplateGraphFactory graph;
+    graph.make = [reg](const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent) -> QWidget* {
+      auto athlete = reg->tryFind<athlete::AthleteSettingsNotifier>();
+      return new planning::TrainingTemplateGraphWidget(steps, height, athlete.get(), parent);
+    };
+    registry.put(std::make_shared<training::TemplateGraphFactory>(std::move(graph)));
+  }
+  // The assistant's template tool publishes here in editor mode; every open editor listens.
+  if (!registry.tryFind<planning::TemplateEditorUpdates>())
+    registry.put(std::make_shared<planning::TemplateEditorUpdates>());
   registry.lazyPut<planning::GarminApiService>(
       [reg] { return std::make_shared<planning::GarminApiService>(reg->find<http::BackendClient>()); });
 }
@@ -204,6 +221,9 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
     auto repository = athlete.lock();
     return repository && repository->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   };
+  services.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  services.chats = registry.tryFind<assistant::AgentChatSessionStore>();
+  services.templateUpdates = registry.tryFind<planning::TemplateEditorUpdates>();
   auto database = registry.tryFind<db::VadavuvDatabase>();
   services.database = database;
   if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));

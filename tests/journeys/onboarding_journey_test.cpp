@@ -5,7 +5,15 @@
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/onboarding/onboarding_wizard_screen.h"
+#include "navigation/commands/command_palette.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -27,7 +35,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Create your account"));
   ASSERT_TRUE(app.click("Skip for now"));
-  ASSERT_TRUE(app.waitForWidget("Connect your integrations"));
+  ASSERT_TRUE(app.waitForWidget("Connect Your Fitness Devices"));
   ASSERT_TRUE(app.click("Continue"));
 
   ASSERT_TRUE(app.waitForWidget("Configure Your Training Zones"));
@@ -65,6 +73,66 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
                                     [](const auto& d) { return d.name == "Running Dashboard"; });
   ASSERT_NE(running, dashboards.end()) << "no dashboard from the chosen template";
   EXPECT_FALSE(running->widgets.empty());
+}
+
+// At the first start the wizard is the whole window: the window's top bar stands above it, with
+// no sidebar to toggle, and its command box opens the palette.
+TEST_P(OnboardingJourney, TheWizardsTopBarOpensThePalette) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  ASSERT_TRUE(app.start());
+  auto* wizard = app.first<onboarding::OnboardingWizardScreen>();
+  ASSERT_TRUE(wizard);
+  auto* bar = wizard->topBar();
+  ASSERT_TRUE(bar) << "no top bar above the first-start wizard";
+  EXPECT_TRUE(app.isShown(bar));
+  EXPECT_FALSE(bar->sidebarToggle());
+  EXPECT_FALSE(app.isShown(bar->helpButton())) << "no help that would lead away from the wizard";
+  EXPECT_LT(bar->mapTo(app.window(), QPoint(0, 0)).y(), app.find("Welcome to Vadavuv!")->mapTo(app.window(), QPoint(0, 0)).y());
+  ASSERT_TRUE(app.click(bar->commandBox()));
+  ASSERT_TRUE(app.waitFor([&] { return app.shownPalette() != nullptr; })) << "the command box opened no palette";
+  ASSERT_TRUE(app.press(Qt::Key_Escape));
+  ASSERT_TRUE(app.waitFor([&] { return app.shownPalette() == nullptr; }));
+  // The wizard goes on below it.
+  ASSERT_TRUE(app.click("Get Started"));
+  ASSERT_TRUE(app.waitForWidget("What can you do with Vadavuv?"));
+}
+
+// With Finnish chosen, the wizard speaks Finnish (its shared buttons and field labels stay English).
+TEST_P(OnboardingJourney, TheWizardInFinnish) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.waitForWidget("Tervetuloa Vadavuviin!"));
+  ASSERT_TRUE(app.click("Aloita"));
+  ASSERT_TRUE(app.waitForWidget("Mitä voit tehdä Vadavuvilla?"));
+  EXPECT_TRUE(app.find("Luo ja hallitse harjoitussuunnitelmia"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Luo tilisi"));
+  EXPECT_TRUE(app.find("Sähköposti"));
+  ASSERT_TRUE(app.click("Ohita toistaiseksi"));
+  ASSERT_TRUE(app.waitForWidget("Yhdistä liikuntalaitteesi"));
+  EXPECT_TRUE(app.find("Voit lisätä integraatioita myöhemmin asetuksista"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Määritä harjoitusalueesi"));
+  ASSERT_TRUE(app.type("Max HR (bpm)", "185"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Luo ensimmäinen koontinäyttösi"));
+  EXPECT_TRUE(app.find("Aloita tyhjällä koontinäytöllä"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Tekoäly osaa:"));
+  EXPECT_TRUE(app.find("Miten nukuin viime viikolla?"));
+  ASSERT_TRUE(app.click("Finish"));
+  ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(repository);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  const auto stored = onDisk.loadStoredAthleteSettings();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->maxHeartRate, 185);
+  EXPECT_TRUE(stored->onboardingCompleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, OnboardingJourney,

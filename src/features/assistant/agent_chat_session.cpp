@@ -1,6 +1,8 @@
 #include "features/assistant/agent_chat_session.h"
 
 #include "features/assistant/engine/agent_message_processor.h"
+#include "features/assistant/engine/agent_progress_tracker.h"
+#include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/state/agent_chat_state.h"
@@ -15,10 +17,16 @@ AgentChatSession::AgentChatSession(const AgentChatServices& services, QObject* p
       notifier_(new AgentChatStateNotifier(services.history, services.timers, this)),
       approvals_(std::make_shared<ToolApprovalManager>(services.autoApprove, services.enableAutoApprove)) {
   if (services.mcp) processor_ = new AgentMessageProcessor(notifier_, services.mcp, approvals_, this);
+  progress_ = new AgentProgressTracker(notifier_, services.timers, {}, this);
+  // The processor is the origin its tools publish widgets from.
+  widgets_ = std::make_unique<AgentWidgetManager>(notifier_, processor_ ? static_cast<const void*>(processor_) : this);
+  info_ = services.info;
   connect(notifier_, &AgentChatStateNotifier::changed, this, &AgentChatSession::changed);
 }
 
 AgentChatSession::~AgentChatSession() {
+  widgets_.reset();
+  if (progress_) progress_->dispose();
   if (approvals_) approvals_->clearAllPending();
   flush();
 }
@@ -50,6 +58,14 @@ void AgentChatSession::startNewConversation(std::optional<Json> context) {
                                         });
 }
 
+void AgentChatSession::startNewSession(std::function<void(const QString&)> done) {
+  if (processor_) {
+    processor_->startNewSession(std::move(done));
+  } else if (done) {
+    done(QStringLiteral("The assistant is not available"));
+  }
+}
+
 void AgentChatSession::setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming) {
   overrides_ = std::move(overrides);
   if (processor_) processor_->setToolOverrides(overrides_);
@@ -74,6 +90,42 @@ void AgentChatSession::rejectToolCall(const QString& toolCallId, std::optional<Q
   approvals_->rejectToolCall(toolCallId, std::move(instructions));
 }
 
+void AgentChatSession::approveAllToolCalls(const QString& messageId) {
+  const auto* c = notifier_->current();
+  const AgentMessage* m = c ? c->message(messageId) : nullptr;
+  if (!m) return;
+  getLogger().debug(QStringLiteral("Approving all tool calls in message: ") + messageId);
+  const auto calls = m->pendingToolCalls;
+  for (const auto& call : calls) approvals_->approveToolCall(call.id);
+}
+
+void AgentChatSession::rejectAllToolCalls(const QString& messageId) {
+  const auto* c = notifier_->current();
+  const AgentMessage* m = c ? c->message(messageId) : nullptr;
+  if (!m) return;
+  getLogger().debug(QStringLiteral("Rejecting all tool calls in message: ") + messageId);
+  const auto calls = m->pendingToolCalls;
+  for (const auto& call : calls) approvals_->rejectToolCall(call.id);
+}
+
+void AgentChatSession::approveAndDontAskAgain(const QString& toolCallId) {
+  approvals_->approveAndDontAskAgain(toolCallId);
+  if (info_) {
+    info_(QStringLiteral("Auto-approval Enabled"),
+          QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
+  }
+}
+
+bool AgentChatSession::answerConfirmation(const QString& messageId, const QString& optionId, std::function<void(bool)> done) {
+  const auto* c = notifier_->current();
+  const AgentMessage* m = c ? c->message(messageId) : nullptr;
+  const auto request = m ? m->confirmation() : std::nullopt;
+  const ConfirmationOption* option = request ? request->option(optionId) : nullptr;
+  if (!option || !processor_) return false;
+  processor_->handleConfirmationOptionSelected(*request, messageId, *option, std::move(done));
+  return true;
+}
+
 void AgentChatSession::flush() {
   if (notifier_) notifier_->flushPendingSave();
 }
@@ -86,6 +138,17 @@ std::shared_ptr<AgentChatSession> AgentChatSessionStore::session(const QString& 
   auto& slot = sessions_[key];
   if (!slot) slot = std::make_shared<AgentChatSession>(services_);
   return slot;
+}
+
+bool AgentChatSessionStore::shouldAutoSendInitialMessage(const QString& key, const QString& message) const {
+  const auto it = sessions_.find(key);
+  return it == sessions_.end() || !it->second->hasAutoSent_ || it->second->lastAutoSentMessage_ != message;
+}
+
+void AgentChatSessionStore::recordAutoSentMessage(const QString& key, const QString& message) {
+  auto s = session(key);
+  s->lastAutoSentMessage_ = message;
+  s->hasAutoSent_ = true;
 }
 
 void AgentChatSessionStore::clear(const QString& key) {

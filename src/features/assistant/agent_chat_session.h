@@ -21,6 +21,8 @@ namespace vadavuv::assistant {
 
 class AgentChatStateNotifier;
 class AgentMessageProcessor;
+class AgentProgressTracker;
+class AgentWidgetManager;
 class ChatHistoryRepository;
 class MCPService;
 class ToolApprovalManager;
@@ -33,6 +35,8 @@ struct AgentChatServices {
   std::shared_ptr<http::HttpTimers> timers;
   std::function<bool()> autoApprove;
   std::function<void()> enableAutoApprove;
+  // "Auto-approval Enabled" and the like (title, message); may be empty.
+  std::function<void(const QString& title, const QString& message)> info;
 };
 
 // One chat: its conversations (saved as they change), its turns against its own backend
@@ -53,6 +57,9 @@ class AgentChatSession : public QObject {
 
   // A fresh conversation bound to a fresh backend session; clears a failed turn's error.
   void startNewConversation(std::optional<Json> context);
+  // Before the user's message is sent again: a fresh backend session, not bound to this
+  // conversation, so the next turn rebuilds the session from the transcript.
+  void startNewSession(std::function<void(const QString& error)> done = {});
   // `selfConfirming`: overrides that ask the user themselves, so the chat does not ask again.
   void setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming = {});
   const AgentToolOverrides& toolOverrides() const { return overrides_; }
@@ -62,6 +69,15 @@ class AgentChatSession : public QObject {
   void cancel();
   void approveToolCall(const QString& toolCallId);
   void rejectToolCall(const QString& toolCallId, std::optional<QString> instructions = std::nullopt);
+  // Every call the message still waits on, in order.
+  void approveAllToolCalls(const QString& messageId);
+  void rejectAllToolCalls(const QString& messageId);
+  // Approves the call and turns automatic approval on; the info notice shows either way.
+  void approveAndDontAskAgain(const QString& toolCallId);
+  // The user picked `optionId` on the question the message carries; false when the message
+  // has no such question or option.
+  bool answerConfirmation(const QString& messageId, const QString& optionId, std::function<void(bool)> done = {});
+  AgentProgressTracker& progressTracker() const { return *progress_; }
   // Writes a pending save at once (the chat closes, the app quits).
   void flush();
 
@@ -72,7 +88,13 @@ class AgentChatSession : public QObject {
   AgentChatStateNotifier* notifier_ = nullptr;
   std::shared_ptr<ToolApprovalManager> approvals_;
   AgentMessageProcessor* processor_ = nullptr;
+  AgentProgressTracker* progress_ = nullptr;
+  std::unique_ptr<AgentWidgetManager> widgets_;
   AgentToolOverrides overrides_;
+  std::function<void(const QString&, const QString&)> info_;
+  QString lastAutoSentMessage_;
+  bool hasAutoSent_ = false;
+  friend class AgentChatSessionStore;
 };
 
 // One session per chat-instance key, so a chat survives its view being rebuilt.
@@ -81,6 +103,13 @@ class AgentChatSessionStore {
   explicit AgentChatSessionStore(AgentChatServices services);
   ~AgentChatSessionStore();
   std::shared_ptr<AgentChatSession> session(const QString& key);
+  std::shared_ptr<AgentChatSession> getOrCreate(const QString& key) { return session(key); }
+  bool hasSession(const QString& key) const { return sessions_.count(key) > 0; }
+  // A chat sends its initial message once: false only when the key's chat already sent this
+  // very text automatically (a rebuilt view then does not send it again).
+  bool shouldAutoSendInitialMessage(const QString& key, const QString& message) const;
+  // Right before the automatic send; creates the key's chat when missing.
+  void recordAutoSentMessage(const QString& key, const QString& message);
   // Ends the key's chat, writing its pending save first.
   void clear(const QString& key);
   void flushAll();

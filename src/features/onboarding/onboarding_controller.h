@@ -47,6 +47,8 @@ struct OnboardingServices {
   const l10n::AppLocalizations* texts = nullptr;
   // The command palette over `context`.
   std::function<void(QWidget* context)> openPalette;
+  // The wizard is the whole window (a first start): it brings the window's top bar.
+  bool withTopBar = false;
 };
 
 // Heart-rate zones from a maximum: 65, 75, 85, 95 and 100 per cent, each zone starting one

@@ -6,6 +6,7 @@
 
 #include "features/onboarding/steps/onboarding_steps.h"
 #include "features/onboarding/widgets/onboarding_widgets.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -13,14 +14,31 @@
 namespace vadavuv::onboarding {
 
 OnboardingWizardScreen::OnboardingWizardScreen(OnboardingServices services, QWidget* parent)
-    : QWidget(parent), controller_(new OnboardingController(std::move(services), this)) {
+    : QWidget(parent), services_(services), controller_(new OnboardingController(std::move(services), this)) {
   setObjectName(QStringLiteral("onboardingWizard"));
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, ui::currentTheme().pageBackground);
   setPalette(p);
-  auto* outer = new QHBoxLayout(this);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  if (services_.withTopBar) {
+    // The window's top bar without a sidebar to toggle; its command box opens the palette.
+    ui::components::DesktopWindowTopBar::Options bar;
+    QPointer<OnboardingWizardScreen> self(this);
+    bar.onCommandBoxTap = [self] {
+      if (self && self->services_.openPalette) self->services_.openPalette(self);
+    };
+    topBar_ = new ui::components::DesktopWindowTopBar(std::move(bar), this);
+    topBar_->setObjectName(QStringLiteral("onboardingTopBar"));
+    // The help offers what the wizard itself walks through.
+    topBar_->helpButton()->hide();
+    page->addWidget(topBar_);
+  }
+  auto* outer = new QHBoxLayout;
   outer->setContentsMargins(16, 16, 16, 16);
+  page->addLayout(outer, 1);
   auto* content = new QWidget(this);
   content->setMaximumWidth(640);
   column_ = new QVBoxLayout(content);

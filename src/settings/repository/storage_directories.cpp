@@ -56,6 +56,8 @@ QString localPrefixedDirectory() {
 
 std::optional<QString> cloudDriveDocumentsPath(const platform::CloudDriveLocator* cloudDrive) {
   if (cloudDrive) return cloudDrive->documentsPath();
+  // The process's locator, so every part of the application sees the same drive.
+  if (const auto process = platform::cloudDriveLocator()) return process->documentsPath();
   return platform::ConfiguredCloudDriveLocator(platform::preferencesStore()).documentsPath();
 }
 

@@ -22,8 +22,7 @@ QString getVadavuvAppDirectory();
 QString getVadavuvSettingsDirectory(const std::optional<SettingsModel>& settings = std::nullopt,
                                     const platform::CloudDriveLocator* cloudDrive = nullptr);
 
-// The cloud drive's documents folder; a null `cloudDrive` asks the folder configured in the
-// preferences.
+// The cloud drive's documents folder; a null `cloudDrive` asks the process's locator.
 std::optional<QString> cloudDriveDocumentsPath(const platform::CloudDriveLocator* cloudDrive);
 
 // The documents folder joined with the prefixed folder name; empty when there is no documents folder.

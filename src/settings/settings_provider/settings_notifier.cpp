@@ -14,6 +14,9 @@
 #include "settings/repository/macos_bookmark_service.h"
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/icloud_database_backup.h"
+#include "settings/storage_transition/storage_switch_services.h"
+#include "settings/storage_transition/storage_transition_coordinator.h"
+#include "settings/storage_transition/storage_transition_dialog.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
@@ -32,6 +35,10 @@ bool usesCustomFolder(const SettingsModel& s) {
 }
 
 bool ensureFolder(const QString& path) { return QFileInfo(path).isDir() || QDir().mkpath(path); }
+
+QString pick(bool finnish, const char* en, const char* fi) { return QString::fromUtf8(finnish ? fi : en); }
+
+bool isPhoneSized(const QWidget* context) { return context && context->window() && context->window()->width() < 850; }
 
 
 }  // namespace
@@ -264,6 +271,171 @@ void SettingsNotifier::runICloudBackup() {
   });
 }
 
+QString SettingsNotifier::settingsDirectoryFor(const SettingsModel& s) const {
+  return getVadavuvSettingsDirectory(s, services_.cloudDrive.get());
+}
+
+namespace {
+
+StorageTransitionCoordinator coordinatorFor(const SettingsNotifier* notifier,
+                                            const std::shared_ptr<StorageSwitchBackups>& backups) {
+  StorageTransitionCoordinator::Sources sources;
+  if (backups) {
+    sources.localDatabaseMetadata = [backups] { return backups->localDatabaseMetadata(); };
+    sources.latestBackupMetadata = [backups] { return backups->latestBackupMetadata(); };
+  }
+  sources.settingsDirectory = [notifier](const SettingsModel& s) { return notifier->settingsDirectoryFor(s); };
+  return StorageTransitionCoordinator(std::move(sources));
+}
+
+}  // namespace
+
+void SettingsNotifier::persistStorageSwitch(const SettingsModel& record) {
+  const SettingsModel normal = record.normalizedCloudLocationSettings();
+  const auto saved = repository_->saveSettings(normal);
+  if (saved.isFailure()) throw std::runtime_error(saved.error().toStdString());
+  settings_ = normal;
+  computeAppDirectory();
+  computeSettingsDirectory();
+  databaseLocation_ = getVadavuvAppDirectory();
+  storageLocationChanged_ = true;
+  Q_EMIT changed();
+}
+
+void SettingsNotifier::useDefaultDirectory(QWidget* context) {
+  (void)context;
+  if (switchingStorage_) return;
+  try {
+    const QString documents = platform::documentsDirectory();
+    if (documents.isEmpty()) throw std::runtime_error("the documents folder is not available");
+    SettingsChanges c;
+    c.storageLocation = StorageLocation::defaultLocation;
+    c.backupLocation = BackupLocation::none;
+    c.customDirectoryPath = documents + QStringLiteral("/vadavuv");
+    const SettingsModel next = settings_.copyWith(c);
+    const QString from = settingsDirectoryFor(settings_);
+    const QString to = settingsDirectoryFor(next);
+    const bool moves = !from.isEmpty() && !to.isEmpty() && QDir::cleanPath(from) != QDir::cleanPath(to);
+    // What was made on the drive comes along before the local folder is in force again.
+    if (moves) coordinatorFor(this, services_.storageSwitch).mergeICloudConfigIntoLocal(settings_, next);
+    // Recorded first: a kill right after the save still brings later changes along.
+    if (moves) recordPendingStorageMerge(from, to);
+    try {
+      persistStorageSwitch(next);
+    } catch (...) {
+      if (moves) clearPendingStorageMerge();
+      throw;
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error setting default directory: ") + errorText(e), errorText(e));
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to switch to local storage: ") + errorText(e),
+          SnackbarKind::error);
+  }
+}
+
+void SettingsNotifier::useVadavuvProStorage() {
+  toast(QStringLiteral("Not available"), QStringLiteral("Vadavuv Pro Storage is not enabled in this build."),
+        SnackbarKind::info);
+}
+
+void SettingsNotifier::useICloudDrive(QWidget* context) {
+  if (settings_.storageLocation == StorageLocation::iCloudDrive || switchingStorage_) return;
+  try {
+    if (!services_.storageSwitch || !services_.storageSwitch->isICloudAvailable()) {
+      toast(QStringLiteral("iCloud Not Available"),
+            QStringLiteral("iCloud is not available on this device. Please enable iCloud Drive in System Settings."),
+            SnackbarKind::error);
+      return;
+    }
+    const auto analysis = coordinatorFor(this, services_.storageSwitch).analyzeSwitchToICloud(settings_);
+    const StorageTransitionAction action = StorageTransitionDialog::show(analysis, context);
+    getLogger().info(QStringLiteral("Storage transition action selected: ") + toString(action));
+    switch (action) {
+      case StorageTransitionAction::decideLater:
+        getLogger().info(QStringLiteral("Storage transition cancelled by user"));
+        return;
+      case StorageTransitionAction::restoreFromICloud: restoreTransition(context); return;
+      case StorageTransitionAction::useLocalAndUpload: uploadTransition(context); return;
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to enable iCloud Drive: ") + errorText(e), SnackbarKind::error);
+  }
+}
+
+void SettingsNotifier::uploadTransition(QWidget* context) {
+  (void)context;
+  const bool fi = storageTextsInFinnish();
+  toast(pick(fi, "Preparing iCloud Drive", "Valmistellaan iCloud Drivea"),
+        pick(fi, "Merging local configuration and uploading the current database to iCloud.",
+             "Yhdistetään paikalliset asetustiedostot ja ladataan nykyinen tietokanta iCloudiin."),
+        SnackbarKind::info);
+  const auto merged = coordinatorFor(this, services_.storageSwitch).mergeLocalConfigIntoICloud(settings_);
+  getLogger().info(QStringLiteral("Local config merged into iCloud before upload: conflicts=") +
+                   QString::number(merged.totalConflictCount()));
+  if (!services_.backup) throw std::runtime_error("the iCloud backup service is not available");
+  const QString from = settingsDirectoryFor(settings_);
+  const QString to = settingsDirectoryFor(StorageTransitionCoordinator::iCloudSettingsOf(settings_));
+  switchingStorage_ = true;
+  Q_EMIT changed();
+  services_.backup->backupInBackground(this, [this, fi, from, to](bool ok, const QString& error) {
+    switchingStorage_ = false;
+    if (!ok) {
+      getLogger().error(QStringLiteral("The database could not be uploaded for the storage switch"), error);
+      toast(pick(fi, "iCloud Transition Failed", "iCloud-siirtymä epäonnistui"),
+            pick(fi, "The current database could not be uploaded to iCloud. Storage settings were not changed.",
+                 "Nykyistä tietokantaa ei voitu ladata iCloudiin. Tallennusasetuksia ei muutettu."),
+            SnackbarKind::error);
+      Q_EMIT changed();
+      return;
+    }
+    try {
+      SettingsChanges c;
+      c.lastICloudBackup = DateTime::now();
+      recordPendingStorageMerge(from, to);
+      persistStorageSwitch(StorageTransitionCoordinator::iCloudSettingsOf(settings_).copyWith(c));
+      toast(pick(fi, "iCloud Drive Enabled", "iCloud Drive käytössä"),
+            pick(fi,
+                 "Local configuration was merged into iCloud and the current database was uploaded. Restart the app "
+                 "to finish switching storage.",
+                 "Paikalliset asetustiedostot yhdistettiin iCloudiin ja nykyinen tietokanta ladattiin sinne. "
+                 "Käynnistä sovellus uudelleen viimeistelläksesi vaihdon."),
+            SnackbarKind::success);
+    } catch (const std::exception& e) {
+      clearPendingStorageMerge();
+      getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
+      toast(QStringLiteral("Error"), QStringLiteral("Failed to enable iCloud Drive: ") + errorText(e),
+            SnackbarKind::error);
+      Q_EMIT changed();
+    }
+  });
+}
+
+void SettingsNotifier::restoreTransition(QWidget* context) {
+  const SettingsModel previous = settings_;
+  const SettingsModel cloud = StorageTransitionCoordinator::iCloudSettingsOf(previous);
+  // The configuration moves before the location changes: a failed merge keeps local storage.
+  const auto merged = coordinatorFor(this, services_.storageSwitch).mergeLocalConfigIntoICloud(previous);
+  getLogger().info(QStringLiteral("Local config merged into iCloud before restore: conflicts=") +
+                   QString::number(merged.totalConflictCount()));
+  const QString from = settingsDirectoryFor(previous);
+  const QString to = settingsDirectoryFor(cloud);
+  SettingsChanges c;
+  c.lastICloudRestore = DateTime::now();
+  recordPendingStorageMerge(from, to);
+  try {
+    persistStorageSwitch(cloud.copyWith(c));
+  } catch (...) {
+    clearPendingStorageMerge();
+    throw;
+  }
+  const bool restored = services_.storageSwitch->showRestore(context, isPhoneSized(context));
+  if (restored) return;
+  getLogger().info(QStringLiteral("Storage transition restore cancelled or failed, reverting settings"));
+  clearPendingStorageMerge();
+  persistStorageSwitch(previous);
+}
+
 void SettingsNotifier::markStorageLocationChanged() {
   if (storageLocationChanged_) return;
   storageLocationChanged_ = true;
@@ -314,6 +486,7 @@ SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry)
   services.cloudDrive = registry.tryFind<platform::CloudDriveLocator>();
   services.updates = registry.tryFind<app_update::AppUpdateService>();
   services.backup = registry.tryFind<ICloudDatabaseBackup>();
+  services.storageSwitch = registry.tryFind<StorageSwitchBackups>();
   return services;
 }
 

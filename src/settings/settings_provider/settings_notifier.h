@@ -26,6 +26,7 @@ class VadavuvThemeNotifier;
 namespace vadavuv::settings {
 
 class ICloudDatabaseBackup;
+class StorageSwitchBackups;
 
 // What the notifier works with besides its store; any may be null.
 struct SettingsNotifierServices {
@@ -35,6 +36,9 @@ struct SettingsNotifierServices {
   std::shared_ptr<app_update::AppUpdateService> updates;
   // Runs manual iCloud backups; null: a backup reports that the service is not available.
   std::shared_ptr<ICloudDatabaseBackup> backup;
+  // The backups as the storage switch compares and restores them; null: iCloud Drive cannot be
+  // chosen.
+  std::shared_ptr<StorageSwitchBackups> storageSwitch;
 };
 
 // The signed-in account as the settings see it; the sign-in service stands behind it.
@@ -87,6 +91,18 @@ class SettingsNotifier : public QObject {
   static std::optional<QString> notifierSettingsDirectoryOf(const SettingsModel& settings,
                                                             const platform::CloudDriveLocator* cloudDrive);
 
+  // The storage switch. The configuration moves first (merged, written and read back), and the
+  // new location is saved only when everything it needs has succeeded; a failed or cut-off switch
+  // keeps the old one. It takes full effect at the next start.
+  // Back to the local folder: the drive's configuration is merged into the local one first.
+  void useDefaultDirectory(QWidget* context = nullptr);
+  // Compares, asks in the transition dialog over `context` and carries out the choice.
+  void useICloudDrive(QWidget* context);
+  void useVadavuvProStorage();
+  bool isSwitchingStorage() const { return switchingStorage_; }
+  // The settings folder `settings` stands for.
+  QString settingsDirectoryFor(const SettingsModel& settings) const;
+
   // Marks a saved storage switch; the settings page then shows its restart notice.
   void markStorageLocationChanged();
 
@@ -109,6 +125,10 @@ class SettingsNotifier : public QObject {
   void runCustomFolderCheck();
   void runICloudBackup();
   void toast(const QString& title, const QString& message, SnackbarKind kind);
+  void uploadTransition(QWidget* context);
+  void restoreTransition(QWidget* context);
+  // Saves the record, recomputes the folders and marks the switch; throws on a failed save.
+  void persistStorageSwitch(const SettingsModel& record);
 
   SettingsModel settings_;
   std::shared_ptr<AbstractSettingsRepository> repository_;
@@ -119,6 +139,7 @@ class SettingsNotifier : public QObject {
   QString databaseLocation_;
   bool storageLocationChanged_ = false;
   bool autoCheckUpdatesEnabled_ = false;
+  bool switchingStorage_ = false;
   std::shared_ptr<ui::VadavuvThemeNotifier> theme_;
   std::shared_ptr<SettingsAccount> account_;
 };

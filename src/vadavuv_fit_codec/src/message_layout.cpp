@@ -3,6 +3,8 @@
 #include "vadavuv_fit_codec/src/definition_message.h"
 #include "vadavuv_fit_codec/src/field.h"
 
+#include <algorithm>
+
 namespace vadavuv::fit {
 
 MessageLayout MessageLayout::build(const MessageDescriptor* descriptor, const DefinitionMessage& definition) {
@@ -20,11 +22,18 @@ MessageLayout MessageLayout::build(const MessageDescriptor* descriptor, const De
     }
     return layout;
   }
-  // Position of each profile field number among the built fields (fields are few; numbers < 256).
+  // Position of each profile field number among the built fields (fields are few; numbers < 256),
+  // and the first definition entry of each number: one pass over the entries rather than a
+  // search of them per profile field (a profile lists up to a few hundred).
   std::int16_t indexOfId[256];
+  std::int16_t entryOfId[256];
   for (auto& v : indexOfId) v = -1;
+  for (auto& v : entryOfId) v = -1;
+  for (std::size_t i = entries.size(); i-- > 0;) entryOfId[entries[i].id & 0xFF] = static_cast<std::int16_t>(i);
+  layout.fields.reserve(std::min(entries.size(), descriptor->fields.size()));
   for (const FieldDescriptor& d : descriptor->fields) {
-    const FieldDefinition* entry = definition.getFieldDefinition(d.id);
+    const std::int16_t at = entryOfId[d.id & 0xFF];
+    const FieldDefinition* entry = at >= 0 && entries[static_cast<std::size_t>(at)].id == d.id ? &entries[static_cast<std::size_t>(at)] : nullptr;
     if (!entry || indexOfId[d.id] >= 0) continue;
     Field::getLengthFromSize(d.type, entry->size);
     indexOfId[d.id] = static_cast<std::int16_t>(layout.fields.size());

@@ -62,6 +62,9 @@ struct ChartAnnotation {
 
 // The least clock unit at or above an automatic step of `seconds` (see clockSteps below).
 double clockTickStep(double seconds);
+// An automatic step widened (1, 2, 5 × 10ⁿ, never beyond `span`) until no two neighbouring ticks
+// of the span read alike, so a rounding formatter does not repeat its labels.
+double distinctLabelStep(double step, double from, double span, const std::function<QString(double)>& formatter);
 
 struct ChartValueAxisSpec {
   ChartAxisSide side = ChartAxisSide::left;
@@ -97,6 +100,8 @@ struct ChartLineSeriesSpec {
   double fillOpacity = 0.3;  // of the line colour, for either fill
   bool inLegend = true;
   bool tracked = true;  // takes part in the trackball
+  // A step line: each value holds until the next point (planned targets), instead of a slope.
+  bool stepLeft = false;
 };
 
 // Vertical bars centred on their x values (category indices, say), drawn from 0 to y; a NaN y

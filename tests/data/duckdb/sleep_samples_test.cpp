@@ -37,6 +37,32 @@ TEST_F(SleepSamplesTest, AppleHealthPhasesRoundTrip) {
   EXPECT_DOUBLE_EQ(d.breathingSamples.at(utcMs(kNightMs).toLocalTime()), 14.5);
 }
 
+// Five-minute steps from the start's own instant: across a clock change (Helsinki moves to
+// summer time at 03:00 on 2024-03-31) they stay 300 s apart and keep the start's time spec.
+TEST(OuraFiveMinutePhasesTest, StepsFromTheStartAcrossAClockChangeAndSkipUnknownCodes) {
+  const struct {
+    QDateTime start;
+    Qt::TimeSpec spec;
+  } starts[] = {
+      {QDateTime(QDate(2024, 3, 31), QTime(2, 50), Qt::LocalTime), Qt::LocalTime},
+      {QDateTime(QDate(2024, 3, 31), QTime(0, 50), Qt::UTC), Qt::UTC},
+      {QDateTime(QDate(2024, 3, 31), QTime(2, 50), Qt::OffsetFromUTC, 7200), Qt::OffsetFromUTC},
+  };
+  for (const auto& c : starts) {
+    const auto phases = ouraPhasesFromFiveMinuteText(QStringLiteral("12x34"), c.start);
+    ASSERT_EQ(phases.size(), 4u) << c.start.toString(Qt::ISODate).toStdString();
+    const SleepPhase expected[] = {SleepPhase::deep, SleepPhase::light, SleepPhase::rem, SleepPhase::awake};
+    const int steps[] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(phases[i].phase, static_cast<int>(expected[i]));
+      EXPECT_EQ(phases[i].timestamp.toMSecsSinceEpoch(), c.start.toMSecsSinceEpoch() + steps[i] * 300'000LL);
+      EXPECT_EQ(phases[i].timestamp, c.start.addSecs(steps[i] * 300));
+      EXPECT_EQ(phases[i].timestamp.timeSpec(), c.spec);
+    }
+  }
+  EXPECT_TRUE(ouraPhasesFromFiveMinuteText(QStringLiteral("1234"), QDateTime()).empty());
+}
+
 TEST(SleepPhaseCodeTest, ReaderDecodesBySource) {
   struct Case {
     int code;

@@ -2,6 +2,10 @@
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/model/agent_records.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +22,7 @@ TEST(AgentRecords, StoredConversationsComeBackByteForByte) {
       // A new conversation without messages or context.
       R"({"schemaVersion":2,"id":"1718000000000","title":"New Chat","messages":[],"createdAt":"2024-06-10T08:00:00.000","updatedAt":"2024-06-10T08:00:00.000","isActive":true,"conversationRevision":0,"lastHydratedAt":null,"lastHydratedRevision":null,"lastHydratedSessionId":null})",
       // Every message field, nested records included, microseconds kept.
-      R"({"schemaVersion":2,"id":"1718000000001","title":"Weekly distance","messages":[{"id":"assistant_1_0_7","type":"assistant","content":"Done","status":"completed","timestamp":"2024-06-10T08:00:01.250123","toolResults":[{"toolName":"get_users_sport_types","success":true,"result":{"polar":["running"]},"error":null,"timestamp":"2024-06-10T08:00:01.000","metadata":{"k":1},"messageToUser":"Executed get_users_sport_types","arguments":{},"toolCallId":"c1"}],"assistantContentBlocks":[{"type":"text","text":"Done"},{"type":"widget","widgetId":"w1","widgetConfig":{"title":"T"}},{"type":"question_prompt","promptId":"p1","model":{"text":"More?","prompt":"More"}}],"pendingToolCalls":[{"id":"c2","toolName":"create_or_update_dashboard_widget","arguments":{"a":[1,2.5]},"status":"rejected","timestamp":"2024-06-10T08:00:02.000","description":"Execute tool","toolCallId":"c2"}],"processingTime":1500,"metadata":{"streamProtocol":"assistant-v2"},"currentToolName":null,"currentToolIndex":2,"totalTools":3,"progressPercentage":0.5,"streamingContent":null,"isStreaming":false,"elicitationData":{"elicitationId":"e","prompt":"p","inputs":[],"isCompleted":false,"isCancelled":false},"attachments":[{"id":"w9","type":"widget","title":"Sleep","metadata":{"widget_id":"w9"}}],"tokenUsage":{"session":{"input":1,"output":2,"total":3},"currentRequest":{"input":1,"output":2,"total":3},"maxContextTokens":100,"percentageUsed":3.0,"remainingTokens":97},"thinkingSteps":[{"type":"agentStep","title":"Looking","content":"sessions","timestamp":"2024-06-10T08:00:00.500","statusKey":"tools.run"}],"currentToolMessage":null,"planSteps":[{"id":"s1","title":"Read","status":"inProgress"}],"confirmationRequest":{"confirmationId":"k","confirmationPrompt":"Sure?","confirmationOptions":[],"status":"pending"}}],"createdAt":"2024-06-10T08:00:00.000","updatedAt":"2024-06-10T08:00:03.000","isActive":false,"context":{"modules":["training","scheduling"]},"conversationRevision":7,"lastHydratedAt":"2024-06-10T08:00:00.100","lastHydratedRevision":6,"lastHydratedSessionId":"s-9"})",
+      R"({"schemaVersion":2,"id":"1718000000001","title":"Weekly distance","messages":[{"id":"assistant_1_0_7","type":"assistant","content":"Done","status":"completed","timestamp":"2024-06-10T08:00:01.250123","toolResults":[{"toolName":"get_users_sport_types","success":true,"result":{"polar":["running"]},"error":null,"timestamp":"2024-06-10T08:00:01.000","metadata":{"k":1},"messageToUser":"Executed get_users_sport_types","arguments":{},"toolCallId":"c1"}],"assistantContentBlocks":[{"type":"text","text":"Done"},{"type":"widget","widgetId":"w1","widgetConfig":{"title":"T"}},{"type":"question_prompt","promptId":"p1","model":{"text":"More?","prompt":"More"}}],"pendingToolCalls":[{"id":"c2","toolName":"create_or_update_dashboard_widget","arguments":{"a":[1,2.5]},"status":"rejected","timestamp":"2024-06-10T08:00:02.000","description":"Execute tool","toolCallId":"c2"}],"processingTime":1500,"metadata":{"streamProtocol":"assistant-v2"},"currentToolName":null,"currentToolIndex":2,"totalTools":3,"progressPercentage":0.5,"streamingContent":null,"isStreaming":false,"elicitationData":{"elicitationId":"e","prompt":"p","inputs":[],"isCompleted":false,"isCancelled":false},"attachments":[{"type":"widget","id":"w9","widgetId":"w9","widgetName":"Sleep","metadata":{}}],"tokenUsage":{"session":{"input":1,"output":2,"total":3},"currentRequest":{"input":1,"output":2,"total":3},"maxContextTokens":100,"percentageUsed":3.0,"remainingTokens":97},"thinkingSteps":[{"type":"agentStep","title":"Looking","content":"sessions","timestamp":"2024-06-10T08:00:00.500","statusKey":"tools.run"}],"currentToolMessage":null,"planSteps":[{"id":"s1","title":"Read","status":"inProgress"}],"confirmationRequest":{"confirmationId":"k","confirmationPrompt":"Sure?","confirmationOptions":[],"status":"pending"}}],"createdAt":"2024-06-10T08:00:00.000","updatedAt":"2024-06-10T08:00:03.000","isActive":false,"context":{"modules":["training","scheduling"]},"conversationRevision":7,"lastHydratedAt":"2024-06-10T08:00:00.100","lastHydratedRevision":6,"lastHydratedSessionId":"s-9"})",
   };
   for (const char* text : cases) {
     const AgentConversation c = AgentConversation::fromJson(parsed(text));
@@ -205,6 +209,118 @@ TEST(MCP, EveryToolAnswerBecomesAResultAndNothingEscapes) {
   Json deep = Json::object();
   for (int i = 0; i < 100; ++i) deep = Json{{"n", deep}};
   EXPECT_TRUE(mcp.execute(ToolCall{"echo", deep, std::nullopt}).error.has_value());
+}
+
+TEST(AgentAttachments, EachKindKeepsItsStoredFormAndSendsItsContextForm) {
+  struct Case {
+    const char* stored;
+    const char* context;
+    QString id;
+    QString displayName;
+    QString preview;
+  };
+  const std::vector<Case> cases = {
+      {R"({"type":"training_session","id":"t1","trainingSessionId":"t1","sportType":"running","startTime":"2025-03-14T07:30:00.000","endTime":"2025-03-14T08:30:00.000","distance":5000.0,"durationMinutes":60,"integration":"polar","tags":[{"tagTypeCode":"race","color":"FF0000"}],"metadata":{}})",
+       R"({"type":"training_session","id":"t1","sportType":"running","startTime":"2025-03-14T07:30:00.000","endTime":"2025-03-14T08:30:00.000","durationMinutes":60,"distance":5000.0})",
+       "t1", "Training: running • 2025-03-14", "running on 2025-03-14"},
+      {R"({"type":"training_session","id":"t2","trainingSessionId":"t2","sportType":null,"startTime":"2025-03-14T07:30:00.000","metadata":{}})",
+       R"({"type":"training_session","id":"t2","sportType":null,"startTime":"2025-03-14T07:30:00.000"})",
+       "t2", "Training: Session • 2025-03-14", "Training on 2025-03-14"},
+      {R"({"type":"sleep_data","id":"s1","sleepSessionId":"s1","sleepStart":"2025-03-13T23:10:00.000","sleepEnd":"2025-03-14T07:00:00.000","totalSleepMinutes":450,"sleepQuality":"82/100","sleepScore":82,"integration":"oura","tags":[],"metadata":{}})",
+       R"({"type":"sleep_data","id":"s1","sleepStart":"2025-03-13T23:10:00.000","sleepEnd":"2025-03-14T07:00:00.000","totalSleepMinutes":450,"sleepQuality":"82/100"})",
+       "s1", "Sleep: 2025-03-13", "Sleep on 2025-03-13"},
+      {R"({"type":"daily_activity","id":"daily_activity_2025-03-14","date":"2025-03-14T00:00:00.000","steps":12000,"caloriesBurned":2400,"activeMinutes":75,"integration":"garmin","metadata":{}})",
+       R"({"type":"daily_activity","date":"2025-03-14T00:00:00.000","steps":12000,"caloriesBurned":2400,"activeMinutes":75})",
+       "daily_activity_2025-03-14", "Activity: 2025-03-14", "Daily activity on 2025-03-14"},
+      {R"({"type":"widget","id":"w1","widgetId":"w1","widgetName":"Weekly distance","widgetType":"chart","widgetConfig":{"title":"Weekly distance"},"metadata":{}})",
+       R"({"type":"widget","id":"w1","widgetName":"Weekly distance","widgetType":"chart","widgetConfig":{"title":"Weekly distance"}})",
+       "w1", "Widget: Weekly distance", "Widget: Weekly distance"},
+      {R"({"type":"widget","id":"w2","widgetId":"w2","widgetName":"Bare","metadata":{}})",
+       R"({"type":"widget","id":"w2","widgetName":"Bare"})", "w2", "Widget: Bare", "Widget: Bare"},
+      {R"({"type":"training_session_template","id":"tp1","templateId":"tp1","templateName":"Intervals","workoutType":"run","phaseCount":4,"description":"6 x 400 m","metadata":{}})",
+       R"({"type":"training_session_template","id":"tp1","templateName":"Intervals","workoutType":"run","phaseCount":4,"description":"6 x 400 m"})",
+       "tp1", "Template: Intervals", "Template: Intervals"},
+      {R"({"type":"planned_training_session","id":"p1","plannedSessionId":"p1","sessionName":"Long run","scheduledDate":"2025-03-16T09:00:00.000","templateId":"tp1","status":"planned","estimatedDurationMinutes":120,"workoutType":"run","metadata":{}})",
+       R"({"type":"planned_training_session","id":"p1","sessionName":"Long run","scheduledDate":"2025-03-16T09:00:00.000","templateId":"tp1","status":"planned","estimatedDurationMinutes":120,"workoutType":"run"})",
+       "p1", "Long run • 2025-03-16", "Long run on 2025-03-16"},
+  };
+  for (const auto& c : cases) {
+    const AgentAttachment a = AgentAttachment::fromJson(parsed(c.stored));
+    EXPECT_EQ(a.toJson().dump(), parsed(c.stored).dump()) << c.stored;
+    EXPECT_EQ(a.contextJson().dump(), parsed(c.context).dump()) << c.stored;
+    EXPECT_EQ(a.id, c.id);
+    EXPECT_EQ(a.getDisplayName(), c.displayName);
+    EXPECT_EQ(a.title, c.displayName);
+    EXPECT_EQ(a.getPreviewText(), c.preview);
+    EXPECT_EQ(attachmentTypeFromValue(a.type), a.kind());
+  }
+  // The user's date format shapes the preview.
+  const AgentAttachment planned = AgentAttachment::fromJson(parsed(cases.back().stored));
+  EXPECT_EQ(planned.getPreviewText([](const DateTime& d) { return d.toQDateTime().date().toString("dd.MM.yyyy"); }),
+            "Long run on 16.03.2025");
+}
+
+// A widget attached by the earlier form of the side panel still reads, as the typed widget kind.
+TEST(AgentAttachments, AWidgetSavedInTheEarlierFormStillReads) {
+  const Json old = Json::parse(R"({"id":"w1","type":"widget","title":"Distance","metadata":{"widget_id":"w1",)"
+                               R"("widget_name":"Distance","widget_type":"chart","configuration":{"title":"Distance"}}})");
+  const AgentAttachment a = AgentAttachment::fromJson(old);
+  const auto* w = a.as<WidgetAttachment>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->widgetId, "w1");
+  EXPECT_EQ(w->widgetName, "Distance");
+  EXPECT_EQ(w->widgetType, std::optional<QString>("chart"));
+  ASSERT_TRUE(w->widgetConfig);
+  EXPECT_EQ((*w->widgetConfig)["title"], "Distance");
+  EXPECT_EQ(AgentAttachment::fromJson(a.toJson()), a);  // and is written in the typed form from then on
+  EXPECT_THROW(AgentAttachment::fromJson(Json::parse(R"({"type":"widget","metadata":{}})")), std::exception);
+}
+
+TEST(AgentAttachments, StoredIdsAreRemadeAndBadAttachmentsMakeTheConversationUnreadable) {
+  // The id of a day comes from its date, whatever the file said.
+  const AgentAttachment day = AgentAttachment::fromJson(
+      parsed(R"({"type":"daily_activity","id":"daily_activity_1999-01-01","date":"2025-03-14T10:00:00.000","metadata":{"x":1}})"));
+  EXPECT_EQ(day.id, "daily_activity_2025-03-14");
+  EXPECT_EQ(day.toJson()["metadata"], Json::object());
+
+  const Json message = parsed(R"({"id":"m","type":"user","content":"hi","status":"sent","timestamp":"2024-06-10T08:00:00.000"})");
+  const Json conversation = parsed(
+      R"({"id":"1","title":"t","messages":[],"createdAt":"2024-06-10T08:00:00.000","updatedAt":"2024-06-10T08:00:00.000"})");
+  struct Bad {
+    const char* attachment;
+    const char* error;
+  };
+  const std::vector<Bad> cases = {
+      {R"({"type":"route","id":"r1"})", "Unknown attachment type: route"},
+      {R"({"id":"r1"})", "\"type\""},
+      {R"({"type":"widget","widgetId":"w1"})", "\"widgetName\""},
+      {R"({"type":"sleep_data","sleepSessionId":"s","sleepStart":"yesterday","sleepEnd":"2025-03-14T07:00:00.000"})", "ISO-8601"},
+      {R"({"type":"training_session","trainingSessionId":"t","startTime":"2025-03-14T07:00:00.000","durationMinutes":"60"})", "integer"},
+      {R"({"type":"training_session","trainingSessionId":"t","startTime":"2025-03-14T07:00:00.000","tags":["race"]})", "tag"},
+      {R"({"type":"widget","widgetId":"w1","widgetName":"n","widgetConfig":[]})", "object"},
+  };
+  for (const auto& c : cases) {
+    Json m = message;
+    m["attachments"] = Json::array({parsed(c.attachment)});
+    Json conv = conversation;
+    conv["messages"] = Json::array({m});
+    try {
+      AgentConversation::fromJson(conv);
+      ADD_FAILURE() << c.attachment;
+    } catch (const AgentRecordError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+
+  // Tags survive a save and a reload but never reach the backend.
+  AgentMessage user = AgentMessage::user("compare");
+  user.attachments = {TrainingSessionAttachment{"t9", DateTime::fromQDateTime(QDateTime(QDate(2025, 3, 14), QTime(7, 0))),
+                                                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                Json::array({Json{{"tagTypeCode", "race"}}})}};
+  const AgentMessage back = AgentMessage::fromJson(Json::parse(user.toJson().dump()));
+  ASSERT_EQ(back.attachments.size(), 1u);
+  EXPECT_EQ(back.attachments[0].as<TrainingSessionAttachment>()->tags, user.attachments[0].as<TrainingSessionAttachment>()->tags);
+  EXPECT_FALSE(back.attachments[0].contextJson().contains("tags"));
 }
 
 }  // namespace

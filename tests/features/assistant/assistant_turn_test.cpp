@@ -1,12 +1,17 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/api/assistant_backend.h"
 #include "features/assistant/engine/agent_message_processor.h"
+#include "features/assistant/engine/agent_progress_tracker.h"
+#include "features/assistant/engine/agent_widget_manager.h"
+#include "features/assistant/history/chat_history_provider.h"
+#include "features/assistant/state/message_change_tracker.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "support/event_driving.h"
 #include "support/fake_assistant_backend.h"
+#include "support/local_time.h"
 #include "support/manual_http_timers.h"
 
 #include <QDir>
@@ -33,6 +38,8 @@ struct Engine {
   std::vector<Json> toolCalls;
   std::vector<std::pair<QString, QString>> notices;
   QString customUrl;
+  // Lookups of the settings that throw before a stream request is sent.
+  int settingsFailures = 0;
   QUrl baseUrl;
   bool autoApprove = false;
 
@@ -45,9 +52,19 @@ struct Engine {
       toolCalls.push_back(args);
       return Json{{"success", true}, {"widget_id", "w1"}};
     });
+    mcp->registerTool("show_widget", [](const Json& args) {
+      AgentWidgetRenderStream::instance().publish(args);
+      return Json{{"success", true}};
+    });
     AssistantBackendOptions options;
     options.baseUrl = baseUrl;
-    options.customAssistantUrl = [this] { return customUrl; };
+    options.customAssistantUrl = [this] {
+      if (settingsFailures > 0) {
+        --settingsFailures;
+        throw std::runtime_error("the settings could not be read");
+      }
+      return customUrl;
+    };
     options.accessToken = [] { return std::optional<QString>("token-1"); };
     options.timers = timers;
     options.notice = [this](const QString& t, const QString& m) { notices.push_back({t, m}); };
@@ -269,11 +286,21 @@ TEST(AssistantTurn, ALostSessionIsRebuiltFromTheTranscriptAndTheTurnRepeatedOnce
   for (const auto& m : chat->conversation()->messages) users += m.type == AgentMessageType::user;
   EXPECT_EQ(users, 2);
 
+  // A fresh unbound session before a resend: the next turn rebuilds the conversation's own.
+  std::optional<QString> started;
+  chat->startNewSession([&](const QString& error) { started = error; });
+  ASSERT_TRUE(pumpUntil([&] { return started.has_value(); }));
+  EXPECT_TRUE(started->isEmpty());
+  EXPECT_EQ(e.fake.sessionStarts(), 2);
+  ASSERT_TRUE(e.turn(chat, "resent"));
+  EXPECT_EQ(e.fake.hydrations(), 2);
+  EXPECT_EQ(Engine::last(chat).content, "You said: resent");
+
   // Lost again on the repeat: no second repeat.
   e.fake.queueTurn({410, {}, false, false});
   e.fake.queueTurn({410, {}, false, false});
   ASSERT_TRUE(e.turn(chat, "third"));
-  EXPECT_EQ(e.fake.hydrations(), 2);
+  EXPECT_EQ(e.fake.hydrations(), 3);
   EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::failed);
 }
 
@@ -369,6 +396,420 @@ TEST(ChatHistory, ClosingAChatSavesAtOnceAndDamagedFilesAreKept) {
   ASSERT_TRUE(pumpUntil([&] { return loaded.has_value(); }));
   EXPECT_TRUE(*loaded);
   EXPECT_EQ(e.storedFile(running.id)["messages"][1]["status"], "cancelled");
+}
+
+TEST(AssistantTurn, ARequestThatCannotBeSentIsTriedAgainAfterOneTwoAndThreeSeconds) {
+  using std::chrono::milliseconds;
+  struct Case {
+    int failures;
+    QString content;
+    std::size_t requests;
+  };
+  const std::vector<Case> cases = {
+      {2, "You said: hi", 1},
+      {4, "❌ Error: Streaming failed after 3 attempts. Please try switching to HTTP mode", 0},
+  };
+  for (const auto& c : cases) {
+    Engine e;
+    auto chat = e.chat();
+    ASSERT_TRUE(pumpUntil([&] { return e.fake.sessionStarts() == 1; }));
+    e.settingsFailures = c.failures;
+    bool ended = false;
+    chat->send("hi", {}, {}, [&](bool) { ended = true; });
+    // Each wait is the test's to end: 1 s, 2 s, 3 s, never more.
+    for (int wait = 1; wait <= std::min(c.failures, 3); ++wait) {
+      ASSERT_TRUE(pumpUntil([&] { return e.timers->pendingCount(milliseconds(wait * 1000)) == 1; })) << c.failures;
+      EXPECT_FALSE(ended);
+      e.timers->advance(milliseconds(wait * 1000));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return ended; })) << c.failures;
+    EXPECT_EQ(e.timers->startedCount(milliseconds(4000)), 0);
+    EXPECT_EQ(Engine::last(chat).content, c.content) << c.failures;
+    EXPECT_EQ(e.fake.streamRequests().size(), c.requests) << c.failures;
+    // The next turn starts counting afresh.
+    e.settingsFailures = 1;
+    ASSERT_TRUE(pumpUntil([&] {
+      if (e.timers->pendingCount(milliseconds(1000)) == 0 && !chat->isBusy()) chat->send("again", {}, {});
+      return e.timers->pendingCount(milliseconds(1000)) == 1;
+    }));
+    e.timers->advance(milliseconds(1000));
+    ASSERT_TRUE(pumpUntil([&] { return Engine::idle(chat); }));
+    EXPECT_EQ(Engine::last(chat).content, "You said: again");
+  }
+}
+
+TEST(AssistantTurn, AnAnsweredQuestionGoesBackWithTheTurnAndIsMarkedByItsOutcome) {
+  struct Case {
+    const char* what;
+    FakeAssistantBackend::Turn answer;
+    ConfirmationRequestStatus status;
+  };
+  const std::vector<Case> cases = {
+      {"answered", FakeAssistantBackend::answer({"Scheduled."}), ConfirmationRequestStatus::answered},
+      {"refused", {429, {}, false, false}, ConfirmationRequestStatus::failed},
+  };
+  for (const auto& c : cases) {
+    Engine e;
+    FakeAssistantBackend::Turn ask;
+    ask.body = FakeAssistantBackend::data(Json{{"type", "confirmation_request"},
+                                               {"confirmationId", "k1"},
+                                               {"confirmationPrompt", "Schedule it for Monday?"},
+                                               {"confirmationOptions", {{{"id", "yes"}, {"label", "Yes please"}},
+                                                                        {{"id", "no"}, {"label", "No"}}}}}) +
+               FakeAssistantBackend::done();
+    e.fake.queueTurn(ask);
+    e.fake.queueTurn(c.answer);
+    auto chat = e.chat();
+    ASSERT_TRUE(e.turn(chat, "plan my week"));
+    const QString asking = Engine::last(chat).id;
+    ASSERT_TRUE(Engine::last(chat).confirmation().has_value());
+    EXPECT_EQ(Engine::last(chat).confirmation()->status, ConfirmationRequestStatus::pending);
+    EXPECT_FALSE(chat->answerConfirmation(asking, "maybe")) << "an option it does not offer";
+
+    std::optional<bool> ok;
+    ASSERT_TRUE(chat->answerConfirmation(asking, "yes", [&](bool r) { ok = r; }));
+    EXPECT_EQ(chat->conversation()->message(asking)->confirmation()->status, ConfirmationRequestStatus::submitting);
+    ASSERT_TRUE(pumpUntil([&] { return ok.has_value(); })) << c.what;
+    const auto request = e.fake.streamRequests().back();
+    EXPECT_EQ(request["confirmation_response"], (Json{{"confirmationId", "k1"}, {"optionId", "yes"}})) << c.what;
+    EXPECT_NE(QString::fromStdString(request["user_input"].get<std::string>()).indexOf("Yes please"), -1);
+    const auto answered = chat->conversation()->message(asking)->confirmation();
+    EXPECT_EQ(answered->status, c.status) << c.what;
+    EXPECT_EQ(answered->selectedOptionId, "yes");
+    EXPECT_EQ(chat->conversation()->messages[2].content, "Yes please");
+  }
+}
+
+TEST(AssistantTurn, AWidgetShownByATurnLandsOnlyInTheChatThatRanIt) {
+  Engine e;
+  e.autoApprove = true;
+  FakeAssistantBackend::Turn t;
+  t.body = FakeAssistantBackend::toolInstruction("show_widget", Json{{"title", "Weekly distance"}}, "c1") +
+           FakeAssistantBackend::delta("Here it is.") + FakeAssistantBackend::done();
+  auto a = e.chat("a");
+  auto b = e.chat("b");
+  ASSERT_TRUE(e.turn(b, "hello"));
+  e.fake.queueTurn(t);
+  ASSERT_TRUE(e.turn(a, "show my distance"));
+  ASSERT_EQ(Engine::last(a).renderedWidgets.size(), 1u);
+  EXPECT_EQ(Engine::last(a).renderedWidgets[0].vadavuvWidget["title"], "Weekly distance");
+  EXPECT_TRUE(Engine::last(a).renderedWidgets[0].widgetId.startsWith("widget_"));
+  EXPECT_TRUE(Engine::last(b).renderedWidgets.empty());
+  // Never stored: a reload shows none.
+  EXPECT_FALSE(Engine::last(a).toJson().contains("renderedWidgets"));
+
+  // A tool that answers later still publishes from the chat that ran it.
+  std::function<void()> later;
+  {
+    AgentWidgetRenderStream::OriginScope running(a->processor());
+    later = AgentWidgetRenderStream::instance().bindToCurrentOrigin(
+        [] { AgentWidgetRenderStream::instance().publish(Json{{"title", "Later"}}); });
+  }
+  later();
+  ASSERT_EQ(Engine::last(a).renderedWidgets.size(), 2u);
+  EXPECT_EQ(Engine::last(a).renderedWidgets[1].vadavuvWidget["title"], "Later");
+  EXPECT_TRUE(Engine::last(b).renderedWidgets.empty());
+
+  // Published outside any turn: every chat's last assistant message, or a new one.
+  auto empty = e.chat("empty");
+  AgentWidgetRenderStream::instance().publish(Json{{"title", "Sleep"}});
+  EXPECT_EQ(Engine::last(a).renderedWidgets.size(), 3u);
+  EXPECT_EQ(Engine::last(b).renderedWidgets.size(), 1u);
+  ASSERT_EQ(empty->conversation()->messages.size(), 1u);
+  EXPECT_EQ(Engine::last(empty).type, AgentMessageType::assistant);
+  EXPECT_EQ(Engine::last(empty).status, AgentMessageStatus::completed);
+  EXPECT_FALSE(Engine::last(empty).isStreaming);
+  // A closed chat takes no more.
+  e.store->clear("empty");
+  AgentWidgetRenderStream::instance().publish(Json{{"title", "Steps"}});
+  EXPECT_EQ(Engine::last(b).renderedWidgets.size(), 2u);
+}
+
+TEST(AssistantProgress, ToolProgressOlderThanAMinuteIsResetOnTheThirtySecondTick) {
+  auto timers = std::make_shared<test::ManualHttpTimers>();
+  AgentChatStateNotifier notifier(nullptr, timers);
+  notifier.createConversation();
+  const DateTime now = DateTime::fromQDateTime(localTime(2025, 3, 12, 12, 0));
+  auto message = [&](qint64 secondsAgo, AgentMessageType type, AgentMessageStatus status) {
+    AgentMessage m = type == AgentMessageType::assistant ? AgentMessage::assistant() : AgentMessage::user("q");
+    m.timestamp = now.plusSeconds(-secondsAgo);
+    m.status = status;
+    m.currentToolName = "vadavuv_query";
+    m.currentToolMessage = "Reading your runs";
+    m.currentToolIndex = 1;
+    m.totalTools = 2;
+    m.progressPercentage = 50.0;
+    notifier.addMessage(m);
+    return m.id;
+  };
+  struct Case {
+    QString id;
+    AgentMessageStatus after;
+  };
+  const std::vector<Case> cases = {
+      {message(61, AgentMessageType::assistant, AgentMessageStatus::toolProgress), AgentMessageStatus::processing},
+      {message(60, AgentMessageType::assistant, AgentMessageStatus::toolProgress), AgentMessageStatus::toolProgress},
+      {message(600, AgentMessageType::assistant, AgentMessageStatus::streaming), AgentMessageStatus::streaming},
+      {message(600, AgentMessageType::user, AgentMessageStatus::toolProgress), AgentMessageStatus::toolProgress},
+  };
+  AgentProgressTracker tracker(&notifier, timers, [&] { return now; });
+  timers->advance(std::chrono::seconds(29));
+  test::processPendingEvents();
+  EXPECT_EQ(notifier.current()->message(cases[0].id)->status, AgentMessageStatus::toolProgress) << "not before the tick";
+  timers->advance(std::chrono::seconds(1));
+  ASSERT_TRUE(pumpUntil([&] { return notifier.current()->message(cases[0].id)->status == AgentMessageStatus::processing; }));
+  for (const auto& c : cases) EXPECT_EQ(notifier.current()->message(c.id)->status, c.after);
+  const AgentMessage& reset = *notifier.current()->message(cases[0].id);
+  EXPECT_FALSE(reset.currentToolName || reset.currentToolIndex || reset.totalTools || reset.progressPercentage);
+  EXPECT_EQ(reset.currentToolMessage, "Reading your runs");
+  // It keeps ticking; once disposed it stops.
+  EXPECT_EQ(timers->pendingCount(std::chrono::seconds(30)), 1);
+  tracker.dispose();
+  EXPECT_EQ(timers->pendingCount(std::chrono::seconds(30)), 0);
+}
+
+TEST(ChatHistory, TheListFollowsSavesAndDeletesAndIsSearchedByTitleOrPreview) {
+  Engine e;
+  ChatHistoryProvider provider(e.history);
+  auto conversation = [&](const QString& title, const QString& last, int minutes) {
+    AgentConversation c = AgentConversation::create(std::nullopt);
+    c.title = title;
+    if (!last.isEmpty()) c = c.addMessage(AgentMessage::user(last));
+    c.updatedAt = DateTime::fromQDateTime(localTime(2025, 3, 12, 9, minutes));
+    return c;
+  };
+  const auto runs = conversation("Marathon plan", "How many long runs?", 0);
+  const auto sleep = conversation("sleep review", "Was my sleep ok", 1);
+  const auto empty = conversation("Empty one", "", 2);
+  for (const auto& c : {runs, sleep, empty}) e.history->saveConversation(c);
+  bool loaded = false;
+  provider.initialize([&] { loaded = true; });
+  EXPECT_TRUE(provider.isLoading());
+  ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+  ASSERT_EQ(provider.conversations().size(), 3u);
+  EXPECT_EQ(provider.conversations()[0].id, empty.id);  // newest first
+
+  struct Search {
+    QString query;
+    std::vector<QString> ids;
+  };
+  const std::vector<Search> searches = {
+      {"", {empty.id, sleep.id, runs.id}},
+      {"SLEEP", {sleep.id}},
+      {"long runs", {runs.id}},   // the preview
+      {"one", {empty.id}},        // no preview: the title only
+      {" plan", {runs.id}},       // not trimmed
+      {"cycling", {}},
+  };
+  for (const auto& s : searches) {
+    std::vector<QString> ids;
+    for (const auto& m : provider.searchConversations(s.query)) ids.push_back(m.id);
+    EXPECT_EQ(ids, s.ids) << s.query.toStdString();
+  }
+
+  // A chat saving through the provider keeps its list current, then a delete takes it out.
+  auto chat = e.chat("listed");
+  chat->notifier().setHistoryProvider(&provider);
+  int changes = 0;
+  QObject::connect(&provider, &ChatHistoryProvider::changed, [&] { ++changes; });
+  ASSERT_TRUE(e.turn(chat, "newest question"));
+  e.timers->advance(std::chrono::milliseconds(500));
+  ASSERT_TRUE(pumpUntil([&] { return provider.conversations().size() == 4 && provider.conversations()[0].messageCount == 2; }));
+  EXPECT_EQ(provider.conversations()[0].title, "newest question");
+  EXPECT_EQ(provider.conversations()[0].messageCount, 2);
+  EXPECT_GT(changes, 0);
+  const QString id = chat->conversation()->id;
+  std::optional<QString> deleted;
+  chat->notifier().deleteConversationFromHistory(id, [&](const QString& error) { deleted = error; });
+  EXPECT_EQ(chat->conversation(), nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return deleted.has_value(); }));
+  EXPECT_TRUE(deleted->isEmpty());
+  EXPECT_EQ(provider.conversations().size(), 3u);
+  EXPECT_FALSE(QFile::exists(e.dir.filePath("chats/" + id + ".json")));
+  // No pending save writes it back.
+  e.timers->advance(std::chrono::seconds(1));
+  test::processPendingEvents();
+  e.history->waitForIdle();
+  EXPECT_FALSE(QFile::exists(e.dir.filePath("chats/" + id + ".json")));
+}
+
+TEST(ChatHistory, ConversationsAreGroupedByTheLocalDayTheyChanged) {
+  ScopedTimeZone zone("Europe/Helsinki");
+  auto at = [](int y, int m, int d, int h, int min = 0) { return DateTime::fromQDateTime(localTime(y, m, d, h, min)); };
+  struct Case {
+    const char* what;
+    DateTime now;
+    DateTime updated;
+    QString group;
+  };
+  const std::vector<Case> cases = {
+      {"this morning", at(2025, 3, 12, 12), at(2025, 3, 12, 0, 5), "Today"},
+      {"yesterday evening", at(2025, 3, 12, 12), at(2025, 3, 11, 23, 50), "Yesterday"},
+      {"Monday, seen on Wednesday", at(2025, 3, 12, 12), at(2025, 3, 10, 8), "This Week"},
+      {"Sunday, seen on Wednesday", at(2025, 3, 12, 12), at(2025, 3, 9, 22), "Older"},
+      {"yesterday in the week before", at(2025, 3, 10, 9), at(2025, 3, 9, 9), "Yesterday"},
+      // The clocks went forward on the 30th; yesterday is still yesterday.
+      {"the day after the clock change", at(2025, 3, 31, 0, 30), at(2025, 3, 30, 0, 10), "Yesterday"},
+  };
+  for (const auto& c : cases) {
+    ConversationMetadata m;
+    m.id = "1";
+    m.updatedAt = c.updated;
+    const auto groups = groupConversationsByDate({m}, c.now);
+    ASSERT_EQ(groups.size(), 1u) << c.what;
+    EXPECT_EQ(groups[0].name, c.group) << c.what;
+  }
+  // Groups in their fixed order, empty ones left out, list order kept inside.
+  std::vector<ConversationMetadata> list;
+  for (const auto& [id, t] : std::vector<std::pair<QString, DateTime>>{
+           {"old", at(2025, 1, 1, 9)}, {"today2", at(2025, 3, 12, 11)}, {"today1", at(2025, 3, 12, 10)}}) {
+    ConversationMetadata m;
+    m.id = id;
+    m.updatedAt = t;
+    list.push_back(m);
+  }
+  const auto groups = groupConversationsByDate(list, at(2025, 3, 12, 12));
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].name, "Today");
+  ASSERT_EQ(groups[0].conversations.size(), 2u);
+  EXPECT_EQ(groups[0].conversations[0].id, "today2");
+  EXPECT_EQ(groups[1].name, "Older");
+}
+
+TEST(AssistantChatSessions, TheInitialMessageIsSentOncePerChatAndOnlyChangesAreWorthAScroll) {
+  Engine e;
+  struct Step {
+    const char* key;
+    QString record;  // empty: only ask
+    QString ask;
+    bool expected;
+  };
+  const std::vector<Step> steps = {
+      {"dialog", "", "Make me a chart", true},       // no chat yet
+      {"dialog", "Make me a chart", "Make me a chart", false},
+      {"dialog", "", "Something else", true},
+      {"other", "", "Make me a chart", true},        // another chat
+  };
+  for (const auto& s : steps) {
+    if (!s.record.isEmpty()) e.store->recordAutoSentMessage(s.key, s.record);
+    EXPECT_EQ(e.store->shouldAutoSendInitialMessage(s.key, s.ask), s.expected) << s.key << " " << s.ask.toStdString();
+  }
+  EXPECT_TRUE(e.store->hasSession("dialog"));
+  e.store->clear("dialog");
+  EXPECT_TRUE(e.store->shouldAutoSendInitialMessage("dialog", "Make me a chart"));
+
+  MessageChangeTracker tracker;
+  AgentMessage user = AgentMessage::user("q");
+  AgentMessage answer = AgentMessage::assistant();
+  std::vector<AgentMessage> list{user, answer};
+  EXPECT_TRUE(tracker.hasSignificantChanges(list));
+  EXPECT_FALSE(tracker.hasSignificantChanges(list));
+  const std::vector<std::pair<const char*, std::function<void(AgentMessage&)>>> changes = {
+      {"status", [](AgentMessage& m) { m.status = AgentMessageStatus::completed; }},
+      {"text", [](AgentMessage& m) { m.content += "more"; }},
+      {"thinking step", [](AgentMessage& m) { m.thinkingSteps.push_back(ThinkingStep{}); }},
+      {"progress", [](AgentMessage& m) { m.progressPercentage = 40.0; }},
+      {"widget", [](AgentMessage& m) { m.renderedWidgets.push_back(AgentRenderedWidget{}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change(list[1]);
+    EXPECT_TRUE(tracker.hasSignificantChanges(list)) << what;
+    EXPECT_FALSE(tracker.hasSignificantChanges(list)) << what;
+  }
+  // Metadata alone is not worth a scroll; a removed message is, and is forgotten.
+  list[1].markV2();
+  EXPECT_FALSE(tracker.hasSignificantChanges(list));
+  list.pop_back();
+  EXPECT_TRUE(tracker.hasSignificantChanges(list));
+  EXPECT_FALSE(tracker.hasSignificantChanges(list));
+}
+
+TEST(AssistantTurn, ABurstOfEventsArrivesWholeAndInOrderAndAttachmentsTravelAsContext) {
+  Engine e;
+  // Thousands of deltas in one read, multi-byte characters cut by the reader's pieces.
+  FakeAssistantBackend::Turn burst;
+  QString expected;
+  burst.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}});
+  for (int i = 0; i < 3000; ++i) {
+    const QString piece = QStringLiteral("é€%1 ").arg(i);
+    expected += piece;
+    burst.body += FakeAssistantBackend::delta(piece);
+  }
+  burst.body += FakeAssistantBackend::done() + FakeAssistantBackend::delta("after done");
+  e.fake.queueTurn(burst);
+  auto chat = e.chat();
+  const AgentAttachment widget = WidgetAttachment{"w7", "Weekly distance", QString("chart"), std::nullopt};
+  bool ended = false;
+  bool ok = false;
+  chat->send("compare", {widget}, {}, [&](bool r) { ended = true; ok = r; });
+  ASSERT_TRUE(pumpUntil([&] { return ended; }));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Engine::last(chat).content, expected);
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::completed);
+  ASSERT_EQ(Engine::last(chat).assistantContentBlocks.size(), 1u);
+
+  const QString input = QString::fromStdString(e.fake.streamRequests()[0]["user_input"].get<std::string>());
+  EXPECT_TRUE(input.contains(
+      "compare\n\n<user_attached_context>\n"
+      R"({"attachments":[{"type":"widget","id":"w7","widgetName":"Weekly distance","widgetType":"chart"}]})"
+      "\n</user_attached_context>"))
+      << input.toStdString();
+  const AgentMessage& user = chat->conversation()->messages[0];
+  ASSERT_EQ(user.attachments.size(), 1u);
+  EXPECT_EQ(user.attachments[0].getDisplayName(), "Widget: Weekly distance");
+  EXPECT_EQ(user.content, "compare");
+}
+
+TEST(ChatHistory, ChangesCloseTogetherSaveOnceAndAnotherConversationsChangeSavesTheFirstAtOnce) {
+  Engine e;
+  AgentChatStateNotifier notifier(e.history, e.timers);
+  notifier.createConversation();
+  const QString first = notifier.current()->id;
+  for (const char* text : {"one", "two", "three"}) notifier.addMessage(AgentMessage::user(text));
+  e.timers->advance(std::chrono::milliseconds(499));
+  test::processPendingEvents();
+  EXPECT_FALSE(e.storedFile(first).is_object()) << "not before half a second";
+  e.timers->advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(pumpUntil([&] { return e.storedFile(first).is_object(); }));
+  EXPECT_EQ(e.storedFile(first)["messages"].size(), 3u);
+  EXPECT_EQ(e.storedFile(first)["title"], "one");
+
+  notifier.addMessage(AgentMessage::user("four"));
+  notifier.createConversation();
+  notifier.addMessage(AgentMessage::user("elsewhere"));
+  // The first conversation's change is written now, not dropped for the second's.
+  ASSERT_TRUE(pumpUntil([&] { return e.storedFile(first)["messages"].size() == 4; }));
+  const QString second = notifier.current()->id;
+  EXPECT_FALSE(e.storedFile(second).is_object());
+  notifier.flushPendingSave();
+  ASSERT_TRUE(pumpUntil([&] { return e.storedFile(second).is_object(); }));
+  // The list of conversations follows the in-place changes.
+  ASSERT_EQ(notifier.state().conversations.size(), 2u);
+  EXPECT_EQ(notifier.state().conversations[0].messages.size(), 4u);
+}
+
+TEST(AssistantTurn, ASettingsLookupThatFailsIsARequestsFailureNotACrash) {
+  test::FakeHttpServer server;
+  ASSERT_TRUE(server.start());
+  FakeAssistantBackend fake(server);
+  AssistantBackendOptions options;
+  options.baseUrl = server.baseUrl();
+  options.customAssistantUrl = []() -> QString { throw std::runtime_error("settings gone"); };
+  options.accessToken = []() -> std::optional<QString> { throw std::runtime_error("keyring locked"); };
+  AssistantBackend backend(std::move(options));
+  std::optional<AssistantBackend::JsonAnswer> widget;
+  backend.postJson("/ai/widget-generate", Json::object(), std::chrono::seconds(5), std::chrono::seconds(5),
+                   [&](const AssistantBackend::JsonAnswer& a) { widget = a; });
+  std::optional<bool> posted;
+  backend.sendToolResult(Json::object(), "s1", true, "c1", [&](bool ok) { posted = ok; });
+  std::optional<AssistantBackend::SessionAnswer> session;
+  backend.startSession([&](const AssistantBackend::SessionAnswer& a) { session = a; });
+  ASSERT_TRUE(pumpUntil([&] { return widget && posted && session; }));
+  EXPECT_NE(widget->transportError.indexOf("settings gone"), -1);
+  EXPECT_FALSE(*posted);
+  ASSERT_TRUE(session->isFailure());
+  EXPECT_NE(session->error().indexOf("keyring locked"), -1);
+  EXPECT_TRUE(server.requests().empty());
 }
 
 }  // namespace

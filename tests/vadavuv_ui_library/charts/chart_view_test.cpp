@@ -307,6 +307,26 @@ TEST(ChartViewTitles, ADashedSeriesKeepsItsPattern) {
   EXPECT_EQ(chart.plot()->graph(1)->pen().style(), Qt::SolidLine);
 }
 
+TEST(ChartViewTitles, AStepSeriesHoldsEachValueUntilTheNextPoint) {
+  struct Case {
+    const char* label;
+    bool step;
+    double width;
+    QCPGraph::LineStyle style;
+  };
+  const std::vector<Case> cases{{"plain", false, 2, QCPGraph::lsLine},
+                                {"step", true, 2, QCPGraph::lsStepLeft},
+                                {"markers only win over step", true, 0, QCPGraph::lsNone}};
+  for (const auto& c : cases) {
+    ChartView chart;
+    ChartLineSeriesSpec spec;
+    spec.stepLeft = c.step;
+    spec.width = c.width;
+    const int s = chart.addLineSeries(spec);
+    EXPECT_EQ(chart.plot()->graph(s)->lineStyle(), c.style) << c.label;
+  }
+}
+
 TEST(ChartViewLook, FollowsALiveThemeSwitch) {
   auto& themes = ThemeController::instance();
   const bool wasDark = themes.isDarkMode();

@@ -508,6 +508,14 @@ std::vector<PhaseSample> ouraPhasesFromFiveMinuteText(const QString& text, const
   constexpr qsizetype kMostFiveMinuteSteps = 24 * 12 * 2;
   const qsizetype n = std::min(text.size(), kMostFiveMinuteSteps);
   out.reserve(static_cast<std::size_t>(n));
+  // As addSecs does, from the start's instant taken once: a local start would convert it again
+  // for every step.
+  const qint64 startMs = bedtimeStart.toMSecsSinceEpoch();
+  const auto at = [&](qsizetype i) {
+    QDateTime t = bedtimeStart;
+    t.setMSecsSinceEpoch(startMs + static_cast<qint64>(i) * 300'000);
+    return t;
+  };
   for (qsizetype i = 0; i < n; ++i) {
     std::optional<SleepPhase> phase;
     switch (text[i].unicode()) {
@@ -517,7 +525,7 @@ std::vector<PhaseSample> ouraPhasesFromFiveMinuteText(const QString& text, const
       case u'4': phase = SleepPhase::awake; break;
       default: break;
     }
-    if (phase) out.push_back({static_cast<int>(*phase), bedtimeStart.addSecs(i * 300)});
+    if (phase) out.push_back({static_cast<int>(*phase), at(i)});
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "features/assistant/api/assistant_backend.h"
 
+#include "http/http_timers.h"
 #include "http/streamed_post.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -7,6 +8,8 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QPointer>
+
+#include <deque>
 
 namespace vadavuv::assistant {
 namespace {
@@ -221,6 +224,16 @@ AssistantTarget AssistantBackend::target(const QString& path, bool assistantPath
   return t;
 }
 
+AssistantTarget AssistantBackend::safeTarget(const QString& path, bool assistantPath) const {
+  try {
+    return target(path, assistantPath);
+  } catch (const std::exception& e) {
+    AssistantTarget t;
+    t.refusal = QStringLiteral("The assistant address could not be read: ") + QString::fromUtf8(e.what());
+    return t;
+  }
+}
+
 void AssistantBackend::post(const AssistantTarget& target, const QByteArray& body, std::chrono::milliseconds sendTimeout,
                             std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done) {
   if (!target.refusal.isEmpty()) {
@@ -232,7 +245,14 @@ void AssistantBackend::post(const AssistantTarget& target, const QByteArray& bod
   request.url = target.url;
   request.body = body;
   request.headers = {{"Content-Type", "application/json"}};
-  if (target.sendToken && options_.accessToken) request.bearerToken = options_.accessToken();
+  try {
+    if (target.sendToken && options_.accessToken) request.bearerToken = options_.accessToken();
+  } catch (const std::exception& e) {
+    // A lookup that fails is this request's failure, never an exception in the event loop.
+    QMetaObject::invokeMethod(
+        this, [done, error = QString::fromUtf8(e.what())] { done(JsonAnswer{0, {}, error, false}); }, Qt::QueuedConnection);
+    return;
+  }
   request.sendTimeout = sendTimeout;
   request.receiveTimeout = receiveTimeout;
   request.maxBodyBytes = 16LL * 1024 * 1024;
@@ -253,7 +273,7 @@ void AssistantBackend::post(const AssistantTarget& target, const QByteArray& bod
 
 void AssistantBackend::postJson(const QString& path, const Json& body, std::chrono::milliseconds sendTimeout,
                                 std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done) {
-  post(target(path, true), QByteArray::fromStdString(body.dump()), sendTimeout, receiveTimeout, std::move(done));
+  post(safeTarget(path, true), QByteArray::fromStdString(body.dump()), sendTimeout, receiveTimeout, std::move(done));
 }
 
 namespace {
@@ -277,7 +297,7 @@ AssistantBackend::SessionAnswer sessionAnswerOf(const AssistantBackend::JsonAnsw
 
 void AssistantBackend::startSession(std::function<void(const SessionAnswer&)> done) {
   QPointer<AssistantBackend> self(this);
-  post(target(QStringLiteral("/v2/chat/session/start"), false), "{}", std::chrono::seconds(30), std::chrono::seconds(120),
+  post(safeTarget(QStringLiteral("/v2/chat/session/start"), false), "{}", std::chrono::seconds(30), std::chrono::seconds(120),
        [self, done](const JsonAnswer& a) {
          const auto answer = sessionAnswerOf(a, "Failed to start MCP session: ");
          if (answer.isFailure()) {
@@ -292,7 +312,7 @@ void AssistantBackend::startSession(std::function<void(const SessionAnswer&)> do
 
 void AssistantBackend::hydrateSession(const AgentConversation& conversation, std::function<void(const SessionAnswer&)> done) {
   const Json body{{"version", "v1"}, {"localConversationId", bs(conversation.id)}, {"transcript", hydrationTranscript(conversation)}};
-  post(target(QStringLiteral("/agentic/chat/session/hydrate"), false), QByteArray::fromStdString(body.dump()),
+  post(safeTarget(QStringLiteral("/agentic/chat/session/hydrate"), false), QByteArray::fromStdString(body.dump()),
        std::chrono::seconds(30), std::chrono::seconds(120), [done](const JsonAnswer& a) {
          const auto answer = sessionAnswerOf(a, "Failed to hydrate MCP session: ");
          if (answer.isFailure()) getLogger().error(QStringLiteral("Error hydrating session from local conversation"), answer.error());
@@ -309,10 +329,92 @@ Json AssistantBackend::hydrationTranscript(const AgentConversation& conversation
   return out;
 }
 
+namespace {
+
+// One turn's requests: a failure that escapes a request (a lookup of the address or the token
+// that throws) is tried again after 1, 2 and 3 s; failures a request reports itself are events
+// and end the turn.
+class RetryingStream : public AssistantStream {
+ public:
+  using Perform = std::function<std::unique_ptr<AssistantStream>(AssistantBackend::StreamCallbacks)>;
+
+  RetryingStream(Perform perform, AssistantBackend::StreamCallbacks callbacks, std::shared_ptr<http::HttpTimers> timers,
+                 QObject* context)
+      : perform_(std::move(perform)), callbacks_(std::move(callbacks)), timers_(std::move(timers)), context_(context) {}
+  ~RetryingStream() override { cancel(); }
+
+  void attempt() {
+    try {
+      inner_ = perform_(callbacks_);
+    } catch (const std::exception& e) {
+      failed(QString::fromUtf8(e.what()));
+    }
+  }
+
+  void cancel() override {
+    alive_.reset();
+    wait_.reset();
+    if (inner_) inner_->cancel();
+    inner_.reset();
+  }
+
+ private:
+  void failed(const QString& error) {
+    ++retryCount_;
+    getLogger().warning(QStringLiteral("Streaming attempt %1 failed: ").arg(retryCount_) + error);
+    std::weak_ptr<int> alive = alive_;
+    if (retryCount_ <= kMaxRetries) {
+      getLogger().debug(QStringLiteral("Retrying streaming in %1ms").arg(retryCount_ * 1000));
+      wait_ = timers_->start(std::chrono::milliseconds(retryCount_ * 1000), context_, [this, alive] {
+        if (!alive.expired()) attempt();
+      });
+      return;
+    }
+    getLogger().warning(QStringLiteral("Max retries exceeded for streaming request"));
+    const SSEEvent exhausted = SSEEvent::failure(
+        QStringLiteral("Streaming failed after 3 attempts. Please try switching to HTTP mode"),
+        Json{{"type", "transport_error"}, {"stage", "retry_exhausted"}, {"retryCount", retryCount_}, {"maxRetries", kMaxRetries}});
+    auto callbacks = callbacks_;
+    QMetaObject::invokeMethod(
+        context_,
+        [alive, callbacks, exhausted] {
+          if (alive.expired()) return;
+          if (callbacks.onEvent) callbacks.onEvent(exhausted);
+          if (callbacks.onEnd) callbacks.onEnd();
+        },
+        Qt::QueuedConnection);
+  }
+
+  static constexpr int kMaxRetries = 3;
+  Perform perform_;
+  AssistantBackend::StreamCallbacks callbacks_;
+  std::shared_ptr<http::HttpTimers> timers_;
+  QObject* context_;
+  std::unique_ptr<AssistantStream> inner_;
+  std::unique_ptr<http::HttpTimer> wait_;
+  int retryCount_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
 std::unique_ptr<AssistantStream> AssistantBackend::openStream(const QString& sessionId, const QString& userInput,
                                                               const std::optional<Json>& context,
                                                               const std::optional<Json>& confirmationResponse,
                                                               StreamCallbacks callbacks) {
+  auto perform = [this, sessionId, userInput, context, confirmationResponse](StreamCallbacks cb) {
+    return performStreamingRequest(sessionId, userInput, context, confirmationResponse, std::move(cb));
+  };
+  auto timers = options_.timers ? options_.timers : http::realHttpTimers();
+  auto stream = std::make_unique<RetryingStream>(std::move(perform), std::move(callbacks), std::move(timers), this);
+  stream->attempt();
+  return stream;
+}
+
+std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const QString& sessionId, const QString& userInput,
+                                                                           const std::optional<Json>& context,
+                                                                           const std::optional<Json>& confirmationResponse,
+                                                                           StreamCallbacks callbacks) {
   const AssistantTarget t = target(QStringLiteral("/agentic/chat/stream"), true);
   auto* runner = new http::StreamedPost(network_, options_.timers, this);
   auto stream = std::make_unique<PostStream>(runner);
@@ -345,7 +447,14 @@ std::unique_ptr<AssistantStream> AssistantBackend::openStream(const QString& ses
     SseLineReader reader;
     QByteArray errorBody;
     bool done = false;
+    // A large read is taken in pieces, one per turn of the event loop, so a burst of events
+    // never holds the window; the end waits for the last piece.
+    std::deque<QByteArray> backlog;
+    bool draining = false;
+    std::optional<http::StreamedPostEnd> endAfterBacklog;
+    std::function<void(const http::StreamedPostEnd&)> finish;
   };
+  constexpr qsizetype kPiece = 4096;
   auto state = std::make_shared<ReadState>();
   QPointer<AssistantBackend> self(this);
   const QUrl url = t.url;
@@ -354,23 +463,62 @@ std::unique_ptr<AssistantStream> AssistantBackend::openStream(const QString& ses
     state->status = status;
     state->headers = headers;
   };
-  cb.onData = [state, shared, runner](const QByteArray& chunk) {
+  auto drain = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weakDrain = drain;
+  *drain = [state, shared, runner, weakDrain] {
+    if (state->backlog.empty()) {
+      state->draining = false;
+      if (state->endAfterBacklog) {
+        const auto end = *state->endAfterBacklog;
+        state->endAfterBacklog.reset();
+        state->finish(end);
+      }
+      return;
+    }
+    state->draining = true;
+    const QByteArray piece = std::move(state->backlog.front());
+    state->backlog.pop_front();
+    if (!state->done) {
+      for (const auto& event : state->reader.feed(piece)) {
+        if (state->done) break;
+        if (shared->onEvent) shared->onEvent(event);
+        if (event.type == SSEEventType::done) {
+          // Reading stops at done; what follows is not ours to read.
+          state->done = true;
+          state->backlog.clear();
+          QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection);
+        }
+      }
+    }
+    // The queued call keeps the drain alive: the request drops its callbacks once it has ended.
+    QPointer<http::StreamedPost> alive(runner);
+    QMetaObject::invokeMethod(
+        runner,
+        [alive, next = weakDrain.lock()] {
+          if (alive && next) (*next)();
+        },
+        Qt::QueuedConnection);
+  };
+  cb.onData = [state, drain](const QByteArray& chunk) {
     if (state->done) return;
     if (state->status != 200) {
       if (state->errorBody.size() < 64 * 1024) state->errorBody.append(chunk.left(64 * 1024 - state->errorBody.size()));
       return;
     }
-    for (const auto& event : state->reader.feed(chunk)) {
-      if (state->done) break;
-      if (shared->onEvent) shared->onEvent(event);
-      if (event.type == SSEEventType::done) {
-        // Reading stops at done; what follows is not ours to read.
-        state->done = true;
-        QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection);
-      }
-    }
+    for (qsizetype at = 0; at < chunk.size(); at += kPiece) state->backlog.push_back(chunk.mid(at, kPiece));
+    if (!state->draining) (*drain)();
   };
-  cb.onEnd = [state, shared, self, url](const http::StreamedPostEnd& end) {
+  cb.onEnd = [state](const http::StreamedPostEnd& end) {
+    if (state->draining || !state->backlog.empty()) {
+      state->endAfterBacklog = end;
+      return;
+    }
+    state->finish(end);
+  };
+  std::weak_ptr<ReadState> weakState = state;
+  state->finish = [weakState, shared, self, url](const http::StreamedPostEnd& end) {
+    const auto state = weakState.lock();
+    if (!state) return;
     auto emitEvent = [&](const SSEEvent& e) {
       if (shared->onEvent) shared->onEvent(e);
     };
@@ -434,7 +582,7 @@ void AssistantBackend::sendToolResult(const Json& result, const QString& session
                             : it->is_string()                   ? it->get<std::string>()
                                                                 : it->dump();
   }
-  post(target(QStringLiteral("/agentic/tool-result/") + QString::fromLatin1(QUrl::toPercentEncoding(sessionId)), true),
+  post(safeTarget(QStringLiteral("/agentic/tool-result/") + QString::fromLatin1(QUrl::toPercentEncoding(sessionId)), true),
        QByteArray::fromStdString(body.dump()), std::chrono::seconds(30), std::chrono::seconds(30), [done](const JsonAnswer& a) {
          const bool ok = a.transportError.isEmpty() && a.status == 200;
          if (!ok) {

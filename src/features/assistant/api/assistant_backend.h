@@ -65,6 +65,8 @@ class AssistantBackend : public QObject {
 
   // `assistantPath`: the stream, tool-result and widget paths, which follow the custom address.
   AssistantTarget target(const QString& path, bool assistantPath) const;
+  // The same, with a failing settings lookup as a refusal instead of an exception.
+  AssistantTarget safeTarget(const QString& path, bool assistantPath) const;
 
   using SessionAnswer = Result<QString, QString>;
   void startSession(std::function<void(const SessionAnswer&)> done);
@@ -96,6 +98,11 @@ class AssistantBackend : public QObject {
   static Json hydrationTranscript(const AgentConversation& conversation);
 
  private:
+  // One request of a turn; throws only when a lookup fails before the request is sent.
+  std::unique_ptr<AssistantStream> performStreamingRequest(const QString& sessionId, const QString& userInput,
+                                                           const std::optional<Json>& context,
+                                                           const std::optional<Json>& confirmationResponse,
+                                                           StreamCallbacks callbacks);
   void post(const AssistantTarget& target, const QByteArray& body, std::chrono::milliseconds sendTimeout,
             std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done);
 

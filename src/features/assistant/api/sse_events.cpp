@@ -104,7 +104,9 @@ SSEEvent SSEEvent::fromJson(const Json& json) {
     }
     e.plan = std::move(steps);
   }
-  if (e.type == SSEEventType::confirmationRequest && json.contains("confirmationId")) e.confirmationRequest = json;
+  if (e.type == SSEEventType::confirmationRequest && json.contains("confirmationId")) {
+    e.confirmationRequest = ConfirmationRequestData::fromJson(json).toJson();
+  }
   if (e.type == SSEEventType::assistantWidget) {
     const QString id = textOrNone(json, "widget_id").value_or(QString()).trimmed();
     if (id.isEmpty()) {

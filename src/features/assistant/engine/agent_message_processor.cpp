@@ -1,10 +1,12 @@
 #include "features/assistant/engine/agent_message_processor.h"
 
 #include "features/assistant/api/assistant_backend.h"
+#include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -31,8 +33,13 @@ struct AgentMessageProcessor::Turn {
   // Reading has stopped (done, or a retry began).
   bool stopped = false;
   bool pumping = false;
+  bool resumeQueued = false;
   int attempt = 0;
 };
+
+namespace {
+constexpr qint64 kSliceMs = 8;
+}
 
 AgentMessageProcessor::AgentMessageProcessor(AgentChatStateNotifier* notifier, std::shared_ptr<MCPService> mcp,
                                              std::shared_ptr<ToolApprovalManager> approvals, QObject* parent)
@@ -63,6 +70,36 @@ void AgentMessageProcessor::sendMessageWithStreaming(std::optional<Json> confirm
   startTurn(std::move(request));
 }
 
+void AgentMessageProcessor::handleConfirmationOptionSelected(const ConfirmationRequestData& request, const QString& messageId,
+                                                             const ConfirmationOption& option, std::function<void(bool)> done) {
+  const auto* conversation = notifier_->current();
+  if (!conversation) return;
+  const QString conversationId = conversation->id;
+  if (const AgentMessage* m = conversation->message(messageId)) {
+    AgentMessage copy = *m;
+    copy.confirmationRequest = request.withSubmitting(option.id).toJson();
+    notifier_->updateMessage(messageId, copy);
+  }
+  const Json payload{{"confirmationId", ps(request.confirmationId)}, {"optionId", ps(option.id)}};
+  std::weak_ptr<int> alive = alive_;
+  sendMessageWithStreaming(payload, option.label, option.label, {},
+                           [this, alive, conversationId, messageId, optionId = option.id, done](bool ok) {
+                             if (!alive.expired()) {
+                               const auto* current = notifier_->current();
+                               if (!current || current->id != conversationId) {
+                                 getLogger().warning(
+                                     QStringLiteral("Conversation changed during confirmation response, skipping final state update"));
+                               } else if (const AgentMessage* m = current->message(messageId); m && m->confirmation()) {
+                                 AgentMessage copy = *m;
+                                 const auto c = *m->confirmation();
+                                 copy.confirmationRequest = (ok ? c.withAnswered(optionId) : c.withFailure(optionId)).toJson();
+                                 notifier_->updateMessage(messageId, copy);
+                               }
+                             }
+                             if (done) done(ok);
+                           });
+}
+
 void AgentMessageProcessor::startTurn(Request request) {
   turn_ = std::make_unique<Turn>();
   turn_->request = std::move(request);
@@ -76,6 +113,7 @@ void AgentMessageProcessor::runAttempt() {
   t.streamEnded = false;
   t.busy = false;
   t.stopped = false;
+  t.resumeQueued = false;
   t.sawError = false;
   t.results.clear();
   if (!notifier_->current()) notifier_->createConversation();
@@ -136,9 +174,24 @@ void AgentMessageProcessor::onStreamEnd(int attempt) {
 }
 
 void AgentMessageProcessor::pump() {
-  if (!turn_ || turn_->pumping) return;
+  if (!turn_ || turn_->pumping || turn_->resumeQueued) return;
   turn_->pumping = true;
+  QElapsedTimer slice;
+  slice.start();
   while (turn_ && !turn_->busy && !turn_->queue.empty()) {
+    if (slice.elapsed() >= kSliceMs) {
+      // A burst of events is applied in slices, so the window keeps drawing between them.
+      turn_->pumping = false;
+      turn_->resumeQueued = true;
+      const int attempt = turn_->attempt;
+      std::weak_ptr<int> alive = alive_;
+      QTimer::singleShot(0, this, [this, alive, attempt] {
+        if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+        turn_->resumeQueued = false;
+        pump();
+      });
+      return;
+    }
     SSEEvent event = std::move(turn_->queue.front());
     turn_->queue.pop_front();
     if (turn_->recoveryAllowed && MCPService::shouldRecoverSessionFromEvent(event) && canRetry()) {
@@ -168,11 +221,8 @@ const AgentMessage* AgentMessageProcessor::turnMessage() const {
 }
 
 void AgentMessageProcessor::updateTurnMessage(const std::function<void(AgentMessage&)>& change) {
-  const AgentMessage* message = turnMessage();
-  if (!message) return;
-  AgentMessage copy = *message;
-  change(copy);
-  notifier_->updateMessage(copy.id, copy);
+  if (!turnMessage()) return;
+  notifier_->mutateMessage(turn_->messageId, change);
 }
 
 void AgentMessageProcessor::handleEvent(const SSEEvent& event) {
@@ -386,6 +436,8 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
 
 void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, const QString& callId,
                                     const std::optional<QString>& message, bool approved) {
+  // A widget the tool shows belongs to this chat.
+  AgentWidgetRenderStream::OriginScope origin(this);
   turn_->busy = true;
   const int attempt = turn_->attempt;
   updateTurnMessage([&](AgentMessage& m) {
@@ -399,18 +451,30 @@ void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, 
     m.currentToolName = name;
     m.currentToolMessage = message;
   });
-  ToolExecutionResult result;
   if (!sessionId_) {
     getLogger().error(QStringLiteral("Cannot execute tool: no active session"));
+    ToolExecutionResult result;
     result.toolName = name;
     result.error = QStringLiteral("No active session. Please start a new conversation.");
     result.timestamp = DateTime::now();
     result.arguments = arguments;
     result.toolCallId = callId;
-  } else {
-    result = mcp_->mcp().execute(ToolCall{name, arguments, callId}, &overrides_);
+    finishTool(result, name, arguments, callId, message, approved, attempt);
+    return;
   }
-  // A tool may have asked the user in a dialog; the turn may have been cancelled meanwhile.
+  std::weak_ptr<int> alive = alive_;
+  mcp_->mcp().execute(ToolCall{name, arguments, callId}, &overrides_,
+                      [this, alive, name, arguments, callId, message, approved, attempt](ToolExecutionResult result) {
+                        if (alive.expired()) return;
+                        finishTool(result, name, arguments, callId, message, approved, attempt);
+                      });
+}
+
+void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const QString& name, const Json& arguments,
+                                       const QString& callId, const std::optional<QString>& message, bool approved,
+                                       int attempt) {
+  // A tool may have asked the user in a dialog or run long; the turn may have been cancelled
+  // meanwhile.
   if (!turn_ || turn_->attempt != attempt) return;
   AgentToolResult recorded;
   recorded.toolName = name;
@@ -517,6 +581,7 @@ void AgentMessageProcessor::stopStream() {
 
 void AgentMessageProcessor::cancelCurrentStreamingRequest() {
   stopStream();
+  mcp_->mcp().cancelRunningCode();
   waiting_.clear();
   if (!turn_) {
     notifier_->setLoading(false);
@@ -551,6 +616,22 @@ void AgentMessageProcessor::invalidateSession() {
   sessionId_.reset();
   boundConversationId_.reset();
   boundRevision_.reset();
+}
+
+void AgentMessageProcessor::startNewSession(std::function<void(const QString&)> done) {
+  invalidateSession();
+  std::weak_ptr<int> alive = alive_;
+  mcp_->backend().startSession([this, alive, done](const AssistantBackend::SessionAnswer& a) {
+    if (alive.expired()) return;
+    if (a.isFailure()) {
+      if (done) done(a.error());
+      return;
+    }
+    sessionId_ = a.value();
+    boundConversationId_.reset();
+    boundRevision_.reset();
+    if (done) done({});
+  });
 }
 
 void AgentMessageProcessor::ensureConversationSession(

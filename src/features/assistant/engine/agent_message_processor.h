@@ -45,6 +45,10 @@ class AgentMessageProcessor : public QObject {
   void sendMessageWithStreaming(std::optional<Json> confirmationResponse, const QString& backendText,
                                 const QString& displayText, std::vector<AgentAttachment> attachments,
                                 std::function<void(bool)> done = {});
+  // Answers the assistant's question on `messageId` with the option: a turn with the answer, the
+  // request then marked answered (or failed) when the same conversation is still shown.
+  void handleConfirmationOptionSelected(const ConfirmationRequestData& request, const QString& messageId,
+                                        const ConfirmationOption& option, std::function<void(bool)> done = {});
   void cancelCurrentStreamingRequest();
   bool turnRunning() const { return turn_ != nullptr; }
 
@@ -52,6 +56,9 @@ class AgentMessageProcessor : public QObject {
   void ensureConversationSession(const AgentConversation& conversation, bool forceHydrate,
                                  std::function<void(std::optional<ConversationSessionBinding>, const QString& error)> done);
   void invalidateSession();
+  // A fresh backend session bound to no conversation (before resending a user's message); the
+  // next turn binds its conversation again. `done(error)`: empty on success.
+  void startNewSession(std::function<void(const QString& error)> done = {});
   const std::optional<QString>& currentSessionId() const { return sessionId_; }
 
   static QString composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments);
@@ -75,6 +82,8 @@ class AgentMessageProcessor : public QObject {
   void handleToolInstruction(const SSEEvent& event);
   void runTool(const QString& name, const Json& arguments, const QString& callId, const std::optional<QString>& message,
                bool approved);
+  void finishTool(const ToolExecutionResult& result, const QString& name, const Json& arguments, const QString& callId,
+                  const std::optional<QString>& message, bool approved, int attempt);
   void retryAfterHydration();
   void failTurn(const QString& error);
   void finishTurn(bool ok);

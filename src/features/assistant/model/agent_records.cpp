@@ -153,26 +153,6 @@ QString generateAgentId(const QString& prefix) {
   return prefix + QStringLiteral("_%1_%2_%3").arg(ms).arg(counter).arg(random);
 }
 
-// ---- attachments ----
-
-Json AgentAttachment::toJson() const {
-  return Json{{"id", rs(id)}, {"type", rs(type)}, {"title", rs(title)}, {"metadata", metadata}};
-}
-
-AgentAttachment AgentAttachment::fromJson(const Json& json) {
-  if (!json.is_object()) fail("an attachment must be an object");
-  AgentAttachment a;
-  a.id = requiredText(json, "id");
-  a.type = requiredText(json, "type");
-  a.title = optionalText(json, "title").value_or(QString());
-  a.metadata = optionalObject(json, "metadata").value_or(Json::object());
-  return a;
-}
-
-Json AgentAttachment::contextJson() const {
-  return Json{{"type", rs(type)}, {"id", rs(id)}, {"title", rs(title)}, {"data", metadata}};
-}
-
 // ---- content blocks ----
 
 QString AssistantContentBlock::type() const {
@@ -331,7 +311,99 @@ ThinkingStep ThinkingStep::fromJson(const Json& json) {
   return t;
 }
 
+// ---- confirmations ----
+
+QString memberName(ConfirmationRequestStatus value) {
+  static const char* names[] = {"pending", "submitting", "answered", "failed", "expired"};
+  return QString::fromLatin1(names[static_cast<int>(value)]);
+}
+
+Json ConfirmationOption::toJson() const {
+  Json out{{"id", rs(id)}, {"label", rs(label)}};
+  if (description) out["description"] = rs(*description);
+  return out;
+}
+
+ConfirmationOption ConfirmationOption::fromJson(const Json& json) {
+  ConfirmationOption o;
+  o.id = requiredText(json, "id");
+  o.label = requiredText(json, "label");
+  o.description = optionalText(json, "description");
+  return o;
+}
+
+namespace {
+ConfirmationRequestData withStatus(ConfirmationRequestData c, std::optional<QString> option, ConfirmationRequestStatus status) {
+  if (option) c.selectedOptionId = std::move(option);
+  c.status = status;
+  return c;
+}
+}  // namespace
+
+ConfirmationRequestData ConfirmationRequestData::withSubmitting(const QString& optionId) const {
+  return withStatus(*this, optionId, ConfirmationRequestStatus::submitting);
+}
+ConfirmationRequestData ConfirmationRequestData::withAnswered(const QString& optionId) const {
+  return withStatus(*this, optionId, ConfirmationRequestStatus::answered);
+}
+ConfirmationRequestData ConfirmationRequestData::withFailure(const QString& optionId) const {
+  return withStatus(*this, optionId, ConfirmationRequestStatus::failed);
+}
+ConfirmationRequestData ConfirmationRequestData::expire() const {
+  return withStatus(*this, std::nullopt, ConfirmationRequestStatus::expired);
+}
+
+const ConfirmationOption* ConfirmationRequestData::option(const QString& optionId) const {
+  for (const auto& o : confirmationOptions) {
+    if (o.id == optionId) return &o;
+  }
+  return nullptr;
+}
+
+Json ConfirmationRequestData::toJson() const {
+  Json out{{"confirmationId", rs(confirmationId)}};
+  if (confirmationPurpose) out["confirmationPurpose"] = rs(*confirmationPurpose);
+  out["confirmationPrompt"] = rs(confirmationPrompt);
+  out["confirmationOptions"] = writeList(confirmationOptions);
+  if (selectedOptionId) out["selectedOptionId"] = rs(*selectedOptionId);
+  out["status"] = rs(memberName(status));
+  return out;
+}
+
+ConfirmationRequestData ConfirmationRequestData::fromJson(const Json& json) {
+  if (!json.is_object()) fail("a confirmation request must be an object");
+  ConfirmationRequestData c;
+  c.confirmationId = requiredText(json, "confirmationId");
+  c.confirmationPurpose = optionalText(json, "confirmationPurpose");
+  c.confirmationPrompt = optionalText(json, "confirmationPrompt").value_or(QString());
+  c.confirmationOptions = readList<ConfirmationOption>(json, "confirmationOptions", ConfirmationOption::fromJson);
+  c.selectedOptionId = optionalText(json, "selectedOptionId");
+  c.status = c.selectedOptionId ? ConfirmationRequestStatus::answered : ConfirmationRequestStatus::pending;
+  if (const Json* status = field(json, "status"); status && status->is_string()) {
+    for (auto member : {ConfirmationRequestStatus::pending, ConfirmationRequestStatus::submitting, ConfirmationRequestStatus::answered,
+                        ConfirmationRequestStatus::failed, ConfirmationRequestStatus::expired}) {
+      if (memberName(member) == rq(*status)) c.status = member;
+    }
+  }
+  return c;
+}
+
 // ---- messages ----
+
+std::optional<ConfirmationRequestData> AgentMessage::confirmation() const {
+  if (!confirmationRequest) return std::nullopt;
+  try {
+    return ConfirmationRequestData::fromJson(*confirmationRequest);
+  } catch (const AgentRecordError&) {
+    return std::nullopt;
+  }
+}
+
+bool AgentMessage::hasPendingConfirmation() const {
+  if (!confirmationRequest) return false;
+  const auto c = confirmation();
+  return !c || c->status != ConfirmationRequestStatus::answered;
+}
 
 AgentMessage AgentMessage::user(const QString& content) {
   AgentMessage m;
@@ -383,11 +455,7 @@ bool AgentMessage::needsInterruptionMarker() const {
   for (const auto& call : pendingToolCalls) {
     if (call.status == ToolCallApprovalStatus::pending) return true;
   }
-  if (confirmationRequest) {
-    const auto it = confirmationRequest->find("status");
-    if (it == confirmationRequest->end() || *it != "answered") return true;
-  }
-  return false;
+  return hasPendingConfirmation();
 }
 
 AgentMessage AgentMessage::markInterrupted() const {
@@ -412,7 +480,11 @@ AgentMessage AgentMessage::markInterrupted() const {
   m.isStreaming = false;
   m.streamingContent.reset();
   m.currentToolMessage.reset();
-  if (m.confirmationRequest) (*m.confirmationRequest)["status"] = "expired";
+  if (const auto c = confirmation()) {
+    m.confirmationRequest = c->expire().toJson();
+  } else if (m.confirmationRequest) {
+    (*m.confirmationRequest)["status"] = "expired";
+  }
   return m;
 }
 
@@ -471,7 +543,9 @@ AgentMessage AgentMessage::fromJson(const Json& json) {
   m.thinkingSteps = readList<ThinkingStep>(json, "thinkingSteps", ThinkingStep::fromJson);
   m.currentToolMessage = optionalText(json, "currentToolMessage");
   m.planSteps = readList<PlanStep>(json, "planSteps", PlanStep::fromJson);
-  m.confirmationRequest = optionalObject(json, "confirmationRequest");
+  if (const auto request = optionalObject(json, "confirmationRequest")) {
+    m.confirmationRequest = ConfirmationRequestData::fromJson(*request).toJson();
+  }
   return m;
 }
 
@@ -516,6 +590,16 @@ AgentConversation AgentConversation::updateMessage(const QString& messageId, con
 AgentConversation AgentConversation::removeMessage(const QString& messageId) const {
   AgentConversation c = *this;
   std::erase_if(c.messages, [&](const AgentMessage& m) { return m.id == messageId; });
+  c.updatedAt = DateTime::now();
+  ++c.conversationRevision;
+  return c;
+}
+
+AgentConversation AgentConversation::removeMessagesFromPoint(const QString& messageId) const {
+  const auto at = std::find_if(messages.begin(), messages.end(), [&](const AgentMessage& m) { return m.id == messageId; });
+  if (at == messages.end()) return *this;
+  AgentConversation c = *this;
+  c.messages.assign(messages.begin(), at);
   c.updatedAt = DateTime::now();
   ++c.conversationRevision;
   return c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/assistant/model/agent_attachment.h"
 #include "utils/date_time.h"
 #include "utils/json.h"
 
@@ -15,20 +16,6 @@ namespace vadavuv::assistant {
 class AgentRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// Context handed along with a prompt (a dashboard widget, say); the id tells duplicates apart.
-struct AgentAttachment {
-  QString id;
-  QString type;
-  QString title;
-  Json metadata = Json::object();
-
-  Json toJson() const;
-  static AgentAttachment fromJson(const Json& json);
-  // What the backend is told about it.
-  Json contextJson() const;
-  bool operator==(const AgentAttachment&) const = default;
 };
 
 enum class AgentMessageType { user, assistant, system, tool, error, elicitation };
@@ -118,6 +105,49 @@ struct ThinkingStep {
   bool operator==(const ThinkingStep&) const = default;
 };
 
+enum class ConfirmationRequestStatus { pending, submitting, answered, failed, expired };
+QString memberName(ConfirmationRequestStatus value);
+
+struct ConfirmationOption {
+  QString id;
+  QString label;
+  std::optional<QString> description;
+
+  Json toJson() const;
+  static ConfirmationOption fromJson(const Json& json);
+  bool operator==(const ConfirmationOption&) const = default;
+};
+
+// A question with fixed answers the assistant asks; a message carries it in its JSON form.
+struct ConfirmationRequestData {
+  QString confirmationId;
+  std::optional<QString> confirmationPurpose;
+  QString confirmationPrompt;
+  std::vector<ConfirmationOption> confirmationOptions;
+  std::optional<QString> selectedOptionId;
+  ConfirmationRequestStatus status = ConfirmationRequestStatus::pending;
+
+  ConfirmationRequestData withSubmitting(const QString& optionId) const;
+  ConfirmationRequestData withAnswered(const QString& optionId) const;
+  ConfirmationRequestData withFailure(const QString& optionId) const;
+  ConfirmationRequestData expire() const;
+  const ConfirmationOption* option(const QString& id) const;
+
+  Json toJson() const;
+  // Without "status": answered when an option is selected, else pending.
+  static ConfirmationRequestData fromJson(const Json& json);
+  bool operator==(const ConfirmationRequestData&) const = default;
+};
+
+// A widget the show-widget tool built for a message while the chat is open; never stored.
+struct AgentRenderedWidget {
+  QString widgetId;
+  // The widget specification map; the screen builds the view from it.
+  Json vadavuvWidget = Json::object();
+  DateTime renderedAt;
+  bool operator==(const AgentRenderedWidget&) const = default;
+};
+
 struct AgentMessage {
   QString id;
   AgentMessageType type = AgentMessageType::user;
@@ -125,6 +155,8 @@ struct AgentMessage {
   AgentMessageStatus status = AgentMessageStatus::sent;
   DateTime timestamp;
   std::vector<AgentToolResult> toolResults;
+  // Not stored: empty after reading.
+  std::vector<AgentRenderedWidget> renderedWidgets;
   std::vector<AssistantContentBlock> assistantContentBlocks;
   std::vector<PendingToolCall> pendingToolCalls;
   std::optional<qint64> processingTimeMs;
@@ -143,6 +175,9 @@ struct AgentMessage {
   std::optional<QString> currentToolMessage;
   std::vector<PlanStep> planSteps;
   std::optional<Json> confirmationRequest;
+
+  std::optional<ConfirmationRequestData> confirmation() const;
+  bool hasPendingConfirmation() const;
 
   static AgentMessage user(const QString& content);
   static AgentMessage assistant();
@@ -180,6 +215,8 @@ struct AgentConversation {
   AgentConversation addMessage(const AgentMessage& message) const;
   AgentConversation updateMessage(const QString& id, const AgentMessage& message) const;
   AgentConversation removeMessage(const QString& id) const;
+  // Only the messages before the first with that id; unchanged (same revision) when none has it.
+  AgentConversation removeMessagesFromPoint(const QString& id) const;
   AgentConversation withHydratedSession(const DateTime& at, const QString& sessionId) const;
   // Turns left running by a crash or a quit are closed with a notice; nullopt when none was.
   std::optional<AgentConversation> markInterruptedTurns() const;

@@ -3,6 +3,7 @@
 #include "features/assistant/model/agent_records.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ class HttpTimers;
 
 namespace vadavuv::assistant {
 
+class ChatHistoryProvider;
 class ChatHistoryRepository;
 
 struct AgentChatState {
@@ -43,7 +45,8 @@ class AgentChatStateNotifier : public QObject {
                          QObject* parent = nullptr);
   ~AgentChatStateNotifier() override;
 
-  const AgentChatState& state() const { return state_; }
+  // The conversation list is brought up to date with the current conversation when read.
+  const AgentChatState& state() const;
   const AgentConversation* current() const {
     return state_.currentConversation ? &*state_.currentConversation : nullptr;
   }
@@ -52,13 +55,26 @@ class AgentChatStateNotifier : public QObject {
   void createConversation(std::optional<Json> context = std::nullopt);
   void addMessage(const AgentMessage& message);
   void updateMessage(const QString& id, const AgentMessage& message);
+  // Changes the current conversation's message in place (a streamed delta costs its own bytes,
+  // not a copy of the conversation); nothing when there is no such message.
+  void mutateMessage(const QString& id, const std::function<void(AgentMessage&)>& change);
   void removeMessage(const QString& id);
+  // The message and every later one.
+  void removeMessagesFromPoint(const QString& id);
   void updateConversation(const AgentConversation& conversation);
   void persistCurrentConversationNow();
   // Writes a pending autosave now (closing, quitting).
   void flushPendingSave();
   void loadConversationFromHistory(const QString& id, std::function<void(bool)> done);
   void clearAllConversations();
+  // Out of memory only; when it was current, the last remaining one becomes current.
+  void deleteConversation(const QString& id);
+  // Out of memory, then its file and index entry; `done(error)`.
+  void deleteConversationFromHistory(const QString& id, std::function<void(const QString& error)> done = {});
+  // The chat window's history list: saves, loads and deletes then go through it so the list
+  // follows them. Without one they go to the repository directly.
+  void setHistoryProvider(ChatHistoryProvider* provider);
+  ChatHistoryProvider* historyProvider() const;
 
   void setLoading(bool loading);
   void setError(std::optional<QString> error);
@@ -69,15 +85,22 @@ class AgentChatStateNotifier : public QObject {
   void changed();
 
  private:
-  void scheduleAutoSave(const AgentConversation& conversation);
+  void scheduleAutoSave(const QString& conversationId);
   void save(const AgentConversation& conversation);
+  void syncList() const;
+  void cancelPendingSave();
+  const AgentConversation* find(const QString& id) const;
 
   std::shared_ptr<ChatHistoryRepository> history_;
   std::shared_ptr<http::HttpTimers> timers_;
-  AgentChatState state_;
+  mutable AgentChatState state_;
+  // The list's entry of the current conversation lags behind it until read.
+  mutable bool listStale_ = false;
   std::unique_ptr<http::HttpTimer> autoSave_;
-  std::optional<AgentConversation> pendingSave_;
+  // The conversation a pending autosave writes, as it is when the timer fires.
+  std::optional<QString> pendingSave_;
   bool autoSaveOn_ = true;
+  QPointer<ChatHistoryProvider> provider_;
 };
 
 }  // namespace vadavuv::assistant

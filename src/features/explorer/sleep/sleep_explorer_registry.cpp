@@ -7,16 +7,31 @@
 #include "features/sleep/data/sleep_search_results.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 
+#include <QThreadPool>
 #include <QtConcurrent>
 
 namespace vadavuv::explorer {
+
+namespace {
+
+// The explorer's reads run on one thread of their own: the memory a read of ten years takes is
+// then reused by the next opening, where each thread of the shared pool keeps the memory of the
+// read it ran (the allocator holds freed memory per thread), so the peak rose with each opening.
+struct OneThreadPool : QThreadPool {
+  OneThreadPool() { setMaxThreadCount(1); }
+};
+Q_GLOBAL_STATIC(OneThreadPool, sleepExplorerReadPool)
+
+QThreadPool* sleepExplorerReads() { return sleepExplorerReadPool(); }
+
+}  // namespace
 
 SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDatabase> database,
                                                std::shared_ptr<duck::DuckDBService> analytical) {
   SleepExplorerServices services;
   if (!database) return services;
   services.loadSearchResults = [database] {
-    return QtConcurrent::run([database] {
+    return QtConcurrent::run(sleepExplorerReads(), [database] {
       SleepSearchLoad load;
       try {
         load.records = sleep::getSleepSearchResults(*database);
@@ -32,7 +47,7 @@ SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDataba
                     context, std::move(onChange));
   };
   services.loadWorkbench = [database, analytical](const QStringList& ids) {
-    return QtConcurrent::run([database, analytical, ids] {
+    return QtConcurrent::run(sleepExplorerReads(), [database, analytical, ids] {
       SleepWorkbenchLoad load;
       try {
         load.records = getSleepForWorkbench(*database, analytical.get(), ids);

@@ -16,11 +16,7 @@ QString text(const Json& map, const char* key) {
 
 assistant::AgentAttachment widgetAttachment(const VadavuvWidgetSpecV2& spec) {
   const QString view = ui::enumTexts(spec.view()).name(spec.view());
-  return {spec.id, QStringLiteral("widget"), spec.title,
-          Json{{"widget_id", spec.id.toStdString()},
-               {"widget_name", spec.title.toStdString()},
-               {"widget_type", view.toStdString()},
-               {"configuration", spec.toMap()}}};
+  return assistant::WidgetAttachment{spec.id, spec.title, view, spec.toMap()};
 }
 
 Json runDashboardWidgetTool(HomePageController& controller, const Json& arguments) {

@@ -15,6 +15,7 @@
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/widgets/onboarding_widgets.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -25,6 +26,14 @@
 namespace vadavuv::onboarding {
 
 namespace {
+
+using O = l10n::OnboardingText;
+
+// The wizard's texts in the language in effect (English before one is chosen).
+QString onboardingText(O text) {
+  const auto* texts = l10n::AppLocalizations::of();
+  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).onboardingText(text);
+}
 
 // A scrolling column filling the step; its layout is returned.
 QVBoxLayout* scrollingColumn(QWidget* step, QVBoxLayout* outer) {
@@ -99,9 +108,9 @@ class OptionBox : public QFrame {
 };
 
 QString widgetCount(std::size_t n) {
-  if (n == 0) return QStringLiteral("No widgets");
-  if (n == 1) return QStringLiteral("1 widget");
-  return QStringLiteral("%1 widgets").arg(n);
+  if (n == 0) return onboardingText(O::noWidgets);
+  if (n == 1) return onboardingText(O::oneWidget);
+  return onboardingText(O::manyWidgets).arg(n);
 }
 
 }  // namespace
@@ -116,22 +125,20 @@ WelcomeStep::WelcomeStep(OnboardingController& controller, QWidget* parent) : QW
   auto* art = new ui::VadavuvIconSvg(ui::VadavuvSvgVariant::bike, this);
   art->setFixedSize(120, 120);
   column->addWidget(art, 0, Qt::AlignHCenter);
-  auto* title = headline(QStringLiteral("Welcome to Vadavuv!"), this);
+  auto* title = headline(onboardingText(O::welcomeTitle), this);
   title->setAlignment(Qt::AlignHCenter);
   column->addWidget(title);
-  auto* text = bodyText(QStringLiteral("Your personal sports and health data platform. Track, analyze, and optimize your "
-                                       "training, sleep, readiness, activity or health."),
-                        this);
+  auto* text = bodyText(onboardingText(O::welcomeBody), this);
   text->setAlignment(Qt::AlignHCenter);
   column->addWidget(text);
-  auto* start = new ui::VadavuvButton(QStringLiteral("Get Started"), this);
+  auto* start = new ui::VadavuvButton(onboardingText(O::getStarted), this);
   start->setOnPressed([&controller] { controller.nextStep(); });
   column->addWidget(start);
   auto* links = new QHBoxLayout;
-  auto* skip = new ui::VadavuvTextButton(QStringLiteral("Skip for now"), this);
+  auto* skip = new ui::VadavuvTextButton(onboardingText(O::skipForNow), this);
   skip->setOnPressed([&controller] { controller.skipToEnd(); });
   auto* separator = faint(QStringLiteral("  •  "), this);
-  auto* account = new ui::VadavuvTextButton(QStringLiteral("Already have an account?"), this);
+  auto* account = new ui::VadavuvTextButton(onboardingText(O::alreadyHaveAccount), this);
   account->setOnPressed([&controller] { controller.goToStep(); });
   links->addStretch(1);
   links->addWidget(skip);
@@ -148,12 +155,10 @@ ValuePropositionStep::ValuePropositionStep(OnboardingController& controller, QWi
   setObjectName(QStringLiteral("valuePropositionStep"));
   auto* outer = stepLayout(this);
   auto* column = scrollingColumn(this, outer);
-  column->addWidget(headline(QStringLiteral("What can you do with Vadavuv?"), this));
-  for (const char* text : {"Create custom dashboards with training data", "Connect Polar, Oura, Garmin, and more",
-                           "Track sleep, recovery, and training load", "Organize your data with tags",
-                           "Create custom metrics from your own formulas",
-                           "Write custom scripts to extend analysis and widgets", "Create and manage training plans"}) {
-    column->addWidget(capabilityRow(QString::fromUtf8(text), this));
+  column->addWidget(headline(onboardingText(O::valueTitle), this));
+  for (const auto text : {O::valueDashboards, O::valueConnect, O::valueTrack, O::valueTags, O::valueMetrics,
+                          O::valueScripts, O::valuePlans}) {
+    column->addWidget(capabilityRow(onboardingText(text), this));
   }
   column->addStretch(1);
   outer->addWidget(new StepNavigationButtons(
@@ -172,11 +177,11 @@ SignInStep::SignInStep(OnboardingController& controller, QWidget* parent) : QWid
   icon->setColor(ui::currentTheme().colorScheme.primary);
   done->addStretch(1);
   done->addWidget(icon, 0, Qt::AlignHCenter);
-  auto* doneTitle = headline(QStringLiteral("You're signed in!"), signedIn_);
+  auto* doneTitle = headline(onboardingText(O::signedInTitle), signedIn_);
   doneTitle->setAlignment(Qt::AlignHCenter);
   done->addWidget(doneTitle);
   auto* doneText =
-      bodyText(QStringLiteral("Your account is ready. Let's continue setting up your Vadavuv experience."), signedIn_);
+      bodyText(onboardingText(O::signedInBody), signedIn_);
   doneText->setAlignment(Qt::AlignHCenter);
   done->addWidget(doneText);
   done->addStretch(1);
@@ -187,12 +192,11 @@ SignInStep::SignInStep(OnboardingController& controller, QWidget* parent) : QWid
   auto* column = scrollingColumn(form_, formOuter);
   title_ = headline(QString(), form_);
   column->addWidget(title_);
-  for (const char* text : {"Syncing data from cloud integrations", "Accessing your data across devices",
-                           "Advanced AI features"}) {
-    column->addWidget(capabilityRow(QString::fromUtf8(text), form_));
+  for (const auto text : {O::signInSync, O::signInDevices, O::signInAi}) {
+    column->addWidget(capabilityRow(onboardingText(text), form_));
   }
-  email_ = labelledField(QStringLiteral("Email"), ui::VadavuvKeyboardType::email, false, form_);
-  password_ = labelledField(QStringLiteral("Password"), ui::VadavuvKeyboardType::text, true, form_);
+  email_ = labelledField(onboardingText(O::email), ui::VadavuvKeyboardType::email, false, form_);
+  password_ = labelledField(onboardingText(O::password), ui::VadavuvKeyboardType::text, true, form_);
   column->addWidget(email_);
   column->addWidget(password_);
   for (auto* field : {email_, password_}) {
@@ -219,7 +223,7 @@ SignInStep::SignInStep(OnboardingController& controller, QWidget* parent) : QWid
   });
   column->addWidget(toggle_, 0, Qt::AlignHCenter);
   column->addWidget(new OnboardingSkipForNowButton([this] { controller_.nextStep(); }, form_));
-  column->addWidget(faint(QStringLiteral("You can sign in later"), form_), 0, Qt::AlignHCenter);
+  column->addWidget(faint(onboardingText(O::signInLater), form_), 0, Qt::AlignHCenter);
   column->addStretch(1);
   outer->addWidget(form_, 1);
 
@@ -244,10 +248,10 @@ void SignInStep::rebuild() {
     return;
   }
   advanceScheduled_ = false;
-  title_->setText(registerMode_ ? QStringLiteral("Create your account") : QStringLiteral("Sign in to Vadavuv"));
-  submit_->setText(loading_ ? QStringLiteral("…") : registerMode_ ? QStringLiteral("Create Account") : QStringLiteral("Sign In"));
-  toggle_->setText(registerMode_ ? QStringLiteral("Already have an account? Sign in")
-                                 : QStringLiteral("Don't have an account? Create one"));
+  title_->setText(registerMode_ ? onboardingText(O::createAccountTitle) : onboardingText(O::signInTitle));
+  submit_->setText(loading_ ? QStringLiteral("…") : registerMode_ ? onboardingText(O::createAccount) : onboardingText(O::signIn));
+  toggle_->setText(registerMode_ ? onboardingText(O::toSignIn)
+                                 : onboardingText(O::toRegister));
 }
 
 QString SignInStep::mapErrorMessage(const QString& text) {
@@ -345,21 +349,19 @@ IntegrationsStep::IntegrationsStep(OnboardingController& controller, QWidget* pa
   setObjectName(QStringLiteral("integrationsStep"));
   auto* outer = stepLayout(this);
   auto* column = scrollingColumn(this, outer);
-  column->addWidget(headline(QStringLiteral("Connect your integrations"), this));
-  column->addWidget(bodyText(QStringLiteral("Bring in your training, sleep and recovery data."), this));
+  column->addWidget(headline(onboardingText(O::integrationsTitle), this));
+  column->addWidget(bodyText(onboardingText(O::integrationsBody), this));
+  if (!controller_.isSignedIn()) {
+    column->addWidget(new VadavuvInfoBox(bodyText(onboardingText(O::integrationsSignIn), this), this));
+  }
   auto* list = new QWidget(this);
   rows_ = new QVBoxLayout(list);
   rows_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(list);
-  if (!controller_.isSignedIn()) {
-    column->addWidget(new VadavuvInfoBox(
-        bodyText(QStringLiteral("Sign in to connect Polar, Oura and Garmin. Intervals.icu connects with its own API key."),
-                 this),
-        this));
-  }
   column->addStretch(1);
   outer->addWidget(new StepNavigationButtons(
       false, [&controller] { controller.nextStep(); }, [&controller] { controller.nextStep(); }, this));
+  outer->addWidget(faint(onboardingText(O::integrationsLater), this), 0, Qt::AlignHCenter);
   connect(&controller_, &OnboardingController::changed, this, &IntegrationsStep::refresh);
   refresh();
 }
@@ -385,7 +387,12 @@ void IntegrationsStep::refresh() {
     texts->addWidget(name);
     const bool connected = controller_.isIntegrationConnected(integration.name);
     const auto reason = controller_.getIntegrationDisabledReason(integration.name);
-    texts->addWidget(faint(connected ? QStringLiteral("Connected") : reason.value_or(QStringLiteral("Not connected")), row));
+    const bool loading = controller_.isIntegrationLoading(integration.name);
+    texts->addWidget(faint(reason                ? *reason
+                           : loading           ? onboardingText(O::integrationWorking)
+                           : connected         ? QStringLiteral("Connected")
+                                               : QStringLiteral("Not connected"),
+                           row));
     layout->addLayout(texts, 1);
     if (!connected) {
       auto* connect = new ui::VadavuvButton(
@@ -408,9 +415,9 @@ TrainingZonesStep::TrainingZonesStep(OnboardingController& controller, QWidget* 
   setObjectName(QStringLiteral("trainingZonesStep"));
   auto* outer = stepLayout(this);
   auto* column = scrollingColumn(this, outer);
-  column->addWidget(headline(QStringLiteral("Configure Your Training Zones"), this));
+  column->addWidget(headline(onboardingText(O::zonesTitle), this));
   column->addWidget(bodyText(
-      QStringLiteral("Set up your zones for accurate training analysis. You can update these later in Settings."), this));
+      onboardingText(O::zonesBody), this));
 
   const auto section = [&](const QString& title, const QString& hint) {
     auto* label = new QLabel(title, this);
@@ -420,20 +427,20 @@ TrainingZonesStep::TrainingZonesStep(OnboardingController& controller, QWidget* 
     column->addWidget(label);
     column->addWidget(faint(hint, this));
   };
-  section(QStringLiteral("Max Heart Rate"), QStringLiteral("Used to calculate heart rate zones"));
+  section(onboardingText(O::maxHeartRate), onboardingText(O::maxHeartRateHint));
   maxHr_ = labelledField(QStringLiteral("Max HR (bpm)"), ui::VadavuvKeyboardType::number, false, this);
   maxHr_->setText(QString::number(controller.maxHeartRate().value_or(180)));
   column->addWidget(maxHr_);
-  section(QStringLiteral("FTP - Functional Threshold Power"), QStringLiteral("Used for cycling power zones"));
+  section(onboardingText(O::ftpSection), onboardingText(O::ftpHint));
   ftp_ = labelledField(QStringLiteral("FTP (watts)"), ui::VadavuvKeyboardType::number, false, this);
   ftp_->setText(QString::number(controller.ftp().value_or(250)));
   column->addWidget(ftp_);
-  section(QStringLiteral("Preferred Speed Unit"), QString());
+  section(onboardingText(O::speedUnit), QString());
 
   auto* units = new QHBoxLayout;
   auto* group = new QButtonGroup(this);
-  metric_ = new QRadioButton(QStringLiteral("Metric (m/min)"));
-  imperial_ = new QRadioButton(QStringLiteral("Imperial (mi/min)"));
+  metric_ = new QRadioButton(onboardingText(O::metricUnit));
+  imperial_ = new QRadioButton(onboardingText(O::imperialUnit));
   for (QRadioButton* radio : {metric_, imperial_}) {
     group->addButton(radio);
     auto* box = new OptionBox(radio, this);
@@ -448,7 +455,7 @@ TrainingZonesStep::TrainingZonesStep(OnboardingController& controller, QWidget* 
   column->addLayout(units);
   column->addWidget(new StepNavigationButtons(
       false, [this] { saveAndContinue(); }, [&controller] { controller.nextStep(); }, this));
-  column->addWidget(faint(QStringLiteral("You can change these later in Settings."), this));
+  column->addWidget(faint(onboardingText(O::zonesLater), this));
   column->addStretch(1);
 }
 
@@ -467,8 +474,8 @@ DashboardTemplateStep::DashboardTemplateStep(OnboardingController& controller, Q
   setObjectName(QStringLiteral("dashboardTemplateStep"));
   auto* outer = stepLayout(this);
   auto* column = scrollingColumn(this, outer);
-  column->addWidget(headline(QStringLiteral("Create Your First Dashboard"), this));
-  column->addWidget(bodyText(QStringLiteral("Choose a template to get started quickly"), this));
+  column->addWidget(headline(onboardingText(O::dashboardTitle), this));
+  column->addWidget(bodyText(onboardingText(O::dashboardBody), this));
   const l10n::AppLocalizations* texts = controller.services().texts;
   auto* group = new QButtonGroup(this);
 
@@ -504,18 +511,18 @@ DashboardTemplateStep::DashboardTemplateStep(OnboardingController& controller, Q
     column->addWidget(box);
   };
 
-  addOption(std::nullopt, QStringLiteral("Start with an empty dashboard"), QString(), QString(), ui::LucideIcon::plus);
+  addOption(std::nullopt, onboardingText(O::emptyDashboard), QString(), QString(), ui::LucideIcon::plus);
   for (const auto& [id, widgets] : dashboard::getPremadeDashboards(texts, QStringLiteral("polar"), QStringLiteral("oura"))) {
     QString description;
     ui::LucideIcon icon = ui::LucideIcon::layoutDashboard;
     if (id == QLatin1String(dashboard::kPremadeRunning)) {
-      description = QStringLiteral("Recent runs, distance/load graphs, HR & pace zones, weekly goals");
+      description = onboardingText(O::runningTemplate);
       icon = ui::LucideIcon::footprints;
     } else if (id == QLatin1String(dashboard::kPremadeCycling)) {
-      description = QStringLiteral("Recent rides, distance/load graphs, HR & power zones, efficiency trends");
+      description = onboardingText(O::cyclingTemplate);
       icon = ui::LucideIcon::bike;
     } else if (id == QLatin1String(dashboard::kPremadeSleep)) {
-      description = QStringLiteral("Sleep duration, recent sleep list, quality calendar, average sleep score");
+      description = onboardingText(O::sleepTemplate);
       icon = ui::LucideIcon::moon;
     }
     addOption(id, dashboard::premadeTemplateDisplayName(id, texts), widgetCount(widgets.size()), description, icon);
@@ -540,11 +547,11 @@ AiIntroStep::AiIntroStep(OnboardingController& controller, QWidget* parent) : QW
   const QColor accent = theme.isDark() ? QColor(0xFF, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B);
   auto* title = headline(QString(), this);
   title->setTextFormat(Qt::RichText);
-  title->setText(QStringLiteral("Meet <span style=\"color:%1\">vadavuv.ai</span>").arg(accent.name()));
+  title->setText(onboardingText(O::meet).toHtmlEscaped() +
+                 QStringLiteral("<span style=\"color:%1\">vadavuv.ai</span>").arg(accent.name()));
   column->addWidget(title);
-  column->addWidget(bodyText(QStringLiteral("Ask questions about your training in natural language"), this));
-  for (const char* question : {"How was my sleep last week?", "Compare my running pace over the last month",
-                               "What was my longest ride this year?"}) {
+  column->addWidget(bodyText(onboardingText(O::aiBody), this));
+  for (const auto question : {O::aiSleepQuestion, O::aiPaceQuestion, O::aiRideQuestion}) {
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("aiExample"));
     card->setStyleSheet(QStringLiteral("#aiExample { border: 1px solid %1; border-radius: 10px; }")
@@ -553,17 +560,16 @@ AiIntroStep::AiIntroStep(OnboardingController& controller, QWidget* parent) : QW
     auto* icon = new ui::VadavuvIcon(ui::LucideIcon::sparkles, 16, card);
     icon->setColor(accent);
     row->addWidget(icon);
-    row->addWidget(bodyText(QString::fromUtf8(question), card), 1);
+    row->addWidget(bodyText(onboardingText(question), card), 1);
     column->addWidget(card);
   }
-  auto* can = new QLabel(QStringLiteral("The AI can:"), this);
+  auto* can = new QLabel(onboardingText(O::aiCan), this);
   QFont f = can->font();
   f.setBold(true);
   can->setFont(f);
   column->addWidget(can);
-  for (const char* text : {"Analyze your data and trends", "Create custom widgets from natural language",
-                           "Help you understand your metrics", "Provide training insights"}) {
-    column->addWidget(capabilityRow(QString::fromUtf8(text), this));
+  for (const auto text : {O::aiAnalyze, O::aiWidgets, O::aiMetrics, O::aiInsights}) {
+    column->addWidget(capabilityRow(onboardingText(text), this));
   }
   column->addStretch(1);
   outer->addWidget(new StepNavigationButtons(true, [this, &controller] { controller.completeOnboarding(this); }, {}, this));

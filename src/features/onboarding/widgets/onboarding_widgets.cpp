@@ -1,5 +1,7 @@
 #include "features/onboarding/widgets/onboarding_widgets.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +14,13 @@
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 namespace vadavuv::onboarding {
+
+namespace {
+QString skipLabel() {
+  const auto* texts = l10n::AppLocalizations::of();
+  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).onboardingText(l10n::OnboardingText::skipForNow);
+}
+}  // namespace
 
 namespace {
 constexpr int kBarHeight = 8;
@@ -63,7 +72,7 @@ OnboardingSkipForNowButton::OnboardingSkipForNowButton(std::function<void()> onP
     : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* button = new ui::VadavuvTextButton(QStringLiteral("Skip for now"), this);
+  auto* button = new ui::VadavuvTextButton(skipLabel(), this);
   button->setObjectName(QStringLiteral("onboardingSkip"));
   button->setOnPressed(std::move(onPressed));
   layout->addStretch(1);

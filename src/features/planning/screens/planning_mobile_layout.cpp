@@ -159,8 +159,10 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
     header->addWidget(b);
     return b;
   };
+  // The editor opens over the page: the sheet closes first.
   button(ui::LucideIcon::plus, QStringLiteral("New Template"), [this] {
     if (onCreateTemplate_) onCreateTemplate_();
+    accept();
   });
   auto* refresh = button(ui::LucideIcon::refreshCw, QStringLiteral("Refresh Templates"), [this] { ctx_.planning->refresh(); });
   refresh->setEnabledInput(!ctx_.planning->isLoading());
@@ -203,7 +205,10 @@ void PlanningTemplatesSheet::rebuild() {
   }
   const auto shown = filterTemplates(ctx_.planning->templateList(), query_);
   if (shown.empty()) {
-    list->addWidget(new PlanningEmptyState(query_, onCreateTemplate_, listBody_), 1);
+    list->addWidget(new PlanningEmptyState(query_, [this] {
+      if (onCreateTemplate_) onCreateTemplate_();
+      accept();
+    }, listBody_), 1);
     return;
   }
   for (const auto& t : shown) {
@@ -218,6 +223,7 @@ void PlanningTemplatesSheet::rebuild() {
     edit->setAccessibleName(QStringLiteral("Edit"));
     edit->setOnPressed([this, t] {
       if (onEditTemplate_) onEditTemplate_(t);
+      accept();
     });
     bar->addWidget(edit);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 18, true, holder);

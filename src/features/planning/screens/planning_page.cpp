@@ -5,6 +5,11 @@
 #include "features/planning/screens/multi_level_calendar_widget.h"
 #include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_settings_dialog.h"
+#include "features/planning/screens/template_editor/complex_template_editor.h"
+#include "features/planning/state/template_editor_updates.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/page_navigator.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/screens/planning_screen_context.h"
@@ -51,7 +56,47 @@ PlanningPage::PlanningPage(PlanningPageServices services, QWidget* parent) : QWi
   hover_ = new PlanningPageHoverState(services_.hoverClock, this);
 }
 
+ComplexTemplateEditor* PlanningPage::templateEditor() const { return qobject_cast<ComplexTemplateEditor*>(editor_.data()); }
+
+void PlanningPage::openTemplateEditor(const std::optional<TrainingSessionTemplate>& t) {
+  if (!planning_ || editor_) return;
+  TemplateEditorServices services;
+  services.planning = planning_;
+  services.appDirectory = services_.state.appDirectory;
+  services.database = services_.database.get();
+  services.athlete = services_.athleteSettings.get();
+  services.chats = services_.chats;
+  services.updates = services_.templateUpdates.get();
+  services.now = services_.editorClock;
+  QPointer<PlanningPage> self = this;
+  const bool phone = wantsPhone();
+  const QString title = t ? QStringLiteral("Edit Template") : QStringLiteral("Create Template");
+  auto* editor = new ComplexTemplateEditor(std::move(services), t, [self] {
+    if (!self || !self->editor_) return;
+    QPointer<QWidget> editor = self->editor_;
+    self->editor_ = nullptr;
+    if (auto* navigator = navigation::PageNavigator::current(); navigator && navigator->pageHolding(editor)) {
+      navigator->removePage(navigator->pageHolding(editor));
+    } else if (editor) {
+      editor->hide();
+      editor->deleteLater();
+      if (self->body_) self->body_->show();
+    }
+  });
+  editor_ = editor;
+  if (phone) {
+    navigation::MobileNavigationHelper::push(editor, title);
+    return;
+  }
+  if (body_) body_->hide();
+  layout()->addWidget(editor);
+  editor->show();
+}
+
 PlanningPage::~PlanningPage() {
+  // A pushed editor goes with its page (the navigator may be on its way out itself: not asked).
+  if (editor_ && editor_->parentWidget() == this) delete editor_.data();
+  else if (editor_) editor_->deleteLater();
   if (hover_) {
     hover_->clearHover();
     hover_->dispose();
@@ -90,7 +135,10 @@ void PlanningPage::layoutFor(bool phone) {
   PlanningScreenContext ctx{planning_, calendar_, hover_, services_.database.get(), services_.state.appDirectory};
   QPointer<PlanningPage> self = this;
   const auto openEditor = [self](const std::optional<TrainingSessionTemplate>& t) {
-    if (self && self->services_.openTemplateEditor) self->services_.openTemplateEditor(self, t);
+    // After the press that asked for it has returned: the view it stands in may go.
+    QMetaObject::invokeMethod(self, [self, t] {
+      if (self) self->openTemplateEditor(t);
+    }, Qt::QueuedConnection);
   };
   if (phone) {
     PlanningMobileLayout::Actions actions;
@@ -123,6 +171,8 @@ void PlanningPage::layoutFor(bool phone) {
     row->addWidget(calendarWidget_, 1);
   }
   layout()->addWidget(body_);
+  // An editor shown in place of the view stays in front of the new one.
+  if (editor_ && editor_->parentWidget() == this) body_->hide();
   if (hover_) hover_->clearHover();
 }
 
@@ -141,7 +191,9 @@ void PlanningPage::showTemplateContextMenu(QWidget* at, const TrainingSessionTem
   menu.setObjectName(QStringLiteral("templateMenu"));
   QPointer<PlanningPage> self = this;
   menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::pencil)), QStringLiteral("Edit"), this, [self, t] {
-    if (self && self->services_.openTemplateEditor) self->services_.openTemplateEditor(self, t);
+    QMetaObject::invokeMethod(self, [self, t] {
+      if (self) self->openTemplateEditor(t);
+    }, Qt::QueuedConnection);
   });
   menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), this, [self, t] {
     // After the menu has closed: the sidebar is rebuilt by the delete.

@@ -12,6 +12,12 @@
 namespace vadavuv::db {
 class Database;
 }
+namespace vadavuv::assistant {
+class AgentChatSessionStore;
+}
+namespace vadavuv::athlete {
+class AthleteSettingsNotifier;
+}
 
 namespace vadavuv::planning {
 
@@ -20,13 +26,19 @@ class PlanningPageHoverState;
 class MultiLevelCalendarWidget;
 class PlanningMobileLayout;
 class TemplateSidebar;
+class ComplexTemplateEditor;
+class TemplateEditorUpdates;
 
 struct PlanningPageServices {
   PlanningStateServices state;
   std::shared_ptr<db::Database> database;
   training::TrainingRangeMapReader trainingRange;
-  // Opens the template editor (none: the entry shows nothing yet).
-  std::function<void(QWidget* context, const std::optional<TrainingSessionTemplate>&)> openTemplateEditor;
+  // The template editor's zones, assistant chats and assistant proposals.
+  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettings;
+  std::shared_ptr<assistant::AgentChatSessionStore> chats;
+  std::shared_ptr<TemplateEditorUpdates> templateUpdates;
+  // The editor's clock (tests fix it); none: the system clock.
+  std::function<QDateTime()> editorClock;
   // The hover state's clock (tests fix it).
   std::function<QDateTime()> hoverClock;
   bool ready() const { return state.templates && state.plannedSessions && state.linking; }
@@ -52,6 +64,9 @@ class PlanningPage : public QWidget {
 
   void showSettingsDialog();
   void showTemplateContextMenu(QWidget* at, const TrainingSessionTemplate& t);
+  // The template editor in place of the planning view from 850 px, a pushed page below.
+  void openTemplateEditor(const std::optional<TrainingSessionTemplate>& t);
+  ComplexTemplateEditor* templateEditor() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +85,7 @@ class PlanningPage : public QWidget {
   PlanningMobileLayout* mobile_ = nullptr;
   bool phone_ = false;
   bool laidOut_ = false;
+  QPointer<QWidget> editor_;
 };
 
 }  // namespace vadavuv::planning

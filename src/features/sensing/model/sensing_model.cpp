@@ -19,36 +19,52 @@ QString sensingNumberText(const std::optional<double>& v) { return v ? QString::
 
 std::size_t sensingHash(const std::optional<double>& v) { return v ? std::hash<double>{}(*v) : 0; }
 
+// The fixed keys are distinct: they are appended without the map's search for each (a year's
+// query builds one of these per provider and day).
+template <class Put>
+void putSensingEntries(const SensingModel& m, Put&& put) {
+  put("date", m.date.toMSecsSinceEpoch());
+  put("timestamp", m.timestamp.toMSecsSinceEpoch());
+  put("cardiovascular_age", sensingValue(m.cardiovascularAge));
+  put("vo2_max", sensingValue(m.vo2Max));
+  put("spo2_percentage", sensingValue(m.spo2Percentage));
+  put("breathing_disturbance_index", sensingValue(m.breathingDisturbanceIndex));
+  put("temperature_celsius", sensingValue(m.temperatureCelsius));
+  put("recording_time_delta_milliseconds", sensingValue(m.recordingTimeDeltaMilliseconds));
+  put("sleep_time_skin_temperature_celsius", sensingValue(m.sleepTimeSkinTemperatureCelsius));
+  put("deviation_from_baseline_celsius", sensingValue(m.deviationFromBaselineCelsius));
+  put("test_status", sensingValue(m.testStatus));
+  put("blood_oxygen_percent", sensingValue(m.bloodOxygenPercent));
+  put("spo2_class", sensingValue(m.spo2Class));
+  put("spo2_value_deviation_from_baseline", sensingValue(m.spo2ValueDeviationFromBaseline));
+  put("spo2_quality_average_percent", sensingValue(m.spo2QualityAveragePercent));
+  put("average_heart_rate_bpm", sensingValue(m.averageHeartRateBpm));
+  put("heart_rate_variability_ms", sensingValue(m.heartRateVariabilityMs));
+  put("spo2_hrv_deviation_from_baseline", sensingValue(m.spo2HrvDeviationFromBaseline));
+}
+
+using SensingEntries = std::vector<std::pair<const std::string, Json>>;
+
+SensingEntries& sensingEntries(Json& object) { return static_cast<SensingEntries&>(object.get_ref<Json::object_t&>()); }
+
 }  // namespace
 
 Json SensingModel::toMap() const {
   Json m = Json::object();
-  m["date"] = date.toMSecsSinceEpoch();
-  m["timestamp"] = timestamp.toMSecsSinceEpoch();
-  m["cardiovascular_age"] = sensingValue(cardiovascularAge);
-  m["vo2_max"] = sensingValue(vo2Max);
-  m["spo2_percentage"] = sensingValue(spo2Percentage);
-  m["breathing_disturbance_index"] = sensingValue(breathingDisturbanceIndex);
-  m["temperature_celsius"] = sensingValue(temperatureCelsius);
-  m["recording_time_delta_milliseconds"] = sensingValue(recordingTimeDeltaMilliseconds);
-  m["sleep_time_skin_temperature_celsius"] = sensingValue(sleepTimeSkinTemperatureCelsius);
-  m["deviation_from_baseline_celsius"] = sensingValue(deviationFromBaselineCelsius);
-  m["test_status"] = sensingValue(testStatus);
-  m["blood_oxygen_percent"] = sensingValue(bloodOxygenPercent);
-  m["spo2_class"] = sensingValue(spo2Class);
-  m["spo2_value_deviation_from_baseline"] = sensingValue(spo2ValueDeviationFromBaseline);
-  m["spo2_quality_average_percent"] = sensingValue(spo2QualityAveragePercent);
-  m["average_heart_rate_bpm"] = sensingValue(averageHeartRateBpm);
-  m["heart_rate_variability_ms"] = sensingValue(heartRateVariabilityMs);
-  m["spo2_hrv_deviation_from_baseline"] = sensingValue(spo2HrvDeviationFromBaseline);
+  auto& entries = sensingEntries(m);
+  entries.reserve(18);
+  putSensingEntries(*this, [&entries](const char* key, Json value) { entries.emplace_back(key, std::move(value)); });
   return m;
 }
 
 Json SensingModel::toMapDomainPrefixed() const {
   Json out = Json::object();
-  out["domainType"] = "sensing";
-  const Json plain = toMap();
-  for (auto it = plain.begin(); it != plain.end(); ++it) out["sensing." + it.key()] = it.value();
+  auto& entries = sensingEntries(out);
+  entries.reserve(20);  // and the provider the reader adds
+  entries.emplace_back("domainType", "sensing");
+  putSensingEntries(*this, [&entries](const char* key, Json value) {
+    entries.emplace_back(std::string("sensing.") + key, std::move(value));
+  });
   return out;
 }
 

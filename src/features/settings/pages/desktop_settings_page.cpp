@@ -134,14 +134,26 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
     layout->addWidget(card(notice, QStringLiteral("storageRestartCard")));
   }
   const SettingsModel& s = notifier.settings();
-  radioEntry(layout, QStringLiteral("Local Storage"), QStringLiteral("Store files only in the app's local directory"),
-             s.storageLocation == StorageLocation::defaultLocation, false)
-      ->setToolTip(QStringLiteral("Switching the storage location comes with the backup service"));
-  radioEntry(layout, QStringLiteral("iCloud Drive"),
-             QStringLiteral("Sync configuration files across iCloud connected devices and store database backups in "
-                            "iCloud"),
-             s.storageLocation == StorageLocation::iCloudDrive, false)
-      ->setToolTip(QStringLiteral("Switching the storage location comes with the backup service"));
+  auto weakNotifier = std::weak_ptr<SettingsNotifier>(services.settings);
+  auto* local = radioEntry(layout, QStringLiteral("Local Storage"),
+                           QStringLiteral("Store files only in the app's local directory"),
+                           s.storageLocation == StorageLocation::defaultLocation, !notifier.isSwitchingStorage());
+  QObject::connect(local, &QRadioButton::clicked, local, [weakNotifier, local] {
+    if (auto n = weakNotifier.lock()) n->useDefaultDirectory(local->window());
+  });
+  auto* cloud = radioEntry(layout, QStringLiteral("iCloud Drive"),
+                           QStringLiteral("Sync configuration files across iCloud connected devices and store database "
+                                          "backups in iCloud"),
+                           s.storageLocation == StorageLocation::iCloudDrive, !notifier.isSwitchingStorage());
+  QObject::connect(cloud, &QRadioButton::clicked, cloud, [weakNotifier, cloud] {
+    if (auto n = weakNotifier.lock()) {
+      // The entry shows the location in force, not the one asked about, while the dialog is up.
+      cloud->setChecked(n->settings().storageLocation == StorageLocation::iCloudDrive);
+      n->useICloudDrive(cloud->window());
+      // A switch that did not happen leaves the entries as the settings stand.
+      Q_EMIT n->changed();
+    }
+  });
   radioEntry(layout, storageLocationName(StorageLocation::vadavuvProStorage),
              QStringLiteral("Available only in debug builds for now"),
              s.storageLocation == StorageLocation::vadavuvProStorage, false);

@@ -43,8 +43,11 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
   };
   GarminLevelSeconds out;
   // Keys are checked for repeats once at the end: a sorted vector costs a fraction of a hash set
-  // that allocates a node per level.
+  // that allocates a node per level. Garmin writes its offsets in rising order, so keys that rise
+  // by (length, bytes) -- numeric order for plain offsets -- are distinct without the sort.
   std::vector<std::string_view> keys;
+  bool rising = true;
+  const auto after = [](std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() > b.size() : a > b; };
   keys.reserve(t.size() / 8);
   ws();
   if (i >= t.size() || t[i] != '{') return std::nullopt;
@@ -58,7 +61,9 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
       const std::size_t keyStart = ++i;
       while (i < t.size() && t[i] != '"' && t[i] != '\\' && static_cast<unsigned char>(t[i]) >= 0x20) ++i;
       if (i >= t.size() || t[i] != '"') return std::nullopt;
-      keys.push_back(t.substr(keyStart, i - keyStart));
+      const std::string_view key = t.substr(keyStart, i - keyStart);
+      rising = rising && (keys.empty() || after(key, keys.back()));
+      keys.push_back(key);
       ++i;
       ws();
       if (i >= t.size() || t[i] != ':') return std::nullopt;
@@ -100,6 +105,7 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
   }
   ws();
   if (i != t.size()) return std::nullopt;
+  if (rising) return out;
   std::sort(keys.begin(), keys.end());
   if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
   return out;

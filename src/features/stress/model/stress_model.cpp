@@ -21,36 +21,52 @@ std::size_t stressOptionalHash(const std::optional<T>& v) {
     return std::hash<T>{}(*v);
 }
 
+// The fixed keys are distinct: they are appended without the map's search for each (a year's
+// query builds one of these per provider and day).
+template <class Put>
+void putStressEntries(const StressModel& m, Put&& put) {
+  put("id", m.id.toStdString());
+  put("date", m.date.toMSecsSinceEpoch());
+  put("stress_high", m.stressHigh);
+  put("recovery_high", m.recoveryHigh);
+  put("day_summary", m.daySummary.toStdString());
+  put("integration", m.integration.toStdString());
+  put("cardio_load", stressNumber(m.cardioLoad));
+  put("strain", stressNumber(m.strain));
+  put("tolerance", stressNumber(m.tolerance));
+  put("cardio_load_ratio", stressNumber(m.cardioLoadRatio));
+  put("very_low_level", stressNumber(m.veryLowLevel));
+  put("low_level", stressNumber(m.lowLevel));
+  put("medium_level", stressNumber(m.mediumLevel));
+  put("high_level", stressNumber(m.highLevel));
+  put("very_high_level", stressNumber(m.veryHighLevel));
+  put("cardio_load_status", stressText(m.cardioLoadStatus));
+  put("resilience_level", stressText(m.resilienceLevel));
+  put("device_id", nullptr);
+}
+
+using StressEntries = std::vector<std::pair<const std::string, Json>>;
+
+StressEntries& stressEntries(Json& object) { return static_cast<StressEntries&>(object.get_ref<Json::object_t&>()); }
+
 }  // namespace
 
 Json StressModel::toMap() const {
   Json m = Json::object();
-  m["id"] = id.toStdString();
-  m["date"] = date.toMSecsSinceEpoch();
-  m["stress_high"] = stressHigh;
-  m["recovery_high"] = recoveryHigh;
-  m["day_summary"] = daySummary.toStdString();
-  m["integration"] = integration.toStdString();
-  m["cardio_load"] = stressNumber(cardioLoad);
-  m["strain"] = stressNumber(strain);
-  m["tolerance"] = stressNumber(tolerance);
-  m["cardio_load_ratio"] = stressNumber(cardioLoadRatio);
-  m["very_low_level"] = stressNumber(veryLowLevel);
-  m["low_level"] = stressNumber(lowLevel);
-  m["medium_level"] = stressNumber(mediumLevel);
-  m["high_level"] = stressNumber(highLevel);
-  m["very_high_level"] = stressNumber(veryHighLevel);
-  m["cardio_load_status"] = stressText(cardioLoadStatus);
-  m["resilience_level"] = stressText(resilienceLevel);
-  m["device_id"] = nullptr;
+  auto& entries = stressEntries(m);
+  entries.reserve(18);
+  putStressEntries(*this, [&entries](const char* key, Json value) { entries.emplace_back(key, std::move(value)); });
   return m;
 }
 
 Json StressModel::toMapDomainPrefixed() const {
   Json out = Json::object();
-  out["domainType"] = "stress";
-  const Json plain = toMap();
-  for (auto it = plain.begin(); it != plain.end(); ++it) out["stress." + it.key()] = it.value();
+  auto& entries = stressEntries(out);
+  entries.reserve(19);
+  entries.emplace_back("domainType", "stress");
+  putStressEntries(*this, [&entries](const char* key, Json value) {
+    entries.emplace_back(std::string("stress.") + key, std::move(value));
+  });
   return out;
 }
 

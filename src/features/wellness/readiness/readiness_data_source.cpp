@@ -21,6 +21,20 @@ std::optional<int> positiveWhole(double v) {
 
 bool sameLocalDay(const QDateTime& t, const QDate& day) { return t.toLocalTime().date() == day; }
 
+// The day's longest night (the first of equally long ones) gives the day's own inputs.
+ReadinessDayInputs todayInputsOf(std::vector<const ReadinessSleep*>& today) {
+  if (today.empty()) return {};
+  std::stable_sort(today.begin(), today.end(),
+                   [](const ReadinessSleep* a, const ReadinessSleep* b) { return a->durationSeconds > b->durationSeconds; });
+  const ReadinessSleep& s = *today.front();
+  ReadinessDayInputs in;
+  in.sleepScore = s.sleepScore;
+  in.hrv = positiveWhole(s.hrvAverage);
+  in.restingHr = positiveWhole(s.hrAverage);
+  if (s.durationSeconds != 0) in.sleepDurationSeconds = static_cast<int>(s.durationSeconds);
+  return in;
+}
+
 }  // namespace
 
 ReadinessDataSource::ReadinessDataSource(ReadinessSleepLoader sleeps, std::shared_ptr<duck::DuckDBService> analytical)
@@ -53,16 +67,7 @@ ReadinessDayInputs ReadinessDataSource::extractTodayInputs(const std::vector<Rea
   std::vector<const ReadinessSleep*> today;
   for (const auto& s : sleeps)
     if (sameLocalDay(s.date, day)) today.push_back(&s);
-  if (today.empty()) return {};
-  std::stable_sort(today.begin(), today.end(),
-                   [](const ReadinessSleep* a, const ReadinessSleep* b) { return a->durationSeconds > b->durationSeconds; });
-  const ReadinessSleep& s = *today.front();
-  ReadinessDayInputs in;
-  in.sleepScore = s.sleepScore;
-  in.hrv = positiveWhole(s.hrvAverage);
-  in.restingHr = positiveWhole(s.hrAverage);
-  if (s.durationSeconds != 0) in.sleepDurationSeconds = static_cast<int>(s.durationSeconds);
-  return in;
+  return todayInputsOf(today);
 }
 
 std::optional<std::map<QDate, double>> ReadinessDataSource::balances(const QDate& first, const QDate& last) const {
@@ -110,13 +115,44 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
   const QDateTime to = last.startOfDay().addMSecs(kWindowAheadMs);
   const std::vector<ReadinessSleep> all = sleeps_ ? sleeps_(from, to) : std::vector<ReadinessSleep>{};
   const auto tsb = balances(first, last);
+  // Years of days over years of nights: each night's instant and local day are taken once, and
+  // each day's window slides over the nights in time order. A window keeps the loader's order, as
+  // a night's baseline sums and ties between equal durations depend on it.
+  std::vector<qint64> instants(all.size());
+  std::vector<QDate> localDays(all.size());
+  std::vector<std::size_t> byTime(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    instants[i] = all[i].date.toMSecsSinceEpoch();
+    localDays[i] = all[i].date.toLocalTime().date();
+    byTime[i] = i;
+  }
+  std::stable_sort(byTime.begin(), byTime.end(), [&](std::size_t a, std::size_t b) { return instants[a] < instants[b]; });
+  std::size_t begin = 0, end = 0;
+  std::vector<std::size_t> inWindow;
+  std::vector<ReadinessSleep> window, others;
+  std::vector<const ReadinessSleep*> today;
   for (QDate d = first; d <= last; d = d.addDays(1)) {
-    const QDateTime midnight = d.startOfDay();
-    const QDateTime windowFrom = midnight.addMSecs(-kWindowBackMs), windowTo = midnight.addMSecs(kWindowAheadMs);
-    std::vector<ReadinessSleep> window;
-    for (const auto& s : all)
-      if (s.date >= windowFrom && s.date <= windowTo) window.push_back(s);
-    out.emplace_back(d, bundleFor(window, d, tsb));
+    const qint64 midnight = d.startOfDay().toMSecsSinceEpoch();
+    const qint64 windowFrom = midnight - kWindowBackMs, windowTo = midnight + kWindowAheadMs;
+    while (begin < byTime.size() && instants[byTime[begin]] < windowFrom) ++begin;
+    if (end < begin) end = begin;
+    while (end < byTime.size() && instants[byTime[end]] <= windowTo) ++end;
+    inWindow.assign(byTime.begin() + static_cast<std::ptrdiff_t>(begin), byTime.begin() + static_cast<std::ptrdiff_t>(end));
+    std::sort(inWindow.begin(), inWindow.end());
+    others.clear();
+    today.clear();
+    for (std::size_t i : inWindow) {
+      if (localDays[i] == d) today.push_back(&all[i]);
+      else others.push_back(all[i]);
+    }
+    ReadinessInputBundle bundle;
+    bundle.baselines = computeBaselines(others);
+    bundle.today = todayInputsOf(today);
+    if (tsb) {
+      const auto it = tsb->find(d);
+      if (it != tsb->end()) bundle.today.tsb = it->second;
+    }
+    out.emplace_back(d, bundle);
   }
   return out;
 }

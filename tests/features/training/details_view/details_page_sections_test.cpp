@@ -82,6 +82,7 @@ class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
   std::unique_ptr<TrainingSessionDetails> openPage(const TrainingSession& shown) {
     TrainingSessionDetailsServices services{settings_, {}, tags, std::make_shared<Uuid>()};
     services.planning = PlanningSources{planning, planning, planning};
+    services.templateGraph = graph;
     services.routes.saveRoute = [this](const TrainingSession&, const QString& name) { savedRoutes << name; };
     auto page = std::make_unique<TrainingSessionDetails>(shown, services);
     page->resize(1200, 900);
@@ -93,6 +94,7 @@ class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
   std::shared_ptr<OneLink> planning;
   TrainingSession session;
   QStringList savedRoutes;
+  TemplateGraphFactory graph;
 };
 
 void settleDetailsPage() {
@@ -233,6 +235,30 @@ TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTh
   EXPECT_EQ(std::get<QString>(*rows[0].find(u"abstract_tag_id")), "type-1");
   EXPECT_EQ(std::get<qint64>(*rows[0].find(u"start_time")), fixtures::kFixtureStartSeconds);
   EXPECT_EQ(std::get<qint64>(*rows[0].find(u"end_time")), fixtures::kFixtureStartSeconds);
+}
+
+TEST_F(DetailsPageSectionsTest, TheTemplateBlockDrawsThePlansStepsWithTheGraphItIsGiven) {
+  std::vector<int> drawn;
+  graph.make = [&](const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent) -> QWidget* {
+    drawn.push_back(static_cast<int>(steps.size()));
+    auto* w = new QLabel(QStringLiteral("graph"), parent);
+    w->setObjectName(QStringLiteral("templateGraphStub"));
+    w->setFixedHeight(height);
+    return w;
+  };
+  auto page = openPage(session);
+  auto* link = page->findChild<LinkedPlannedSessionWidget*>();
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(drawn.empty()) << "the graph was drawn before it was asked for";
+  link->toggleTemplateGraph();
+  ASSERT_TRUE(page->controller()->templateToShow());
+  auto* block = page->findChild<QWidget*>(QStringLiteral("plannedSessionBlock"));
+  ASSERT_NE(block, nullptr);
+  auto* shown = block->findChild<QLabel*>(QStringLiteral("templateGraphStub"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->height(), 400);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn.front(), static_cast<int>(page->controller()->templateToShow()->structure.size()));
 }
 
 TEST_F(DetailsPageSectionsTest, LinkedPlanShowsItsTemplateBlockOnRequestAndTheProfileMovesTheCurrentTime) {

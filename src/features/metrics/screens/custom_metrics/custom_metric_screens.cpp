@@ -1,4 +1,6 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
+
+#include "common_components/filter/filter_input.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include <algorithm>
 #include <QStackedLayout>
@@ -191,6 +193,17 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   if (metric_ && metric_->valueType == QLatin1String("text")) valueType_->setCurrentIndex(1);
   vt->addWidget(valueType_, 1);
   layout->addWidget(valueTypeRow_);
+  // A formula metric counts only the sessions that meet its filters.
+  if (metric_) filters_ = metric_->filters;
+  filterRow_ = new QWidget(this);
+  filterRow_->setObjectName(QStringLiteral("metricFilters"));
+  auto* fl = new QVBoxLayout(filterRow_);
+  fl->setContentsMargins(0, 0, 0, 0);
+  fl->setSpacing(4);
+  fl->addWidget(new QLabel(QStringLiteral("Filters"), filterRow_));
+  filterInput_ = new ui::components::FilterInput(
+      filters_, [this](const std::vector<ui::VadavuvFilter>& f) { filters_ = f; }, filterRow_);
+  fl->addWidget(filterInput_);
   auto notifier = services_.notifier;
   formula_ = new CustomMetricTextInput(
       services_.catalogue,
@@ -202,6 +215,8 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
       },
       metric_ ? metric_->expression : QString(), this);
   layout->addWidget(formula_);
+  // Under the formula, so the formula stays right under the type choice.
+  layout->addWidget(filterRow_);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   auto* cancelButton = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
@@ -222,6 +237,7 @@ void AddOrUpdateCustomMetricView::showKind() {
   const bool manual = type_->currentIndex() == 1;
   valueTypeRow_->setVisible(manual);
   formula_->setVisible(!manual);
+  filterRow_->setVisible(!manual);
 }
 
 QString AddOrUpdateCustomMetricView::errorText() const { return name_ ? name_->errorText() : QString(); }
@@ -251,7 +267,7 @@ void AddOrUpdateCustomMetricView::save() {
     m.valueType = valueType_->currentText();
   } else {
     m.expression = formula_->text().trimmed();
-    if (metric_) m.filters = metric_->filters;
+    m.filters = filters_;
     // A formula the engine could never evaluate is refused here, in the field, not on every chart.
     try {
       CustomMetricEvaluator().parse(m.expression);

@@ -27,6 +27,10 @@ class QStackedLayout;
 class QTimeEdit;
 class QVBoxLayout;
 
+namespace vadavuv::ui::components {
+class FilterInput;
+}
+
 namespace vadavuv::db {
 class Database;
 }
@@ -99,6 +103,8 @@ class AddOrUpdateCustomMetricView : public QWidget {
   QComboBox* typeChoice() const { return type_; }
   QComboBox* valueTypeChoice() const { return valueType_; }
   CustomMetricTextInput* formulaField() const { return formula_; }
+  // The conditions a formula metric's sessions must meet; null for a script metric.
+  ui::components::FilterInput* filterField() const { return filterInput_; }
   QString errorText() const;
   void save();
   void cancel();
@@ -116,6 +122,9 @@ class AddOrUpdateCustomMetricView : public QWidget {
   QComboBox* valueType_ = nullptr;
   QWidget* valueTypeRow_ = nullptr;
   CustomMetricTextInput* formula_ = nullptr;
+  QWidget* filterRow_ = nullptr;
+  ui::components::FilterInput* filterInput_ = nullptr;
+  std::vector<ui::VadavuvFilter> filters_;
 };
 
 // Typing values of manual-input metrics: the chosen metrics, their texts, the date and time,

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "features/settings/pages/advanced_settings_controller.h"
@@ -49,9 +50,29 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   const SettingsModel& s = notifier.settings();
   auto weak = std::weak_ptr<SettingsNotifier>(services.settings);
   std::vector<QWidget*> sections;
-  sections.push_back(new IosSettingsSection(QStringLiteral("Storage Location"),
-                                            {row(QStringLiteral("Data Storage"), storageLocationName(s.storageLocation), {})},
-                                            storageLocationFooter(s.storageLocation)));
+  // The storage choice of the desktop page: local storage or iCloud Drive.
+  auto storageTile = std::make_shared<QPointer<QWidget>>();
+  QWidget* storageRow = row(QStringLiteral("Data Storage"), storageLocationName(s.storageLocation), [weak, storageTile] {
+    auto n = weak.lock();
+    if (!n || n->isSwitchingStorage()) return;
+    const StorageLocation current = n->settings().storageLocation;
+    const int selected = current == StorageLocation::iCloudDrive ? 1
+                         : current == StorageLocation::defaultLocation ? 0
+                                                                        : -1;
+    const int index = ui::VadavuvDialog::showLabelPickerIndex(
+        nullptr, {QStringLiteral("Local Storage"), QStringLiteral("iCloud Drive")}, selected,
+        QStringLiteral("Data Storage"));
+    QWidget* context = *storageTile ? (*storageTile)->window() : nullptr;
+    if (index == 0 && current != StorageLocation::defaultLocation) n->useDefaultDirectory(context);
+    else if (index == 1) n->useICloudDrive(context);
+  });
+  *storageTile = storageRow;
+  // After a switch, the footer says what the desktop page's notice says.
+  sections.push_back(new IosSettingsSection(
+      QStringLiteral("Storage Location"), {storageRow},
+      notifier.storageLocationChanged()
+          ? QStringLiteral("You changed the storage location. Please restart the app for changes to take effect.")
+          : storageLocationFooter(s.storageLocation)));
   if (s.backupLocation != BackupLocation::none) {
     const std::vector<ICloudBackupFrequency> offered{ICloudBackupFrequency::afterSync, ICloudBackupFrequency::manual,
                                                      ICloudBackupFrequency::daily};

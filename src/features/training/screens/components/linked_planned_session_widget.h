@@ -23,6 +23,12 @@ class VadavuvIconButton;
 namespace vadavuv::training {
 
 // Where the link card reads planning; a null member is a repository not available yet.
+// Draws a template's steps on the details page (the planning screens' preview graph, handed
+// in by the application so the two screen libraries stay apart).
+struct TemplateGraphFactory {
+  std::function<QWidget*(const std::vector<planning::WorkoutStep>& steps, int height, QWidget* parent)> make;
+};
+
 struct PlanningSources {
   std::shared_ptr<planning::AbstractSessionLinkRepository> links;
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;

@@ -417,6 +417,10 @@ void TrainingSessionDetails::refreshPlannedSessionBlock() {
   auto* heading = sectionHeading(QStringLiteral("PLANNED SESSION: ") + shown->title.toUpper(), plannedBlock_);
   heading->setObjectName(QStringLiteral("plannedSessionHeading"));
   column->addWidget(heading);
+  if (services_.templateGraph.make) {
+    column->addSpacing(16);
+    if (QWidget* graph = services_.templateGraph.make(shown->structure, 400, plannedBlock_)) column->addWidget(graph);
+  }
   column->addSpacing(64);
   column->addWidget(divider(plannedBlock_));
   column->addSpacing(64);

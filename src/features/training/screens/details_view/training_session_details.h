@@ -49,6 +49,8 @@ struct TrainingSessionDetailsServices {
   // Opens another stored session's page (a trim saved as a new session).
   std::function<void(const QString& sessionId)> openSession = {};
   PlanningSources planning = {};
+  // The linked plan's template graph; without it the block shows its heading only.
+  TemplateGraphFactory templateGraph = {};
   OptimalZoneSource optimalZone = {};
   // Effort block: the athlete's load history; without it the block shows the effort only.
   TrainingLoadSource trainingLoad = {};

@@ -78,6 +78,7 @@ TrainingSessionDetailsServices detailsServices() {
   }
   services.planning.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   services.planning.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  if (auto graph = registry.tryFind<TemplateGraphFactory>()) services.templateGraph = *graph;
   // The load history lives in the analytical store; without an open one the effort shows alone.
   if (auto analytical = registry.tryFind<duck::DuckDBService>(); analytical && analytical->isInitialized()) {
     services.trainingLoad = [analytical](const DateTime& start, const DateTime& end) {

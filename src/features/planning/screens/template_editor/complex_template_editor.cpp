@@ -1,0 +1,916 @@
+#include "features/planning/screens/template_editor/complex_template_editor.h"
+
+#include "features/assistant/screens/agent_chat_app.h"
+#include "features/planning/export/garmin_fit_workout_exporter.h"
+#include "features/planning/model/planning_settings.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_values.h"
+#include "features/planning/screens/template_editor/template_editor_assistant.h"
+#include "features/planning/screens/template_preview/training_template_graph_widget.h"
+#include "features/planning/state/planning_state.h"
+#include "features/planning/state/template_editor_updates.h"
+#include "features/tags/data/abstract_tag.h"
+#include "features/tags/template_tags.h"
+#include "common_components/input/tag_input_field/tag_input_field.h"
+#include "platform/process_runner.h"
+#include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vadavuv::planning {
+
+namespace {
+
+constexpr const char* kPhaseMime = "application/x-vadavuv-phase-index";
+constexpr int kNarrowWidth = 850;
+
+QLabel* heading(const QString& text, QWidget* parent, int size = 16) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(size);
+  f.setWeight(QFont::DemiBold);
+  label->setFont(f);
+  return label;
+}
+
+QLabel* fieldCaption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(12);
+  label->setFont(f);
+  return label;
+}
+
+// A handle that drags its phase to another place of the list.
+class PhaseGrip : public QWidget {
+ public:
+  PhaseGrip(int index, QWidget* parent) : QWidget(parent), index_(index) {
+    setFixedWidth(20);
+    setCursor(Qt::OpenHandCursor);
+    setToolTip(QStringLiteral("Drag to reorder"));
+    setAccessibleName(QStringLiteral("Drag to reorder"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 16, 0, 0);
+    auto* icon = new ui::VadavuvIconButton(ui::LucideIcon::gripVertical, 16, true, this);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(icon);
+    column->addStretch(1);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { start_ = e->position().toPoint(); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    if ((e->position().toPoint() - start_).manhattanLength() < QApplication::startDragDistance()) return;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(kPhaseMime, QByteArray::number(index_));
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+  }
+
+ private:
+  int index_;
+  QPoint start_;
+};
+
+// The phase cards; a dropped grip moves its phase to the place under the pointer.
+class PhaseListWidget : public QWidget {
+ public:
+  explicit PhaseListWidget(std::function<void(int, int)> onMove, QWidget* parent)
+      : QWidget(parent), onMove_(std::move(onMove)) {
+    setAcceptDrops(true);
+  }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (e->mimeData()->hasFormat(kPhaseMime)) e->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (e->mimeData()->hasFormat(kPhaseMime)) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    bool ok = false;
+    const int from = e->mimeData()->data(kPhaseMime).toInt(&ok);
+    if (!ok) return;
+    const int y = e->position().toPoint().y();
+    int to = 0;
+    for (QWidget* row : findChildren<QWidget*>(QStringLiteral("phaseRow"), Qt::FindDirectChildrenOnly)) {
+      if (!row->isVisible()) continue;
+      if (y > row->geometry().center().y()) ++to;
+    }
+    e->acceptProposedAction();
+    // The old index below the new one: the new place counts the phase itself.
+    if (onMove_) QMetaObject::invokeMethod(this, [this, from, to] { onMove_(from, to); }, Qt::QueuedConnection);
+  }
+
+ private:
+  std::function<void(int, int)> onMove_;
+};
+
+// A box that runs its action on a click.
+class ClickableBox : public QWidget {
+ public:
+  ClickableBox(std::function<void()> onClick, QWidget* parent) : QWidget(parent), onClick_(std::move(onClick)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+}  // namespace
+
+QString workoutTypeDisplayName(WorkoutType type) {
+  if (type == WorkoutType::xTrain) return QStringLiteral("Cross Training");
+  if (type == WorkoutType::xcSki) return QStringLiteral("Cross Country Skiing");
+  QString name = enumName(type);
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  return name;
+}
+
+ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, std::optional<TrainingSessionTemplate> editing,
+                                             std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      planning_(services_.planning),
+      editing_(std::move(editing)),
+      onClose_(std::move(onClose)) {
+  setObjectName(QStringLiteral("templateEditor"));
+  if (!services_.now) services_.now = [] { return QDateTime::currentDateTime(); };
+  if (!services_.newTagId) services_.newTagId = [] { return Uuid().v4(); };
+  if (!services_.openFolder)
+    services_.openFolder = [](const QString& folder) { return platform::openPath(*platform::processRunner(), folder); };
+  if (editing_) {
+    for (const auto& step : editing_->structure) nodes_.push_back({nextId_++, 0, step});
+    tagIds_ = editing_->tagIds;
+  }
+  titleTimer_ = new QTimer(this);
+  titleTimer_->setSingleShot(true);
+  titleTimer_->setInterval(300);
+  connect(titleTimer_, &QTimer::timeout, this, [this] {
+    titleError_ = title_->text().trimmed().isEmpty() ? QStringLiteral("Please enter a template name") : QString();
+    title_->setErrorText(titleError_);
+    refreshSaveControl();
+  });
+  animation_ = new QVariantAnimation(this);
+  animation_->setDuration(300);
+  animation_->setStartValue(0.0);
+  animation_->setEndValue(1.0);
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this] { relayout(); });
+  connect(animation_, &QVariantAnimation::finished, this, [this] {
+    if (animation_->direction() == QAbstractAnimation::Backward) {
+      assistantShown_ = false;
+      if (panel_) {
+        panel_->hide();
+        panel_->deleteLater();
+        panel_ = nullptr;
+      }
+      refreshSaveControl();
+    }
+    relayout();
+  });
+
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->setSpacing(0);
+  buildHeader(frame);
+  auto* line = new QWidget(this);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
+  frame->addWidget(line);
+  body_ = new QBoxLayout(QBoxLayout::LeftToRight);
+  body_->setSpacing(0);
+  frame->addLayout(body_, 1);
+
+  const auto scroll = [this](QScrollArea*& area, QVBoxLayout*& column) {
+    area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(area);
+    column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addStretch(1);
+    area->setWidget(content);
+  };
+  scroll(leftScroll_, leftColumn_);
+  leftScroll_->setObjectName(QStringLiteral("templatePropertiesColumn"));
+  scroll(middleScroll_, middleColumn_);
+  middleScroll_->setObjectName(QStringLiteral("templateStructureColumn"));
+  divider_ = new QWidget(this);
+  divider_->setFixedWidth(1);
+  divider_->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
+  panelDivider_ = new QWidget(this);
+  panelDivider_->setFixedWidth(1);
+  panelDivider_->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
+  body_->addWidget(leftScroll_);
+  body_->addWidget(divider_);
+  body_->addWidget(middleScroll_);
+  body_->addWidget(panelDivider_);
+
+  buildProperties();
+  buildStructure();
+
+  if (editing_) {
+    title_->setText(editing_->title);
+    description_->setText(editing_->description.value_or(QString()));
+    workoutType_->setCurrentIndex(static_cast<int>(editing_->workoutType));
+  }
+  // Attached after the first fill: opening a template does not validate.
+  connect(title_, &ui::VadavuvDenseTextField::textChanged, this, [this] {
+    validateTitle();
+    refreshExportPath();
+  });
+  if (services_.updates)
+    connect(services_.updates, &TemplateEditorUpdates::proposed, this, &ComplexTemplateEditor::applyProposal);
+  if (planning_) connect(planning_, &PlanningState::changed, this, [this] { refreshExportPath(); });
+  refreshCards();
+  refreshTags();
+  refreshExportPath();
+  refreshSaveControl();
+  relayout();
+}
+
+ComplexTemplateEditor::~ComplexTemplateEditor() {
+  // The cards go first: their focus and timer signals must not reach a half-destroyed editor.
+  for (auto& card : cards_)
+    if (card.row) delete card.row.data();
+  cards_.clear();
+}
+
+QDateTime ComplexTemplateEditor::now() const { return services_.now(); }
+
+bool ComplexTemplateEditor::narrow() const {
+  const QWidget* w = window();
+  return (w && w != this ? w->width() : width()) < kNarrowWidth;
+}
+
+void ComplexTemplateEditor::buildHeader(QVBoxLayout* column) {
+  auto* header = new QWidget(this);
+  header->setObjectName(QStringLiteral("templateEditorHeader"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(8, 8, 16, 8);
+  row->setSpacing(8);
+  auto* back = new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 18, true, header);
+  back->setObjectName(QStringLiteral("templateEditorBack"));
+  back->setTooltipText(QStringLiteral("Back to Planning"));
+  back->setAccessibleName(QStringLiteral("Back to Planning"));
+  back->setOnPressed([this] {
+    if (onClose_) onClose_();
+  });
+  row->addWidget(back);
+  row->addWidget(heading(editing_ ? QStringLiteral("Edit Template") : QStringLiteral("Create Template"), header, 18));
+  row->addStretch(1);
+  assistantControl_ = new QWidget(header);
+  auto* assistantRow = new QHBoxLayout(assistantControl_);
+  assistantRow->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(assistantControl_);
+  saveHolder_ = new QWidget(header);
+  auto* saveRow = new QHBoxLayout(saveHolder_);
+  saveRow->setContentsMargins(0, 0, 0, 0);
+  save_ = new ui::VadavuvButton(editing_ ? QStringLiteral("Update") : QStringLiteral("Save"), saveHolder_);
+  save_->setObjectName(QStringLiteral("templateEditorSave"));
+  save_->setOnPressed([this] { saveTemplate(); });
+  saveRow->addWidget(save_);
+  auto* spinner = new QLabel(QStringLiteral("Saving..."), saveHolder_);
+  spinner->setObjectName(QStringLiteral("templateEditorSaving"));
+  spinner->hide();
+  saveRow->addWidget(spinner);
+  row->addWidget(saveHolder_);
+  column->addWidget(header);
+}
+
+void ComplexTemplateEditor::refreshSaveControl() {
+  save_->setEnabledInput(titleError_.isEmpty());
+  save_->setVisible(!saving_);
+  if (auto* spinner = saveHolder_->findChild<QLabel*>(QStringLiteral("templateEditorSaving"))) spinner->setVisible(saving_);
+  // The assistant control: the outlined "vadavuv.ai" while the panel is hidden, a collapse icon
+  // while it is shown.
+  auto* row = assistantControl_->layout();
+  while (QLayoutItem* item = row->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  if (!services_.chats) return;
+  if (!assistantShown_) {
+    auto* open = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::sparkles, QStringLiteral("vadavuv.ai"), assistantControl_);
+    open->setObjectName(QStringLiteral("templateEditorAssistant"));
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    open->setBorderColor(dark ? QColor::fromRgba(0xFFFECACA) : QColor::fromRgba(0xFFC2185B));
+    open->setOnPressed([this] { showAssistant(); });
+    row->addWidget(open);
+  } else {
+    auto* close = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, assistantControl_);
+    close->setObjectName(QStringLiteral("templateEditorAssistantCollapse"));
+    close->setTooltipText(QStringLiteral("Collapse to side"));
+    close->setAccessibleName(QStringLiteral("Collapse to side"));
+    close->setOnPressed([this] { hideAssistant(); });
+    row->addWidget(close);
+  }
+}
+
+void ComplexTemplateEditor::buildProperties() {
+  properties_ = new QWidget(this);
+  properties_->setObjectName(QStringLiteral("templateProperties"));
+  auto* column = new QVBoxLayout(properties_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  column->addWidget(heading(QStringLiteral("Template Properties"), properties_));
+  column->addSpacing(8);
+  column->addWidget(fieldCaption(QStringLiteral("Template Name"), properties_));
+  ui::TextFieldOptions titleOptions;
+  titleOptions.label = QStringLiteral("Template Name");
+  title_ = new ui::VadavuvDenseTextField(titleOptions, properties_);
+  title_->setObjectName(QStringLiteral("template_create_name_field"));
+  title_->setAccessibleName(QStringLiteral("Template Name"));
+  column->addWidget(title_);
+  column->addSpacing(8);
+  column->addWidget(fieldCaption(QStringLiteral("Description (optional)"), properties_));
+  ui::TextFieldOptions descriptionOptions;
+  descriptionOptions.label = QStringLiteral("Description");
+  descriptionOptions.maxLines = 3;
+  description_ = new ui::VadavuvTextField(descriptionOptions, properties_);
+  description_->setObjectName(QStringLiteral("template_create_description_field"));
+  description_->setAccessibleName(QStringLiteral("Description (optional)"));
+  column->addWidget(description_);
+  column->addSpacing(8);
+  column->addWidget(fieldCaption(QStringLiteral("Workout Type"), properties_));
+  const std::vector<WorkoutType> types = {WorkoutType::swim,     WorkoutType::bike,  WorkoutType::run,
+                                          WorkoutType::xTrain,   WorkoutType::mtb,   WorkoutType::strength,
+                                          WorkoutType::xcSki,    WorkoutType::rowing, WorkoutType::walk,
+                                          WorkoutType::other};
+  workoutType_ = ui::makeVadavuvDropdownButton<WorkoutType>(
+      types, WorkoutType::run, [this](const WorkoutType&) {}, QStringLiteral("Select workout type"),
+      workoutTypeDisplayName, {}, {}, properties_);
+  workoutType_->setOnChanged([this](int index) {
+    if (index >= 0) workoutType_->setCurrentIndex(index);
+  });
+  workoutType_->setObjectName(QStringLiteral("workout_type_select"));
+  column->addWidget(workoutType_);
+  column->addSpacing(8);
+  column->addWidget(fieldCaption(QStringLiteral("Tags"), properties_));
+  tags_ = new QWidget(properties_);
+  tags_->setObjectName(QStringLiteral("templateTags"));
+  new ui::FlowLayout(tags_, 6, 6);
+  column->addWidget(tags_);
+  exportSection_ = new QWidget(properties_);
+  exportSection_->setObjectName(QStringLiteral("templateExportSection"));
+  auto* exportColumn = new QVBoxLayout(exportSection_);
+  exportColumn->setContentsMargins(0, 8, 0, 0);
+  exportColumn->addWidget(heading(QStringLiteral("Template Export"), exportSection_, 14));
+  auto* box = new ClickableBox([this] {
+    const QString folder = QFileInfo(exportFilePath()).absolutePath();
+    bool ok = false;
+    try {
+      // The folder is made by the first export; opened before that, it is made now.
+      ok = !folder.isEmpty() && QDir().mkpath(folder) && services_.openFolder(folder);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error opening file location"), QString::fromUtf8(e.what()));
+    }
+    if (!ok) {
+      getLogger().error(QStringLiteral("Error opening file location"));
+      notify(QStringLiteral("Error"), QStringLiteral("Could not open file location"), true);
+    }
+  }, exportSection_);
+  box->setObjectName(QStringLiteral("templateExportPath"));
+  box->setCursor(Qt::PointingHandCursor);
+  box->setToolTip(QStringLiteral("Click to open export folder in file explorer"));
+  box->setAccessibleName(QStringLiteral("FIT Export Path"));
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(8, 8, 8, 8);
+  boxColumn->addWidget(fieldCaption(QStringLiteral("FIT Export Path"), box));
+  exportPath_ = new QLabel(box);
+  exportPath_->setObjectName(QStringLiteral("templateExportPathText"));
+  exportPath_->setWordWrap(true);
+  exportPath_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont mono(QStringLiteral("monospace"));
+  mono.setStyleHint(QFont::Monospace);
+  mono.setUnderline(true);
+  mono.setPixelSize(12);
+  exportPath_->setFont(mono);
+  boxColumn->addWidget(exportPath_);
+  exportColumn->addWidget(box);
+  column->addWidget(exportSection_);
+}
+
+void ComplexTemplateEditor::buildStructure() {
+  structure_ = new QWidget(this);
+  structure_->setObjectName(QStringLiteral("templateStructure"));
+  auto* column = new QVBoxLayout(structure_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  previewSection_ = new QWidget(structure_);
+  auto* previewColumn = new QVBoxLayout(previewSection_);
+  previewColumn->setContentsMargins(0, 0, 0, 0);
+  previewColumn->addWidget(heading(QStringLiteral("Preview"), previewSection_));
+  preview_ = new TrainingTemplateGraphWidget(phases(), 300, services_.athlete, previewSection_);
+  previewColumn->addWidget(preview_);
+  column->addWidget(previewSection_);
+  auto* row = new QHBoxLayout();
+  row->addWidget(heading(QStringLiteral("Session Structure"), structure_));
+  row->addStretch(1);
+  auto* add = new ui::VadavuvOutlinedButton(QStringLiteral("Add Phase"), structure_);
+  add->setObjectName(QStringLiteral("templateAddPhase"));
+  add->setOnPressed([this] { addPhase(); });
+  row->addWidget(add);
+  column->addLayout(row);
+  phaseList_ = new PhaseListWidget([this](int from, int to) { reorderPhases(from, to); }, structure_);
+  phaseList_->setObjectName(QStringLiteral("templatePhaseList"));
+  phaseColumn_ = new QVBoxLayout(phaseList_);
+  phaseColumn_->setContentsMargins(0, 0, 0, 0);
+  phaseColumn_->setSpacing(0);
+  column->addWidget(phaseList_);
+  emptyState_ = new QWidget(structure_);
+  emptyState_->setObjectName(QStringLiteral("templateNoPhases"));
+  auto* empty = new QVBoxLayout(emptyState_);
+  empty->setContentsMargins(0, 24, 0, 24);
+  empty->setSpacing(8);
+  auto* art = new ui::VadavuvIconSvg(ui::VadavuvSvgVariant::bike, emptyState_);
+  art->setFixedSize(96, 96);
+  empty->addWidget(art, 0, Qt::AlignHCenter);
+  auto* none = heading(QStringLiteral("No Phases Yet"), emptyState_);
+  none->setAlignment(Qt::AlignCenter);
+  empty->addWidget(none);
+  auto* hint = new QLabel(QStringLiteral("Add phases to structure your workout"), emptyState_);
+  hint->setAlignment(Qt::AlignCenter);
+  empty->addWidget(hint);
+  auto* first = new ui::VadavuvButton(QStringLiteral("Add First Phase"), emptyState_);
+  first->setOnPressed([this] { addPhase(); });
+  empty->addWidget(first, 0, Qt::AlignHCenter);
+  column->addWidget(emptyState_);
+}
+
+void ComplexTemplateEditor::relayout() {
+  const double v = animation_->currentValue().isValid() ? animation_->currentValue().toDouble() : 0.0;
+  const bool phone = narrow();
+  body_->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  // The structure joins the properties' column with the panel shown, and on a narrow window.
+  const bool oneColumn = assistantShown_ || phone;
+  QVBoxLayout* target = oneColumn ? leftColumn_ : middleColumn_;
+  if (properties_->parentWidget() != leftColumn_->parentWidget()) leftColumn_->insertWidget(0, properties_);
+  if (structure_->parentWidget() != target->parentWidget()) target->insertWidget(target->count() - 1, structure_);
+  if (leftColumn_->indexOf(properties_) != 0) leftColumn_->insertWidget(0, properties_);
+  middleScroll_->setVisible(!oneColumn);
+  divider_->setVisible(!oneColumn && !phone);
+  const bool panel = assistantShown_ && v > 0.0 && panel_;
+  panelDivider_->setVisible(panel && !phone);
+  if (panel_) panel_->setVisible(panel);
+  const int left = oneColumn ? static_cast<int>(std::lround(30 + 25 * v)) : 30;
+  body_->setStretchFactor(leftScroll_, phone ? 1 : left);
+  body_->setStretchFactor(middleScroll_, 70);
+  if (panel_) {
+    body_->setStretchFactor(panel_, phone ? 0 : std::clamp(static_cast<int>(std::lround(45 * v)), 1, 45));
+    if (phone) panel_->setFixedHeight(460);
+    else panel_->setMinimumHeight(0), panel_->setMaximumHeight(QWIDGETSIZE_MAX);
+    auto* effect = panel_->graphicsEffect();
+    Q_UNUSED(effect);
+  }
+}
+
+void ComplexTemplateEditor::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void ComplexTemplateEditor::showAssistant() {
+  if (!services_.chats || assistantShown_) return;
+  assistantShown_ = true;
+  assistant::AgentChatAppOptions options;
+  options.chatInstanceKey = kTemplateEditorChatKey;
+  options.widgetMode = QStringLiteral("embed");
+  options.context = Json{{"modules", Json::array({"training", "scheduling"})}};
+  options.showAppBar = false;
+  options.showSuggestionChips = true;
+  options.hintText = kTemplateEditorChatHint;
+  QPointer<ComplexTemplateEditor> self(this);
+  options.messageDecorator = [self](const QString& message) {
+    return aiTemplateEditMessageDecorator(message, self ? self->currentTemplateJson() : QStringLiteral("{}"));
+  };
+  auto* chat = new assistant::AgentChatApp(services_.chats, std::move(options), this);
+  chat->setObjectName(QStringLiteral("templateEditorChat"));
+  panel_ = chat;
+  body_->addWidget(panel_);
+  animation_->setDirection(QAbstractAnimation::Forward);
+  animation_->start();
+  refreshSaveControl();
+  relayout();
+}
+
+void ComplexTemplateEditor::hideAssistant() {
+  if (!assistantShown_) return;
+  animation_->setDirection(QAbstractAnimation::Backward);
+  animation_->start();
+}
+
+void ComplexTemplateEditor::validateTitle() {
+  if (filling_) return;
+  titleTimer_->start();
+}
+
+std::vector<WorkoutStep> ComplexTemplateEditor::phases() const {
+  std::vector<WorkoutStep> out;
+  out.reserve(nodes_.size());
+  for (const auto& n : nodes_) out.push_back(n.step);
+  return out;
+}
+
+int ComplexTemplateEditor::indexOf(int id) const {
+  for (int i = 0; i < static_cast<int>(nodes_.size()); ++i)
+    if (nodes_[static_cast<std::size_t>(i)].id == id) return i;
+  return -1;
+}
+
+std::vector<PhaseEditor*> ComplexTemplateEditor::phaseEditors() const {
+  std::vector<PhaseEditor*> out;
+  for (const auto& n : nodes_)
+    for (const auto& c : cards_)
+      if (c.id == n.id && c.editor) out.push_back(c.editor);
+  return out;
+}
+
+void ComplexTemplateEditor::refreshCards() {
+  // A card whose phase changed is made anew; the others stay, with what is typed in them.
+  std::vector<Card> kept;
+  for (auto& card : cards_) {
+    const int i = indexOf(card.id);
+    if (i >= 0 && nodes_[static_cast<std::size_t>(i)].revision == card.revision && card.editor) {
+      kept.push_back(card);
+      continue;
+    }
+    // A card going away hands its waiting change on first.
+    if (i >= 0 && card.editor && card.editor->hasPendingUpdate()) {
+      flushing_ = true;
+      card.editor->flushPending();
+      flushing_ = false;
+    }
+    if (card.row) {
+      card.row->hide();
+      card.row->deleteLater();
+    }
+  }
+  cards_.clear();
+  while (QLayoutItem* item = phaseColumn_->takeAt(0)) delete item;
+  for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+    const PhaseNode& node = nodes_[static_cast<std::size_t>(i)];
+    const bool last = i == static_cast<int>(nodes_.size()) - 1;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const Card& c) { return c.id == node.id; });
+    // The card's place decides its tree lines and its grip's index: rebuilt when they change.
+    if (found != kept.end() && found->editor->isLast() == last &&
+        found->row->property("phaseIndex").toInt() == i) {
+      phaseColumn_->addWidget(found->row);
+      cards_.push_back(*found);
+      kept.erase(found);
+      continue;
+    }
+    if (found != kept.end()) {
+      if (found->editor->hasPendingUpdate()) {
+        flushing_ = true;
+        found->editor->flushPending();
+        flushing_ = false;
+      }
+      found->row->hide();
+      found->row->deleteLater();
+      kept.erase(found);
+    }
+    const PhaseNode& current = nodes_[static_cast<std::size_t>(i)];
+    auto* row = new QWidget(phaseList_);
+    row->setObjectName(QStringLiteral("phaseRow"));
+    row->setProperty("phaseIndex", i);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    h->addWidget(new PhaseGrip(i, row));
+    PhaseEditor::Callbacks cb;
+    const int id = current.id;
+    cb.onUpdate = [this, id](const WorkoutStep& step) { applyPhaseUpdate(id, step); };
+    cb.onDelete = [this, id] {
+      QMetaObject::invokeMethod(this, [this, id] {
+        if (const int at = indexOf(id); at >= 0) deletePhase(at);
+      }, Qt::QueuedConnection);
+    };
+    cb.onAddSubPhase = [this, id] {
+      QMetaObject::invokeMethod(this, [this, id] {
+        if (const int at = indexOf(id); at >= 0) addSubPhase(at);
+      }, Qt::QueuedConnection);
+    };
+    auto* editor = new PhaseEditor(current.step, 0, last, services_.athlete, std::move(cb), row);
+    editor->setObjectName(QStringLiteral("phase_%1").arg(current.id));
+    h->addWidget(editor, 1);
+    phaseColumn_->addWidget(row);
+    cards_.push_back({current.id, current.revision, editor, row});
+  }
+  for (auto& card : kept) {
+    if (card.row) {
+      card.row->hide();
+      card.row->deleteLater();
+    }
+  }
+  emptyState_->setVisible(nodes_.empty());
+  phaseList_->setVisible(!nodes_.empty());
+  refreshPreview();
+}
+
+void ComplexTemplateEditor::refreshPreview() {
+  previewSection_->setVisible(!nodes_.empty());
+  // Drawn once per change of the phases, however many views of it ask.
+  std::vector<std::pair<int, int>> now;
+  for (const auto& n : nodes_) now.emplace_back(n.id, n.revision);
+  if (previewed_ == now) return;
+  previewed_ = std::move(now);
+  preview_->setSteps(phases());
+}
+
+void ComplexTemplateEditor::applyPhaseUpdate(int id, const WorkoutStep& step) {
+  const int i = indexOf(id);
+  if (i < 0) return;
+  auto& node = nodes_[static_cast<std::size_t>(i)];
+  node.step = step;
+  ++node.revision;
+  if (flushing_) return;
+  // The card that sent it is still on the stack: it is replaced once the event loop is back.
+  QPointer<ComplexTemplateEditor> self(this);
+  QMetaObject::invokeMethod(this, [self] {
+    if (self) self->refreshCards();
+  }, Qt::QueuedConnection);
+  refreshPreview();
+}
+
+void ComplexTemplateEditor::flushCards() {
+  flushing_ = true;
+  for (auto& card : cards_)
+    if (card.editor) card.editor->flushPending();
+  flushing_ = false;
+}
+
+void ComplexTemplateEditor::addPhase() {
+  flushCards();
+  WorkoutStep step;
+  step.name = QStringLiteral("New Phase ") + QString::number(nodes_.size() + 1);
+  step.intensityClass = IntensityClass::active;
+  step.length = {LengthUnit::second, 300.0};
+  step.type = StepType::step;
+  nodes_.push_back({nextId_++, 0, step});
+  refreshCards();
+}
+
+void ComplexTemplateEditor::reorderPhases(int oldIndex, int newIndex) {
+  const int n = static_cast<int>(nodes_.size());
+  if (oldIndex < 0 || oldIndex >= n) return;
+  flushCards();
+  if (oldIndex < newIndex) --newIndex;
+  newIndex = std::clamp(newIndex, 0, n - 1);
+  PhaseNode node = nodes_[static_cast<std::size_t>(oldIndex)];
+  nodes_.erase(nodes_.begin() + oldIndex);
+  nodes_.insert(nodes_.begin() + newIndex, node);
+  refreshCards();
+}
+
+void ComplexTemplateEditor::deletePhase(int index) {
+  if (index < 0 || index >= static_cast<int>(nodes_.size())) return;
+  flushCards();
+  nodes_.erase(nodes_.begin() + index);
+  refreshCards();
+}
+
+void ComplexTemplateEditor::addSubPhase(int index) {
+  if (index < 0 || index >= static_cast<int>(nodes_.size())) return;
+  flushCards();
+  auto& node = nodes_[static_cast<std::size_t>(index)];
+  node.step = withAddedSubPhase(node.step);
+  ++node.revision;
+  refreshCards();
+}
+
+void ComplexTemplateEditor::refreshTags() {
+  auto* flow = tags_->layout();
+  while (QLayoutItem* item = flow->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  std::vector<tags::AbstractTag> known;
+  if (services_.database) {
+    try {
+      known = tags::getAbstractTags(*services_.database);
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Could not read the tags"), QString::fromUtf8(e.what()));
+    }
+  }
+  QStringList shownNames;
+  for (const QString& id : tagIds_) {
+    auto it = std::find_if(known.begin(), known.end(), [&](const tags::AbstractTag& t) { return t.id == id; });
+    if (it == known.end()) continue;
+    const QString name = it->customName && !it->customName->isEmpty() ? *it->customName : it->tagTypeCode;
+    shownNames << name.toLower();
+    flow->addWidget(new ui::TagChipSquared(it->color, name, 0.9, [this, id] {
+      QMetaObject::invokeMethod(this, [this, id] { removeTagById(id); }, Qt::QueuedConnection);
+    }, tags_));
+  }
+  for (const QString& name : pendingTagNames_) {
+    if (shownNames.contains(name.toLower())) continue;
+    flow->addWidget(new ui::TagChipSquared(QStringLiteral("#808080"), name, 0.9, [this, name] {
+      QMetaObject::invokeMethod(this, [this, name] {
+        std::erase_if(pendingTagNames_, [&](const QString& n) { return n == name; });
+        refreshTags();
+      }, Qt::QueuedConnection);
+    }, tags_));
+  }
+  auto* input = new ui::components::TagInputField([this](const QString& name) {
+    QMetaObject::invokeMethod(this, [this, name] { addTagInline(name); }, Qt::QueuedConnection);
+  }, 140, {}, tags_);
+  input->setObjectName(QStringLiteral("template_create_tag_input"));
+  flow->addWidget(input);
+}
+
+void ComplexTemplateEditor::addTagInline(const QString& typed) {
+  const QString name = typed.trimmed();
+  if (name.isEmpty()) return;
+  // Shown tags of that name (the template's own, or waiting ones) take no second chip.
+  if (services_.database) {
+    try {
+      for (const auto& t : tags::getAbstractTags(*services_.database)) {
+        if (std::find(tagIds_.begin(), tagIds_.end(), t.id) == tagIds_.end()) continue;
+        const QString shown = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
+        if (shown.toLower() == name.toLower()) return;
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  for (const QString& p : pendingTagNames_)
+    if (p.toLower() == name.toLower()) return;
+  pendingTagNames_.push_back(name);
+  refreshTags();
+}
+
+void ComplexTemplateEditor::removeTagById(const QString& abstractTagId) {
+  std::erase(tagIds_, abstractTagId);
+  refreshTags();
+}
+
+QString ComplexTemplateEditor::exportFilePath() const {
+  if (!planning_ || !planning_->settings().garminExportEnabled) return {};
+  const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
+  if (dir.isEmpty()) return {};
+  TrainingSessionTemplate t = currentTemplate(false);
+  // Named as the exporter names this template's file when it is saved now.
+  const PlannedTrainingSession session(QStringLiteral("temp-") + t.id, t.id, now(), now());
+  return PlanningSettings::getGarminExportPath(dir) + QLatin1Char('/') + GarminFitWorkoutExporter::fileName(session, &t);
+}
+
+void ComplexTemplateEditor::refreshExportPath() {
+  const bool on = planning_ && planning_->settings().garminExportEnabled;
+  exportSection_->setVisible(on);
+  if (!on) return;
+  const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
+  exportPath_->setText(dir.isEmpty() ? QStringLiteral("Loading app directory...") : exportFilePath());
+}
+
+TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant) const {
+  TrainingSessionTemplate t = editing_.value_or(TrainingSessionTemplate());
+  const QDateTime at = now();
+  if (!editing_) {
+    t.id = (forAssistant ? QStringLiteral("temp_") : QStringLiteral("template_")) + QString::number(at.toMSecsSinceEpoch());
+    t.createdDate = at;
+  } else if (forAssistant && !t.modifiedDate) {
+    t.modifiedDate = at;
+  }
+  t.title = forAssistant ? title_->text() : title_->text().trimmed();
+  const QString description = forAssistant ? description_->text() : description_->text().trimmed();
+  t.description = description.isEmpty() ? std::nullopt : std::optional<QString>(description);
+  const int type = workoutType_->currentIndex();
+  t.workoutType = type >= 0 ? static_cast<WorkoutType>(type) : WorkoutType::run;
+  t.structure = phases();
+  t.tagIds = tagIds_;
+  return t;
+}
+
+QString ComplexTemplateEditor::currentTemplateJson() const { return templateJsonForAssistant(currentTemplate(true)); }
+
+void ComplexTemplateEditor::applyProposal(const TrainingSessionTemplate& proposal) {
+  flushCards();
+  title_->setText(proposal.title);
+  validateTitle();
+  description_->setText(proposal.description.value_or(QString()));
+  workoutType_->setCurrentIndex(static_cast<int>(proposal.workoutType));
+  // Every phase is new: its card too.
+  nodes_.clear();
+  for (const auto& step : proposal.structure) nodes_.push_back({nextId_++, 0, step});
+  tagIds_ = proposal.tagIds;
+  getLogger().debug(QStringLiteral("Template updated from AI: ") + proposal.title);
+  refreshCards();
+  refreshTags();
+  refreshExportPath();
+}
+
+void ComplexTemplateEditor::notify(const QString& title, const QString& message, bool error) {
+  ui::showVadavuvSnackbar(this, title, message, error ? ui::SnackbarType::error : ui::SnackbarType::success);
+}
+
+bool ComplexTemplateEditor::saveTemplate() {
+  if (saving_ || !titleError_.isEmpty()) return false;
+  if (title_->text().trimmed().isEmpty()) {
+    titleTimer_->stop();
+    titleError_ = QStringLiteral("Please enter a template name");
+    title_->setErrorText(titleError_);
+    refreshSaveControl();
+    return false;
+  }
+  if (!planning_) return false;
+  // Every change still waiting in a card is part of what is saved.
+  flushCards();
+  saving_ = true;
+  refreshSaveControl();
+  QPointer<ComplexTemplateEditor> self(this);
+  bool saved = false;
+  try {
+    std::vector<QString> merged = tagIds_;
+    if (services_.database && !pendingTagNames_.empty()) {
+      QStringList names;
+      for (const auto& n : pendingTagNames_) names << n;
+      getLogger().debug(QStringLiteral("Pending tag names: ") + names.join(QStringLiteral(", ")));
+      const QStringList resolved = tags::getOrCreateAbstractTagIdsByName(*services_.database, names, services_.newTagId);
+      getLogger().debug(QStringLiteral("Resolved tag ids: ") + resolved.join(QStringLiteral(", ")));
+      for (const auto& id : resolved)
+        if (std::find(merged.begin(), merged.end(), id) == merged.end()) merged.push_back(id);
+    }
+    // Only tags that exist are saved, so the record's ids and the tag rows agree.
+    std::vector<QString> valid = merged;
+    if (services_.database) {
+      const auto known = tags::getAbstractTags(*services_.database);
+      std::erase_if(valid, [&](const QString& id) {
+        const bool exists = std::any_of(known.begin(), known.end(), [&](const tags::AbstractTag& t) { return t.id == id; });
+        if (!exists) getLogger().warning(QStringLiteral("Abstract tag with ID ") + id + QStringLiteral(" does not exist, skipping"));
+        return !exists;
+      });
+    }
+    TrainingSessionTemplate record = currentTemplate(false);
+    record.tagIds = valid;
+    if (editing_) record.modifiedDate = now();
+    const bool ok = editing_ ? planning_->updateTemplate(record) : planning_->saveTemplate(record);
+    if (ok && !record.id.isEmpty() && services_.database) {
+      try {
+        QStringList ids;
+        for (const auto& id : valid) ids << id;
+        getLogger().debug(QStringLiteral("Saving template tags for template: ") + record.id + QStringLiteral(", tagIds: ") +
+                          ids.join(QStringLiteral(", ")));
+        // Exactly the saved ids, none included: a removed tag's row goes too.
+        tags::setTemplateTags(*services_.database, record.id, ids);
+        getLogger().debug(QStringLiteral("Template tags saved successfully for %1 valid tags").arg(ids.size()));
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Error saving template tags: ") + QString::fromUtf8(e.what()));
+      }
+    }
+    if (self) {
+      if (ok) {
+        saved = true;
+        notify(QStringLiteral("Success"),
+               editing_ ? QStringLiteral("Template updated successfully") : QStringLiteral("Template created successfully"),
+               false);
+        saving_ = false;
+        if (onClose_) onClose_();
+        return true;
+      }
+      notify(QStringLiteral("Error"), editing_ ? QStringLiteral("Failed to update template") : QStringLiteral("Failed to create template"),
+             true);
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error saving template: ") + QString::fromUtf8(e.what()));
+    if (self) notify(QStringLiteral("Error saving template"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()), true);
+  }
+  if (self) {
+    saving_ = false;
+    refreshSaveControl();
+  }
+  return saved;
+}
+
+}  // namespace vadavuv::planning

@@ -1,0 +1,394 @@
+// Planning › "New Template" (the speed dial's item on a phone): a template is built in the editor
+// by clicks and typing, its preview follows, and Save writes the templates file, its tag rows
+// and, with FIT export on, its workout file in the folder the editor shows.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+
+#include "dependency_injection/service_registry.h"
+#include "features/planning/calendar/calendar_state.h"
+#include "features/planning/model/planning_settings.h"
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/template_editor/complex_template_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_preview/training_template_graph_widget.h"
+#include "features/planning/screens/template_sidebar.h"
+#include "features/assistant/screens/agent_chat_app.h"
+#include "features/planning/screens/template_editor/template_editor_assistant.h"
+#include "features/planning/state/planning_state.h"
+#include "features/planning/state/template_editor_updates.h"
+#include "support/fake_assistant_backend.h"
+#include "support/fake_vadavuv_backend.h"
+#include "features/tags/template_tags.h"
+#include "data/vadavuv_database.h"
+#include "navigation/mobile/speed_dial_fab.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/training_file_steps.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/input/vadavuv_time_field.h"
+
+namespace vadavuv::test {
+namespace {
+
+using planning::AbstractTrainingSessionTemplateRepository;
+using Json = nlohmann::ordered_json;
+
+// A kit drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
+void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
+  ASSERT_TRUE(dropdown);
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
+    return;
+  }
+  auto* select = app.find<QComboBox>("dropdownSelect", dropdown);
+  ASSERT_TRUE(select);
+  const int steps = select->findText(label) - std::max(0, select->currentIndex());
+  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select)); },
+                            [&](QWidget*) {
+                              for (int i = 0; i < std::abs(steps); ++i)
+                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
+                              EXPECT_TRUE(app.press(Qt::Key_Return));
+                            }));
+}
+
+class TemplateEditorJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  std::vector<planning::TrainingSessionTemplate> templatesFile(JourneyDriver& app) {
+    auto repository = std::dynamic_pointer_cast<planning::FileTrainingSessionTemplateRepository>(
+        app.registry().find<AbstractTrainingSessionTemplateRepository>());
+    if (!repository) return {};
+    planning::FileTrainingSessionTemplateRepository fresh(QFileInfo(repository->filePath()).absolutePath());
+    return fresh.getTemplates();
+  }
+  planning::PlanningPage* goToPlanning(JourneyDriver& app) {
+    if (app.isPhone()) {
+      EXPECT_TRUE(app.goByPagesSheet("Planning"));
+    } else {
+      EXPECT_TRUE(app.goBySidebar({"Planning"}));
+    }
+    auto* page = app.first<planning::PlanningPage>();
+    if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+    return page;
+  }
+  void openNewTemplate(JourneyDriver& app) {
+    if (!app.isPhone()) {
+      ASSERT_TRUE(app.click("New Template"));
+      return;
+    }
+    auto* fab = app.first<navigation::SpeedDialFab>();
+    ASSERT_TRUE(fab);
+    ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
+    app.settle();
+    ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(0).toPoint()));
+    app.fireTimers(fab);
+  }
+};
+
+TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkoutFile) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  planning::PlanningSettings fitOn;
+  fitOn.garminExportEnabled = true;
+  app.registry().find<planning::PlanningSettingsRepository>()->savePlanningSettings(fitOn);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page) << "Planning shows no planning page";
+  openNewTemplate(app);
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }))
+      << "New Template opens no editor";
+  auto* editor = page->templateEditor();
+  EXPECT_TRUE(app.find("Create Template", editor));
+  // Wide, the editor takes the planning view's place; narrow, it is a page of its own.
+  EXPECT_EQ(editor->parentWidget() == page, !app.isPhone());
+
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Hill Repeats"));
+  ASSERT_TRUE(app.click("Add First Phase", editor));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
+  // The first phase: a 10-minute warm-up.
+  auto* warm = editor->phaseEditors().front();
+  ASSERT_TRUE(app.type(warm->nameField(), "Easy Start"));
+  ASSERT_TRUE(app.type(warm->durationTimeField()->minutesBox(), "10"));
+  chooseIn(app, app.find("intensity_class_", warm), "Warm Up");
+  ASSERT_TRUE(app.waitFor([&] {
+    return !editor->phases().empty() && editor->phases().front().intensityClass == planning::IntensityClass::warmUp;
+  }));
+  // The second: at 150-160 bpm.
+  ASSERT_TRUE(app.click("templateAddPhase", editor));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 2; }));
+  auto* work = editor->phaseEditors().back();
+  chooseIn(app, app.find("target_type_", work), "Heart Rate BPM");
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().back()->targetMinField() != nullptr; }));
+  work = editor->phaseEditors().back();
+  ASSERT_TRUE(app.type(work->targetMinField(), "150"));
+  ASSERT_TRUE(app.type(work->targetMaxField(), "160"));
+  // The preview follows once the typing has left the card and its delays have run: 15 minutes,
+  // the work at 155.
+  app.fireTimers(editor);
+  ASSERT_TRUE(app.click("Session Structure", editor));
+  app.fireTimers(editor);
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto& points = editor->preview()->chartData().points;
+    return !points.empty() && points.back().timeMinutes == 15.0 && points.back().intensity == 155.0;
+  })) << "the preview does not show what was typed: " << [&] {
+    QString all;
+    for (const auto& s : editor->phases()) all += s.toString() + QLatin1Char('\n');
+    return all.toStdString();
+  }();
+
+  // A tag typed into the tag field waits for Save.
+  ASSERT_TRUE(app.click("Add tag", editor));
+  app.fireTimers(editor);
+  app.settle();
+  ASSERT_TRUE(app.type(app.find("Tag name", editor), "Hills"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  app.fireTimers(editor);
+  ASSERT_TRUE(app.waitFor([&] { return editor->pendingTagNames().size() == 1; }));
+
+  // Nothing is cut off sideways: the editor fits the window.
+  for (auto* area : editor->findChildren<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+    if (JourneyDriver::isShown(area)) EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+  // The export path shown names the file the export writes.
+  const QString shown = editor->exportFilePath();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("_Hill_Repeats_workout.fit"))) << shown.toStdString();
+  ASSERT_TRUE(app.click("templateEditorSave", editor));
+
+  ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).size() == 1; })) << "Save wrote no template";
+  const auto saved = templatesFile(app).front();
+  EXPECT_EQ(saved.title, "Hill Repeats");
+  ASSERT_EQ(saved.structure.size(), 2u);
+  EXPECT_EQ(saved.structure[0].name, "Easy Start");
+  EXPECT_EQ(saved.structure[0].intensityClass, planning::IntensityClass::warmUp);
+  EXPECT_EQ(saved.structure[0].length.value, 600.0);
+  ASSERT_TRUE(saved.structure[1].intensityTarget.has_value());
+  EXPECT_EQ(saved.structure[1].intensityTarget->unit, planning::IntensityUnit::heartRate);
+  EXPECT_EQ(saved.structure[1].intensityTarget->minValue, 150.0);
+  EXPECT_EQ(saved.structure[1].intensityTarget->maxValue, 160.0);
+  // Its tag: one row, the saved id.
+  ASSERT_EQ(saved.tagIds.size(), 1u);
+  const auto rows = tags::getTemplateTagsWithAbstractTag(*app.database(), saved.id);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().abstractTag.id, saved.tagIds.front());
+  EXPECT_EQ(rows.front().displayName(), "Hills");
+
+  // The workout file, in the folder the editor showed.
+  const QString folder = planning::PlanningSettings::getGarminExportPath(page->planningState()->services().appDirectory());
+  EXPECT_EQ(QFileInfo(shown).absolutePath(), QFileInfo(folder).absoluteFilePath());
+  ASSERT_TRUE(app.waitFor([&] {
+    return !QDir(folder).entryList({QStringLiteral("*_Hill_Repeats_workout.fit")}, QDir::Files).isEmpty();
+  })) << "no workout file in " << folder.toStdString();
+  const QString file = QDir(folder).entryList({QStringLiteral("*_Hill_Repeats_workout.fit")}, QDir::Files).front();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{4}_Hill_Repeats_workout\\.fit$")).match(file).hasMatch());
+  EXPECT_GT(QFileInfo(QDir(folder).filePath(file)).size(), 0);
+
+  // The editor has closed; the sidebar lists the new template.
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() == nullptr; }));
+  if (!app.isPhone()) EXPECT_TRUE(app.waitForWidget("Hill Repeats", page->sidebar()));
+}
+
+TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsProposalWaitsForSave) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  ASSERT_TRUE(app.start());
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  openNewTemplate(app);
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr; }));
+  auto* editor = page->templateEditor();
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Base Ride"));
+  ASSERT_TRUE(app.click("vadavuv.ai", editor));
+  app.settle();
+  ASSERT_TRUE(editor->isAssistantShown());
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(editor->assistantPanel());
+  ASSERT_TRUE(chat) << "vadavuv.ai opens no chat";
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Add 10min warm-up"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+
+  // The backend gets the framed message with the editor's template; the conversation keeps the
+  // words as typed.
+  ASSERT_TRUE(app.waitFor([&] { return !assistant.streamRequests().empty(); })) << "nothing was sent";
+  const QString sent = QString::fromStdString(assistant.streamRequests().back()["user_input"].get<std::string>());
+  const QString framed = planning::aiTemplateEditMessageDecorator(QStringLiteral("Add 10min warm-up"), QStringLiteral("@"));
+  const QString before = framed.section(QLatin1Char('@'), 0, 0), after = framed.section(QLatin1Char('@'), 1);
+  EXPECT_TRUE(sent.startsWith(before)) << sent.toStdString();
+  EXPECT_TRUE(sent.endsWith(after)) << sent.toStdString();
+  const Json shown = Json::parse(sent.mid(before.size(), sent.size() - before.size() - after.size()).toStdString());
+  EXPECT_EQ(shown["title"], "Base Ride");
+  EXPECT_TRUE(QString::fromStdString(shown["id"].get<std::string>()).startsWith("temp_"));
+  ASSERT_TRUE(chat->session()->conversation());
+  EXPECT_EQ(chat->session()->conversation()->messages.front().content, "Add 10min warm-up");
+
+  // The tool's proposal fills the fields; nothing is stored before Save.
+  planning::TrainingSessionTemplate proposal(QStringLiteral("p"), QStringLiteral("Base Ride with Warm-up"),
+                                             planning::WorkoutType::bike, QDateTime::currentDateTime());
+  planning::WorkoutStep warm;
+  warm.name = QStringLiteral("Warm-up");
+  warm.intensityClass = planning::IntensityClass::warmUp;
+  warm.length = {planning::LengthUnit::second, 600};
+  proposal.structure = {warm};
+  app.registry().find<planning::TemplateEditorUpdates>()->publish(proposal);
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
+  EXPECT_TRUE(app.find("Base Ride with Warm-up", editor) || editor->currentTemplateJson().contains("Base Ride with Warm-up"));
+  EXPECT_TRUE(templatesFile(app).empty());
+  ASSERT_TRUE(app.click("Collapse to side", editor));
+  app.settle();
+  EXPECT_FALSE(editor->isAssistantShown());
+  ASSERT_TRUE(app.click("templateEditorSave", editor));
+  ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).size() == 1; }));
+  EXPECT_EQ(templatesFile(app).front().title, "Base Ride with Warm-up");
+  EXPECT_EQ(templatesFile(app).front().workoutType, planning::WorkoutType::bike);
+  EXPECT_EQ(templatesFile(app).front().structure.size(), 1u);
+}
+
+TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStoresTheChange) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  planning::TrainingSessionTemplate t(QStringLiteral("tpl-tempo"), QStringLiteral("Tempo Run"), planning::WorkoutType::run,
+                                      QDateTime::currentDateTime());
+  t.garminWorkoutId = QStringLiteral("4711");
+  planning::WorkoutStep main;
+  main.name = QStringLiteral("Main");
+  main.length = {planning::LengthUnit::second, 1200};
+  t.structure = {main};
+  const QString tag = tags::getOrCreateAbstractTagIdsByName(*app.database(), {QStringLiteral("Threshold")},
+                                                            [] { return QStringLiteral("tag-threshold"); }).front();
+  t.tagIds = {tag};
+  app.registry().find<AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+  tags::setTemplateTags(*app.database(), t.id, {tag});
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  const auto openEdit = [&] {
+    if (!app.isPhone()) {
+      ASSERT_TRUE(app.waitForWidget("Tempo Run", page->sidebar()));
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Actions", page->sidebar())); },
+                                [&](QWidget*) { ASSERT_TRUE(app.click("Edit")); }));
+    } else {
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Templates")); },
+                                [&](QWidget* sheet) { ASSERT_TRUE(app.click("Edit", sheet)); }));
+    }
+    ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }));
+  };
+  const auto rows = [&] {
+    QStringList ids;
+    for (const auto& r : tags::getTemplateTagsWithAbstractTag(*app.database(), t.id)) ids << r.abstractTag.id;
+    return ids;
+  };
+
+  // Back after removing the tag and renaming: file and rows as they were.
+  openEdit();
+  auto* editor = page->templateEditor();
+  EXPECT_TRUE(app.find("Edit Template", editor));
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Tempo Run Long"));
+  auto* chip = app.find("Threshold", editor);
+  ASSERT_TRUE(chip) << "the template's tag is not shown";
+  ASSERT_TRUE(app.click(chip->parentWidget()->findChild<QAbstractButton*>()));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->tagIds().empty(); }));
+  ASSERT_TRUE(app.click("Back to Planning", editor));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() == nullptr; }));
+  EXPECT_EQ(templatesFile(app).front().title, "Tempo Run");
+  EXPECT_EQ(templatesFile(app).front().tagIds, std::vector<QString>{tag});
+  EXPECT_EQ(rows(), QStringList{tag});
+
+  // Update: the new title, no tag in the file or the rows, the Garmin workout kept.
+  openEdit();
+  editor = page->templateEditor();
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Tempo Run Long"));
+  chip = app.find("Threshold", editor);
+  ASSERT_TRUE(chip);
+  ASSERT_TRUE(app.click(chip->parentWidget()->findChild<QAbstractButton*>()));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->tagIds().empty(); }));
+  ASSERT_TRUE(app.click("templateEditorSave", editor));
+  ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).front().title == "Tempo Run Long"; }));
+  const auto saved = templatesFile(app).front();
+  EXPECT_TRUE(saved.tagIds.empty());
+  EXPECT_TRUE(rows().isEmpty());
+  EXPECT_EQ(saved.garminWorkoutId, QStringLiteral("4711"));
+  EXPECT_EQ(saved.structure.size(), 1u);
+  EXPECT_TRUE(saved.modifiedDate.has_value());
+}
+
+TEST_P(TemplateEditorJourney, QuittingWithTheEditorOpenStoresNothing) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  openNewTemplate(app);
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr; }));
+  auto* editor = page->templateEditor();
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Unsaved"));
+  ASSERT_TRUE(app.click("Add First Phase", editor));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
+  // A change still waiting in the card, the focus in its field.
+  ASSERT_TRUE(app.type(editor->phaseEditors().front()->nameField(), "Typing"));
+  ASSERT_TRUE(app.restart());
+  EXPECT_TRUE(templatesFile(app).empty());
+}
+
+TEST_P(TemplateEditorJourney, ALinkedSessionsDetailsPageDrawsThePlansTemplate) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QString path = writeMorningRunFit(app.home());
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, path));
+  QString sessionId;
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
+    if (rows.empty()) return false;
+    sessionId = std::get<QString>(*rows.front().find(u"id"));
+    return true;
+  }));
+  // The run was planned from a template and linked to it.
+  planning::TrainingSessionTemplate t(QStringLiteral("tpl-easy"), QStringLiteral("Easy Run"), planning::WorkoutType::run,
+                                      QDateTime::currentDateTime());
+  planning::WorkoutStep easy;
+  easy.name = QStringLiteral("Easy");
+  easy.length = {planning::LengthUnit::second, 1800};
+  easy.intensityTarget = planning::IntensityTarget{planning::IntensityUnit::heartRate, 140, 130.0, 150.0};
+  t.structure = {easy};
+  app.registry().find<AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+  const QDateTime day(QDate(2024, 3, 10), QTime(9, 0));
+  app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
+      planning::PlannedTrainingSession(QStringLiteral("planned-easy"), t.id, day, day));
+  ASSERT_TRUE(app.registry().find<planning::AbstractSessionLinkRepository>()->createSessionLink(
+      {QStringLiteral("link-easy"), QStringLiteral("planned-easy"), sessionId, planning::SessionLinkType::manual, day,
+       std::nullopt}));
+
+  QWidget* view = app.waitForWidget("View Session");
+  ASSERT_TRUE(view) << "no notice offers to view the imported session";
+  ASSERT_TRUE(app.click(view));
+  training::TrainingSessionDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<training::TrainingSessionDetails>();
+    return details && app.find("Show Template Graph", details);
+  })) << "the details page offers no template graph";
+  ASSERT_TRUE(app.click("Show Template Graph", details));
+  planning::TrainingTemplateGraphWidget* graph = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    graph = app.first<planning::TrainingTemplateGraphWidget>(details);
+    return graph != nullptr;
+  })) << "Show Template Graph draws nothing";
+  ASSERT_FALSE(graph->chartData().points.empty());
+  EXPECT_EQ(graph->chartData().points.back().timeMinutes, 30.0);
+  EXPECT_EQ(graph->chartData().points.front().intensity, 140.0);
+  EXPECT_EQ(graph->chart()->height(), 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TemplateEditorJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
