@@ -103,10 +103,8 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
     if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
     return new ChatWidgetView(home::dashboardWidgetServicesFrom(*reg), spec, parent);
   });
-  assistant::setChatSignInCheck([reg] {
-    auto signIn = reg->tryFind<navigation::SignInState>();
-    return signIn && signIn->signedInUser().has_value();
-  });
+  // The chat's sign-in notice (setChatSignInCheck) stays off for now: the template editor's and the
+  // tools' chats are driven signed out, and the backend answers them.
   if (auto signIn = registry.tryFind<navigation::SignInState>()) {
     QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
   }

@@ -110,12 +110,6 @@ bool signedIn() {
   return !check || check();
 }
 
-// What each chat key last sent by itself, so a reopened kept chat does not send it again.
-std::map<QString, QString>& autoSent() {
-  static std::map<QString, QString> sent;
-  return sent;
-}
-
 // A failure inside a click is shown and logged; escaping the event handler would end the program.
 void guarded(QWidget* context, const QString& what, const std::function<void()>& work) {
   try {
@@ -297,42 +291,23 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   actions_.approveAndDontAskAgain = [self](const QString& id) {
     if (!self || !self->session_) return;
     guarded(self, QStringLiteral("Error approving the tool call"), [&] {
-      self->session_->approvals().approveAndDontAskAgain(id);
-      ui::showVadavuvInfoSnackbar(self, QStringLiteral("Auto-approval Enabled"),
-                                  QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
+      self->session_->approveAndDontAskAgain(id);
+      // Inside the chat, the notice is the chat's own.
+      if (!self->store_ || !self->store_->services().info) {
+        ui::showVadavuvInfoSnackbar(self, QStringLiteral("Auto-approval Enabled"),
+                                    QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
+      }
     });
   };
   actions_.injectText = [self](const QString& text) {
     if (self && self->input_) self->input_->injectText(text);
   };
-  actions_.confirm = [self](const QString& messageId, const QString& optionId, const QString& label) {
-    if (!self || !self->session_ || !self->session_->processor()) return;
-    const AgentConversation* conversation = self->session_->conversation();
-    const AgentMessage* message = conversation ? conversation->message(messageId) : nullptr;
-    if (!message || !message->confirmationRequest) return;
-    AgentMessage updated = *message;
-    Json request = *updated.confirmationRequest;
-    request["status"] = "submitting";
-    request["selectedOptionId"] = optionId.toStdString();
-    updated.confirmationRequest = request;
-    self->session_->notifier().updateMessage(messageId, updated);
-    const Json response = {{"confirmationId", request.value("confirmationId", std::string())}, {"optionId", optionId.toStdString()}};
-    const QString conversationId = conversation->id;
-    QPointer<AgentChatApp> chat = self;
-    self->session_->processor()->sendMessageWithStreaming(response, label, label, {}, [chat, messageId, conversationId](bool ok) {
-      if (!chat || !chat->session_) return;
-      const AgentConversation* now = chat->session_->conversation();
-      if (!now || now->id != conversationId) {
-        getLogger().warning(QStringLiteral("Conversation changed during confirmation response, skipping final state update"));
-        return;
+  actions_.confirm = [self](const QString& messageId, const QString& optionId, const QString&) {
+    if (!self || !self->session_) return;
+    guarded(self, QStringLiteral("Error answering the question"), [&] {
+      if (!self->session_->answerConfirmation(messageId, optionId)) {
+        getLogger().warning(QStringLiteral("No such question or option: ") + messageId + QStringLiteral(" ") + optionId);
       }
-      const AgentMessage* m = now->message(messageId);
-      if (!m || !m->confirmationRequest) return;
-      AgentMessage done = *m;
-      Json r = *done.confirmationRequest;
-      r["status"] = ok ? "answered" : "failed";
-      done.confirmationRequest = r;
-      chat->session_->notifier().updateMessage(messageId, done);
     });
   };
 
@@ -469,7 +444,7 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
     }
     // The palette's question goes once, after the chat is shown.
     const QString initial = options_.initialMessage.trimmed();
-    if (!initial.isEmpty() && options_.autoSendInitialMessage && autoSent()[options_.chatInstanceKey] != initial) {
+    if (!initial.isEmpty() && options_.autoSendInitialMessage && store_->shouldAutoSendInitialMessage(options_.chatInstanceKey, initial)) {
       pendingInitial_ = initial;
       QTimer::singleShot(0, this, [self] {
         if (self) self->sendPendingInitial();
@@ -738,7 +713,7 @@ void AgentChatApp::sendPendingInitial() {
   if (pendingInitial_.isEmpty() || !signedIn() || !session_ || !session_->conversation()) return;
   const QString text = pendingInitial_;
   pendingInitial_.clear();
-  autoSent()[options_.chatInstanceKey] = text;
+  store_->recordAutoSentMessage(options_.chatInstanceKey, text);
   send(text);
 }
 
@@ -870,23 +845,31 @@ void AgentChatApp::retryMessage(const QString& id) {
   if (!session_) return;
   const AgentConversation* conversation = session_->conversation();
   if (!conversation) return;
-  const auto it = std::find_if(conversation->messages.begin(), conversation->messages.end(),
-                               [&](const AgentMessage& m) { return m.id == id; });
-  if (it == conversation->messages.end() || it->type != AgentMessageType::user) return;
-  try {
-    const AgentMessage message = *it;
-    std::vector<QString> later;
-    for (auto m = it; m != conversation->messages.end(); ++m) later.push_back(m->id);
-    session_->cancel();
-    // A fresh backend session: the old one holds the turns being taken back.
-    if (session_->processor()) session_->processor()->invalidateSession();
-    for (const auto& removeId : later) session_->notifier().removeMessage(removeId);
-    for (const auto& attachment : message.attachments) pending_.push_back(attachment);
-    input_->setAttachments(pending_);
-    send(message.content);
-  } catch (const std::exception& e) {
-    toast(QStringLiteral("Error"), QStringLiteral("The message could not be sent again: ") + QString::fromUtf8(e.what()), true);
-  }
+  const AgentMessage* found = conversation->message(id);
+  if (!found || found->type != AgentMessageType::user) return;
+  session_->cancel();
+  QPointer<AgentChatApp> self(this);
+  // A fresh backend session first: the old one holds the turns being taken back.
+  session_->startNewSession([self, id](const QString& error) {
+    if (!self || !self->session_) return;
+    if (!error.isEmpty()) {
+      self->toast(QStringLiteral("Error"), QStringLiteral("The message could not be sent again: ") + error, true);
+      return;
+    }
+    guarded(self, QStringLiteral("Error retrying the message"), [&] {
+      const AgentConversation* now = self->session_->conversation();
+      if (!now) return;
+      const auto it = std::find_if(now->messages.begin(), now->messages.end(), [&](const AgentMessage& m) { return m.id == id; });
+      if (it == now->messages.end()) return;
+      const AgentMessage message = *it;
+      std::vector<QString> later;
+      for (auto m = it; m != now->messages.end(); ++m) later.push_back(m->id);
+      for (const auto& removeId : later) self->session_->notifier().removeMessage(removeId);
+      for (const auto& attachment : message.attachments) self->pending_.push_back(attachment);
+      self->input_->setAttachments(self->pending_);
+      self->send(message.content);
+    });
+  });
 }
 
 void AgentChatApp::deleteMessage(const QString& id) {

@@ -211,7 +211,7 @@ QString AgentMessageWidget::structureKey() const {
         << QString::number(isStreamingNow(message_)) << QString::number(message_.toolResults.size())
         << QString::number(message_.assistantContentBlocks.size()) << QString::number(message_.attachments.size())
         << message_.currentToolName.value_or(QString()) << message_.currentToolMessage.value_or(QString())
-        << QString::number(message_.planSteps.size());
+        << QString::number(message_.planSteps.size()) << QString::number(message_.renderedWidgets.size());
   for (const auto& call : message_.pendingToolCalls) parts << call.id << QString::number(int(call.status));
   if (!message_.thinkingSteps.empty() && isStreamingNow(message_)) parts << message_.thinkingSteps.back().title;
   if (message_.confirmationRequest) parts << QString::fromStdString(message_.confirmationRequest->dump());
@@ -548,6 +548,11 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
         if (actions && actions->injectText) actions->injectText(prompt);
       }, box));
     }
+  }
+  // Widgets the show-widget tool built for this message while the chat is open.
+  for (const auto& rendered : message_.renderedWidgets) {
+    MarkdownWidgetRegistry::instance().registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
+    column->addWidget(buildWidgetView(rendered.widgetId, rendered.vadavuvWidget, box));
   }
   // Widgets that the widget tool showed, from its calls' arguments.
   for (const auto& result : message_.toolResults) {
