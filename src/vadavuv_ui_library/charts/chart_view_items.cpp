@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vadavuv::ui {
 
@@ -40,10 +41,52 @@ double acrossRatio(Qt::Alignment a, bool vertical) {
   return (a & Qt::AlignRight) ? 1.0 : (a & Qt::AlignHCenter) ? 0.5 : 0.0;
 }
 
+// Qt's raster engine hands a fill of more than about 96 scan-line spans to its thread pool in
+// pieces; a chart with a hundred tall bands then pays a hundred thread wake-ups a redraw, which
+// under load costs far more than the blending. A band is filled in short horizontal strips with
+// whole-pixel seams (the same pixels), each small enough to stay on the painting thread.
+class BandRectItem : public QCPItemRect {
+ public:
+  using QCPItemRect::QCPItemRect;
+
+ protected:
+  void draw(QCPPainter* painter) override {
+    const QBrush brush = mainBrush();
+    if (brush.style() == Qt::NoBrush) {
+      QCPItemRect::draw(painter);
+      return;
+    }
+    const QPointF p1 = topLeft->pixelPosition();
+    const QPointF p2 = bottomRight->pixelPosition();
+    if (p1.toPoint() == p2.toPoint()) return;
+    const QRectF rect = QRectF(p1, p2).normalized();
+    const QPen pen = mainPen();
+    const double clipPad = pen.style() == Qt::NoPen ? 0.0 : pen.widthF();
+    const QRectF clip = clipRect();
+    if (!rect.adjusted(-clipPad, -clipPad, clipPad, clipPad).intersects(clip)) return;
+    // Rows outside the clip are not drawn anyway; cutting at its whole-pixel edges changes nothing.
+    const double top = std::max(rect.top(), clip.top());
+    const double bottom = std::min(rect.bottom(), clip.bottom());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    constexpr double kStripRows = 24.0;  // an antialiased row gives up to three spans
+    for (double y = top; y < bottom;) {
+      const double next = std::min(bottom, std::floor(y) + kStripRows);
+      painter->drawRect(QRectF(rect.left(), y, rect.width(), next - y));
+      y = next;
+    }
+    if (pen.style() != Qt::NoPen) {
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(rect);
+    }
+  }
+};
+
 // The filled, bordered rectangle of a band, below the series; its positions are set by the caller.
 QCPItemRect* bandRect(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& band,
                       QCPItemPosition::PositionType ratioOn, bool ratioIsX) {
-  auto* rect = new QCPItemRect(plot);
+  auto* rect = new BandRectItem(plot);
   rect->setLayer(QStringLiteral("grid"));
   rect->setClipAxisRect(plot->axisRect());
   for (auto* pos : {rect->topLeft, rect->bottomRight}) {
