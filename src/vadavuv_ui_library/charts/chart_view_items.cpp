@@ -43,8 +43,9 @@ double acrossRatio(Qt::Alignment a, bool vertical) {
 
 // Qt's raster engine hands a fill of more than about 96 scan-line spans to its thread pool in
 // pieces; a chart with a hundred tall bands then pays a hundred thread wake-ups a redraw, which
-// under load costs far more than the blending. A band is filled in short horizontal strips with
-// whole-pixel seams (the same pixels), each small enough to stay on the painting thread.
+// under load costs far more than the blending. A band's fill is drawn through whole-row clips of
+// a few rows each, so every piece stays on the painting thread and every pixel comes out as from
+// the one rectangle.
 class BandRectItem : public QCPItemRect {
  public:
   using QCPItemRect::QCPItemRect;
@@ -64,16 +65,19 @@ class BandRectItem : public QCPItemRect {
     const double clipPad = pen.style() == Qt::NoPen ? 0.0 : pen.widthF();
     const QRectF clip = clipRect();
     if (!rect.adjusted(-clipPad, -clipPad, clipPad, clipPad).intersects(clip)) return;
-    // Rows outside the clip are not drawn anyway; cutting at its whole-pixel edges changes nothing.
-    const double top = std::max(rect.top(), clip.top());
-    const double bottom = std::min(rect.bottom(), clip.bottom());
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
-    constexpr double kStripRows = 24.0;  // an antialiased row gives up to three spans
-    for (double y = top; y < bottom;) {
-      const double next = std::min(bottom, std::floor(y) + kStripRows);
-      painter->drawRect(QRectF(rect.left(), y, rect.width(), next - y));
-      y = next;
+    // Every row the rectangle may touch, a row of room each side; rows outside the clip stay out.
+    const int top = static_cast<int>(std::floor(std::max(rect.top(), clip.top() - 2.0))) - 1;
+    const int bottom = static_cast<int>(std::ceil(std::min(rect.bottom(), clip.bottom() + 2.0))) + 1;
+    const int left = static_cast<int>(std::floor(rect.left())) - 1;
+    const int width = static_cast<int>(std::ceil(rect.right())) + 1 - left;
+    constexpr int kStripRows = 24;  // an antialiased row gives up to three spans
+    for (int y = top; y < bottom; y += kStripRows) {
+      painter->save();
+      painter->setClipRect(QRect(left, y, width, std::min(kStripRows, bottom - y)), Qt::IntersectClip);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(brush);
+      painter->drawRect(rect);
+      painter->restore();
     }
     if (pen.style() != Qt::NoPen) {
       painter->setPen(pen);
