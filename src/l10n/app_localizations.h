@@ -113,9 +113,26 @@ class AppLocalizations {
   virtual QString premadeMetricNameLoad() const = 0;
   virtual QString premadeMetricNameDistance() const = 0;
 
-  // Footer of the similar-sessions tagging dialog.
+  // The similar-sessions tagging flow.
   virtual QString similarSessionsAssignSummary(int tagCount, int sessionCount) const = 0;
   virtual QString selectTagsAndSessions() const = 0;
+  virtual QString tagSimilarSessions() const = 0;
+  virtual QString findingSimilarSessions() const = 0;
+  virtual QString errorLoadingSessions() const = 0;
+  virtual QString cancelLabel() const = 0;
+  virtual QString selectTags() const = 0;
+  virtual QString loadingTags() const = 0;
+  virtual QString noTagsAvailable() const = 0;
+  virtual QString allTagsAlreadySelected() const = 0;
+  virtual QString unknownSession() const = 0;
+  virtual QString noSimilarSessionsFound() const = 0;
+  virtual QString assignTags() const = 0;
+  virtual QString successTitle() const = 0;
+  virtual QString selectedSessionsAlreadyTagged() const = 0;
+  // "1 tag assigned to selected sessions.", "<n> tags assigned to selected sessions."
+  virtual QString tagsAssignedToSelectedSessions(int count) const = 0;
+  // "Failed to assign tags: " followed by the error.
+  virtual QString failedToAssignTags(const QString& error) const = 0;
 
   // Relative-time pieces used by formatPastRelativeTime.
   virtual QString justNow() const = 0;

@@ -63,6 +63,26 @@ QString AppLocalizationsEn::editLabel() const { return QStringLiteral("Edit"); }
 QString AppLocalizationsEn::saveLabel() const { return QStringLiteral("Save"); }
 QString AppLocalizationsEn::selectTagsAndSessions() const { return QStringLiteral("Select tags and sessions"); }
 
+QString AppLocalizationsEn::tagSimilarSessions() const { return QStringLiteral("Tag similar sessions"); }
+QString AppLocalizationsEn::findingSimilarSessions() const { return QStringLiteral("Finding similar sessions\u2026"); }
+QString AppLocalizationsEn::errorLoadingSessions() const { return QStringLiteral("Error loading sessions"); }
+QString AppLocalizationsEn::cancelLabel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::selectTags() const { return QStringLiteral("Select tags"); }
+QString AppLocalizationsEn::loadingTags() const { return QStringLiteral("Loading tags\u2026"); }
+QString AppLocalizationsEn::noTagsAvailable() const { return QStringLiteral("No tags available. Create a tag first."); }
+QString AppLocalizationsEn::allTagsAlreadySelected() const { return QStringLiteral("All available tags are already selected."); }
+QString AppLocalizationsEn::unknownSession() const { return QStringLiteral("Unknown session"); }
+QString AppLocalizationsEn::noSimilarSessionsFound() const { return QStringLiteral("No similar sessions found"); }
+QString AppLocalizationsEn::assignTags() const { return QStringLiteral("Assign tags"); }
+QString AppLocalizationsEn::successTitle() const { return QStringLiteral("Success"); }
+QString AppLocalizationsEn::selectedSessionsAlreadyTagged() const { return QStringLiteral("The selected sessions already have these tags."); }
+QString AppLocalizationsEn::tagsAssignedToSelectedSessions(int count) const {
+  return count == 1 ? QStringLiteral("1 tag assigned to selected sessions.")
+                    : QString::number(count) + QStringLiteral(" tags assigned to selected sessions.");
+}
+QString AppLocalizationsEn::failedToAssignTags(const QString& error) const {
+  return QStringLiteral("Failed to assign tags: ") + error;
+}
 QString AppLocalizationsEn::onboardingText(OnboardingText text) const {
   switch (text) {
     case OnboardingText::welcomeTitle: return QString::fromUtf8("Welcome to Vadavuv!");

@@ -64,6 +64,26 @@ QString AppLocalizationsFi::editLabel() const { return QStringLiteral("Muokkaa")
 QString AppLocalizationsFi::saveLabel() const { return QStringLiteral("Tallenna"); }
 QString AppLocalizationsFi::selectTagsAndSessions() const { return QStringLiteral("Valitse tunnisteet ja harjoitukset"); }
 
+QString AppLocalizationsFi::tagSimilarSessions() const { return QStringLiteral("Merkitse samankaltaiset harjoitukset"); }
+QString AppLocalizationsFi::findingSimilarSessions() const { return QStringLiteral("Etsitään samankaltaisia harjoituksia\u2026"); }
+QString AppLocalizationsFi::errorLoadingSessions() const { return QStringLiteral("Virhe harjoitusten latauksessa"); }
+QString AppLocalizationsFi::cancelLabel() const { return QStringLiteral("Peruuta"); }
+QString AppLocalizationsFi::selectTags() const { return QStringLiteral("Valitse tunnisteet"); }
+QString AppLocalizationsFi::loadingTags() const { return QStringLiteral("Ladataan tunnisteita\u2026"); }
+QString AppLocalizationsFi::noTagsAvailable() const { return QStringLiteral("Ei tunnisteita. Luo ensin tunniste."); }
+QString AppLocalizationsFi::allTagsAlreadySelected() const { return QStringLiteral("Kaikki saatavilla olevat tunnisteet on jo valittu."); }
+QString AppLocalizationsFi::unknownSession() const { return QStringLiteral("Tuntematon harjoitus"); }
+QString AppLocalizationsFi::noSimilarSessionsFound() const { return QStringLiteral("Samankaltaisia harjoituksia ei löytynyt"); }
+QString AppLocalizationsFi::assignTags() const { return QStringLiteral("Määritä tunnisteet"); }
+QString AppLocalizationsFi::successTitle() const { return QStringLiteral("Onnistui"); }
+QString AppLocalizationsFi::selectedSessionsAlreadyTagged() const { return QStringLiteral("Valituilla harjoituksilla on jo nämä tunnisteet."); }
+QString AppLocalizationsFi::tagsAssignedToSelectedSessions(int count) const {
+  return count == 1 ? QStringLiteral("1 tunniste määritettiin valituille harjoituksille.")
+                    : QString::number(count) + QStringLiteral(" tunnistetta määritettiin valituille harjoituksille.");
+}
+QString AppLocalizationsFi::failedToAssignTags(const QString& error) const {
+  return QStringLiteral("Tunnisteiden määritys epäonnistui: ") + error;
+}
 QString AppLocalizationsFi::onboardingText(OnboardingText text) const {
   switch (text) {
     case OnboardingText::welcomeTitle: return QString::fromUtf8("Tervetuloa Vadavuviin!");

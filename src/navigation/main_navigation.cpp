@@ -269,7 +269,13 @@ BaseNavigation::~BaseNavigation() = default;
 bool BaseNavigation::isPhoneLayout() const { return controller_->isMobileLayout(); }
 
 int BaseNavigation::mobileSelectedIndex(int page) const {
-  return MainNavigationController::pageToTab(page, controller_->aiFeaturesEnabled());
+  // A page reached from the pages sheet (sessions, sleep, metrics, planning) is none of the tabs':
+  // no tab is marked, so Home does not read as open while it is not.
+  // The settings pages a phone opens from the Settings tab keep that tab marked.
+  if (page >= kCustomMetricsPage && page <= kCustomScriptsPage) page = kGeneralSettingsPage;
+  const bool ai = controller_->aiFeaturesEnabled();
+  const int tab = MainNavigationController::pageToTab(page, ai);
+  return MainNavigationController::tabToPage(tab, ai) == page ? tab : -1;
 }
 
 QString BaseNavigation::appBarTitleForTab(int tab) const {
@@ -282,6 +288,8 @@ QString BaseNavigation::appBarTitleForTab(int tab) const {
 }
 
 QString BaseNavigation::appBarTitleForPage(int page) const {
+  // The settings pages a phone opens from the Settings tab keep that tab marked.
+  if (page >= kCustomMetricsPage && page <= kCustomScriptsPage) page = kGeneralSettingsPage;
   const bool ai = controller_->aiFeaturesEnabled();
   const int tab = MainNavigationController::pageToTab(page, ai);
   if (MainNavigationController::tabToPage(tab, ai) == page) return appBarTitleForTab(tab);
@@ -378,6 +386,8 @@ void BaseNavigation::refreshAppBar() {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   const int page = controller_->selectedIndex();
   appBarTitle_->setText(appBarTitleForPage(page));
+  // A page of the pages sheet marks the sheet's button, as a tab marks its own page.
+  pagesButton_->setColor(mobileSelectedIndex(page) < 0 ? theme.colorScheme.primary : QColor());
   // The window follows the page too (task switchers and window lists show it).
   window()->setWindowTitle(windowTitleForPage(page));
   ui::TextStyle style = page == kHomePage ? theme.titleMedium.withSize(17).withWeight(600) : theme.titleMedium;

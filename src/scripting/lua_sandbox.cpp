@@ -8,6 +8,7 @@
 #include <lua5.4/lualib.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <cstdio>
@@ -33,6 +34,12 @@ constexpr unsigned kTimeMagic = 0x7473u;
 
 // The one value a list holds for null.
 char nullSentinel = 0;
+// Markers of the empty tables json.object() and json.array() make (registry keys).
+char objectMarker = 0;
+// The metatable of host maps that keep their key order, and the weak table of their orders.
+char orderedMarker = 0;
+char keyOrders = 0;
+char arrayMarker = 0;
 
 class SteadyClock : public ScriptClock {
  public:
@@ -43,6 +50,11 @@ struct RunContext {
   const ScriptClock* clock = nullptr;
   const std::atomic<bool>* cancelled = nullptr;
   std::chrono::nanoseconds deadline{};
+  std::chrono::nanoseconds totalDeadline{};
+  bool hasTotalDeadline = false;
+  ScriptStop stop = ScriptStop::none;
+  std::string traceback;
+  Json hostValue;
   std::size_t cap = 0;
   std::size_t used = 0;
   bool memoryRefused = false;
@@ -80,14 +92,25 @@ void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   return out;
 }
 
-bool pastDeadline(const RunContext* ctx) {
-  if (ctx->cancelled && ctx->cancelled->load(std::memory_order_relaxed)) return true;
-  return ctx->clock->now() >= ctx->deadline;
+ScriptStop pastDeadline(const RunContext* ctx) {
+  if (ctx->cancelled && ctx->cancelled->load(std::memory_order_relaxed)) return ScriptStop::cancelled;
+  const auto now = ctx->clock->now();
+  const bool script = now >= ctx->deadline;
+  const bool total = ctx->hasTotalDeadline && now >= ctx->totalDeadline;
+  // Both passed between two checks: the one passed first.
+  if (script && total) return ctx->totalDeadline < ctx->deadline ? ScriptStop::totalTime : ScriptStop::scriptTime;
+  if (script) return ScriptStop::scriptTime;
+  if (total) return ScriptStop::totalTime;
+  return ScriptStop::none;
 }
 
 void countHook(lua_State* L, lua_Debug*) {
   RunContext* ctx = contextOf(L);
-  if (!ctx->timedOut && !pastDeadline(ctx)) return;
+  if (!ctx->timedOut) {
+    const ScriptStop stop = pastDeadline(ctx);
+    if (stop == ScriptStop::none) return;
+    ctx->stop = stop;
+  }
   ctx->timedOut = true;
   // From now on every instruction raises, so a pcall in the script cannot carry on.
   lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
@@ -273,6 +296,15 @@ int safeSetmetatable(lua_State* L) {
 
 Json toJson(lua_State* L, int idx, int depth);
 
+// Raw and non-allocating: whether the table at idx carries that marker metatable.
+bool hasMarker(lua_State* L, int idx, const void* marker) {
+  if (!lua_getmetatable(L, idx)) return false;
+  lua_rawgetp(L, LUA_REGISTRYINDEX, marker);
+  const bool same = lua_rawequal(L, -1, -2);
+  lua_pop(L, 2);
+  return same;
+}
+
 // The text of a number key, as Lua would write it.
 std::string numberText(lua_State* L, int idx) {
   int isInteger = 0;
@@ -318,6 +350,7 @@ Json tableToJson(lua_State* L, int idx, int depth) {
     else maxIndex = std::max(maxIndex, k);
     lua_pop(L, 1);
   }
+  if (count == 0 && hasMarker(L, idx, &arrayMarker)) return Json::array();
   if (sequence && count > 0 && maxIndex == count) {
     Json list = Json::array();
     for (lua_Integer i = 1; i <= count; ++i) {
@@ -333,7 +366,31 @@ Json tableToJson(lua_State* L, int idx, int depth) {
     entries.emplace_back(keyText(L, lua_gettop(L) - 1), toJson(L, lua_gettop(L), depth + 1));
     lua_pop(L, 1);
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::map<std::string, std::size_t> rank;
+  if (hasMarker(L, idx, &orderedMarker)) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &keyOrders);
+    lua_pushvalue(L, idx);
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TTABLE) {
+      const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, -1));
+      for (lua_Integer i = 1; i <= n; ++i) {
+        lua_rawgeti(L, -1, i);
+        std::size_t len = 0;
+        const char* k = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &len) : nullptr;
+        if (k) rank.emplace(std::string(k, len), static_cast<std::size_t>(i));
+        lua_pop(L, 1);
+      }
+    }
+    lua_pop(L, 2);
+  }
+  const auto rankOf = [&rank](const std::string& key) {
+    const auto it = rank.find(key);
+    return it == rank.end() ? std::numeric_limits<std::size_t>::max() : it->second;
+  };
+  std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+    const std::size_t ra = rankOf(a.first), rb = rankOf(b.first);
+    return ra != rb ? ra < rb : a.first < b.first;
+  });
   Json map = Json::object();
   for (auto& [key, value] : entries) map[key] = std::move(value);
   return map;
@@ -372,6 +429,85 @@ void pushJsonObject(lua_State* L, const Json& value, int depth) {
     pushJson(L, it.value(), depth + 1, false);
     lua_rawset(L, -3);
   }
+  if (value.size() < 2 || !contextOf(L)->call->keepHostKeyOrder) return;
+  // The order beside the map (weakly), and the metatable whose __pairs follows it.
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &keyOrders);
+  lua_pushvalue(L, -2);
+  lua_createtable(L, static_cast<int>(std::min<std::size_t>(value.size(), 1 << 20)), 0);
+  lua_Integer i = 1;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (it.value().is_null()) continue;
+    lua_pushlstring(L, it.key().data(), it.key().size());
+    lua_rawseti(L, -2, i++);
+  }
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &orderedMarker);
+  lua_setmetatable(L, -2);
+}
+
+// The iterator of an ordered map: upvalues order list, position, set of listed keys, whether
+// the listed keys are done (then raw next over the rest).
+int orderedNext(lua_State* L) {
+  lua_settop(L, 2);
+  if (!lua_toboolean(L, lua_upvalueindex(4))) {
+    lua_Integer pos = lua_tointeger(L, lua_upvalueindex(2));
+    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, lua_upvalueindex(1)));
+    while (++pos <= n) {
+      lua_rawgeti(L, lua_upvalueindex(1), pos);
+      lua_pushvalue(L, -1);
+      lua_rawget(L, 1);
+      if (!lua_isnil(L, -1)) {
+        lua_pushinteger(L, pos);
+        lua_replace(L, lua_upvalueindex(2));
+        return 2;
+      }
+      lua_pop(L, 2);
+    }
+    lua_pushinteger(L, pos);
+    lua_replace(L, lua_upvalueindex(2));
+    lua_pushboolean(L, 1);
+    lua_replace(L, lua_upvalueindex(4));
+    lua_pushnil(L);
+    lua_replace(L, 2);
+  }
+  // The keys the script added, in the table's own order.
+  lua_pushvalue(L, 2);
+  while (lua_next(L, 1) != 0) {
+    lua_pushvalue(L, -2);
+    lua_rawget(L, lua_upvalueindex(3));
+    const bool listed = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (!listed) return 2;
+    lua_pop(L, 1);
+  }
+  return 0;
+}
+
+int orderedPairs(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &keyOrders);
+  lua_pushvalue(L, 1);
+  lua_rawget(L, -2);
+  if (lua_type(L, -1) != LUA_TTABLE) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+  }
+  lua_remove(L, -2);
+  const int list = lua_gettop(L);
+  lua_pushinteger(L, 0);
+  lua_newtable(L);
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, list));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, list, i);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+  }
+  lua_pushboolean(L, 0);
+  lua_pushcclosure(L, orderedNext, 4);
+  lua_pushvalue(L, 1);
+  lua_pushnil(L);
+  return 3;
 }
 
 void pushJson(lua_State* L, const Json& value, int depth, bool inList) {
@@ -464,6 +600,115 @@ int logFunction(lua_State* L) {
   return 0;
 }
 
+
+int jsonObject(lua_State* L) {
+  lua_newtable(L);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &objectMarker);
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+int jsonArray(lua_State* L) {
+  lua_newtable(L);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &arrayMarker);
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+
+// Calls host function number upvalue(1) of the run. The C++ work happens in a block that ends
+// before any Lua error is raised.
+int hostFunction(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  const auto index = static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(1)));
+  const ScriptHostFunction& host = ctx->call->hostFunctions[index];
+  bool failed = false;
+  bool converted = true;
+  {
+    std::vector<Json> arguments;
+    try {
+      const int n = lua_gettop(L);
+      for (int i = 1; i <= n; ++i) arguments.push_back(toJson(L, i, 0));
+    } catch (...) {
+      converted = false;
+    }
+    if (converted) {
+      const auto started = ctx->clock->now();
+      try {
+        ctx->hostValue = host.call(arguments);
+      } catch (const std::exception& e) {
+        failed = true;
+        ctx->scratch = e.what();
+      } catch (...) {
+        failed = true;
+        ctx->scratch = "host function failed";
+      }
+      // Host time is not script time.
+      ctx->deadline += ctx->clock->now() - started;
+    }
+  }
+  if (!converted) return luaL_error(L, "argument cannot be passed to the host");
+  if (failed) {
+    lua_pushlstring(L, ctx->scratch.data(), ctx->scratch.size());
+    return lua_error(L);
+  }
+  pushJson(L, ctx->hostValue, 0, false);
+  return 1;
+}
+
+int logFunction(lua_State* L);
+
+// Publishes the run's host functions (and the logger) as globals or fields of global tables.
+int installHostFunctions(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  const auto& functions = ctx->call->hostFunctions;
+  auto publish = [L](const QByteArray& name) {
+    // The function is on top of the stack.
+    const int dot = name.indexOf('.');
+    if (dot < 0) {
+      lua_setglobal(L, name.constData());
+      return;
+    }
+    const QByteArray table = name.left(dot);
+    const QByteArray field = name.mid(dot + 1);
+    if (lua_getglobal(L, table.constData()) != LUA_TTABLE) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushvalue(L, -1);
+      lua_setglobal(L, table.constData());
+    }
+    lua_insert(L, -2);
+    lua_setfield(L, -2, field.constData());
+    lua_pop(L, 1);
+  };
+  for (std::size_t i = 0; i < functions.size(); ++i) {
+    lua_pushinteger(L, static_cast<lua_Integer>(i));
+    lua_pushcclosure(L, hostFunction, 1);
+    publish(functions[i].name.toUtf8());
+  }
+  if (ctx->call->globalLog) {
+    lua_pushcfunction(L, logFunction);
+    publish("log");
+    lua_pushcfunction(L, logFunction);
+    publish("logger.log");
+  }
+  return 0;
+}
+
+int tracebackHandler(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  const char* message = lua_tostring(L, 1);
+  luaL_traceback(L, L, message, 1);
+  std::size_t n = 0;
+  const char* text = lua_tolstring(L, -1, &n);
+  try {
+    ctx->traceback.assign(text, n);
+  } catch (...) {
+  }
+  lua_pop(L, 1);
+  return 1;
+}
+
 void removeGlobal(lua_State* L, const char* name) {
   lua_pushnil(L);
   lua_setglobal(L, name);
@@ -524,6 +769,32 @@ int openSandbox(lua_State* L) {
 
   lua_pushlightuserdata(L, &nullSentinel);
   lua_setglobal(L, "null");
+  lua_newtable(L);
+  lua_pushliteral(L, "object");
+  lua_setfield(L, -2, "__name");
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &objectMarker);
+  lua_newtable(L);
+  lua_pushliteral(L, "array");
+  lua_setfield(L, -2, "__name");
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &arrayMarker);
+  lua_newtable(L);
+  lua_pushcfunction(L, orderedPairs);
+  lua_setfield(L, -2, "__pairs");
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &orderedMarker);
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushliteral(L, "k");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &keyOrders);
+  lua_newtable(L);
+  lua_pushlightuserdata(L, &nullSentinel);
+  lua_setfield(L, -2, "null");
+  lua_pushcfunction(L, jsonObject);
+  lua_setfield(L, -2, "object");
+  lua_pushcfunction(L, jsonArray);
+  lua_setfield(L, -2, "array");
+  lua_setglobal(L, "json");
   lua_pushcfunction(L, valueTextFunction);
   lua_setglobal(L, "__text");
   return 0;
@@ -623,6 +894,10 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   ctx.clock = limits.clock ? limits.clock : &ScriptClock::steady();
   ctx.cancelled = limits.cancelled;
   ctx.deadline = ctx.clock->now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.timeout);
+  if (limits.totalTimeout.count() > 0) {
+    ctx.hasTotalDeadline = true;
+    ctx.totalDeadline = ctx.clock->now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.totalTimeout);
+  }
   ctx.cap = limits.memoryBytes;
   ctx.call = &call;
   ctx.functionName = call.function.toUtf8();
@@ -651,6 +926,10 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
 
   lua_pushcfunction(L, openSandbox);
   int status = lua_pcall(L, 0, 0, 0);
+  if (status == LUA_OK && (!call.hostFunctions.empty() || call.globalLog)) {
+    lua_pushcfunction(L, installHostFunctions);
+    status = lua_pcall(L, 0, 0, 0);
+  }
   if (status == LUA_OK) {
     lua_sethook(L, countHook, LUA_MASKCOUNT, kHookInstructions);
     for (const ScriptChunk& chunk : call.chunks) {
@@ -661,13 +940,18 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
         status = luaL_loadbufferx(L, bytecode->data(), bytecode->size(), name.constData(), "b");
       else
         status = luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t");
-      if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+      if (status != LUA_OK) {
+        result.compileError = status == LUA_ERRSYNTAX;
+        break;
+      }
+      status = lua_pcall(L, 0, 0, 0);
       if (status != LUA_OK) break;
     }
   }
   if (status == LUA_OK) {
+    lua_pushcfunction(L, tracebackHandler);
     lua_pushcfunction(L, callEntry);
-    status = lua_pcall(L, 0, 1, 0);
+    status = lua_pcall(L, 0, 1, 1);
   }
   if (status == LUA_OK) {
     try {
@@ -682,6 +966,8 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   lua_settop(L, 0);
   lua_close(L);
   result.logs = std::move(ctx.logs);
+  result.stoppedBy = result.failure == ScriptFailure::timedOut ? ctx.stop : ScriptStop::none;
+  if (!result.ok()) result.traceback = QString::fromStdString(ctx.traceback);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace vadavuv::scripting {
@@ -23,7 +24,10 @@ class ScriptClock {
 };
 
 struct ScriptLimits {
+  // Time the script itself runs; time spent in host functions is not counted.
   std::chrono::milliseconds timeout{5000};
+  // Time of the whole run, host functions included; zero: no such limit.
+  std::chrono::milliseconds totalTimeout{0};
   std::size_t memoryBytes = std::size_t{128} << 20;
   const ScriptClock* clock = nullptr;            // none: the steady clock
   const std::atomic<bool>* cancelled = nullptr;  // set from outside to stop the run
@@ -37,6 +41,18 @@ struct ScriptChunk {
   bool trusted = false;
 };
 
+// A host function the script can call, under a global name or "table.name". It runs on the
+// script's thread; it answers with one value, or throws ScriptHostError, whose text the script
+// sees as the error (pcall catches it).
+class ScriptHostError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+struct ScriptHostFunction {
+  QString name;
+  std::function<Json(const std::vector<Json>& arguments)> call;
+};
+
 // Loads the chunks in order into one fresh state, then calls the global function with the
 // arguments. The first argument of `function` is a host function that appends its text to the
 // run's logs when `withLogCallback` is set.
@@ -45,15 +61,28 @@ struct ScriptCall {
   QString function;
   std::vector<Json> arguments;
   bool withLogCallback = true;
+  std::vector<ScriptHostFunction> hostFunctions;
+  // Also publish the logger as the global log(x) and as logger.log(x).
+  bool globalLog = false;
+  // Maps the script is given iterate (pairs) in the host's key order, and come back in it with
+  // the keys the script added after them in text order.
+  bool keepHostKeyOrder = false;
 };
 
 enum class ScriptFailure { none, error, timedOut, outOfMemory };
+// Which limit a timed-out run reached.
+enum class ScriptStop { none, scriptTime, totalTime, cancelled };
 
 struct ScriptRunResult {
   ScriptFailure failure = ScriptFailure::none;
   QString error;  // the interpreter's message when failure is not none
   Json value;     // the function's first result, converted
   QStringList logs;
+  ScriptStop stoppedBy = ScriptStop::none;
+  // The failure came from compiling a chunk (its text is the interpreter's syntax message).
+  bool compileError = false;
+  // The interpreter's traceback of an error raised while the function ran (empty otherwise).
+  QString traceback;
   bool ok() const { return failure == ScriptFailure::none; }
 };
 
@@ -63,7 +92,8 @@ struct ScriptRunResult {
 // instruction raises, so pcall cannot keep a run alive. Never throws.
 //
 // Values: maps are string-keyed tables, lists sequences from 1, null an absent key in a map and
-// the global `null` in a list; date-times are userdata with iso() and ms(). A returned table
+// the global `null` (also `json.null`) in a list; `json.object()` and `json.array()` make empty
+// tables that come back as {} and []; date-times are userdata with iso() and ms(). A returned table
 // keyed 1..n comes back as a list, any other as a map with its keys in text order.
 ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits = {});
 

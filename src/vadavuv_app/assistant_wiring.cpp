@@ -7,6 +7,21 @@
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant_tools/assistant_tools.h"
+#include "core/queryable_metrics_provider.h"
+#include "core/vadavuv_metric_query.h"
+#include "features/activity/screens/details/open_activity_details.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/planning/state/template_editor_updates.h"
+#include "features/sleep/data/sleep_queries.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
+#include "features/training/data/queries/session_map_query.h"
+#include "features/training/data/queries/session_script_source.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "features/wellness/readiness/readiness_data_source.h"
+#include "navigation/vadavuv_navigator.h"
+#include "features/training/screens/details_view/training_session_details_with_query.h"
 #include "features/home/assistant/agent_widget_chat_factory.h"
 #include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -28,25 +43,85 @@
 namespace vadavuv::app {
 namespace {
 
-// Sport types per integration of the stored sessions, each list sorted.
-Json usersSportTypes(db::Database& database) {
-  std::map<QString, std::set<QString>> byIntegration;
-  const auto rows = database.select(QStringLiteral(
-      "SELECT DISTINCT integration, type FROM training_sessions WHERE integration IS NOT NULL AND type IS NOT NULL"));
-  for (const auto& row : rows) {
-    const auto& values = row.values();
-    if (values.size() < 2) continue;
-    const auto* integration = std::get_if<QString>(&values[0]);
-    const auto* type = std::get_if<QString>(&values[1]);
-    if (integration && type) byIntegration[*integration].insert(*type);
+// The assistant's pages open like every other detail: a window from 850 px, a pushed page below.
+class AppAssistantScreens : public assistant_tools::AssistantScreens {
+ public:
+  explicit AppAssistantScreens(ServiceRegistry* registry) : registry_(registry) {}
+  void openTrainingSession(const QString& sessionId, const QString& title) override {
+    requireWindow();
+    navigation::VadavuvNavigator::to(training::buildTrainingSessionDetailsWithQuery(sessionId), title);
   }
-  Json out = Json::object();
-  for (const auto& [integration, types] : byIntegration) {
-    Json list = Json::array();
-    for (const auto& t : types) list.push_back(t.toStdString());
-    out[integration.toStdString()] = std::move(list);
+  void openSleep(const QString& sleepId, const std::optional<QString>& integration, const QString& title) override {
+    requireWindow();
+    sleep::openSleepDetailsById(*registry_, sleepId, integration, title);
   }
-  return out;
+  void openDailyActivity(const QDate& day, const std::optional<QString>& integration, const QString& title) override {
+    requireWindow();
+    activity::openActivityDetails(*registry_, day, integration, title);
+  }
+
+ private:
+  static void requireWindow() {
+    if (!navigation::PageNavigator::current() && !QApplication::activeWindow())
+      throw std::runtime_error("No window is open to show it in");
+  }
+  ServiceRegistry* registry_;
+};
+
+// Until user scripts are registered, sessions come as they are stored.
+class NoSessionScripts : public training::AbstractSessionScriptSource {
+ public:
+  std::vector<training::SessionScript> sessionScripts() override { return {}; }
+  training::SessionScriptResult evaluateSingle(const training::SessionScript&, const Json&) override { return {}; }
+};
+
+std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
+  auto s = std::make_shared<assistant_tools::AssistantToolServices>();
+  s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
+  s->templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
+  s->plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
+  s->metricQuery = [reg] { return reg->tryFind<core::VadavuvMetricQuery>(); };
+  s->metricsProvider = [reg] { return reg->tryFind<core::QueryableMetricsProvider>().get(); };
+  auto screens = std::make_shared<AppAssistantScreens>(reg);
+  s->screens = [screens] { return screens; };
+  s->readiness = [reg]() -> std::shared_ptr<const wellness::ReadinessDataSource> { return reg->tryFind<wellness::ReadinessDataSource>(); };
+  s->sessionMap = [reg](const QString& id) -> std::optional<Json> {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    std::shared_ptr<training::AbstractSessionScriptSource> scripts = reg->tryFind<training::AbstractSessionScriptSource>();
+    if (!database) throw std::runtime_error("The database is not available");
+    if (!scripts) scripts = std::make_shared<NoSessionScripts>();
+    return training::getTrainingSessionByIdAsMap(*database, training::trainingServicesFrom(*reg), *scripts)(id);
+  };
+  s->sessionsStartingBetween = [reg](const DateTime& from, const DateTime& to) {
+    std::vector<QString> ids;
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return ids;
+    for (const auto& row : database->select(QStringLiteral("SELECT id FROM training_sessions WHERE start_time >= ? AND start_time <= ? ORDER BY start_time"),
+                                            {from.milliseconds() / 1000, to.milliseconds() / 1000}))
+      if (const auto* id = std::get_if<QString>(&row.values()[0])) ids.push_back(*id);
+    return ids;
+  };
+  s->sleepsOfDay = [reg](const QDate& day, const std::optional<QString>& integration) {
+    std::vector<QString> ids;
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) throw std::runtime_error("The database is not available");
+    static const QStringList known = {QStringLiteral("oura"), QStringLiteral("polar"), QStringLiteral("apple_health"), QStringLiteral("garmin")};
+    if (integration && !known.contains(*integration)) return ids;
+    for (const auto& night : sleep::getSleepForDate(*database, QDateTime(day, QTime(0, 0)), integration)) ids.push_back(night.id);
+    return ids;
+  };
+  s->templatePreview = [reg](const planning::TrainingSessionTemplate& proposal) {
+    if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>()) updates->publish(proposal);
+  };
+  s->dashboardWidget = [reg](const Json& arguments) -> Json {
+    auto controller = reg->tryFind<home::HomePageController>();
+    if (!controller)
+      return {{"success", false},
+              {"error", "Failed to access dashboard controller: the dashboards are not loaded"},
+              {"message", "Unable to access dashboard system. Please ensure the app is initialized."}};
+    return home::runDashboardWidgetTool(*controller, arguments);
+  };
+  return s;
 }
 
 }  // namespace
@@ -56,21 +131,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
 
   auto mcp = std::make_shared<assistant::MCP>();
-  mcp->registerTool(QString::fromLatin1(home::kDashboardWidgetToolName), [reg](const Json& arguments) -> Json {
-    auto controller = reg->tryFind<home::HomePageController>();
-    if (!controller) return {{"success", false}, {"error", "The dashboards are not loaded"}};
-    return home::runDashboardWidgetTool(*controller, arguments);
-  });
-  mcp->registerTool(QString::fromLatin1(assistant::kUsersSportTypesToolName), [reg](const Json&) -> Json {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) return Json::object();
-    try {
-      return usersSportTypes(*database);
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error getting user sport types by integration"), QString::fromUtf8(e.what()));
-      throw;
-    }
-  });
+  assistant_tools::registerAssistantTools(*mcp, assistantToolServices(reg));
 
   assistant::AssistantBackendOptions options;
   if (auto client = registry.tryFind<http::BackendClient>()) options.baseUrl = client->baseUrl();
@@ -114,7 +175,9 @@ void registerAssistantServices(ServiceRegistry& registry) {
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
     std::weak_ptr<assistant::AgentChatSessionStore> weak = chats;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, history] {
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, history, mcp] {
+      // Assistant code still running stops at its next check.
+      mcp->cancelRunningCode();
       if (auto c = weak.lock()) c->flushAll();
       history->waitForIdle();
     });

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QClipboard>
 
@@ -223,6 +225,30 @@ TEST_P(CustomScriptsJourney, TheRunningAppAnswersAQueryOverLoopback) {
   EXPECT_EQ(sendRawHttp(port, httpRequest("GET", "/api/v1/query?variables=training.duration&start=2024-03-01&end=2024-03-31", port))
                 .status,
             401);
+}
+
+// The editor's line fields (the script's name, a variable's, a pre-calculated metric's) are
+// framed in the running window's style, which otherwise draws them without frame or fill.
+TEST_P(CustomScriptsJourney, ItsLineFieldsAreFramed) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  app.settle();
+  const QImage page = editor->grab().toImage();
+  int fields = 0;
+  for (QLineEdit* field : editor->findChildren<QLineEdit*>()) {
+    if (!JourneyDriver::isShown(field) || field->width() < 40) continue;
+    // The field's left edge at half its height against the page 3 px to its left.
+    const QPoint edge = field->mapTo(editor, QPoint(0, field->height() / 2));
+    if (edge.x() < 3) continue;
+    ++fields;
+    // A frame a user sees, not a shade apart.
+    const QColor a = page.pixelColor(edge), b = page.pixelColor(edge - QPoint(3, 0));
+    EXPECT_GE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 30)
+        << "\"" << field->accessibleName().toStdString() << "\" has no visible frame";
+  }
+  EXPECT_GE(fields, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomScriptsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -285,6 +285,48 @@ TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
       << "the tile shows no phase flow";
 }
 
+// Home › new dashboard › Pre-made › Sleep Dashboard with nights of the last four weeks stored:
+// its "Sleep Quality Calendar" colours those nights, and the dashboard file holds it.
+TEST_P(HomeCalendarWidgetsJourney, ThePremadeSleepDashboardColoursItsQualityCalendar) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto database = app.database();
+  ASSERT_TRUE(database);
+  for (int d = 0; d <= 30; ++d) {
+    const QDate morning = QDate::currentDate().addDays(-d);
+    const QDateTime bed(morning.addDays(-1), QTime(23, 0));
+    sleep::savePolarEntity(*database, sleep::testing::polarNight(morning.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)),
+                           false);
+  }
+  app.settle();
+  const auto choose = [&](QWidget* dialog) {
+    ASSERT_TRUE(app.click("Pre-made", dialog));
+    app.settle();
+    ASSERT_TRUE(app.click("premadeRow2", dialog)) << "the dialog offers no third pre-made dashboard";
+    ASSERT_TRUE(app.click("Add", dialog));
+  };
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus);
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetDashboard", sheet)); }, choose}));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("createDashboardButton")); }, choose));
+  }
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(app.waitFor([&] { return filledDays(app, home) > 0; }))
+      << "the Sleep Quality Calendar shows no night";
+  EXPECT_TRUE(app.find("Sleep Quality Calendar", home) != nullptr);
+  auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
+  ASSERT_TRUE(dashboards);
+  bool stored = false;
+  for (const auto& d : dashboards->loadDashboards())
+    for (const auto& w : d.widgets) stored |= w.view() == ui::WidgetView::progressCalendar && d.name == "Sleep Dashboard";
+  EXPECT_TRUE(stored) << "no Sleep Dashboard file holds the calendar";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

@@ -96,10 +96,17 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
     ASSERT_TRUE(app.click(app.isPhone() ? "confirmAssignTag" : "Assign", dialog));
   };
   const auto openTagOptions = [&] { ASSERT_TRUE(app.click("tagOptionsButton", details)); };
+  // The similar sessions are offered next; this store has none.
+  const auto noSimilarSessions = [&](QWidget* flow) {
+    EXPECT_TRUE(app.waitForWidget("No similar sessions found", flow));
+    ASSERT_TRUE(app.click("Cancel", flow));
+  };
   if (app.isPhone()) {
-    // The phone's action sheet closes before its entry runs: the form follows it.
+    // The phone's action sheet closes before its entry runs: the form follows it, then the
+    // similar sessions' page sheet.
     ASSERT_TRUE(app.withModals(openTagOptions,
-                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("Assign tags\u2026", sheet)); }, assignInForm}));
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("Assign tags\u2026", sheet)); }, assignInForm,
+                                noSimilarSessions}));
   } else {
     ASSERT_TRUE(app.withModal(openTagOptions, [&](QWidget* menu) {
       ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Assign tags\u2026", menu)); }, assignInForm));
@@ -112,11 +119,10 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
   const auto comment = app.database()->select(QStringLiteral("SELECT comment FROM tags"));
   EXPECT_EQ(db::sqlValueToString(comment.front().value(u"comment")), "Strong finish");
 
-  // The similar sessions are offered next; this store has none.
-  QWidget* similar = app.waitForWidget("Tag similar sessions");
-  ASSERT_TRUE(similar) << "no similar-session flow followed the assignment";
-  if (QWidget* cancel = app.waitForWidget("Cancel", similar->window())) {
-    ASSERT_TRUE(app.click(cancel));
+  if (!app.isPhone()) {
+    QWidget* similar = app.waitForWidget("Tag similar sessions");
+    ASSERT_TRUE(similar) << "no similar-session flow followed the assignment";
+    noSimilarSessions(similar->window());
   }
   app.settle();
   EXPECT_TRUE(app.waitFor([&] { return app.find<QLabel>("Hill repeats", details) != nullptr; }))

@@ -7,6 +7,7 @@
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/screens/add_tag_view.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {
 namespace {

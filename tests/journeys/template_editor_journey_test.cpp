@@ -38,6 +38,7 @@
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
 
 namespace vadavuv::test {

@@ -9,8 +9,11 @@
 namespace vadavuv::test {
 
 QString writeMorningRunFit(const QString& folder) {
+  return writeRunFit(folder, training::testing::utcMs("2024-03-10T08:00:00Z"), QStringLiteral("morning_run.fit"));
+}
+
+QString writeRunFit(const QString& folder, std::int64_t start, const QString& name) {
   using namespace training::testing;
-  const std::int64_t start = utcMs("2024-03-10T08:00:00Z");
   FitFixture fit;
   fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
               {fid::timeCreated, i(start + 1800 * 1000)}});
@@ -22,7 +25,29 @@ QString writeMorningRunFit(const QString& folder) {
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
                {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(135)}});
   const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(QStringLiteral("morning_run.fit"));
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso) {
+  using namespace training::testing;
+  const std::int64_t start = utcMs(startIso);
+  FitFixture fit;
+  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
+              {fid::timeCreated, i(start + 1800 * 1000)}});
+  for (int k = 0; k <= 180; ++k) {
+    fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::positionLat, r(60.1699 + k * 0.00025)},
+                {rec::positionLong, r(24.9384 + (k % 20) * 0.0001)}, {rec::heartRate, i(130 + k % 20)},
+                {rec::distance, r(k * 28.0)}, {rec::speed, r(2.8)}});
+  }
+  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(5040)}});
+  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
+               {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(140)}});
+  const auto bytes = fit.bytes();
+  const QString path = QDir(folder).filePath(fileName);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {};
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace vadavuv::test {
 
 class JourneyDriver;
@@ -13,6 +15,13 @@ class JourneyDriver;
 // A 30-minute run on 10 March 2024 at 08:00 UTC, one lap, a record every ten seconds, written as
 // morning_run.fit into `folder`; its path, empty when it could not be written.
 QString writeMorningRunFit(const QString& folder);
+// The same run from `startMs` (UTC milliseconds), written as `name` into `folder`.
+QString writeRunFit(const QString& folder, std::int64_t startMs, const QString& name);
+
+// A 30-minute run starting at `startIso` (UTC) along one 5 km track north from Helsinki's
+// centre, a record with its position every ten seconds, written as `fileName` into `folder`: two
+// of them on other days are each other's similar sessions. Its path, empty when not written.
+QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso);
 
 // Imports `path` as a user does: File › Import Training File… on the desktop, the home page's
 // "Import Training File…" on a phone (which has no menu bar of its own), the picker given the path.

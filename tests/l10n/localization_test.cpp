@@ -43,6 +43,44 @@ TEST(FormatPastRelativeTime, UtcAndLocalInstantsCompareAsInstants) {
   EXPECT_EQ(formatPastRelativeTime(lookupAppLocalizations("en"), utc, {}, now), "1 hour ago");
 }
 
+// The similar-session flow's texts, each in both languages.
+TEST(AppLocalizations, SimilarSessionFlowTexts) {
+  const auto& en = lookupAppLocalizations("en");
+  const auto& fi = lookupAppLocalizations("fi");
+  struct Case {
+    const char* key;
+    const char* english;
+    const char* finnish;
+  };
+  for (const Case& c : {
+           Case{"tagSimilarSessions", "Tag similar sessions", "Merkitse samankaltaiset harjoitukset"},
+           Case{"findingSimilarSessions", "Finding similar sessions\u2026", "Etsitään samankaltaisia harjoituksia\u2026"},
+           Case{"errorLoadingSessions", "Error loading sessions", "Virhe harjoitusten latauksessa"},
+           Case{"cancelLabel", "Cancel", "Peruuta"},
+           Case{"selectTags", "Select tags", "Valitse tunnisteet"},
+           Case{"loadingTags", "Loading tags\u2026", "Ladataan tunnisteita\u2026"},
+           Case{"noTagsAvailable", "No tags available. Create a tag first.", "Ei tunnisteita. Luo ensin tunniste."},
+           Case{"allTagsAlreadySelected", "All available tags are already selected.",
+                "Kaikki saatavilla olevat tunnisteet on jo valittu."},
+           Case{"unknownSession", "Unknown session", "Tuntematon harjoitus"},
+           Case{"noSimilarSessionsFound", "No similar sessions found", "Samankaltaisia harjoituksia ei löytynyt"},
+           Case{"selectTagsAndSessions", "Select tags and sessions", "Valitse tunnisteet ja harjoitukset"},
+           Case{"assignTags", "Assign tags", "Määritä tunnisteet"},
+           Case{"successTitle", "Success", "Onnistui"},
+           Case{"errorTitle", "Error", "Virhe"},
+       }) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(en.text(QString::fromLatin1(c.key)), QString::fromUtf8(c.english));
+    EXPECT_EQ(fi.text(QString::fromLatin1(c.key)), QString::fromUtf8(c.finnish));
+  }
+  EXPECT_EQ(en.tagsAssignedToSelectedSessions(1), "1 tag assigned to selected sessions.");
+  EXPECT_EQ(en.tagsAssignedToSelectedSessions(6), "6 tags assigned to selected sessions.");
+  EXPECT_EQ(fi.tagsAssignedToSelectedSessions(1), QString::fromUtf8("1 tunniste määritettiin valituille harjoituksille."));
+  EXPECT_EQ(fi.tagsAssignedToSelectedSessions(6), QString::fromUtf8("6 tunnistetta määritettiin valituille harjoituksille."));
+  EXPECT_EQ(en.failedToAssignTags("disk full"), "Failed to assign tags: disk full");
+  EXPECT_EQ(fi.failedToAssignTags("disk full"), QString::fromUtf8("Tunnisteiden määritys epäonnistui: disk full"));
+}
+
 TEST(AppLocalizations, TextsSwitchWithTheLocale) {
   AppLocalizations::clearCurrent();
   EXPECT_EQ(AppLocalizations::of(), nullptr);

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "navigation/sidebar/sidebar_item.h"
 
@@ -27,6 +28,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::navigation {
 namespace {
@@ -398,12 +400,12 @@ TEST(BaseNavigation, TabsSelectPagesAndTheAppBarTitleFollows) {
   EXPECT_EQ(shell.shell->appBarTitle()->text(), "Settings");
   EXPECT_EQ(shell.shownPageTitle(), "General");
 
-  // A page without a tab marks Home.
+  // A settings page opened from the Settings tab keeps that tab marked.
   shell.resize(900);
   shell.controller->handleScreenChanged(8);
   shell.resize(400);
   EXPECT_EQ(shell.controller->selectedIndex(), 8);
-  EXPECT_EQ(tabs->selectedIndex(), 0);
+  EXPECT_EQ(tabs->selectedIndex(), 3);
   EXPECT_EQ(shell.shownPageTitle(), "Tags");
 
   Shell noAi(400, false);
@@ -423,7 +425,9 @@ TEST(BaseNavigation, ThePhoneAppBarReachesTheExplorersAndPlanning) {
   EXPECT_TRUE(phone.tapInSheet([&] { pages->click(); }, "morePagesSleep"));
   for (const char* text : {"Sessions", "Sleep", "Metrics", "Planning"}) EXPECT_TRUE(phone.sheetTexts.contains(text)) << text;
   EXPECT_EQ(phone.controller->selectedIndex(), 2);
-  EXPECT_EQ(phone.shell->tabBar()->selectedIndex(), 0);
+  // No tab reads as open (Home is not); the compass stands for the page.
+  EXPECT_EQ(phone.shell->tabBar()->selectedIndex(), -1);
+  EXPECT_EQ(pages->effectiveIconColor(), ui::currentTheme().colorScheme.primary);
   // The page names itself in the app bar and the window, not "Vadavuv".
   EXPECT_EQ(phone.shell->appBarTitle()->text(), "Sleep");
   EXPECT_EQ(phone.shell->window()->windowTitle(), QString::fromUtf8("Sleep – Vadavuv"));
@@ -434,6 +438,8 @@ TEST(BaseNavigation, ThePhoneAppBarReachesTheExplorersAndPlanning) {
   // The Home tab leads back.
   phone.shell->tabBar()->tapTab(0);
   EXPECT_EQ(phone.controller->selectedIndex(), 0);
+  EXPECT_EQ(phone.shell->tabBar()->selectedIndex(), 0);
+  EXPECT_NE(pages->effectiveIconColor(), ui::currentTheme().colorScheme.primary);
   EXPECT_EQ(phone.shell->appBarTitle()->text(), "Vadavuv");
   EXPECT_EQ(phone.shell->window()->windowTitle(), "Vadavuv");
   // The desktop has the sidebar for these.
@@ -468,12 +474,18 @@ TEST(BaseNavigation, TheTopBarCarriesTheCurrentPagesToolbar) {
     // The row grows to hold it rather than cutting it.
     EXPECT_GE(bar->toolbar()->height(), 52) << width;
     EXPECT_LE(bar->toolbar()->geometry().bottom(), bar->toolbar()->parentWidget()->height() - 1) << width;
+    QPointer<QWidget> first = bar->toolbar();
     controller->showPage(1);
+    // The old one leaves sight at once, before its deletion comes round.
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isVisible()) << width;
     QApplication::processEvents();
     ASSERT_TRUE(bar->toolbar());
     EXPECT_EQ(bar->toolbar()->objectName(), "toolbar1");
+    QPointer<QWidget> second = bar->toolbar();
     controller->showPage(5);
     EXPECT_FALSE(bar->toolbar());
+    EXPECT_TRUE(!second || !second->isVisible()) << width;
     // The same page again builds nothing new.
     const auto count = asked.size();
     controller->showPage(5);

@@ -383,6 +383,14 @@ TEST_F(CommandPalette, WithoutAssistantOrIntegrationsTheirLinesStayOut) {
   dialog->reject();
   flushDeletes();
 
+  // Without the assistant a search that finds nothing says so rather than showing an empty panel.
+  open();
+  dialog->searchField()->setText("zzz");
+  dialog->flushSearchDebounce();
+  EXPECT_EQ(names(dialog->shownCommands()), QStringList({QString::fromUtf8("Nothing found for \u201Czzz\u201D")}));
+  dialog->reject();
+  flushDeletes();
+
   auto integrations = std::make_shared<FakeIntegrations>();
   services.integrations = integrations;
   open();

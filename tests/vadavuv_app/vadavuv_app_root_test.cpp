@@ -532,8 +532,9 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   EXPECT_TRUE(shell->topBar()->toolbar()->findChild<QWidget*>("dashboardSelector"));
 }
 
-// The explorer's sidebar (filter, time range, columns) beside the table on the desktop; on a
-// phone it opens over the table, which keeps the row's width but for the collapsed strip.
+// The explorer's sidebar (filter, time range, columns) beside the table on the desktop; a phone
+// opens on the table with the sidebar shut, and opened it stands over the table, which keeps the
+// row's width but for the collapsed strip.
 TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   StartupEnvironment env;
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
@@ -565,17 +566,35 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   auto* section = explorer->findChild<QWidget*>("explorerSection");
   ASSERT_TRUE(sidebar && table && section);
   ASSERT_TRUE(sidebar->isVisibleTo(root.window()));
+  const auto press = [&](const char* name) {
+    explorer->findChild<ui::VadavuvIconButton*>(name)->click();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  };
+  if (phone) {
+    // A phone opens on the table: the sidebar is the shut strip until the user opens it.
+    EXPECT_TRUE(explorer->isExplorerSidebarCollapsed());
+    EXPECT_EQ(sidebar->width(), 48);
+    EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
+    EXPECT_FALSE(explorer->filterEditor()->isVisibleTo(root.window()));
+    press("expandExplorerSidebar");
+  }
   const QRect card = sidebar->geometry();
   const QRect rows(table->mapTo(section, QPoint(0, 0)), table->size());
   EXPECT_EQ(explorer->isExplorerSidebarFloating(), phone);
   EXPECT_EQ(card.height(), section->height());
   if (phone) {
-    // Open: the card lies over the table, which starts after the 48 px strip.
+    // Opened: the card lies over the table, which starts after the 48 px strip.
     EXPECT_EQ(card.width(), std::min(300, section->width()));
     EXPECT_EQ(rows.left(), 48 + 16);
     EXPECT_EQ(rows.right(), section->width() - 1);
     EXPECT_TRUE(card.intersects(rows));
     ASSERT_TRUE(explorer->filterEditor()->isVisibleTo(root.window()));
+    // A resize keeps what the user chose.
+    root.resize(GetParam() - 20, 900);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(explorer->isExplorerSidebarCollapsed());
   } else {
     EXPECT_EQ(card.width(), 300);
     EXPECT_EQ(rows.left(), 300 + 16);

@@ -273,6 +273,13 @@ void CommandDialog::showSearchAnswer(quint64 serial, SearchAnswer answer) {
   }
   const QWidget* context = context_ ? context_.data() : this;
   for (const Json& row : results) list.push_back(createCommandFromSearchResult(row, context, services_.search.get()));
+  // Without the assistant's line an empty answer would leave an empty panel: it says so.
+  if (list.empty() && !services_.assistant) {
+    Command note;
+    note.name = QStringLiteral("Nothing found for \u201C%1\u201D").arg(searched);
+    note.icon = LucideIcon::info;
+    list.push_back(std::move(note));
+  }
   showList(withAsk(text, std::move(list)));
 }
 

@@ -179,6 +179,9 @@ void DesktopWindowTopBar::setToolbar(QWidget* toolbar) {
   if (toolbar_ == toolbar) return;
   if (toolbar_) {
     secondRow_->removeWidget(toolbar_);
+    // Gone from sight at once: the deletion waits for the event loop, and the next page's
+    // toolbar takes the same place.
+    toolbar_->hide();
     toolbar_->deleteLater();
   }
   toolbar_ = toolbar;
@@ -190,6 +193,7 @@ void DesktopWindowTopBar::setTabBar(QWidget* tabBar) {
   if (tabBar_ == tabBar) return;
   if (tabBar_) {
     column_->removeWidget(tabBar_);
+    tabBar_->hide();
     tabBar_->deleteLater();
   }
   tabBar_ = tabBar;

@@ -62,6 +62,9 @@ struct ChartAnnotation {
 
 // The least clock unit at or above an automatic step of `seconds` (see clockSteps below).
 double clockTickStep(double seconds);
+// An automatic step widened (1, 2, 5 × 10ⁿ, never beyond `span`) until no two neighbouring ticks
+// of the span read alike, so a rounding formatter does not repeat its labels.
+double distinctLabelStep(double step, double from, double span, const std::function<QString(double)>& formatter);
 
 struct ChartValueAxisSpec {
   ChartAxisSide side = ChartAxisSide::left;

@@ -46,7 +46,33 @@ double FormatterTicker::getTickStep(const QCPRange& range) {
   }
   const double automatic = QCPAxisTicker::getTickStep(range);
   if (clockSteps) return clockTickStep(automatic);
-  return automatic;
+  return distinctLabelStep(automatic, range.lower, range.size(), formatter);
+}
+
+double distinctLabelStep(double step, double from, double span, const std::function<QString(double)>& formatter) {
+  if (!formatter || step <= 0.0 || !std::isfinite(step)) return step;
+  // A formatter that rounds (whole metres, whole beats) turns 0.2 steps into "0 m, 0 m, 1 m":
+  // the step grows through 1, 2, 5 × 10ⁿ until neighbouring labels differ, but not past the span.
+  double s = step;
+  // Whether two neighbouring ticks of the span (the first 100) would read alike.
+  const auto repeats = [&](double by) {
+    const double first = std::ceil(from / by) * by;
+    QString previous = formatter(first);
+    for (int k = 1; k <= 100 && first + k * by <= from + span + by * 1e-9; ++k) {
+      QString label = formatter(first + k * by);
+      if (label == previous) return true;
+      previous = std::move(label);
+    }
+    return false;
+  };
+  for (int guard = 0; guard < 40 && repeats(s); ++guard) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(s)));
+    const double mantissa = s / magnitude;
+    const double next = (mantissa < 1.5 ? 2.0 : mantissa < 3.5 ? 5.0 : 10.0) * magnitude;
+    if (next > span) break;
+    s = next;
+  }
+  return s;
 }
 
 double clockTickStep(double seconds) {
@@ -513,6 +539,11 @@ ChartXAxisKind ChartView::xAxisKind() const { return d_->xKind; }
 
 void ChartView::setXTickStep(double step) {
   d_->xTicker->step = step;
+  d_->queueReplot();
+}
+
+void ChartView::setXClockSteps(bool on) {
+  d_->xTicker->clockSteps = on;
   d_->queueReplot();
 }
 

@@ -30,6 +30,8 @@ class ChartView : public QWidget {
   ChartXAxisKind xAxisKind() const;
   // Fixed distance between labelled ticks, in x units (0: automatic).
   void setXTickStep(double step);
+  // Automatic x steps on whole clock units of seconds (00:10:00, not 00:16:40), for elapsed time.
+  void setXClockSteps(bool on);
   void setXLabelFormatter(std::function<QString(double)> formatter);
   // Degrees, clockwise; both x axes.
   void setXLabelRotation(double degrees);

@@ -234,5 +234,40 @@ TEST(BasicGraphWidget, ADurationAxisStepsInWholeClockUnits) {
   }
 }
 
+// A graph of zero metres (a range of 0 to 1) labels its axis "0 m", "1 m", not "0 m, 0 m, 1 m, 1 m":
+// the automatic step widens until the rounded labels differ.
+TEST(BasicGraphWidget, RoundedAxisLabelsDoNotRepeat) {
+  auto distance = child("d", "training.distance", 0);
+  distance.calculationType = ui::CalculationType::sum;
+  std::vector<Json> rows;
+  for (int i = 0; i < 3; ++i)
+    rows.push_back(Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(day(i + 1)))}, {"training.distance", 0.0}});
+  std::vector<ui::VadavuvVariableWithData> entries(1);
+  entries[0].variable = distance;
+  entries[0].data = rows;
+  BasicGraphWidget graph;
+  graph.resize(600, 300);
+  ui::GraphConfiguration config;
+  config.metrics = {distance};
+  config.startYAxisFromZero = true;
+  graph.setGraph(config, entries);
+  graph.chart()->plot()->replot();
+  const QVector<QString> labels = graph.chart()->plot()->yAxis->tickVectorLabels();
+  ASSERT_GE(labels.size(), 2);
+  for (int i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << labels.toList().join(", ").toStdString();
+
+  // The rule by table: whole-number labels widen 0.2 to 1 within a span of 1, leave a step whose
+  // labels already differ, and never pass the span.
+  const auto whole = [](double v) { return QString::number(std::lround(v)); };
+  struct Case {
+    double step, from, span, widened;
+  };
+  for (const Case& c : {Case{0.2, 0, 1, 1}, Case{0.5, 0, 3, 1}, Case{2, 0, 10, 2}, Case{0.2, 0, 0.4, 0.2},
+                        Case{0.25, 10, 2, 1}}) {
+    EXPECT_DOUBLE_EQ(ui::distinctLabelStep(c.step, c.from, c.span, whole), c.widened) << c.step << " over " << c.span;
+  }
+  EXPECT_DOUBLE_EQ(ui::distinctLabelStep(0.2, 0, 1, {}), 0.2) << "without a formatter the step stays";
+}
+
 }  // namespace
 }  // namespace vadavuv::ui::components

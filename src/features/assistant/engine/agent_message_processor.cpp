@@ -451,18 +451,30 @@ void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, 
     m.currentToolName = name;
     m.currentToolMessage = message;
   });
-  ToolExecutionResult result;
   if (!sessionId_) {
     getLogger().error(QStringLiteral("Cannot execute tool: no active session"));
+    ToolExecutionResult result;
     result.toolName = name;
     result.error = QStringLiteral("No active session. Please start a new conversation.");
     result.timestamp = DateTime::now();
     result.arguments = arguments;
     result.toolCallId = callId;
-  } else {
-    result = mcp_->mcp().execute(ToolCall{name, arguments, callId}, &overrides_);
+    finishTool(result, name, arguments, callId, message, approved, attempt);
+    return;
   }
-  // A tool may have asked the user in a dialog; the turn may have been cancelled meanwhile.
+  std::weak_ptr<int> alive = alive_;
+  mcp_->mcp().execute(ToolCall{name, arguments, callId}, &overrides_,
+                      [this, alive, name, arguments, callId, message, approved, attempt](ToolExecutionResult result) {
+                        if (alive.expired()) return;
+                        finishTool(result, name, arguments, callId, message, approved, attempt);
+                      });
+}
+
+void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const QString& name, const Json& arguments,
+                                       const QString& callId, const std::optional<QString>& message, bool approved,
+                                       int attempt) {
+  // A tool may have asked the user in a dialog or run long; the turn may have been cancelled
+  // meanwhile.
   if (!turn_ || turn_->attempt != attempt) return;
   AgentToolResult recorded;
   recorded.toolName = name;
@@ -569,6 +581,7 @@ void AgentMessageProcessor::stopStream() {
 
 void AgentMessageProcessor::cancelCurrentStreamingRequest() {
   stopStream();
+  mcp_->mcp().cancelRunningCode();
   waiting_.clear();
   if (!turn_) {
     notifier_->setLoading(false);

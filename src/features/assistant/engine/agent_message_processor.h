@@ -82,6 +82,8 @@ class AgentMessageProcessor : public QObject {
   void handleToolInstruction(const SSEEvent& event);
   void runTool(const QString& name, const Json& arguments, const QString& callId, const std::optional<QString>& message,
                bool approved);
+  void finishTool(const ToolExecutionResult& result, const QString& name, const Json& arguments, const QString& callId,
+                  const std::optional<QString>& message, bool approved, int attempt);
   void retryAfterHydration();
   void failTurn(const QString& error);
   void finishTurn(bool ok);

@@ -4,7 +4,37 @@
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QStringList>
+
+#include <mutex>
+
 namespace vadavuv::assistant {
+
+struct MCP::Listeners {
+  std::mutex mutex;
+  int next = 1;
+  std::map<int, std::function<void()>> byId;
+};
+
+MCP::MCP() : listeners_(std::make_shared<Listeners>()) {}
+
+namespace {
+
+QString textOf(const Json& value) {
+  return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+}
+
+}  // namespace
+
+Json ToolCall::toJson() const {
+  Json out{{"tool_name", toolName.toStdString()}, {"arguments", arguments}};
+  if (toolCallId) out["tool_call_id"] = toolCallId->toStdString();
+  return out;
+}
+
+QString ToolCall::toString() const {
+  return QStringLiteral("ToolCall(toolName: %1, arguments: %2)").arg(toolName, QString::fromStdString(arguments.dump()));
+}
 
 Json ToolExecutionResult::toJson() const {
   Json out{{"tool_name", toolName.toStdString()},
@@ -18,15 +48,51 @@ Json ToolExecutionResult::toJson() const {
   return out;
 }
 
-void MCP::registerTool(const QString& name, AgentTool tool) { tools_[name] = std::move(tool); }
-
-std::optional<AgentTool> MCP::getTool(const QString& name) const {
-  const auto it = tools_.find(name);
-  if (it == tools_.end() || !it->second) return std::nullopt;
-  return it->second;
+void MCP::registerTool(const QString& name, AgentTool tool) {
+  AsyncAgentTool run = [tool](const Json& arguments, ToolDone done) { done(ToolReply::of(tool(arguments))); };
+  for (auto& e : tools_) {
+    if (e.name == name) {
+      e.run = std::move(run);
+      e.plain = std::move(tool);
+      return;
+    }
+  }
+  tools_.push_back(Entry{name, std::move(run), std::move(tool)});
 }
 
-ToolExecutionResult MCP::execute(const ToolCall& call, const AgentToolOverrides* overrides) const {
+void MCP::registerAsyncTool(const QString& name, AsyncAgentTool tool) {
+  for (auto& e : tools_) {
+    if (e.name == name) {
+      e.run = std::move(tool);
+      e.plain = nullptr;
+      return;
+    }
+  }
+  tools_.push_back(Entry{name, std::move(tool), nullptr});
+}
+
+const MCP::Entry* MCP::find(const QString& name) const {
+  for (const auto& e : tools_) {
+    if (e.name == name && e.run) return &e;
+  }
+  return nullptr;
+}
+
+std::optional<AgentTool> MCP::getTool(const QString& name) const {
+  const Entry* e = find(name);
+  if (!e || !e->plain) return std::nullopt;
+  return e->plain;
+}
+
+bool MCP::hasTool(const QString& name) const { return find(name) != nullptr; }
+
+QStringList MCP::toolNames() const {
+  QStringList out;
+  for (const auto& e : tools_) out << e.name;
+  return out;
+}
+
+ToolExecutionResult toolResultOf(const ToolCall& call, const ToolReply& reply) {
   ToolExecutionResult r;
   r.toolName = call.toolName;
   r.arguments = call.arguments;
@@ -34,50 +100,113 @@ ToolExecutionResult MCP::execute(const ToolCall& call, const AgentToolOverrides*
   r.timestamp = DateTime::now();
   QString name = call.toolName;
   if (name.startsWith(QLatin1String("mcp."))) name = name.mid(4);
-  AgentTool tool;
-  if (overrides) {
-    if (const auto it = overrides->find(name); it != overrides->end() && it->second) tool = it->second;
-  }
-  if (!tool) {
-    if (auto found = getTool(name)) tool = *found;
-  }
-  if (!tool) {
-    r.error = QStringLiteral("Unknown tool: ") + name;
+  if (reply.raised) {
+    r.error = QStringLiteral("Error executing tool ") + name + QStringLiteral(": ") + *reply.raised;
+    getLogger().error(QStringLiteral("Error executing tool ") + name, *reply.raised);
     return r;
+  }
+  const Json& answer = reply.value;
+  if (answer.is_object()) {
+    if (const auto it = answer.find("success"); it != answer.end() && *it == false) {
+      // Without an "error", the tool's own message (a refusal with the user's feedback) is
+      // what the assistant must hear.
+      auto e = answer.find("error");
+      if (e == answer.end() || e->is_null()) e = answer.find("message");
+      r.error = e != answer.end() && !e->is_null() ? textOf(*e) : QStringLiteral("Tool execution failed");
+      if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) r.metadata = *m;
+      getLogger().error(QStringLiteral("MCP tool %1 failed: %2").arg(call.toolName, *r.error));
+      return r;
+    }
+    getLogger().debug(QStringLiteral("MCP tool %1 executed successfully").arg(call.toolName));
+    if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) r.metadata = *m;
+    if (const auto d = answer.find("data"); d != answer.end()) {
+      r.result = *d;
+      return r;
+    }
+  }
+  r.result = answer;
+  return r;
+}
+
+void MCP::execute(const ToolCall& call, const AgentToolOverrides* overrides,
+                  std::function<void(ToolExecutionResult)> done) const {
+  getLogger().debug(QStringLiteral("Executing MCP tool: %1 with args: %2").arg(call.toolName, QString::fromStdString(call.arguments.dump())));
+  QString name = call.toolName;
+  if (name.startsWith(QLatin1String("mcp."))) {
+    name = name.mid(4);
+    getLogger().debug(QStringLiteral("Removed mcp. prefix from tool name: %1 -> %2").arg(call.toolName, name));
+  }
+  AsyncAgentTool tool;
+  if (overrides) {
+    if (const auto it = overrides->find(name); it != overrides->end() && it->second) {
+      getLogger().debug(QStringLiteral("Using override for tool: ") + name);
+      AgentTool plain = it->second;
+      tool = [plain](const Json& arguments, ToolDone d) { d(ToolReply::of(plain(arguments))); };
+    }
+  }
+  if (!tool) {
+    if (const Entry* e = find(name)) tool = e->run;
+  }
+  if (!tool) {
+    ToolExecutionResult r;
+    r.toolName = call.toolName;
+    r.arguments = call.arguments;
+    r.toolCallId = call.toolCallId;
+    r.timestamp = DateTime::now();
+    r.error = QStringLiteral("Unknown tool: ") + call.toolName;
+    getLogger().error(*r.error);
+    done(std::move(r));
+    return;
   }
   // Checked before anything walks the arguments (the tools recurse).
   if (!jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) {
-    r.error = QStringLiteral("Error executing tool ") + name + QStringLiteral(": the arguments are nested too deeply");
-    return r;
+    done(toolResultOf(call, ToolReply::error(QStringLiteral("the arguments are nested too deeply"))));
+    return;
   }
   Json arguments = call.arguments;
   if (const auto it = arguments.find("arguments"); it != arguments.end() && it->is_object()) arguments = Json(*it);
+  auto once = std::make_shared<bool>(false);
+  ToolDone reply = [call, done, once](ToolReply answer) {
+    if (*once) return;
+    *once = true;
+    done(toolResultOf(call, answer));
+  };
   try {
-    Json answer = tool(arguments);
-    if (answer.is_object()) {
-      if (const auto it = answer.find("success"); it != answer.end() && *it == false) {
-        // Without an "error", the tool's own message (a refusal with the user's feedback) is
-        // what the assistant must hear.
-        auto e = answer.find("error");
-        if (e == answer.end() || e->is_null()) e = answer.find("message");
-        r.error = e != answer.end() && !e->is_null()
-                      ? (e->is_string() ? QString::fromStdString(e->get<std::string>()) : QString::fromStdString(e->dump()))
-                      : QStringLiteral("Tool execution failed");
-        if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) r.metadata = *m;
-        return r;
-      }
-      if (const auto m = answer.find("metadata"); m != answer.end() && m->is_object()) r.metadata = *m;
-      if (const auto d = answer.find("data"); d != answer.end()) {
-        r.result = *d;
-        return r;
-      }
-    }
-    r.result = std::move(answer);
+    tool(arguments, reply);
   } catch (const std::exception& e) {
-    r.error = QStringLiteral("Error executing tool ") + name + QStringLiteral(": ") + QString::fromUtf8(e.what());
-    getLogger().error(QStringLiteral("Assistant tool failed: ") + name, QString::fromUtf8(e.what()));
+    reply(ToolReply::error(QString::fromUtf8(e.what())));
+  } catch (...) {
+    reply(ToolReply::error(QStringLiteral("unknown error")));
   }
-  return r;
+}
+
+ToolExecutionResult MCP::execute(const ToolCall& call, const AgentToolOverrides* overrides) const {
+  auto out = std::make_shared<std::optional<ToolExecutionResult>>();
+  execute(call, overrides, [out](ToolExecutionResult r) { *out = std::move(r); });
+  if (*out) return **out;
+  // The tool answers later: whoever waits for it must use the asynchronous form.
+  return toolResultOf(call, ToolReply::error(QStringLiteral("the tool did not answer at once")));
+}
+
+void MCP::cancelRunningCode() const {
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(listeners_->mutex);
+    for (const auto& [id, f] : listeners_->byId) calls.push_back(f);
+  }
+  for (const auto& f : calls) f();
+}
+
+int MCP::addCancelListener(std::function<void()> listener) const {
+  std::lock_guard lock(listeners_->mutex);
+  const int id = listeners_->next++;
+  listeners_->byId[id] = std::move(listener);
+  return id;
+}
+
+void MCP::removeCancelListener(int id) const {
+  std::lock_guard lock(listeners_->mutex);
+  listeners_->byId.erase(id);
 }
 
 }  // namespace vadavuv::assistant

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vadavuv::assistant {
 
@@ -15,10 +17,24 @@ namespace vadavuv::assistant {
 using AgentTool = std::function<Json(const Json& arguments)>;
 using AgentToolOverrides = std::map<QString, AgentTool>;
 
+// What an asynchronous tool delivers: its value, or the text of the error it raised.
+struct ToolReply {
+  Json value;
+  std::optional<QString> raised;
+  static ToolReply of(Json value) { return ToolReply{std::move(value), std::nullopt}; }
+  static ToolReply error(QString text) { return ToolReply{Json(), std::move(text)}; }
+};
+using ToolDone = std::function<void(ToolReply)>;
+// A tool that answers later (on the thread that called it): store reads off the user-interface
+// thread, assistant code on a worker. It calls `done` exactly once.
+using AsyncAgentTool = std::function<void(const Json& arguments, ToolDone done)>;
+
 struct ToolCall {
   QString toolName;
   Json arguments = Json::object();
   std::optional<QString> toolCallId;
+  Json toJson() const;
+  QString toString() const;
 };
 
 struct ToolExecutionResult {
@@ -34,17 +50,46 @@ struct ToolExecutionResult {
   Json toJson() const;
 };
 
-// The tools the assistant may call, by name. Further tools register here as they come.
+// The tools the assistant may call, by name, in the order they were registered.
 class MCP {
  public:
+  MCP();
   void registerTool(const QString& name, AgentTool tool);
+  void registerAsyncTool(const QString& name, AsyncAgentTool tool);
+  // The function of a tool registered as a plain one (the dashboard's panel wraps it).
   std::optional<AgentTool> getTool(const QString& name) const;
-  // Never throws: an unknown tool, a failing or throwing tool all give a result with an error.
+  bool hasTool(const QString& name) const;
+  // Registered names, in registration order.
+  QStringList toolNames() const;
+
+  // Never throws and always calls `done` once: an unknown tool, a failing or throwing tool all
+  // give a result with an error. A plain tool answers before this returns.
+  void execute(const ToolCall& call, const AgentToolOverrides* overrides,
+               std::function<void(ToolExecutionResult)> done) const;
+  // For plain tools: the result at once (an asynchronous tool that has not answered yet gives
+  // an error).
   ToolExecutionResult execute(const ToolCall& call, const AgentToolOverrides* overrides = nullptr) const;
 
+  // Stops every running piece of assistant code at its next check (the chat's cancel).
+  void cancelRunningCode() const;
+  // Called by cancelRunningCode until removed.
+  int addCancelListener(std::function<void()> listener) const;
+  void removeCancelListener(int id) const;
+
  private:
-  std::map<QString, AgentTool> tools_;
+  struct Entry {
+    QString name;
+    AsyncAgentTool run;
+    AgentTool plain;  // set for plain tools
+  };
+  const Entry* find(const QString& name) const;
+  std::vector<Entry> tools_;
+  struct Listeners;
+  std::shared_ptr<Listeners> listeners_;
 };
+
+// The reply of a result map that a tool returned, as the registry reads it.
+ToolExecutionResult toolResultOf(const ToolCall& call, const ToolReply& reply);
 
 inline constexpr const char* kUsersSportTypesToolName = "get_users_sport_types";
 

@@ -11,6 +11,7 @@
 #include "utils/uuid.h"
 #include "widget_spec/vadavuv_variable_string.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 // QScintilla's headers use the Qt keywords this build turns off.
 #define slots Q_SLOTS
@@ -101,10 +102,26 @@ void clearLayout(QLayout* layout) {
 
 }  // namespace
 
+void CustomScriptTextField::applyFieldFrames() {
+  const auto& scheme = ui::currentTheme().colorScheme;
+  const QColor fill = scheme.surfaceContainer.isValid() ? scheme.surfaceContainer : scheme.surface;
+  const QColor edge = scheme.outline;
+  setStyleSheet(QStringLiteral("QLineEdit{border:1px solid rgba(%1,%2,%3,150);border-radius:6px;padding:4px 8px;"
+                               "background:%4;color:%5;}QLineEdit:focus{border:1px solid %6;}")
+                    .arg(edge.red())
+                    .arg(edge.green())
+                    .arg(edge.blue())
+                    .arg(fill.name(), scheme.onSurface.name(), scheme.primary.name()));
+}
+
 CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("customScriptTextField"));
   buildUi();
+  // The window's style leaves line fields without frame or fill, so the name and the metric
+  // fields could only be found by clicking around: they get the kit's outlined look.
+  applyFieldFrames();
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] { applyFieldFrames(); });
   resetToDefault();
   if (services_.listScripts) {
     try {

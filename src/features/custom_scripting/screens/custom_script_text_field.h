@@ -80,6 +80,7 @@ class CustomScriptTextField : public QWidget {
 
  private:
   void buildUi();
+  void applyFieldFrames();
   QWidget* titledSection(const QString& title, QWidget* content);
   void onTextChanged();
   void onNameChanged();

@@ -116,11 +116,13 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
+  scroll_ = scroll;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   outer->addWidget(scroll);
   auto* panel = new QWidget(scroll);
   auto* column = new QVBoxLayout(panel);
+  column_ = column;
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(0);
 
@@ -150,6 +152,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
   auto* empty = new QVBoxLayout(emptyState_);
   empty->addStretch(1);
   auto* icon = new QLabel(ui::lucideGlyph(ui::LucideIcon::moon), emptyState_);
+  icon->setObjectName(QStringLiteral("sleepWorkbenchEmptyIcon"));
   icon->setFont(ui::lucideFont(64));
   icon->setAlignment(Qt::AlignCenter);
   icon->setStyleSheet(QStringLiteral("color:%1;").arg(ui::currentTheme().colorScheme.outline.name()));
@@ -249,17 +252,48 @@ bool SleepExplorerWorkbenchWidget::eventFilter(QObject* watched, QEvent* event) 
   return QWidget::eventFilter(watched, event);
 }
 
+void SleepExplorerWorkbenchWidget::setPhoneForm(bool phone) {
+  if (phone_ == phone) return;
+  phone_ = phone;
+  refresh();
+}
+
 void SleepExplorerWorkbenchWidget::applyRegionHeight() {
+  const bool empty = !state_ || state_->workbench().empty();
+  // Clearing an empty workbench does nothing; a phone gives its room to the hint.
+  clear_->setVisible(!(phone_ && empty));
+  if (auto* icon = emptyState_->findChild<QLabel*>(QStringLiteral("sleepWorkbenchEmptyIcon"))) icon->setVisible(!phone_);
+  scroll_->setVerticalScrollBarPolicy(phone_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  if (phone_) {
+    const int windowHeight = window() ? window()->height() : height();
+    // Empty: the hint's own height; with nights: the graph at half the window, at least 260 px.
+    if (empty) {
+      region_->setFixedHeight(emptyState_->sizeHint().height());
+    } else {
+      region_->setFixedHeight(std::max(260, windowHeight / 2));
+    }
+    column_->setStretch(column_->count() - 1, 0);
+    const int w = width() > 0 ? width() : 500;
+    const int content = column_->hasHeightForWidth() ? column_->totalHeightForWidth(w) : column_->totalSizeHint().height();
+    if (minimumHeight() != content || maximumHeight() != content) setFixedHeight(content);
+  } else {
+    column_->setStretch(column_->count() - 1, 1);
+    if (minimumHeight() != 0 || maximumHeight() != QWIDGETSIZE_MAX) {
+      setMinimumHeight(0);
+      setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+  }
+  toggle_->move(graphArea_->width() - toggle_->sizeHint().width() - 8, 8);
+  backdrop_->setGeometry(toggle_->geometry());
+  backdrop_->raise();
+  toggle_->raise();
+  if (phone_) return;
   const int windowHeight = window() ? window()->height() : height();
   // At least 200 px; at most 60 % of the window (the floor wins on a very low window).
   const int most = std::max(200, static_cast<int>(windowHeight * 0.6));
   region_->setMinimumHeight(200);
   region_->setMaximumHeight(most);
   region_->setFixedHeight(most);
-  toggle_->move(graphArea_->width() - toggle_->sizeHint().width() - 8, 8);
-  backdrop_->setGeometry(toggle_->geometry());
-  backdrop_->raise();
-  toggle_->raise();
 }
 
 void SleepExplorerWorkbenchWidget::resizeEvent(QResizeEvent* event) {
@@ -323,11 +357,27 @@ SleepExplorerPageWithDrawer::SleepExplorerPageWithDrawer(SleepExplorerServices s
   state_ = new SleepExplorerState(std::move(services), this);
   sideList_ = new SleepExplorerSideList(state_, std::move(openDetails), this);
   workbench_ = new SleepExplorerWorkbenchWidget(state_, this);
-  layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  pageScroll_ = new QScrollArea(this);
+  pageScroll_->setObjectName(QStringLiteral("sleepExplorerPageScroll"));
+  pageScroll_->setWidgetResizable(true);
+  pageScroll_->setFrameShape(QFrame::NoFrame);
+  pageScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(pageScroll_);
+  auto* body = new QWidget(pageScroll_);
+  layout_ = new QBoxLayout(QBoxLayout::LeftToRight, body);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
+  pageScroll_->setWidget(body);
+  sideList_->setParent(body);
+  workbench_->setParent(body);
   layout_->addWidget(sideList_);
   layout_->addWidget(workbench_, 1);
+  // The shares of the phone form follow whether the workbench holds nights.
+  connect(state_, &SleepExplorerState::changed, this, [this] {
+    if (stacked_) applyLayout();
+  });
   applyLayout();
   state_->loadSleepSessions();
 }
@@ -335,18 +385,28 @@ SleepExplorerPageWithDrawer::SleepExplorerPageWithDrawer(SleepExplorerServices s
 SleepExplorerPageWithDrawer::~SleepExplorerPageWithDrawer() = default;
 
 void SleepExplorerPageWithDrawer::applyLayout() {
-  // Phone-sized: the list above the workbench, each taking part of the height.
+  // Phone-sized: the list above the workbench.
   stacked_ = width() > 0 && ui::isMobileSize(static_cast<double>(width()));
   layout_->setDirection(stacked_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  workbench_->setPhoneForm(stacked_);
   if (stacked_) {
     sideList_->setMinimumWidth(0);
     sideList_->setMaximumWidth(QWIDGETSIZE_MAX);
-    sideList_->setMaximumHeight(QWIDGETSIZE_MAX);
-    // The list takes the larger share, so several nights show; the workbench scrolls in the rest.
-    layout_->setStretchFactor(sideList_, 3);
-    layout_->setStretchFactor(workbench_, 2);
+    // Empty, the workbench keeps to its hint and the list takes the rest of the page; with
+    // nights the list keeps several in view and the workbench follows below it, the page
+    // scrolling to it.
+    const int viewport = pageScroll_->viewport()->height();
+    if (state_->workbench().empty()) {
+      sideList_->setMinimumHeight(0);
+      sideList_->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+      sideList_->setFixedHeight(std::max(400, viewport * 11 / 20));
+    }
+    layout_->setStretchFactor(sideList_, 1);
+    layout_->setStretchFactor(workbench_, 0);
   } else {
     sideList_->setFixedWidth(280);
+    sideList_->setMinimumHeight(0);
     sideList_->setMaximumHeight(QWIDGETSIZE_MAX);
     layout_->setStretchFactor(sideList_, 0);
     layout_->setStretchFactor(workbench_, 1);

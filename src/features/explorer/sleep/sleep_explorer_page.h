@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
 class QLabel;
 class QStackedLayout;
 class QVariantAnimation;
@@ -62,6 +64,12 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   bool isShowingEmptyState() const;
   QWidget* graphRegion() const { return region_; }
   void setGraphMaximized(bool on);
+  // The phone form: the workbench is as tall as its content (the page scrolls, not the
+  // workbench), its graph at half the window's height; an empty one keeps to its hint.
+  void setPhoneForm(bool phone);
+  bool isPhoneForm() const { return phone_; }
+  // The workbench's own scroll (on a phone its content fits it).
+  QScrollArea* scrollArea() const { return scroll_; }
   // The frosted backdrop under the view toggle.
   QWidget* toggleBackdrop() const { return backdrop_; }
   // The child fading and sliding in (150 ms), null once it stands in place.
@@ -81,6 +89,9 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   void placeEntering();
 
   QPointer<SleepExplorerState> state_;
+  bool phone_ = false;
+  QScrollArea* scroll_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
   sleep::SleepMultiSessionGraphProvider* provider_ = nullptr;
   sleep::SleepMultiSessionGraph* graph_ = nullptr;
   ui::VadavuvButtonDestructive* clear_ = nullptr;
@@ -111,6 +122,8 @@ class SleepExplorerPageWithDrawer : public QWidget {
   SleepExplorerSideList* sideList() const { return sideList_; }
   SleepExplorerWorkbenchWidget* workbench() const { return workbench_; }
   bool isStacked() const { return stacked_; }
+  // The page's one scroll: on a phone the list stands above the workbench and both scroll by it.
+  QScrollArea* pageScroll() const { return pageScroll_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -122,6 +135,7 @@ class SleepExplorerPageWithDrawer : public QWidget {
   SleepExplorerSideList* sideList_ = nullptr;
   SleepExplorerWorkbenchWidget* workbench_ = nullptr;
   QBoxLayout* layout_ = nullptr;
+  QScrollArea* pageScroll_ = nullptr;
   bool stacked_ = false;
 };
 

@@ -115,11 +115,17 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, sidebarInner);
   collapse->setObjectName(QStringLiteral("collapseExplorerSidebar"));
   collapse->setTooltipText(QStringLiteral("Collapse explorer sidebar"));
-  collapse->setOnPressed([this] { setExplorerSidebarCollapsed(true); });
+  collapse->setOnPressed([this] {
+    sidebarChosen_ = true;
+    setExplorerSidebarCollapsed(true);
+  });
   expandButton_ = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 18, true, sidebarInner);
   expandButton_->setObjectName(QStringLiteral("expandExplorerSidebar"));
   expandButton_->setTooltipText(QStringLiteral("Expand explorer sidebar"));
-  expandButton_->setOnPressed([this] { setExplorerSidebarCollapsed(false); });
+  expandButton_->setOnPressed([this] {
+    sidebarChosen_ = true;
+    setExplorerSidebarCollapsed(false);
+  });
   refreshButton_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, sidebarInner);
   refreshButton_->setObjectName(QStringLiteral("refreshExplorerData"));
   refreshButton_->setTooltipText(QStringLiteral("Refresh data"));
@@ -352,6 +358,18 @@ void SessionExplorerWorkbenchWidget::positionSidebar() {
 
 void SessionExplorerWorkbenchWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // On a phone the open sidebar stands over the table, so the page opens with it shut until the
+  // user opens it; back on a wide window it opens again unless the user shut it.
+  if (!sidebarChosen_) {
+    const bool phone = ui::app_layout::isMobileSize(this);
+    if (phone && !sidebarCollapsed_) {
+      setExplorerSidebarCollapsed(true);
+      sidebarShutForPhone_ = true;
+    } else if (!phone && sidebarShutForPhone_) {
+      sidebarShutForPhone_ = false;
+      setExplorerSidebarCollapsed(false);
+    }
+  }
   placeSidebar();
 }
 

@@ -84,6 +84,9 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   SessionContextMenuServices menuServices_;
   QStringList selectedSessionIds_;
   bool sidebarCollapsed_ = false;
+  // The user pressed collapse or expand: the width no longer decides.
+  bool sidebarChosen_ = false;
+  bool sidebarShutForPhone_ = false;
   QTimer* syncTimer_ = nullptr;
   quint64 shownRowsVersion_ = ~quint64{0};
   QStringList shownColumns_;

@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/day_page_parts.h"
+
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -55,27 +57,6 @@ QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
   if (!name.isEmpty()) l->setObjectName(name);
   return l;
 }
-
-// A label that reports the pointer entering and leaving it.
-class HoverLabel : public QLabel {
- public:
-  HoverLabel(const QString& text, std::function<void(bool)> hover, QWidget* parent)
-      : QLabel(text, parent), hover_(std::move(hover)) {
-    setAttribute(Qt::WA_Hover);
-  }
-  void setHover(std::function<void(bool)> hover) { hover_ = std::move(hover); }
-
- protected:
-  void enterEvent(QEnterEvent*) override {
-    if (hover_) hover_(true);
-  }
-  void leaveEvent(QEvent*) override {
-    if (hover_) hover_(false);
-  }
-
- private:
-  std::function<void(bool)> hover_;
-};
 
 // A raised panel over the window in the theme's colours.
 QString overlayStyle(const QString& name) {
@@ -166,10 +147,10 @@ QString weekBlockDurationText(qint64 seconds) {
   return QString::number(h) + u'h' + QString::number(m) + u'm';
 }
 
-QPoint hoverCardPosition(const QRect& block, const QSize& window) {
+QPoint hoverCardPosition(const QRect& block, const QSize& window, int cardWidth) {
   const int x = block.x(), y = block.y(), w = block.width();
   int dx = w + 8;
-  if (x + w + 8 + 240 > window.width() - 16) dx = -248;
+  if (x + w + 8 + cardWidth > window.width() - 16) dx = -(cardWidth + 8);
   int dy = 0;
   if (y + 120 > window.height() - 16) dy = window.height() - y - 120 - 16;
   if (y + dy < 16) dy = 16 - y;
@@ -611,8 +592,7 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
                        page));
   if (auto it = metrics_.find(anchor_); it != metrics_.end() && !it->second.empty()) {
     col->addWidget(label(QStringLiteral("Metrics"), page));
-    for (const auto& m : it->second)
-      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), page, QStringLiteral("dayMetric")));
+    col->addWidget(new WrappedMetricDisplay(it->second, page));
   }
   const auto sessions = sessionsOn(anchor_);
   if (sessions.empty()) {
@@ -622,34 +602,24 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
     col->addWidget(none);
   } else {
     col->addWidget(label(QStringLiteral("Sessions (%1)").arg(sessions.size()), page));
-    QStringList tags;
+    std::vector<CalendarSessionTag> tags;
     for (const auto& s : sessions) {
-      QString line = s.title + QStringLiteral(" · ") + s.startTime.toString(QStringLiteral("HH:mm"));
-      if (s.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*s.durationSeconds));
-      if (s.distanceMeters) line += QStringLiteral(" · ") + DataFormatters::formatDistance(*s.distanceMeters);
-      auto* card = new HoverLabel(line, {}, page);
-      card->setObjectName(QStringLiteral("daySessionCard"));
+      auto* card = new SessionDetailCard(s, {}, page);
       // Planned sessions show their hover card, as in the week.
       if (s.isPlanned)
-        card->setHover([this, s, card](bool in) {
+        card->setOnHover([this, s, card](bool in) {
           if (in) {
-            showHoverCard(s, card);
+            showHoverCard(s, card, true);
           } else if (hoveredId_ == s.id) {
             closeOverlay();
           }
         });
-      const QColor c = sessionColor(s);
-      card->setStyleSheet(QStringLiteral("QLabel{background:rgba(%1,%2,%3,38);border:1px solid rgba(%1,%2,%3,120);"
-                                         "border-radius:4px;padding:6px;}")
-                              .arg(c.red())
-                              .arg(c.green())
-                              .arg(c.blue()));
       col->addWidget(card);
-      for (const auto& t : s.richTags) tags << t.name;
+      for (const auto& t : s.richTags) tags.push_back(t);
     }
-    if (!tags.isEmpty()) {
+    if (!tags.empty()) {
       col->addWidget(label(QStringLiteral("Tags"), page));
-      col->addWidget(label(tags.join(QStringLiteral(", ")), page, QStringLiteral("dayTags")));
+      col->addWidget(new TagChipRow(std::move(tags), page));
     }
   }
   scroll->setWidget(page);
@@ -703,7 +673,7 @@ void BasicCalendarWidget::openDayPopup(const QDate& day, const QRect& cell) {
   overlay_ = popup;
 }
 
-void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget* block) {
+void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget* block, bool dayPage) {
   if (hoveredId_ == session.id && overlay_) return;
   closeOverlay();
   QWidget* win = window();
@@ -712,21 +682,26 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   card->setObjectName(QStringLiteral("calendarHoverCard"));
   card->setAttribute(Qt::WA_StyledBackground);
   card->setStyleSheet(overlayStyle(QStringLiteral("calendarHoverCard")));
-  card->setFixedWidth(240);
+  // The day page's cards are 220 px wide, the week's 240.
+  const int cardWidth = dayPage ? 220 : 240;
+  card->setFixedWidth(cardWidth);
   card->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* col = new QVBoxLayout(card);
-  col->addWidget(label(session.templateTitle.value_or(session.title), card, QStringLiteral("calendarHoverCardTitle")));
+  QString title = session.templateTitle.value_or(session.title);
+  if (title.isEmpty()) title = QStringLiteral("Planned Session");
+  col->addWidget(label(title, card, QStringLiteral("calendarHoverCardTitle")));
   QString line = session.sportType + QStringLiteral(" · ") + session.startTime.toString(QStringLiteral("HH:mm"));
   if (session.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*session.durationSeconds));
   col->addWidget(label(line, card));
-  if (session.distanceMeters) col->addWidget(label(DataFormatters::formatDistance(*session.distanceMeters), card));
-  if (session.splitCount) col->addWidget(label(QStringLiteral("%1 splits").arg(*session.splitCount), card));
+  // The day page's card leaves out the distance and the splits.
+  if (session.distanceMeters && !dayPage) col->addWidget(label(DataFormatters::formatDistance(*session.distanceMeters), card));
+  if (session.splitCount && !dayPage) col->addWidget(label(QStringLiteral("%1 splits").arg(*session.splitCount), card));
   col->addWidget(label(session.isCompleted ? QStringLiteral("Completed") : session.isPlanned ? QStringLiteral("Planned")
                                                                                            : QStringLiteral("Active"),
                        card, QStringLiteral("calendarHoverCardStatus")));
   card->adjustSize();
   const QRect inWindow(block->mapTo(win, QPoint(0, 0)), block->size());
-  card->move(hoverCardPosition(inWindow, win->size()));
+  card->move(hoverCardPosition(inWindow, win->size(), cardWidth));
   card->show();
   card->raise();
   overlay_ = card;

@@ -28,7 +28,7 @@ int weekBlockTop(const QTime& start);
 int weekBlockHeight(std::optional<qint64> durationSeconds);
 QString weekBlockDurationText(qint64 seconds);  // "45m", "2h", "1h30m"
 // Where a 240 × 120 hover card goes beside a block (window coordinates), kept 16 px inside.
-QPoint hoverCardPosition(const QRect& block, const QSize& window);
+QPoint hoverCardPosition(const QRect& block, const QSize& window, int cardWidth = 240);
 // Where a day popup of `size` goes below (or above) a cell, inside the window.
 QPoint dayPopupPosition(const QRect& cell, const QSize& size, const QSize& window);
 
@@ -62,7 +62,7 @@ class BasicCalendarWidget : public QWidget {
   // The open day popup or hover card; null when none.
   QWidget* openOverlay() const { return overlay_.data(); }
   void openDayPopup(const QDate& day, const QRect& cell);
-  void showHoverCard(const CalendarSession& session, QWidget* block);
+  void showHoverCard(const CalendarSession& session, QWidget* block, bool dayPage = false);
   void closeOverlay();
 
   void next();

@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDate>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -563,9 +564,12 @@ void VadavuvDataTable::applyWidths() {
       case ColumnKind::check:
         widths[i] = 48;
         break;
-      case ColumnKind::date:
-        widths[i] = phone ? 70 : 88;
+      case ColumnKind::date: {
+        // Never narrower than its dates: a phone's 70 px cut "2026-12-03" to "2026-12...".
+        const QString widest = QDate(2088, 12, 28).toString(dateOnlyPattern(config_.datePattern));
+        widths[i] = std::max(phone ? 70 : 88, view_->fontMetrics().horizontalAdvance(widest) + 24);
         break;
+      }
       case ColumnKind::menu:
         widths[i] = 60;
         break;

@@ -13,11 +13,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace vadavuv::ui {
 
@@ -229,7 +231,8 @@ class ProgressCalendarWidget::Grid : public QWidget {
       const bool hovered = hovered_ == c.day;
       const bool today = c.day == owner_->today_;
       QRectF r = c.rect;
-      if (hovered) r = QRectF(r.center() - QPointF(r.width() * 0.55, r.height() * 0.55), r.size() * 1.1);
+      const double scale = scaleOf(c.day);
+      if (scale != 1.0) r = QRectF(r.center() - QPointF(r.width() * scale / 2, r.height() * scale / 2), r.size() * scale);
       const qreal width = (hovered || today) ? (compact ? 1.8 : 2.8) : 0.8;
       QColor pen = hovered ? scheme.primary : today ? QColor::fromRgba(0xFF2196F3) : outline;
       p.setPen(QPen(pen, width));
@@ -245,17 +248,30 @@ class ProgressCalendarWidget::Grid : public QWidget {
     }
   }
 
-  void mouseMoveEvent(QMouseEvent* e) override {
-    const auto day = dayAt(e->position());
-    if (day != hovered_) {
-      hovered_ = day;
-      update();
-    }
+  // The square under the pointer grows to 1.1 over 150 ms and shrinks back when left.
+ public:
+  double scaleOf(const QDate& day) const {
+    const auto it = levels_.find(day);
+    return 1.0 + 0.1 * (it == levels_.end() ? 0.0 : it->second);
   }
-  void leaveEvent(QEvent*) override {
-    hovered_.reset();
+  QVariantAnimation* hoverAnimation(const QDate& day) const {
+    const auto it = animations_.find(day);
+    return it == animations_.end() ? nullptr : it->second;
+  }
+  const std::optional<QDate>& hoveredDay() const { return hovered_; }
+
+  void setHoveredDay(const std::optional<QDate>& day) {
+    if (day == hovered_) return;
+    if (hovered_) animateTo(*hovered_, 0.0);
+    hovered_ = day;
+    if (day) animateTo(*day, 1.0);
     update();
   }
+
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* e) override { setHoveredDay(dayAt(e->position())); }
+  void leaveEvent(QEvent*) override { setHoveredDay(std::nullopt); }
   bool event(QEvent* e) override {
     if (e->type() == QEvent::ToolTip) {
       auto* help = static_cast<QHelpEvent*>(e);
@@ -274,7 +290,26 @@ class ProgressCalendarWidget::Grid : public QWidget {
   QSize available_{-1, -1};
   std::vector<Cell> cells_;
   std::vector<Label> labels_;
+  void animateTo(const QDate& day, double level) {
+    QVariantAnimation*& animation = animations_[day];
+    if (!animation) {
+      animation = new QVariantAnimation(this);
+      animation->setObjectName(QStringLiteral("progressDayHover"));
+      animation->setDuration(kProgressDayHoverMs);
+      connect(animation, &QVariantAnimation::valueChanged, this, [this, day](const QVariant& v) {
+        levels_[day] = v.toDouble();
+        update();
+      });
+    }
+    animation->stop();
+    animation->setStartValue(levels_[day]);
+    animation->setEndValue(level);
+    animation->start();
+  }
+
   std::optional<QDate> hovered_;
+  std::map<QDate, double> levels_;
+  std::map<QDate, QVariantAnimation*> animations_;
 };
 
 namespace {
@@ -442,6 +477,16 @@ QRect ProgressCalendarWidget::dayRect(const QDate& day) const {
     if (c.day == day) return QRect(grid_->mapTo(this, c.rect.toRect().topLeft()), c.rect.toRect().size());
   return {};
 }
+
+double ProgressCalendarWidget::dayScale(const QDate& day) const { return grid_ ? grid_->scaleOf(day) : 1.0; }
+
+QVariantAnimation* ProgressCalendarWidget::dayHoverAnimation(const QDate& day) const {
+  return grid_ ? grid_->hoverAnimation(day) : nullptr;
+}
+
+std::optional<QDate> ProgressCalendarWidget::hoveredDay() const { return grid_ ? grid_->hoveredDay() : std::nullopt; }
+
+QWidget* ProgressCalendarWidget::dayGrid() const { return grid_; }
 
 QString ProgressCalendarWidget::tooltipFor(const QDate& day) const {
   const auto input = inputFor(day);

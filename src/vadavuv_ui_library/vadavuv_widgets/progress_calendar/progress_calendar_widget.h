@@ -15,8 +15,11 @@
 #include <vector>
 
 class QLabel;
+class QVariantAnimation;
 
 namespace vadavuv::ui {
+
+inline constexpr int kProgressDayHoverMs = 150;
 
 class VadavuvIconButton;
 
@@ -89,6 +92,13 @@ class ProgressCalendarWidget : public QWidget {
   // Where a day's square lies, in this widget's coordinates (empty when not shown).
   QRect dayRect(const QDate& day) const;
   QString tooltipFor(const QDate& day) const;
+  // The square under the pointer: its day, its scale (1 to 1.1) and the 150 ms animation of it
+  // (null for a day never hovered).
+  std::optional<QDate> hoveredDay() const;
+  double dayScale(const QDate& day) const;
+  QVariantAnimation* dayHoverAnimation(const QDate& day) const;
+  // The widget the squares are drawn on (it takes the pointer's moves).
+  QWidget* dayGrid() const;
   // The date that counts as today (tests fix it).
   void setToday(const QDate& today);
 

@@ -6,13 +6,18 @@
 #include "features/training/screens/components/training_session_card.h"
 #include "features/training/screens/components/training_session_simple_search_widget.h"
 #include "features/training/screens/details_view/session_biomechanics_section.h"
+#include "support/event_driving.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QThreadPool>
 
+#include <atomic>
+#include <cstring>
+#include <future>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -178,6 +183,7 @@ class SessionSearchWidgetTest : public ::testing::Test {
     auto search = [this](const QString& text) -> std::vector<Json> {
       searched << text;
       if (fail) throw std::runtime_error("disk I/O error");
+      if (answerFor) return answerFor(text);
       return rows;
     };
     auto load = [this](const QString& id) -> std::optional<TrainingSession> {
@@ -198,6 +204,8 @@ class SessionSearchWidgetTest : public ::testing::Test {
       {{"resultType", "training"}, {"id", "a"}, {"type", "running"}, {"distance", 10234}, {"duration", 3000},
        {"integration", "garmin"}, {"startTime", "2024-05-01T04:30:00Z"}},
       {{"resultType", "training"}, {"id", "gone"}, {"type", "cycling"}}};
+  // When set, the rows for each text (called on the search's worker).
+  std::function<std::vector<Json>(const QString&)> answerFor;
   QStringList stored = {"a"};
   QStringList searched;
   QStringList chosen;
@@ -239,6 +247,70 @@ TEST_F(SessionSearchWidgetTest, OnlyOtherKindsGiveNoSessionsAndAFailureHidesTheP
   w->flushSearchDebounce();
   EXPECT_FALSE(w->isPanelShown());
   EXPECT_FALSE(w->isSearching());
+}
+
+// A search held on its worker until the test lets it answer: the field has moved on meanwhile.
+TEST_F(SessionSearchWidgetTest, AnAnswerForAnOlderTextIsDropped) {
+  struct Case {
+    const char* name;
+    const char* first;      // searched to the end first, or empty
+    const char* held;       // searched and held on the worker
+    const char* then;       // typed while the held search runs
+    std::size_t shownAfterHeld;
+    bool pendingAfterHeld;  // the new text waits for its pause, its searching row still up
+  };
+  const Case cases[] = {
+      {"a newer text", "", "slow", "fast", 0, true},
+      {"back to the last answered text", "ride", "rides", "ride", 4, false},
+      {"a blank field", "ride", "rides", " ", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> heldStarted{false};
+    const QString held = QString::fromLatin1(c.held);
+    answerFor = [&, released, held](const QString& text) {
+      if (text == held) {
+        heldStarted = true;
+        released.wait();
+      }
+      // One row per letter, so each text's answer is told apart.
+      std::vector<Json> out;
+      for (int i = 0; i < text.size(); ++i)
+        out.push_back({{"resultType", "training"}, {"id", "s" + std::to_string(i)}, {"type", "running"}});
+      return out;
+    };
+    auto w = make();
+    if (*c.first) {
+      w->field()->setText(QString::fromLatin1(c.first));
+      w->flushSearchDebounce();
+      ASSERT_EQ(w->results().size(), std::strlen(c.first));
+    }
+    w->field()->setText(held);
+    test::fireTimers(w.get());  // the pause is over; the search runs on its worker
+    ASSERT_TRUE(test::pumpUntil([&] { return heldStarted.load(); }));
+    EXPECT_TRUE(w->isSearching());
+    EXPECT_TRUE(w->isSearchPending());
+
+    w->field()->setText(QString::fromLatin1(c.then));
+    release.set_value();
+    QThreadPool::globalInstance()->waitForDone();
+    test::processPendingEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->results().size(), c.shownAfterHeld);
+    EXPECT_EQ(w->isSearchPending(), c.pendingAfterHeld);
+    EXPECT_EQ(w->isSearching(), c.pendingAfterHeld);
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("searchingRow")) != nullptr, c.pendingAfterHeld);
+
+    // The dropped answer was never taken for its text: typing it again searches again.
+    w->field()->setText(held);
+    EXPECT_TRUE(w->isSearchPending());
+    w->flushSearchDebounce();
+    EXPECT_EQ(w->results().size(), std::size_t(held.size()));
+    EXPECT_FALSE(w->isSearchPending());
+    searched.clear();
+  }
 }
 
 TEST_F(SessionSearchWidgetTest, ChoosingLoadsTheSessionAGoneOneChangesNothingClearReportsNone) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/day_page_parts.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QToolButton>
 
 namespace vadavuv::ui {
@@ -64,6 +69,16 @@ TEST(BasicCalendarTexts, HoverCardAndPopupPlacement) {
       {QRect(100, 5, 80, 40), QSize(1600, 1000), QPoint(188, 16)},       // kept below the top
   };
   for (const auto& c : cases) EXPECT_EQ(hoverCardPosition(c.block, c.window), c.at) << c.block.x() << "," << c.block.y();
+  // The day page's 220 px card: 8 px right of the session card, or 228 px left of it once it
+  // would reach within 16 px of the window's right edge.
+  const std::vector<Case> dayCards = {
+      {QRect(100, 200, 600, 50), QSize(1600, 1000), QPoint(708, 200)},
+      {QRect(1130, 200, 220, 50), QSize(1600, 1000), QPoint(1358, 200)},  // 1130 + 220 + 8 + 220 = 1578
+      {QRect(1140, 200, 220, 50), QSize(1600, 1000), QPoint(912, 200)},   // 1588 > 1584: to the left
+      {QRect(100, 950, 600, 50), QSize(1600, 1000), QPoint(708, 864)},
+  };
+  for (const auto& c : dayCards)
+    EXPECT_EQ(hoverCardPosition(c.block, c.window, 220), c.at) << c.block.x() << "," << c.block.y();
   EXPECT_EQ(dayPopupPosition(QRect(100, 100, 50, 50), QSize(200, 100), QSize(500, 900)), QPoint(24, 153));
   EXPECT_EQ(dayPopupPosition(QRect(400, 820, 50, 50), QSize(200, 100), QSize(500, 900)), QPoint(292, 716));
 }
@@ -191,8 +206,9 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   config.showPlannedSessions = false;
   BasicCalendarWidget single(config, sessions, metrics, day, {});
   EXPECT_EQ(single.sessionsOn(day).size(), 1u);
-  EXPECT_EQ(single.findChildren<QLabel*>("daySessionCard").size(), 1);
-  EXPECT_EQ(single.findChildren<QLabel*>("dayMetric").size(), 1);
+  EXPECT_EQ(single.findChildren<SessionDetailCard*>("daySessionCard").size(), 1);
+  ASSERT_EQ(single.findChildren<WrappedMetricDisplay*>("dayMetrics").size(), 1);
+  EXPECT_EQ(single.findChild<WrappedMetricDisplay*>("dayMetrics")->metrics().size(), 1u);
 
   // The day page's planned sessions show their hover card too.
   config.showPlannedSessions = true;
@@ -200,7 +216,7 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   withPlanned->setGeometry(0, 0, 900, 700);
   withPlanned->show();
   QApplication::processEvents();
-  const auto cards = withPlanned->findChildren<QLabel*>("daySessionCard");
+  const auto cards = withPlanned->findChildren<SessionDetailCard*>("daySessionCard");
   ASSERT_EQ(cards.size(), 2);
   QApplication::sendEvent(cards[1], &enter);
   ASSERT_TRUE(withPlanned->openOverlay());
@@ -208,4 +224,95 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
 }
 
 }  // namespace
+
+// The day page: each session a card of its title and its start and minutes, its hover colours
+// stepped through their 150 ms by the test; the metrics as value-over-name items, "N/A" without
+// a value; the tags as at most five chips and a "+n" pill.
+TEST(BasicCalendarDayPage, SessionCardsMetricsAndTagChips) {
+  BasicCalendarConfiguration config;
+  config.viewMode = BasicCalendarViewMode::day;
+  const QDate day(2025, 3, 7);
+  CalendarSession run;
+  run.id = "r1";
+  run.title = "Morning run";
+  run.sportType = "running";
+  run.isCompleted = true;
+  run.startTime = QTime(7, 5);
+  run.durationSeconds = 95 * 60 + 40;
+  for (int i = 0; i < 4; ++i) run.richTags.push_back({QStringLiteral("tag%1").arg(i), QColor::fromRgba(0xFF00FF00)});
+  CalendarSession ride = planned("p1", day, QTime(18, 0), 3600);
+  ride.title.clear();
+  ride.templateTitle.reset();
+  ride.richTags = {{"tag4", QColor::fromRgba(0xFFFF0000)}, {"tag5", QColor::fromRgba(0xFFFF0000)},
+                   {"tag0", QColor::fromRgba(0xFF00FF00)}};
+  SessionsByDay sessions{{day, {run, ride}}};
+  MetricsByDay metrics{{day, {{"Sleep", 28800}, {"HRV", QVariant()}}}};
+  QWidget window;
+  window.resize(1000, 800);
+  auto* calendar = new BasicCalendarWidget(config, sessions, metrics, day, {}, &window);
+  calendar->setGeometry(0, 0, 900, 700);
+  window.show();
+  QApplication::processEvents();
+
+  const auto cards = calendar->findChildren<SessionDetailCard*>("daySessionCard");
+  ASSERT_EQ(cards.size(), 2);
+  EXPECT_EQ(cards[0]->titleText(), "Morning run");
+  EXPECT_EQ(cards[0]->timeText(), QLocale().toString(QTime(7, 5), QLocale::ShortFormat) + "  95m");
+  EXPECT_EQ(dayCardDurationText(59), "0m");
+  EXPECT_EQ(cards[1]->titleText(), "Planned Session") << "an untitled planned session is named, not blank";
+  EXPECT_EQ(cards[0]->cursor().shape(), Qt::PointingHandCursor);
+
+  // The hover's colours, stepped through the animation.
+  const QColor primary = currentTheme().colorScheme.primary;
+  EXPECT_EQ(cards[0]->fillColor().alpha(), 0);
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+  QApplication::sendEvent(cards[0], &enter);
+  QVariantAnimation* fade = cards[0]->hoverAnimation();
+  fade->pause();
+  EXPECT_EQ(fade->duration(), 150);
+  fade->setCurrentTime(75);
+  EXPECT_NEAR(cards[0]->hoverLevel(), 0.5, 1e-6);
+  EXPECT_NEAR(cards[0]->fillColor().alphaF(), 0.025 * primary.alphaF(), 0.005);
+  fade->setCurrentTime(150);
+  EXPECT_EQ(cards[0]->titleColor().rgb(), primary.rgb());
+  // A completed session has no hover card.
+  EXPECT_FALSE(calendar->openOverlay());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(cards[0], &leave);
+  EXPECT_FALSE(cards[0]->isHovered());
+  fade->pause();
+  fade->setCurrentTime(150);
+  EXPECT_EQ(cards[0]->fillColor().alpha(), 0);
+
+  // A planned session without a title names itself in its hover card.
+  QApplication::sendEvent(cards[1], &enter);
+  ASSERT_TRUE(calendar->openOverlay());
+  EXPECT_EQ(calendar->openOverlay()->findChild<QLabel*>("calendarHoverCardTitle")->text(), "Planned Session");
+  QApplication::sendEvent(cards[1], &leave);
+  QApplication::processEvents();
+  EXPECT_FALSE(calendar->openOverlay());
+
+  auto* shownMetrics = calendar->findChild<WrappedMetricDisplay*>("dayMetrics");
+  ASSERT_TRUE(shownMetrics);
+  ASSERT_EQ(shownMetrics->metrics().size(), 2u);
+  EXPECT_EQ(WrappedMetricDisplay::valueText(shownMetrics->metrics()[0]), "28800");
+  EXPECT_EQ(WrappedMetricDisplay::valueText(shownMetrics->metrics()[1]), "N/A");
+  EXPECT_EQ(shownMetrics->itemRect(1).left(), 80 + 16);
+
+  // Seven tags over the two sessions, the shared one twice: five chips and "+2".
+  auto* chips = calendar->findChild<TagChipRow*>("dayTags");
+  ASSERT_TRUE(chips);
+  EXPECT_EQ(chips->chipTexts(), QStringList({"tag0", "tag1", "tag2", "tag3", "tag4", "+2"}));
+  TagChipRow five({{"a", Qt::red}, {"b", Qt::red}, {"c", Qt::red}, {"d", Qt::red}, {"e", Qt::red}});
+  EXPECT_EQ(five.chipTexts().size(), 5);
+  // Wide enough, every chip holds its whole name.
+  chips->setFixedWidth(900);
+  const QFontMetrics names(chips->font());
+  for (int i = 0; i < 5; ++i) EXPECT_GE(chips->chipRect(i).width(), 8 + 8 + 6 + 8 + names.horizontalAdvance("tag0")) << i;
+  // Narrow, the chips flow onto further lines 4 px apart.
+  chips->setFixedWidth(120);
+  EXPECT_GT(chips->chipRect(5).top(), chips->chipRect(0).top());
+  EXPECT_GT(chips->heightForWidth(120), chips->heightForWidth(900));
+}
+
 }  // namespace vadavuv::ui

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <unordered_set>
 
@@ -128,4 +130,62 @@ TEST(ProgressCalendarWidget, MonthNavigationReportsRangesAndFillsDays) {
 }
 
 }  // namespace
+
+// The square under the pointer grows to 1.1 over 150 ms and shrinks back when the pointer moves
+// on; the test steps the animations itself.
+TEST(ProgressCalendarWidget, AHoveredSquareGrowsOverItsAnimation) {
+  ProgressCalendarConfiguration config;
+  config.startOnMonday = true;
+  ProgressCalendarWidget w(config, {{QDateTime(QDate(2025, 12, 3), QTime(0, 0)), 80}},
+                           {QDateTime(QDate(2025, 12, 1), QTime(0, 0)), QDateTime(QDate(2025, 12, 31), QTime(0, 0))}, {});
+  w.resize(400, 320);
+  w.show();
+  QApplication::processEvents();
+  QWidget* grid = w.dayGrid();
+  ASSERT_TRUE(grid);
+  const auto moveTo = [&](const QDate& day) {
+    const QPointF at = grid->mapFrom(&w, w.dayRect(day).center());
+    QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &move);
+  };
+  const QDate third(2025, 12, 3), fourth(2025, 12, 4);
+  EXPECT_EQ(w.dayScale(third), 1.0);
+  moveTo(third);
+  EXPECT_EQ(w.hoveredDay(), third);
+  QVariantAnimation* grow = w.dayHoverAnimation(third);
+  ASSERT_TRUE(grow);
+  grow->pause();
+  EXPECT_EQ(grow->duration(), 150);
+  struct Step {
+    int ms;
+    double scale;
+  };
+  for (const Step& step : {Step{0, 1.0}, Step{75, 1.05}, Step{150, 1.1}}) {
+    grow->setCurrentTime(step.ms);
+    EXPECT_NEAR(w.dayScale(third), step.scale, 1e-6) << step.ms << " ms";
+  }
+  // On to the next day: the first shrinks back from where it stands, the next grows.
+  moveTo(fourth);
+  EXPECT_EQ(w.hoveredDay(), fourth);
+  QVariantAnimation* shrink = w.dayHoverAnimation(third);
+  QVariantAnimation* next = w.dayHoverAnimation(fourth);
+  ASSERT_TRUE(shrink && next);
+  shrink->pause();
+  next->pause();
+  for (const Step& step : {Step{0, 1.1}, Step{75, 1.05}, Step{150, 1.0}}) {
+    shrink->setCurrentTime(step.ms);
+    EXPECT_NEAR(w.dayScale(third), step.scale, 1e-6) << step.ms << " ms";
+  }
+  next->setCurrentTime(150);
+  EXPECT_NEAR(w.dayScale(fourth), 1.1, 1e-6);
+  // Leaving the squares ends every hover.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(grid, &leave);
+  EXPECT_FALSE(w.hoveredDay());
+  next = w.dayHoverAnimation(fourth);
+  next->pause();
+  next->setCurrentTime(150);
+  EXPECT_NEAR(w.dayScale(fourth), 1.0, 1e-6);
+}
+
 }  // namespace vadavuv::ui

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 namespace vadavuv::ui {
 namespace {
 
@@ -126,6 +128,24 @@ TEST_F(DataTableTest, ColumnsInOrderWithTagsLastAndMenuOnWideWindows) {
   EXPECT_EQ(empty->columns().size(), 2u);  // date and menu only
   empty->sortByColumn(0, true);
   EXPECT_FALSE(empty->view()->horizontalHeader()->isSortIndicatorShown());
+}
+
+// The date column is never narrower than its dates, also in a phone-sized window.
+TEST_F(DataTableTest, TheDateColumnHoldsItsDatesWhole) {
+  for (const int width : {1200, 460}) {
+    VadavuvDataTableConfig config;
+    config.columns = {"training.distance"};
+    config.selectable = true;
+    config.datePattern = QStringLiteral("yyyy-MM-dd");
+    auto table = make(config);
+    table->resize(width, 600);
+    table->show();
+    QApplication::processEvents();
+    const int date = columnOf(*table, "Date");
+    ASSERT_GE(date, 0);
+    const int needed = table->view()->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-03"));
+    EXPECT_GT(table->view()->horizontalHeader()->sectionSize(date), needed + 8) << width;
+  }
 }
 
 TEST_F(DataTableTest, TheRouteColumnDrawsTheTrackInThePrimaryColour) {

@@ -10,14 +10,15 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -130,7 +131,7 @@ TrainingSessionSimpleSearchWidget::~TrainingSessionSimpleSearchWidget() { deboun
 
 QString TrainingSessionSimpleSearchWidget::text() const { return field_->text(); }
 
-bool TrainingSessionSimpleSearchWidget::isSearchPending() const { return debounce_->isActive(); }
+bool TrainingSessionSimpleSearchWidget::isSearchPending() const { return debounce_->isActive() || answerPending_; }
 
 void TrainingSessionSimpleSearchWidget::onFocusChanged(bool focused) {
   if (focused || !results_.empty() || !showPanel_) return;
@@ -138,8 +139,11 @@ void TrainingSessionSimpleSearchWidget::onFocusChanged(bool focused) {
   refreshPanel();
 }
 
+void TrainingSessionSimpleSearchWidget::dropPendingAnswer() { answerPending_ = false; }
+
 void TrainingSessionSimpleSearchWidget::performSearch(const QString& text) {
   debounce_->stop();
+  dropPendingAnswer();
   if (text.trimmed().isEmpty()) {
     results_.clear();
     searching_ = false;
@@ -147,15 +151,27 @@ void TrainingSessionSimpleSearchWidget::performSearch(const QString& text) {
     refreshPanel();
     return;
   }
-  if (text == lastSearched_) return;
+  if (text == lastSearched_) {
+    // The list still holds that text's answer; only the searching row goes.
+    if (searching_) {
+      searching_ = false;
+      refreshPanel();
+    }
+    return;
+  }
+  // A newer text keeps the searching row up until its own answer.
   pendingText_ = text;
   debounce_->start();
 }
 
 void TrainingSessionSimpleSearchWidget::flushSearchDebounce() {
-  if (!debounce_->isActive()) return;
-  debounce_->stop();
-  runSearch();
+  if (debounce_->isActive()) {
+    debounce_->stop();
+    runSearch();
+  }
+  if (!answerPending_) return;
+  searchInFlight_.waitForFinished();
+  showSearchAnswer(searchSerial_, searchInFlight_.result());
 }
 
 void TrainingSessionSimpleSearchWidget::runSearch() {
@@ -164,30 +180,49 @@ void TrainingSessionSimpleSearchWidget::runSearch() {
   showPanel_ = true;
   refreshPanel();
   ++searchesRun_;
-  QPointer<TrainingSessionSimpleSearchWidget> self(this);
-  try {
-    if (!search_) throw std::runtime_error("search is not available");
-    std::vector<TrainingSessionSearchResult> found;
-    for (const Json& row : search_(text)) {
-      if (!row.is_object()) continue;
-      auto type = row.find("resultType");
-      if (type == row.end() || !type->is_string() || type->get<std::string>() != "training") continue;
-      found.push_back(TrainingSessionSearchResult::fromMap(row));
+  const quint64 serial = ++searchSerial_;
+  answerPending_ = true;
+  searchInFlight_ = QtConcurrent::run([search = search_, text] {
+    SearchAnswer answer;
+    answer.text = text;
+    try {
+      if (!search) throw std::runtime_error("search is not available");
+      for (const Json& row : search(text)) {
+        if (!row.is_object()) continue;
+        auto type = row.find("resultType");
+        if (type == row.end() || !type->is_string() || type->get<std::string>() != "training") continue;
+        answer.sessions.push_back(TrainingSessionSearchResult::fromMap(row));
+      }
+    } catch (const std::exception& e) {
+      answer.sessions.clear();
+      answer.failure = QString::fromUtf8(e.what());
     }
-    if (!self) return;
-    results_ = std::move(found);
-    searching_ = false;
-    lastSearched_ = text;
-    refreshPanel();
-  } catch (const std::exception& e) {
-    if (!self) return;
+    return answer;
+  });
+  // A watcher the picker owns: a picker closed before the answer hears nothing.
+  auto* watcher = new QFutureWatcher<SearchAnswer>(this);
+  connect(watcher, &QFutureWatcher<SearchAnswer>::finished, this, [this, watcher, serial] {
+    watcher->deleteLater();
+    showSearchAnswer(serial, watcher->result());
+  });
+  watcher->setFuture(searchInFlight_);
+}
+
+void TrainingSessionSimpleSearchWidget::showSearchAnswer(quint64 serial, SearchAnswer answer) {
+  if (!answerPending_ || serial != searchSerial_) return;
+  answerPending_ = false;
+  searching_ = false;
+  if (answer.failure) {
     results_.clear();
-    searching_ = false;
     showPanel_ = false;
     refreshPanel();
     ui::showVadavuvErrorSnackbar(this, QStringLiteral("Search failed"),
-                                 QStringLiteral("Error searching training sessions: ") + QString::fromUtf8(e.what()));
+                                 QStringLiteral("Error searching training sessions: ") + *answer.failure);
+    return;
   }
+  results_ = std::move(answer.sessions);
+  lastSearched_ = answer.text;
+  refreshPanel();
 }
 
 void TrainingSessionSimpleSearchWidget::selectSession(const TrainingSessionSearchResult& result) {
@@ -197,6 +232,8 @@ void TrainingSessionSimpleSearchWidget::selectSession(const TrainingSessionSearc
   field_->setText(sessionDisplayText(*session));
   clear_->setVisible(true);
   debounce_->stop();
+  dropPendingAnswer();
+  searching_ = false;
   showPanel_ = false;
   results_.clear();
   refreshPanel();
@@ -211,6 +248,8 @@ void TrainingSessionSimpleSearchWidget::clearSelection() {
     field_->setText(QString());
   }
   debounce_->stop();
+  dropPendingAnswer();
+  searching_ = false;
   clear_->setVisible(false);
   results_.clear();
   showPanel_ = false;

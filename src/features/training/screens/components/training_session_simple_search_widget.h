@@ -3,6 +3,7 @@
 #include "features/training/screens/components/training_session_search_texts.h"
 #include "features/training/model/session_model.h"
 
+#include <QFuture>
 #include <QWidget>
 
 #include <functional>
@@ -21,13 +22,15 @@ class VadavuvIconButton;
 
 namespace vadavuv::training {
 
-// Runs the generic search (rows of every kind, newest first); may throw.
+// Runs the generic search (rows of every kind, newest first) on a worker thread; may throw.
 using GenericSearch = std::function<std::vector<Json>(const QString& text)>;
 // Reads a chosen session's summary; none when it is gone.
 using SessionSummaryLoader = std::function<std::optional<TrainingSession>(const QString& id)>;
 
 // A picker for one stored session: a field that searches as the user types (after a 300 ms
-// pause), a panel of matches and a clear button. Choosing a match hands its session to the owner.
+// pause, on a worker so typing never waits for the store), a panel of matches and a clear
+// button. An answer for an older text than the field's is dropped. Choosing a match hands its
+// session to the owner.
 class TrainingSessionSimpleSearchWidget : public QWidget {
   Q_OBJECT
 
@@ -47,13 +50,21 @@ class TrainingSessionSimpleSearchWidget : public QWidget {
   int searchesRun() const { return searchesRun_; }
 
   void performSearch(const QString& text);
-  // Runs a pending search now instead of after its pause (tests).
+  // Runs a pending search now instead of after its pause and waits for its answer (tests).
   void flushSearchDebounce();
   void selectSession(const TrainingSessionSearchResult& result);
   void clearSelection();
 
  private:
+  struct SearchAnswer {
+    QString text;
+    std::vector<TrainingSessionSearchResult> sessions;
+    std::optional<QString> failure;
+  };
   void runSearch();
+  void showSearchAnswer(quint64 serial, SearchAnswer answer);
+  // Forgets the search on its way: its answer is for an older text.
+  void dropPendingAnswer();
   void refreshPanel();
   void onFocusChanged(bool focused);
 
@@ -66,6 +77,9 @@ class TrainingSessionSimpleSearchWidget : public QWidget {
   QString lastSearched_;
   QString pendingText_;
   int searchesRun_ = 0;
+  QFuture<SearchAnswer> searchInFlight_;
+  quint64 searchSerial_ = 0;
+  bool answerPending_ = false;
   ui::VadavuvDenseTextField* field_;
   ui::VadavuvIconButton* clear_;
   QTimer* debounce_;

@@ -5,6 +5,7 @@
 #include "features/training/screens/components/graph/multi_session_graph_menus.h"
 #include "features/training/screens/components/graph/training_multi_session_graph.h"
 #include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
+#include "vadavuv_ui_library/charts/chart_types.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
@@ -12,6 +13,8 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMenu>
+
+#include <cmath>
 
 namespace vadavuv::training {
 namespace {
@@ -165,6 +168,23 @@ TEST_F(MultiSessionGraphTest, HoverReportsTheSessionTimeAndOutsideHoverMovesTheT
   graph.reset();  // the provider keeps nothing that calls into the deleted view
   provider.showTrackballAtTimestamp("a", DateTime::fromMicroseconds(t0 * 1000, false));
   provider.hideTrackball();
+}
+
+// Elapsed time steps on whole clock units, as duration axes do: an 83-minute session reads
+// 00:20:00, 00:40:00… rather than 00:16:40, 00:33:20.
+TEST_F(MultiSessionGraphTest, TimeFromStartStepsOnWholeClockUnits) {
+  std::vector<double> hr(5000);
+  for (std::size_t i = 0; i < hr.size(); ++i) hr[i] = 120 + double(i % 40);
+  Json long_ = session("a", t0);
+  long_["garmin.training.hr_samples"] = samples(t0, hr);
+  open({long_});
+  ASSERT_NE(single(), nullptr);
+  single()->plot()->replot();
+  const QVector<double> ticks = single()->plot()->xAxis->tickVector();
+  ASSERT_GE(ticks.size(), 3);
+  const double step = ticks[1] - ticks[0];
+  EXPECT_EQ(ui::clockTickStep(step), step) << step << " s is no clock unit";
+  for (double t : ticks) EXPECT_EQ(std::fmod(t, 60.0), 0.0) << t << " s is not on a whole minute";
 }
 
 TEST(MultiSessionTooltip, HeaderClockAndPaceValues) {

@@ -4,6 +4,7 @@
 #include "features/training/model/session_model.h"
 #include "support/training_storage_fixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 
 #include "l10n/app_localizations.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <stdexcept>
 
@@ -201,6 +203,57 @@ TEST(SimilarSessionsDialogTest, ShowsTheLookupFailureOrTheContent) {
   SimilarSessionsDialog empty("x", {}, found);
   ASSERT_NE(empty.content(), nullptr);
   EXPECT_NE(empty.findChild<QLabel*>("similarEmpty"), nullptr);
+}
+
+// Below 850 px the flow is the kit's page sheet titled "Tag similar sessions" around the
+// lookup's body, from 850 the dialog.
+TEST(SimilarSessionsFlowTest, TheFormFollowsTheWindowWidth) {
+  for (const int width : {849, 850}) {
+    SCOPED_TRACE(width);
+    QWidget window;
+    window.resize(width, 800);
+    window.show();
+    auto store = std::make_shared<FakeTagStore>();
+    store->types = {type("long", "Long run")};
+    SimilarSessionsServices services;
+    services.lookupInBackground = false;
+    services.tags = store;
+    services.lookup = [](const QString&) {
+      similarity::SimilarSessionsResult r;
+      r.sessions = {session("b", 2)};
+      r.scores = {{"b", 0.81}};
+      return r;
+    };
+    bool sheet = false;
+    QString sheetTitle;
+    ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+      sheet = true;
+      if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("sheetTitle"))) sheetTitle = title->text();
+      auto* body = dialog->findChild<SimilarSessionsQueryBody*>();
+      ASSERT_NE(body, nullptr);
+      ASSERT_NE(body->content(), nullptr);
+      // Ticked and assigned, the sheet closes itself.
+      body->content()->toggleSession(0);
+      ASSERT_TRUE(body->content()->assignTagsToSelectedSessions());
+      if (dialog->isVisible()) dialog->reject();
+    });
+    const TagModel carried = similar_sessions::tagOfType(store->types[0], "t1");
+    SimilarSessionsDialog* dialog = showSimilarSessionsTaggingFlow(&window, {carried}, "a", services);
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    EXPECT_EQ(sheet, width < 850);
+    EXPECT_EQ(dialog == nullptr, width < 850);
+    if (dialog) {
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_EQ(dialog->windowTitle(), "Tag similar sessions");
+      ASSERT_NE(dialog->content(), nullptr);
+      dialog->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+      EXPECT_EQ(sheetTitle, "Tag similar sessions");
+      ASSERT_EQ(store->inserted.size(), 1u);
+      EXPECT_EQ(*store->inserted[0].sessionId, "b");
+    }
+  }
 }
 
 // The flow speaks Finnish when Finnish is active: its title, empty state and buttons.

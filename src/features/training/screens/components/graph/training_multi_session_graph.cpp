@@ -222,6 +222,7 @@ ui::ChartView* TrainingMultiSessionGraph::buildChart(const std::vector<MultiSess
     chart->setXAxisKind(ui::ChartXAxisKind::numeric);
     chart->setXAxisTitle(QStringLiteral("Time from Start (HH:mm:ss)"));
     chart->setXLabelFormatter([](double s) { return ms::formatElapsed(static_cast<qint64>(s)); });
+    chart->setXClockSteps(true);
   }
   ui::ChartValueAxisSpec primary;
   primary.title = primaryTitle;

@@ -8,12 +8,16 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 #include "vadavuv_ui_library/vadavuv_widgets/crumb_trail_map/crumb_trail_map.h"
 
 #include <QFrame>
@@ -34,30 +38,9 @@ namespace vadavuv::training {
 
 namespace similar_sessions {
 
-QString flowText(const char* english) {
-  static const std::pair<const char*, const char*> kFinnish[] = {
-      {"Tag similar sessions", "Merkitse samankaltaiset harjoitukset"},
-      {"Finding similar sessions\u2026", "Etsitään samankaltaisia harjoituksia\u2026"},
-      {"Error loading sessions", "Virhe harjoitusten latauksessa"},
-      {"Cancel", "Peruuta"},
-      {"Select tags", "Valitse tunnisteet"},
-      {"Loading tags\u2026", "Ladataan tunnisteita\u2026"},
-      {"No tags available. Create a tag first.", "Ei tunnisteita. Luo ensin tunniste."},
-      {"All available tags are already selected.", "Kaikki saatavilla olevat tunnisteet on jo valittu."},
-      {"Unknown session", "Tuntematon harjoitus"},
-      {"No similar sessions found", "Samankaltaisia harjoituksia ei löytynyt"},
-      {"Assign tags", "Määritä tunnisteet"},
-      {"Success", "Onnistui"},
-      {"1 tag assigned to selected sessions.", "1 tunniste määritettiin valituille harjoituksille."},
-      {" tags assigned to selected sessions.", " tunnistetta määritettiin valituille harjoituksille."},
-      {"Error", "Virhe"},
-      {"Failed to assign tags: ", "Tunnisteiden määritys epäonnistui: "},
-  };
-  const l10n::AppLocalizations* texts = l10n::AppLocalizations::of();
-  if (texts && texts->localeName() == QLatin1String("fi"))
-    for (const auto& [en, fi] : kFinnish)
-      if (qstrcmp(en, english) == 0) return QString::fromUtf8(fi);
-  return QString::fromUtf8(english);
+const l10n::AppLocalizations& flowTexts() {
+  if (const l10n::AppLocalizations* texts = l10n::AppLocalizations::of()) return *texts;
+  return l10n::lookupAppLocalizations(QStringLiteral("en"));
 }
 
 Badge badgeOf(double score, const QColor& primary) {
@@ -67,9 +50,8 @@ Badge badgeOf(double score, const QColor& primary) {
 }
 
 QString footerSummary(int tags, int sessions) {
-  if (tags == 0) return l10n::localisedText(&l10n::AppLocalizations::selectTagsAndSessions, "Select tags and sessions");
-  const l10n::AppLocalizations* texts = l10n::AppLocalizations::of();
-  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).similarSessionsAssignSummary(tags, sessions);
+  if (tags == 0) return flowTexts().selectTagsAndSessions();
+  return flowTexts().similarSessionsAssignSummary(tags, sessions);
 }
 
 QString metricsLine(const TrainingSession& s) {
@@ -177,7 +159,7 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   auto* selector = new QWidget(this);
   auto* row = new QHBoxLayout(selector);
   row->setContentsMargins(0, 0, 0, 0);
-  tagPicker_ = new ui::VadavuvDropdownButton({}, -1, similar_sessions::flowText("Select tags"), std::nullopt, 180, selector);
+  tagPicker_ = new ui::VadavuvDropdownButton({}, -1, similar_sessions::flowTexts().selectTags(), std::nullopt, 180, selector);
   tagPicker_->setObjectName(QStringLiteral("similarTagPicker"));
   tagPicker_->setOnChanged([this](int i) { addTagOfType(i); });
   row->addWidget(tagPicker_, 0, Qt::AlignTop);
@@ -192,7 +174,7 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
   if (result_.sessions.empty()) {
-    auto* empty = text(similar_sessions::flowText("No similar sessions found"), theme.titleSmall, this);
+    auto* empty = text(similar_sessions::flowTexts().noSimilarSessionsFound(), theme.titleSmall, this);
     empty->setObjectName(QStringLiteral("similarEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty, 1);
@@ -219,10 +201,10 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   summary_ = text(QString(), theme.bodySmall, this);
   summary_->setObjectName(QStringLiteral("similarSummary"));
   footer->addWidget(summary_, 1);
-  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowText("Cancel"), this);
+  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowTexts().cancelLabel(), this);
   cancel->setOnPressed([this] { Q_EMIT cancelled(); });
   footer->addWidget(cancel);
-  assign_ = new ui::VadavuvButton(similar_sessions::flowText("Assign tags"), this);
+  assign_ = new ui::VadavuvButton(similar_sessions::flowTexts().assignTags(), this);
   assign_->setObjectName(QStringLiteral("similarAssign"));
   assign_->setOnPressed([this] { assignTagsToSelectedSessions(); });
   footer->addWidget(assign_);
@@ -255,7 +237,7 @@ QWidget* SimilarSessionsDialogContent::buildEntry(std::size_t index) {
   }
   auto* info = new QVBoxLayout;
   info->setSpacing(2);
-  const QString type = s.type.isEmpty() ? similar_sessions::flowText("Unknown session") : s.type.left(1).toUpper() + s.type.mid(1).toLower();
+  const QString type = s.type.isEmpty() ? similar_sessions::flowTexts().unknownSession() : s.type.left(1).toUpper() + s.type.mid(1).toLower();
   info->addWidget(text(type, theme.titleSmall, entry));
   info->addWidget(text(s.startTime.toQDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), theme.bodySmall,
                        entry, theme.colorScheme.onSurfaceVariant));
@@ -320,7 +302,7 @@ void SimilarSessionsDialogContent::refreshTags() {
   }
   // The picker is rebuilt: its items change with the selection.
   auto* old = tagPicker_;
-  tagPicker_ = new ui::VadavuvDropdownButton(offeredTagTypes(), -1, similar_sessions::flowText("Select tags"), std::nullopt, 180,
+  tagPicker_ = new ui::VadavuvDropdownButton(offeredTagTypes(), -1, similar_sessions::flowTexts().selectTags(), std::nullopt, 180,
                                              old->parentWidget());
   tagPicker_->setObjectName(QStringLiteral("similarTagPicker"));
   tagPicker_->setOnChanged([this](int i) {
@@ -363,9 +345,9 @@ void SimilarSessionsDialogContent::refreshTags() {
 
 QString SimilarSessionsDialogContent::hint() const {
   if (!offered_.empty()) return {};
-  if (!abstractTagsLoaded_) return similar_sessions::flowText("Loading tags\u2026");
-  if (abstractTags_.empty()) return similar_sessions::flowText("No tags available. Create a tag first.");
-  return similar_sessions::flowText("All available tags are already selected.");
+  if (!abstractTagsLoaded_) return similar_sessions::flowTexts().loadingTags();
+  if (abstractTags_.empty()) return similar_sessions::flowTexts().noTagsAvailable();
+  return similar_sessions::flowTexts().allTagsAlreadySelected();
 }
 
 QString SimilarSessionsDialogContent::footerText() const {
@@ -386,53 +368,46 @@ bool SimilarSessionsDialogContent::assignTagsToSelectedSessions() {
   assigning_ = true;
   refreshFooter();
   int stored = 0;
-  bool ok = true;
   try {
     if (!services_.tags) throw std::runtime_error("no tag storage");
     stored = services_.tags->assignTags(similar_sessions::assignmentRows(selectedSessions_, selectedTags_, services_.newId));
-    const QString message =
-        stored == 0   ? QStringLiteral("The selected sessions already have these tags.")
-        : stored == 1 ? similar_sessions::flowText("1 tag assigned to selected sessions.")
-                      : QString::number(stored) + similar_sessions::flowText(" tags assigned to selected sessions.");
-    ui::showVadavuvSuccessSnackbar(this, similar_sessions::flowText("Success"), message);
   } catch (const std::exception& e) {
-    ok = false;
     getLogger().error(QStringLiteral("Error assigning tags: ") + QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
-    ui::showVadavuvErrorSnackbar(this, similar_sessions::flowText("Error"), similar_sessions::flowText("Failed to assign tags: ") + QString::fromUtf8(e.what()));
+    ui::showVadavuvErrorSnackbar(this, similar_sessions::flowTexts().errorTitle(),
+                                 similar_sessions::flowTexts().failedToAssignTags(QString::fromUtf8(e.what())));
+    assigning_ = false;
+    refreshFooter();
+    return false;
   }
   assigning_ = false;
   refreshFooter();
-  if (ok) Q_EMIT assigned(stored);
-  return ok;
+  const QString message = stored == 0 ? similar_sessions::flowTexts().selectedSessionsAlreadyTagged()
+                                      : similar_sessions::flowTexts().tagsAssignedToSelectedSessions(stored);
+  // The dialog or sheet closes first, so the notice shows on the window beneath and stays.
+  QPointer<SimilarSessionsDialogContent> self(this);
+  Q_EMIT assigned(stored);
+  ui::showVadavuvSuccessSnackbar(self ? self.data() : nullptr, similar_sessions::flowTexts().successTitle(), message);
+  return true;
 }
 
-SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagModel> initialTags,
-                                             SimilarSessionsServices services, QWidget* parent)
-    : QDialog(parent), sessionId_(std::move(sessionId)), initialTags_(std::move(initialTags)), services_(std::move(services)) {
-  setObjectName(QStringLiteral("similarSessionsDialog"));
-  setWindowTitle(similar_sessions::flowText("Tag similar sessions"));
-  resize(550, 520);
+SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vector<TagModel> initialTags,
+                                                   SimilarSessionsServices services, QWidget* parent)
+    : QWidget(parent), sessionId_(std::move(sessionId)), initialTags_(std::move(initialTags)), services_(std::move(services)) {
+  setObjectName(QStringLiteral("similarSessionsBody"));
   const auto& theme = ui::currentTheme();
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 8, 0, 0);
-  auto* header = new QHBoxLayout;
-  header->setContentsMargins(16, 0, 8, 0);
-  header->addWidget(text(similar_sessions::flowText("Tag similar sessions"), theme.titleMedium, this), 1);
-  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, this);
-  close->setOnPressed([this] { reject(); });
-  header->addWidget(close);
-  layout->addLayout(header);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  layout->addWidget(divider);
-  auto* body = new QWidget(this);
-  body_ = new QStackedLayout(body);
-  state_ = text(similar_sessions::flowText("Finding similar sessions\u2026"), theme.bodyMedium, body);
+  stack_ = new QStackedLayout(this);
+  loading_ = new QWidget(this);
+  auto* column = new QVBoxLayout(loading_);
+  column->addStretch(1);
+  auto* bike = new ui::VadavuvIconSvgBouncySpinAnimated(loading_);
+  column->addWidget(bike, 0, Qt::AlignHCenter);
+  state_ = text(similar_sessions::flowTexts().findingSimilarSessions(), theme.bodyMedium, loading_);
   state_->setObjectName(QStringLiteral("similarState"));
   state_->setAlignment(Qt::AlignCenter);
   state_->setWordWrap(true);
-  body_->addWidget(state_);
-  layout->addWidget(body, 1);
+  column->addWidget(state_);
+  column->addStretch(1);
+  stack_->addWidget(loading_);
 
   if (!services_.lookup) {
     showError(QStringLiteral("Unknown error"));
@@ -448,7 +423,7 @@ SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagM
     }
     return;
   }
-  // The outcome travels as a value so a failure on the worker reaches the dialog as text.
+  // The outcome travels as a value so a failure on the worker reaches the body as text.
   struct Outcome {
     std::optional<similarity::SimilarSessionsResult> result;
     QString error;
@@ -469,23 +444,33 @@ SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagM
   }));
 }
 
-QString SimilarSessionsDialog::stateText() const { return body_->currentWidget() == state_ ? state_->text() : QString(); }
-
-void SimilarSessionsDialog::showResult(similarity::SimilarSessionsResult result) {
-  content_ = new SimilarSessionsDialogContent(std::move(result), initialTags_, services_, body_->parentWidget());
-  connect(content_, &SimilarSessionsDialogContent::cancelled, this, &QDialog::reject);
-  connect(content_, &SimilarSessionsDialogContent::assigned, this, [this](int) { accept(); });
-  body_->addWidget(content_);
-  body_->setCurrentWidget(content_);
+QString SimilarSessionsQueryBody::stateText() const {
+  return stack_->currentWidget() == loading_ ? state_->text() : QString();
 }
 
-void SimilarSessionsDialog::showError(const QString& error) {
+void SimilarSessionsQueryBody::showResult(similarity::SimilarSessionsResult result) {
+  content_ = new SimilarSessionsDialogContent(std::move(result), initialTags_, services_, this);
+  connect(content_, &SimilarSessionsDialogContent::cancelled, this, [this] { Q_EMIT closeRequested(false); });
+  connect(content_, &SimilarSessionsDialogContent::assigned, this, [this](int) { Q_EMIT closeRequested(true); });
+  stack_->addWidget(content_);
+  stack_->setCurrentWidget(content_);
+}
+
+void SimilarSessionsQueryBody::showError(const QString& error) {
   getLogger().error(QStringLiteral("Error loading similar sessions for sessionId: ") + sessionId_, error);
   const auto& theme = ui::currentTheme();
-  auto* box = new QWidget(body_->parentWidget());
+  auto* box = new QWidget(this);
   auto* v = new QVBoxLayout(box);
   v->addStretch(1);
-  auto* title = text(similar_sessions::flowText("Error loading sessions"), theme.titleSmall, box, theme.colorScheme.error);
+  auto* icon = new QLabel(box);
+  icon->setFont(ui::lucideFont(32));
+  icon->setText(ui::lucideGlyph(ui::LucideIcon::circleAlert));
+  QPalette p = icon->palette();
+  p.setColor(QPalette::WindowText, theme.colorScheme.error);
+  icon->setPalette(p);
+  icon->setAlignment(Qt::AlignCenter);
+  v->addWidget(icon);
+  auto* title = text(similar_sessions::flowTexts().errorLoadingSessions(), theme.titleSmall, box, theme.colorScheme.error);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
   auto* detail = text(error.isEmpty() ? QStringLiteral("Unknown error") : error, theme.bodySmall, box);
@@ -493,13 +478,40 @@ void SimilarSessionsDialog::showError(const QString& error) {
   detail->setAlignment(Qt::AlignCenter);
   detail->setWordWrap(true);
   v->addWidget(detail);
-  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowText("Cancel"), box);
-  cancel->setOnPressed([this] { reject(); });
+  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowTexts().cancelLabel(), box);
+  cancel->setOnPressed([this] { Q_EMIT closeRequested(false); });
   v->addWidget(cancel, 0, Qt::AlignCenter);
   v->addStretch(1);
-  state_->setText(QString());
-  body_->addWidget(box);
-  body_->setCurrentWidget(box);
+  stack_->addWidget(box);
+  stack_->setCurrentWidget(box);
+}
+
+SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagModel> initialTags,
+                                             SimilarSessionsServices services, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("similarSessionsDialog"));
+  setWindowTitle(similar_sessions::flowTexts().tagSimilarSessions());
+  resize(550, 520);
+  const auto& theme = ui::currentTheme();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 8, 0, 0);
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(16, 0, 8, 0);
+  header->addWidget(text(similar_sessions::flowTexts().tagSimilarSessions(), theme.titleMedium, this), 1);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, this);
+  close->setObjectName(QStringLiteral("similarClose"));
+  close->setOnPressed([this] { reject(); });
+  header->addWidget(close);
+  layout->addLayout(header);
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  layout->addWidget(divider);
+  body_ = new SimilarSessionsQueryBody(std::move(sessionId), std::move(initialTags), std::move(services), this);
+  connect(body_, &SimilarSessionsQueryBody::closeRequested, this, [this](bool assigned) {
+    if (assigned) accept();
+    else reject();
+  });
+  layout->addWidget(body_, 1);
 }
 
 std::vector<TagModel> tagModelsOfSession(SessionTagStore& store, const QString& sessionId) {
@@ -521,6 +533,25 @@ std::vector<TagModel> tagModelsOfSession(SessionTagStore& store, const QString& 
 
 SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vector<TagModel> initialTags,
                                                       const QString& sessionId, SimilarSessionsServices services) {
+  if (ui::app_layout::isMobileSize(screen)) {
+    ui::VadavuvPageSheetOptions options;
+    options.title = similar_sessions::flowTexts().tagSimilarSessions();
+    ui::VadavuvDialog::showPageSheet(
+        screen,
+        [&](QDialog* sheet, QScrollArea*) -> QWidget* {
+          auto* body = new SimilarSessionsQueryBody(sessionId, std::move(initialTags), std::move(services));
+          // The sheet's own surface shows through.
+          body->setAutoFillBackground(false);
+          body->setAttribute(Qt::WA_TranslucentBackground);
+          QObject::connect(body, &SimilarSessionsQueryBody::closeRequested, sheet, [sheet](bool assigned) {
+            if (assigned) ui::VadavuvDialog::closeSheetWith(sheet, true);
+            else sheet->reject();
+          });
+          return body;
+        },
+        options);
+    return nullptr;
+  }
   auto* dialog = new SimilarSessionsDialog(sessionId, std::move(initialTags), std::move(services),
                                            screen ? screen->window() : nullptr);
   dialog->setAttribute(Qt::WA_DeleteOnClose);

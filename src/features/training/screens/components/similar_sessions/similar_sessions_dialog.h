@@ -16,6 +16,9 @@ class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
+namespace vadavuv::l10n {
+class AppLocalizations;
+}
 namespace vadavuv::ui {
 class VadavuvButton;
 class VadavuvDropdownButton;
@@ -35,8 +38,8 @@ struct SimilarSessionsServices {
 };
 
 namespace similar_sessions {
-// The flow's text, in Finnish when the Finnish localisation is active.
-QString flowText(const char* english);
+// The flow's texts: the localisation in effect (Finnish when it is active), else English.
+const l10n::AppLocalizations& flowTexts();
 struct Badge {
   QString text;
   QColor color;
@@ -99,16 +102,22 @@ class SimilarSessionsDialogContent : public QWidget {
   std::vector<QWidget*> entries_;
 };
 
-// "Tag similar sessions": looks the session's similar sessions up and shows them to tag.
-class SimilarSessionsDialog : public QDialog {
+// Looks the session's similar sessions up (on a worker) and shows, in turn, the loading state,
+// the failure or the list to tag. The dialog and the phone's page sheet both hold one.
+class SimilarSessionsQueryBody : public QWidget {
   Q_OBJECT
 
  public:
-  SimilarSessionsDialog(QString sessionId, std::vector<TagModel> initialTags, SimilarSessionsServices services,
-                        QWidget* parent = nullptr);
+  SimilarSessionsQueryBody(QString sessionId, std::vector<TagModel> initialTags, SimilarSessionsServices services,
+                           QWidget* parent = nullptr);
 
   SimilarSessionsDialogContent* content() const { return content_; }
+  // The loading text while the lookup runs, else empty.
   QString stateText() const;
+
+ Q_SIGNALS:
+  // Cancel, or true after a stored assignment.
+  void closeRequested(bool assigned);
 
  private:
   void showResult(similarity::SimilarSessionsResult result);
@@ -117,15 +126,34 @@ class SimilarSessionsDialog : public QDialog {
   QString sessionId_;
   std::vector<TagModel> initialTags_;
   SimilarSessionsServices services_;
-  QStackedLayout* body_ = nullptr;
+  QStackedLayout* stack_ = nullptr;
+  QWidget* loading_ = nullptr;
   QLabel* state_ = nullptr;
   SimilarSessionsDialogContent* content_ = nullptr;
+};
+
+// "Tag similar sessions" on wide windows: a 550 by 520 box with its title, a close button and
+// the lookup's body.
+class SimilarSessionsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  SimilarSessionsDialog(QString sessionId, std::vector<TagModel> initialTags, SimilarSessionsServices services,
+                        QWidget* parent = nullptr);
+
+  SimilarSessionsQueryBody* body() const { return body_; }
+  SimilarSessionsDialogContent* content() const { return body_->content(); }
+  QString stateText() const { return body_->stateText(); }
+
+ private:
+  SimilarSessionsQueryBody* body_ = nullptr;
 };
 
 // A session's stored tags as the flow starts from them.
 std::vector<TagModel> tagModelsOfSession(SessionTagStore& store, const QString& sessionId);
 
-// Opens the flow; returns the dialog (it deletes itself when closed).
+// Opens the flow: below 850 px a page sheet, which returns once it is closed (nullptr); else the
+// dialog, returned at once (it deletes itself when closed).
 SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vector<TagModel> initialTags,
                                                       const QString& sessionId, SimilarSessionsServices services);
 

@@ -1,0 +1,34 @@
+#include "features/assistant_tools/off_thread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace vadavuv::assistant_tools {
+
+void runOffThread(std::function<void()> work, std::function<void()> then) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    work();
+    then();
+    return;
+  }
+  QThreadPool::globalInstance()->start([work = std::move(work), then = std::move(then), app]() mutable {
+    work();
+    QMetaObject::invokeMethod(app, std::move(then), Qt::QueuedConnection);
+  });
+}
+
+void runOnMainThread(std::function<void()> work) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(app, std::move(work), Qt::BlockingQueuedConnection);
+}
+
+}  // namespace vadavuv::assistant_tools

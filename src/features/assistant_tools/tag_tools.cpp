@@ -1,0 +1,366 @@
+#include "features/assistant_tools/assistant_tools.h"
+
+#include "data/table/database.h"
+#include "features/assistant_tools/tool_date_time.h"
+#include "features/assistant_tools/tool_support.h"
+#include "features/planning/model/planned_training_session.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/tags/data/abstract_tag.h"
+#include "features/tags/data/tag_entity.h"
+#include "features/tags/template_tags.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDateTime>
+#include <limits>
+
+#include <algorithm>
+#include <set>
+
+namespace vadavuv::assistant_tools {
+
+namespace {
+
+enum class TargetKind { dates, sessionIds, templateIds, plannedSessionIds };
+
+struct Targets {
+  TargetKind kind = TargetKind::dates;
+  QStringList items;
+};
+
+// Phase one of both tools: the tag id, the one list, the tag it names.
+struct Validated {
+  QString tagId;  // as sent
+  tags::AbstractTag tag;
+  Targets targets;
+};
+
+Validated validate(db::Database& database, const Json& arguments) {
+  Validated v;
+  const auto tagId = optionalText(arguments, "tagId");
+  if (!tagId || tagId->trimmed().isEmpty()) throw ToolArgumentError(QStringLiteral("tagId is required and cannot be empty"));
+  v.tagId = *tagId;
+  int given = 0;
+  const std::pair<const char*, TargetKind> keys[] = {{"dates", TargetKind::dates},
+                                                     {"sessionIds", TargetKind::sessionIds},
+                                                     {"templateIds", TargetKind::templateIds},
+                                                     {"plannedSessionIds", TargetKind::plannedSessionIds}};
+  for (const auto& [key, kind] : keys) {
+    const Json* list = optionalList(arguments, key);
+    if (!list || list->empty()) continue;
+    ++given;
+    v.targets.kind = kind;
+    v.targets.items.clear();
+    for (const Json& item : *list) v.targets.items << textForm(item).trimmed();
+  }
+  if (given == 0)
+    throw ToolArgumentError(QStringLiteral(
+        "At least one of dates, sessionIds, templateIds, or plannedSessionIds must be provided (non-empty list)"));
+  if (given > 1)
+    throw ToolArgumentError(QStringLiteral(
+        "Cannot mix dates, sessionIds, templateIds, and plannedSessionIds in the same call. Use only one type."));
+  const auto all = tags::getAbstractTags(database);
+  const auto it = std::find_if(all.begin(), all.end(), [&](const tags::AbstractTag& t) { return t.id == v.tagId; });
+  if (it == all.end()) {
+    QStringList listed;
+    for (const auto& t : all) listed << QStringLiteral("%1 (%2)").arg(t.id, t.tagTypeCode);
+    throw ToolArgumentError(QStringLiteral("AbstractTag with ID \"%1\" not found. Available tags: %2").arg(v.tagId, listed.join(QStringLiteral(", "))));
+  }
+  v.tag = *it;
+  return v;
+}
+
+// The local day a date text writes (its own calendar date, whatever its zone).
+std::optional<std::pair<QDateTime, QDateTime>> daySpan(const QString& text) {
+  const auto read = readToolDateTime(text);
+  if (!read) return std::nullopt;
+  const QDateTime start(read->writtenDate, QTime(0, 0), Qt::LocalTime);
+  const QDateTime end = QDateTime(read->writtenDate.addDays(1), QTime(0, 0), Qt::LocalTime).addMSecs(-1);
+  return std::make_pair(start, end);
+}
+
+QString countPart(int n, const char* one, const char* many, const char* verb) {
+  return QStringLiteral("%1 %2 %3").arg(n).arg(QString::fromLatin1(n == 1 ? one : many), QString::fromLatin1(verb));
+}
+
+QString summary(const std::vector<std::pair<int, QString>>& parts) {
+  QStringList out;
+  for (const auto& [n, text] : parts)
+    if (n > 0) out << text;
+  return out.join(QStringLiteral(", "));
+}
+
+std::optional<QDateTime> secondsColumn(const db::SqlValue& v) {
+  if (const auto* n = std::get_if<qint64>(&v)) return QDateTime::fromSecsSinceEpoch(*n);
+  if (const auto* d = std::get_if<double>(&v)) return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*d));
+  return std::nullopt;
+}
+
+}  // namespace
+
+assistant::AgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> services) {
+  return [services](const Json&) -> Json {
+    try {
+      auto all = tags::getAbstractTags(services->requireDatabase());
+      std::vector<std::pair<QString, QString>> rows;
+      for (const auto& t : all) {
+        const QString name = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
+        rows.emplace_back(t.id, name);
+      }
+      std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.toLower() < b.second.toLower(); });
+      Json out = Json::array();
+      for (const auto& [id, name] : rows) out.push_back(Json{{"id", s(id)}, {"name", s(name)}});
+      return out;
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error getting user tags"), errorText(e));
+      throw;
+    }
+  };
+}
+
+assistant::AgentTool createTagTool(std::shared_ptr<AssistantToolServices> services) {
+  return [services](const Json& arguments) -> Json {
+    getLogger().debug(QStringLiteral("Creating tag with args: ") + QString::fromStdString(arguments.dump()));
+    try {
+      const QString name = present(arguments, "name") ? textForm(arg(arguments, "name")).trimmed() : QString();
+      if (name.isEmpty()) throw ToolArgumentError(QStringLiteral("name is required and cannot be empty"));
+      const QString color = present(arguments, "color") ? textForm(arg(arguments, "color")).trimmed() : QStringLiteral("#808080");
+      const QString integration =
+          present(arguments, "integration") ? textForm(arg(arguments, "integration")).trimmed() : QStringLiteral("manual");
+      db::Database& database = services->requireDatabase();
+      for (const auto& t : tags::getAbstractTags(database)) {
+        const QString shown = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
+        if (shown.toLower() == name.toLower())
+          throw ToolArgumentError(QStringLiteral("A tag with the name \"%1\" already exists").arg(shown));
+      }
+      QString code = name.toLower();
+      for (QChar& c : code)
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) c = QLatin1Char('_');
+      tags::AbstractTag tag;
+      tag.id = services->uuid();
+      tag.tagTypeCode = code;
+      tag.customName = name;
+      tag.integration = integration;
+      tag.color = color;
+      tags::insertAbstractTag(database, tag);
+      return Json{{"success", true},
+                  {"tagId", s(tag.id)},
+                  {"name", s(name)},
+                  {"message", s(QStringLiteral("Tag \"%1\" created successfully").arg(name))}};
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error creating tag"), errorText(e));
+      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to create tag: ") + errorText(e))}};
+    }
+  };
+}
+
+assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> services) {
+  return [services](const Json& arguments) -> Json {
+    getLogger().debug(QStringLiteral("Assigning tag with args: ") + QString::fromStdString(arguments.dump()));
+    try {
+      db::Database& database = services->requireDatabase();
+      const Validated v = validate(database, arguments);
+      const QString tagId = v.tagId.trimmed();
+      const std::optional<QString> comment =
+          present(arguments, "comment") ? std::optional<QString>(textForm(arg(arguments, "comment")).trimmed()) : std::nullopt;
+      int assigned = 0, skipped = 0, failed = 0;
+      // What already carries the tag; grown as the call adds to it, so an item listed twice is
+      // placed once.
+      std::set<QString> taken;
+      std::vector<planning::PlannedTrainingSession> planned;
+      std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
+      if (v.targets.kind == TargetKind::sessionIds) {
+        for (const auto& row : database.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
+          if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
+      } else if (v.targets.kind == TargetKind::templateIds) {
+        for (const auto& row : database.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
+          if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
+      } else if (v.targets.kind == TargetKind::plannedSessionIds) {
+        plannedRepository = services->requirePlannedSessions();
+        planned = plannedRepository->getPlannedSessions();
+      }
+      for (const QString& item : v.targets.items) {
+        try {
+          switch (v.targets.kind) {
+            case TargetKind::dates: {
+              const auto span = daySpan(item);
+              if (!span) {
+                ++failed;
+                break;
+              }
+              const QString key = span->first.date().toString(Qt::ISODate);
+              const auto existing = database.select(
+                  QStringLiteral("SELECT 1 FROM tags WHERE abstract_tag_id = ? AND session_id IS NULL AND start_day >= ? AND start_day <= ? LIMIT 1"),
+                  {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
+              if (!existing.empty() || taken.count(key)) {
+                ++skipped;
+                break;
+              }
+              tags::Tag tag;
+              tag.id = services->uuid();
+              tag.abstractTagId = tagId;
+              tag.startTime = span->first;
+              tag.endTime = span->second;
+              tag.startDay = span->first;
+              tag.endDay = span->second;
+              tag.comment = comment;
+              tag.integration = v.tag.integration;
+              tags::insertTag(database, tag);
+              taken.insert(key);
+              ++assigned;
+              break;
+            }
+            case TargetKind::sessionIds: {
+              if (taken.count(item)) {
+                ++skipped;
+                break;
+              }
+              const auto rows = database.select(QStringLiteral("SELECT start_time, end_time FROM training_sessions WHERE id = ?"), {item});
+              const auto start = rows.empty() ? std::nullopt : secondsColumn(rows[0].values()[0]);
+              if (!start) {
+                ++failed;
+                break;
+              }
+              const auto end = secondsColumn(rows[0].values()[1]);
+              tags::Tag tag;
+              tag.id = services->uuid();
+              tag.abstractTagId = tagId;
+              tag.startTime = *start;
+              tag.endTime = end ? *end : start->addSecs(3600);
+              tag.startDay = *start;
+              tag.endDay = *start;
+              tag.sessionId = item;
+              tag.comment = comment;
+              tag.integration = v.tag.integration;
+              tags::insertTag(database, tag);
+              taken.insert(item);
+              ++assigned;
+              break;
+            }
+            case TargetKind::templateIds:
+              if (taken.count(item)) {
+                ++skipped;
+                break;
+              }
+              tags::addTemplateTag(database, item, tagId, services->currentTime().toQDateTime());
+              taken.insert(item);
+              ++assigned;
+              break;
+            case TargetKind::plannedSessionIds: {
+              auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
+              if (it == planned.end()) {
+                ++failed;
+                break;
+              }
+              if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) != it->tagIds.end()) {
+                ++skipped;
+                break;
+              }
+              it->tagIds.push_back(tagId);
+              plannedRepository->updatePlannedSession(*it);
+              ++assigned;
+              break;
+            }
+          }
+        } catch (const std::exception& e) {
+          getLogger().error(QStringLiteral("Error assigning tag for ") + item, errorText(e));
+          ++failed;
+        }
+      }
+      getLogger().info(QStringLiteral("Tag assignment complete: %1 successful, %2 skipped, %3 failed out of %4 total requests")
+                           .arg(assigned).arg(skipped).arg(failed).arg(v.targets.items.size()));
+      const QString message = summary({{assigned, countPart(assigned, "tag", "tags", "assigned")},
+                                       {skipped, QStringLiteral("%1 skipped").arg(skipped)},
+                                       {failed, QStringLiteral("%1 failed").arg(failed)}});
+      return Json{{"success", failed == 0}, {"message", s(message)}};
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
+      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}};
+    }
+  };
+}
+
+assistant::AgentTool untagTool(std::shared_ptr<AssistantToolServices> services) {
+  return [services](const Json& arguments) -> Json {
+    getLogger().debug(QStringLiteral("Untagging with args: ") + QString::fromStdString(arguments.dump()));
+    try {
+      db::Database& database = services->requireDatabase();
+      const Validated v = validate(database, arguments);
+      const QString tagId = v.tagId.trimmed();
+      int removed = 0, notFound = 0, failed = 0;
+      std::vector<planning::PlannedTrainingSession> planned;
+      std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
+      if (v.targets.kind == TargetKind::plannedSessionIds) {
+        plannedRepository = services->requirePlannedSessions();
+        planned = plannedRepository->getPlannedSessions();
+      }
+      auto deleteRows = [&](const QString& where, const db::SqlArgs& args) {
+        const auto rows = database.select(QStringLiteral("SELECT id FROM tags WHERE ") + where, args);
+        if (rows.empty()) {
+          ++notFound;
+          return;
+        }
+        for (const auto& row : rows)
+          if (const auto* id = std::get_if<QString>(&row.values()[0])) tags::deleteTag(database, *id);
+        ++removed;
+      };
+      for (const QString& item : v.targets.items) {
+        try {
+          switch (v.targets.kind) {
+            case TargetKind::dates: {
+              const auto span = daySpan(item);
+              if (!span) {
+                ++failed;
+                break;
+              }
+              deleteRows(QStringLiteral("abstract_tag_id = ? AND start_day >= ? AND start_day <= ?"),
+                         {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
+              break;
+            }
+            case TargetKind::sessionIds:
+              deleteRows(QStringLiteral("abstract_tag_id = ? AND session_id = ?"), {v.tagId, item});
+              break;
+            case TargetKind::templateIds: {
+              const auto rows = database.select(QStringLiteral("SELECT 1 FROM template_tags WHERE id = ?"), {item + QLatin1Char('_') + v.tagId});
+              if (rows.empty()) {
+                ++notFound;
+                break;
+              }
+              tags::removeTemplateTag(database, item, v.tagId);
+              ++removed;
+              break;
+            }
+            case TargetKind::plannedSessionIds: {
+              auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
+              if (it == planned.end()) {
+                ++failed;
+                break;
+              }
+              if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) == it->tagIds.end()) {
+                ++notFound;
+                break;
+              }
+              std::erase(it->tagIds, tagId);
+              plannedRepository->updatePlannedSession(*it);
+              ++removed;
+              break;
+            }
+          }
+        } catch (const std::exception& e) {
+          getLogger().error(QStringLiteral("Error removing tag for ") + item, errorText(e));
+          ++failed;
+        }
+      }
+      getLogger().info(QStringLiteral("Tag removal complete: %1 successful, %2 not found, %3 failed out of %4 total requests")
+                           .arg(removed).arg(notFound).arg(failed).arg(v.targets.items.size()));
+      const QString message = summary({{removed, countPart(removed, "tag", "tags", "removed")},
+                                       {notFound, QStringLiteral("%1 not found").arg(notFound)},
+                                       {failed, QStringLiteral("%1 failed").arg(failed)}});
+      return Json{{"success", failed == 0}, {"message", s(message)}};
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
+      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}};
+    }
+  };
+}
+
+}  // namespace vadavuv::assistant_tools

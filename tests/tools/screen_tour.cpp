@@ -1,0 +1,247 @@
+// A tour of the running application for looking at its screens: the real root on a temporary
+// home with a year of imported nights and days and a session every fortnight, shown at the
+// width given (SCREEN_TOUR_WIDTH, default 500) and grabbed into SCREEN_TOUR_DIR (default
+// /tmp/screen_tour) at every sidebar destination or phone page and in the main dialogs.
+//
+//   SCREEN_TOUR_WIDTH=500 SCREEN_TOUR_DIR=/tmp/tour build/test/tests/screen_tour
+//
+// Not a test: it passes whatever it sees; the pictures are for a person to judge.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "export_generator.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/training/explorer_controller.h"
+#include "features/explorer/training/session_explorer_page.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "navigation/commands/command_dialog.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+
+namespace vadavuv::test {
+namespace {
+
+QString outFolder() {
+  const QString dir = qEnvironmentVariable("SCREEN_TOUR_DIR", QStringLiteral("/tmp/screen_tour"));
+  QDir().mkpath(dir);
+  return dir;
+}
+
+int tourWidth() { return qEnvironmentVariableIntValue("SCREEN_TOUR_WIDTH") > 0 ? qEnvironmentVariableIntValue("SCREEN_TOUR_WIDTH") : 500; }
+
+// Lets loads end and animations run for a moment, as a person looking would.
+void linger(JourneyDriver& app, int ms = 1500) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  app.settle();
+}
+
+void shoot(JourneyDriver& app, const QString& name, QWidget* widget = nullptr) {
+  linger(app);
+  QWidget* target = widget ? widget : app.window();
+  const QString path = QDir(outFolder()).filePath(QStringLiteral("%1_%2.png").arg(tourWidth()).arg(name));
+  target->grab().save(path);
+  std::printf("%s\n", qPrintable(path));
+}
+
+void importExport(JourneyDriver& app) {
+  const std::int64_t first =
+      QDateTime(QDate::currentDate().addDays(-345), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+  const bench::GeneratedExports exports =
+      bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 24, 1, QDate::currentDate().year() - 1, first);
+  (void)app.withModals(
+      [&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
+      {[&](QWidget* picker) { EXPECT_TRUE(app.click("Polar", picker)); },
+       [&](QWidget* dialog) {
+         auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
+         if (allDates && !allDates->value()) {
+           EXPECT_TRUE(app.click(allDates));
+         }
+         EXPECT_TRUE(app.withModal([&] { EXPECT_TRUE(app.click("historicalImportSelect", dialog)); },
+                                   [&](QWidget* files) { EXPECT_TRUE(app.chooseFile(files, exports.polarZip)); }));
+         EXPECT_TRUE(app.click("Start Import", dialog));
+         QWidget* close = app.find("historicalImportClose", dialog);
+         if (!close) return;
+         app.waitFor([&] { return close->isEnabled() && visibleTextOf(close) == "Close"; });
+         shoot(app, QStringLiteral("dialog_account_export"), dialog);
+         EXPECT_TRUE(app.click(close));
+       }});
+}
+
+// A dialog opened by `open`, grabbed, then closed by Escape (or rejected by the driver).
+void shootDialog(JourneyDriver& app, const QString& name, const std::function<void()>& open) {
+  (void)app.withModal(open, [&](QWidget* dialog) {
+    shoot(app, name, dialog);
+    shoot(app, name + QStringLiteral("_window"));
+    app.press(Qt::Key_Escape);
+  });
+}
+
+// The pre-made Sleep Dashboard chosen in the open new-dashboard dialog.
+void addSleepDashboard(JourneyDriver& app, QWidget* dialog) {
+  EXPECT_TRUE(app.click("Pre-made", dialog));
+  app.settle();
+  EXPECT_TRUE(app.click("premadeRow2", dialog));
+  EXPECT_TRUE(app.click("Add", dialog));
+}
+
+TEST(ScreenTour, Walk) {
+  const int width = tourWidth();
+  JourneyDriver app(QSize(width, width < 850 ? 900 : 1000));
+  ASSERT_TRUE(app.start());
+  shoot(app, QStringLiteral("00_home_empty"));
+  importExport(app);
+  const bool phone = app.isPhone();
+  struct Stop {
+    QString name;
+    QStringList sidebar;
+    QString phoneWay;  // "tab:X" or "page:X"
+  };
+  const std::vector<Stop> stops{
+      {"01_home", {"Home"}, "tab:Home"},
+      {"02_sessions", {"Explore", "Sessions"}, "page:Sessions"},
+      {"03_sleep", {"Explore", "Sleep"}, "page:Sleep"},
+      {"04_metrics", {"Explore", "Metrics"}, "page:Metrics"},
+      {"05_planning", {"Planning"}, "page:Planning"},
+      {"06_integrations", {"Integrations"}, "tab:Integrations"},
+      {"07_settings_general", {"Settings", "General"}, "tab:Settings"},
+      {"08_settings_custom_metrics", {"Settings", "Custom Metrics"}, ""},
+      {"09_settings_tags", {"Settings", "Tags"}, ""},
+      {"10_settings_custom_scripts", {"Settings", "Custom Scripts"}, ""},
+      {"11_assistant", {}, "tab:vadavuv.ai"},
+  };
+  for (const Stop& s : stops) {
+    ::testing::AssertionResult went = ::testing::AssertionFailure();
+    if (phone) {
+      if (s.phoneWay.startsWith("tab:")) went = app.goByTabBar(s.phoneWay.mid(4));
+      else if (s.phoneWay.startsWith("page:")) went = app.goByPagesSheet(s.phoneWay.mid(5));
+      else continue;
+    } else {
+      if (s.sidebar.isEmpty()) continue;
+      went = app.goBySidebar(s.sidebar);
+    }
+    if (!went) {
+      std::printf("could not reach %s: %s\n", qPrintable(s.name), went.message());
+      continue;
+    }
+    shoot(app, s.name);
+    // The workbenches with something on them.
+    if (s.name == "02_sessions") {
+      if (auto* page = app.first<explorer::SessionExplorerPageWithDrawer>()) {
+        const auto& rows = page->state()->sessionRows();
+        QStringList ids;
+        for (std::size_t i = 0; i < rows.size() && i < 2; ++i) ids << QString::fromStdString(rows[i].value("id", std::string()));
+        if (!ids.isEmpty()) page->state()->addMultipleToWorkbench(ids);
+        shoot(app, s.name + QStringLiteral("_workbench"));
+        if (!ids.isEmpty()) {
+          training::openTrainingSessionDetailsById(ids.front());
+          shoot(app, QStringLiteral("30_session_details"));
+          if (phone) {
+            (void)app.click("Back");
+          } else {
+            (void)app.click("closeWindowButton");
+          }
+        }
+      }
+    }
+    if (s.name == "03_sleep") {
+      if (auto* page = app.first<explorer::SleepExplorerPageWithDrawer>()) {
+        page->sideList()->activateRow(0);
+        linger(app, 500);
+        const auto& rows = page->sideList()->model()->rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          if (!rows[i].header) {
+            page->sideList()->activateRow(int(i));
+            break;
+          }
+        }
+        shoot(app, s.name + QStringLiteral("_workbench"));
+        page->pageScroll()->verticalScrollBar()->setValue(page->pageScroll()->verticalScrollBar()->maximum());
+        shoot(app, s.name + QStringLiteral("_workbench_scrolled"));
+        auto items = page->sideList()->contextMenuItems(1);
+        if (!items.empty()) {
+          items[0].onTap();
+          shoot(app, QStringLiteral("31_sleep_details"));
+          if (phone) {
+            (void)app.click("Back");
+          } else {
+            (void)app.click("closeWindowButton");
+          }
+        }
+      }
+    }
+  }
+
+  // A phone's settings pages, from the Settings tab's rows.
+  if (phone) {
+    for (const QString& row : {QStringLiteral("Athlete"), QStringLiteral("Custom Metrics"), QStringLiteral("Tags"),
+                               QStringLiteral("Custom Scripts")}) {
+      if (!app.goByTabBar("Settings")) break;
+      linger(app, 300);
+      if (!app.click(row)) continue;
+      shoot(app, QStringLiteral("40_settings_") + QString(row).replace(QLatin1Char(' '), QLatin1Char('_')).toLower());
+      (void)app.click("Back");
+    }
+  }
+  // The main dialogs: Home's add widget and add dashboard.
+  app.goBySidebar({"Home"});
+  if (phone) app.goByTabBar("Home");
+  linger(app);
+  if (phone) {
+    if (QWidget* plus = app.find("phoneAddButton")) {
+      (void)app.withModals([&] { EXPECT_TRUE(app.click(plus)); },
+                           {[&](QWidget* sheet) {
+                              shoot(app, QStringLiteral("20_add_sheet"));
+                              EXPECT_TRUE(app.click("addSheetWidget", sheet));
+                            },
+                            [&](QWidget* dialog) {
+                              shoot(app, QStringLiteral("21_add_widget"), dialog);
+                              app.press(Qt::Key_Escape);
+                            }});
+      (void)app.withModals([&] { EXPECT_TRUE(app.click(plus)); },
+                           {[&](QWidget* sheet) { EXPECT_TRUE(app.click("addSheetDashboard", sheet)); },
+                            [&](QWidget* dialog) {
+                              shoot(app, QStringLiteral("22_add_dashboard"), dialog);
+                              addSleepDashboard(app, dialog);
+                            }});
+      shoot(app, QStringLiteral("24_sleep_dashboard"));
+    }
+  } else {
+    if (app.find("editDashboardButton")) {
+      EXPECT_TRUE(app.click("editDashboardButton"));
+      linger(app);
+      shoot(app, QStringLiteral("20_home_edit"));
+      QWidget* add = app.find("addWidgetButton");
+      if (!add) add = app.find("emptyStateAddWidget");
+      if (add) shootDialog(app, QStringLiteral("21_add_widget"), [&] { EXPECT_TRUE(app.click(add)); });
+      EXPECT_TRUE(app.click("editDashboardButton"));
+    }
+    if (app.find("createDashboardButton")) {
+      (void)app.withModal([&] { EXPECT_TRUE(app.click("createDashboardButton")); },
+                          [&](QWidget* dialog) { addSleepDashboard(app, dialog); });
+      shoot(app, QStringLiteral("24_sleep_dashboard"));
+    }
+  }
+  if (app.openPaletteAndSearch(QStringLiteral("sleep"))) {
+    shoot(app, QStringLiteral("23_palette"));
+    if (auto* palette = static_cast<QWidget*>(app.shownPalette())) shoot(app, QStringLiteral("23_palette_alone"), palette);
+    app.press(Qt::Key_Escape);
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::test
