@@ -14,6 +14,7 @@
 #include "features/planning/repositories/planning_repositories.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
+#include "assistant_chat_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
@@ -25,50 +26,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 class AssistantToolsJourney : public ::testing::TestWithParam<QSize> {};
-
-// The chat as the user opens it: Home's side panel on the desktop, the Metrics page's
-// vadavuv.ai on a phone.
-QWidget* openToolsChat(JourneyDriver& app) {
-  if (app.isPhone()) {
-    EXPECT_TRUE(app.goByPagesSheet("Metrics"));
-    app.settle();
-    EXPECT_TRUE(app.click("metricsAssistant"));
-    app.settle();
-    return app.waitForWidget("metricsChat");
-  }
-  EXPECT_TRUE(app.goBySidebar({"Home"}));
-  app.settle();
-  auto controller = app.registry().tryFind<home::HomePageController>();
-  EXPECT_TRUE(controller);
-  if (!controller) return nullptr;
-  EXPECT_TRUE(app.waitFor([&] { return !controller->selectedDashboardName().isEmpty(); }));
-  ui::VadavuvWidgetSpecV2 widget;
-  widget.id = QStringLiteral("journey-widget");
-  widget.title = QStringLiteral("Distance");
-  widget.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
-  widget.layout.width = 4;
-  widget.layout.height = 2;
-  controller->placeAndAddNewWidget(widget, std::nullopt, std::nullopt, false);
-  app.settle();
-  if (!app.find("ai_composer_expand_button")) {
-    EXPECT_TRUE(app.click("ai_composer_pill"));
-    app.settle();
-    EXPECT_TRUE(app.waitForWidget("ai_composer_expand_button"));
-  }
-  EXPECT_TRUE(app.click("ai_composer_expand_button"));
-  app.settle();
-  return app.waitForWidget("ai_side_panel_chat");
-}
-
-QString toolsChatText(JourneyDriver& app, QWidget* chat) {
-  QString text;
-  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
-    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
-    // The chat draws the answer as markdown.
-    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) text = body->markdownText();
-  }
-  return text;
-}
 
 TEST_P(AssistantToolsJourney, TheAssistantTagsADayAndSchedulesAnApprovedSessionIntoTheStore) {
   JourneyDriver app(GetParam());
@@ -94,7 +51,7 @@ TEST_P(AssistantToolsJourney, TheAssistantTagsADayAndSchedulesAnApprovedSessionI
   ASSERT_TRUE(templates && planned);
   templates->saveTemplate(planning::TrainingSessionTemplate("tpl-tempo", "Tempo", planning::WorkoutType::run, QDateTime::currentDateTime()));
 
-  QWidget* chat = openToolsChat(app);
+  QWidget* chat = openChat(app);
   ASSERT_TRUE(chat) << "no assistant chat opened";
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Tag the 16th as easy and plan a tempo run"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
@@ -130,7 +87,7 @@ TEST_P(AssistantToolsJourney, TheAssistantTagsADayAndSchedulesAnApprovedSessionI
   EXPECT_EQ(session.notes, QString("steady"));
   ASSERT_TRUE(app.waitFor([&] { return assistant.toolResults().size() == 3; }));
   EXPECT_EQ(assistant.toolResults()[2].body["status"], "success");
-  ASSERT_TRUE(app.waitFor([&] { return toolsChatText(app, chat).endsWith("Done."); }));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat).endsWith("Done."); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantToolsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
