@@ -3,6 +3,7 @@
 #include "data/table/database.h"
 #include "features/assistant_tools/tool_date_time.h"
 #include "features/assistant_tools/tool_support.h"
+#include "features/assistant_tools/worker_tool.h"
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/tags/data/abstract_tag.h"
@@ -97,10 +98,10 @@ std::optional<QDateTime> secondsColumn(const db::SqlValue& v) {
 
 }  // namespace
 
-assistant::AgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json&) -> Json {
+assistant::AsyncAgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json&) -> WorkerStep {
     try {
-      auto all = tags::getAbstractTags(services->requireDatabase());
+      auto all = tags::getAbstractTags(worker.requireDatabase());
       std::vector<std::pair<QString, QString>> rows;
       for (const auto& t : all) {
         const QString name = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
@@ -109,16 +110,26 @@ assistant::AgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> ser
       std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.toLower() < b.second.toLower(); });
       Json out = Json::array();
       for (const auto& [id, name] : rows) out.push_back(Json{{"id", s(id)}, {"name", s(name)}});
-      return out;
+      return answered(std::move(out));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error getting user tags"), errorText(e));
       throw;
     }
-  };
+  });
 }
 
-assistant::AgentTool createTagTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+namespace {
+Json createTag(const AssistantToolServices& services, const Json& arguments);
+}  // namespace
+
+assistant::AsyncAgentTool createTagTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) { return answered(createTag(worker, arguments)); });
+}
+
+namespace {
+
+Json createTag(const AssistantToolServices& services, const Json& arguments) {
+  {
     getLogger().debug(QStringLiteral("Creating tag with args: ") + QString::fromStdString(arguments.dump()));
     try {
       const QString name = present(arguments, "name") ? textForm(arg(arguments, "name")).trimmed() : QString();
@@ -126,7 +137,7 @@ assistant::AgentTool createTagTool(std::shared_ptr<AssistantToolServices> servic
       const QString color = present(arguments, "color") ? textForm(arg(arguments, "color")).trimmed() : QStringLiteral("#808080");
       const QString integration =
           present(arguments, "integration") ? textForm(arg(arguments, "integration")).trimmed() : QStringLiteral("manual");
-      db::Database& database = services->requireDatabase();
+      db::Database& database = services.requireDatabase();
       for (const auto& t : tags::getAbstractTags(database)) {
         const QString shown = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
         if (shown.toLower() == name.toLower())
@@ -136,7 +147,7 @@ assistant::AgentTool createTagTool(std::shared_ptr<AssistantToolServices> servic
       for (QChar& c : code)
         if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) c = QLatin1Char('_');
       tags::AbstractTag tag;
-      tag.id = services->uuid();
+      tag.id = services.uuid();
       tag.tagTypeCode = code;
       tag.customName = name;
       tag.integration = integration;
@@ -150,15 +161,21 @@ assistant::AgentTool createTagTool(std::shared_ptr<AssistantToolServices> servic
       getLogger().error(QStringLiteral("Error creating tag"), errorText(e));
       return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to create tag: ") + errorText(e))}};
     }
-  };
+  }
 }
 
-assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+}  // namespace
+
+namespace {
+
+// Store reads and writes on the worker; planned sessions change on the user-interface thread,
+// where the planning screens hear of it.
+WorkerStep assignTag(const AssistantToolServices& services, const Json& arguments) {
+  {
     getLogger().debug(QStringLiteral("Assigning tag with args: ") + QString::fromStdString(arguments.dump()));
     try {
-      db::Database& database = services->requireDatabase();
-      const Validated v = validate(database, arguments);
+      db::Database& store = services.requireDatabase();
+      const Validated v = validate(store, arguments);
       const QString tagId = v.tagId.trimmed();
       const std::optional<QString> comment =
           present(arguments, "comment") ? std::optional<QString>(textForm(arg(arguments, "comment")).trimmed()) : std::nullopt;
@@ -169,15 +186,18 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
       std::vector<planning::PlannedTrainingSession> planned;
       std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
       if (v.targets.kind == TargetKind::sessionIds) {
-        for (const auto& row : database.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
+        for (const auto& row : store.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
           if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
       } else if (v.targets.kind == TargetKind::templateIds) {
-        for (const auto& row : database.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
+        for (const auto& row : store.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
           if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
       } else if (v.targets.kind == TargetKind::plannedSessionIds) {
-        plannedRepository = services->requirePlannedSessions();
+        plannedRepository = services.requirePlannedSessions();
         planned = plannedRepository->getPlannedSessions();
       }
+      db::Database* storePointer = &store;
+      auto apply = [=, &services]() mutable -> Json {
+        db::Database& database = *storePointer;
       for (const QString& item : v.targets.items) {
         try {
           switch (v.targets.kind) {
@@ -196,7 +216,7 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
                 break;
               }
               tags::Tag tag;
-              tag.id = services->uuid();
+              tag.id = services.uuid();
               tag.abstractTagId = tagId;
               tag.startTime = span->first;
               tag.endTime = span->second;
@@ -222,7 +242,7 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
               }
               const auto end = secondsColumn(rows[0].values()[1]);
               tags::Tag tag;
-              tag.id = services->uuid();
+              tag.id = services.uuid();
               tag.abstractTagId = tagId;
               tag.startTime = *start;
               tag.endTime = end ? *end : start->addSecs(3600);
@@ -241,7 +261,7 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
                 ++skipped;
                 break;
               }
-              tags::addTemplateTag(database, item, tagId, services->currentTime().toQDateTime());
+              tags::addTemplateTag(database, item, tagId, services.currentTime().toQDateTime());
               taken.insert(item);
               ++assigned;
               break;
@@ -272,27 +292,41 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
                                        {skipped, QStringLiteral("%1 skipped").arg(skipped)},
                                        {failed, QStringLiteral("%1 failed").arg(failed)}});
       return Json{{"success", failed == 0}, {"message", s(message)}};
+      };
+      if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
+      return answered(apply());
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}};
+      return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}});
     }
-  };
+  }
 }
 
-assistant::AgentTool untagTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+}  // namespace
+
+assistant::AsyncAgentTool assignTagTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) { return assignTag(worker, arguments); });
+}
+
+namespace {
+
+WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
+  {
     getLogger().debug(QStringLiteral("Untagging with args: ") + QString::fromStdString(arguments.dump()));
     try {
-      db::Database& database = services->requireDatabase();
-      const Validated v = validate(database, arguments);
+      db::Database& store = services.requireDatabase();
+      const Validated v = validate(store, arguments);
       const QString tagId = v.tagId.trimmed();
       int removed = 0, notFound = 0, failed = 0;
       std::vector<planning::PlannedTrainingSession> planned;
       std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
       if (v.targets.kind == TargetKind::plannedSessionIds) {
-        plannedRepository = services->requirePlannedSessions();
+        plannedRepository = services.requirePlannedSessions();
         planned = plannedRepository->getPlannedSessions();
       }
+      db::Database* storePointer = &store;
+      auto apply = [=]() mutable -> Json {
+        db::Database& database = *storePointer;
       auto deleteRows = [&](const QString& where, const db::SqlArgs& args) {
         const auto rows = database.select(QStringLiteral("SELECT id FROM tags WHERE ") + where, args);
         if (rows.empty()) {
@@ -356,11 +390,20 @@ assistant::AgentTool untagTool(std::shared_ptr<AssistantToolServices> services) 
                                        {notFound, QStringLiteral("%1 not found").arg(notFound)},
                                        {failed, QStringLiteral("%1 failed").arg(failed)}});
       return Json{{"success", failed == 0}, {"message", s(message)}};
+      };
+      if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
+      return answered(apply());
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}};
+      return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}});
     }
-  };
+  }
+}
+
+}  // namespace
+
+assistant::AsyncAgentTool untagTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) { return untag(worker, arguments); });
 }
 
 }  // namespace vadavuv::assistant_tools
