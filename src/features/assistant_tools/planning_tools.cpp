@@ -359,31 +359,31 @@ assistant::AsyncAgentTool deleteTrainingTemplateTool(std::shared_ptr<AssistantTo
       auto repository = worker.requireTemplates();
       const auto all = repository->getTemplates();
       return thenOnUiThread(guarded([repository, all, ids]() -> Json {
-      Json deleted = Json::array(), failed = Json::array();
-      QString lastTitle;
-      for (const QString& id : ids) {
-        const auto it = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.id == id; });
-        if (it == all.end()) {
-          failed.push_back(Json{{"templateId", s(id)}, {"error", "Exception: Template not found"}});
-          continue;
+        Json deleted = Json::array(), failed = Json::array();
+        QString lastTitle;
+        for (const QString& id : ids) {
+          const auto it = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.id == id; });
+          if (it == all.end()) {
+            failed.push_back(Json{{"templateId", s(id)}, {"error", "Exception: Template not found"}});
+            continue;
+          }
+          try {
+            repository->deleteTemplate(id);
+            deleted.push_back(Json{{"templateId", s(id)}, {"templateTitle", s(it->title)}});
+            lastTitle = it->title;
+            getLogger().info(QStringLiteral("Successfully deleted training template: %1 (%2)").arg(id, it->title));
+          } catch (const std::exception& e) {
+            getLogger().warning(QStringLiteral("Failed to delete training template: %1 - %2").arg(id, errorText(e)));
+            failed.push_back(Json{{"templateId", s(id)}, {"error", s(errorText(e))}});
+          }
         }
-        try {
-          repository->deleteTemplate(id);
-          deleted.push_back(Json{{"templateId", s(id)}, {"templateTitle", s(it->title)}});
-          lastTitle = it->title;
-          getLogger().info(QStringLiteral("Successfully deleted training template: %1 (%2)").arg(id, it->title));
-        } catch (const std::exception& e) {
-          getLogger().warning(QStringLiteral("Failed to delete training template: %1 - %2").arg(id, errorText(e)));
-          failed.push_back(Json{{"templateId", s(id)}, {"error", s(errorText(e))}});
-        }
-      }
-      const auto d = deleted.size(), f = failed.size();
-      QString message;
-      if (f == 0) message = d == 1 ? QStringLiteral("Training template \"%1\" deleted successfully").arg(lastTitle)
-                                   : QStringLiteral("Successfully deleted %1 training templates").arg(d);
-      else if (d > 0) message = QStringLiteral("Deleted %1 template(s), %2 failed").arg(d).arg(f);
-      else message = QStringLiteral("Failed to delete %1 template(s). Check errors for details.").arg(f);
-      return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
+        const auto d = deleted.size(), f = failed.size();
+        QString message;
+        if (f == 0) message = d == 1 ? QStringLiteral("Training template \"%1\" deleted successfully").arg(lastTitle)
+                                     : QStringLiteral("Successfully deleted %1 training templates").arg(d);
+        else if (d > 0) message = QStringLiteral("Deleted %1 template(s), %2 failed").arg(d).arg(f);
+        else message = QStringLiteral("Failed to delete %1 template(s). Check errors for details.").arg(f);
+        return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
       }, deleteTemplatesFailure));
     } catch (const std::exception& e) {
       return deleteTemplatesFailure(e);
@@ -443,52 +443,52 @@ assistant::AsyncAgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantT
       }
       auto repository = worker.requirePlannedSessions();
       return thenOnUiThread(guarded([&worker, repository, dates, templateId, status, notes, now]() -> Json {
-      planning::SavePlannedTrainingSessionUseCase save(repository);
-      Json sessions = Json::array();
-      QStringList notSaved;
-      QStringList reasons;
-      for (const auto& d : dates) {
-        PlannedTrainingSession p(worker.uuid(), templateId->trimmed(), d.toQDateTime(), now.toQDateTime());
-        p.status = *status;
-        if (notes) p.notes = notes->trimmed();
-        const auto saved = save.call(p);
-        if (!saved.isSuccess()) {
-          getLogger().error(QStringLiteral("Failed to save planned session: ") + saved.error().message);
-          notSaved << d.toIso8601String();
-          reasons << saved.error().message;
-          continue;
+        planning::SavePlannedTrainingSessionUseCase save(repository);
+        Json sessions = Json::array();
+        QStringList notSaved;
+        QStringList reasons;
+        for (const auto& d : dates) {
+          PlannedTrainingSession p(worker.uuid(), templateId->trimmed(), d.toQDateTime(), now.toQDateTime());
+          p.status = *status;
+          if (notes) p.notes = notes->trimmed();
+          const auto saved = save.call(p);
+          if (!saved.isSuccess()) {
+            getLogger().error(QStringLiteral("Failed to save planned session: ") + saved.error().message);
+            notSaved << d.toIso8601String();
+            reasons << saved.error().message;
+            continue;
+          }
+          getLogger().info(QStringLiteral("Successfully scheduled training session: %1 for %2").arg(p.id, d.toIso8601String()));
+          sessions.push_back(Json{{"sessionId", s(p.id)},
+                                  {"templateId", s(*templateId)},
+                                  {"scheduledDate", s(d.toIso8601String())},
+                                  {"status", s(planning::enumName(*status))},
+                                  {"notes", notes ? Json(s(*notes)) : Json()}});
         }
-        getLogger().info(QStringLiteral("Successfully scheduled training session: %1 for %2").arg(p.id, d.toIso8601String()));
-        sessions.push_back(Json{{"sessionId", s(p.id)},
-                                {"templateId", s(*templateId)},
-                                {"scheduledDate", s(d.toIso8601String())},
-                                {"status", s(planning::enumName(*status))},
-                                {"notes", notes ? Json(s(*notes)) : Json()}});
-      }
-      // Saving nothing, or less than asked, is not a success: the assistant hears which dates
-      // are missing and which were stored.
-      if (!notSaved.isEmpty()) {
-        QString error = QStringLiteral("Could not save the sessions for %1: %2").arg(notSaved.join(QStringLiteral(", ")), reasons.first());
-        QStringList savedDates;
-        for (const auto& x : sessions) savedDates << str(x["scheduledDate"]);
-        if (!savedDates.isEmpty()) error += QStringLiteral(". Saved: ") + savedDates.join(QStringLiteral(", "));
-        Json missing = Json::array();
-        for (const auto& n : notSaved) missing.push_back(s(n));
+        // Saving nothing, or less than asked, is not a success: the assistant hears which dates
+        // are missing and which were stored.
+        if (!notSaved.isEmpty()) {
+          QString error = QStringLiteral("Could not save the sessions for %1: %2").arg(notSaved.join(QStringLiteral(", ")), reasons.first());
+          QStringList savedDates;
+          for (const auto& x : sessions) savedDates << str(x["scheduledDate"]);
+          if (!savedDates.isEmpty()) error += QStringLiteral(". Saved: ") + savedDates.join(QStringLiteral(", "));
+          Json missing = Json::array();
+          for (const auto& n : notSaved) missing.push_back(s(n));
+          const auto count = sessions.size();
+          return Json{{"success", false},
+                      {"error", s(error)},
+                      {"message", s(QStringLiteral("Failed to schedule training session: ") + error)},
+                      {"sessionsCreated", count},
+                      {"sessions", std::move(sessions)},
+                      {"notSaved", std::move(missing)}};
+        }
+        if (sessions.size() == 1) {
+          Json out{{"success", true}};
+          for (auto it = sessions[0].begin(); it != sessions[0].end(); ++it) out[it.key()] = it.value();
+          return out;
+        }
         const auto count = sessions.size();
-        return Json{{"success", false},
-                    {"error", s(error)},
-                    {"message", s(QStringLiteral("Failed to schedule training session: ") + error)},
-                    {"sessionsCreated", count},
-                    {"sessions", std::move(sessions)},
-                    {"notSaved", std::move(missing)}};
-      }
-      if (sessions.size() == 1) {
-        Json out{{"success", true}};
-        for (auto it = sessions[0].begin(); it != sessions[0].end(); ++it) out[it.key()] = it.value();
-        return out;
-      }
-      const auto count = sessions.size();
-      return Json{{"success", true}, {"sessionsCreated", count}, {"sessions", std::move(sessions)}, {"templateId", s(*templateId)}};
+        return Json{{"success", true}, {"sessionsCreated", count}, {"sessions", std::move(sessions)}, {"templateId", s(*templateId)}};
       }, scheduleFailure));
     } catch (const std::exception& e) {
       return scheduleFailure(e);
@@ -667,19 +667,19 @@ assistant::AsyncAgentTool updatePlannedSessionTool(std::shared_ptr<AssistantTool
       if (present(arguments, "notes")) p.notes = textForm(arg(arguments, "notes"));
       p.modifiedDate = worker.currentTime().toQDateTime();
       return thenOnUiThread(guarded([repository, p, id = *id]() -> Json {
-      const auto stored = planning::UpdatePlannedTrainingSessionUseCase(repository).call(p);
-      if (!stored.isSuccess()) {
-        const QString m = stored.error().message;
-        return failureMap(m, QStringLiteral("Failed to update planned session: ") + m);
-      }
-      getLogger().info(QStringLiteral("Successfully updated planned session: %1 (scheduled for %2)").arg(p.id, QString::fromStdString(iso(p.scheduledDate))));
-      return Json{{"success", true},
-                  {"sessionId", s(id)},
-                  {"templateId", s(p.templateId)},
-                  {"scheduledDate", iso(p.scheduledDate)},
-                  {"status", s(planning::enumName(p.status))},
-                  {"action", "updated"},
-                  {"message", "Planned session updated successfully"}};
+        const auto stored = planning::UpdatePlannedTrainingSessionUseCase(repository).call(p);
+        if (!stored.isSuccess()) {
+          const QString m = stored.error().message;
+          return failureMap(m, QStringLiteral("Failed to update planned session: ") + m);
+        }
+        getLogger().info(QStringLiteral("Successfully updated planned session: %1 (scheduled for %2)").arg(p.id, QString::fromStdString(iso(p.scheduledDate))));
+        return Json{{"success", true},
+                    {"sessionId", s(id)},
+                    {"templateId", s(p.templateId)},
+                    {"scheduledDate", iso(p.scheduledDate)},
+                    {"status", s(planning::enumName(p.status))},
+                    {"action", "updated"},
+                    {"message", "Planned session updated successfully"}};
       }, updatePlannedFailure));
     } catch (const std::exception& e) {
       return updatePlannedFailure(e);
@@ -702,33 +702,33 @@ assistant::AsyncAgentTool deletePlannedSessionTool(std::shared_ptr<AssistantTool
       auto repository = worker.requirePlannedSessions();
       const auto all = repository->getPlannedSessions();
       return thenOnUiThread(guarded([repository, all, ids]() -> Json {
-      Json deleted = Json::array(), failed = Json::array();
-      QDateTime lastDate;
-      for (const QString& id : ids) {
-        const auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.id == id; });
-        if (it == all.end()) {
-          failed.push_back(Json{{"sessionId", s(id)}, {"error", "Exception: Session not found"}});
-          continue;
+        Json deleted = Json::array(), failed = Json::array();
+        QDateTime lastDate;
+        for (const QString& id : ids) {
+          const auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.id == id; });
+          if (it == all.end()) {
+            failed.push_back(Json{{"sessionId", s(id)}, {"error", "Exception: Session not found"}});
+            continue;
+          }
+          try {
+            repository->deletePlannedSession(id);
+            deleted.push_back(Json{{"sessionId", s(id)}, {"scheduledDate", iso(it->scheduledDate)}, {"templateId", s(it->templateId)}});
+            lastDate = it->scheduledDate;
+            getLogger().info(QStringLiteral("Successfully deleted planned training session: %1 (scheduled for %2)").arg(id, QString::fromStdString(iso(it->scheduledDate))));
+          } catch (const std::exception& e) {
+            getLogger().warning(QStringLiteral("Failed to delete planned session: %1 - %2").arg(id, errorText(e)));
+            failed.push_back(Json{{"sessionId", s(id)}, {"error", s(errorText(e))}});
+          }
         }
-        try {
-          repository->deletePlannedSession(id);
-          deleted.push_back(Json{{"sessionId", s(id)}, {"scheduledDate", iso(it->scheduledDate)}, {"templateId", s(it->templateId)}});
-          lastDate = it->scheduledDate;
-          getLogger().info(QStringLiteral("Successfully deleted planned training session: %1 (scheduled for %2)").arg(id, QString::fromStdString(iso(it->scheduledDate))));
-        } catch (const std::exception& e) {
-          getLogger().warning(QStringLiteral("Failed to delete planned session: %1 - %2").arg(id, errorText(e)));
-          failed.push_back(Json{{"sessionId", s(id)}, {"error", s(errorText(e))}});
-        }
-      }
-      const auto d = deleted.size(), f = failed.size();
-      QString message;
-      if (f == 0)
-        message = d == 1 ? QStringLiteral("Planned training session for %1 deleted successfully")
-                               .arg(lastDate.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                         : QStringLiteral("Successfully deleted %1 planned training sessions").arg(d);
-      else if (d > 0) message = QStringLiteral("Deleted %1 session(s), %2 failed").arg(d).arg(f);
-      else message = QStringLiteral("Failed to delete %1 session(s). Check errors for details.").arg(f);
-      return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
+        const auto d = deleted.size(), f = failed.size();
+        QString message;
+        if (f == 0)
+          message = d == 1 ? QStringLiteral("Planned training session for %1 deleted successfully")
+                                 .arg(lastDate.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                           : QStringLiteral("Successfully deleted %1 planned training sessions").arg(d);
+        else if (d > 0) message = QStringLiteral("Deleted %1 session(s), %2 failed").arg(d).arg(f);
+        else message = QStringLiteral("Failed to delete %1 session(s). Check errors for details.").arg(f);
+        return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
       }, deletePlannedFailure));
     } catch (const std::exception& e) {
       return deletePlannedFailure(e);

@@ -119,7 +119,41 @@ assistant::AsyncAgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices
 }
 
 namespace {
-Json createTag(const AssistantToolServices& services, const Json& arguments);
+
+Json createTag(const AssistantToolServices& services, const Json& arguments) {
+  getLogger().debug(QStringLiteral("Creating tag with args: ") + QString::fromStdString(arguments.dump()));
+  try {
+    const QString name = present(arguments, "name") ? textForm(arg(arguments, "name")).trimmed() : QString();
+    if (name.isEmpty()) throw ToolArgumentError(QStringLiteral("name is required and cannot be empty"));
+    const QString color = present(arguments, "color") ? textForm(arg(arguments, "color")).trimmed() : QStringLiteral("#808080");
+    const QString integration =
+        present(arguments, "integration") ? textForm(arg(arguments, "integration")).trimmed() : QStringLiteral("manual");
+    db::Database& database = services.requireDatabase();
+    for (const auto& t : tags::getAbstractTags(database)) {
+      const QString shown = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
+      if (shown.toLower() == name.toLower())
+        throw ToolArgumentError(QStringLiteral("A tag with the name \"%1\" already exists").arg(shown));
+    }
+    QString code = name.toLower();
+    for (QChar& c : code)
+      if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) c = QLatin1Char('_');
+    tags::AbstractTag tag;
+    tag.id = services.uuid();
+    tag.tagTypeCode = code;
+    tag.customName = name;
+    tag.integration = integration;
+    tag.color = color;
+    tags::insertAbstractTag(database, tag);
+    return Json{{"success", true},
+                {"tagId", s(tag.id)},
+                {"name", s(name)},
+                {"message", s(QStringLiteral("Tag \"%1\" created successfully").arg(name))}};
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error creating tag"), errorText(e));
+    return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to create tag: ") + errorText(e))}};
+  }
+}
+
 }  // namespace
 
 assistant::AsyncAgentTool createTagTool(std::shared_ptr<AssistantToolServices> services) {
@@ -128,76 +162,35 @@ assistant::AsyncAgentTool createTagTool(std::shared_ptr<AssistantToolServices> s
 
 namespace {
 
-Json createTag(const AssistantToolServices& services, const Json& arguments) {
-  {
-    getLogger().debug(QStringLiteral("Creating tag with args: ") + QString::fromStdString(arguments.dump()));
-    try {
-      const QString name = present(arguments, "name") ? textForm(arg(arguments, "name")).trimmed() : QString();
-      if (name.isEmpty()) throw ToolArgumentError(QStringLiteral("name is required and cannot be empty"));
-      const QString color = present(arguments, "color") ? textForm(arg(arguments, "color")).trimmed() : QStringLiteral("#808080");
-      const QString integration =
-          present(arguments, "integration") ? textForm(arg(arguments, "integration")).trimmed() : QStringLiteral("manual");
-      db::Database& database = services.requireDatabase();
-      for (const auto& t : tags::getAbstractTags(database)) {
-        const QString shown = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
-        if (shown.toLower() == name.toLower())
-          throw ToolArgumentError(QStringLiteral("A tag with the name \"%1\" already exists").arg(shown));
-      }
-      QString code = name.toLower();
-      for (QChar& c : code)
-        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) c = QLatin1Char('_');
-      tags::AbstractTag tag;
-      tag.id = services.uuid();
-      tag.tagTypeCode = code;
-      tag.customName = name;
-      tag.integration = integration;
-      tag.color = color;
-      tags::insertAbstractTag(database, tag);
-      return Json{{"success", true},
-                  {"tagId", s(tag.id)},
-                  {"name", s(name)},
-                  {"message", s(QStringLiteral("Tag \"%1\" created successfully").arg(name))}};
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error creating tag"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to create tag: ") + errorText(e))}};
-    }
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // Store reads and writes on the worker; planned sessions change on the user-interface thread,
 // where the planning screens hear of it.
 WorkerStep assignTag(const AssistantToolServices& services, const Json& arguments) {
-  {
-    getLogger().debug(QStringLiteral("Assigning tag with args: ") + QString::fromStdString(arguments.dump()));
-    try {
-      db::Database& store = services.requireDatabase();
-      const Validated v = validate(store, arguments);
-      const QString tagId = v.tagId.trimmed();
-      const std::optional<QString> comment =
-          present(arguments, "comment") ? std::optional<QString>(textForm(arg(arguments, "comment")).trimmed()) : std::nullopt;
-      int assigned = 0, skipped = 0, failed = 0;
-      // What already carries the tag; grown as the call adds to it, so an item listed twice is
-      // placed once.
-      std::set<QString> taken;
-      std::vector<planning::PlannedTrainingSession> planned;
-      std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
-      if (v.targets.kind == TargetKind::sessionIds) {
-        for (const auto& row : store.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
-          if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
-      } else if (v.targets.kind == TargetKind::templateIds) {
-        for (const auto& row : store.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
-          if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
-      } else if (v.targets.kind == TargetKind::plannedSessionIds) {
-        plannedRepository = services.requirePlannedSessions();
-        planned = plannedRepository->getPlannedSessions();
-      }
-      db::Database* storePointer = &store;
-      auto apply = [=, &services]() mutable -> Json {
-        db::Database& database = *storePointer;
+  getLogger().debug(QStringLiteral("Assigning tag with args: ") + QString::fromStdString(arguments.dump()));
+  try {
+    db::Database& store = services.requireDatabase();
+    const Validated v = validate(store, arguments);
+    const QString tagId = v.tagId.trimmed();
+    const std::optional<QString> comment =
+        present(arguments, "comment") ? std::optional<QString>(textForm(arg(arguments, "comment")).trimmed()) : std::nullopt;
+    int assigned = 0, skipped = 0, failed = 0;
+    // What already carries the tag; grown as the call adds to it, so an item listed twice is
+    // placed once.
+    std::set<QString> taken;
+    std::vector<planning::PlannedTrainingSession> planned;
+    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
+    if (v.targets.kind == TargetKind::sessionIds) {
+      for (const auto& row : store.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
+        if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
+    } else if (v.targets.kind == TargetKind::templateIds) {
+      for (const auto& row : store.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
+        if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
+    } else if (v.targets.kind == TargetKind::plannedSessionIds) {
+      plannedRepository = services.requirePlannedSessions();
+      planned = plannedRepository->getPlannedSessions();
+    }
+    db::Database* storePointer = &store;
+    auto apply = [=, &services]() mutable -> Json {
+      db::Database& database = *storePointer;
       for (const QString& item : v.targets.items) {
         try {
           switch (v.targets.kind) {
@@ -292,13 +285,12 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
                                        {skipped, QStringLiteral("%1 skipped").arg(skipped)},
                                        {failed, QStringLiteral("%1 failed").arg(failed)}});
       return Json{{"success", failed == 0}, {"message", s(message)}};
-      };
-      if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
-      return answered(apply());
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
-      return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}});
-    }
+    };
+    if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
+    return answered(apply());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
+    return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}});
   }
 }
 
@@ -311,22 +303,21 @@ assistant::AsyncAgentTool assignTagTool(std::shared_ptr<AssistantToolServices> s
 namespace {
 
 WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
-  {
-    getLogger().debug(QStringLiteral("Untagging with args: ") + QString::fromStdString(arguments.dump()));
-    try {
-      db::Database& store = services.requireDatabase();
-      const Validated v = validate(store, arguments);
-      const QString tagId = v.tagId.trimmed();
-      int removed = 0, notFound = 0, failed = 0;
-      std::vector<planning::PlannedTrainingSession> planned;
-      std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
-      if (v.targets.kind == TargetKind::plannedSessionIds) {
-        plannedRepository = services.requirePlannedSessions();
-        planned = plannedRepository->getPlannedSessions();
-      }
-      db::Database* storePointer = &store;
-      auto apply = [=]() mutable -> Json {
-        db::Database& database = *storePointer;
+  getLogger().debug(QStringLiteral("Untagging with args: ") + QString::fromStdString(arguments.dump()));
+  try {
+    db::Database& store = services.requireDatabase();
+    const Validated v = validate(store, arguments);
+    const QString tagId = v.tagId.trimmed();
+    int removed = 0, notFound = 0, failed = 0;
+    std::vector<planning::PlannedTrainingSession> planned;
+    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
+    if (v.targets.kind == TargetKind::plannedSessionIds) {
+      plannedRepository = services.requirePlannedSessions();
+      planned = plannedRepository->getPlannedSessions();
+    }
+    db::Database* storePointer = &store;
+    auto apply = [=]() mutable -> Json {
+      db::Database& database = *storePointer;
       auto deleteRows = [&](const QString& where, const db::SqlArgs& args) {
         const auto rows = database.select(QStringLiteral("SELECT id FROM tags WHERE ") + where, args);
         if (rows.empty()) {
@@ -336,67 +327,66 @@ WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
         for (const auto& row : rows)
           if (const auto* id = std::get_if<QString>(&row.values()[0])) tags::deleteTag(database, *id);
         ++removed;
-      };
-      for (const QString& item : v.targets.items) {
-        try {
-          switch (v.targets.kind) {
-            case TargetKind::dates: {
-              const auto span = daySpan(item);
-              if (!span) {
-                ++failed;
-                break;
-              }
-              deleteRows(QStringLiteral("abstract_tag_id = ? AND start_day >= ? AND start_day <= ?"),
-                         {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
+    };
+    for (const QString& item : v.targets.items) {
+      try {
+        switch (v.targets.kind) {
+          case TargetKind::dates: {
+            const auto span = daySpan(item);
+            if (!span) {
+              ++failed;
               break;
             }
-            case TargetKind::sessionIds:
-              deleteRows(QStringLiteral("abstract_tag_id = ? AND session_id = ?"), {v.tagId, item});
-              break;
-            case TargetKind::templateIds: {
-              const auto rows = database.select(QStringLiteral("SELECT 1 FROM template_tags WHERE id = ?"), {item + QLatin1Char('_') + v.tagId});
-              if (rows.empty()) {
-                ++notFound;
-                break;
-              }
-              tags::removeTemplateTag(database, item, v.tagId);
-              ++removed;
-              break;
-            }
-            case TargetKind::plannedSessionIds: {
-              auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
-              if (it == planned.end()) {
-                ++failed;
-                break;
-              }
-              if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) == it->tagIds.end()) {
-                ++notFound;
-                break;
-              }
-              std::erase(it->tagIds, tagId);
-              plannedRepository->updatePlannedSession(*it);
-              ++removed;
-              break;
-            }
+            deleteRows(QStringLiteral("abstract_tag_id = ? AND start_day >= ? AND start_day <= ?"),
+                       {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
+            break;
           }
-        } catch (const std::exception& e) {
-          getLogger().error(QStringLiteral("Error removing tag for ") + item, errorText(e));
-          ++failed;
+          case TargetKind::sessionIds:
+            deleteRows(QStringLiteral("abstract_tag_id = ? AND session_id = ?"), {v.tagId, item});
+            break;
+          case TargetKind::templateIds: {
+            const auto rows = database.select(QStringLiteral("SELECT 1 FROM template_tags WHERE id = ?"), {item + QLatin1Char('_') + v.tagId});
+            if (rows.empty()) {
+              ++notFound;
+              break;
+            }
+            tags::removeTemplateTag(database, item, v.tagId);
+            ++removed;
+            break;
+          }
+          case TargetKind::plannedSessionIds: {
+            auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
+            if (it == planned.end()) {
+              ++failed;
+              break;
+            }
+            if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) == it->tagIds.end()) {
+              ++notFound;
+              break;
+            }
+            std::erase(it->tagIds, tagId);
+            plannedRepository->updatePlannedSession(*it);
+            ++removed;
+            break;
+          }
         }
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Error removing tag for ") + item, errorText(e));
+        ++failed;
       }
-      getLogger().info(QStringLiteral("Tag removal complete: %1 successful, %2 not found, %3 failed out of %4 total requests")
-                           .arg(removed).arg(notFound).arg(failed).arg(v.targets.items.size()));
-      const QString message = summary({{removed, countPart(removed, "tag", "tags", "removed")},
-                                       {notFound, QStringLiteral("%1 not found").arg(notFound)},
-                                       {failed, QStringLiteral("%1 failed").arg(failed)}});
-      return Json{{"success", failed == 0}, {"message", s(message)}};
-      };
-      if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
-      return answered(apply());
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
-      return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}});
     }
+    getLogger().info(QStringLiteral("Tag removal complete: %1 successful, %2 not found, %3 failed out of %4 total requests")
+                         .arg(removed).arg(notFound).arg(failed).arg(v.targets.items.size()));
+    const QString message = summary({{removed, countPart(removed, "tag", "tags", "removed")},
+                                     {notFound, QStringLiteral("%1 not found").arg(notFound)},
+                                     {failed, QStringLiteral("%1 failed").arg(failed)}});
+    return Json{{"success", failed == 0}, {"message", s(message)}};
+    };
+    if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
+    return answered(apply());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
+    return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}});
   }
 }
 
