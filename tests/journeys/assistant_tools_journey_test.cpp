@@ -20,6 +20,7 @@
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,8 @@ QString toolsChatText(JourneyDriver& app, QWidget* chat) {
   QString text;
   for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
     if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+    // The chat draws the answer as markdown.
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) text = body->markdownText();
   }
   return text;
 }
