@@ -287,7 +287,9 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
       return Json{{"success", failed == 0}, {"message", s(message)}};
     };
     if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
-    return answered(apply());
+    // One commit for the whole list instead of one per item; an item that fails is counted and
+    // the others stay.
+    return answered(store.transaction([&] { return apply(); }));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
     return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}});
@@ -383,7 +385,7 @@ WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
     return Json{{"success", failed == 0}, {"message", s(message)}};
     };
     if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
-    return answered(apply());
+    return answered(store.transaction([&] { return apply(); }));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
     return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}});
