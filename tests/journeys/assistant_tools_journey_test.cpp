@@ -140,7 +140,7 @@ TEST_P(AssistantToolsJourney, TheAssistantReadsARunTagsItFromCodeWritesATemplate
   auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   ASSERT_TRUE(templates);
 
-  QWidget* chat = openToolsChat(app);
+  QWidget* chat = openChat(app);
   ASSERT_TRUE(chat) << "no assistant chat opened";
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Tag my last run as hard and open it"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
