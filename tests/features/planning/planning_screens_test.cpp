@@ -12,6 +12,8 @@
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "features/planning/state/planning_state.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -269,6 +271,54 @@ TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewO
   EXPECT_NEAR(widget.title()->crossFadeProgress(), 0.5, 0.01);
   clock.advance(CalendarTitleLabel::kCrossFadeMs / 2);
   EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 1.0);
+}
+
+// The mode buttons trade their looks over 200 ms once the mode has changed (after the fade out).
+TEST_F(PlanningAnimationsTest, TheModeButtonsTradeTheirLooksOverTwoHundredMilliseconds) {
+  MultiLevelCalendarWidget widget(ctx, false);
+  widget.resize(1200, 800);
+  widget.show();
+  test::processPendingEvents();
+  clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
+  const auto& cs = ui::currentTheme().colorScheme;
+  auto* month = widget.modeButton(CalendarViewMode::month);
+  auto* week = widget.modeButton(CalendarViewMode::week);
+  struct Look {
+    const char* when;
+    double monthLow, monthHigh, weekLow, weekHigh;
+  };
+  const auto check = [&](const Look& look) {
+    EXPECT_GE(month->selection(), look.monthLow - 1e-9) << look.when;
+    EXPECT_LE(month->selection(), look.monthHigh + 1e-9) << look.when;
+    EXPECT_GE(week->selection(), look.weekLow - 1e-9) << look.when;
+    EXPECT_LE(week->selection(), look.weekHigh + 1e-9) << look.when;
+  };
+  // The shown mode's button stands in its look from the start, without a transition.
+  check({"at the start", 1, 1, 0, 0});
+  EXPECT_EQ(month->textColor(), cs.primary);
+  EXPECT_EQ(month->textWeight(), 600);
+  EXPECT_EQ(month->backgroundColor().rgba(), ui::withOpacity(cs.primary, 0.1).rgba());
+  EXPECT_EQ(week->textColor(), cs.onSurface);
+  EXPECT_EQ(week->textWeight(), 400);
+  EXPECT_EQ(week->backgroundColor().alpha(), 0);
+
+  QTest::mouseClick(week, Qt::LeftButton);
+  test::processPendingEvents();
+  clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
+  ASSERT_EQ(calendar->viewMode(), CalendarViewMode::week);
+  test::processPendingEvents();
+  check({"as the mode changes", 1, 1, 0, 0});
+  clock.advance(CalendarModeButton::kLookMs / 2);
+  check({"half way", 0.3, 0.7, 0.3, 0.7});
+  EXPECT_NE(week->textColor(), cs.onSurface);
+  EXPECT_NE(week->textColor(), cs.primary);
+  clock.advance(CalendarModeButton::kLookMs / 2);
+  check({"after 200 ms", 0, 0, 1, 1});
+  EXPECT_EQ(week->textColor(), cs.primary);
+  EXPECT_EQ(week->textWeight(), 600);
+  EXPECT_EQ(month->textColor(), cs.onSurface);
+  EXPECT_EQ(month->textWeight(), 400);
+  EXPECT_EQ(month->backgroundColor().alpha(), 0);
 }
 
 TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
