@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPointer>
+#include <QImage>
 #include <QTest>
 
 #include "support/event_driving.h"
@@ -352,6 +353,71 @@ TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
     EXPECT_LE(block->hoverScale(), step.high + 1e-9);
   }
   EXPECT_DOUBLE_EQ(block->dragOpacity(), 1.0);
+}
+
+// What follows the pointer in a drag is styled for the drag, not a picture of the widget: a
+// block's card at most 120 x 40 with its status border, a template's card 280 px wide, both
+// raised and held where they were grabbed.
+TEST_F(PlanningAnimationsTest, DraggedBlocksAndTemplatesShowTheirOwnRaisedCards) {
+  const auto& cs = ui::currentTheme().colorScheme;
+  struct Case {
+    const char* label;
+    bool linked;
+    QSize block;
+    QPoint grab;
+    QSize card;
+    QPoint held;
+  };
+  const std::vector<Case> cases{
+      {"a wide block is cut to 120 x 40", false, {200, 60}, {150, 50}, {120, 40}, {119, 39}},
+      {"a small block keeps its size", true, {90, 30}, {10, 12}, {90, 30}, {10, 12}},
+  };
+  for (const auto& c : cases) {
+    const auto feedback = plannedBlockDragFeedback(QStringLiteral("Tempo"), c.linked, 12, c.block, c.grab);
+    EXPECT_EQ(feedback.card.size(), c.card) << c.label;
+    EXPECT_TRUE(QRect(QPoint(0, 0), feedback.pixmap.size()).contains(feedback.card)) << c.label;
+    EXPECT_GT(feedback.pixmap.width(), c.card.width()) << c.label << ": no room for the shadow";
+    EXPECT_EQ(feedback.hotSpot, feedback.card.topLeft() + c.held) << c.label;
+    const QImage image = feedback.pixmap.toImage();
+    const QColor edge = image.pixelColor(feedback.card.left() + 1, feedback.card.center().y());
+    const QColor status = c.linked ? kLinkedColor : kUnlinkedColor;
+    EXPECT_LT(std::abs(edge.red() - status.red()) + std::abs(edge.green() - status.green()) + std::abs(edge.blue() - status.blue()), 60)
+        << c.label << ": the border is not in the status colour";
+    // Outside the card only the shadow: faint, never opaque.
+    EXPECT_LT(image.pixelColor(feedback.card.center().x(), feedback.card.bottom() + 3).alpha(), 128) << c.label;
+  }
+
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
+  t.totalTimePlanned = 1.0;
+  TemplateListItem item(t, ctx, {}, true);
+  item.resize(276, 200);
+  const auto feedback = item.dragFeedback(QPoint(20, 30));
+  EXPECT_EQ(feedback.card.width(), TemplateListItem::kDragFeedbackWidth);
+  EXPECT_GT(feedback.card.height(), 40);
+  EXPECT_EQ(feedback.hotSpot, feedback.card.topLeft() + QPoint(20, 30));
+  const QImage image = feedback.pixmap.toImage();
+  // Rounded corners: the card's very corner is the shadow's, its inside the card's own colour.
+  EXPECT_LT(image.pixelColor(feedback.card.topLeft()).alpha(), 200);
+  EXPECT_EQ(image.pixelColor(feedback.card.left() + 4, feedback.card.bottom() - 4).rgb(), cs.surfaceContainerLow.rgb());
+}
+
+// While a block is dragged, a faded copy stays in its slot; afterwards the block is itself again.
+TEST_F(PlanningAnimationsTest, ADraggedBlockLeavesAFadedCopyInItsSlot) {
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
+  const PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
+  HoverableSessionWidget block(s, t, false, 12, TimeSlotInfo{}, ctx);
+  block.resize(120, 56);
+  const QImage before = block.grab().toImage();
+  block.setDragging(true);
+  EXPECT_DOUBLE_EQ(block.dragOpacity(), 0.3);
+  block.setGraphicsEffect(nullptr);  // the copy's own look, without the fade over it
+  const QImage copy = block.grab().toImage();
+  EXPECT_NE(copy, before);
+  const QColor edge = copy.pixelColor(2, copy.height() / 2);
+  EXPECT_GT(edge.red(), edge.blue()) << "the copy's border is not the orange of an unlinked session";
+  block.setDragging(false);
+  EXPECT_DOUBLE_EQ(block.dragOpacity(), 1.0);
+  EXPECT_FALSE(block.isDragging());
 }
 
 // The scheduling dialog's rows and its fixed template carry the sport's icon in the dialog's

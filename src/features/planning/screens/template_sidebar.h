@@ -48,11 +48,16 @@ class TemplateListItem : public QFrame {
   QLineEdit* tagInput() const { return tagInput_; }
   // Half opacity while the card is dragged; 1 otherwise.
   void setDragFaded(bool faded);
+  // What follows the pointer: the same card 280 px wide on a raised surface (corner radius 8),
+  // its menu doing nothing; `grab` is where the pointer holds this card.
+  PlanningDragFeedback dragFeedback(const QPoint& grab) const;
+  static constexpr int kDragFeedbackWidth = 280;
   qreal dragOpacity() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void loadTags();
