@@ -6,6 +6,7 @@
 #include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/multi_level_calendar_widget.h"
 #include "features/planning/screens/planned_session_hover_overlay.h"
+#include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_screen_context.h"
 #include "features/planning/screens/planning_settings_dialog.h"
 #include "features/planning/screens/template_assignment_dialog.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QImage>
 #include <QTest>
 
@@ -418,6 +421,43 @@ TEST_F(PlanningAnimationsTest, ADraggedBlockLeavesAFadedCopyInItsSlot) {
   block.setDragging(false);
   EXPECT_DOUBLE_EQ(block.dragOpacity(), 1.0);
   EXPECT_FALSE(block.isDragging());
+}
+
+// The phone's templates sheet builds the cards in view (and one below); the others are built as a
+// scroll brings them in, and a search lists its matches the same way.
+TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeIntoView) {
+  for (int i = 0; i < 40; ++i)
+    templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("t-%1").arg(i), QStringLiteral("Session %1").arg(i),
+                                                    i % 2 ? WorkoutType::bike : WorkoutType::run, QDateTime()));
+  planning->refresh();
+  PlanningTemplatesSheet sheet(ctx, {}, {});
+  sheet.resize(500, 800);
+  sheet.show();
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_EQ(sheet.listedTemplates(), 40);
+  const int first = sheet.builtCards();
+  EXPECT_GT(first, 0) << "nothing in view was built";
+  EXPECT_LT(first, 12) << "cards out of view were built up front";
+  // Scrolled to the end, the last cards are built too.
+  sheet.list()->verticalScrollBar()->setValue(sheet.list()->verticalScrollBar()->maximum());
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_GT(sheet.builtCards(), first);
+  const auto built = [&sheet] {
+    QStringList titles;
+    for (auto* card : sheet.findChildren<TemplateListItem*>())
+      if (!card->property("leaving").toBool() && card->isVisibleTo(&sheet)) titles << card->templateRecord().title;
+    return titles;
+  };
+  EXPECT_TRUE(built().contains(QStringLiteral("Session 39")));
+  // A search lists its matches and builds those in view.
+  sheet.setSearchText(QStringLiteral("bike"));
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_EQ(sheet.listedTemplates(), 20);
+  EXPECT_GT(sheet.builtCards(), 0);
+  EXPECT_LT(sheet.builtCards(), 12);
 }
 
 // The scheduling dialog's rows and its fixed template carry the sport's icon in the dialog's

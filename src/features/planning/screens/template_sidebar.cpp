@@ -250,10 +250,6 @@ qreal TemplateListItem::dragOpacity() const {
 
 // ---- TemplateCardSlot ----
 
-namespace {
-// Where a card that is not built yet stands: about the height of a collapsed card.
-constexpr int kEstimatedCardHeight = 170;
-}  // namespace
 
 TemplateCardSlot::TemplateCardSlot(TrainingSessionTemplate t, int estimatedHeight, QWidget* parent)
     : QWidget(parent), template_(std::move(t)) {
@@ -264,12 +260,36 @@ TemplateCardSlot::TemplateCardSlot(TrainingSessionTemplate t, int estimatedHeigh
 
 TemplateListItem* TemplateCardSlot::build(const PlanningScreenContext& ctx,
                                           const std::function<void(QWidget*, const TrainingSessionTemplate&)>& onContextMenu) {
+  return buildWith([&](QWidget* parent) { return new TemplateListItem(template_, ctx, onContextMenu, true, parent); });
+}
+
+TemplateListItem* TemplateCardSlot::buildWith(const std::function<QWidget*(QWidget* parent)>& make) {
   if (card_) return card_;
   setMinimumHeight(0);
   setMaximumHeight(QWIDGETSIZE_MAX);
-  card_ = new TemplateListItem(template_, ctx, onContextMenu, true, this);
-  layout()->addWidget(card_);
+  QWidget* content = make(this);
+  card_ = qobject_cast<TemplateListItem*>(content);
+  if (!card_) card_ = content->findChild<TemplateListItem*>();
+  layout()->addWidget(content);
   return card_;
+}
+
+void buildPlacesInView(QScrollArea* scroll, const std::vector<TemplateCardSlot*>& places,
+                       const std::function<void(TemplateCardSlot*)>& build) {
+  if (!scroll->isVisible() || !scroll->widget()) return;
+  // The area gives its list a new size only on a later layout request: sized now, the places
+  // stand where they will be drawn, not squeezed into the list's old size.
+  QWidget* body = scroll->widget();
+  const int needed = body->sizeHint().height();
+  if (scroll->widgetResizable() && needed > body->height()) body->resize(body->width(), needed);
+  if (body->layout()) body->layout()->activate();
+  const int top = scroll->verticalScrollBar()->value();
+  const int bottom = top + scroll->viewport()->height() + kEstimatedCardHeight;
+  for (auto* place : places) {
+    if (place->card() || !place->isVisibleTo(scroll->widget())) continue;
+    const QRect g = place->geometry();
+    if (g.bottom() >= top && g.top() <= bottom) build(place);
+  }
 }
 
 // ---- TemplateSidebar ----
@@ -444,15 +464,7 @@ void TemplateSidebar::scheduleBuildInView() {
 
 void TemplateSidebar::buildCardsInView() {
   if (!isVisible()) return;
-  listBody_->layout()->activate();
-  // The view and a card's height below it, so a scroll finds its next card built.
-  const int top = scroll_->verticalScrollBar()->value();
-  const int bottom = top + scroll_->viewport()->height() + kEstimatedCardHeight;
-  for (auto* slot : shown_) {
-    if (slot->card()) continue;
-    const QRect g = slot->geometry();
-    if (g.bottom() >= top && g.top() <= bottom) slot->build(ctx_, actions_.onTemplateContextMenu);
-  }
+  buildPlacesInView(scroll_, shown_, [this](TemplateCardSlot* slot) { slot->build(ctx_, actions_.onTemplateContextMenu); });
 }
 
 void confirmTemplateDelete(QWidget* context, PlanningState& planning, const TrainingSessionTemplate& t) {

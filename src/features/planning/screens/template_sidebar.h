@@ -82,11 +82,19 @@ class TemplateCardSlot : public QWidget {
   TemplateListItem* card() const { return card_; }
   TemplateListItem* build(const PlanningScreenContext& ctx,
                           const std::function<void(QWidget* at, const TrainingSessionTemplate&)>& onContextMenu);
+  // Builds the place's content with `make` (which returns it, the card inside it); once only.
+  TemplateListItem* buildWith(const std::function<QWidget*(QWidget* parent)>& make);
 
  private:
   TrainingSessionTemplate template_;
   TemplateListItem* card_ = nullptr;
 };
+
+// The places of a scrolling list whose cards are built when they come into view, with one
+// estimated card's height below it, so a scroll finds its next card built.
+void buildPlacesInView(QScrollArea* scroll, const std::vector<TemplateCardSlot*>& places,
+                       const std::function<void(TemplateCardSlot*)>& build);
+inline constexpr int kEstimatedCardHeight = 170;
 
 // The desktop page's 300-px column of templates: new, refresh, settings, search, the FIT
 // folder (when the FIT export is on) and the draggable cards.
