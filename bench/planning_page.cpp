@@ -35,7 +35,8 @@ namespace {
 
 double elapsedMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-int runPlanningPageBench() {
+// `--search-rounds N` types N more keystrokes after the timed one (for a profiler).
+int runPlanningPageBench(int searchRounds) {
   QTemporaryDir dir;
   const QString folder = dir.path();
   Json templates = Json::array();
@@ -141,6 +142,8 @@ int runPlanningPageBench() {
   timer.restart();
   page.planningState()->updatePlannedSession(moved);
   calendar.reloadCurrentView();
+  // The week it redraws belongs to the move, not to the keystroke timed next.
+  QCoreApplication::processEvents();
   const double moveMs = double(timer.nsecsElapsed()) / 1e6;
 
   double searchMs = 0;
@@ -149,6 +152,12 @@ int runPlanningPageBench() {
     sidebar->setSearchText(QStringLiteral("template 1"));
     QCoreApplication::processEvents();
     searchMs = double(timer.nsecsElapsed()) / 1e6;
+    const QString queries[] = {QStringLiteral("template 2"), QStringLiteral("template 1"), QStringLiteral("template 12"),
+                               QStringLiteral("")};
+    for (int i = 0; i < searchRounds; ++i) {
+      sidebar->setSearchText(queries[i % 4]);
+      QCoreApplication::processEvents();
+    }
   }
   std::printf("page first shown (states, 300 cards, month): %8.2f ms   target < 500 ms (%d cards in view built)\n",
               pageMs, page.sidebar() ? builtAtStart : 0);
@@ -167,5 +176,9 @@ int runPlanningPageBench() {
 int main(int argc, char** argv) {
   vadavuv::pinProcessTimeZone();
   QApplication application(argc, argv);
-  return vadavuv::planning::runPlanningPageBench();
+  int searchRounds = 0;
+  const QStringList args = QCoreApplication::arguments();
+  const int at = args.indexOf(QStringLiteral("--search-rounds"));
+  if (at >= 0 && at + 1 < args.size()) searchRounds = args[at + 1].toInt();
+  return vadavuv::planning::runPlanningPageBench(searchRounds);
 }

@@ -6,12 +6,15 @@
 #include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/multi_level_calendar_widget.h"
 #include "features/planning/screens/planned_session_hover_overlay.h"
+#include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_screen_context.h"
 #include "features/planning/screens/planning_settings_dialog.h"
 #include "features/planning/screens/template_assignment_dialog.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "features/planning/state/planning_state.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -23,6 +26,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QImage>
 #include <QTest>
 
 #include "support/event_driving.h"
@@ -271,6 +277,54 @@ TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewO
   EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 1.0);
 }
 
+// The mode buttons trade their looks over 200 ms once the mode has changed (after the fade out).
+TEST_F(PlanningAnimationsTest, TheModeButtonsTradeTheirLooksOverTwoHundredMilliseconds) {
+  MultiLevelCalendarWidget widget(ctx, false);
+  widget.resize(1200, 800);
+  widget.show();
+  test::processPendingEvents();
+  clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
+  const auto& cs = ui::currentTheme().colorScheme;
+  auto* month = widget.modeButton(CalendarViewMode::month);
+  auto* week = widget.modeButton(CalendarViewMode::week);
+  struct Look {
+    const char* when;
+    double monthLow, monthHigh, weekLow, weekHigh;
+  };
+  const auto check = [&](const Look& look) {
+    EXPECT_GE(month->selection(), look.monthLow - 1e-9) << look.when;
+    EXPECT_LE(month->selection(), look.monthHigh + 1e-9) << look.when;
+    EXPECT_GE(week->selection(), look.weekLow - 1e-9) << look.when;
+    EXPECT_LE(week->selection(), look.weekHigh + 1e-9) << look.when;
+  };
+  // The shown mode's button stands in its look from the start, without a transition.
+  check({"at the start", 1, 1, 0, 0});
+  EXPECT_EQ(month->textColor(), cs.primary);
+  EXPECT_EQ(month->textWeight(), 600);
+  EXPECT_EQ(month->backgroundColor().rgba(), ui::withOpacity(cs.primary, 0.1).rgba());
+  EXPECT_EQ(week->textColor(), cs.onSurface);
+  EXPECT_EQ(week->textWeight(), 400);
+  EXPECT_EQ(week->backgroundColor().alpha(), 0);
+
+  QTest::mouseClick(week, Qt::LeftButton);
+  test::processPendingEvents();
+  clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
+  ASSERT_EQ(calendar->viewMode(), CalendarViewMode::week);
+  test::processPendingEvents();
+  check({"as the mode changes", 1, 1, 0, 0});
+  clock.advance(CalendarModeButton::kLookMs / 2);
+  check({"half way", 0.3, 0.7, 0.3, 0.7});
+  EXPECT_NE(week->textColor(), cs.onSurface);
+  EXPECT_NE(week->textColor(), cs.primary);
+  clock.advance(CalendarModeButton::kLookMs / 2);
+  check({"after 200 ms", 0, 0, 1, 1});
+  EXPECT_EQ(week->textColor(), cs.primary);
+  EXPECT_EQ(week->textWeight(), 600);
+  EXPECT_EQ(month->textColor(), cs.onSurface);
+  EXPECT_EQ(month->textWeight(), 400);
+  EXPECT_EQ(month->backgroundColor().alpha(), 0);
+}
+
 TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
   QWidget window;
   window.resize(600, 400);
@@ -302,6 +356,108 @@ TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
     EXPECT_LE(block->hoverScale(), step.high + 1e-9);
   }
   EXPECT_DOUBLE_EQ(block->dragOpacity(), 1.0);
+}
+
+// What follows the pointer in a drag is styled for the drag, not a picture of the widget: a
+// block's card at most 120 x 40 with its status border, a template's card 280 px wide, both
+// raised and held where they were grabbed.
+TEST_F(PlanningAnimationsTest, DraggedBlocksAndTemplatesShowTheirOwnRaisedCards) {
+  const auto& cs = ui::currentTheme().colorScheme;
+  struct Case {
+    const char* label;
+    bool linked;
+    QSize block;
+    QPoint grab;
+    QSize card;
+    QPoint held;
+  };
+  const std::vector<Case> cases{
+      {"a wide block is cut to 120 x 40", false, {200, 60}, {150, 50}, {120, 40}, {119, 39}},
+      {"a small block keeps its size", true, {90, 30}, {10, 12}, {90, 30}, {10, 12}},
+  };
+  for (const auto& c : cases) {
+    const auto feedback = plannedBlockDragFeedback(QStringLiteral("Tempo"), c.linked, 12, c.block, c.grab);
+    EXPECT_EQ(feedback.card.size(), c.card) << c.label;
+    EXPECT_TRUE(QRect(QPoint(0, 0), feedback.pixmap.size()).contains(feedback.card)) << c.label;
+    EXPECT_GT(feedback.pixmap.width(), c.card.width()) << c.label << ": no room for the shadow";
+    EXPECT_EQ(feedback.hotSpot, feedback.card.topLeft() + c.held) << c.label;
+    const QImage image = feedback.pixmap.toImage();
+    const QColor edge = image.pixelColor(feedback.card.left() + 1, feedback.card.center().y());
+    const QColor status = c.linked ? kLinkedColor : kUnlinkedColor;
+    EXPECT_LT(std::abs(edge.red() - status.red()) + std::abs(edge.green() - status.green()) + std::abs(edge.blue() - status.blue()), 60)
+        << c.label << ": the border is not in the status colour";
+    // Outside the card only the shadow: faint, never opaque.
+    EXPECT_LT(image.pixelColor(feedback.card.center().x(), feedback.card.bottom() + 3).alpha(), 128) << c.label;
+  }
+
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
+  t.totalTimePlanned = 1.0;
+  TemplateListItem item(t, ctx, {}, true);
+  item.resize(276, 200);
+  const auto feedback = item.dragFeedback(QPoint(20, 30));
+  EXPECT_EQ(feedback.card.width(), TemplateListItem::kDragFeedbackWidth);
+  EXPECT_GT(feedback.card.height(), 40);
+  EXPECT_EQ(feedback.hotSpot, feedback.card.topLeft() + QPoint(20, 30));
+  const QImage image = feedback.pixmap.toImage();
+  // Rounded corners: the card's very corner is the shadow's, its inside the card's own colour.
+  EXPECT_LT(image.pixelColor(feedback.card.topLeft()).alpha(), 200);
+  EXPECT_EQ(image.pixelColor(feedback.card.left() + 4, feedback.card.bottom() - 4).rgb(), cs.surfaceContainerLow.rgb());
+}
+
+// While a block is dragged, a faded copy stays in its slot; afterwards the block is itself again.
+TEST_F(PlanningAnimationsTest, ADraggedBlockLeavesAFadedCopyInItsSlot) {
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
+  const PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
+  HoverableSessionWidget block(s, t, false, 12, TimeSlotInfo{}, ctx);
+  block.resize(120, 56);
+  const QImage before = block.grab().toImage();
+  block.setDragging(true);
+  EXPECT_DOUBLE_EQ(block.dragOpacity(), 0.3);
+  block.setGraphicsEffect(nullptr);  // the copy's own look, without the fade over it
+  const QImage copy = block.grab().toImage();
+  EXPECT_NE(copy, before);
+  const QColor edge = copy.pixelColor(2, copy.height() / 2);
+  EXPECT_GT(edge.red(), edge.blue()) << "the copy's border is not the orange of an unlinked session";
+  block.setDragging(false);
+  EXPECT_DOUBLE_EQ(block.dragOpacity(), 1.0);
+  EXPECT_FALSE(block.isDragging());
+}
+
+// The phone's templates sheet builds the cards in view (and one below); the others are built as a
+// scroll brings them in, and a search lists its matches the same way.
+TEST_F(PlanningAnimationsTest, ThePhoneTemplatesSheetBuildsItsCardsAsTheyComeIntoView) {
+  for (int i = 0; i < 40; ++i)
+    templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("t-%1").arg(i), QStringLiteral("Session %1").arg(i),
+                                                    i % 2 ? WorkoutType::bike : WorkoutType::run, QDateTime()));
+  planning->refresh();
+  PlanningTemplatesSheet sheet(ctx, {}, {});
+  sheet.resize(500, 800);
+  sheet.show();
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_EQ(sheet.listedTemplates(), 40);
+  const int first = sheet.builtCards();
+  EXPECT_GT(first, 0) << "nothing in view was built";
+  EXPECT_LT(first, 12) << "cards out of view were built up front";
+  // Scrolled to the end, the last cards are built too.
+  sheet.list()->verticalScrollBar()->setValue(sheet.list()->verticalScrollBar()->maximum());
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_GT(sheet.builtCards(), first);
+  const auto built = [&sheet] {
+    QStringList titles;
+    for (auto* card : sheet.findChildren<TemplateListItem*>())
+      if (!card->property("leaving").toBool() && card->isVisibleTo(&sheet)) titles << card->templateRecord().title;
+    return titles;
+  };
+  EXPECT_TRUE(built().contains(QStringLiteral("Session 39")));
+  // A search lists its matches and builds those in view.
+  sheet.setSearchText(QStringLiteral("bike"));
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_EQ(sheet.listedTemplates(), 20);
+  EXPECT_GT(sheet.builtCards(), 0);
+  EXPECT_LT(sheet.builtCards(), 12);
 }
 
 // The scheduling dialog's rows and its fixed template carry the sport's icon in the dialog's

@@ -15,11 +15,87 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace vadavuv::planning {
 
 namespace {
 
+QColor mixed(const QColor& from, const QColor& to, qreal t) {
+  const auto lerp = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
+  return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()), lerp(from.blueF(), to.blueF()),
+                          lerp(from.alphaF(), to.alphaF()));
+}
+
 }  // namespace
+
+CalendarModeButton::CalendarModeButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+  setText(label);
+  setAccessibleName(label);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  look_ = new QVariantAnimation(this);
+  look_->setObjectName(QStringLiteral("modeButtonLook"));
+  look_->setDuration(kLookMs);
+  connect(look_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    selection_ = v.toReal();
+    update();
+  });
+}
+
+void CalendarModeButton::setCurrent(bool current) {
+  const qreal target = current ? 1.0 : 0.0;
+  if (!lookSet_) {
+    lookSet_ = true;
+    current_ = current;
+    selection_ = target;
+    update();
+    return;
+  }
+  if (current == current_) return;
+  current_ = current;
+  // From wherever the look stands now, so a quick second press turns it back smoothly.
+  look_->stop();
+  look_->setStartValue(selection_);
+  look_->setEndValue(target);
+  look_->start();
+}
+
+QColor CalendarModeButton::textColor() const {
+  const auto& cs = ui::currentTheme().colorScheme;
+  return mixed(cs.onSurface, cs.primary, selection_);
+}
+
+QColor CalendarModeButton::backgroundColor() const {
+  return mixed(QColor(0, 0, 0, 0), ui::withOpacity(ui::currentTheme().colorScheme.primary, 0.1), selection_);
+}
+
+int CalendarModeButton::textWeight() const {
+  // Weights come in steps of 100, as a font has them.
+  return 400 + static_cast<int>(std::lround(selection_ * 2.0)) * 100;
+}
+
+QSize CalendarModeButton::sizeHint() const {
+  QFont f = font();
+  f.setWeight(QFont::DemiBold);
+  const QFontMetrics fm(f);
+  return {fm.horizontalAdvance(text()) + 28 + 2, fm.height() + 8 + 2};
+}
+
+void CalendarModeButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const auto& cs = ui::currentTheme().colorScheme;
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(hasFocus() ? cs.primary : cs.outlineVariant, 1));
+  p.setBrush(backgroundColor());
+  p.drawRoundedRect(r, 6, 6);
+  QFont f = font();
+  f.setWeight(static_cast<QFont::Weight>(textWeight()));
+  p.setFont(f);
+  p.setPen(textColor());
+  p.drawText(rect(), Qt::AlignCenter, text());
+}
 
 CalendarTitleLabel::CalendarTitleLabel(std::function<void()> onTap, QWidget* parent)
     : QLabel(parent), onTap_(std::move(onTap)) {
@@ -77,20 +153,15 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(const PlanningScreenContext& 
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(phone ? 8 : 16, phone ? 8 : 16, phone ? 8 : 16, 0);
   column_->setSpacing(phone ? 4 : 16);
-  const auto& cs = ui::currentTheme().colorScheme;
   auto* modes = new QHBoxLayout();
   modes->addStretch(1);
   for (CalendarViewMode mode : {CalendarViewMode::month, CalendarViewMode::week}) {
-    auto* b = new QPushButton(mode == CalendarViewMode::month ? QStringLiteral("Month") : QStringLiteral("Week"), this);
+    auto* b = new CalendarModeButton(mode == CalendarViewMode::month ? QStringLiteral("Month") : QStringLiteral("Week"), this);
     b->setObjectName(mode == CalendarViewMode::month ? QStringLiteral("modeMonth") : QStringLiteral("modeWeek"));
-    b->setCheckable(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { border:1px solid %1; border-radius:6px; padding:4px 14px; color:%2; }"
-                                    "QPushButton:checked { color:%3; font-weight:600; background:%4; }")
-                         .arg(cs.outlineVariant.name(), cs.onSurface.name(), cs.primary.name(),
-                              ui::withOpacity(cs.primary, 0.1).name(QColor::HexArgb)));
-    connect(b, &QPushButton::clicked, this, [this, mode] { switchView(mode); });
+    connect(b, &QAbstractButton::clicked, this, [this, mode] { switchView(mode); });
+    modes->addSpacing(4);
     modes->addWidget(b);
+    modes->addSpacing(4);
     modeButtons_.push_back(b);
   }
   modes->addStretch(1);
@@ -177,6 +248,10 @@ void MultiLevelCalendarWidget::applyOpacity(qreal opacity) {
   effect->setOpacity(opacity);
 }
 
+CalendarModeButton* MultiLevelCalendarWidget::modeButton(CalendarViewMode mode) const {
+  return modeButtons_[mode == CalendarViewMode::week ? 1 : 0];
+}
+
 qreal MultiLevelCalendarWidget::viewOpacity() const { return opacity_; }
 
 QString MultiLevelCalendarWidget::titleText() const { return title_->text(); }
@@ -185,7 +260,7 @@ void MultiLevelCalendarWidget::showMode() {
   title_->setTitle(ctx_.calendar->displayTitle());
   const CalendarViewMode mode = ctx_.calendar->viewMode();
   for (std::size_t i = 0; i < modeButtons_.size(); ++i)
-    static_cast<QPushButton*>(modeButtons_[i])->setChecked((i == 0) == (mode != CalendarViewMode::week));
+    modeButtons_[i]->setCurrent((i == 0) == (mode != CalendarViewMode::week));
   if (shownMode_ == mode || (shownMode_ && *shownMode_ != CalendarViewMode::week && mode != CalendarViewMode::week)) return;
   shownMode_ = mode;
   if (view_) {

@@ -3,6 +3,7 @@
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/screens/planning_screen_context.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
 
@@ -35,6 +36,35 @@ class CalendarTitleLabel : public QLabel {
   qreal progress_ = 1.0;
 };
 
+// A view-mode button: the current mode's reads in the primary colour at weight 600 on the primary
+// colour at 10 %, the others in the on-surface colour at weight 400 on nothing; the look moves
+// from one to the other over 200 ms.
+class CalendarModeButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  static constexpr int kLookMs = 200;
+  CalendarModeButton(const QString& label, QWidget* parent);
+  // Starts the change of look; the first call sets it at once.
+  void setCurrent(bool current);
+  bool isCurrent() const { return current_; }
+  // 0 for the look of another mode, 1 for the current mode's; between while it changes.
+  qreal selection() const { return selection_; }
+  QColor textColor() const;
+  QColor backgroundColor() const;
+  int textWeight() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QVariantAnimation* look_ = nullptr;
+  bool current_ = false;
+  bool lookSet_ = false;
+  qreal selection_ = 0.0;
+};
+
 // The planning calendar's header (Month/Week, previous, next, the period title that goes back to
 // today) over the month or week view; the header is compact on a phone.
 class MultiLevelCalendarWidget : public QWidget {
@@ -47,6 +77,7 @@ class MultiLevelCalendarWidget : public QWidget {
   QWidget* currentView() const { return view_; }
   QString titleText() const;
   CalendarTitleLabel* title() const { return title_; }
+  CalendarModeButton* modeButton(CalendarViewMode mode) const;
   // The shown view's opacity: it fades out before a mode change and in after it.
   qreal viewOpacity() const;
   // What pressing a mode button does.
@@ -62,7 +93,7 @@ class MultiLevelCalendarWidget : public QWidget {
   QWidget* view_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   CalendarTitleLabel* title_ = nullptr;
-  std::vector<QWidget*> modeButtons_;
+  std::vector<CalendarModeButton*> modeButtons_;
   std::optional<CalendarViewMode> shownMode_;
   std::optional<CalendarViewMode> pendingMode_;
   QVariantAnimation* fade_ = nullptr;

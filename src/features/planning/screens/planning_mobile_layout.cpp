@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vadavuv::planning {
@@ -181,9 +182,13 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
   connect(search, &ui::VadavuvDenseTextField::textChanged, this, [this](const QString& t) {
     query_ = t.toLower();
     rebuild();
+    // A new search lists from its first match.
+    scroll_->verticalScrollBar()->setValue(0);
   });
   column->addWidget(search);
   auto* scroll = new QScrollArea(this);
+  scroll_ = scroll;
+  scroll->setObjectName(QStringLiteral("templateSheetList"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   listBody_ = new QWidget(scroll);
@@ -192,6 +197,9 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
   list->setSpacing(8);
   scroll->setWidget(listBody_);
   column->addWidget(scroll, 1);
+  listBody_->installEventFilter(this);
+  scroll->viewport()->installEventFilter(this);
+  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleBuildInView(); });
   // A change of planned sessions or settings leaves the cards as they are.
   connect(ctx_.planning, &PlanningState::changed, this, [this] {
     if (templatesRevision_ != ctx_.planning->templatesRevision()) rebuild();
@@ -204,6 +212,7 @@ void PlanningTemplatesSheet::setSearchText(const QString& text) { static_cast<ui
 void PlanningTemplatesSheet::rebuild() {
   templatesRevision_ = ctx_.planning->templatesRevision();
   auto* list = static_cast<QVBoxLayout*>(listBody_->layout());
+  places_.clear();
   while (QLayoutItem* item = list->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
@@ -219,8 +228,46 @@ void PlanningTemplatesSheet::rebuild() {
     }, listBody_), 1);
     return;
   }
+  // Each template gets a place; its card is built when the place comes into view.
+  list->setEnabled(false);
   for (const auto& t : shown) {
-    auto* holder = new QWidget(listBody_);
+    auto* place = new TemplateCardSlot(t, kEstimatedCardHeight, listBody_);
+    places_.push_back(place);
+    list->addWidget(place);
+  }
+  list->addStretch(1);
+  list->setEnabled(true);
+  list->invalidate();
+  scheduleBuildInView();
+}
+
+int PlanningTemplatesSheet::builtCards() const {
+  int n = 0;
+  for (auto* place : places_) n += place->card() ? 1 : 0;
+  return n;
+}
+
+bool PlanningTemplatesSheet::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == listBody_ || watched == scroll_->viewport()) &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+    scheduleBuildInView();
+  return QDialog::eventFilter(watched, event);
+}
+
+void PlanningTemplatesSheet::scheduleBuildInView() {
+  if (buildScheduled_) return;
+  buildScheduled_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    buildScheduled_ = false;
+    buildPlacesInView(scroll_, places_, [this](TemplateCardSlot* place) {
+      place->buildWith([this, place](QWidget* parent) { return makeCard(place->templateRecord(), parent); });
+    });
+  }, Qt::QueuedConnection);
+}
+
+QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWidget* parent) {
+  {
+    auto* holder = new QWidget(parent);
     auto* hc = new QVBoxLayout(holder);
     hc->setContentsMargins(0, 0, 0, 0);
     hc->addWidget(new TemplateListItem(t, ctx_, {}, false, holder));
@@ -253,9 +300,8 @@ void PlanningTemplatesSheet::rebuild() {
     });
     bar->addWidget(remove);
     hc->addLayout(bar);
-    list->addWidget(holder);
+    return holder;
   }
-  list->addStretch(1);
 }
 
 int PlanningTemplatesSheet::exec() {

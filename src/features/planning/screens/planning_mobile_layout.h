@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QListWidget;
+class QScrollArea;
 
 namespace vadavuv::navigation {
 class SpeedDialFab;
@@ -18,6 +20,8 @@ class VadavuvIconButton;
 }
 
 namespace vadavuv::planning {
+
+class TemplateCardSlot;
 
 // Schedules a template at a picked day and time (the phone's form of the scheduling dialog).
 class ScheduleSessionSheet : public QDialog {
@@ -53,10 +57,22 @@ class PlanningTemplatesSheet : public QDialog {
                          std::function<void(const TrainingSessionTemplate&)> onEditTemplate, QWidget* parent = nullptr);
   int exec() override;
   void setSearchText(const QString& text);
+  // How many cards exist: they are built as they come into view.
+  int builtCards() const;
+  int listedTemplates() const { return static_cast<int>(places_.size()); }
+  QScrollArea* list() const { return scroll_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuild();
+  QWidget* makeCard(const TrainingSessionTemplate& t, QWidget* parent);
+  void scheduleBuildInView();
   PlanningScreenContext ctx_;
+  std::vector<TemplateCardSlot*> places_;
+  QScrollArea* scroll_ = nullptr;
+  bool buildScheduled_ = false;
   std::function<void()> onCreateTemplate_;
   std::function<void(const TrainingSessionTemplate&)> onEditTemplate_;
   QString query_;

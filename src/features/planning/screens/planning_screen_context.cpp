@@ -12,11 +12,61 @@
 
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vadavuv::planning {
+
+PlanningDragFeedback raisedDragFeedback(const QSize& card, int radius, const QPoint& grab,
+                                        const std::function<void(QPainter&, const QRect&)>& content) {
+  PlanningDragFeedback out;
+  out.card = QRect(QPoint(kDragShadow, kDragShadow - 2), card);
+  out.pixmap = QPixmap(card.width() + 2 * kDragShadow, card.height() + 2 * kDragShadow);
+  out.pixmap.fill(Qt::transparent);
+  QPainter p(&out.pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  // A soft shadow, a little below the card, fading outwards (elevation 4).
+  for (int i = kDragShadow; i >= 1; --i) {
+    p.setBrush(QColor(0, 0, 0, 10 + 4 * (kDragShadow - i)));
+    p.drawRoundedRect(QRectF(out.card.translated(0, 2)).adjusted(-i * 0.6, -i * 0.4, i * 0.6, i * 0.8), radius + i * 0.5,
+                      radius + i * 0.5);
+  }
+  p.setClipPath([&] {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(out.card), radius, radius);
+    return path;
+  }());
+  content(p, out.card);
+  const QPoint held(std::clamp(grab.x(), 0, std::max(0, card.width() - 1)), std::clamp(grab.y(), 0, std::max(0, card.height() - 1)));
+  out.hotSpot = out.card.topLeft() + held;
+  return out;
+}
+
+PlanningDragFeedback plannedBlockDragFeedback(const QString& title, bool linked, double fontSize, const QSize& blockSize,
+                                              const QPoint& grab) {
+  const QSize card(std::clamp(blockSize.width(), 1, 120), std::clamp(blockSize.height(), 1, 40));
+  return raisedDragFeedback(card, 4, grab, [&](QPainter& p, const QRect& r) {
+    const auto& cs = ui::currentTheme().colorScheme;
+    const QColor status = linked ? kLinkedColor : kUnlinkedColor;
+    const QRectF box = QRectF(r).adjusted(1, 1, -1, -1);
+    p.setBrush(ui::withOpacity(cs.surface, 0.9));
+    p.setPen(QPen(status, 2));
+    p.drawRoundedRect(box, 4, 4);
+    QFont f = p.font();
+    f.setPixelSize(std::max(1, static_cast<int>(fontSize)));
+    f.setWeight(QFont::Medium);
+    p.setFont(f);
+    p.setPen(cs.onSurface);
+    const QRectF text = box.adjusted(fontSize >= 12 ? 5 : 3, 1, -4, -1);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(f).elidedText(title, Qt::ElideRight, static_cast<int>(text.width())));
+  });
+}
 
 QIcon planningMenuIcon(int lucideIcon, int size) {
   QPixmap pm(size * 2, size * 2);

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QMimeData;
+class QPainter;
 class QWidget;
 
 namespace vadavuv::db {
@@ -58,6 +59,23 @@ struct PlanningDragPayload {
   static PlanningDragPayload fromMime(const QMimeData* mime);
   QMimeData* toMime() const;
 };
+
+// What follows the pointer in a drag: a raised card (a soft shadow of `kDragShadow` px around
+// it) and the point the pointer holds, which stays where the card was grabbed.
+struct PlanningDragFeedback {
+  QPixmap pixmap;
+  QRect card;  // the card inside the pixmap
+  QPoint hotSpot;
+};
+inline constexpr int kDragShadow = 6;
+// Paints `content` (the card's own look, at the card's size) on a raised surface of that corner
+// radius; `grab` is the pointer's place in the card.
+PlanningDragFeedback raisedDragFeedback(const QSize& card, int radius, const QPoint& grab,
+                                        const std::function<void(QPainter&, const QRect&)>& content);
+// A planned session's block while dragged: at most 120 x 40, the surface colour at 90 %, a 2-px
+// border in the status colour (linked green, else orange) and the title on one line.
+PlanningDragFeedback plannedBlockDragFeedback(const QString& title, bool linked, double fontSize, const QSize& blockSize,
+                                              const QPoint& grab);
 
 // Colours by sport: the month grid's table, and the week view's (fewer sports).
 QColor monthWorkoutTypeColor(WorkoutType type);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,8 +98,8 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   setObjectName(QStringLiteral("templateCard_") + template_.id);
   setAccessibleName(template_.title);
   const auto& cs = ui::currentTheme().colorScheme;
-  setStyleSheet(QStringLiteral("#templateCard_%1 { border:1px solid %2; border-radius:8px; background:%3; }")
-                    .arg(template_.id, cs.outlineVariant.name(), cs.surfaceContainerLow.name()));
+  // The frame is painted here: a style sheet on the card would put every widget inside it under
+  // the style-sheet style, which makes a card several times slower to build.
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 8);
   column->setSpacing(4);
@@ -144,6 +145,15 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
     bar->addWidget(actions);
   }
   column->addLayout(bar);
+}
+
+void TemplateListItem::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const auto& cs = ui::currentTheme().colorScheme;
+  p.setPen(QPen(cs.outlineVariant, 1));
+  p.setBrush(cs.surfaceContainerLow);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
 void TemplateListItem::loadTags() {
@@ -198,16 +208,29 @@ void TemplateListItem::mouseMoveEvent(QMouseEvent* event) {
   pressed_ = false;
   auto* drag = new QDrag(this);
   drag->setMimeData(PlanningDragPayload{PlanningDragPayload::Kind::templateId, template_.id}.toMime());
-  QPixmap pm(size());
-  pm.fill(Qt::transparent);
-  render(&pm);
-  drag->setPixmap(pm.scaledToWidth(std::min(280, width())));
-  drag->setHotSpot(pressPos_);
+  const PlanningDragFeedback feedback = dragFeedback(pressPos_);
+  drag->setPixmap(feedback.pixmap);
+  drag->setHotSpot(feedback.hotSpot);
   // The card stays in its place at half opacity while it is dragged.
   QPointer<TemplateListItem> self = this;
   setDragFaded(true);
   drag->exec(Qt::CopyAction);
   if (self) setDragFaded(false);
+}
+
+PlanningDragFeedback TemplateListItem::dragFeedback(const QPoint& grab) const {
+  // A copy of the card at the feedback's width; its menu does nothing.
+  TemplateListItem copy(template_, ctx_, {}, tagInput_ != nullptr, nullptr);
+  copy.setAttribute(Qt::WA_DontShowOnScreen);
+  copy.setFixedWidth(kDragFeedbackWidth);
+  copy.ensurePolished();
+  copy.layout()->activate();
+  const int h = copy.hasHeightForWidth() ? copy.heightForWidth(kDragFeedbackWidth) : copy.sizeHint().height();
+  copy.resize(kDragFeedbackWidth, std::max(h, copy.minimumSizeHint().height()));
+  copy.layout()->activate();
+  return raisedDragFeedback(copy.size(), 8, grab, [&copy](QPainter& p, const QRect& r) {
+    copy.render(&p, r.topLeft(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  });
 }
 
 void TemplateListItem::setDragFaded(bool faded) {
@@ -227,10 +250,6 @@ qreal TemplateListItem::dragOpacity() const {
 
 // ---- TemplateCardSlot ----
 
-namespace {
-// Where a card that is not built yet stands: about the height of a collapsed card.
-constexpr int kEstimatedCardHeight = 170;
-}  // namespace
 
 TemplateCardSlot::TemplateCardSlot(TrainingSessionTemplate t, int estimatedHeight, QWidget* parent)
     : QWidget(parent), template_(std::move(t)) {
@@ -241,12 +260,36 @@ TemplateCardSlot::TemplateCardSlot(TrainingSessionTemplate t, int estimatedHeigh
 
 TemplateListItem* TemplateCardSlot::build(const PlanningScreenContext& ctx,
                                           const std::function<void(QWidget*, const TrainingSessionTemplate&)>& onContextMenu) {
+  return buildWith([&](QWidget* parent) { return new TemplateListItem(template_, ctx, onContextMenu, true, parent); });
+}
+
+TemplateListItem* TemplateCardSlot::buildWith(const std::function<QWidget*(QWidget* parent)>& make) {
   if (card_) return card_;
   setMinimumHeight(0);
   setMaximumHeight(QWIDGETSIZE_MAX);
-  card_ = new TemplateListItem(template_, ctx, onContextMenu, true, this);
-  layout()->addWidget(card_);
+  QWidget* content = make(this);
+  card_ = qobject_cast<TemplateListItem*>(content);
+  if (!card_) card_ = content->findChild<TemplateListItem*>();
+  layout()->addWidget(content);
   return card_;
+}
+
+void buildPlacesInView(QScrollArea* scroll, const std::vector<TemplateCardSlot*>& places,
+                       const std::function<void(TemplateCardSlot*)>& build) {
+  if (!scroll->isVisible() || !scroll->widget()) return;
+  // The area gives its list a new size only on a later layout request: sized now, the places
+  // stand where they will be drawn, not squeezed into the list's old size.
+  QWidget* body = scroll->widget();
+  const int needed = body->sizeHint().height();
+  if (scroll->widgetResizable() && needed > body->height()) body->resize(body->width(), needed);
+  if (body->layout()) body->layout()->activate();
+  const int top = scroll->verticalScrollBar()->value();
+  const int bottom = top + scroll->viewport()->height() + kEstimatedCardHeight;
+  for (auto* place : places) {
+    if (place->card() || !place->isVisibleTo(scroll->widget())) continue;
+    const QRect g = place->geometry();
+    if (g.bottom() >= top && g.top() <= bottom) build(place);
+  }
 }
 
 // ---- TemplateSidebar ----
@@ -366,11 +409,16 @@ void TemplateSidebar::syncCards() {
 
 void TemplateSidebar::applyFilter() {
   shown_.clear();
+  // Showing a place lays its parents out at once: with the list's layout off, a search that shows
+  // a hundred places lays the list out once instead of a hundred times.
+  list_->setEnabled(false);
   for (auto* slot : slots_) {
     const bool visible = templateMatches(slot->templateRecord(), query_);
     if (visible) shown_.push_back(slot);
     if (slot->isVisibleTo(listBody_) != visible) slot->setVisible(visible);
   }
+  list_->setEnabled(true);
+  list_->invalidate();
   if (emptyState_) {
     list_->removeWidget(emptyState_);
     emptyState_->hide();
@@ -416,15 +464,7 @@ void TemplateSidebar::scheduleBuildInView() {
 
 void TemplateSidebar::buildCardsInView() {
   if (!isVisible()) return;
-  listBody_->layout()->activate();
-  // The view and a card's height below it, so a scroll finds its next card built.
-  const int top = scroll_->verticalScrollBar()->value();
-  const int bottom = top + scroll_->viewport()->height() + kEstimatedCardHeight;
-  for (auto* slot : shown_) {
-    if (slot->card()) continue;
-    const QRect g = slot->geometry();
-    if (g.bottom() >= top && g.top() <= bottom) slot->build(ctx_, actions_.onTemplateContextMenu);
-  }
+  buildPlacesInView(scroll_, shown_, [this](TemplateCardSlot* slot) { slot->build(ctx_, actions_.onTemplateContextMenu); });
 }
 
 void confirmTemplateDelete(QWidget* context, PlanningState& planning, const TrainingSessionTemplate& t) {

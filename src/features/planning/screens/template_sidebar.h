@@ -48,11 +48,16 @@ class TemplateListItem : public QFrame {
   QLineEdit* tagInput() const { return tagInput_; }
   // Half opacity while the card is dragged; 1 otherwise.
   void setDragFaded(bool faded);
+  // What follows the pointer: the same card 280 px wide on a raised surface (corner radius 8),
+  // its menu doing nothing; `grab` is where the pointer holds this card.
+  PlanningDragFeedback dragFeedback(const QPoint& grab) const;
+  static constexpr int kDragFeedbackWidth = 280;
   qreal dragOpacity() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void loadTags();
@@ -77,11 +82,19 @@ class TemplateCardSlot : public QWidget {
   TemplateListItem* card() const { return card_; }
   TemplateListItem* build(const PlanningScreenContext& ctx,
                           const std::function<void(QWidget* at, const TrainingSessionTemplate&)>& onContextMenu);
+  // Builds the place's content with `make` (which returns it, the card inside it); once only.
+  TemplateListItem* buildWith(const std::function<QWidget*(QWidget* parent)>& make);
 
  private:
   TrainingSessionTemplate template_;
   TemplateListItem* card_ = nullptr;
 };
+
+// The places of a scrolling list whose cards are built when they come into view, with one
+// estimated card's height below it, so a scroll finds its next card built.
+void buildPlacesInView(QScrollArea* scroll, const std::vector<TemplateCardSlot*>& places,
+                       const std::function<void(TemplateCardSlot*)>& build);
+inline constexpr int kEstimatedCardHeight = 170;
 
 // The desktop page's 300-px column of templates: new, refresh, settings, search, the FIT
 // folder (when the FIT export is on) and the draggable cards.

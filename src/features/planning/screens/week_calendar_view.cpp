@@ -51,7 +51,7 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
                                                double fontSize, const TimeSlotInfo& slot, const PlanningScreenContext& ctx,
                                                QWidget* parent)
     : QWidget(parent), session_(std::move(session)), template_(std::move(t)), linked_(linked), fontSize_(fontSize), ctx_(ctx) {
-  Q_UNUSED(slot);
+  slotHeight_ = slot.slotHeight;
   setObjectName(QStringLiteral("plannedBlock_") + session_.id);
   setAccessibleName(template_.title);
   setCursor(Qt::PointingHandCursor);
@@ -95,6 +95,38 @@ void HoverableSessionWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const auto& cs = ui::currentTheme().colorScheme;
+  if (dragging_) {
+    const QColor status = linked_ ? kLinkedColor : kUnlinkedColor;
+    const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+    p.setBrush(ui::withOpacity(cs.surface, 0.3));
+    p.setPen(QPen(ui::withOpacity(status, 0.5), 2));
+    p.drawRoundedRect(box, 4, 4);
+    QFont f = font();
+    f.setPixelSize(static_cast<int>(fontSize_));
+    f.setWeight(QFont::Medium);
+    p.setFont(f);
+    p.setPen(cs.onSurface);
+    const QRectF textRect = box.adjusted(fontSize_ >= 12 ? 4 : 2, fontSize_ >= 12 ? 2 : 1, -(fontSize_ >= 12 ? 4 : 2), -1);
+    const QFontMetrics fm(f);
+    const bool twoLines = slotHeight_ >= 40 && textRect.height() >= 2 * fm.height();
+    if (!twoLines) {
+      p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(template_.title, Qt::ElideRight, int(textRect.width())));
+      return;
+    }
+    // Up to two lines: the first breaks at a word, the second is cut with an ellipsis.
+    int cut = template_.title.size();
+    while (cut > 0 && fm.horizontalAdvance(template_.title.left(cut)) > textRect.width()) {
+      const int space = template_.title.lastIndexOf(QLatin1Char(' '), cut - 1);
+      cut = space > 0 ? space : cut - 1;
+    }
+    const QString line1 = template_.title.left(cut).trimmed();
+    const QString line2 = fm.elidedText(template_.title.mid(cut).trimmed(), Qt::ElideRight, int(textRect.width()));
+    p.drawText(QRectF(textRect.left(), textRect.top(), textRect.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line1);
+    if (!line2.isEmpty())
+      p.drawText(QRectF(textRect.left(), textRect.top() + fm.height(), textRect.width(), fm.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, line2);
+    return;
+  }
   const QColor border = weekWorkoutTypeColor(template_.workoutType);
   // Slightly larger while hovered, about the block's centre.
   if (!qFuzzyCompare(scale_, 1.0)) {
@@ -165,18 +197,30 @@ void HoverableSessionWidget::mouseMoveEvent(QMouseEvent* event) {
   removeHoverCard();
   auto* drag = new QDrag(this);
   drag->setMimeData(PlanningDragPayload{PlanningDragPayload::Kind::plannedSessionId, session_.id}.toMime());
-  QPixmap pm(std::min(width(), 120), std::min(height(), 40));
-  pm.fill(Qt::transparent);
-  render(&pm);
-  drag->setPixmap(pm);
-  drag->setHotSpot(pressPos_);
-  // A faded copy stays in the slot while the block is dragged.
+  const PlanningDragFeedback feedback = dragFeedback(pressPos_);
+  drag->setPixmap(feedback.pixmap);
+  drag->setHotSpot(feedback.hotSpot);
   QPointer<HoverableSessionWidget> self = this;
-  auto* faded = new QGraphicsOpacityEffect(this);
-  faded->setOpacity(0.3);
-  setGraphicsEffect(faded);
+  setDragging(true);
   drag->exec(Qt::MoveAction);
-  if (self) setGraphicsEffect(nullptr);
+  if (self) setDragging(false);
+}
+
+PlanningDragFeedback HoverableSessionWidget::dragFeedback(const QPoint& grab) const {
+  return plannedBlockDragFeedback(template_.title, linked_, fontSize_, size(), grab);
+}
+
+void HoverableSessionWidget::setDragging(bool dragging) {
+  if (dragging_ == dragging) return;
+  dragging_ = dragging;
+  if (dragging) {
+    auto* faded = new QGraphicsOpacityEffect(this);
+    faded->setOpacity(0.3);
+    setGraphicsEffect(faded);
+  } else {
+    setGraphicsEffect(nullptr);
+  }
+  update();
 }
 
 qreal HoverableSessionWidget::dragOpacity() const {

@@ -52,6 +52,11 @@ class HoverableSessionWidget : public QWidget {
   QVariantAnimation* scaleAnimation() const { return scaleAnimation_; }
   // 0.3 while the block is dragged (the copy left in its slot); 1 otherwise.
   qreal dragOpacity() const;
+  // While dragged the block stays as a faded copy: the surface colour at 30 %, a 2-px border in
+  // the status colour at 50 %, the title on up to two lines (one in slots under 40 px).
+  void setDragging(bool dragging);
+  bool isDragging() const { return dragging_; }
+  PlanningDragFeedback dragFeedback(const QPoint& grab) const;
   PlannedSessionHoverOverlay* openCard() const { return card_.data(); }
   void showHoverCard();
   void removeHoverCard();
@@ -80,6 +85,8 @@ class HoverableSessionWidget : public QWidget {
   qreal scale_ = 1.0;
   QPointer<PlannedSessionHoverOverlay> card_;
   bool hovered_ = false;
+  bool dragging_ = false;
+  double slotHeight_ = 60;
   QPoint pressPos_;
   bool pressed_ = false;
 };
