@@ -588,7 +588,8 @@ void AgentAttachmentPicker::refresh() {
 void AgentAttachmentPicker::showPopup(QWidget* anchor, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected) {
   if (!anchor) return;
   const auto& theme = ui::currentTheme();
-  QDialog popup(anchor, Qt::Popup | Qt::FramelessWindowHint);
+  // Owned by the window: the chip may be rebuilt while the popup is open.
+  QDialog popup(anchor->window(), Qt::Popup | Qt::FramelessWindowHint);
   popup.setObjectName(QStringLiteral("agentAttachmentPopup"));
   popup.setAttribute(Qt::WA_TranslucentBackground);
   auto* outer = new QVBoxLayout(&popup);
