@@ -341,6 +341,19 @@ bool AgentChatInputWidget::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void AgentChatInputWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitChipRow();
+}
+
+// The chips wrap onto more lines as they grow; the row takes the height they need.
+void AgentChatInputWidget::fitChipRow() {
+  if (!chips_->isVisibleTo(this)) return;
+  const int width = chips_->width() > 0 ? chips_->width() : std::max(100, this->width() - 80);
+  const int h = chips_->layout()->heightForWidth(width);
+  if (h > 0 && chips_->height() != h) chips_->setFixedHeight(h);
+}
+
 void AgentChatInputWidget::updateSendState() {
   field_->setReadOnly(!enabled_ || loading_);
   field_->setEnabled(enabled_);
@@ -483,6 +496,11 @@ void AgentChatInputWidget::rebuildChips() {
     flow->addWidget(chip);
   }
   chips_->setVisible(flow->count() > 0);
+  fitChipRow();
+  QPointer<AgentChatInputWidget> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->fitChipRow();
+  });
 }
 
 // ---- mentions ----

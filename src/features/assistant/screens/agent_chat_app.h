@@ -81,8 +81,10 @@ class AgentChatInputWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void fitChipRow();
   void updateSendState();
   bool handleKey(QKeyEvent* event);
   void loadMentionOptions();
