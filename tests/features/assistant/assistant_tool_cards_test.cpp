@@ -1,4 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/info_bar_tooltips.h"
 #include "features/assistant/screens/query_parameter_visualizer.h"
 #include "support/event_driving.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -162,6 +163,53 @@ TEST(ToolCards, OnlyASuccessfulTemplateWidgetCallGetsAPreview) {
   AgentMessageWidget view(m, &actions);
   EXPECT_EQ(view.findChildren<QWidget*>("agentChatTemplatePreview").size(), 1);
   EXPECT_EQ(view.findChildren<QWidget*>("agentChatToolResult").size(), 2);
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant
+
+namespace vadavuv::assistant {
+namespace {
+
+TEST(DataInfoChips, ATapTogglesTheCardWhichStaysInsideTheWindow) {
+  struct Case {
+    int width;
+    int chipY;
+    bool compact;
+    bool above;
+  };
+  for (const Case& c : std::vector<Case>{{1000, 20, false, false}, {1000, 560, false, true}, {500, 20, true, false}}) {
+    QWidget window;
+    window.resize(c.width, 600);
+    auto* chip = new DataInfoTooltipChip(DataInfoTooltipChip::Kind::integrations, {"garmin", "oura"}, &window);
+    chip->move(c.width - 60, c.chipY);
+    window.show();
+    EXPECT_EQ(chip->text(), "2 integrations");
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(chip->isShowing()) << c.width;
+    QWidget* card = chip->card();
+    EXPECT_EQ(chip->showsAbove(), c.above) << c.width << " " << c.chipY;
+    EXPECT_LE(card->geometry().right(), c.width - 8);
+    EXPECT_GE(card->geometry().left(), 8);
+    QStringList texts;
+    for (auto* l : card->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains("Integrations (2)"));
+    EXPECT_TRUE(texts.contains("GARMIN"));
+    if (c.compact) {
+      // A tap beside the card closes it.
+      auto* cover = window.findChild<QWidget*>("agentChatInfoCover");
+      ASSERT_TRUE(cover);
+      QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(5, 5));
+      test::processPendingEvents();
+    } else {
+      QTest::mouseClick(chip, Qt::LeftButton);
+    }
+    EXPECT_FALSE(chip->isShowing()) << c.width;
+  }
+  QWidget window;
+  DataInfoTooltipChip empty(DataInfoTooltipChip::Kind::sportTypes, {}, &window);
+  empty.showCard();
+  EXPECT_FALSE(empty.isShowing());
 }
 
 }  // namespace

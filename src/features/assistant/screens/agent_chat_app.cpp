@@ -6,6 +6,7 @@
 #include "features/assistant/screens/agent_attachment_picker.h"
 #include "features/assistant/screens/agent_chat_search.h"
 #include "features/assistant/screens/chat_history_text.h"
+#include "features/assistant/screens/info_bar_tooltips.h"
 #include "features/search/domain/attachment_converter.h"
 #include "features/assistant/state/agent_chat_state.h"
 
@@ -447,45 +448,8 @@ void AgentChatInputWidget::rebuildChips() {
     attachChip_ = attach;
     flow->addWidget(attach);
   }
-  auto infoChip = [&](const QString& name, const QString& text, const QString& title, const QStringList& items) {
-    QPointer<AgentChatInputWidget> self(this);
-    auto* chip = new TapChip([title, items](TapChip* c) {
-      // The card lists the entries; a tap opens it, a tap outside closes it.
-      auto* card = new QLabel(c, Qt::ToolTip);
-      card->setObjectName(QStringLiteral("agentChatInfoCard"));
-      card->setAttribute(Qt::WA_DeleteOnClose);
-      card->setTextFormat(Qt::PlainText);
-      card->setWordWrap(true);
-      card->setMaximumWidth(300);
-      card->setMargin(8);
-      card->setText(title + QStringLiteral("\n\n") + items.join(QStringLiteral("  ·  ")));
-      card->adjustSize();
-      QPoint at = c->mapToGlobal(QPoint(0, c->height() + 4));
-      if (c->screen() && at.y() + card->height() > c->screen()->availableGeometry().bottom()) {
-        at.setY(c->mapToGlobal(QPoint(0, 0)).y() - card->height() - 4);
-      }
-      card->move(at);
-      card->show();
-      QTimer::singleShot(4000, card, [card] { card->close(); });
-    }, chips_);
-    chip->setObjectName(name);
-    chip->setText(text);
-    chip->setFont(theme.labelSmall.font());
-    chip->setToolTip(title + QStringLiteral(": ") + items.join(QStringLiteral(", ")));
-    chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
-                            .arg(theme.colorScheme.primaryContainer.name(), theme.colorScheme.outlineVariant.name()));
-    flow->addWidget(chip);
-  };
-  if (!integrations_.isEmpty()) {
-    QStringList upper;
-    for (const auto& i : integrations_) upper << i.toUpper();
-    infoChip(QStringLiteral("agentChatIntegrations"), QStringLiteral("%1 integrations").arg(integrations_.size()),
-             QStringLiteral("Integrations (%1)").arg(integrations_.size()), upper);
-  }
-  if (!sportTypes_.isEmpty()) {
-    infoChip(QStringLiteral("agentChatSportTypes"), QStringLiteral("%1 types").arg(sportTypes_.size()),
-             QStringLiteral("Sport Types (%1)").arg(sportTypes_.size()), sportTypes_);
-  }
+  if (!integrations_.isEmpty()) flow->addWidget(makeIntegrationsTooltipWidget(integrations_, chips_));
+  if (!sportTypes_.isEmpty()) flow->addWidget(makeSportTypesTooltipWidget(sportTypes_, chips_));
   for (const auto& attachment : attachments_) {
     QPointer<AgentChatInputWidget> self(this);
     const QString id = attachment.id;
