@@ -85,6 +85,14 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   auto* chat = qobject_cast<assistant::AgentChatApp*>(app.waitForWidget("metricsChat"));
   ASSERT_TRUE(chat) << "the Metrics page opened no chat";
 
+  // What the assistant can work with: the run's sport type, its card listing it.
+  QWidget* types = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (types = app.find("1 types", chat)) != nullptr; })) << "no sport-type chip";
+  ASSERT_TRUE(app.click(types));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("Sport Types (1)") != nullptr; }));
+  ASSERT_TRUE(app.click(app.isPhone() ? app.find("agentChatInfoClose") : types));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("Sport Types (1)") == nullptr; }));
+
   // The attach chip: a popup on the desktop, the "Attach Data" sheet on a phone.
   QWidget* attach = app.find("agentChatAttach", chat);
   ASSERT_TRUE(attach) << "the composer offers no attach chip";

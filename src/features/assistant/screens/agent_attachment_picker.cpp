@@ -240,7 +240,7 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation,
   const auto& theme = ui::currentTheme();
   const bool popup = presentation_ == Presentation::popup;
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(popup ? 12 : 0, popup ? 8 : 0, popup ? 12 : 0, popup ? 12 : 0);
+  column->setContentsMargins(12, popup ? 8 : 0, 12, 12);
   column->setSpacing(8);
   if (popup) {
     auto* header = new QHBoxLayout;

@@ -401,6 +401,12 @@ void AgentChatInputWidget::setDataInfo(const QStringList& integrations, const QS
   rebuildChips();
 }
 
+void AgentChatInputWidget::setAutoApproval(bool on) {
+  if (on == autoApproval_) return;
+  autoApproval_ = on;
+  rebuildChips();
+}
+
 void AgentChatInputWidget::setAttachments(const std::vector<AgentAttachment>& attachments) {
   attachments_ = attachments;
   rebuildChips();
@@ -450,6 +456,23 @@ void AgentChatInputWidget::rebuildChips() {
   }
   if (!integrations_.isEmpty()) flow->addWidget(makeIntegrationsTooltipWidget(integrations_, chips_));
   if (!sportTypes_.isEmpty()) flow->addWidget(makeSportTypesTooltipWidget(sportTypes_, chips_));
+  if (autoApproval_) {
+    auto* chip = new QLabel(chips_);
+    chip->setObjectName(QStringLiteral("agentChatAutoApprove"));
+    chip->setTextFormat(Qt::RichText);
+    chip->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px\">%3</span> Auto-approve tools")
+                      .arg(ui::lucideFontFamily())
+                      .arg(narrow ? 14 : 12)
+                      .arg(QString(QChar(char16_t(0xE1B4)))));
+    QFont f = theme.labelSmall.font();
+    f.setPixelSize(narrow ? 12 : 11);
+    f.setWeight(QFont::Medium);
+    chip->setFont(f);
+    chip->setToolTip(QStringLiteral("You can change this setting in the settings"));
+    chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
+                            .arg(theme.colorScheme.primaryContainer.name(), theme.colorScheme.outlineVariant.name()));
+    flow->addWidget(chip);
+  }
   for (const auto& attachment : attachments_) {
     QPointer<AgentChatInputWidget> self(this);
     const QString id = attachment.id;
@@ -1183,6 +1206,7 @@ void AgentChatApp::updateInputState() {
   const bool usable = session_ && session_->available() && session_->conversation() && !session_->notifier().state().error;
   input_->setEnabledInput(usable);
   input_->setLoading(session_ && session_->notifier().state().isLoading);
+  input_->setAutoApproval(store_ && store_->services().autoApprove && store_->services().autoApprove());
   if (options_.hintText.isEmpty()) {
     input_->setHintText(session_ && session_->conversation() ? QStringLiteral("Ask...")
                                                              : QStringLiteral("Start a new conversation first"));

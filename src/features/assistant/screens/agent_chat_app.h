@@ -68,6 +68,8 @@ class AgentChatInputWidget : public QWidget {
   void injectText(const QString& text);
   // The data-info chips' lists (integration names, sport types).
   void setDataInfo(const QStringList& integrations, const QStringList& sportTypes);
+  // The setting that approves tool calls without asking: a chip says it is on.
+  void setAutoApproval(bool on);
 
   // Mentions: the offered results (domains or records), the highlighted one, the tokens in the
   // text by attachment id.
@@ -104,6 +106,7 @@ class AgentChatInputWidget : public QWidget {
   QWidget* attachChip_ = nullptr;
   std::vector<AgentAttachment> attachments_;
   QStringList integrations_, sportTypes_;
+  bool autoApproval_ = false;
   bool enabled_ = true;
   bool loading_ = false;
   // Mentions.
