@@ -469,3 +469,23 @@ TEST(AttachmentRows, TitlesAndSecondaryPiecesFollowTheKind) {
 
 }  // namespace
 }  // namespace vadavuv::assistant
+
+namespace vadavuv::assistant {
+namespace {
+
+TEST(ComposerLayout, TheFieldGrowsToThreeLinesBelow850AndFourFrom850) {
+  for (const auto& [width, lines] : std::vector<std::pair<int, int>>{{849, 3}, {850, 4}, {500, 3}, {1600, 4}}) {
+    QWidget window;
+    window.resize(width, 700);
+    auto* input = new AgentChatInputWidget({}, &window);
+    window.show();
+    test::processPendingEvents();
+    EXPECT_EQ(input->field()->maxLines(), lines) << width;
+    window.resize(width < 850 ? 1200 : 700, 700);
+    test::processPendingEvents();
+    EXPECT_EQ(input->field()->maxLines(), width < 850 ? 4 : 3) << width << " resized";
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant

@@ -309,6 +309,15 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   if (window()) window()->installEventFilter(this);
   rebuildChips();
   updateSendState();
+  // Phone and desktop metrics follow the window the composer ends up in.
+  QPointer<AgentChatInputWidget> self(this);
+  new ui::WindowWidthWatcher(this, [self] {
+    if (!self) return;
+    const bool mobile = ui::app_layout::isMobileSize(self);
+    self->field_->setMaxLines(mobile ? 3 : 4);
+    if (auto* flow = static_cast<ui::FlowLayout*>(self->chips_->layout())) flow->invalidate();
+    self->rebuildChips();
+  });
 }
 
 AgentChatInputWidget::~AgentChatInputWidget() {

@@ -71,6 +71,7 @@ class MentionTextEdit : public QPlainTextEdit {
   std::vector<Chip> chips() const;
   // Grows from one line to `maxLines`, then scrolls.
   void setMaxLines(int lines);
+  int maxLines() const { return maxLines_; }
 
  Q_SIGNALS:
   void focusChanged(bool focused);
