@@ -268,8 +268,15 @@ TEST_F(ComposerMentions, EditingIntoATokenOrRemovingItsChipKeepsTextAndAttachmen
   EXPECT_EQ(input->text(), "@training/run-1");
   type(" and more");
   EXPECT_TRUE(removed.empty());
-  // The chip's remove takes the token's characters out and leaves the cursor where it began.
-  input->removeAttachmentAndToken(added[0].id);
+  // The host shows the attachment as a chip; its remove takes the token's characters out and
+  // leaves the cursor where the token began.
+  input->setAttachments(added);
+  auto* chip = input->findChild<QWidget*>("agentChatAttachment_" + added[0].id);
+  ASSERT_TRUE(chip);
+  auto* remove = chip->findChild<QWidget*>("agentAttachmentChipRemove");
+  ASSERT_TRUE(remove);
+  QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+  ASSERT_TRUE(pumpUntil([&] { return !removed.empty(); }));
   EXPECT_EQ(input->text(), " and more");
   EXPECT_EQ(input->field()->cursorPosition(), 0);
   EXPECT_EQ(removed, std::vector<QString>{added[0].id});
