@@ -111,13 +111,14 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + older, chat) != nullptr; }))
       << "the chosen run shows no chip";
 
-  // "@tr", Enter for the training domain, the newest run offered first, Enter for it.
+  // "@tr" offers the training domain and "/" takes it; the newest run is offered first, Enter
+  // chooses it.
   QWidget* field = app.find("agentChatField", chat);
   ASSERT_TRUE(app.type(field, "Compare with @tr"));
   ASSERT_TRUE(app.waitFor([&] { return chat->input()->mentionOptions().size() == 1; }));
   EXPECT_EQ(chat->input()->mentionOptions()[0].displayName, "@training/");
   EXPECT_TRUE(app.find("agentChatMentionList"));
-  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.typeHere("/"));
   EXPECT_EQ(chat->input()->text(), "Compare with @training/");
   ASSERT_TRUE(app.waitFor([&] { return chat->input()->mentionOptions().size() == 2; })) << "no runs offered after the slash";
   EXPECT_EQ(chat->input()->mentionOptions()[0].id, newer);

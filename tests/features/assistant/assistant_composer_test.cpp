@@ -293,6 +293,17 @@ TEST_F(ComposerMentions, EditingIntoATokenOrRemovingItsChipKeepsTextAndAttachmen
   EXPECT_TRUE(input->field()->chips().empty());
 }
 
+TEST_F(ComposerMentions, ASlashAfterAPrefixOfOneDomainCompletesIt) {
+  type("@tr/");
+  EXPECT_EQ(input->text(), "@training/");
+  ASSERT_TRUE(pumpUntil([&] { return input->mentionOptions().size() == 2; }));
+  input->field()->clear();
+  // Two domains start with "t": the slash is only a character, and "t" names no domain.
+  type("@t/");
+  EXPECT_EQ(input->text(), "@t/");
+  EXPECT_TRUE(input->mentionOptions().empty());
+}
+
 TEST_F(ComposerMentions, EscapeClosesTheListAndAHandTypedTokenStaysPlainText) {
   type("@");
   EXPECT_EQ(input->mentionOptions().size(), 6u);

@@ -520,6 +520,12 @@ bool AgentChatInputWidget::handleKey(QKeyEvent* event) {
       if (mentionList_) mentionList_->hide();
       return true;
     }
+    // "/" after a prefix that names one domain completes it: "@tr/" becomes "@training/".
+    if (event->text() == QLatin1String("/") && parse_ && parse_->mode == AgentMentionMode::domain &&
+        mentionOptions_.size() == 1 && domainSuggestionKey(mentionOptions_.front())) {
+      applyDomain(*domainSuggestionKey(mentionOptions_.front()));
+      return true;
+    }
   }
   if (!enter || (event->modifiers() & Qt::ShiftModifier)) return false;
   if (!enabled_ || loading_) return true;
