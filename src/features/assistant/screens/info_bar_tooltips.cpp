@@ -145,11 +145,8 @@ void DataInfoTooltipChip::showCard() {
     header->addWidget(close);
   }
   column->addLayout(header);
-  auto* scroll = new QScrollArea(card);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* entries = new QWidget(scroll);
+  auto* entries = new QWidget(card);
+  entries->setObjectName(QStringLiteral("agentChatInfoEntries"));
   auto* flow = new ui::FlowLayout(entries, 4, 4);
   flow->setContentsMargins(0, 0, 0, 0);
   for (const QString& item : items_) {
@@ -163,13 +160,24 @@ void DataInfoTooltipChip::showCard() {
                                  theme.colorScheme.outlineVariant.name()));
     flow->addWidget(pill);
   }
-  scroll->setWidget(entries);
   const int width = std::clamp(top->width() - 16, 100, 300);
   card->setFixedWidth(width);
   const int cap = std::clamp(int(top->height() * 0.45), 120, 420);
-  const int listHeight = std::min(cap, flow->heightForWidth(width - 16) + 2);
-  scroll->setFixedHeight(listHeight);
-  card->adjustSize();
+  const int needed = std::max(1, flow->heightForWidth(width - 16));
+  if (needed > cap) {
+    // A long list scrolls inside the card.
+    auto* scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(entries);
+    scroll->setFixedHeight(cap);
+    column->addWidget(scroll);
+  } else {
+    entries->setFixedHeight(needed);
+    column->addWidget(entries);
+  }
+  card->setFixedHeight(column->sizeHint().height());
   card_ = card;
   top->installEventFilter(this);
   place();
