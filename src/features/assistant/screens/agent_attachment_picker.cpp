@@ -63,6 +63,13 @@ QString dateTimeText(const DateTime& value, const QWidget* context) {
   return ui::DateFormatHelper::formatDateTimeWithSecondsWithoutListening(context, value.toLocal().toQDateTime());
 }
 
+// The application window's width, through popups and sheets opened over it.
+int appWindowWidth(const QWidget* widget) {
+  const QWidget* w = widget ? widget->window() : nullptr;
+  while (w && w->parentWidget()) w = w->parentWidget()->window();
+  return w ? w->width() : 1000;
+}
+
 char16_t kindIcon(AgentAttachmentType type) {
   switch (type) {
     case AgentAttachmentType::trainingSession: return 0xE038;
@@ -200,7 +207,7 @@ AgentAttachmentChip::AgentAttachmentChip(const AgentAttachment& attachment, std:
   setObjectName(QStringLiteral("agentAttachmentChip_") + attachment.id);
   const auto& theme = ui::currentTheme();
   const bool dark = theme.colorScheme.dark;
-  const bool narrow = (window() ? window()->width() : 1000) < 600;
+  const bool narrow = appWindowWidth(parent) < 600;
   label_ = label ? *label : attachment.getPreviewText([this](const DateTime& d) { return dateText(d, this); });
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -225,6 +232,8 @@ AgentAttachmentChip::AgentAttachmentChip(const AgentAttachment& attachment, std:
     remove->setObjectName(QStringLiteral("agentAttachmentChipRemove"));
     remove->setTooltipText(QStringLiteral("Remove ") + label_);
     remove->setColor(ui::withOpacity(text, dark ? 0.85 : 0.8));
+    // A small cross inside the chip, not a full touch target that would stretch it.
+    remove->setFixedSize(narrow ? 18 : 14, narrow ? 18 : 14);
     // The chip goes with the removal; the click finishes first.
     remove->setOnPressed([this, onRemove] { QTimer::singleShot(0, this, onRemove); });
     inner->addWidget(remove);
