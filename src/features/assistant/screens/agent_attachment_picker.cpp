@@ -307,10 +307,28 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation,
   selectedHeading_->setObjectName(QStringLiteral("attachmentPickerSelectedHeading"));
   selectedHeading_->hide();
   column->addWidget(selectedHeading_);
-  selectedBox_ = new Box(Qt::transparent, popup ? ui::withOpacity(theme.colorScheme.outline, 0.4) : QColor(), 6, this);
+  if (popup) {
+    // The popup wraps its chips in a bordered box.
+    selectedBox_ = new Box(Qt::transparent, ui::withOpacity(theme.colorScheme.outline, 0.4), 6, this);
+    selectedRow_ = selectedBox_;
+    new ui::FlowLayout(selectedRow_, 6, 6);
+    selectedRow_->layout()->setContentsMargins(6, 6, 6, 6);
+  } else {
+    // The sheet keeps them on one line that scrolls sideways.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    selectedRow_ = new QWidget(scroll);
+    auto* row = new QHBoxLayout(selectedRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    scroll->setWidget(selectedRow_);
+    scroll->setFixedHeight(44);
+    selectedBox_ = scroll;
+  }
   selectedBox_->setObjectName(QStringLiteral("attachmentPickerSelected"));
-  new ui::FlowLayout(selectedBox_, 6, 6);
-  selectedBox_->layout()->setContentsMargins(popup ? 6 : 0, popup ? 6 : 0, popup ? 6 : 0, popup ? 6 : 0);
   selectedBox_->hide();
   column->addWidget(selectedBox_);
 
@@ -450,7 +468,7 @@ void AgentAttachmentPicker::refreshSelection() {
   selectedHeading_->setText(QStringLiteral("Selected (%1)").arg(n));
   selectedHeading_->setVisible(n > 0);
   selectedBox_->setVisible(n > 0);
-  QLayout* flow = selectedBox_->layout();
+  QLayout* flow = selectedRow_->layout();
   while (QLayoutItem* item = flow->takeAt(0)) {
     if (item->widget()) {
       item->widget()->hide();
@@ -463,8 +481,9 @@ void AgentAttachmentPicker::refreshSelection() {
     const AgentAttachment copy = a;
     flow->addWidget(new AgentAttachmentChip(a, [self, copy] {
       if (self) self->setSelected(copy, false);
-    }, false, attachmentChipLabel(a, this), selectedBox_));
+    }, false, attachmentChipLabel(a, this), selectedRow_));
   }
+  if (auto* row = qobject_cast<QHBoxLayout*>(flow)) row->addStretch(1);
   if (presentation_ == Presentation::popup) {
     attach_->setLabel(n == 0 ? QStringLiteral("Attach") : QStringLiteral("Attach (%1)").arg(n));
     attach_->setEnabledInput(n > 0);

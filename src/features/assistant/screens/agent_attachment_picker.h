@@ -118,6 +118,7 @@ class AgentAttachmentPicker : public QWidget {
   QTimer* debounce_ = nullptr;
   QLabel* selectedHeading_ = nullptr;
   QWidget* selectedBox_ = nullptr;
+  QWidget* selectedRow_ = nullptr;
   QWidget* listArea_ = nullptr;
   QVBoxLayout* listColumn_ = nullptr;
   QScrollArea* scroll_ = nullptr;
