@@ -139,6 +139,8 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   EXPECT_NE(attached.find(newer.toStdString()), std::string::npos) << sent;
   // Sent: the composer is empty and its chips are gone.
   ASSERT_TRUE(app.waitFor([&] { return chat->pendingAttachments().empty() && chat->input()->text().isEmpty(); }));
+  // The question shows with its two attachments.
+  ASSERT_TRUE(app.waitFor([&] { return app.findAll("agentChatMessageAttachment", chat).size() == 2; }));
 
   const QString chats = QDir(app.home()).filePath("chats");
   ASSERT_TRUE(app.waitFor([&] {

@@ -1,9 +1,11 @@
 #include "features/assistant/screens/agent_message_widget.h"
 
+#include "features/assistant/screens/agent_attachment_picker.h"
 #include "features/assistant/screens/embedded_content.h"
 #include "features/assistant/screens/query_parameter_visualizer.h"
 
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
@@ -323,11 +325,16 @@ QWidget* AgentMessageWidget::buildUser(QWidget* parent) {
   auto* label = messageLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
   label->setObjectName(QStringLiteral("agentChatUserText"));
   column->addWidget(label);
-  for (const auto& attachment : message_.attachments) {
-    auto* chip = messageLabel(QStringLiteral("📎 ") + (attachment.title.isEmpty() ? attachment.id : attachment.title), theme.labelSmall,
-                           theme.colorScheme.onPrimaryContainer, bubble);
-    chip->setObjectName(QStringLiteral("agentChatMessageAttachment"));
-    column->addWidget(chip);
+  if (!message_.attachments.empty()) {
+    auto* chips = new QWidget(bubble);
+    auto* flow = new ui::FlowLayout(chips, 6, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto& attachment : message_.attachments) {
+      auto* chip = new AgentAttachmentChip(attachment, {}, true, std::nullopt, chips);
+      chip->setObjectName(QStringLiteral("agentChatMessageAttachment"));
+      flow->addWidget(chip);
+    }
+    column->addWidget(chips);
   }
   rowLayout->addWidget(bubble);
   auto* outer = new QWidget(parent);
