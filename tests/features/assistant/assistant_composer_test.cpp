@@ -293,6 +293,21 @@ TEST_F(ComposerMentions, EditingIntoATokenOrRemovingItsChipKeepsTextAndAttachmen
   EXPECT_TRUE(input->field()->chips().empty());
 }
 
+TEST_F(ComposerMentions, AChoiceReplacesOnlyFromTheAtToTheCursor) {
+  type("see @trxyz end");
+  input->field()->setCursorPosition(7);  // right after "@tr"
+  ASSERT_EQ(offered(), QStringList{"@training/"});
+  key(Qt::Key_Return);
+  EXPECT_EQ(input->text(), "see @training/xyz end");
+  EXPECT_EQ(input->field()->cursorPosition(), 14);
+  ASSERT_TRUE(pumpUntil([&] { return input->mentionOptions().size() == 2; }));
+  key(Qt::Key_Return);
+  EXPECT_EQ(input->text(), "see @training/run-1xyz end");
+  EXPECT_EQ(input->field()->cursorPosition(), 19);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(input->mentionTokens().begin()->second.start, 4);
+}
+
 TEST_F(ComposerMentions, ASlashAfterAPrefixOfOneDomainCompletesIt) {
   type("@tr/");
   EXPECT_EQ(input->text(), "@training/");
