@@ -4,7 +4,13 @@
 #include "features/assistant/agent_chat_session.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_search.h"
 #include "features/assistant/screens/agent_message_widget.h"
+#include "data/vadavuv_database.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/search/domain/domain_search.h"
+#include "integrations/available_integrations.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -15,6 +21,8 @@
 #include "navigation/vadavuv_navigator.h"
 
 #include <QDateTime>
+
+#include <mutex>
 #include <QVBoxLayout>
 
 namespace vadavuv::app {
@@ -102,6 +110,36 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
     ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(map);
     if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
     return new ChatWidgetView(home::dashboardWidgetServicesFrom(*reg), spec, parent);
+  });
+  // The composer's attachment picker and mentions search the stores on a worker; the stores are
+  // looked up here, on the interface thread.
+  assistant::setChatDomainSearch([reg](const search::SearchOptions& options, const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return {};
+    search::DomainSearchSources sources;
+    sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
+    sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+    sources.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+    return [database, sources, options, text] { return search::searchDomains(*database, sources, options, text); };
+  });
+  auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
+  auto probeLock = std::make_shared<std::mutex>();
+  assistant::setChatDataInfoSource([reg, probe, probeLock]() -> assistant::ChatDataInfoTask {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return {};
+    return [database, probe, probeLock] {
+      assistant::ChatDataInfo info;
+      {
+        const std::lock_guard<std::mutex> lock(*probeLock);
+        info.integrations = probe->get(*database);
+      }
+      for (const auto& row : database->select(QStringLiteral("SELECT DISTINCT type FROM training_sessions WHERE type IS NOT NULL "
+                                                             "AND type <> '' ORDER BY type"))) {
+        const db::SqlValue type = row.value(u"type");
+        if (const auto* text = std::get_if<QString>(&type)) info.sportTypes << *text;
+      }
+      return info;
+    };
   });
   // The chat's sign-in notice (setChatSignInCheck) stays off for now: the template editor's and the
   // tools' chats are driven signed out, and the backend answers them.

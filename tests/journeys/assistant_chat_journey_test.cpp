@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
@@ -178,7 +179,7 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   EXPECT_TRUE(app.find("agentChatWidget", chat)) << "the embedded widget is not shown";
   // The follow-up question goes into the composer, not to the assistant.
   ASSERT_TRUE(app.click(app.find("agentChatQuestion", chat)));
-  EXPECT_EQ(app.find<QLineEdit>("agentChatField", chat)->text(), "Compare with last month");
+  EXPECT_EQ(app.find<QPlainTextEdit>("agentChatField", chat)->toPlainText(), "Compare with last month");
   EXPECT_EQ(assistant.streamRequests().size(), 1u);
 
   // The result's details show its JSON.

@@ -12,6 +12,7 @@
 #include "backup/database_backup_utils.h"
 #include "data/table/sqlite_connection.h"
 #include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"

@@ -3,7 +3,11 @@
 #include "features/assistant/engine/agent_message_processor.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant/screens/agent_attachment_picker.h"
+#include "features/assistant/screens/agent_chat_search.h"
 #include "features/assistant/screens/chat_history_text.h"
+#include "features/assistant/screens/info_bar_tooltips.h"
+#include "features/search/domain/attachment_converter.h"
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "vadavuv_logger/log_manager.h"
@@ -11,6 +15,8 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -24,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -141,61 +149,225 @@ const QStringList& exampleChatPrompts() {
   return prompts;
 }
 
+// The mention suggestions: a list over the window under (or above) the field; keys stay in the
+// field, which moves the highlight.
+class MentionSuggestionList : public QWidget {
+ public:
+  MentionSuggestionList(std::function<void(int)> choose, QWidget* parent) : QWidget(parent), choose_(std::move(choose)) {
+    setObjectName(QStringLiteral("agentChatMentionList"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(4, 8, 4, 8);
+    column_->setSpacing(0);
+    hide();
+  }
+  void setOptions(const std::vector<search::SearchResult>& options, int highlighted) {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+      if (item->widget()) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+      }
+      delete item;
+    }
+    const auto& theme = ui::currentTheme();
+    for (size_t i = 0; i < options.size(); ++i) {
+      auto* row = new MentionRow([this, i] { choose_(int(i)); }, this);
+      row->setObjectName(QStringLiteral("agentChatMentionOption"));
+      row->highlighted = int(i) == highlighted;
+      auto* c = new QVBoxLayout(row);
+      c->setContentsMargins(10, 4, 10, 4);
+      c->setSpacing(0);
+      QFont title = theme.bodySmall.font();
+      title.setPixelSize(12);
+      auto* name = textLabel(options[i].displayName, theme.bodySmall, theme.colorScheme.onSurface, row);
+      name->setWordWrap(false);
+      name->setFont(title);
+      name->setAttribute(Qt::WA_TransparentForMouseEvents);
+      c->addWidget(name);
+      if (!options[i].previewText.isEmpty()) {
+        QFont small = title;
+        small.setPixelSize(10);
+        auto* preview = textLabel(QString(), theme.bodySmall, ui::withOpacity(theme.colorScheme.onSurface, 0.6), row);
+        preview->setWordWrap(false);
+        preview->setFont(small);
+        preview->setText(QFontMetrics(small).elidedText(options[i].previewText, Qt::ElideRight, 370));
+        preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+        c->addWidget(preview);
+      }
+      column_->addWidget(row);
+    }
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const auto& theme = ui::currentTheme();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.fillPath(path, theme.colorScheme.surface);
+    p.setPen(QPen(ui::withOpacity(theme.colorScheme.outline, 0.3), 1));
+    p.drawPath(path);
+  }
+
+ private:
+  class MentionRow : public QWidget {
+   public:
+    MentionRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(std::move(onTap)) {
+      setCursor(Qt::PointingHandCursor);
+    }
+    bool highlighted = false;
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      if (!highlighted) return;
+      QPainter p(this);
+      p.fillRect(rect(), ui::withOpacity(ui::currentTheme().colorScheme.primary, 0.12));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+      if (event->button() == Qt::LeftButton && onTap_) QTimer::singleShot(0, this, onTap_);
+    }
+
+   private:
+    std::function<void()> onTap_;
+  };
+
+  std::function<void(int)> choose_;
+  QVBoxLayout* column_ = nullptr;
+};
+
+// A chip that runs its action on a click.
+class TapChip : public QLabel {
+ public:
+  TapChip(std::function<void(TapChip*)> onTap, QWidget* parent) : QLabel(parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && onTap_) {
+      QPointer<TapChip> self(this);
+      QTimer::singleShot(0, this, [self] {
+        if (self && self->onTap_) self->onTap_(self);
+      });
+    }
+  }
+
+ private:
+  std::function<void(TapChip*)> onTap_;
+};
+
 AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("agentChatInput"));
+  const bool narrow = ui::app_layout::isMobileSize(this);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 8, 8, 8);
-  column->setSpacing(4);
-  chips_ = new QWidget(this);
-  chips_->setObjectName(QStringLiteral("agentChatAttachments"));
-  auto* chipRow = new QHBoxLayout(chips_);
-  chipRow->setContentsMargins(0, 0, 0, 0);
-  chipRow->setSpacing(6);
-  chips_->hide();
-  column->addWidget(chips_);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(4);
-  field_ = new QLineEdit(this);
+  column->setContentsMargins(4, 4, 8, 8);
+  column->setSpacing(2);
+  field_ = new MentionTextEdit(this);
   field_->setObjectName(QStringLiteral("agentChatField"));
   field_->setPlaceholderText(options_.hintText);
-  field_->setFrame(false);
-  field_->setMinimumHeight(28);
-  row->addWidget(field_, 1);
+  field_->setMaxLines(narrow ? 3 : 4);
+  field_->setKeyHandler([this](QKeyEvent* event) { return handleKey(event); });
+  column->addWidget(field_);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(12, 0, 0, 0);
+  row->setSpacing(8);
+  chips_ = new QWidget(this);
+  chips_->setObjectName(QStringLiteral("agentChatAttachments"));
+  new ui::FlowLayout(chips_, narrow ? 6 : 8, narrow ? 6 : 4);
+  chips_->layout()->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(chips_, 1, Qt::AlignBottom);
   send_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUp, 16, true, this);
   send_->setObjectName(QStringLiteral("agentChatSend"));
-  send_->setTooltipText(QStringLiteral("Send"));
-  row->addWidget(send_);
+  send_->setTooltipText(QStringLiteral("Send message"));
+  row->addWidget(send_, 0, Qt::AlignBottom);
   stop_ = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
   stop_->setObjectName(QStringLiteral("agentChatStop"));
-  stop_->setTooltipText(QStringLiteral("Stop"));
+  stop_->setTooltipText(QStringLiteral("Cancel request"));
   stop_->hide();
   stop_->setOnPressed([this] {
     if (options_.onStop) options_.onStop();
   });
-  row->addWidget(stop_);
+  row->addWidget(stop_, 0, Qt::AlignBottom);
   column->addLayout(row);
-  connect(field_, &QLineEdit::returnPressed, this, &AgentChatInputWidget::submit);
-  connect(field_, &QLineEdit::textChanged, this, [this] { updateSendState(); });
+  connect(field_, &QPlainTextEdit::textChanged, this, [this] {
+    updateSendState();
+    syncAttachmentsWithText();
+    if (!applying_) mentionDismissed_ = false;
+    loadMentionOptions();
+  });
+  connect(field_, &QPlainTextEdit::cursorPositionChanged, this, [this] { loadMentionOptions(); });
+  connect(field_, &MentionTextEdit::focusChanged, this, [this](bool focused) {
+    update();
+    if (!focused && mentionList_) mentionList_->hide();
+    if (focused) showMentionList();
+  });
   send_->setOnPressed([this] { submit(); });
+  if (window()) window()->installEventFilter(this);
+  rebuildChips();
   updateSendState();
+  // Phone and desktop metrics follow the window the composer ends up in.
+  QPointer<AgentChatInputWidget> self(this);
+  new ui::WindowWidthWatcher(this, [self] {
+    if (!self) return;
+    const bool mobile = ui::app_layout::isMobileSize(self);
+    self->field_->setMaxLines(mobile ? 3 : 4);
+    if (auto* flow = static_cast<ui::FlowLayout*>(self->chips_->layout())) flow->invalidate();
+    self->rebuildChips();
+  });
 }
+
+AgentChatInputWidget::~AgentChatInputWidget() {
+  // The field outlives this object's members while its base class goes: it must not call back.
+  disconnect(field_, nullptr, this, nullptr);
+  field_->setKeyHandler({});
+  tokens_.clear();
+  delete mentionList_.data();
+}
+
+QString AgentChatInputWidget::text() const { return field_->toPlainText(); }
 
 void AgentChatInputWidget::paintEvent(QPaintEvent*) {
   const auto& theme = ui::currentTheme();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
-  p.fillPath(path, theme.colorScheme.surfaceContainerHigh);
+  path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+  p.fillPath(path, theme.colorScheme.dark ? theme.colorScheme.surfaceContainerHigh : QColor(Qt::white));
   const bool focused = field_->hasFocus();
-  p.setPen(QPen(focused || loading_ ? ui::withOpacity(accent(), 0.8) : ui::withOpacity(theme.colorScheme.outline, 0.5), 1));
+  p.setPen(QPen(focused || loading_ ? ui::withOpacity(accent(), 0.85) : ui::withOpacity(theme.colorScheme.outline, 0.28), 1));
   p.drawPath(path);
 }
 
+bool AgentChatInputWidget::eventFilter(QObject* watched, QEvent* event) {
+  // The list follows the field when the window moves or resizes.
+  if (watched == window() && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && mentionList_ &&
+      mentionList_->isVisible()) {
+    showMentionList();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void AgentChatInputWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitChipRow();
+}
+
+// The chips wrap onto more lines as they grow; the row takes the height they need.
+void AgentChatInputWidget::fitChipRow() {
+  if (!chips_->isVisibleTo(this)) return;
+  const int width = chips_->width() > 0 ? chips_->width() : std::max(100, this->width() - 80);
+  const int h = chips_->layout()->heightForWidth(width);
+  if (h > 0 && chips_->height() != h) chips_->setFixedHeight(h);
+}
+
 void AgentChatInputWidget::updateSendState() {
+  field_->setReadOnly(!enabled_ || loading_);
   field_->setEnabled(enabled_);
-  const bool canSend = enabled_ && !loading_ && !field_->text().trimmed().isEmpty();
+  const bool canSend = enabled_ && !loading_ && !field_->toPlainText().trimmed().isEmpty();
   send_->setEnabledInput(canSend);
   send_->setColor(canSend ? accent() : ui::currentTheme().colorScheme.onSurfaceVariant);
   send_->setVisible(!loading_);
@@ -216,52 +388,312 @@ void AgentChatInputWidget::setLoading(bool loading) {
 void AgentChatInputWidget::setHintText(const QString& hint) { field_->setPlaceholderText(hint); }
 
 void AgentChatInputWidget::submit() {
-  const QString text = field_->text().trimmed();
+  const QString text = field_->toPlainText().trimmed();
   if (text.isEmpty() || !enabled_ || loading_) return;
-  field_->clear();
+  // The host takes the text (and the attachments) first; clearing then reports the mentions gone.
   if (options_.onSubmit) options_.onSubmit(text);
+  field_->clear();
+  tokens_.clear();
+  resetMention();
 }
 
 void AgentChatInputWidget::injectText(const QString& text) {
-  const QString current = field_->text();
-  field_->setText(current.isEmpty() ? text : current + QStringLiteral(" ") + text);
-  field_->setCursorPosition(int(field_->text().size()));
+  const QString current = field_->toPlainText();
+  field_->setPlainText(current.isEmpty() ? text : current + QStringLiteral(" ") + text);
+  field_->setCursorPosition(int(field_->toPlainText().size()));
   field_->setFocus(Qt::OtherFocusReason);
 }
 
+void AgentChatInputWidget::setDataInfo(const QStringList& integrations, const QStringList& sportTypes) {
+  integrations_ = integrations;
+  sportTypes_ = sportTypes;
+  rebuildChips();
+}
+
+void AgentChatInputWidget::setAutoApproval(bool on) {
+  if (on == autoApproval_) return;
+  autoApproval_ = on;
+  rebuildChips();
+}
+
 void AgentChatInputWidget::setAttachments(const std::vector<AgentAttachment>& attachments) {
-  auto* row = static_cast<QHBoxLayout*>(chips_->layout());
-  while (QLayoutItem* item = row->takeAt(0)) {
+  attachments_ = attachments;
+  rebuildChips();
+}
+
+void AgentChatInputWidget::openAttach() {
+  QPointer<AgentChatInputWidget> self(this);
+  if (ui::app_layout::isMobileSize(this)) {
+    if (options_.onAttachPressed) options_.onAttachPressed();
+    return;
+  }
+  AgentAttachmentPicker::showPopup(attachChip_, [self](std::vector<AgentAttachment> chosen) {
+    if (self && self->options_.onAttachmentsSelected) self->options_.onAttachmentsSelected(chosen);
+  });
+}
+
+void AgentChatInputWidget::rebuildChips() {
+  QLayout* flow = chips_->layout();
+  while (QLayoutItem* item = flow->takeAt(0)) {
     if (item->widget()) {
       item->widget()->hide();
       item->widget()->deleteLater();
     }
     delete item;
   }
+  attachChip_ = nullptr;
   const auto& theme = ui::currentTheme();
-  for (const auto& attachment : attachments) {
-    auto* chip = new Bubble(theme.colorScheme.secondaryContainer, chips_);
-    chip->setObjectName(QStringLiteral("agentChatAttachment_") + attachment.id);
-    auto* chipRow = new QHBoxLayout(chip);
-    chipRow->setContentsMargins(8, 2, 2, 2);
-    chipRow->setSpacing(2);
-    auto* label = textLabel(attachment.title.isEmpty() ? attachment.id : attachment.title, theme.labelMedium,
-                            theme.colorScheme.onSecondaryContainer, chip);
-    label->setWordWrap(false);
-    chipRow->addWidget(label);
-    auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::x, 12, true, chip);
-    remove->setTooltipText(QStringLiteral("Remove attachment"));
-    const QString id = attachment.id;
-    remove->setOnPressed([this, id] {
-      QTimer::singleShot(0, this, [this, id] {
-        if (options_.onRemoveAttachment) options_.onRemoveAttachment(id);
-      });
-    });
-    chipRow->addWidget(remove);
-    row->addWidget(chip);
+  const bool narrow = ui::app_layout::isMobileSize(this);
+  if (options_.onAttachPressed || options_.onAttachmentsSelected) {
+    QPointer<AgentChatInputWidget> self(this);
+    auto* attach = new TapChip([self](TapChip*) {
+      if (self) guarded(self, QStringLiteral("Error opening the attachments"), [&] { self->openAttach(); });
+    }, chips_);
+    attach->setObjectName(QStringLiteral("agentChatAttach"));
+    attach->setToolTip(QStringLiteral("Attach data to message"));
+    attach->setAccessibleName(QStringLiteral("Attach data to message"));
+    attach->setText(QString(QChar(char16_t(0xE13D))));
+    attach->setFont(ui::lucideFont(narrow ? 18 : 16));
+    attach->setAlignment(Qt::AlignCenter);
+    const bool dark = theme.colorScheme.dark;
+    attach->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px; padding: %3px %4px; }")
+                              .arg(dark ? QStringLiteral("white") : QStringLiteral("black"), dark ? QStringLiteral("black") : QStringLiteral("white"))
+                              .arg(narrow ? 4 : 2)
+                              .arg(narrow ? 8 : 6));
+    attachChip_ = attach;
+    flow->addWidget(attach);
   }
-  row->addStretch(1);
-  chips_->setVisible(!attachments.empty());
+  if (!integrations_.isEmpty()) flow->addWidget(makeIntegrationsTooltipWidget(integrations_, chips_));
+  if (!sportTypes_.isEmpty()) flow->addWidget(makeSportTypesTooltipWidget(sportTypes_, chips_));
+  if (autoApproval_) {
+    auto* chip = new QLabel(chips_);
+    chip->setObjectName(QStringLiteral("agentChatAutoApprove"));
+    chip->setTextFormat(Qt::RichText);
+    chip->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px\">%3</span> Auto-approve tools")
+                      .arg(ui::lucideFontFamily())
+                      .arg(narrow ? 14 : 12)
+                      .arg(QString(QChar(char16_t(0xE1B4)))));
+    QFont f = theme.labelSmall.font();
+    f.setPixelSize(narrow ? 12 : 11);
+    f.setWeight(QFont::Medium);
+    chip->setFont(f);
+    chip->setToolTip(QStringLiteral("You can change this setting in the settings"));
+    chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
+                            .arg(theme.colorScheme.primaryContainer.name(), theme.colorScheme.outlineVariant.name()));
+    flow->addWidget(chip);
+  }
+  for (const auto& attachment : attachments_) {
+    QPointer<AgentChatInputWidget> self(this);
+    const QString id = attachment.id;
+    auto* chip = new AgentAttachmentChip(attachment, [self, id] {
+      if (self) self->removeAttachmentAndToken(id);
+    }, true, std::nullopt, chips_);
+    chip->setObjectName(QStringLiteral("agentChatAttachment_") + attachment.id);
+    flow->addWidget(chip);
+  }
+  chips_->setVisible(flow->count() > 0);
+  fitChipRow();
+  QPointer<AgentChatInputWidget> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->fitChipRow();
+  });
+}
+
+// ---- mentions ----
+
+bool AgentChatInputWidget::handleKey(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool listOpen = options_.mentionConfig && options_.mentionConfig->enabled && !mentionOptions_.empty() && !mentionDismissed_;
+  if (listOpen) {
+    if (event->key() == Qt::Key_Down) {
+      highlighted_ = (highlighted_ + 1) % int(mentionOptions_.size());
+      showMentionList();
+      return true;
+    }
+    if (event->key() == Qt::Key_Up) {
+      highlighted_ = (highlighted_ + int(mentionOptions_.size()) - 1) % int(mentionOptions_.size());
+      showMentionList();
+      return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+      mentionDismissed_ = true;
+      if (mentionList_) mentionList_->hide();
+      return true;
+    }
+    // "/" after a prefix that names one domain completes it: "@tr/" becomes "@training/".
+    if (event->text() == QLatin1String("/") && parse_ && parse_->mode == AgentMentionMode::domain &&
+        mentionOptions_.size() == 1 && domainSuggestionKey(mentionOptions_.front())) {
+      applyDomain(*domainSuggestionKey(mentionOptions_.front()));
+      return true;
+    }
+  }
+  if (!enter || (event->modifiers() & Qt::ShiftModifier)) return false;
+  if (!enabled_ || loading_) return true;
+  if (listOpen) {
+    chooseMention(highlighted_);
+    return true;
+  }
+  submit();
+  return true;
+}
+
+void AgentChatInputWidget::resetMention() {
+  parse_.reset();
+  mentionOptions_.clear();
+  mentionLoading_ = false;
+  optionsKey_.reset();
+  highlighted_ = 0;
+  if (mentionList_) mentionList_->hide();
+}
+
+void AgentChatInputWidget::loadMentionOptions() {
+  if (applying_) return;
+  const auto& config = options_.mentionConfig;
+  std::optional<AgentMentionParseResult> parsed;
+  if (config && config->enabled) parsed = parseMentionContext(field_->cursorPosition(), field_->toPlainText());
+  if (!parsed) {
+    if (!parse_ && mentionOptions_.empty()) return;
+    resetMention();
+    ++mentionRequest_;
+    return;
+  }
+  parse_ = parsed;
+  const QString key = (parsed->mode == AgentMentionMode::domain ? QStringLiteral("domain") : QStringLiteral("item")) +
+                      QStringLiteral(":") + parsed->domainQuery + QStringLiteral(":") + parsed->itemQuery;
+  if (optionsKey_ == key && !mentionLoading_) return;
+  if (parsed->mode == AgentMentionMode::domain) {
+    ++mentionRequest_;
+    mentionOptions_ = domainSuggestions(*config, parsed->domainQuery);
+    mentionLoading_ = false;
+    optionsKey_ = key;
+    highlighted_ = 0;
+    showMentionList();
+    return;
+  }
+  const quint64 request = ++mentionRequest_;
+  mentionLoading_ = true;
+  optionsKey_ = key;
+  // What was offered for the earlier text is not chosen while the records load.
+  mentionOptions_.clear();
+  if (mentionList_) mentionList_->hide();
+  const AgentMentionDomain* domain = nullptr;
+  for (const auto& d : config->domains) {
+    if (d.key == parsed->domainQuery) domain = &d;
+  }
+  ChatDomainSearchTask task;
+  if (domain) task = chatDomainSearchTask(mentionSearchOptions(domain->searchDomain), mentionSearchText(parsed->itemQuery));
+  if (!task) {
+    mentionOptions_.clear();
+    mentionLoading_ = false;
+    showMentionList();
+    return;
+  }
+  QPointer<AgentChatInputWidget> self(this);
+  runChatDomainSearch(this, std::move(task), [self, request, key](std::optional<search::SearchResultSet> set, const QString& error) {
+    // A later keystroke asked again: this answer is stale.
+    if (!self || request != self->mentionRequest_) return;
+    if (!set) {
+      getLogger().error(QStringLiteral("[AgentChatInputMention] item search failed"), error);
+      self->mentionOptions_.clear();
+    } else {
+      self->mentionOptions_ = set->allResults();
+    }
+    self->mentionLoading_ = false;
+    self->optionsKey_ = key;
+    self->highlighted_ = 0;
+    self->showMentionList();
+  });
+}
+
+void AgentChatInputWidget::showMentionList() {
+  const bool open = field_->hasFocus() && !mentionOptions_.empty() && !mentionDismissed_;
+  if (!open) {
+    if (mentionList_) mentionList_->hide();
+    return;
+  }
+  QWidget* top = window();
+  if (!mentionList_ || mentionList_->parentWidget() != top) {
+    delete mentionList_;
+    QPointer<AgentChatInputWidget> self(this);
+    mentionList_ = new MentionSuggestionList([self](int i) {
+      if (self) self->chooseMention(i);
+    }, top);
+  }
+  mentionList_->setOptions(mentionOptions_, highlighted_);
+  const int width = std::min(400, std::max(220, field_->width()));
+  mentionList_->setFixedWidth(width);
+  mentionList_->adjustSize();
+  const int height = std::min(240, mentionList_->sizeHint().height());
+  mentionList_->setFixedHeight(height);
+  // Under the field's left edge; above it when the window ends first.
+  QPoint at = field_->mapTo(top, QPoint(0, field_->height()));
+  if (at.y() + height > top->height()) at = field_->mapTo(top, QPoint(0, 0)) - QPoint(0, height + 2);
+  at.setX(std::clamp(at.x(), 0, std::max(0, top->width() - width)));
+  at.setY(std::max(0, at.y()));
+  mentionList_->move(at);
+  mentionList_->show();
+  mentionList_->raise();
+}
+
+void AgentChatInputWidget::chooseMention(int index) {
+  if (index < 0 || index >= int(mentionOptions_.size()) || !parse_) return;
+  const search::SearchResult chosen = mentionOptions_[size_t(index)];
+  if (const auto key = domainSuggestionKey(chosen)) {
+    applyDomain(*key);
+  } else {
+    selectItem(chosen);
+  }
+}
+
+void AgentChatInputWidget::applyDomain(const QString& key) {
+  if (!parse_) return;
+  const AgentMentionParseResult p = *parse_;
+  const QString text = field_->toPlainText();
+  const QString inserted = QStringLiteral("@") + key + QStringLiteral("/");
+  resetMention();
+  field_->setPlainText(text.left(p.mentionStart) + inserted + text.mid(p.cursorOffset));
+  // Setting the cursor asks again: the domain's newest records.
+  field_->setCursorPosition(p.mentionStart + int(inserted.size()));
+  loadMentionOptions();
+}
+
+void AgentChatInputWidget::selectItem(const search::SearchResult& result) {
+  if (!parse_) return;
+  const AgentMentionParseResult p = *parse_;
+  const QString token = QStringLiteral("@") + p.domainQuery + QStringLiteral("/") + result.id;
+  const QString text = field_->toPlainText();
+  field_->cache().registerTokenData(p.domainQuery, result.id, result);
+  AgentAttachment attachment = search::searchResultToAttachment(result);
+  MentionToken recorded{token, p.mentionStart, p.mentionStart + int(token.size()), p.domainQuery, result.id, result};
+  applying_ = true;
+  // The token stands in the text before the check of intact tokens runs.
+  tokens_[attachment.id] = recorded;
+  field_->setPlainText(text.left(p.mentionStart) + token + text.mid(p.cursorOffset));
+  field_->setCursorPosition(p.mentionStart + int(token.size()));
+  applying_ = false;
+  resetMention();
+  if (options_.onAttachmentsAdded) options_.onAttachmentsAdded({attachment});
+}
+
+void AgentChatInputWidget::syncAttachmentsWithText() {
+  if (tokens_.empty()) return;
+  for (const QString& id : dropBrokenMentionTokens(tokens_, field_->toPlainText())) {
+    if (options_.onRemoveAttachment) options_.onRemoveAttachment(id);
+  }
+}
+
+void AgentChatInputWidget::removeAttachmentAndToken(const QString& attachmentId) {
+  if (const auto it = tokens_.find(attachmentId); it != tokens_.end()) {
+    const MentionToken token = it->second;
+    tokens_.erase(it);
+    const QString text = field_->toPlainText();
+    field_->cache().removeTokenFromCache(token.domain, token.itemId);
+    if (token.start >= 0 && token.end <= text.size() && token.start <= token.end) {
+      field_->setPlainText(text.left(token.start) + text.mid(token.end));
+      field_->setCursorPosition(token.start);
+    }
+  }
+  if (options_.onRemoveAttachment) options_.onRemoveAttachment(attachmentId);
 }
 
 AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentChatAppOptions options, QWidget* parent)
@@ -390,9 +822,25 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   };
   inputOptions.onRemoveAttachment = [self](const QString& id) {
     if (!self) return;
+    const auto before = self->pending_.size();
     std::erase_if(self->pending_, [&](const AgentAttachment& a) { return a.id == id; });
-    self->input_->setAttachments(self->pending_);
+    if (before != self->pending_.size()) self->input_->setAttachments(self->pending_);
   };
+  if (options_.allowAttachments) {
+    inputOptions.onAttachmentsSelected = [self](const std::vector<AgentAttachment>& chosen) {
+      if (self) self->addAttachments(chosen);
+    };
+    inputOptions.onAttachPressed = [self] {
+      if (!self) return;
+      AgentAttachmentPicker::showSheet(self, [self](std::vector<AgentAttachment> chosen) {
+        if (self) self->addAttachments(chosen);
+      });
+    };
+  }
+  inputOptions.onAttachmentsAdded = [self](const std::vector<AgentAttachment>& chosen) {
+    if (self) self->addAttachments(chosen);
+  };
+  inputOptions.mentionConfig = options_.mentionConfig;
   inputHolder_ = new QWidget(chatPage_);
   auto* inputStack = new QVBoxLayout(inputHolder_);
   inputStack->setContentsMargins(0, 0, 0, 0);
@@ -453,6 +901,9 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   }
   updateInputState();
   setAttachments(options_.attachments);
+  loadChatDataInfo(input_, [self](const ChatDataInfo& info) {
+    if (self) self->input_->setDataInfo(info.integrations, info.sportTypes);
+  });
   renderMessages();
   if (!signedIn()) stack_->setCurrentWidget(signInNotice_);
   // The phone layout follows the window's width, not the chat's.
@@ -770,6 +1221,7 @@ void AgentChatApp::updateInputState() {
   const bool usable = session_ && session_->available() && session_->conversation() && !session_->notifier().state().error;
   input_->setEnabledInput(usable);
   input_->setLoading(session_ && session_->notifier().state().isLoading);
+  input_->setAutoApproval(store_ && store_->services().autoApprove && store_->services().autoApprove());
   if (options_.hintText.isEmpty()) {
     input_->setHintText(session_ && session_->conversation() ? QStringLiteral("Ask...")
                                                              : QStringLiteral("Start a new conversation first"));
@@ -821,6 +1273,16 @@ void AgentChatApp::setAttachments(const std::vector<AgentAttachment>& attachment
   for (const auto& attachment : attachments) {
     if (std::find(seenAttachmentIds_.begin(), seenAttachmentIds_.end(), attachment.id) != seenAttachmentIds_.end()) continue;
     seenAttachmentIds_.push_back(attachment.id);
+    pending_.push_back(attachment);
+    changed = true;
+  }
+  if (changed) input_->setAttachments(pending_);
+}
+
+void AgentChatApp::addAttachments(const std::vector<AgentAttachment>& attachments) {
+  bool changed = false;
+  for (const auto& attachment : attachments) {
+    if (std::any_of(pending_.begin(), pending_.end(), [&](const AgentAttachment& a) { return a.id == attachment.id; })) continue;
     pending_.push_back(attachment);
     changed = true;
   }

@@ -1,6 +1,13 @@
 #include "features/assistant/screens/agent_message_widget.h"
 
+#include "features/assistant/screens/agent_attachment_picker.h"
 #include "features/assistant/screens/embedded_content.h"
+#include "features/assistant/screens/query_parameter_visualizer.h"
+
+#include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -318,11 +325,16 @@ QWidget* AgentMessageWidget::buildUser(QWidget* parent) {
   auto* label = messageLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
   label->setObjectName(QStringLiteral("agentChatUserText"));
   column->addWidget(label);
-  for (const auto& attachment : message_.attachments) {
-    auto* chip = messageLabel(QStringLiteral("📎 ") + (attachment.title.isEmpty() ? attachment.id : attachment.title), theme.labelSmall,
-                           theme.colorScheme.onPrimaryContainer, bubble);
-    chip->setObjectName(QStringLiteral("agentChatMessageAttachment"));
-    column->addWidget(chip);
+  if (!message_.attachments.empty()) {
+    auto* chips = new QWidget(bubble);
+    auto* flow = new ui::FlowLayout(chips, 6, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto& attachment : message_.attachments) {
+      auto* chip = new AgentAttachmentChip(attachment, {}, true, std::nullopt, chips);
+      chip->setObjectName(QStringLiteral("agentChatMessageAttachment"));
+      flow->addWidget(chip);
+    }
+    column->addWidget(chips);
   }
   rowLayout->addWidget(bubble);
   auto* outer = new QWidget(parent);
@@ -659,8 +671,27 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
         if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Arguments copied to clipboard"));
       });
       paramsRow->addWidget(copy);
+      const bool raw = rawJson_[id];
+      auto* view = new ui::VadavuvIconButton(raw ? ui::LucideIcon::eye : static_cast<ui::LucideIcon>(0xE093), 14, true, callCard);
+      view->setObjectName(QStringLiteral("agentChatParametersView"));
+      view->setTooltipText(raw ? QStringLiteral("Show formatted view") : QStringLiteral("Show raw JSON"));
+      view->setOnPressed([self, id] {
+        QTimer::singleShot(0, self, [self, id] {
+          if (!self) return;
+          self->rawJson_[id] = !self->rawJson_[id];
+          self->rebuild();
+        });
+      });
+      paramsRow->insertWidget(1, view);
       callColumn->addLayout(paramsRow);
-      callColumn->addWidget(jsonBox(args, 240, callCard));
+      // The metric query reads as a summary unless the user asks for the JSON.
+      if (!raw && isVadavuvQueryTool(call->toolName)) {
+        callColumn->addWidget(new VadavuvQueryParameterVisualizerWidget(call->arguments, callCard));
+      } else {
+        auto* json = new ui::components::JsonHighlightedWidget(call->arguments, 200, callCard);
+        json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
+        callColumn->addWidget(json);
+      }
     }
     if (!rejectingCalls_[id]) {
       auto* buttons = new QHBoxLayout;
@@ -783,8 +814,18 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
                                 theme.colorScheme.onSurfaceVariant, card));
     const QString args = result.arguments && !result.arguments->empty() ? formatJsonData(*result.arguments) : QString();
     if (!args.isEmpty()) {
-      column->addWidget(messageLabel(QStringLiteral("Tool Arguments:"), theme.labelMedium, theme.colorScheme.onSurface, card));
-      column->addWidget(jsonBox(args, 200, card));
+      auto* argsRow = new QHBoxLayout;
+      argsRow->setSpacing(4);
+      argsRow->addWidget(messageLabel(QStringLiteral("Tool Arguments:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+      auto* info = messageLabel(QString(QChar(char16_t(0xE0F9))), theme.labelMedium, theme.colorScheme.onSurfaceVariant, card);
+      info->setFont(ui::lucideFont(12));
+      info->setToolTip(QStringLiteral("The AI will have access to this data temporarily for this chat session. Chat sessions are active for one day."));
+      argsRow->addWidget(info);
+      argsRow->addStretch(1);
+      column->addLayout(argsRow);
+      auto* json = new ui::components::JsonHighlightedWidget(*result.arguments, 200, card);
+      json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
+      column->addWidget(json);
     }
     if (!result.result.is_null() || !result.arguments) {
       const QString text = formatJsonData(result.result);
@@ -804,7 +845,51 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
       column->addWidget(jsonBox(formatJsonData(*result.metadata), 150, card));
     }
   }
-  return card;
+  if (!isTemplatePreviewResult(result)) return card;
+  // A template widget the assistant created: its live preview above the card.
+  try {
+    const QString widgetId = jsonText(result.result, "widget_id");
+    QString title = jsonText(result.result, "widget_name");
+    if (title.isEmpty()) title = QStringLiteral("Training Template");
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("agentChatTemplatePreview"));
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    stack->addWidget(buildWidgetView(widgetId.isEmpty() ? QStringLiteral("template_preview") : widgetId,
+                                     templatePreviewSpec(widgetId, title, QDateTime::currentDateTime()), holder));
+    card->setParent(holder);
+    stack->addWidget(card);
+    return holder;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error building training template preview"), QString::fromUtf8(e.what()));
+    return card;
+  }
+}
+
+bool isTemplatePreviewResult(const AgentToolResult& result) {
+  if (result.toolName != QLatin1String("create_or_update_dashboard_widget") || !result.success || !result.result.is_object()) return false;
+  const auto type = result.result.find("widget_type");
+  return type != result.result.end() && type->is_string() && type->get<std::string>() == "trainingSessionTemplate";
+}
+
+Json templatePreviewSpec(const QString& widgetId, const QString& title, const QDateTime& now) {
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = widgetId;
+  spec.title = title;
+  spec.kind = ui::WidgetKind::visualization;
+  spec.layout.x = 0;
+  spec.layout.y = 0;
+  spec.layout.z = 0;
+  spec.layout.width = 4;
+  spec.layout.height = 3;
+  ui::EntitySelectionData data;
+  data.source = QStringLiteral("templates");
+  data.entityIds = std::vector<QString>{widgetId};
+  spec.data = data;
+  spec.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::trainingSessionTemplate);
+  spec.timeRange = ui::VadavuvTimeRange::defaultTimeRange(now);
+  return spec.toMap();
 }
 
 QWidget* AgentMessageWidget::buildActions(QWidget* parent) {

@@ -2,6 +2,7 @@
 
 #include "features/assistant/model/agent_records.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,10 @@ struct AgentMessageActions {
 };
 
 QString toolDisplayName(const QString& toolName);
+// A successful dashboard-widget call that made a training-template widget shows its preview.
+bool isTemplatePreviewResult(const AgentToolResult& result);
+// The preview's widget: the template widget of that id under the title, 4 × 3, the last 30 days.
+Json templatePreviewSpec(const QString& widgetId, const QString& title, const QDateTime& now);
 // JSON as the user reads it: indented by two spaces; a text unchanged; none as "null".
 QString formatJsonData(const Json& value);
 
@@ -106,6 +111,8 @@ class AgentMessageWidget : public QWidget {
   std::map<QString, QPointer<QWidget>> embedViews_;
   std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_;
   std::map<QString, QString> instructions_;
+  // Approval cards showing their parameters as JSON rather than the summary.
+  std::map<QString, bool> rawJson_;
 };
 
 }  // namespace vadavuv::assistant

@@ -1,0 +1,216 @@
+#include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/info_bar_tooltips.h"
+#include "features/assistant/screens/query_parameter_visualizer.h"
+#include "support/event_driving.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace vadavuv::assistant {
+namespace {
+
+using namespace query_summary;
+
+TEST(QuerySummary, MetricNamesFiltersAndRollupsReadAsWords) {
+  const std::vector<std::pair<QString, QString>> names = {
+      {"avg_heart_rate", "Avg Heart Rate"}, {"sleepScore", "Sleep Score"}, {"HRV", "Hrv"}, {"a__b", "A  B"}, {"", ""}};
+  for (const auto& [in, out] : names) EXPECT_EQ(formatMetricName(in), out) << in.toStdString();
+
+  const std::vector<std::pair<Json, QString>> filters = {
+      {Json{{"metric", "sleep.total_sleep_duration"}, {"comparison", ">="}, {"values", {7}}}, "Total Sleep Duration ≥ 7"},
+      {Json{{"dataField", "sportType"}, {"comparison", "in"}, {"values", {"run", "ride"}}}, "Sport Type in run, ride"},
+      {Json{{"metric", "hr"}, {"comparison", "!="}, {"values", {1.5}}}, "Hr ≠ 1.5"},
+      {Json{{"metric", "hr"}, {"comparison", "=="}}, "Hr = "},
+      {Json{{"metric", "hr"}, {"comparison", "~"}, {"values", {1}}}, "Hr ~ 1"},
+  };
+  for (const auto& [filter, text] : filters) EXPECT_EQ(formatFilter(filter), text) << filter.dump();
+
+  struct Rollup {
+    Json args;
+    bool present;
+    QString text;
+  };
+  const std::vector<Rollup> rollups = {
+      {Json{{"rollupTimeframe", "WEEK"}}, true, "Weekly Average"},
+      {Json{{"rollup", {{"type", "MAX"}, {"timeframe", "5min"}}}}, true, "Per 5 Minutes Maximum"},
+      {Json{{"rollup", Json::object()}, {"rollupType", "sum"}}, false, "Daily Average"},
+      {Json{{"rollupType", "median"}, {"rollupTimeframe", "fortnight"}}, true, "fortnight median"},
+  };
+  for (const auto& r : rollups) {
+    EXPECT_EQ(hasRollup(r.args), r.present) << r.args.dump();
+    EXPECT_EQ(formatRollup(r.args), r.text) << r.args.dump();
+  }
+}
+
+TEST(QuerySummary, DateRangesNameThePresetWithItsDatesAndLength) {
+  const QDateTime now(QDate(2024, 5, 15), QTime(12, 0));
+  EXPECT_EQ(formatDateRange(Json{{"type", "previousCalendarMonth"}}, now), "previousCalendarMonth (2024-04-01 - 2024-04-30, 29 days)");
+  EXPECT_EQ(formatDateRange(Json{{"type", "VadavuvTimeRangeQuickSelection.currentCalendarMonth"}}, now),
+            "Current Month (2024-05-01 - 2024-05-15, 14 days)");
+  const QString unknown = formatDateRange(Json{{"type", "someday"}}, now);
+  EXPECT_TRUE(unknown.startsWith("Last 28 Days (")) << unknown.toStdString();
+  EXPECT_TRUE(unknown.endsWith(" days)")) << unknown.toStdString();
+  EXPECT_EQ(formatDateRange(Json{{"start", "2024-05-01T00:00:00"}, {"end", "2024-05-08T06:00:00"}}, now), "2024-05-01 - 2024-05-08 (7 days)");
+  EXPECT_EQ(formatDateRange(Json{{"start", "not a date"}, {"end", "2024-05-08"}}, now), "{start: not a date, end: 2024-05-08}");
+  EXPECT_EQ(formatDateRange(Json{{"start", "2024-05-01"}}, now), "{start: 2024-05-01}");
+}
+
+TEST(QuerySummary, SectionsStandInTheirOrderOnlyWhenGiven) {
+  struct Case {
+    const char* name;
+    Json args;
+    QStringList sections;
+  };
+  const std::vector<Case> cases = {
+      {"none", Json::object(), {}},
+      {"every key, shuffled",
+       Json{{"limit", 0}, {"performDateCombining", false}, {"rollupType", "max"}, {"filters", {{{"metric", "a"}, {"comparison", ">"}, {"values", {1}}}}},
+            {"dateRange", {{"type", "allTime"}}}, {"variables", {"training.distance"}}},
+       {"Metrics", "Date Range: ", "Filters", "Aggregation: ", "Limit: ", "Date Combining: "}},
+      {"empty metrics and filters", Json{{"variables", Json::array()}, {"filters", Json::array()}}, {"Metrics"}},
+      {"odd types still draw", Json{{"variables", "x"}, {"filters", {3}}, {"dateRange", 5}, {"performDateCombining", "yes"}},
+       {"Metrics", "Date Range: ", "Filters", "Date Combining: "}},
+  };
+  for (const auto& c : cases) {
+    VadavuvQueryParameterVisualizerWidget view(c.args, nullptr, QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
+    EXPECT_EQ(view.sectionLabels(), c.sections) << c.name;
+  }
+  VadavuvQueryParameterVisualizerWidget view(Json{{"limit", 0}, {"performDateCombining", false}});
+  QStringList texts;
+  for (auto* l : view.findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.contains("0 results"));
+  EXPECT_TRUE(texts.contains("Disabled"));
+  EXPECT_TRUE(isVadavuvQueryTool("vadavuv_query_tool"));
+  EXPECT_FALSE(isVadavuvQueryTool("Vadavuv_Query_Tool"));
+}
+
+TEST(ToolCards, AQueryCallAwaitingApprovalShowsItsSummaryOrItsJson) {
+  AgentMessageActions actions;
+  AgentMessage m = AgentMessage::assistant();
+  m.id = "m1";
+  m.status = AgentMessageStatus::pendingApproval;
+  PendingToolCall call;
+  call.id = "c1";
+  call.toolName = "vadavuv_query";
+  call.arguments = Json{{"variables", {"training.distance"}}, {"limit", 5}};
+  m.pendingToolCalls.push_back(call);
+  AgentMessageWidget view(m, &actions);
+  view.resize(600, 800);
+  view.show();
+  auto press = [&](const char* name) {
+    QWidget* w = nullptr;
+    for (auto* c : view.findChildren<QWidget*>(name)) {
+      if (c->isVisibleTo(&view)) w = c;
+    }
+    if (!w) return false;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    test::processPendingEvents();
+    test::processPendingEvents();
+    return true;
+  };
+  auto visible = [&](const char* name) {
+    for (auto* c : view.findChildren<QWidget*>(name)) {
+      if (c->isVisibleTo(&view)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(press("agentChatApprovalDetails"));
+  EXPECT_TRUE(visible("agentChatQuerySummary"));
+  EXPECT_FALSE(visible("agentChatArgumentsJson"));
+  ASSERT_TRUE(press("agentChatParametersView"));
+  EXPECT_FALSE(visible("agentChatQuerySummary"));
+  EXPECT_TRUE(visible("agentChatArgumentsJson"));
+}
+
+TEST(ToolCards, OnlyASuccessfulTemplateWidgetCallGetsAPreview) {
+  AgentToolResult r;
+  r.toolName = "create_or_update_dashboard_widget";
+  r.success = true;
+  r.result = Json{{"widget_id", "w9"}, {"widget_type", "trainingSessionTemplate"}};
+  EXPECT_TRUE(isTemplatePreviewResult(r));
+  AgentToolResult failed = r;
+  failed.success = false;
+  EXPECT_FALSE(isTemplatePreviewResult(failed));
+  AgentToolResult other = r;
+  other.result = Json{{"widget_id", "w9"}, {"widget_type", "graph"}};
+  EXPECT_FALSE(isTemplatePreviewResult(other));
+  AgentToolResult text = r;
+  text.result = "done";
+  EXPECT_FALSE(isTemplatePreviewResult(text));
+
+  const auto spec = ui::VadavuvWidgetSpecV2::fromMap(templatePreviewSpec("w9", "Training Template", QDateTime(QDate(2024, 5, 15), QTime(12, 0))));
+  EXPECT_EQ(spec.id, "w9");
+  EXPECT_EQ(spec.title, "Training Template");
+  EXPECT_EQ(spec.layout.width, 4);
+  EXPECT_EQ(spec.layout.height, 3);
+  EXPECT_EQ(spec.view(), ui::WidgetView::trainingSessionTemplate);
+  ASSERT_TRUE(spec.data.entitySelection());
+  EXPECT_EQ(spec.data.entitySelection()->source, "templates");
+
+  AgentMessageActions actions;
+  AgentMessage m = AgentMessage::assistant();
+  m.id = "m2";
+  m.status = AgentMessageStatus::completed;
+  m.toolResults.push_back(r);
+  m.toolResults.push_back(failed);
+  AgentMessageWidget view(m, &actions);
+  EXPECT_EQ(view.findChildren<QWidget*>("agentChatTemplatePreview").size(), 1);
+  EXPECT_EQ(view.findChildren<QWidget*>("agentChatToolResult").size(), 2);
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant
+
+namespace vadavuv::assistant {
+namespace {
+
+TEST(DataInfoChips, ATapTogglesTheCardWhichStaysInsideTheWindow) {
+  struct Case {
+    int width;
+    int chipY;
+    bool compact;
+    bool above;
+  };
+  for (const Case& c : std::vector<Case>{{1000, 20, false, false}, {1000, 560, false, true}, {500, 20, true, false}}) {
+    QWidget window;
+    window.resize(c.width, 600);
+    auto* chip = new DataInfoTooltipChip(DataInfoTooltipChip::Kind::integrations, {"garmin", "oura"}, &window);
+    chip->move(c.width - 60, c.chipY);
+    window.show();
+    EXPECT_EQ(chip->text(), "2 integrations");
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(chip->isShowing()) << c.width;
+    QWidget* card = chip->card();
+    EXPECT_EQ(chip->showsAbove(), c.above) << c.width << " " << c.chipY;
+    EXPECT_LE(card->geometry().right(), c.width - 8);
+    EXPECT_GE(card->geometry().left(), 8);
+    QStringList texts;
+    for (auto* l : card->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains("Integrations (2)"));
+    EXPECT_TRUE(texts.contains("GARMIN"));
+    if (c.compact) {
+      // A tap beside the card closes it.
+      auto* cover = window.findChild<QWidget*>("agentChatInfoCover");
+      ASSERT_TRUE(cover);
+      QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(5, 5));
+      test::processPendingEvents();
+    } else {
+      QTest::mouseClick(chip, Qt::LeftButton);
+    }
+    EXPECT_FALSE(chip->isShowing()) << c.width;
+  }
+  QWidget window;
+  DataInfoTooltipChip empty(DataInfoTooltipChip::Kind::sportTypes, {}, &window);
+  empty.showCard();
+  EXPECT_FALSE(empty.isShowing());
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant
