@@ -982,7 +982,8 @@ void AgentChatApp::renderMessages() {
       present.insert(message.id);
       auto it = views_.find(message.id);
       if (it == views_.end()) {
-        auto* view = new AgentMessageWidget(message, &actions_, messages_);
+        const QMargins m = messageColumn_->contentsMargins();
+        auto* view = new AgentMessageWidget(message, &actions_, messages_, scroll_->viewport()->width() - m.left() - m.right());
         it = views_.emplace(message.id, view).first;
       } else {
         it->second->setMessage(message);

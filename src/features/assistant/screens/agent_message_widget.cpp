@@ -193,8 +193,10 @@ QString formatJsonData(const Json& value) {
   }
 }
 
-AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent)
+AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent, int width)
     : QWidget(parent), message_(message), actions_(actions) {
+  // A text laid out at a guessed width is laid out again at the real one: twice the work.
+  if (width > 0) resize(width, 1);
   setObjectName(QStringLiteral("agentChatMessage_") + message.id);
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
@@ -240,6 +242,8 @@ void AgentMessageWidget::setMessage(const AgentMessage& message) {
 QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString& text) {
   auto* body = new ui::VadavuvMarkdownBody(piece.holder);
   body->setObjectName(QStringLiteral("agentChatAssistantText"));
+  // Texts span the message's width.
+  body->resize(std::max(100, width()), body->height());
   auto style = ui::createVadavuvMarkdownStyleSheet();
   style.text = piece.color;
   body->setStyleSheetData(style);
@@ -252,8 +256,11 @@ QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString
 
 void AgentMessageWidget::updateTexts() {
   std::vector<QStringList> texts;
+  std::vector<QString> wholes;
   for (const auto& piece : embed::splitEmbeddedContent(message_.content)) {
-    if (piece.kind == embed::Piece::Kind::markdown) texts.push_back(embed::splitParagraphs(piece.text));
+    if (piece.kind != embed::Piece::Kind::markdown) continue;
+    wholes.push_back(piece.text);
+    texts.push_back(embed::splitParagraphs(piece.text));
   }
   if (texts.size() != markdownPieces_.size()) {
     rebuild();
@@ -261,6 +268,14 @@ void AgentMessageWidget::updateTexts() {
   }
   for (size_t i = 0; i < texts.size(); ++i) {
     auto& piece = markdownPieces_[i];
+    if (!piece.split) {
+      if (!piece.holder || piece.bodies.size() != 1) {
+        rebuild();
+        return;
+      }
+      if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[0].data())) body->setMarkdownText(wholes[i]);
+      continue;
+    }
     if (!piece.holder || texts[i].size() < qsizetype(piece.bodies.size())) {
       rebuild();
       return;
@@ -479,9 +494,16 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     pieceColumn->setContentsMargins(0, 0, 0, 0);
     pieceColumn->setSpacing(8);
     piece.color = textColor;
+    // A streamed text grows at its end: one body per paragraph, so a delta lays out only the last.
+    // A finished one is one body: a body costs more to make than its paragraphs to lay out.
+    piece.split = streaming;
     const QStringList paragraphs = embed::splitParagraphs(text);
-    for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
-    if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
+    if (!streaming) {
+      addMarkdownBody(piece, text);
+    } else {
+      for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
+      if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
+    }
     column->addWidget(piece.holder);
     markdownPieces_.push_back(std::move(piece));
   };

@@ -68,7 +68,8 @@ class AgentMessageWidget : public QWidget {
   Q_OBJECT
 
  public:
-  AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent = nullptr);
+  // `width`: the width the view will have, when known; its texts are laid out at it at once.
+  AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent = nullptr, int width = 0);
   ~AgentMessageWidget() override;
 
   void setMessage(const AgentMessage& message);
@@ -99,6 +100,8 @@ class AgentMessageWidget : public QWidget {
     QPointer<QWidget> holder;
     std::vector<QPointer<QWidget>> bodies;
     QColor color;
+    // One body per paragraph (while streaming) or one for the whole piece.
+    bool split = true;
   };
   std::vector<MarkdownPiece> markdownPieces_;
   QWidget* addMarkdownBody(MarkdownPiece& piece, const QString& text);

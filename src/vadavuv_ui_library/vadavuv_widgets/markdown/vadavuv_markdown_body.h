@@ -51,6 +51,7 @@ class VadavuvMarkdownBody : public QTextBrowser {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   // Only the formulas' own images: a markdown image never reads a file or the network.
   QVariant loadResource(int type, const QUrl& name) override;
 
@@ -63,6 +64,8 @@ class VadavuvMarkdownBody : public QTextBrowser {
   VadavuvMarkdownStyleSheet style_;
   int formulaImages_ = 0;
   int lastHeight_ = -1;
+  // Heights of the current document by width: a layout asks the same few widths again and again.
+  mutable std::map<int, int> heights_;
 };
 
 }  // namespace vadavuv::ui
