@@ -12,6 +12,7 @@
 #include <vector>
 
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace vadavuv::assistant {
 
@@ -59,6 +60,32 @@ struct AgentMessageActions {
 };
 
 QString toolDisplayName(const QString& toolName);
+// A thinking step's title in the current language, by its status key; the step's own title for
+// other keys; empty (not shown) for the heartbeat.
+QString localizedThinkingTitle(const ThinkingStep& step);
+
+// The blinking "|" under a text that is still streaming in: it flips every 530 ms and fades
+// between shown and hidden in 150 ms.
+class StreamingCursor : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBlinkMs = 530;
+  static constexpr int kFadeMs = 150;
+  StreamingCursor(const QFont& font, const QColor& color, QWidget* parent = nullptr);
+  bool cursorVisible() const { return visible_; }
+  qreal opacity() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QFont font_;
+  QColor color_;
+  bool visible_ = true;
+  QVariantAnimation* fade_;
+};
 // JSON as the user reads it: indented by two spaces; a text unchanged; none as "null".
 QString formatJsonData(const Json& value);
 
@@ -76,6 +103,9 @@ class AgentMessageWidget : public QWidget {
   const AgentMessage& message() const { return message_; }
   // How many times the whole view was rebuilt (a delta alone must not rebuild).
   int rebuildCount() const { return rebuilds_; }
+  // Fades the view in over 240 ms (a message first shown while it streams), once.
+  void startEntranceFade();
+  static constexpr int kEntranceFadeMs = 240;
 
  private:
   QString structureKey() const;
@@ -88,6 +118,8 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);
+  QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
+  void endEntranceFade();
 
   AgentMessage message_;
   const AgentMessageActions* actions_;
@@ -109,6 +141,8 @@ class AgentMessageWidget : public QWidget {
   std::map<QString, QPointer<QWidget>> embedViews_;
   std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_;
   std::map<QString, QString> instructions_;
+  bool thinkingExpanded_ = false;
+  QVariantAnimation* entranceFade_ = nullptr;
 };
 
 }  // namespace vadavuv::assistant

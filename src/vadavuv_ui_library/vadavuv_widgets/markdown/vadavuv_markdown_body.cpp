@@ -136,6 +136,11 @@ void VadavuvMarkdownBody::rebuild() {
   QTextCursor edit(doc);
   edit.beginEditBlock();
   doc->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  struct Foreign {
+    int position, length;
+    QString alt;
+  };
+  std::vector<Foreign> foreign;
   // Code in the monospace face on a tinted ground; inline formulas sit on the baseline.
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const bool fence = block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
@@ -156,6 +161,11 @@ void VadavuvMarkdownBody::rebuild() {
         if (!fence) f.setBackground(style_.codeBackground);
         change = true;
       }
+      if (f.isImageFormat() && !images_.count(f.toImageFormat().name())) {
+        // Any other image would be read from its file by the layout: its words stand instead.
+        foreign.push_back({fragment.position(), fragment.length(), f.toImageFormat().property(QTextFormat::ImageAltText).toString()});
+        continue;
+      }
       if (f.isImageFormat()) {
         f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         change = true;
@@ -174,6 +184,13 @@ void VadavuvMarkdownBody::rebuild() {
         c.setCharFormat(f);
       }
     }
+  }
+  // From the end, so the earlier positions hold.
+  for (auto it = foreign.rbegin(); it != foreign.rend(); ++it) {
+    QTextCursor c(doc);
+    c.setPosition(it->position);
+    c.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+    c.insertText(it->alt, QTextCharFormat());
   }
   edit.endEditBlock();
   // The first document is the editor's, which goes with the change; later ones are ours.
