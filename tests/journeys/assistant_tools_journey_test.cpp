@@ -82,7 +82,10 @@ TEST_P(AssistantToolsJourney, TheAssistantTagsADayAndSchedulesAnApprovedSessionI
                   "c2") +
               FakeAssistantBackend::delta("Done.") + FakeAssistantBackend::done();
   assistant.queueTurn(turn);
+  app.backend().addAccount("aino@example.com", "juoksu-2024", "Aino");
   ASSERT_TRUE(app.start());
+  // The chat answers a signed-in user only.
+  ASSERT_TRUE(app.signIn("aino@example.com", "juoksu-2024"));
 
   // What the user has: a tag type and a template.
   auto database = app.registry().tryFind<db::VadavuvDatabase>();

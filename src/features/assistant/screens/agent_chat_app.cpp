@@ -160,6 +160,8 @@ void setChatPrivacyPolicy(const QUrl& address, std::function<bool(const QUrl&)> 
   PrivacyPolicy::instance().open = std::move(open);
 }
 
+QUrl chatPrivacyPolicyAddress() { return PrivacyPolicy::instance().address; }
+
 void setChatSignInCheck(std::function<bool()> check) { SignIn::instance().check = std::move(check); }
 
 void notifyChatSignInChanged() {

@@ -97,6 +97,7 @@ struct AgentChatAppOptions {
 // The maker's privacy policy and how it opens (the system browser when `open` is empty); `open`
 // answers false when the page could not be opened.
 void setChatPrivacyPolicy(const QUrl& address, std::function<bool(const QUrl&)> open = {});
+QUrl chatPrivacyPolicyAddress();
 
 // Whether the user is signed in; the chat needs it. Unset: the chat does not ask.
 void setChatSignInCheck(std::function<bool()> signedIn);
@@ -211,6 +212,6 @@ class AgentChatApp : public QWidget {
 // How many of a conversation's last messages the chat builds at first.
 inline constexpr int kInitialMessageViews = 30;
 // How many earlier messages are built per turn of the event loop as the user scrolls up.
-inline constexpr int kEarlierMessagesPerSlice = 2;
+inline constexpr int kEarlierMessagesPerSlice = 1;
 
 }  // namespace vadavuv::assistant

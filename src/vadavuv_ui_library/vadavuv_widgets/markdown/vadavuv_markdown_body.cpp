@@ -100,6 +100,11 @@ void VadavuvMarkdownBody::setMarkdownText(const QString& text) {
 
 void VadavuvMarkdownBody::rebuild() {
   formulaImages_ = 0;
+  // Nothing to show yet (a new body): no document to make.
+  if (text_.isEmpty() && document()->isEmpty()) {
+    images_.clear();
+    return;
+  }
   const auto segments = splitMathSegments(text_);
   QString markdown;
   std::vector<std::pair<QUrl, QImage>> images;
@@ -196,6 +201,9 @@ void VadavuvMarkdownBody::rebuild() {
   // The first document is the editor's, which goes with the change; later ones are ours.
   QTextDocument* old = document();
   const bool ours = old && old->parent() == this;
+  // A body not shown yet learns its width only when shown; the editor lays the document out at
+  // its viewport's width as soon as it gets it, so that width is the body's own first.
+  if (!isVisible()) viewport()->resize(std::max(1, width() - 2 * frameWidth()), viewport()->height());
   setDocument(doc);
   if (ours) delete old;
   connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitHeight(); });
