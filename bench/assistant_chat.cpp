@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QVBoxLayout>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,7 +49,9 @@ AgentConversation storedConversation() {
     }
     AgentMessage m = AgentMessage::assistant();
     m.id = QStringLiteral("a%1").arg(i);
+    // Stored answers have finished streaming.
     m.status = AgentMessageStatus::completed;
+    m.isStreaming = false;
     QString text;
     for (int p = 0; p < 4; ++p) text += paragraph(i) + QStringLiteral("\n\n");
     text += QStringLiteral("- distance\n- duration\n\n`code` and a table\n\n| a | b |\n|---|---|\n| 1 | 2 |\n");
@@ -179,16 +182,24 @@ int main(int argc, char** argv) {
   AgentMessage whole = AgentMessage::assistant();
   whole.id = QStringLiteral("w");
   whole.status = AgentMessageStatus::completed;
+  whole.isStreaming = false;
   whole.content = paragraphs;
-  // Into the chat's 800 px window onto its messages, already open; until the answer is painted.
+  // Into a chat window of 1200 × 800, already open, whose messages stand in a centred column 700 px
+  // wide as the chat's do; until the answer is painted.
   QScrollArea chatWindow;
   chatWindow.setWidgetResizable(true);
-  chatWindow.resize(716, 800);
+  chatWindow.resize(1200, 800);
   chatWindow.show();
   QApplication::processEvents();
   t.restart();
+  auto* column = new QWidget;
+  auto* centred = new QVBoxLayout(column);
+  const int side = (chatWindow.viewport()->width() - 700) / 2;
+  centred->setContentsMargins(side, 8, side, 8);
   // At the width it will have, as the chat builds its views.
-  chatWindow.setWidget(new AgentMessageWidget(whole, &actions, nullptr, chatWindow.viewport()->width()));
+  centred->addWidget(new AgentMessageWidget(whole, &actions, column, 700));
+  centred->addStretch(1);
+  chatWindow.setWidget(column);
   QApplication::processEvents();
   chatWindow.viewport()->repaint();
   report("10 KB with 30 formulas, split and laid out", ms(t), 20);

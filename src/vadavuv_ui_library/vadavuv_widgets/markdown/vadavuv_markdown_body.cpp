@@ -238,7 +238,9 @@ QSize VadavuvMarkdownBody::sizeHint() const {
   return {w, heightForWidth(w)};
 }
 
-QSize VadavuvMarkdownBody::minimumSizeHint() const { return {40, heightForWidth(std::max(width(), 100))}; }
+// The height at the width the body has: a guess at another width would cost a layout and be
+// undone by the next one.
+QSize VadavuvMarkdownBody::minimumSizeHint() const { return {40, heightForWidth(std::max(width(), 1))}; }
 
 QVariant VadavuvMarkdownBody::loadResource(int type, const QUrl& name) {
   // An empty image, not nothing: nothing would let the document read the name as a file.

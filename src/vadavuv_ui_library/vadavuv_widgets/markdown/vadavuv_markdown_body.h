@@ -46,7 +46,9 @@ class VadavuvMarkdownBody : public QTextBrowser {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
-  bool hasHeightForWidth() const override { return true; }
+  // The body fixes its own height to its text at the width it gets (on every resize): a layout
+  // asking heights at other widths would make it lay its text out at each of them.
+  bool hasHeightForWidth() const override { return false; }
   int heightForWidth(int width) const override;
 
  protected:
