@@ -100,6 +100,9 @@ enum class ChatText {
   executionAnalyzing,
   showMore,
   showLess,
+  // The plan over the composer: "Plan", and "%1/%2 steps" (done of all).
+  plan,
+  planSteps,
 };
 
 // The application's texts in one language. English and Finnish implement it.

@@ -169,6 +169,8 @@ QString AppLocalizationsEn::chatText(ChatText text) const {
     case ChatText::executionAnalyzing: return QString::fromUtf8("Analyzing your request");
     case ChatText::showMore: return QString::fromUtf8("Show more");
     case ChatText::showLess: return QString::fromUtf8("Show less");
+    case ChatText::plan: return QString::fromUtf8("Plan");
+    case ChatText::planSteps: return QString::fromUtf8("%1/%2 steps");
   }
   return {};
 }

@@ -170,6 +170,8 @@ QString AppLocalizationsFi::chatText(ChatText text) const {
     case ChatText::executionAnalyzing: return QString::fromUtf8("Analysoidaan pyyntöäsi");
     case ChatText::showMore: return QString::fromUtf8("Näytä lisää");
     case ChatText::showLess: return QString::fromUtf8("Näytä vähemmän");
+    case ChatText::plan: return QString::fromUtf8("Suunnitelma");
+    case ChatText::planSteps: return QString::fromUtf8("%1/%2 vaihetta");
   }
   return {};
 }

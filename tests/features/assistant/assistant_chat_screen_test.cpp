@@ -929,6 +929,14 @@ TEST(AgentChat, TheAppBarSpeaksFinnishWhenTheAppDoes) {
       ASSERT_TRUE(button) << name.toStdString();
       EXPECT_EQ(button->accessibleName(), tip) << name.toStdString();
     }
+    // The plan over the composer counts its steps in Finnish too.
+    AgentMessage answer = assistantMessage("", true);
+    answer.planSteps = {PlanStep{"s1", "Lue unet", PlanStepStatus::completed}, PlanStep{"s2", "Vertaa", PlanStepStatus::inProgress}};
+    chat.session()->notifier().addMessage(answer);
+    processPendingEvents();
+    auto* plan = child<QLabel>(&chat, "agentChatPlanHeader");
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->text().startsWith(QString::fromUtf8("Suunnitelma  ·  1/2 vaihetta\n"))) << plan->text().toStdString();
   }
   l10n::AppLocalizations::clearCurrent();
 }

@@ -1071,11 +1071,9 @@ void AgentChatApp::renderMessages() {
                                                                       : QStringLiteral("○");
       lines << mark + QStringLiteral(" ") + step.title;
     }
-    planHeader_->setText((isPlanExecuting(*plan) ? QStringLiteral("Working on the plan (%1 / %2)")
-                                                 : QStringLiteral("Plan (%1 / %2)"))
-                             .arg(done)
-                             .arg(plan->planSteps.size()) +
-                         QStringLiteral("\n") + lines.join('\n'));
+    planHeader_->setText(l10n::chatText(l10n::ChatText::plan) + QStringLiteral("  ·  ") +
+                         l10n::chatText(l10n::ChatText::planSteps).arg(done).arg(plan->planSteps.size()) + QStringLiteral("\n") +
+                         lines.join('\n'));
   }
   planHeader_->setVisible(plan != nullptr);
   std::set<QString> present;
