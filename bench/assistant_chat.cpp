@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QVBoxLayout>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,7 +49,9 @@ AgentConversation storedConversation() {
     }
     AgentMessage m = AgentMessage::assistant();
     m.id = QStringLiteral("a%1").arg(i);
+    // Stored answers have finished streaming.
     m.status = AgentMessageStatus::completed;
+    m.isStreaming = false;
     QString text;
     for (int p = 0; p < 4; ++p) text += paragraph(i) + QStringLiteral("\n\n");
     text += QStringLiteral("- distance\n- duration\n\n`code` and a table\n\n| a | b |\n|---|---|\n| 1 | 2 |\n");
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   QApplication app(argc, argv);
+  // One section alone when named ("paint", "stream", "math"), for profiling.
+  const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const auto runs = [&](const char* section) { return only.isEmpty() || only == QLatin1String(section); };
   QTemporaryDir dir;
   AgentChatServices services;
   services.history = std::make_shared<ChatHistoryRepository>(dir.filePath(QStringLiteral("chats")));
@@ -83,8 +89,9 @@ int main(int argc, char** argv) {
   stored.id = session->conversation()->id;
   session->notifier().updateConversation(stored);
 
-  // First paint of the stored conversation.
   QElapsedTimer t;
+  if (runs("paint")) {
+  // First paint of the stored conversation.
   t.start();
   AgentChatAppOptions options;
   options.chatInstanceKey = QStringLiteral("bench");
@@ -115,17 +122,26 @@ int main(int argc, char** argv) {
   std::printf("  (%d frames, %d messages built, %d px)\n", frames, int(chat->messageViews().size()), bar->maximum());
   report("scrolled end to start, worst frame", worst, 16);
   delete chat;
+  }
 
-  // 2,000 deltas into one answer of 4,000 words.
   AgentMessageActions actions;
+  if (runs("stream")) {
+  // 2,000 deltas into one answer of 4,000 words.
   AgentMessage streaming = AgentMessage::assistant();
   streaming.id = QStringLiteral("s");
   streaming.isStreaming = true;
   streaming.status = AgentMessageStatus::streaming;
   streaming.content = QStringLiteral("@@widget[live] {\"title\": \"Live\"}\n\n");
-  AgentMessageWidget view(streaming, &actions);
-  view.resize(700, 600);
-  view.show();
+  // In a 600 px window onto the chat that follows the end, as the chat shows it.
+  QScrollArea window;
+  window.setWidgetResizable(true);
+  window.resize(716, 600);
+  auto* viewPointer = new AgentMessageWidget(streaming, &actions);
+  AgentMessageWidget& view = *viewPointer;
+  window.setWidget(viewPointer);
+  QObject::connect(window.verticalScrollBar(), &QScrollBar::rangeChanged, &window,
+                   [&window](int, int max) { window.verticalScrollBar()->setValue(max); });
+  window.show();
   QApplication::processEvents();
   const int widgetsBefore = int(view.findChildren<QWidget*>().size());
   std::vector<double> deltas;
@@ -142,13 +158,16 @@ int main(int argc, char** argv) {
   report("streamed delta, worst", deltas.back(), 16);
   std::printf("  widgets in the message: %d before, %d after 2,000 deltas; rebuilt %d times\n", widgetsBefore,
               int(view.findChildren<QWidget*>().size()), view.rebuildCount());
+  }
 
+  if (runs("math") || runs("split")) {
   // A 10 KB answer with 30 formulas.
   QString answer;
   for (int i = 0; answer.size() < 10000; ++i) {
     answer += paragraph(i);
     if (i < 30) answer += QStringLiteral("Here $\\frac{a_%1}{\\sqrt{b^2 + c}}$ holds. ").arg(i);
   }
+  if (!only.endsWith(QLatin1String("split"))) {
   ui::VadavuvMarkdownBody body;
   body.resize(700, 100);
   t.restart();
@@ -156,23 +175,39 @@ int main(int argc, char** argv) {
   const int height = body.heightForWidth(700);
   report("10 KB with 30 formulas in one paragraph, laid out", ms(t), 20);
   std::printf("  (%d formulas as images, %d px tall)\n", body.formulaImageCount(), height);
+  }
   // The same answer in paragraphs, as the message view cuts it.
   QString paragraphs = answer;
   paragraphs.replace(QStringLiteral(" holds. "), QStringLiteral(" holds.\n\n"));
   AgentMessage whole = AgentMessage::assistant();
   whole.id = QStringLiteral("w");
   whole.status = AgentMessageStatus::completed;
+  whole.isStreaming = false;
   whole.content = paragraphs;
-  t.restart();
-  AgentMessageWidget answerView(whole, &actions);
-  answerView.resize(700, 800);
-  answerView.show();
+  // Into a chat window of 1200 × 800, already open, whose messages stand in a centred column 700 px
+  // wide as the chat's do; until the answer is painted.
+  QScrollArea chatWindow;
+  chatWindow.setWidgetResizable(true);
+  chatWindow.resize(1200, 800);
+  chatWindow.show();
   QApplication::processEvents();
+  t.restart();
+  auto* column = new QWidget;
+  auto* centred = new QVBoxLayout(column);
+  const int side = (chatWindow.viewport()->width() - 700) / 2;
+  centred->setContentsMargins(side, 8, side, 8);
+  // At the width it will have, as the chat builds its views.
+  centred->addWidget(new AgentMessageWidget(whole, &actions, column, 700));
+  centred->addStretch(1);
+  chatWindow.setWidget(column);
+  QApplication::processEvents();
+  chatWindow.viewport()->repaint();
   report("10 KB with 30 formulas, split and laid out", ms(t), 20);
   t.restart();
   QFont font;
   for (int i = 0; i < 30; ++i) ui::typesetTex(QStringLiteral("\\frac{a_%1}{\\sqrt{b^2 + c}}").arg(i), font, Qt::black, false);
   std::printf("  (of which typesetting the 30 formulas: %.2f ms)\n", ms(t));
+  }
   std::printf("%-58s not built\n", "mention list after a keystroke");
   return 0;
 }

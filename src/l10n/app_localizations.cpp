@@ -23,6 +23,11 @@ QString localisedText(QString (AppLocalizations::*text)() const, const char* eng
   return QString::fromUtf8(english);
 }
 
+QString chatText(ChatText text) {
+  if (const AppLocalizations* l = AppLocalizations::of()) return l->chatText(text);
+  return lookupAppLocalizations(QStringLiteral("en")).chatText(text);
+}
+
 QString AppLocalizations::text(const QString& key) const {
   using Getter = QString (AppLocalizations::*)() const;
   static const std::pair<const char*, Getter> kAccessors[] = {

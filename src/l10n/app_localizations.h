@@ -80,6 +80,31 @@ enum class OnboardingText {
   integrationWorking,
 };
 
+// The assistant chat's texts.
+enum class ChatText {
+  copyConversation,
+  information,
+  newConversation,
+  chatOptions,
+  conversationCopied,
+  noConversationToCopy,
+  // Thinking-step titles by status key.
+  reasoningGettingStarted,
+  reasoningComplex,
+  reasoningWorking,
+  planningStart,
+  planningAnalyzing,
+  planningToolCall,
+  planningValidating,
+  executionStart,
+  executionAnalyzing,
+  showMore,
+  showLess,
+  // The plan over the composer: "Plan", and "%1/%2 steps" (done of all).
+  plan,
+  planSteps,
+};
+
 // The application's texts in one language. English and Finnish implement it.
 class AppLocalizations {
  public:
@@ -164,6 +189,9 @@ class AppLocalizations {
   // Onboarding wizard.
   virtual QString onboardingText(OnboardingText text) const = 0;
 
+  // Assistant chat.
+  virtual QString chatText(ChatText text) const = 0;
+
 
   // Text of an accessor by its name, for callers that hold keys as data; empty when unknown.
   QString text(const QString& key) const;
@@ -175,6 +203,9 @@ class AppLocalizations {
   static void setCurrentLocale(const QString& code);
   static void clearCurrent();
 };
+
+// The chat's text in the localisation in effect; English before the application chose its locale.
+QString chatText(ChatText text);
 
 // The text of the localisation in effect, or `english` before the application chose its locale.
 QString localisedText(QString (AppLocalizations::*text)() const, const char* english);

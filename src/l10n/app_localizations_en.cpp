@@ -150,4 +150,29 @@ QString AppLocalizationsEn::onboardingText(OnboardingText text) const {
   return {};
 }
 
+QString AppLocalizationsEn::chatText(ChatText text) const {
+  switch (text) {
+    case ChatText::copyConversation: return QString::fromUtf8("Copy conversation");
+    case ChatText::information: return QString::fromUtf8("Information");
+    case ChatText::newConversation: return QString::fromUtf8("New conversation");
+    case ChatText::chatOptions: return QString::fromUtf8("Chat Options");
+    case ChatText::conversationCopied: return QString::fromUtf8("Conversation copied to clipboard");
+    case ChatText::noConversationToCopy: return QString::fromUtf8("No conversation available to copy");
+    case ChatText::reasoningGettingStarted: return QString::fromUtf8("Getting started");
+    case ChatText::reasoningComplex: return QString::fromUtf8("Thinking more for a better answer");
+    case ChatText::reasoningWorking: return QString::fromUtf8("Working on your request");
+    case ChatText::planningStart: return QString::fromUtf8("Working on a plan for a better answer");
+    case ChatText::planningAnalyzing: return QString::fromUtf8("Analyzing your question");
+    case ChatText::planningToolCall: return QString::fromUtf8("Tweaking the plan");
+    case ChatText::planningValidating: return QString::fromUtf8("Validating plan");
+    case ChatText::executionStart: return QString::fromUtf8("Executing plan");
+    case ChatText::executionAnalyzing: return QString::fromUtf8("Analyzing your request");
+    case ChatText::showMore: return QString::fromUtf8("Show more");
+    case ChatText::showLess: return QString::fromUtf8("Show less");
+    case ChatText::plan: return QString::fromUtf8("Plan");
+    case ChatText::planSteps: return QString::fromUtf8("%1/%2 steps");
+  }
+  return {};
+}
+
 }  // namespace vadavuv::l10n

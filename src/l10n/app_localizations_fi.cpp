@@ -151,4 +151,29 @@ QString AppLocalizationsFi::onboardingText(OnboardingText text) const {
   return {};
 }
 
+QString AppLocalizationsFi::chatText(ChatText text) const {
+  switch (text) {
+    case ChatText::copyConversation: return QString::fromUtf8("Kopioi keskustelu");
+    case ChatText::information: return QString::fromUtf8("Tietoa");
+    case ChatText::newConversation: return QString::fromUtf8("Uusi keskustelu");
+    case ChatText::chatOptions: return QString::fromUtf8("Keskusteluvalinnat");
+    case ChatText::conversationCopied: return QString::fromUtf8("Keskustelu kopioitu leikepöydälle");
+    case ChatText::noConversationToCopy: return QString::fromUtf8("Ei keskustelua kopioitavaksi");
+    case ChatText::reasoningGettingStarted: return QString::fromUtf8("Aloitetaan");
+    case ChatText::reasoningComplex: return QString::fromUtf8("Mietitään tarkempaa vastausta");
+    case ChatText::reasoningWorking: return QString::fromUtf8("Käsitellään pyyntöäsi");
+    case ChatText::planningStart: return QString::fromUtf8("Laaditaan suunnitelmaa parempaa vastausta varten");
+    case ChatText::planningAnalyzing: return QString::fromUtf8("Analysoidaan kysymystäsi");
+    case ChatText::planningToolCall: return QString::fromUtf8("Hienosäädetään suunnitelmaa");
+    case ChatText::planningValidating: return QString::fromUtf8("Tarkistetaan suunnitelmaa");
+    case ChatText::executionStart: return QString::fromUtf8("Suoritetaan suunnitelmaa");
+    case ChatText::executionAnalyzing: return QString::fromUtf8("Analysoidaan pyyntöäsi");
+    case ChatText::showMore: return QString::fromUtf8("Näytä lisää");
+    case ChatText::showLess: return QString::fromUtf8("Näytä vähemmän");
+    case ChatText::plan: return QString::fromUtf8("Suunnitelma");
+    case ChatText::planSteps: return QString::fromUtf8("%1/%2 vaihetta");
+  }
+  return {};
+}
+
 }  // namespace vadavuv::l10n

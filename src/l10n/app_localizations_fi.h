@@ -68,6 +68,7 @@ class AppLocalizationsFi : public AppLocalizations {
   QString editLabel() const override;
   QString saveLabel() const override;
   QString onboardingText(OnboardingText text) const override;
+  QString chatText(ChatText text) const override;
 };
 
 }  // namespace vadavuv::l10n

@@ -19,10 +19,12 @@
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
 #include "navigation/vadavuv_navigator.h"
+#include "vadavuv_config/vadavuv_config.h"
 
 #include <QDateTime>
 
 #include <mutex>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vadavuv::app {
@@ -141,9 +143,17 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
       return info;
     };
   });
-  // The chat's sign-in notice (setChatSignInCheck) stays off for now: the template editor's and the
-  // tools' chats are driven signed out, and the backend answers them.
+  // The maker's page, beside the rest of its website.
+  QString web = VadavuvConfig::beta().webBaseUrl;
+  while (web.endsWith('/')) web.chop(1);
+  assistant::setChatPrivacyPolicy(QUrl(web + QStringLiteral("/privacy-policy")));
+  // The chat answers a signed-in user only; everyone else sees the sign-in notice.
   if (auto signIn = registry.tryFind<navigation::SignInState>()) {
+    std::weak_ptr<navigation::SignInState> weak = signIn;
+    assistant::setChatSignInCheck([weak] {
+      auto state = weak.lock();
+      return state && state->signedInUser().has_value();
+    });
     QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
   }
   if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;

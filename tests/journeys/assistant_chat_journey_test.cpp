@@ -214,6 +214,50 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](const auto& w) { return w.id == "pace-widget"; }));
 }
 
+// Signed out, the Metrics page's vadavuv.ai asks the user to sign in; signed in, it chats. Its
+// information (the app bar's button on the desktop, "Chat Options" on a phone) tells what is sent
+// and kept, and its link opens the privacy policy in the browser.
+TEST_P(AssistantChatJourney, SignedOutTheChatAsksForSignInAndItsInformationLeadsToThePrivacyPolicy) {
+  JourneyDriver app(GetParam());
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByPagesSheet("Metrics"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
+  }
+  app.settle();
+  ASSERT_TRUE(app.click("metricsAssistant"));
+  app.settle();
+  QWidget* chat = app.waitForWidget("metricsChat");
+  ASSERT_TRUE(chat) << "vadavuv.ai opened no chat";
+  EXPECT_TRUE(app.find("agentChatSignInNotice", chat)) << "a signed-out chat does not ask for the sign-in";
+  EXPECT_FALSE(app.find("agentChatField", chat)) << "a signed-out chat offers its composer";
+
+  ASSERT_TRUE(signInToChat(app));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatField", chat) != nullptr; })) << "signed in, the chat stays closed";
+  EXPECT_FALSE(app.find("agentChatSignInNotice", chat));
+
+  QString shown;
+  const auto readAndFollow = [&](QWidget* dialog) {
+    for (auto* label : dialog->findChildren<QLabel*>()) shown += label->text() + "\n";
+    ASSERT_TRUE(app.click("agentChatPrivacyPolicyLink", dialog));
+    app.settle();
+    ASSERT_TRUE(app.click("Got it", dialog));
+  };
+  if (app.isPhone()) {
+    EXPECT_FALSE(app.find("agentChatInformation", chat)) << "a phone's app bar has no room for the information";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatOptions", chat)); },
+                               {[&](QWidget* menu) { ASSERT_TRUE(app.click("Information", menu)); }, readAndFollow}));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatInformation", chat)); }, readAndFollow));
+  }
+  EXPECT_TRUE(shown.contains("your messages are sent to the AI model for processing")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("• Chat history is stored locally on your device")) << shown.toStdString();
+  ASSERT_TRUE(app.waitFor([&] { return !app.browserOpened().isEmpty(); })) << "the link opened nothing";
+  EXPECT_TRUE(app.browserOpened().back().toString().endsWith("/privacy-policy")) << app.browserOpened().back().toString().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantChatJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

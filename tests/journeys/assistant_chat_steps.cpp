@@ -14,41 +14,7 @@ namespace vadavuv::test {
 const QString kChatUserEmail = QStringLiteral("aino@example.com");
 const QString kChatUserPassword = QStringLiteral("juoksu-2024");
 
-::testing::AssertionResult signInToChat(JourneyDriver& app) {
-  auto fill = [&app](QWidget* within) -> ::testing::AssertionResult {
-    if (auto ok = app.type("email_field", kChatUserEmail, within); !ok) return ok;
-    if (auto ok = app.type("password_field", kChatUserPassword, within); !ok) return ok;
-    if (auto ok = app.click("sign_in_submit_button", within); !ok) return ok;
-    QPointer<QWidget> scope = within;
-    if (!app.waitFor([&] { return (within && !scope) || !app.find("email_field", scope ? scope.data() : nullptr); }))
-      return ::testing::AssertionFailure() << "the sign-in form stayed open";
-    return ::testing::AssertionSuccess();
-  };
-  // Signed in once the account's profile is there, as the account areas show it.
-  auto signedIn = [&app]() -> ::testing::AssertionResult {
-    if (!app.waitFor([&] {
-          auto state = app.registry().tryFind<navigation::SignInState>();
-          return state && state->signedInUser().has_value();
-        }))
-      return ::testing::AssertionFailure() << "the sign-in never completed";
-    return ::testing::AssertionSuccess();
-  };
-  if (app.isPhone()) {
-    if (auto ok = app.click("phoneSignInButton"); !ok) return ok;
-    app.settle();
-    if (auto ok = fill(nullptr); !ok) return ok;
-    return signedIn();
-  }
-  ::testing::AssertionResult pressed = ::testing::AssertionSuccess();
-  ::testing::AssertionResult filled = ::testing::AssertionFailure() << "no sign-in dialog opened";
-  if (auto ok = app.withModal([&] { pressed = app.click("desktop_nav_sign_in_button"); },
-                              [&](QWidget* dialog) { filled = fill(dialog); });
-      !ok)
-    return ok;
-  if (!pressed) return pressed;
-  if (!filled) return filled;
-  return signedIn();
-}
+::testing::AssertionResult signInToChat(JourneyDriver& app) { return app.signIn(kChatUserEmail, kChatUserPassword); }
 
 QWidget* openChat(JourneyDriver& app) {
   if (app.isPhone()) {

@@ -44,7 +44,10 @@ TEST_P(AssistantToolsJourney, TheAssistantTagsADayAndSchedulesAnApprovedSessionI
                   "c2") +
               FakeAssistantBackend::delta("Done.") + FakeAssistantBackend::done();
   assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
+  // The chat answers a signed-in user only.
+  ASSERT_TRUE(signInToChat(app));
 
   // What the user has: a tag type and a template.
   auto database = app.registry().tryFind<db::VadavuvDatabase>();
@@ -120,7 +123,10 @@ TEST_P(AssistantToolsJourney, TheAssistantReadsARunTagsItFromCodeWritesATemplate
               FakeAssistantBackend::toolInstruction("open_training_session", Json{{"sessionId", "run-1"}}, "c3") +
               FakeAssistantBackend::delta("Opened.") + FakeAssistantBackend::done();
   assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
+  // The chat answers a signed-in user only.
+  ASSERT_TRUE(signInToChat(app));
 
   // What the user has: one run and a tag type.
   auto database = app.registry().tryFind<db::VadavuvDatabase>();

@@ -203,7 +203,10 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
 TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsProposalWaitsForSave) {
   JourneyDriver app(GetParam());
   FakeAssistantBackend assistant(app.backend().backend());
+  app.backend().addAccount("aino@example.com", "juoksu-2024", "Aino");
   ASSERT_TRUE(app.start());
+  // The chat answers a signed-in user only.
+  ASSERT_TRUE(app.signIn("aino@example.com", "juoksu-2024"));
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page);
   openNewTemplate(app);

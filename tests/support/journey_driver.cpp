@@ -28,6 +28,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/screens/agent_chat_app.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "http/backend_client.h"
 #include "integrations/base_sync.h"
@@ -40,6 +41,7 @@
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/sidebar/sidebar_item.h"
+#include "navigation/sign_in_state.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "platform/directories.h"
 #include "platform/secure_credential_store.h"
@@ -246,6 +248,11 @@ AssertionResult JourneyDriver::start() {
       }
     }
   }
+  // The chat's privacy policy opens in this driver's browser too.
+  assistant::setChatPrivacyPolicy(assistant::chatPrivacyPolicyAddress(), [b = browser_](const QUrl& url) {
+    b->opened << url;
+    return b->opens;
+  });
   settle();
   // The shell follows the window's width after its debounce: end the pause now.
   if (auto nav = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>()) {
@@ -513,6 +520,40 @@ AssertionResult JourneyDriver::press(Qt::Key key, Qt::KeyboardModifiers modifier
   QTest::keyClick(target, key, modifiers);
   processPendingEvents();
   return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::signIn(const QString& email, const QString& password) {
+  auto fill = [&](QWidget* within) -> AssertionResult {
+    if (auto ok = type("email_field", email, within); !ok) return ok;
+    if (auto ok = type("password_field", password, within); !ok) return ok;
+    if (auto ok = click("sign_in_submit_button", within); !ok) return ok;
+    QPointer<QWidget> scope = within;
+    if (!waitFor([&] { return (within && !scope) || !find("email_field", scope ? scope.data() : nullptr); }))
+      return ::testing::AssertionFailure() << "the sign-in form stayed open";
+    return ::testing::AssertionSuccess();
+  };
+  // Signed in once the account's profile is there, as the account areas show it.
+  auto signedIn = [&]() -> AssertionResult {
+    if (!waitFor([&] {
+          auto state = registry().tryFind<navigation::SignInState>();
+          return state && state->signedInUser().has_value();
+        }))
+      return ::testing::AssertionFailure() << "the sign-in never completed";
+    return ::testing::AssertionSuccess();
+  };
+  if (isPhone()) {
+    if (auto ok = click("phoneSignInButton"); !ok) return ok;
+    settle();
+    if (auto ok = fill(nullptr); !ok) return ok;
+    return signedIn();
+  }
+  AssertionResult pressed = ::testing::AssertionSuccess();
+  AssertionResult filled = ::testing::AssertionFailure() << "no sign-in dialog opened";
+  if (auto ok = withModal([&] { pressed = click("desktop_nav_sign_in_button"); }, [&](QWidget* dialog) { filled = fill(dialog); }); !ok)
+    return ok;
+  if (!pressed) return pressed;
+  if (!filled) return filled;
+  return signedIn();
 }
 
 AssertionResult JourneyDriver::withModal(const std::function<void()>& open,

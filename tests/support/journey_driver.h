@@ -137,6 +137,12 @@ class JourneyDriver {
   // The palette shown now, however it was opened; null when none is.
   ui::components::CommandDialog* shownPalette() const;
 
+  // ---- the account ----
+  // Signs in as the user does: the sidebar's "Sign in" dialog on the desktop, the phone's sign-in
+  // button and form on a phone; the form filled and sent, then waits for the signed-in profile.
+  // The fake backend must hold the account (backend().addAccount).
+  ::testing::AssertionResult signIn(const QString& email, const QString& password);
+
   // ---- finding ----
   // The first widget shown inside `within` (default: the open popup, else the open modal
   // dialog, else the main window) whose visible text (a label's, a button's, a field's

@@ -5,15 +5,21 @@
 #include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/screens/embedded_content.h"
 #include "features/assistant/state/agent_chat_state.h"
+#include "l10n/app_localizations.h"
 #include "support/event_driving.h"
 #include "support/manual_http_timers.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantAnimation>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -684,6 +690,255 @@ TEST(AgentChat, WithoutSignInTheChatAsksForItAndSendsNothing) {
     EXPECT_FALSE(chat.findChild<QWidget*>("agentChatSignInNotice")->isVisible());
   }
   setChatSignInCheck({});
+}
+
+// ---- thinking steps, the streaming cursor and the entrance fade ----
+
+ThinkingStep thinkingStep(const QString& title, std::optional<QString> key, std::optional<QString> content = std::nullopt) {
+  ThinkingStep step;
+  step.title = title;
+  step.statusKey = std::move(key);
+  step.content = std::move(content);
+  return step;
+}
+
+// The shown title of the latest step, or "-" when no step is drawn.
+QString shownThinkingTitle(const AgentMessage& m) {
+  AgentMessageWidget view(m, nullptr);
+  view.resize(600, 400);
+  auto* title = view.findChild<QLabel*>("agentChatThinkingTitle");
+  return title ? title->text() : QStringLiteral("-");
+}
+
+TEST(AgentMessageView, TheLatestThinkingStepShowsItsTitleByStatusKeyInTheUsersLanguage) {
+  struct Case {
+    const char* locale;
+    std::optional<QString> key;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"en", "reasoning.getting_started", "Getting started"},
+      {"fi", "reasoning.getting_started", "Aloitetaan"},
+      {"en", "planning.start", "Working on a plan for a better answer"},
+      {"fi", "planning.start", "Laaditaan suunnitelmaa parempaa vastausta varten"},
+      {"fi", "execution.analyzing", "Analysoidaan pyyntöäsi"},
+      {"en", "planning.heartbeat", "-"},
+      {"en", "something.new", "Own title"},
+      {"fi", std::nullopt, "Own title"},
+  };
+  for (const auto& c : cases) {
+    l10n::AppLocalizations::setCurrentLocale(c.locale);
+    AgentMessage m = assistantMessage("", true);
+    m.thinkingSteps = {thinkingStep("Earlier", "reasoning.working"), thinkingStep("Own title", c.key)};
+    EXPECT_EQ(shownThinkingTitle(m), c.expected) << c.locale << " " << c.key.value_or("(none)").toStdString();
+  }
+  l10n::AppLocalizations::clearCurrent();
+
+  // Only while the answer is worked on and has no plan.
+  AgentMessage m = assistantMessage("Done", false);
+  m.thinkingSteps = {thinkingStep("Own title", std::nullopt)};
+  EXPECT_EQ(shownThinkingTitle(m), "-") << "a finished answer shows no thinking step";
+  m.status = AgentMessageStatus::toolProgress;
+  EXPECT_EQ(shownThinkingTitle(m), "Own title");
+  m.planSteps = {PlanStep{}};
+  EXPECT_EQ(shownThinkingTitle(m), "-") << "the plan takes the thinking steps' place";
+}
+
+TEST(AgentMessageView, ALongThinkingStepIsCutAtThreeLinesAndOpensOnRequest) {
+  AgentMessage m = assistantMessage("", true);
+  QString details;
+  for (int i = 0; i < 40; ++i) details += QStringLiteral("Reading the week's sessions and nights %1. ").arg(i);
+  m.thinkingSteps = {thinkingStep("Looking", std::nullopt, details)};
+  AgentMessageWidget view(m, nullptr, nullptr, 500);
+  view.show();
+  processPendingEvents();
+  auto content = [&] { return child<QLabel>(&view, "agentChatThinkingContent"); };
+  ASSERT_TRUE(content());
+  EXPECT_LE(content()->height(), content()->fontMetrics().lineSpacing() * 3 + 4) << "more than three lines shown";
+  EXPECT_TRUE(content()->text().endsWith(QStringLiteral("…")));
+  // The spinner turns while this step is the one being worked on.
+  EXPECT_TRUE(child(&view, "agentChatSpinner"));
+  ASSERT_TRUE(press(&view, "agentChatThinkingToggle"));
+  ASSERT_TRUE(content());
+  EXPECT_EQ(content()->text(), details.trimmed());
+  EXPECT_GT(content()->heightForWidth(content()->width()), content()->fontMetrics().lineSpacing() * 3 + 4);
+  // A delta to the text keeps it open.
+  m.content = "Here";
+  view.setMessage(m);
+  processPendingEvents();
+  ASSERT_TRUE(content());
+  EXPECT_EQ(content()->text(), details.trimmed());
+
+  // A short step offers nothing to open.
+  m.thinkingSteps = {thinkingStep("Looking", std::nullopt, "Two words")};
+  m.isStreaming = false;
+  m.status = AgentMessageStatus::processing;
+  AgentMessageWidget small(m, nullptr, nullptr, 500);
+  small.show();
+  processPendingEvents();
+  EXPECT_FALSE(child(&small, "agentChatThinkingToggle"));
+  EXPECT_FALSE(child(&small, "agentChatSpinner")) << "a step no longer streaming shows its icon";
+  EXPECT_TRUE(child(&small, "agentChatThinkingIcon"));
+}
+
+TEST(AgentMessageView, TheStreamingCursorBlinksOnTheTestsClockAndGoesWithTheStream) {
+  test::FrozenAnimationClock clock;
+  AgentMessage m = assistantMessage("You ran", true);
+  AgentMessageWidget view(m, nullptr, nullptr, 500);
+  view.show();
+  processPendingEvents();
+  auto* cursor = view.findChild<StreamingCursor*>("agentChatStreamingCursor");
+  ASSERT_TRUE(cursor);
+  auto* blink = cursor->findChild<QTimer*>("agentChatCursorBlink");
+  ASSERT_TRUE(blink);
+  EXPECT_EQ(blink->interval(), StreamingCursor::kBlinkMs);
+  EXPECT_DOUBLE_EQ(cursor->opacity(), 1.0);
+  // A tick hides it over 150 ms; the next shows it again.
+  test::fireTimers(cursor);
+  processPendingEvents();
+  EXPECT_FALSE(cursor->cursorVisible());
+  EXPECT_DOUBLE_EQ(cursor->opacity(), 1.0);
+  clock.advance(StreamingCursor::kFadeMs / 2);
+  EXPECT_NEAR(cursor->opacity(), 0.5, 0.05);
+  clock.advance(StreamingCursor::kFadeMs);
+  EXPECT_DOUBLE_EQ(cursor->opacity(), 0.0);
+  test::fireTimers(cursor);
+  processPendingEvents();
+  clock.advance(StreamingCursor::kFadeMs);
+  EXPECT_TRUE(cursor->cursorVisible());
+  EXPECT_DOUBLE_EQ(cursor->opacity(), 1.0);
+  // A delta keeps the same cursor; the end of the stream takes it away.
+  m.content += " far";
+  view.setMessage(m);
+  EXPECT_EQ(view.findChild<StreamingCursor*>("agentChatStreamingCursor"), cursor);
+  m.isStreaming = false;
+  m.status = AgentMessageStatus::completed;
+  view.setMessage(m);
+  EXPECT_FALSE(view.findChild<StreamingCursor*>("agentChatStreamingCursor"));
+}
+
+TEST(AgentChat, AMessageFirstShownWhileStreamingFadesInOnce) {
+  test::FrozenAnimationClock clock;
+  ChatFixture f;
+  AgentChatAppOptions options;
+  options.chatInstanceKey = "fade";
+  AgentChatApp chat(f.store, options);
+  chat.resize(900, 600);
+  chat.show();
+  chat.session()->notifier().addMessage(AgentMessage::user("Hi"));
+  AgentMessage answer = assistantMessage("On", true);
+  answer.id = "answer";
+  chat.session()->notifier().addMessage(answer);
+  processPendingEvents();
+  ASSERT_EQ(chat.messageViews().size(), 2u);
+  AgentMessageWidget* user = chat.messageViews()[0];
+  AgentMessageWidget* streaming = chat.messageViews()[1];
+  EXPECT_FALSE(user->graphicsEffect()) << "a finished message is shown without the fade";
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(streaming->graphicsEffect());
+  ASSERT_TRUE(effect);
+  processPendingEvents();
+  EXPECT_DOUBLE_EQ(effect->opacity(), 0.0);
+  clock.advance(AgentMessageWidget::kEntranceFadeMs / 2);
+  EXPECT_GT(effect->opacity(), 0.5) << "the fade eases out";
+  EXPECT_LT(effect->opacity(), 1.0);
+  clock.advance(AgentMessageWidget::kEntranceFadeMs);
+  EXPECT_FALSE(streaming->graphicsEffect()) << "a finished fade leaves the view unwrapped";
+  // Later deltas do not fade it again.
+  answer.content = "On it";
+  chat.session()->notifier().updateMessage(answer.id, answer);
+  processPendingEvents();
+  EXPECT_EQ(chat.messageViews()[1], streaming);
+  EXPECT_FALSE(streaming->graphicsEffect());
+}
+
+// ---- the app bar's information ----
+
+TEST(AgentChat, TheInformationTellsWhatIsSentAndKeptAndOpensThePrivacyPolicy) {
+  ChatFixture f;
+  QList<QUrl> opened;
+  bool opens = true;
+  setChatPrivacyPolicy(QUrl("https://vadavuv.example/privacy-policy"), [&](const QUrl& url) {
+    opened << url;
+    return opens;
+  });
+  for (const int width : {849, 1200}) {
+    QWidget window;
+    window.resize(width, 700);
+    auto* layout = new QVBoxLayout(&window);
+    AgentChatAppOptions options;
+    options.chatInstanceKey = "info";
+    options.showAppBar = true;
+    auto* chat = new AgentChatApp(f.store, options, &window);
+    layout->addWidget(chat);
+    window.show();
+    processPendingEvents();
+    // A phone keeps the information in the "Chat Options" menu.
+    EXPECT_EQ(child(chat, "agentChatInformation") != nullptr, width >= 850) << width;
+  }
+  AgentChatAppOptions options;
+  options.chatInstanceKey = "info";
+  options.showAppBar = true;
+  AgentChatApp chat(f.store, options);
+  chat.resize(1200, 700);
+  chat.show();
+  processPendingEvents();
+  QString title, shown;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    title = dialog->windowTitle();
+    for (auto* label : dialog->findChildren<QLabel*>()) shown += label->text() + "\n";
+    if (auto* link = dialog->findChild<QLabel*>("agentChatPrivacyPolicyLink")) QTest::mouseClick(link, Qt::LeftButton);
+    if (auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog)) kit->chooseAction(0);
+  });
+  chat.showPrivacyInfo();
+  ui::VadavuvDialog::setOpenHookForTesting({});
+  processPendingEvents();
+  for (const char* line : {"AI Chat Feature Information", "your messages are sent to the AI model for processing", "Important details:",
+                           "• Chat history is stored locally on your device", "• Your data is not stored on Vadavuv servers after the session",
+                           "• Data is not permanently stored remotely", "View our Privacy Policy"}) {
+    EXPECT_TRUE((title + "\n" + shown).contains(QString::fromUtf8(line))) << line;
+  }
+  EXPECT_EQ(opened, QList<QUrl>{QUrl("https://vadavuv.example/privacy-policy")});
+  // A desktop without a browser: the chat says so.
+  opens = false;
+  auto* toaster = ui::VadavuvToaster::install(&chat);
+  ASSERT_TRUE(toaster);
+  chat.launchPrivacyPolicy();
+  processPendingEvents();
+  ASSERT_TRUE(toaster->currentToast());
+  EXPECT_EQ(toaster->currentToast()->message(), "Could not open privacy policy link");
+  setChatPrivacyPolicy(QUrl());
+}
+
+TEST(AgentChat, TheAppBarSpeaksFinnishWhenTheAppDoes) {
+  ChatFixture f;
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  {
+    AgentChatAppOptions options;
+    options.chatInstanceKey = "fi";
+    options.showAppBar = true;
+    AgentChatApp chat(f.store, options);
+    chat.resize(1200, 700);
+    chat.show();
+    processPendingEvents();
+    const std::vector<std::pair<QString, QString>> tips = {{"agentChatCopyConversation", "Kopioi keskustelu"},
+                                                           {"agentChatInformation", "Tietoa"},
+                                                           {"agentChatNewConversation", "Uusi keskustelu"},
+                                                           {"agentChatOptions", "Keskusteluvalinnat"}};
+    for (const auto& [name, tip] : tips) {
+      auto* button = child(&chat, name);
+      ASSERT_TRUE(button) << name.toStdString();
+      EXPECT_EQ(button->accessibleName(), tip) << name.toStdString();
+    }
+    // The plan over the composer counts its steps in Finnish too.
+    AgentMessage answer = assistantMessage("", true);
+    answer.planSteps = {PlanStep{"s1", "Lue unet", PlanStepStatus::completed}, PlanStep{"s2", "Vertaa", PlanStepStatus::inProgress}};
+    chat.session()->notifier().addMessage(answer);
+    processPendingEvents();
+    auto* plan = child<QLabel>(&chat, "agentChatPlanHeader");
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->text().startsWith(QString::fromUtf8("Suunnitelma  ·  1/2 vaihetta\n"))) << plan->text().toStdString();
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "features/search/domain/attachment_converter.h"
 #include "features/assistant/state/agent_chat_state.h"
 
+#include "l10n/app_localizations.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -24,6 +25,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -113,6 +116,33 @@ struct SignIn : QObject {
   }
 };
 
+struct PrivacyPolicy {
+  QUrl address;
+  std::function<bool(const QUrl&)> open;
+  static PrivacyPolicy& instance() {
+    static PrivacyPolicy p;
+    return p;
+  }
+};
+
+// A text that runs its action when clicked.
+class ClickableLabel : public QLabel {
+ public:
+  ClickableLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
+      : QLabel(text, parent), onClick_(std::move(onClick)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
 bool signedIn() {
   const auto& check = SignIn::instance().check;
   return !check || check();
@@ -132,6 +162,13 @@ void guarded(QWidget* context, const QString& what, const std::function<void()>&
 }
 
 }  // namespace
+
+void setChatPrivacyPolicy(const QUrl& address, std::function<bool(const QUrl&)> open) {
+  PrivacyPolicy::instance().address = address;
+  PrivacyPolicy::instance().open = std::move(open);
+}
+
+QUrl chatPrivacyPolicyAddress() { return PrivacyPolicy::instance().address; }
 
 void setChatSignInCheck(std::function<bool()> check) { SignIn::instance().check = std::move(check); }
 
@@ -931,7 +968,7 @@ QWidget* AgentChatApp::buildAppBar() {
   row->addWidget(title);
   row->addStretch(1);
   QPointer<AgentChatApp> self(this);
-  auto addButton = [&](ui::LucideIcon icon, const QString& name, const QString& tooltip, std::function<void()> action) {
+  auto addButton = [&](ui::LucideIcon icon, const QString& name, const QString& tooltip, std::function<void()> action) -> QWidget* {
     auto* button = new ui::VadavuvIconButton(icon, 16, true, bar);
     button->setObjectName(name);
     button->setTooltipText(tooltip);
@@ -942,13 +979,30 @@ QWidget* AgentChatApp::buildAppBar() {
       });
     });
     row->addWidget(button);
+    return button;
   };
+  using l10n::ChatText;
   addButton(ui::LucideIcon::clock, QStringLiteral("agentChatHistory"), QStringLiteral("Recent Chats"), [self] { self->showHistoryMenu(); });
-  addButton(ui::LucideIcon::copy, QStringLiteral("agentChatCopyConversation"), QStringLiteral("Copy conversation"),
+  addButton(ui::LucideIcon::copy, QStringLiteral("agentChatCopyConversation"), l10n::chatText(ChatText::copyConversation),
             [self] { self->copyConversation(); });
-  addButton(ui::LucideIcon::squarePen, QStringLiteral("agentChatNewConversation"), QStringLiteral("New conversation"),
+  // On a phone the information sits in the menu instead.
+  infoButton_ = addButton(ui::LucideIcon::info, QStringLiteral("agentChatInformation"), l10n::chatText(ChatText::information),
+                          [self] { self->showPrivacyInfo(); });
+  addButton(ui::LucideIcon::squarePen, QStringLiteral("agentChatNewConversation"), l10n::chatText(ChatText::newConversation),
             [self] { self->startNewConversation(); });
-  addButton(ui::LucideIcon::ellipsis, QStringLiteral("agentChatOptions"), QStringLiteral("Chat Options"), [self] {
+  addButton(ui::LucideIcon::ellipsis, QStringLiteral("agentChatOptions"), l10n::chatText(ChatText::chatOptions), [self] {
+    std::vector<ui::VadavuvMenuItem> items;
+    if (ui::app_layout::isMobileSize(self)) {
+      ui::VadavuvMenuItem info;
+      info.icon = ui::LucideIcon::info;
+      info.label = l10n::chatText(l10n::ChatText::information);
+      info.onTap = [self] {
+        QTimer::singleShot(0, self, [self] {
+          if (self) self->showPrivacyInfo();
+        });
+      };
+      items.push_back(info);
+    }
     ui::VadavuvMenuItem clear;
     clear.icon = ui::LucideIcon::trash;
     clear.label = QStringLiteral("Clear All Conversations");
@@ -957,9 +1011,10 @@ QWidget* AgentChatApp::buildAppBar() {
         if (self) self->clearAllConversations();
       });
     };
+    items.push_back(clear);
     QWidget* anchor = self->findChild<QWidget*>(QStringLiteral("agentChatOptions"));
     const QRect at = anchor ? QRect(anchor->mapTo(anchor->window(), QPoint(0, anchor->height())), QSize(1, 1)) : QRect();
-    ui::showVadavuvContextMenu(self, {clear}, at);
+    ui::showVadavuvContextMenu(self, items, at);
   });
   return bar;
 }
@@ -985,11 +1040,61 @@ void AgentChatApp::startNewConversation() {
 void AgentChatApp::copyConversation() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   if (!conversation || conversation->messages.empty()) {
-    toast(QStringLiteral("Info"), QStringLiteral("No conversation available to copy"));
+    toast(QStringLiteral("Info"), l10n::chatText(l10n::ChatText::noConversationToCopy));
     return;
   }
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(conversationToPlainText(*conversation));
-  ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("Conversation copied to clipboard"));
+  ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), l10n::chatText(l10n::ChatText::conversationCopied));
+}
+
+void AgentChatApp::showPrivacyInfo() {
+  const auto& theme = ui::currentTheme();
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("agentChatPrivacyInfo"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const QColor text = theme.colorScheme.onSurface;
+  column->addWidget(textLabel(QStringLiteral("When using the AI chat feature, your messages are sent to the AI model for processing. "
+                                             "Chat history is stored locally on your device."),
+                              theme.bodyMedium, text, content));
+  column->addSpacing(16);
+  auto* heading = textLabel(QStringLiteral("Important details:"), theme.bodyMedium, text, content);
+  QFont bold = heading->font();
+  bold.setWeight(QFont::DemiBold);
+  heading->setFont(bold);
+  column->addWidget(heading);
+  column->addSpacing(8);
+  for (const char* line : {"• Chat history is stored locally on your device", "• Your data is not stored on Vadavuv servers after the session",
+                           "• Data is not permanently stored remotely"}) {
+    column->addWidget(textLabel(QString::fromUtf8(line), theme.bodyMedium, text, content));
+  }
+  column->addSpacing(16);
+  QPointer<AgentChatApp> self(this);
+  auto* link = new ClickableLabel(QStringLiteral("View our Privacy Policy"), [self] {
+    if (self) QTimer::singleShot(0, self, [self] { if (self) self->launchPrivacyPolicy(); });
+  }, content);
+  link->setObjectName(QStringLiteral("agentChatPrivacyPolicyLink"));
+  QFont underlined = theme.bodyMedium.font();
+  underlined.setUnderline(true);
+  link->setFont(underlined);
+  QPalette palette = link->palette();
+  palette.setColor(QPalette::WindowText, QColor(0xFF2196F3));
+  link->setPalette(palette);
+  column->addWidget(link, 0, Qt::AlignLeft);
+  ui::VadavuvDialogOptions<int> options;
+  options.title = QStringLiteral("AI Chat Feature Information");
+  options.actions = {{QStringLiteral("Got it"), 0, ui::VadavuvDialogActionStyle::primary}};
+  ui::VadavuvDialog::show<int>(this, content, options);
+}
+
+void AgentChatApp::launchPrivacyPolicy() {
+  const auto& policy = PrivacyPolicy::instance();
+  bool opened = false;
+  if (policy.address.isValid() && !policy.address.isEmpty()) {
+    opened = policy.open ? policy.open(policy.address) : QDesktopServices::openUrl(policy.address);
+  }
+  if (!opened) toast(QStringLiteral("Info"), QStringLiteral("Could not open privacy policy link"));
 }
 
 void AgentChatApp::clearAllConversations() {
@@ -1186,9 +1291,12 @@ void AgentChatApp::loadEarlier() {
       // It moves down as the earlier messages are laid out above it; the view follows it.
       views.front()->installEventFilter(self);
     }
-    self->firstBuilt_ = std::max(0, self->firstBuilt_ - 20);
+    // A few per turn of the event loop: a frame never waits for a whole page of messages.
+    self->firstBuilt_ = std::max(0, self->firstBuilt_ - kEarlierMessagesPerSlice);
     self->renderMessages();
     self->loadingEarlier_ = false;
+    // Still near the top: the next few follow in the next turn.
+    if (self->firstBuilt_ > 0 && self->scroll_->verticalScrollBar()->value() < self->scroll_->viewport()->height()) self->loadEarlier();
   });
 }
 
@@ -1350,6 +1458,7 @@ void AgentChatApp::updateLayout() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   const bool empty = !conversation || conversation->messages.empty();
   const bool narrow = ui::app_layout::isMobileSize(this);
+  if (infoButton_) infoButton_->setVisible(!narrow);
   // Messages in a column at most 700 px wide, centred.
   const int side = std::max(8, (scroll_->viewport()->width() - 700) / 2);
   messageColumn_->setContentsMargins(side, 8, side, 8);
@@ -1424,11 +1533,9 @@ void AgentChatApp::renderMessages() {
                                                                       : QStringLiteral("○");
       lines << mark + QStringLiteral(" ") + step.title;
     }
-    planHeader_->setText((isPlanExecuting(*plan) ? QStringLiteral("Working on the plan (%1 / %2)")
-                                                 : QStringLiteral("Plan (%1 / %2)"))
-                             .arg(done)
-                             .arg(plan->planSteps.size()) +
-                         QStringLiteral("\n") + lines.join('\n'));
+    planHeader_->setText(l10n::chatText(l10n::ChatText::plan) + QStringLiteral("  ·  ") +
+                         l10n::chatText(l10n::ChatText::planSteps).arg(done).arg(plan->planSteps.size()) + QStringLiteral("\n") +
+                         lines.join('\n'));
   }
   planHeader_->setVisible(plan != nullptr);
   std::set<QString> present;
@@ -1444,7 +1551,10 @@ void AgentChatApp::renderMessages() {
       present.insert(message.id);
       auto it = views_.find(message.id);
       if (it == views_.end()) {
-        auto* view = new AgentMessageWidget(message, &actions_, messages_);
+        const QMargins m = messageColumn_->contentsMargins();
+        auto* view = new AgentMessageWidget(message, &actions_, messages_, scroll_->viewport()->width() - m.left() - m.right());
+        // A message first shown while it streams fades in, once.
+        if (message.isStreaming || message.status == AgentMessageStatus::streaming) view->startEntranceFade();
         it = views_.emplace(message.id, view).first;
       } else {
         it->second->setMessage(message);

@@ -16,6 +16,8 @@
 #include <vector>
 
 class QKeyEvent;
+class QLineEdit;
+class QUrl;
 class QScrollArea;
 class QVBoxLayout;
 class QLabel;
@@ -153,6 +155,11 @@ struct AgentChatAppOptions {
   std::optional<AgentMentionConfig> mentionConfig = AgentMentionConfig{};
 };
 
+// The maker's privacy policy and how it opens (the system browser when `open` is empty); `open`
+// answers false when the page could not be opened.
+void setChatPrivacyPolicy(const QUrl& address, std::function<bool(const QUrl&)> open = {});
+QUrl chatPrivacyPolicyAddress();
+
 // Whether the user is signed in; the chat needs it. Unset: the chat does not ask.
 void setChatSignInCheck(std::function<bool()> signedIn);
 // The sign-in state changed: open chats look again.
@@ -193,6 +200,9 @@ class AgentChatApp : public QWidget {
   void clearAllConversations();
   void showHistoryMenu();
   void showHistoryDialog();
+  // "AI Chat Feature Information": what the chat sends and keeps, with the privacy policy's link.
+  void showPrivacyInfo();
+  void launchPrivacyPolicy();
   // The message views shown, in order.
   std::vector<AgentMessageWidget*> messageViews() const;
   // The user has scrolled away from the end: automatic scrolling waits until they are back.
@@ -221,7 +231,7 @@ class AgentChatApp : public QWidget {
   void deleteMessage(const QString& id);
   void scrollToEndSoon();
   void sendPendingInitial();
-  // Builds up to 20 earlier messages above the first one shown.
+  // Builds earlier messages above the first one shown, a few per turn of the event loop.
   void loadEarlier();
   void toast(const QString& title, const QString& message, bool error = false);
 
@@ -244,6 +254,7 @@ class AgentChatApp : public QWidget {
   QWidget* inputHolder_ = nullptr;
   AgentChatInputWidget* input_ = nullptr;
   QLabel* planHeader_ = nullptr;
+  QWidget* infoButton_ = nullptr;
   std::map<QString, AgentMessageWidget*> views_;
   bool startFlag_ = false;
   bool renderPending_ = false;
@@ -263,5 +274,7 @@ class AgentChatApp : public QWidget {
 
 // How many of a conversation's last messages the chat builds at first.
 inline constexpr int kInitialMessageViews = 30;
+// How many earlier messages are built per turn of the event loop as the user scrolls up.
+inline constexpr int kEarlierMessagesPerSlice = 1;
 
 }  // namespace vadavuv::assistant

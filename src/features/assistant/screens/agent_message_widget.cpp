@@ -9,16 +9,21 @@
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
+#include "l10n/app_localizations.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
+#include <QTextLayout>
+#include <QVariantAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -133,11 +138,160 @@ QString jsonText(const Json& map, const char* key) {
 
 bool isStreamingNow(const AgentMessage& m) { return m.isStreaming || m.status == AgentMessageStatus::streaming; }
 
+// The latest thinking step shows while the answer is being worked on and has no plan.
+const ThinkingStep* shownThinkingStep(const AgentMessage& m) {
+  if (m.thinkingSteps.empty() || !m.planSteps.empty()) return nullptr;
+  if (m.status == AgentMessageStatus::sent || m.status == AgentMessageStatus::completed || m.status == AgentMessageStatus::failed ||
+      m.status == AgentMessageStatus::cancelled)
+    return nullptr;
+  return &m.thinkingSteps.back();
+}
+
 void copyToClipboard(const QString& text) {
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
 
+// A small turning arc: the step being worked on.
+class ChatSpinner : public QWidget {
+ public:
+  explicit ChatSpinner(QWidget* parent) : QWidget(parent), turn_(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("agentChatSpinner"));
+    setFixedSize(14, 14);
+    turn_->setStartValue(0.0);
+    turn_->setEndValue(360.0);
+    turn_->setDuration(1000);
+    turn_->setLoopCount(-1);
+    connect(turn_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    turn_->start();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ui::currentTheme().colorScheme.primary, 2, Qt::SolidLine, Qt::RoundCap));
+    const int start = int(-turn_->currentValue().toDouble() * 16);
+    p.drawArc(QRectF(rect()).adjusted(1, 1, -1, -1), start, 270 * 16);
+  }
+
+ private:
+  QVariantAnimation* turn_;
+};
+
+// Wrapped text cut after `maxLines` lines with an ellipsis; all of it while expanded.
+class LineLimitedLabel : public QLabel {
+ public:
+  LineLimitedLabel(QString text, int maxLines, QWidget* parent) : QLabel(parent), full_(std::move(text)), maxLines_(maxLines) {
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setText(full_);
+  }
+  void setExpanded(bool expanded) {
+    expanded_ = expanded;
+    fit(width());
+  }
+  bool isCut() const { return cut_; }
+  // Whether the text needs more lines than allowed at this width.
+  bool wouldCut(int width) const { return cutText(width) != full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    fit(width());
+  }
+
+ private:
+  QString cutText(int width) const {
+    if (width <= 0) return full_;
+    const QFontMetrics fm(font());
+    QTextLayout layout(full_, font());
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (int(lines.size()) <= maxLines_) return full_;
+    const int lastStart = lines[size_t(maxLines_ - 1)].first;
+    QString rest = full_.mid(lastStart).simplified();
+    return full_.left(lastStart) + fm.elidedText(rest + QStringLiteral(" …"), Qt::ElideRight, width);
+  }
+  void fit(int width) {
+    const QString shown = expanded_ ? full_ : cutText(width);
+    cut_ = shown != full_;
+    if (shown != text()) setText(shown);
+  }
+
+  QString full_;
+  int maxLines_;
+  bool expanded_ = false;
+  bool cut_ = false;
+};
+
 }  // namespace
+
+QString localizedThinkingTitle(const ThinkingStep& step) {
+  using l10n::ChatText;
+  static const std::map<QString, ChatText> keys = {
+      {QStringLiteral("reasoning.getting_started"), ChatText::reasoningGettingStarted},
+      {QStringLiteral("reasoning.complex"), ChatText::reasoningComplex},
+      {QStringLiteral("reasoning.working"), ChatText::reasoningWorking},
+      {QStringLiteral("planning.start"), ChatText::planningStart},
+      {QStringLiteral("planning.analyzing"), ChatText::planningAnalyzing},
+      {QStringLiteral("planning.tool_call"), ChatText::planningToolCall},
+      {QStringLiteral("planning.validating"), ChatText::planningValidating},
+      {QStringLiteral("execution.start"), ChatText::executionStart},
+      {QStringLiteral("execution.analyzing"), ChatText::executionAnalyzing},
+  };
+  if (!step.statusKey) return step.title;
+  if (*step.statusKey == QLatin1String("planning.heartbeat")) return {};
+  const auto it = keys.find(*step.statusKey);
+  return it == keys.end() ? step.title : l10n::chatText(it->second);
+}
+
+StreamingCursor::StreamingCursor(const QFont& font, const QColor& color, QWidget* parent)
+    : QWidget(parent), font_(font), color_(color), fade_(new QVariantAnimation(this)) {
+  setObjectName(QStringLiteral("agentChatStreamingCursor"));
+  fade_->setObjectName(QStringLiteral("agentChatCursorFade"));
+  fade_->setDuration(kFadeMs);
+  fade_->setStartValue(1.0);
+  fade_->setEndValue(1.0);
+  connect(fade_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  auto* blink = new QTimer(this);
+  blink->setObjectName(QStringLiteral("agentChatCursorBlink"));
+  blink->setInterval(kBlinkMs);
+  connect(blink, &QTimer::timeout, this, [this] {
+    if (!isVisible()) return;
+    const qreal from = opacity();
+    visible_ = !visible_;
+    fade_->stop();
+    fade_->setStartValue(from);
+    fade_->setEndValue(visible_ ? 1.0 : 0.0);
+    fade_->start();
+  });
+  blink->start();
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+qreal StreamingCursor::opacity() const {
+  const QVariant v = fade_->currentValue();
+  return v.isValid() ? v.toDouble() : (visible_ ? 1.0 : 0.0);
+}
+
+QSize StreamingCursor::sizeHint() const {
+  const QFontMetrics fm(font_);
+  // Lowered by 2 px under the text.
+  return {fm.horizontalAdvance(QLatin1Char('|')) + 2, fm.height() + 2};
+}
+
+void StreamingCursor::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setOpacity(opacity());
+  p.setFont(font_);
+  p.setPen(color_);
+  p.drawText(QRect(0, 2, width(), height() - 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("|"));
+}
 
 void setChatWidgetViewFactory(ChatWidgetViewFactory factory) { widgetFactory() = std::move(factory); }
 
@@ -200,8 +354,10 @@ QString formatJsonData(const Json& value) {
   }
 }
 
-AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent)
+AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent, int width)
     : QWidget(parent), message_(message), actions_(actions) {
+  // A text laid out at a guessed width is laid out again at the real one: twice the work.
+  if (width > 0) resize(width, 1);
   setObjectName(QStringLiteral("agentChatMessage_") + message.id);
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
@@ -220,7 +376,10 @@ QString AgentMessageWidget::structureKey() const {
         << message_.currentToolName.value_or(QString()) << message_.currentToolMessage.value_or(QString())
         << QString::number(message_.planSteps.size()) << QString::number(message_.renderedWidgets.size());
   for (const auto& call : message_.pendingToolCalls) parts << call.id << QString::number(int(call.status));
-  if (!message_.thinkingSteps.empty() && isStreamingNow(message_)) parts << message_.thinkingSteps.back().title;
+  if (const ThinkingStep* step = shownThinkingStep(message_)) {
+    parts << step->title << step->content.value_or(QString()) << step->statusKey.value_or(QString())
+          << QString::number(message_.isStreaming);
+  }
   if (message_.confirmationRequest) parts << QString::fromStdString(message_.confirmationRequest->dump());
   // The embedded pieces in order; the markdown between them only by count.
   if (message_.type != AgentMessageType::user) {
@@ -237,6 +396,8 @@ QString AgentMessageWidget::structureKey() const {
 void AgentMessageWidget::setMessage(const AgentMessage& message) {
   if (message == message_) return;
   message_ = message;
+  // A finished message is shown without the fade.
+  if (!isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
   if (structureKey() == key_) {
     updateTexts();
     return;
@@ -247,6 +408,8 @@ void AgentMessageWidget::setMessage(const AgentMessage& message) {
 QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString& text) {
   auto* body = new ui::VadavuvMarkdownBody(piece.holder);
   body->setObjectName(QStringLiteral("agentChatAssistantText"));
+  // Texts span the message's width.
+  body->resize(std::max(100, width()), body->height());
   auto style = ui::createVadavuvMarkdownStyleSheet();
   style.text = piece.color;
   body->setStyleSheetData(style);
@@ -259,8 +422,11 @@ QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString
 
 void AgentMessageWidget::updateTexts() {
   std::vector<QStringList> texts;
+  std::vector<QString> wholes;
   for (const auto& piece : embed::splitEmbeddedContent(message_.content)) {
-    if (piece.kind == embed::Piece::Kind::markdown) texts.push_back(embed::splitParagraphs(piece.text));
+    if (piece.kind != embed::Piece::Kind::markdown) continue;
+    wholes.push_back(piece.text);
+    texts.push_back(embed::splitParagraphs(piece.text));
   }
   if (texts.size() != markdownPieces_.size()) {
     rebuild();
@@ -268,6 +434,14 @@ void AgentMessageWidget::updateTexts() {
   }
   for (size_t i = 0; i < texts.size(); ++i) {
     auto& piece = markdownPieces_[i];
+    if (!piece.split) {
+      if (!piece.holder || piece.bodies.size() != 1) {
+        rebuild();
+        return;
+      }
+      if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[0].data())) body->setMarkdownText(wholes[i]);
+      continue;
+    }
     if (!piece.holder || texts[i].size() < qsizetype(piece.bodies.size())) {
       rebuild();
       return;
@@ -450,6 +624,85 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
   return box;
 }
 
+QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent) {
+  const QString title = localizedThinkingTitle(step);
+  if (title.isEmpty()) return nullptr;
+  const auto& theme = ui::currentTheme();
+  auto* card = new MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatThinkingStep"));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(12, 12, 12, 12);
+  row->setSpacing(8);
+  auto* mark = new QWidget(card);
+  mark->setFixedSize(20, 20);
+  auto* markLayout = new QHBoxLayout(mark);
+  markLayout->setContentsMargins(0, 0, 0, 0);
+  if (active) {
+    markLayout->addWidget(new ChatSpinner(mark), 0, Qt::AlignCenter);
+  } else {
+    auto* icon = new ui::VadavuvIcon(ui::LucideIcon::sparkles, 16, mark);
+    icon->setObjectName(QStringLiteral("agentChatThinkingIcon"));
+    icon->setColor(messageAccent());
+    markLayout->addWidget(icon, 0, Qt::AlignCenter);
+  }
+  row->addWidget(mark, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  auto* titleLabel = messageLabel(title, theme.bodyMedium, ui::withOpacity(theme.colorScheme.onSurface, 0.9), card);
+  titleLabel->setObjectName(QStringLiteral("agentChatThinkingTitle"));
+  texts->addWidget(titleLabel);
+  const QString content = step.content.value_or(QString()).trimmed();
+  if (!content.isEmpty()) {
+    // Three lines; the rest on request.
+    auto* details = new LineLimitedLabel(content, 3, card);
+    details->setObjectName(QStringLiteral("agentChatThinkingContent"));
+    details->setFont(theme.bodySmall.font());
+    QPalette palette = details->palette();
+    palette.setColor(QPalette::WindowText, ui::withOpacity(theme.colorScheme.onSurface, 0.6));
+    details->setPalette(palette);
+    details->setExpanded(thinkingExpanded_);
+    texts->addWidget(details);
+    auto* toggle = new ui::VadavuvTextButton(l10n::chatText(thinkingExpanded_ ? l10n::ChatText::showLess : l10n::ChatText::showMore), card);
+    toggle->setObjectName(QStringLiteral("agentChatThinkingToggle"));
+    QPointer<AgentMessageWidget> self(this);
+    toggle->setOnPressed([self] {
+      QTimer::singleShot(0, self, [self] {
+        if (!self) return;
+        self->thinkingExpanded_ = !self->thinkingExpanded_;
+        self->rebuild();
+      });
+    });
+    // Offered only when there is more than three lines hold.
+    const int textWidth = std::max(100, width() - 12 - 12 - 20 - 8);
+    toggle->setVisible(thinkingExpanded_ || details->wouldCut(textWidth));
+    texts->addWidget(toggle, 0, Qt::AlignLeft);
+  }
+  row->addLayout(texts, 1);
+  return card;
+}
+
+void AgentMessageWidget::startEntranceFade() {
+  if (entranceFade_) return;
+  auto* effect = new QGraphicsOpacityEffect(this);
+  effect->setOpacity(0.0);
+  setGraphicsEffect(effect);
+  entranceFade_ = new QVariantAnimation(this);
+  entranceFade_->setObjectName(QStringLiteral("agentChatEntranceFade"));
+  entranceFade_->setDuration(kEntranceFadeMs);
+  entranceFade_->setStartValue(0.0);
+  entranceFade_->setEndValue(1.0);
+  entranceFade_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(entranceFade_, &QVariantAnimation::valueChanged, this, [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+  // Done, the view paints without the effect again.
+  connect(entranceFade_, &QVariantAnimation::finished, this, [this] { endEntranceFade(); });
+  entranceFade_->start();
+}
+
+void AgentMessageWidget::endEntranceFade() {
+  if (graphicsEffect()) setGraphicsEffect(nullptr);
+  if (entranceFade_) entranceFade_->stop();
+}
+
 QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   const auto& theme = ui::currentTheme();
   auto* box = new QWidget(parent);
@@ -462,10 +715,8 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   name->setObjectName(QStringLiteral("agentChatAssistantName"));
   column->addWidget(name);
   const bool streaming = isStreamingNow(message_);
-  if (streaming && !message_.thinkingSteps.empty()) {
-    auto* thinking = messageLabel(message_.thinkingSteps.back().title, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
-    thinking->setObjectName(QStringLiteral("agentChatThinking"));
-    column->addWidget(thinking);
+  if (const ThinkingStep* step = shownThinkingStep(message_)) {
+    if (QWidget* thinking = buildThinkingStep(*step, message_.isStreaming, box)) column->addWidget(thinking);
   }
   if (!message_.planSteps.empty()) {
     QStringList lines;
@@ -491,9 +742,16 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     pieceColumn->setContentsMargins(0, 0, 0, 0);
     pieceColumn->setSpacing(8);
     piece.color = textColor;
+    // A streamed text grows at its end: one body per paragraph, so a delta lays out only the last.
+    // A finished one is one body: a body costs more to make than its paragraphs to lay out.
+    piece.split = streaming;
     const QStringList paragraphs = embed::splitParagraphs(text);
-    for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
-    if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
+    if (!streaming) {
+      addMarkdownBody(piece, text);
+    } else {
+      for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
+      if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
+    }
     column->addWidget(piece.holder);
     markdownPieces_.push_back(std::move(piece));
   };
@@ -536,6 +794,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     }
   }
   if (pieces.empty() && streaming) addMarkdown(QString());
+  if (streaming) column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   // Structured blocks carry the same things outside the text.
   for (const auto& block : message_.assistantContentBlocks) {
     if (block.kind == AssistantContentBlock::Kind::text && !block.text.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace vadavuv::assistant {
 
@@ -64,6 +65,32 @@ QString toolDisplayName(const QString& toolName);
 bool isTemplatePreviewResult(const AgentToolResult& result);
 // The preview's widget: the template widget of that id under the title, 4 × 3, the last 30 days.
 Json templatePreviewSpec(const QString& widgetId, const QString& title, const QDateTime& now);
+// A thinking step's title in the current language, by its status key; the step's own title for
+// other keys; empty (not shown) for the heartbeat.
+QString localizedThinkingTitle(const ThinkingStep& step);
+
+// The blinking "|" under a text that is still streaming in: it flips every 530 ms and fades
+// between shown and hidden in 150 ms.
+class StreamingCursor : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBlinkMs = 530;
+  static constexpr int kFadeMs = 150;
+  StreamingCursor(const QFont& font, const QColor& color, QWidget* parent = nullptr);
+  bool cursorVisible() const { return visible_; }
+  qreal opacity() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QFont font_;
+  QColor color_;
+  bool visible_ = true;
+  QVariantAnimation* fade_;
+};
 // JSON as the user reads it: indented by two spaces; a text unchanged; none as "null".
 QString formatJsonData(const Json& value);
 
@@ -73,13 +100,17 @@ class AgentMessageWidget : public QWidget {
   Q_OBJECT
 
  public:
-  AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent = nullptr);
+  // `width`: the width the view will have, when known; its texts are laid out at it at once.
+  AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent = nullptr, int width = 0);
   ~AgentMessageWidget() override;
 
   void setMessage(const AgentMessage& message);
   const AgentMessage& message() const { return message_; }
   // How many times the whole view was rebuilt (a delta alone must not rebuild).
   int rebuildCount() const { return rebuilds_; }
+  // Fades the view in over 240 ms (a message first shown while it streams), once.
+  void startEntranceFade();
+  static constexpr int kEntranceFadeMs = 240;
 
  private:
   QString structureKey() const;
@@ -92,6 +123,8 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);
+  QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
+  void endEntranceFade();
 
   AgentMessage message_;
   const AgentMessageActions* actions_;
@@ -104,6 +137,8 @@ class AgentMessageWidget : public QWidget {
     QPointer<QWidget> holder;
     std::vector<QPointer<QWidget>> bodies;
     QColor color;
+    // One body per paragraph (while streaming) or one for the whole piece.
+    bool split = true;
   };
   std::vector<MarkdownPiece> markdownPieces_;
   QWidget* addMarkdownBody(MarkdownPiece& piece, const QString& text);
@@ -113,6 +148,8 @@ class AgentMessageWidget : public QWidget {
   std::map<QString, QString> instructions_;
   // Approval cards showing their parameters as JSON rather than the summary.
   std::map<QString, bool> rawJson_;
+  bool thinkingExpanded_ = false;
+  QVariantAnimation* entranceFade_ = nullptr;
 };
 
 }  // namespace vadavuv::assistant

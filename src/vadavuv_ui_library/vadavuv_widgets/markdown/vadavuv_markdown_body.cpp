@@ -33,6 +33,11 @@ QString escapeMarkdown(const QString& text) {
   return out;
 }
 
+// The document lays itself out anew on every width set, the same width too.
+void setWidthOf(QTextDocument* doc, int width) {
+  if (doc->textWidth() != qreal(width)) doc->setTextWidth(width);
+}
+
 }  // namespace
 
 VadavuvMarkdownStyleSheet createVadavuvMarkdownStyleSheet() {
@@ -71,11 +76,9 @@ VadavuvMarkdownBody::VadavuvMarkdownBody(QWidget* parent) : QTextBrowser(parent)
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
-  document()->setDocumentMargin(0);
   connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
     if (isFollowableLink(url)) linkOpener()(url);
   });
-  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitHeight(); });
   setStyleSheetData(style_);
 }
 
@@ -86,7 +89,6 @@ void VadavuvMarkdownBody::setStyleSheetData(const VadavuvMarkdownStyleSheet& sty
   p.setColor(QPalette::Link, style_.link);
   p.setColor(QPalette::Base, Qt::transparent);
   setPalette(p);
-  document()->setDefaultFont(style_.body);
   rebuild();
 }
 
@@ -98,6 +100,11 @@ void VadavuvMarkdownBody::setMarkdownText(const QString& text) {
 
 void VadavuvMarkdownBody::rebuild() {
   formulaImages_ = 0;
+  // Nothing to show yet (a new body): no document to make.
+  if (text_.isEmpty() && document()->isEmpty()) {
+    images_.clear();
+    return;
+  }
   const auto segments = splitMathSegments(text_);
   QString markdown;
   std::vector<std::pair<QUrl, QImage>> images;
@@ -119,15 +126,27 @@ void VadavuvMarkdownBody::rebuild() {
                                                         url.toString());
     markdown += display ? QStringLiteral("\n\n") + ref + QStringLiteral("\n\n") : ref;
   }
-  QTextDocument* doc = document();
   images_.clear();
   for (const auto& [url, image] : images) images_[url.toString()] = image;
   formulaImages_ = int(images.size());
-  doc->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-  // Code in the monospace face on a tinted ground; inline formulas sit on the baseline. One edit
-  // block: the document is laid out once, at its end.
+  // Imported into a document without a layout and shown when complete: the importer inserts
+  // piece by piece, and a shown document would lay its paragraph out again after every piece.
+  auto* doc = new QTextDocument(this);
+  heights_.clear();
+  doc->setDocumentMargin(0);
+  doc->setDefaultFont(style_.body);
+  for (const auto& [url, image] : images) doc->addResource(QTextDocument::ImageResource, url, image);
+  // Inside one edit block: outside one, every piece the importer inserts measures its line
+  // anew, which grows with the square of a paragraph's length.
   QTextCursor edit(doc);
   edit.beginEditBlock();
+  doc->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  struct Foreign {
+    int position, length;
+    QString alt;
+  };
+  std::vector<Foreign> foreign;
+  // Code in the monospace face on a tinted ground; inline formulas sit on the baseline.
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const bool fence = block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
                        block.blockFormat().nonBreakableLines();
@@ -146,6 +165,11 @@ void VadavuvMarkdownBody::rebuild() {
         f.setFont(style_.code);
         if (!fence) f.setBackground(style_.codeBackground);
         change = true;
+      }
+      if (f.isImageFormat() && !images_.count(f.toImageFormat().name())) {
+        // Any other image would be read from its file by the layout: its words stand instead.
+        foreign.push_back({fragment.position(), fragment.length(), f.toImageFormat().property(QTextFormat::ImageAltText).toString()});
+        continue;
       }
       if (f.isImageFormat()) {
         f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
@@ -166,7 +190,23 @@ void VadavuvMarkdownBody::rebuild() {
       }
     }
   }
+  // From the end, so the earlier positions hold.
+  for (auto it = foreign.rbegin(); it != foreign.rend(); ++it) {
+    QTextCursor c(doc);
+    c.setPosition(it->position);
+    c.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+    c.insertText(it->alt, QTextCharFormat());
+  }
   edit.endEditBlock();
+  // The first document is the editor's, which goes with the change; later ones are ours.
+  QTextDocument* old = document();
+  const bool ours = old && old->parent() == this;
+  // A body not shown yet learns its width only when shown; the editor lays the document out at
+  // its viewport's width as soon as it gets it, so that width is the body's own first.
+  if (!isVisible()) viewport()->resize(std::max(1, width() - 2 * frameWidth()), viewport()->height());
+  setDocument(doc);
+  if (ours) delete old;
+  connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitHeight(); });
   fitHeight();
 }
 
@@ -183,13 +223,13 @@ QString VadavuvMarkdownBody::plainText() const {
 }
 
 int VadavuvMarkdownBody::heightForWidth(int width) const {
+  if (const auto it = heights_.find(width); it != heights_.end()) return it->second;
   QTextDocument* doc = document();
-  const qreal old = doc->textWidth();
-  // Laid out at this width already: no layout twice.
-  if (qFuzzyCompare(old, qreal(std::max(1, width - 2 * frameWidth())))) return int(std::ceil(doc->size().height())) + 2 * frameWidth();
-  doc->setTextWidth(std::max(1, width - 2 * frameWidth()));
+  // Laid out at the width asked and left so: a layout costs as much as the text is long, and the
+  // body mostly takes the width it was asked about (paint mends it otherwise).
+  setWidthOf(doc, std::max(1, width - 2 * frameWidth()));
   const int h = int(std::ceil(doc->size().height())) + 2 * frameWidth();
-  doc->setTextWidth(old);
+  heights_[width] = h;
   return h;
 }
 
@@ -198,12 +238,15 @@ QSize VadavuvMarkdownBody::sizeHint() const {
   return {w, heightForWidth(w)};
 }
 
-QSize VadavuvMarkdownBody::minimumSizeHint() const { return {40, heightForWidth(std::max(width(), 100))}; }
+// The height at the width the body has: a guess at another width would cost a layout and be
+// undone by the next one.
+QSize VadavuvMarkdownBody::minimumSizeHint() const { return {40, heightForWidth(std::max(width(), 1))}; }
 
 QVariant VadavuvMarkdownBody::loadResource(int type, const QUrl& name) {
-  if (type != QTextDocument::ImageResource) return {};
+  // An empty image, not nothing: nothing would let the document read the name as a file.
+  if (type != QTextDocument::ImageResource) return QVariant(QByteArray());
   const auto it = images_.find(name.toString());
-  return it == images_.end() ? QVariant() : QVariant(it->second);
+  return it == images_.end() ? QVariant(QImage()) : QVariant(it->second);
 }
 
 void VadavuvMarkdownBody::resizeEvent(QResizeEvent* event) {
@@ -211,9 +254,17 @@ void VadavuvMarkdownBody::resizeEvent(QResizeEvent* event) {
   fitHeight();
 }
 
+void VadavuvMarkdownBody::paintEvent(QPaintEvent* event) {
+  // A size probe may have left the text laid out at another width.
+  if (!qFuzzyCompare(document()->textWidth(), qreal(std::max(1, viewport()->width())))) fitHeight();
+  QTextBrowser::paintEvent(event);
+}
+
 void VadavuvMarkdownBody::fitHeight() {
-  document()->setTextWidth(std::max(1, viewport()->width()));
+  const int w = std::max(1, viewport()->width());
+  setWidthOf(document(), w);
   const int h = int(std::ceil(document()->size().height())) + 2 * frameWidth();
+  heights_[w + 2 * frameWidth()] = h;
   if (h == lastHeight_) return;
   lastHeight_ = h;
   setMinimumHeight(h);

@@ -46,11 +46,14 @@ class VadavuvMarkdownBody : public QTextBrowser {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
-  bool hasHeightForWidth() const override { return true; }
+  // The body fixes its own height to its text at the width it gets (on every resize): a layout
+  // asking heights at other widths would make it lay its text out at each of them.
+  bool hasHeightForWidth() const override { return false; }
   int heightForWidth(int width) const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   // Only the formulas' own images: a markdown image never reads a file or the network.
   QVariant loadResource(int type, const QUrl& name) override;
 
@@ -63,6 +66,8 @@ class VadavuvMarkdownBody : public QTextBrowser {
   VadavuvMarkdownStyleSheet style_;
   int formulaImages_ = 0;
   int lastHeight_ = -1;
+  // Heights of the current document by width: a layout asks the same few widths again and again.
+  mutable std::map<int, int> heights_;
 };
 
 }  // namespace vadavuv::ui

@@ -6,6 +6,9 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace vadavuv::ui {
@@ -107,6 +110,24 @@ TEST(MarkdownLinks, OnlyWebAddressesAreFollowed) {
   EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.com")}));
   // The refused link is still shown.
   EXPECT_EQ(body.plainText(), "web and local");
+}
+
+TEST(MarkdownBody, AnImageNeverReadsAFileOnlyTheFormulasOwn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("picture.png");
+  QImage picture(8, 8, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(path));
+  VadavuvMarkdownBody body;
+  body.resize(400, 100);
+  for (const QString& name : {QUrl::fromLocalFile(path).toString(), path}) {
+    body.setMarkdownText("A ![picture](" + name + ") and $x^2$");
+    body.show();
+    body.repaint();
+    EXPECT_EQ(body.formulaImageCount(), 1);
+    const QVariant loaded = body.document()->resource(QTextDocument::ImageResource, QUrl(name));
+    EXPECT_TRUE(loaded.value<QImage>().isNull()) << name.toStdString() << " was read";
+  }
 }
 
 TEST(MarkdownBody, FormulasBecomeImagesInReadingOrderAndUnknownOnesShowTheirSource) {
