@@ -8,6 +8,8 @@
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -162,11 +164,16 @@ Sleep withVitals(Sleep sleep, const std::vector<SleepVital>& vitals) {
   return sleep;
 }
 
+// Calendar days as read, by their text: the providers file several nights under each day.
+using DayTexts = QHash<QString, std::optional<QDateTime>>;
+
 // A figures row whose calendar day reads as a date, or none (named in the log, as a night
 // that cannot be mapped is).
-std::optional<QDateTime> figuresDay(const db::Row& row, const char* table, const char* column) {
+std::optional<QDateTime> figuresDay(const db::Row& row, const char* table, const char* column, DayTexts& days) {
   const QString text = db::readField<db::Text, db::NotNull>(row, {}, table, column);
-  if (auto day = tryParseIsoDateTime(text)) return day;
+  auto known = days.constFind(text);
+  if (known == days.cend()) known = days.insert(text, tryParseIsoDateTime(text));
+  if (*known) return *known;
   getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"),
                       QStringLiteral("%1: not an ISO-8601 date: %2").arg(QLatin1String(column), text));
   return std::nullopt;
@@ -187,6 +194,7 @@ auto requiredField(const db::Row& row, const char* table, const char* column) {
 std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, const QDateTime& start,
                                                        const QDateTime& end, bool longSleepOnly) {
   std::vector<SleepNightFigures> out;
+  DayTexts days;
   const auto reach = storedInstant(end.addSecs(kSleepRangeEndReachSeconds));
   // The figures each mapper takes from its row when the night comes without stored samples.
   {
@@ -200,7 +208,7 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
           {storedInstant(start), reach});
     });
     for (const db::Row& row : rows) {
-      const auto day = figuresDay(row, t, "day");
+      const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
       out.push_back({*day, requiredField<db::DateTime>(row, t, "bedtime_end"),
                      requiredField<db::Integer>(row, t, "total_sleep_duration"),
@@ -216,7 +224,7 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
                        "WHERE start_time >= ? AND start_time <= ? ORDER BY start_time DESC"),
         {storedInstant(start), storedInstant(end)});
     for (const db::Row& row : rows) {
-      const auto day = figuresDay(row, t, "date");
+      const auto day = figuresDay(row, t, "date", days);
       if (!day) continue;
       const QDateTime from = requiredField<db::DateTime>(row, t, "start_time");
       const QDateTime to = requiredField<db::DateTime>(row, t, "end_time");
@@ -244,7 +252,7 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
           continue;
         }
       }
-      const auto day = figuresDay(row, t, "day");
+      const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
       out.push_back({*day, requiredField<db::DateTime>(row, t, "bedtime_end"),
                      requiredField<db::Integer>(row, t, "total_sleep_duration") * 60, std::nullopt,
@@ -259,7 +267,7 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
                        "WHERE calendar_date >= ? AND calendar_date <= ? ORDER BY start_time DESC"),
         {isoDatePart(start), isoDatePart(end)});
     for (const db::Row& row : rows) {
-      const auto day = figuresDay(row, t, "calendar_date");
+      const auto day = figuresDay(row, t, "calendar_date", days);
       if (!day) continue;
       // Without stored samples a Garmin night has no heart-rate series to average.
       out.push_back({*day, requiredField<db::DateTime>(row, t, "end_time"),
