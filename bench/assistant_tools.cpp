@@ -181,8 +181,8 @@ end)";
   t.restart();
   const auto big = run(mcp, QStringLiteral("run_code"),
                        Json{{"code", "function main() local t = {} while true do t[#t + 1] = string.rep('x', 4096) .. #t end end"}});
-  std::printf("%-60s %9.3f ms  %s\n", "run_code: an allocation loop until its 64 MiB cap", t.nsecsElapsed() / 1e6,
-              big.error && big.error->contains("memory limit of 64 MiB") ? "stopped at the cap" : "NOT STOPPED");
+  std::printf("%-60s %9.3f ms (target: stopped at 64 MiB) %s\n", "run_code: an allocation loop until its 64 MiB cap", t.nsecsElapsed() / 1e6,
+              big.error && big.error->contains("memory limit of 64 MiB") ? "stopped at the cap" : "NOT STOPPED  OVER");
   return 0;
 }
 

@@ -118,17 +118,17 @@ int main(int argc, char** argv) {
   if (!server.start()) return 1;
   const QDate first(2023, 1, 1);
   const QByteArray streams = benchStreams();
-  server.route(QStringLiteral("/api/v1/athlete/b1/activities"),
+  server.route(QStringLiteral("/api/v1/athlete/i1/activities"),
                test::FakeHttpResponse{200, benchActivities(activities, first)});
   server.routePrefix(QStringLiteral("/api/v1/activity/"), [&streams](const test::FakeHttpRequest&) {
     return test::FakeHttpResponse{200, streams};
   });
-  server.route(QStringLiteral("/api/v1/athlete/b1/sport-settings"), test::FakeHttpResponse{200, "[]"});
-  server.route(QStringLiteral("/api/v1/athlete/b1/wellness"), test::FakeHttpResponse{200, "[]"});
+  server.route(QStringLiteral("/api/v1/athlete/i1/sport-settings"), test::FakeHttpResponse{200, "[]"});
+  server.route(QStringLiteral("/api/v1/athlete/i1/wellness"), test::FakeHttpResponse{200, "[]"});
 
   auto credentials = std::make_shared<integrations::IntervalsCredentialsStorage>(
       std::make_shared<platform::InMemoryCredentialStore>(false));
-  credentials->saveCredentials(QStringLiteral("bench"), QStringLiteral("b1"));
+  credentials->saveCredentials(QStringLiteral("bench"), QStringLiteral("i1"));
   training::TrainingServices training;
   training.analytical = duck;
   auto save = training::saveTrainingSession(*database, training);
@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
 
   // Ten years of wellness, twice.
   const QDate wellFirst(2015, 1, 1);
-  server.route(QStringLiteral("/api/v1/athlete/b1/wellness"), test::FakeHttpResponse{200, benchWellness(wellFirst, 3653)});
-  integrations::IntervalsApiClient client(QStringLiteral("bench"), QStringLiteral("b1"), services.clientOptions);
+  server.route(QStringLiteral("/api/v1/athlete/i1/wellness"), test::FakeHttpResponse{200, benchWellness(wellFirst, 3653)});
+  integrations::IntervalsApiClient client(QStringLiteral("bench"), QStringLiteral("i1"), services.clientOptions);
   for (int pass = 1; pass <= 2; ++pass) {
     bool done = false;
     integrations::WellnessSyncResult result;

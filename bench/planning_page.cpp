@@ -1,7 +1,9 @@
 // The planning page at the size of ten years of use: 300 templates of 15 steps, 3,000 planned
-// sessions with 3,000 links. Month and week loads, Next in the month view (load and grid), the
-// page first shown (states, 300 sidebar cards, month), a dropped move (file, week reload) and a
-// search keystroke.
+// sessions with 3,000 links, 5,000 stored sessions. Month and week loads, Next in the month view
+// (load and grid), the page first shown (states, 300 sidebar cards, month), a dropped move
+// (file, week reload) and a search keystroke (the list filtered and the cards it brings into
+// view built).
+#include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/database_session_link_repository.h"
@@ -13,6 +15,11 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/planning/usecases/session_linking_service.h"
+#include "features/training/data/queries/range_map_query.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/training_services.h"
+#include "features/training/model/session_model.h"
+#include "vadavuv_logger/log_manager.h"
 #include "utils/process_time_zone.h"
 #include "planning_bench_data.h"
 
@@ -59,6 +66,28 @@ int runPlanningPageBench() {
                                 QStringLiteral("training-%1").arg(i), SessionLinkType::manual, first, std::nullopt});
   });
   auto linking = std::make_shared<SessionLinkingService>(links, plannedRepo, *database);
+  LogManager::setConsoleSink([](const QString&) {});
+  auto duck = std::make_shared<duck::DuckDBService>(folder, QStringLiteral("bench-duckdb.duckdb"));
+  duck->initialize();
+  training::TrainingServices training;
+  training.analytical = duck;
+  {
+    const auto save = training::saveTrainingSession(*database, training);
+    const qint64 span = today.toSecsSinceEpoch() - first.toSecsSinceEpoch();
+    for (int i = 0; i < 5000; ++i) {
+      training::TrainingSession s;
+      s.id = QStringLiteral("stored-%1").arg(i);
+      s.type = i % 3 == 0 ? QStringLiteral("cycling") : QStringLiteral("running");
+      const qint64 start = first.toSecsSinceEpoch() + span / 5000 * i;
+      s.startTime = DateTime::utcFromSeconds(start);
+      s.endTime = DateTime::utcFromSeconds(start + 3600);
+      s.date = s.startTime;
+      s.duration = seconds(3600);
+      s.totalDistance = 8000.0 + (i % 17) * 500.0;
+      s.hrAverage = 130 + i % 25;
+      save(s, {});
+    }
+  }
 
   PlanningPageServices services;
   services.state.templates = templateRepo;
@@ -72,6 +101,7 @@ int runPlanningPageBench() {
   services.state.deletePlannedSession = std::make_shared<DeletePlannedTrainingSessionUseCase>(plannedRepo);
   services.state.settings = std::make_shared<PlanningSettingsRepository>(folder);
   services.database = database;
+  services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training);
 
   QElapsedTimer timer;
   timer.start();
@@ -80,12 +110,19 @@ int runPlanningPageBench() {
   page.show();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
+  // Drawn once: the first paint belongs to the page shown, not to the next step.
+  page.repaint();
+  QCoreApplication::processEvents();
   const double pageMs = double(timer.nsecsElapsed()) / 1e6;
+  const int builtAtStart = page.sidebar() ? page.sidebar()->builtCards() : 0;
   CalendarState& calendar = *page.calendarState();
 
   timer.restart();
   calendar.reloadCurrentView();
   const double monthMs = double(timer.nsecsElapsed()) / 1e6;
+  int performedInMonth = 0;
+  for (QDate d = calendar.getVisibleDateRange().start.date(); d < calendar.getVisibleDateRange().end.date(); d = d.addDays(1))
+    performedInMonth += int(calendar.getTrainingSessionsForDate(d).size());
 
   timer.restart();
   calendar.navigateNext();
@@ -110,10 +147,13 @@ int runPlanningPageBench() {
   if (auto* sidebar = page.sidebar()) {
     timer.restart();
     sidebar->setSearchText(QStringLiteral("template 1"));
+    QCoreApplication::processEvents();
     searchMs = double(timer.nsecsElapsed()) / 1e6;
   }
-  std::printf("page first shown (states, 300 cards, month): %8.2f ms   target < 500 ms\n", pageMs);
-  std::printf("month load:                                 %8.2f ms   target < 30 ms\n", monthMs);
+  std::printf("page first shown (states, 300 cards, month): %8.2f ms   target < 500 ms (%d cards in view built)\n",
+              pageMs, page.sidebar() ? builtAtStart : 0);
+  std::printf("month load:                                 %8.2f ms   target < 30 ms (%d stored sessions in it)\n", monthMs,
+              performedInMonth);
   std::printf("Next in month view (load and grid):         %8.2f ms   target < 60 ms\n", nextMs);
   std::printf("week load:                                  %8.2f ms   target < 15 ms\n", weekMs);
   std::printf("dropped move (file, week reload):           %8.2f ms   target < 80 ms\n", moveMs);

@@ -8,7 +8,11 @@
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant_tools/assistant_tools.h"
+#include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
+#include "features/metrics/custom_metrics/evaluator/custom_scripts.h"
 #include "core/vadavuv_metric_query.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/planning/repositories/planning_repositories.h"
@@ -75,6 +79,70 @@ class NoSessionScripts : public training::AbstractSessionScriptSource {
   training::SessionScriptResult evaluateSingle(const training::SessionScript&, const Json&) override { return {}; }
 };
 
+// What the tools' workers use: the registry's services looked up on the user-interface thread,
+// the reads themselves safe on a worker.
+std::vector<QString> sessionIdsStartingBetween(db::Database* database, const DateTime& from, const DateTime& to) {
+  std::vector<QString> ids;
+  if (!database) return ids;
+  for (const auto& row : database->select(QStringLiteral("SELECT id FROM training_sessions WHERE start_time >= ? AND start_time <= ? ORDER BY start_time"),
+                                          {from.milliseconds() / 1000, to.milliseconds() / 1000}))
+    if (const auto* id = std::get_if<QString>(&row.values()[0])) ids.push_back(*id);
+  return ids;
+}
+
+std::vector<QString> sleepIdsOfDay(db::Database* database, const QDate& day, const std::optional<QString>& integration) {
+  std::vector<QString> ids;
+  if (!database) throw std::runtime_error("The database is not available");
+  static const QStringList known = {QStringLiteral("oura"), QStringLiteral("polar"), QStringLiteral("apple_health"), QStringLiteral("garmin")};
+  if (integration && !known.contains(*integration)) return ids;
+  for (const auto& night : sleep::getSleepForDate(*database, QDateTime(day, QTime(0, 0)), integration)) ids.push_back(night.id);
+  return ids;
+}
+
+std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(ServiceRegistry* reg,
+                                                                            const assistant_tools::AssistantToolServices& base) {
+  auto w = std::make_shared<assistant_tools::AssistantToolServices>(base);
+  w->resolveForWorker = nullptr;
+  w->metricsProvider = nullptr;  // an object of the user-interface thread
+  w->dashboardWidget = nullptr;
+  auto database = reg->tryFind<db::VadavuvDatabase>();
+  w->database = [database]() -> db::Database* { return database.get(); };
+  auto templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  w->templates = [templates] { return templates; };
+  auto planned = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  w->plannedSessions = [planned] { return planned; };
+  auto engine = reg->tryFind<core::VadavuvMetricQuery>();
+  w->metricQuery = [engine] { return engine; };
+  std::shared_ptr<const wellness::ReadinessDataSource> readiness = reg->tryFind<wellness::ReadinessDataSource>();
+  w->readiness = [readiness] { return readiness; };
+  auto analytical = reg->tryFind<duck::DuckDBService>();
+  w->metricAvailability = nullptr;
+  if (database) {
+    w->metricAvailability = [database, analytical](const QStringList& names) {
+      core::DatabaseAvailabilityProbe probe(*database, analytical);
+      return core::evaluateMetricAvailability(names, probe);
+    };
+  }
+  // The session scripts of one call read on the worker with a source of their own (the shared
+  // one keeps the scripts it last listed).
+  auto scriptFiles = reg->tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
+  auto evaluator = reg->tryFind<metrics::CustomScriptEvaluator>();
+  const bool withScripts = reg->tryFind<training::AbstractSessionScriptSource>() != nullptr && scriptFiles && evaluator;
+  const training::TrainingServices training = training::trainingServicesFrom(*reg);
+  w->sessionMap = [database, training, withScripts, scriptFiles, evaluator](const QString& id) -> std::optional<Json> {
+    if (!database) throw std::runtime_error("The database is not available");
+    std::shared_ptr<training::AbstractSessionScriptSource> scripts;
+    if (withScripts) scripts = std::make_shared<custom_scripting::CustomScriptSessionSource>(scriptFiles, evaluator);
+    else scripts = std::make_shared<NoSessionScripts>();
+    return training::getTrainingSessionByIdAsMap(*database, training, *scripts)(id);
+  };
+  w->sessionsStartingBetween = [database](const DateTime& from, const DateTime& to) { return sessionIdsStartingBetween(database.get(), from, to); };
+  w->sleepsOfDay = [database](const QDate& day, const std::optional<QString>& integration) {
+    return sleepIdsOfDay(database.get(), day, integration);
+  };
+  return w;
+}
+
 std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
   s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
@@ -93,22 +161,21 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
     return training::getTrainingSessionByIdAsMap(*database, training::trainingServicesFrom(*reg), *scripts)(id);
   };
   s->sessionsStartingBetween = [reg](const DateTime& from, const DateTime& to) {
-    std::vector<QString> ids;
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) return ids;
-    for (const auto& row : database->select(QStringLiteral("SELECT id FROM training_sessions WHERE start_time >= ? AND start_time <= ? ORDER BY start_time"),
-                                            {from.milliseconds() / 1000, to.milliseconds() / 1000}))
-      if (const auto* id = std::get_if<QString>(&row.values()[0])) ids.push_back(*id);
-    return ids;
+    return sessionIdsStartingBetween(reg->tryFind<db::VadavuvDatabase>().get(), from, to);
   };
   s->sleepsOfDay = [reg](const QDate& day, const std::optional<QString>& integration) {
-    std::vector<QString> ids;
+    return sleepIdsOfDay(reg->tryFind<db::VadavuvDatabase>().get(), day, integration);
+  };
+  s->metricAvailability = [reg](const QStringList& names) {
     auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) throw std::runtime_error("The database is not available");
-    static const QStringList known = {QStringLiteral("oura"), QStringLiteral("polar"), QStringLiteral("apple_health"), QStringLiteral("garmin")};
-    if (integration && !known.contains(*integration)) return ids;
-    for (const auto& night : sleep::getSleepForDate(*database, QDateTime(day, QTime(0, 0)), integration)) ids.push_back(night.id);
-    return ids;
+    if (!database) return QHash<QString, bool>{};
+    core::DatabaseAvailabilityProbe probe(*database, reg->tryFind<duck::DuckDBService>());
+    return core::evaluateMetricAvailability(names, probe);
+  };
+  std::weak_ptr<assistant_tools::AssistantToolServices> self = s;
+  s->resolveForWorker = [reg, self]() -> std::shared_ptr<const assistant_tools::AssistantToolServices> {
+    auto base = self.lock();
+    return base ? workerServices(reg, *base) : nullptr;
   };
   s->templatePreview = [reg](const planning::TrainingSessionTemplate& proposal) {
     if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>()) updates->publish(proposal);

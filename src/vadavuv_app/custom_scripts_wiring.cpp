@@ -7,6 +7,8 @@
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
+#include "features/search/generic_search.h"
+#include "features/training/screens/components/training_session_simple_search_widget.h"
 #include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/training/data/queries/session_queries.h"
@@ -46,19 +48,24 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
     s.unsubscribe = [store](int id) { store->unsubscribe(id); };
   }
   ServiceRegistry* reg = &registry;
-  s.testSessions = [reg] {
-    std::vector<TestSessionChoice> out;
+  s.makeSessionPicker = [reg](QWidget* parent, std::function<void(std::optional<QString>)> onSelected) -> QWidget* {
     auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) return out;
-    for (const auto& session : training::readSessions(*database, training::trainingServicesFrom(*reg))()) {
-      out.push_back({session.id, QStringLiteral("%1 · %2").arg(session.startTime.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                                                           session.type)});
-    }
-    return out;
-  };
-  s.watchSessions = [reg](QObject* context, std::function<void()> onChange) {
-    if (auto database = reg->tryFind<db::VadavuvDatabase>())
-      database->watch({QStringLiteral("training_sessions")}, context, std::move(onChange));
+    if (!database) return nullptr;
+    // The search runs on the picker's worker; the database serialises its connection.
+    auto search = [database](const QString& text) { return search::performGenericSearch(*database, text); };
+    auto load = [reg](const QString& id) -> std::optional<training::TrainingSession> {
+      auto db = reg->tryFind<db::VadavuvDatabase>();
+      if (!db) return std::nullopt;
+      auto sessions = training::loadTrainingSessionsByIds(*db, training::trainingServicesFrom(*reg), {id}, {});
+      if (sessions.empty()) return std::nullopt;
+      return std::move(sessions.front());
+    };
+    return new training::TrainingSessionSimpleSearchWidget(
+        std::nullopt,
+        [onSelected = std::move(onSelected)](std::optional<training::TrainingSession> session) {
+          onSelected(session ? std::optional<QString>(session->id) : std::nullopt);
+        },
+        std::move(search), std::move(load), parent);
   };
   s.sessionMap = [reg](const QString& id) -> std::optional<Json> {
     auto database = reg->tryFind<db::VadavuvDatabase>();

@@ -2,6 +2,8 @@
 
 #include "settings/repository/storage_directories.h"
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/assistant_chat_wiring.h"
+#include "vadavuv_app/assistant_wiring.h"
 
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
@@ -183,6 +185,12 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
                                               registry.tryFind<assistant::AgentChatSessionStore>());
     });
   }
+  if (!pages->hasPage(navigation::kAssistantPage)) {
+    pages->setPage(navigation::kAssistantPage, [&registry] {
+      registerAssistantServices(registry);
+      return buildAssistantPage(registry);
+    });
+  }
   if (!pages->hasPage(navigation::kPlanningPage)) {
     pages->setPage(navigation::kPlanningPage,
                    [&registry] { return buildPlanningPage(registry, [] { return settings::getVadavuvAppDirectory(); }); });
@@ -362,6 +370,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   if (!registry.isRegistered<ui::components::CommandPageNavigator>()) {
     registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
   }
+
+  registerAssistantServices(registry);
+  registerAssistantChatLauncher(registry, controller);
 
   navigation::BaseNavigation::Options options;
   options.windowTabBar = [windows] { return new ui::components::WindowTabBarWidget(windows); };

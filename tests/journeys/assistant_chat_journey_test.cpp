@@ -8,9 +8,20 @@
 #include <QLabel>
 
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "navigation/commands/command_dialog.h"
+#include "navigation/commands/command_row.h"
+#include "navigation/sign_in_state.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
+#include "assistant_chat_steps.h"
 #include "support/journey_driver.h"
 
 #include <nlohmann/json.hpp>
@@ -28,48 +39,6 @@ Json readJson(const QString& path) {
   return Json::parse(f.readAll().toStdString(), nullptr, false);
 }
 
-// The chat as the user opens it.
-QWidget* openChat(JourneyDriver& app) {
-  if (app.isPhone()) {
-    EXPECT_TRUE(app.goByPagesSheet("Metrics"));
-    app.settle();
-    EXPECT_TRUE(app.click("metricsAssistant"));
-    app.settle();
-    return app.waitForWidget("metricsChat");
-  }
-  EXPECT_TRUE(app.goBySidebar({"Home"}));
-  app.settle();
-  // The composer stands over a dashboard that holds a widget: one is stored first.
-  auto controller = app.registry().tryFind<home::HomePageController>();
-  EXPECT_TRUE(controller);
-  if (!controller) return nullptr;
-  EXPECT_TRUE(app.waitFor([&] { return !controller->selectedDashboardName().isEmpty(); }));
-  ui::VadavuvWidgetSpecV2 widget;
-  widget.id = QStringLiteral("journey-widget");
-  widget.title = QStringLiteral("Distance");
-  widget.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
-  widget.layout.width = 4;
-  widget.layout.height = 2;
-  controller->placeAndAddNewWidget(widget, std::nullopt, std::nullopt, false);
-  app.settle();
-  // The composer rests as the "vadavuv.ai" pill; opened, it leads to the side panel.
-  if (!app.find("ai_composer_expand_button")) {
-    EXPECT_TRUE(app.click("ai_composer_pill"));
-    app.settle();
-    EXPECT_TRUE(app.waitForWidget("ai_composer_expand_button"));
-  }
-  EXPECT_TRUE(app.click("ai_composer_expand_button"));
-  app.settle();
-  return app.waitForWidget("ai_side_panel_chat");
-}
-
-QString assistantText(JourneyDriver& app, QWidget* chat) {
-  QString text;
-  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
-    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
-  }
-  return text;
-}
 
 TEST_P(AssistantChatJourney, AQuestionGetsAStreamedAnswerAndTheConversationIsKept) {
   JourneyDriver app(GetParam());
@@ -79,7 +48,9 @@ TEST_P(AssistantChatJourney, AQuestionGetsAStreamedAnswerAndTheConversationIsKep
               FakeAssistantBackend::delta("You ran ");
   turn.stayOpen = true;
   assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
 
   QWidget* chat = openChat(app);
   ASSERT_TRUE(chat) << "no assistant chat opened";
@@ -107,6 +78,139 @@ TEST_P(AssistantChatJourney, AQuestionGetsAStreamedAnswerAndTheConversationIsKep
   const Json index = readJson(QDir(chats).filePath("_index.json"));
   EXPECT_EQ(index[0]["title"], "How far did I run this week?");
   EXPECT_EQ(index[0]["messageCount"], 2);
+}
+
+// The palette's first line asks the assistant: on the desktop a "vadavuv.ai" window whose chat
+// sends the question at once; on a phone the assistant tab, where the user asks again. The answer
+// streams in as markdown with a formula, an embedded widget and a follow-up question; the write
+// it asks for waits for the user's approval, runs, and everything lands in the conversation file.
+TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAnswer) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  ui::VadavuvWidgetSpecV2 widget;
+  widget.id = QStringLiteral("pace-widget");
+  widget.title = QStringLiteral("Pace");
+  widget.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
+  widget.layout.width = 4;
+  widget.layout.height = 2;
+  const Json spec = widget.toMap();
+  FakeAssistantBackend::Turn turn;
+  // Text before the first tool result is provisional: the answer comes after the approved write.
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) + FakeAssistantBackend::delta("Let me add it. ") +
+              FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", spec}}, "call-1") +
+              FakeAssistantBackend::delta("Your **average pace** was $\\frac{25}{5}$ min/km.\n\n") +
+              FakeAssistantBackend::delta(QStringLiteral("@@widget[pace] ") + QString::fromStdString(spec.dump()) +
+                                          QStringLiteral("\n\n@@question[Compare with last month]")) +
+              FakeAssistantBackend::delta(" I added it to your dashboard.") + FakeAssistantBackend::done();
+  assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  app.settle();
+
+  const QString question = QStringLiteral("How fast was my last run?");
+  ASSERT_TRUE(app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+  ui::components::CommandDialog* palette = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
+  app.settle();
+  // Into the palette's own field (the keys may still be on their way to it as it opens).
+  auto* paletteField = app.first<QLineEdit>(palette);
+  ASSERT_TRUE(paletteField);
+  ASSERT_TRUE(app.type(paletteField, question));
+  app.fireTimers(palette);
+  app.settle();
+  ui::components::CommandRow* ask = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    ask = nullptr;
+    for (auto* row : palette->rows()) {
+      if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
+    }
+    return ask != nullptr;
+  })) << "no \"Ask vadavuv.ai\" line for the question";
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click(ask));
+  } else {
+    ASSERT_TRUE(ask->isSelected()) << "the ask line is not the palette's first choice";
+    ASSERT_TRUE(app.press(Qt::Key_Return));
+  }
+
+  // The desktop's chat is a window of its own; the phone's is the assistant tab.
+  assistant::AgentChatApp* chat = nullptr;
+  const QString chatName = app.isPhone() ? QStringLiteral("assistantPageChat") : QStringLiteral("assistantDetailChat");
+  ASSERT_TRUE(app.waitFor([&] {
+    chat = app.find<assistant::AgentChatApp>(chatName);
+    return chat != nullptr;
+  })) << "the palette opened no assistant chat";
+  if (app.isPhone()) {
+    // Nothing was sent for the user; they ask in the composer.
+    EXPECT_TRUE(assistant.streamRequests().empty());
+    ASSERT_TRUE(app.type(app.find("agentChatField", chat), question));
+    ASSERT_TRUE(app.click(app.find("agentChatSend", chat)));
+  } else {
+    EXPECT_TRUE(app.find("vadavuv.ai")) << "the detail window is not titled vadavuv.ai";
+  }
+
+  // The write waits for the user with the answer so far shown.
+  QWidget* approve = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (approve = app.find("agentChatApprove", chat)) != nullptr; }))
+      << "no approval card for the dashboard write; stream requests " << assistant.streamRequests().size() << ", chats "
+      << app.findAll(chatName).size() << ", messages "
+      << (chat->session()->conversation() ? chat->session()->conversation()->messages.size() : 0) << "\n"
+      << app.log().mid(std::max<qsizetype>(0, app.log().size() - 30)).join("\n").toStdString();
+  ASSERT_EQ(assistant.streamRequests().size(), 1u) << "the question went more than once";
+  EXPECT_NE(assistant.streamRequests()[0]["user_input"].get<std::string>().find(question.toStdString()), std::string::npos);
+  EXPECT_TRUE(app.find("Tool Approval Required", chat));
+
+  ASSERT_TRUE(app.click(approve));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat).endsWith("I added it to your dashboard."); }));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatToolResult", chat) != nullptr; }));
+  EXPECT_FALSE(app.find("agentChatApprove", chat));
+  ASSERT_EQ(assistant.toolResults().size(), 1u);
+  EXPECT_EQ(assistant.toolResults()[0].body["tool_call_id"], "call-1");
+  EXPECT_EQ(assistant.toolResults()[0].body["status"], "success");
+
+  // The answer: markdown with a typeset formula, the embedded widget, a follow-up question.
+  auto* body = app.find<ui::VadavuvMarkdownBody>("agentChatAssistantText", chat);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->markdownText(), "Your **average pace** was $\\frac{25}{5}$ min/km.");
+  EXPECT_EQ(body->formulaImageCount(), 1) << "the formula is not typeset";
+  EXPECT_TRUE(body->plainText().startsWith("Your average pace was")) << body->plainText().toStdString();
+  EXPECT_TRUE(app.find("agentChatWidget", chat)) << "the embedded widget is not shown";
+  // The follow-up question goes into the composer, not to the assistant.
+  ASSERT_TRUE(app.click(app.find("agentChatQuestion", chat)));
+  EXPECT_EQ(app.find<QLineEdit>("agentChatField", chat)->text(), "Compare with last month");
+  EXPECT_EQ(assistant.streamRequests().size(), 1u);
+
+  // The result's details show its JSON.
+  ASSERT_TRUE(app.click(app.find("agentChatToolResultDetails", chat)));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatToolResultJson", chat) != nullptr; }));
+
+  // Copy conversation (the desktop window's app bar) fills the clipboard.
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.click(app.find("agentChatCopyConversation", chat)));
+    ASSERT_TRUE(app.waitFor([&] { return QGuiApplication::clipboard()->text().startsWith("Conversation: How fast was my last run?"); }));
+  }
+
+  // The conversation file holds the question, the answer and the approved call's result; the
+  // dashboard holds the widget.
+  const QString chats = QDir(app.home()).filePath("chats");
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json index = readJson(QDir(chats).filePath("_index.json"));
+    if (!index.is_array() || index.empty()) return false;
+    const Json file = readJson(QDir(chats).filePath(QString::fromStdString(index[0]["id"].get<std::string>()) + ".json"));
+    if (!file.is_object() || file["messages"].size() != 2) return false;
+    const Json& answer = file["messages"][1];
+    return answer["status"] == "completed" && answer["toolResults"].size() == 1 &&
+           answer["toolResults"][0]["toolName"] == "create_or_update_dashboard_widget" && answer["toolResults"][0]["success"] == true;
+  })) << "no conversation with the approved tool result in " << chats.toStdString();
+  const Json index = readJson(QDir(chats).filePath("_index.json"));
+  const Json file = readJson(QDir(chats).filePath(QString::fromStdString(index[0]["id"].get<std::string>()) + ".json"));
+  EXPECT_EQ(file["messages"][0]["content"], question.toStdString());
+  EXPECT_NE(file["messages"][1]["content"].get<std::string>().find("@@widget[pace]"), std::string::npos);
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  const auto& widgets = controller->currentDashboardWidgets();
+  EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](const auto& w) { return w.id == "pace-widget"; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantChatJourney,

@@ -11,6 +11,8 @@
 #include <QClipboard>
 
 #include "core/vadavuv_metric_query.h"
+#include "data/table/sql_value.h"
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
@@ -89,16 +91,21 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   ASSERT_TRUE(app.click("Save Variable", window));
   EXPECT_EQ(editor->usedMetrics(), QStringList{"training.duration"});
 
-  // The imported run is the test session.
-  auto* sessions = qobject_cast<QComboBox*>(app.find("Test Session", window));
-  ASSERT_TRUE(sessions);
-  // The import may still be running when the editor opens: its session is offered once stored.
-  ASSERT_TRUE(app.waitFor([&] { return sessions->count() > 0; }));
-  ASSERT_TRUE(app.click(sessions));
-  ASSERT_TRUE(app.press(Qt::Key_Down));
-  ASSERT_TRUE(app.press(Qt::Key_Return));
-  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
-  ASSERT_GE(sessions->currentIndex(), 0);
+  // The imported run is the test session: typed into the picker and chosen from its matches.
+  auto* picker = app.find("trainingSessionSimpleSearchWidget", window);
+  ASSERT_TRUE(picker) << "the test box shows no session picker";
+  // The import may still be running when the editor opens: type once its session is stored.
+  ASSERT_TRUE(app.waitFor([&] {
+    auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
+    return !rows.empty() && db::sqlValueToString(rows[0].value(u"n")).toLongLong() > 0;
+  }));
+  ASSERT_TRUE(app.type(app.find("sessionSearchField", picker), "run"));
+  app.fireTimers(picker);  // the pause after typing
+  QWidget* match = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (match = app.find("searchResultRow", picker)) != nullptr; }))
+      << "the picker finds no run";
+  ASSERT_TRUE(app.click(match));
+  app.settle();
 
   ASSERT_TRUE(app.click("Run", window));
   ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));

@@ -18,6 +18,7 @@
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
+#include "widget_spec/widget_spec_v2/calendar_configurations.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
 
 namespace vadavuv::test {
@@ -325,6 +326,90 @@ TEST_P(HomeCalendarWidgetsJourney, ThePremadeSleepDashboardColoursItsQualityCale
   for (const auto& d : dashboards->loadDashboards())
     for (const auto& w : d.widgets) stored |= w.view() == ui::WidgetView::progressCalendar && d.name == "Sleep Dashboard";
   EXPECT_TRUE(stored) << "no Sleep Dashboard file holds the calendar";
+}
+
+// A basic calendar set to the week view, weeks from Monday: today's planned session shows as a
+// block whose hover card names its template, the week's display menu hides and shows the planned
+// sessions, and the dashboard file keeps the view mode and week start.
+TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAndItsMenuHidesThem) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  auto planned = app.registry().tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  ASSERT_TRUE(templates && planned);
+  planning::TrainingSessionTemplate tempo("tpl-tempo", "Tempo Run", planning::WorkoutType::run, QDateTime::currentDateTime());
+  planning::WorkoutStep step;
+  step.name = QStringLiteral("Tempo");
+  step.length = {planning::LengthUnit::second, 2700};
+  tempo.structure = {step};
+  templates->saveTemplate(tempo);
+  const QDateTime at(QDate::currentDate(), QTime(12, 0));
+  planned->savePlannedSession(planning::PlannedTrainingSession("planned-tempo", tempo.id, at, at));
+
+  addWidget(app, [&](QWidget* dialog) {
+    chooseType(app, dialog, "Basic Calendar");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
+    ASSERT_TRUE(editor) << "the Basic Calendar type shows no editor";
+    chooseIn(app, app.find("basicCalendarViewMode", editor), "WEEK");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    auto* monday = app.find("basicCalendarStartOnMonday", editor);
+    ASSERT_TRUE(monday);
+    ASSERT_TRUE(app.click(monday));
+    app.settle();
+    EXPECT_TRUE(app.waitFor([&] {
+      auto* preview = app.find("widgetPreview", dialog);
+      return preview && app.find("basicCalendarWeekView", preview) && app.find("weekPlannedBlock", preview);
+    })) << "the preview shows no week with the planned session";
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+
+  QWidget* block = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (block = app.find("weekPlannedBlock", home)) != nullptr; }))
+      << "the week shows no planned session";
+  ui::BasicCalendarWidget* calendar = nullptr;
+  for (QWidget* w = block; w && !calendar; w = w->parentWidget()) calendar = qobject_cast<ui::BasicCalendarWidget*>(w);
+  ASSERT_TRUE(calendar);
+  EXPECT_FALSE(calendar->sessionsOn(QDate::currentDate()).empty());
+
+  ASSERT_TRUE(app.moveMouseTo(block, block->rect().center()));
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] { return calendar->openOverlay() != nullptr; })) << "hovering shows no card";
+  EXPECT_TRUE(app.find("Tempo Run", calendar->openOverlay())) << "the hover card does not name the template";
+  EXPECT_TRUE(app.moveMouseTo(calendar, QPoint(2, 2)));
+  app.settle();
+
+  auto* menu = app.find("weekDisplayMenu", calendar);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(menu)); },
+                            [&](QWidget* list) { ASSERT_TRUE(app.click("Hide Planned Sessions", list)); }));
+  app.settle();
+  EXPECT_TRUE(app.find("weekPlannedBlock", home) == nullptr) << "the menu did not hide the planned session";
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(menu)); },
+                            [&](QWidget* list) { ASSERT_TRUE(app.click("Show Planned Sessions", list)); }));
+  app.settle();
+  EXPECT_TRUE(app.find("weekPlannedBlock", home) != nullptr) << "the menu did not show the planned session again";
+
+  auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
+  ASSERT_TRUE(dashboards);
+  app.fireTimers();
+  app.settle();
+  bool stored = false;
+  for (const auto& d : dashboards->loadDashboards())
+    for (const auto& w : d.widgets)
+      if (w.view() == ui::WidgetView::basicCalendar) {
+        const auto c = ui::BasicCalendarConfiguration::fromSpec(w);
+        stored |= c.viewMode == ui::BasicCalendarViewMode::week && c.startOnMonday;
+      }
+  EXPECT_TRUE(stored) << "no dashboard file holds a week calendar starting on Monday";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,

@@ -1,9 +1,13 @@
-// Sidebar › Planning (the pages sheet on a phone): a stored template is put on today, seen in the
-// month and week calendars and in the planned-sessions file, moved to another hour, and deleted
+// Sidebar › Planning (the pages sheet on a phone): a stored template is put on today (its sport
+// icon shown while scheduling), seen in the month and week calendars and in the planned-sessions
+// file, moved to another hour, hovered (the block grows, its card shows the sport), and deleted
 // from its block's menu.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QTest>
 
@@ -17,6 +21,7 @@
 #include "features/planning/screens/week_calendar_view.h"
 #include "features/planning/state/planning_state.h"
 #include "navigation/mobile/speed_dial_fab.h"
+#include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "support/journey_driver.h"
 #include "utils/json.h"
 
@@ -79,6 +84,8 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
         [&] { cell->dropPayload({planning::PlanningDragPayload::Kind::templateId, QStringLiteral("tpl-tempo")}); },
         [&](QWidget* dialog) {
           EXPECT_TRUE(app.find("Tempo Run", dialog)) << "the dropped template is not the one shown";
+          auto* sport = dialog->findChild<QLabel*>(QStringLiteral("assignmentSportIcon"));
+          EXPECT_TRUE(sport && app.isShown(sport) && !sport->pixmap().isNull()) << "the template shows no sport icon";
           EXPECT_TRUE(app.click("Schedule", dialog));
         }));
   } else {
@@ -95,6 +102,10 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
         [&](QWidget* dialog) {
           auto* sheet = qobject_cast<planning::ScheduleSessionSheet*>(dialog);
           ASSERT_TRUE(sheet);
+          ASSERT_EQ(sheet->templateList()->count(), 1);
+          EXPECT_FALSE(sheet->templateList()->item(0)->icon().isNull()) << "the row shows no sport icon";
+          EXPECT_EQ(sheet->templateList()->item(0)->data(planning::kSportGlyphRole).toInt(),
+                    planning::kitSportGlyph(planning::WorkoutType::run));
           EXPECT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
           EXPECT_TRUE(app.type(app.find("Hours", dialog), "9"));
           EXPECT_TRUE(app.type(app.find("Minutes", dialog), "0"));
@@ -113,7 +124,9 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
   }));
 
   // Week: the block stands in the 09:00 slot; dropped on 11:00 it moves there.
+  // The month fades out before the week fades in.
   ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
   auto* week = app.first<planning::WeekCalendarView>();
   ASSERT_TRUE(week) << "Week shows no week view";
   ASSERT_TRUE(app.waitFor([&] {
@@ -124,8 +137,31 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)[id] == QDateTime(today, QTime(11, 0)); }));
   ASSERT_TRUE(app.waitFor([&] { return week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().size() == 1; }));
 
-  // The block's menu deletes it after the confirmation.
+  // The pointer on the block grows it; resting there opens its card with the sport's icon; a
+  // press outside the card closes it.
   auto* block = week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().front();
+  app.settle();
+  // The timeline scrolled to put the block at its top: on a phone the speed dial stands over
+  // the bottom of the view.
+  if (auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"))) {
+    const QPoint inTimeline = block->mapTo(timeline->widget(), QPoint(0, 0));
+    timeline->verticalScrollBar()->setValue(inTimeline.y() - 8);
+  }
+  app.settle();
+  ASSERT_TRUE(app.moveMouseTo(block, QPoint(6, block->height() / 2)));
+  app.settle();
+  EXPECT_DOUBLE_EQ(block->hoverScale(), planning::HoverableSessionWidget::kHoverScale);
+  app.fireTimers(block);
+  ASSERT_TRUE(block->openCard()) << "resting on the block opens no card";
+  auto* sport = block->openCard()->findChild<ui::SportTypeIcon*>();
+  ASSERT_TRUE(sport) << "the card shows no sport icon";
+  EXPECT_EQ(sport->sport(), ui::WorkoutType::run);
+  EXPECT_TRUE(app.isShown(sport));
+  QTest::mouseClick(block->openCard(), Qt::LeftButton, {}, QPoint(2, 2));
+  app.settle();
+  EXPECT_FALSE(block->openCard()) << "a press outside the card leaves it open";
+
+  // The block's menu deletes it after the confirmation.
   ASSERT_TRUE(app.withModals(
       [&] {
         app.settle();

@@ -387,6 +387,15 @@ void JourneyDriver::scrollIntoView(QWidget* widget) {
   processPendingEvents();
 }
 
+AssertionResult JourneyDriver::moveMouseTo(QWidget* widget, QPoint pos) {
+  if (!widget) return failure(QStringLiteral("no widget to move the pointer onto"));
+  scrollIntoView(widget);
+  if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
+  QTest::mouseMove(widget, pos);
+  processPendingEvents();
+  return AssertionSuccess();
+}
+
 AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
   if (widget) scrollIntoView(widget);
   if (AssertionResult ok = reachable(widget, pos); !ok) return ok;

@@ -202,6 +202,9 @@ class JourneyDriver {
   // ---- time ----
   // Processes events until `done` holds; false when three minutes pass first (only a hang).
   bool waitFor(const std::function<bool()>& done);
+  // Moves the pointer onto `pos` of the widget (scrolled into view first), as a user resting the
+  // mouse there: the widgets under it get their enter and leave events.
+  ::testing::AssertionResult moveMouseTo(QWidget* widget, QPoint pos);
   // Ends the window's running animations, delivers what is posted and lays out again.
   void settle();
   // Fires the active timers under `root` (default: every top-level widget), e.g. a debounce.

@@ -4,7 +4,9 @@
 #include "utils/json.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -45,7 +47,8 @@ class AssistantScreens {
 using TemplatePreviewSink = std::function<void(const planning::TrainingSessionTemplate&)>;
 
 // The services the tools reach; looked up on every call, so a missing one is an error of that
-// call only. Every member may be empty.
+// call only. Every member may be empty. The tools call them on the user-interface thread, except
+// the store reads, which run on a worker with the services `forWorker` gives.
 struct AssistantToolServices {
   std::function<db::Database*()> database;
   std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
@@ -63,6 +66,13 @@ struct AssistantToolServices {
   std::function<std::vector<QString>(const QDate& day, const std::optional<QString>& integration)> sleepsOfDay;
   // The dashboard tool of the home page (it lives above this library).
   std::function<Json(const Json& arguments)> dashboardWidget;
+  // Which of the names the stores can answer, safe on a worker; none: the catalogue provider
+  // loads itself on the user-interface thread.
+  std::function<QHash<QString, bool>(const QStringList& names)> metricAvailability;
+  // Called on the user-interface thread before a worker runs: the services with what they need
+  // of that thread (the registry, say) looked up now, safe to call on the worker. None: these
+  // services themselves are safe on any thread.
+  std::function<std::shared_ptr<const AssistantToolServices>()> resolveForWorker;
 
   std::function<QString()> newId;
   std::function<DateTime()> now;
@@ -72,6 +82,8 @@ struct AssistantToolServices {
   db::Database& requireDatabase() const;
   std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> requireTemplates() const;
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> requirePlannedSessions() const;
+  // What a worker uses (see resolveForWorker); call on the user-interface thread.
+  static std::shared_ptr<const AssistantToolServices> forWorker(const std::shared_ptr<AssistantToolServices>& services);
 };
 
 }  // namespace vadavuv::assistant_tools

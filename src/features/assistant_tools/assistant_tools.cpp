@@ -28,6 +28,13 @@ std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AssistantToo
   return r;
 }
 
+std::shared_ptr<const AssistantToolServices> AssistantToolServices::forWorker(const std::shared_ptr<AssistantToolServices>& services) {
+  if (services->resolveForWorker) {
+    if (auto resolved = services->resolveForWorker()) return resolved;
+  }
+  return services;
+}
+
 const QStringList& assistantToolNames() {
   static const QStringList names = {
       "sqlite_query", "vadavuv_query", "show_widget", "create_training_template", "list_training_templates",
@@ -44,24 +51,24 @@ void registerAssistantTools(assistant::MCP& mcp, std::shared_ptr<AssistantToolSe
   mcp.registerAsyncTool(QStringLiteral("vadavuv_query"), vadavuvQueryTool(services));
   mcp.registerTool(QStringLiteral("show_widget"), showWidgetTool(services));
   mcp.registerTool(QStringLiteral("create_training_template"), createTrainingTemplateTool(services));
-  mcp.registerTool(QStringLiteral("list_training_templates"), listTrainingTemplatesTool(services));
-  mcp.registerTool(QStringLiteral("schedule_training_session"), scheduleTrainingSessionTool(services));
+  mcp.registerAsyncTool(QStringLiteral("list_training_templates"), listTrainingTemplatesTool(services));
+  mcp.registerAsyncTool(QStringLiteral("schedule_training_session"), scheduleTrainingSessionTool(services));
   mcp.registerTool(QStringLiteral("get_users_sport_types"), getUsersSportTypesTool(services));
-  mcp.registerTool(QStringLiteral("get_users_tags"), getUsersTagsTool(services));
-  mcp.registerTool(QStringLiteral("get_users_metrics"), getUsersMetricsTool(services));
-  mcp.registerTool(QStringLiteral("get_readiness"), getReadinessTool(services));
-  mcp.registerTool(QStringLiteral("assign_tag"), assignTagTool(services));
-  mcp.registerTool(QStringLiteral("untag"), untagTool(services));
-  mcp.registerTool(QStringLiteral("create_tag"), createTagTool(services));
-  mcp.registerTool(QStringLiteral("delete_training_template"), deleteTrainingTemplateTool(services));
-  mcp.registerTool(QStringLiteral("delete_planned_session"), deletePlannedSessionTool(services));
-  mcp.registerTool(QStringLiteral("update_training_template"), updateTrainingTemplateTool(services));
-  mcp.registerTool(QStringLiteral("update_planned_session"), updatePlannedSessionTool(services));
-  mcp.registerTool(QStringLiteral("get_planned_sessions"), getPlannedSessionsTool(services));
-  mcp.registerTool(QStringLiteral("list_scheduled_sessions"), listScheduledSessionsTool(services));
-  mcp.registerTool(QStringLiteral("get_training_session_by_id"), getTrainingSessionByIdTool(services));
-  mcp.registerTool(QStringLiteral("open_sleep_session"), openSleepSessionTool(services));
-  mcp.registerTool(QStringLiteral("open_training_session"), openTrainingSessionTool(services));
+  mcp.registerAsyncTool(QStringLiteral("get_users_tags"), getUsersTagsTool(services));
+  mcp.registerAsyncTool(QStringLiteral("get_users_metrics"), getUsersMetricsTool(services));
+  mcp.registerAsyncTool(QStringLiteral("get_readiness"), getReadinessTool(services));
+  mcp.registerAsyncTool(QStringLiteral("assign_tag"), assignTagTool(services));
+  mcp.registerAsyncTool(QStringLiteral("untag"), untagTool(services));
+  mcp.registerAsyncTool(QStringLiteral("create_tag"), createTagTool(services));
+  mcp.registerAsyncTool(QStringLiteral("delete_training_template"), deleteTrainingTemplateTool(services));
+  mcp.registerAsyncTool(QStringLiteral("delete_planned_session"), deletePlannedSessionTool(services));
+  mcp.registerAsyncTool(QStringLiteral("update_training_template"), updateTrainingTemplateTool(services));
+  mcp.registerAsyncTool(QStringLiteral("update_planned_session"), updatePlannedSessionTool(services));
+  mcp.registerAsyncTool(QStringLiteral("get_planned_sessions"), getPlannedSessionsTool(services));
+  mcp.registerAsyncTool(QStringLiteral("list_scheduled_sessions"), listScheduledSessionsTool(services));
+  mcp.registerAsyncTool(QStringLiteral("get_training_session_by_id"), getTrainingSessionByIdTool(services));
+  mcp.registerAsyncTool(QStringLiteral("open_sleep_session"), openSleepSessionTool(services));
+  mcp.registerAsyncTool(QStringLiteral("open_training_session"), openTrainingSessionTool(services));
   mcp.registerTool(QStringLiteral("open_daily_activity"), openDailyActivityTool(services));
   mcp.registerTool(QStringLiteral("create_or_update_dashboard_widget"), dashboardWidgetTool(services));
   mcp.registerAsyncTool(QStringLiteral("run_code"), runCodeTool(&mcp, runCodeLimits));

@@ -12,31 +12,33 @@ namespace vadavuv::assistant_tools {
 // The 25 tool names in the order they are registered.
 const QStringList& assistantToolNames();
 
-// Fills the registry with the 25 tools in their fixed order.
+// Fills the registry with the 25 tools in their fixed order. The tools that read the stores
+// read them on a worker and answer later; what they show runs on the user-interface thread.
+// get_users_sport_types answers at once: the conversation engine asks it before every turn.
 void registerAssistantTools(assistant::MCP& mcp, std::shared_ptr<AssistantToolServices> services,
                             RunCodeLimits runCodeLimits = {});
 
 assistant::AsyncAgentTool vadavuvQueryTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AgentTool createTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool listTrainingTemplatesTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool updateTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool deleteTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool getPlannedSessionsTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool listScheduledSessionsTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool updatePlannedSessionTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool deletePlannedSessionTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool listTrainingTemplatesTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool updateTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool deleteTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool getPlannedSessionsTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool listScheduledSessionsTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool updatePlannedSessionTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool deletePlannedSessionTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AgentTool getUsersSportTypesTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool createTagTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool untagTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool getUsersMetricsTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool getReadinessTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool getTrainingSessionByIdTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool openTrainingSessionTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool openSleepSessionTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool createTagTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool assignTagTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool untagTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool getUsersMetricsTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool getReadinessTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool getTrainingSessionByIdTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool openTrainingSessionTool(std::shared_ptr<AssistantToolServices> services);
+assistant::AsyncAgentTool openSleepSessionTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AgentTool openDailyActivityTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AgentTool dashboardWidgetTool(std::shared_ptr<AssistantToolServices> services);
 

@@ -3,6 +3,7 @@
 #include "data/table/database.h"
 #include "features/assistant_tools/tool_date_time.h"
 #include "features/assistant_tools/tool_support.h"
+#include "features/assistant_tools/worker_tool.h"
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/repositories/planning_repositories.h"
@@ -209,10 +210,10 @@ assistant::AgentTool createTrainingTemplateTool(std::shared_ptr<AssistantToolSer
   };
 }
 
-assistant::AgentTool listTrainingTemplatesTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json&) -> Json {
+assistant::AsyncAgentTool listTrainingTemplatesTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json&) -> WorkerStep {
     try {
-      auto templates = services->requireTemplates()->getTemplates();
+      auto templates = worker.requireTemplates()->getTemplates();
       std::stable_sort(templates.begin(), templates.end(),
                        [](const auto& a, const auto& b) { return a.createdDate > b.createdDate; });
       Json list = Json::array();
@@ -240,16 +241,23 @@ assistant::AgentTool listTrainingTemplatesTool(std::shared_ptr<AssistantToolServ
                   {"error", s(errorText(e))},
                   {"message", s(QStringLiteral("Failed to list training templates: ") + errorText(e))}};
     }
-  };
+  });
 }
 
-assistant::AgentTool updateTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+namespace {
+Json updateTemplateFailure(const std::exception& e) {
+  getLogger().error(QStringLiteral("Error updating training template"), errorText(e));
+  return failureMap(errorText(e), QStringLiteral("Failed to update training template: ") + errorText(e));
+}
+}  // namespace
+
+assistant::AsyncAgentTool updateTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     try {
       const auto id = optionalText(arguments, "templateId");
       if (!id || id->trimmed().isEmpty())
         return failureMap(QStringLiteral("templateId is required"), QStringLiteral("templateId is required to update a training template"));
-      auto repository = services->requireTemplates();
+      auto repository = worker.requireTemplates();
       const auto all = repository->getTemplates();
       const auto it = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.id == id->trimmed(); });
       if (it == all.end())
@@ -280,25 +288,29 @@ assistant::AgentTool updateTrainingTemplateTool(std::shared_ptr<AssistantToolSer
       if (present(a, "title")) t.title = textForm(a["title"]).trimmed();
       if (present(a, "description")) t.description = textForm(a["description"]).trimmed();
       applyOptionalFields(t, a);
-      t.modifiedDate = services->currentTime().toQDateTime();
-      const auto stored = planning::UpdateTrainingSessionTemplateUseCase(repository).call(t);
-      if (!stored.isSuccess()) {
-        const QString m = stored.error().message;
-        return failureMap(m, QStringLiteral("Failed to update training template: ") + m);
-      }
-      getLogger().info(QStringLiteral("Successfully updated training template: %1 (%2)").arg(t.id, t.title));
-      return Json{{"success", true},
-                  {"templateId", s(*id)},
-                  {"title", s(t.title)},
-                  {"workoutType", s(planning::enumName(t.workoutType))},
-                  {"structureSteps", t.structure.size()},
-                  {"action", "updated"},
-                  {"message", s(QStringLiteral("Training template \"%1\" updated successfully").arg(t.title))}};
+      t.modifiedDate = worker.currentTime().toQDateTime();
+      // The write, on the user-interface thread: the planning screens hear of it there.
+      return thenOnUiThread(guarded(
+          [repository, t, id = *id]() -> Json {
+            const auto stored = planning::UpdateTrainingSessionTemplateUseCase(repository).call(t);
+            if (!stored.isSuccess()) {
+              const QString m = stored.error().message;
+              return failureMap(m, QStringLiteral("Failed to update training template: ") + m);
+            }
+            getLogger().info(QStringLiteral("Successfully updated training template: %1 (%2)").arg(t.id, t.title));
+            return Json{{"success", true},
+                        {"templateId", s(id)},
+                        {"title", s(t.title)},
+                        {"workoutType", s(planning::enumName(t.workoutType))},
+                        {"structureSteps", t.structure.size()},
+                        {"action", "updated"},
+                        {"message", s(QStringLiteral("Training template \"%1\" updated successfully").arg(t.title))}};
+          },
+          updateTemplateFailure));
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error updating training template"), errorText(e));
-      return failureMap(errorText(e), QStringLiteral("Failed to update training template: ") + errorText(e));
+      return updateTemplateFailure(e);
     }
-  };
+  });
 }
 
 namespace {
@@ -332,47 +344,62 @@ Json deletionFailure(const QString& error, const QString& prefix) {
 
 }  // namespace
 
-assistant::AgentTool deleteTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+namespace {
+Json deleteTemplatesFailure(const std::exception& e) {
+  getLogger().error(QStringLiteral("Error deleting training template(s)"), errorText(e));
+  return deletionFailure(errorText(e), QStringLiteral("Failed to delete training template(s): "));
+}
+}  // namespace
+
+assistant::AsyncAgentTool deleteTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     try {
       const QStringList ids = deletionIds(arguments, "templateId", "templateIds", QStringLiteral("template"),
                                           QStringLiteral("No valid template IDs provided"));
-      auto repository = services->requireTemplates();
+      auto repository = worker.requireTemplates();
       const auto all = repository->getTemplates();
-      Json deleted = Json::array(), failed = Json::array();
-      QString lastTitle;
-      for (const QString& id : ids) {
-        const auto it = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.id == id; });
-        if (it == all.end()) {
-          failed.push_back(Json{{"templateId", s(id)}, {"error", "Exception: Template not found"}});
-          continue;
+      return thenOnUiThread(guarded([repository, all, ids]() -> Json {
+        Json deleted = Json::array(), failed = Json::array();
+        QString lastTitle;
+        for (const QString& id : ids) {
+          const auto it = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.id == id; });
+          if (it == all.end()) {
+            failed.push_back(Json{{"templateId", s(id)}, {"error", "Exception: Template not found"}});
+            continue;
+          }
+          try {
+            repository->deleteTemplate(id);
+            deleted.push_back(Json{{"templateId", s(id)}, {"templateTitle", s(it->title)}});
+            lastTitle = it->title;
+            getLogger().info(QStringLiteral("Successfully deleted training template: %1 (%2)").arg(id, it->title));
+          } catch (const std::exception& e) {
+            getLogger().warning(QStringLiteral("Failed to delete training template: %1 - %2").arg(id, errorText(e)));
+            failed.push_back(Json{{"templateId", s(id)}, {"error", s(errorText(e))}});
+          }
         }
-        try {
-          repository->deleteTemplate(id);
-          deleted.push_back(Json{{"templateId", s(id)}, {"templateTitle", s(it->title)}});
-          lastTitle = it->title;
-          getLogger().info(QStringLiteral("Successfully deleted training template: %1 (%2)").arg(id, it->title));
-        } catch (const std::exception& e) {
-          getLogger().warning(QStringLiteral("Failed to delete training template: %1 - %2").arg(id, errorText(e)));
-          failed.push_back(Json{{"templateId", s(id)}, {"error", s(errorText(e))}});
-        }
-      }
-      const auto d = deleted.size(), f = failed.size();
-      QString message;
-      if (f == 0) message = d == 1 ? QStringLiteral("Training template \"%1\" deleted successfully").arg(lastTitle)
-                                   : QStringLiteral("Successfully deleted %1 training templates").arg(d);
-      else if (d > 0) message = QStringLiteral("Deleted %1 template(s), %2 failed").arg(d).arg(f);
-      else message = QStringLiteral("Failed to delete %1 template(s). Check errors for details.").arg(f);
-      return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
+        const auto d = deleted.size(), f = failed.size();
+        QString message;
+        if (f == 0) message = d == 1 ? QStringLiteral("Training template \"%1\" deleted successfully").arg(lastTitle)
+                                     : QStringLiteral("Successfully deleted %1 training templates").arg(d);
+        else if (d > 0) message = QStringLiteral("Deleted %1 template(s), %2 failed").arg(d).arg(f);
+        else message = QStringLiteral("Failed to delete %1 template(s). Check errors for details.").arg(f);
+        return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
+      }, deleteTemplatesFailure));
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error deleting training template(s)"), errorText(e));
-      return deletionFailure(errorText(e), QStringLiteral("Failed to delete training template(s): "));
+      return deleteTemplatesFailure(e);
     }
-  };
+  });
 }
 
-assistant::AgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+namespace {
+Json scheduleFailure(const std::exception& e) {
+  getLogger().error(QStringLiteral("Error scheduling training session"), errorText(e));
+  return failureMap(errorText(e), QStringLiteral("Failed to schedule training session: ") + errorText(e));
+}
+}  // namespace
+
+assistant::AsyncAgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     try {
       const auto templateId = optionalText(arguments, "templateId");
       if (!templateId || templateId->trimmed().isEmpty())
@@ -395,7 +422,7 @@ assistant::AgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantToolSe
           dates.push_back(*d);
         }
       }
-      const DateTime now = services->currentTime();
+      const DateTime now = worker.currentTime();
       for (const auto& d : dates)
         if (d.isBefore(now.plusSeconds(-24 * 3600)))
           getLogger().warning(QStringLiteral("Scheduling session for past date: ") + d.toIso8601String());
@@ -404,7 +431,7 @@ assistant::AgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantToolSe
       if (!status) throw ToolArgumentError(QStringLiteral("Invalid status: %1. Valid statuses: %2").arg(statusText, statusList()));
       const auto notes = optionalText(arguments, "notes");
       if (optionalBool(arguments, "validateTemplate").value_or(true)) {
-        const auto all = services->requireTemplates()->getTemplates();
+        const auto all = worker.requireTemplates()->getTemplates();
         const bool found = std::any_of(all.begin(), all.end(), [&](const auto& t) { return t.id == *templateId; });
         if (!found) {
           if (all.empty())
@@ -414,57 +441,59 @@ assistant::AgentTool scheduleTrainingSessionTool(std::shared_ptr<AssistantToolSe
           throw ToolArgumentError(QStringLiteral("Template with ID \"%1\" not found. Available templates: %2").arg(*templateId, listed.join(QStringLiteral(", "))));
         }
       }
-      planning::SavePlannedTrainingSessionUseCase save(services->requirePlannedSessions());
-      Json sessions = Json::array();
-      QStringList notSaved;
-      QStringList reasons;
-      for (const auto& d : dates) {
-        PlannedTrainingSession p(services->uuid(), templateId->trimmed(), d.toQDateTime(), now.toQDateTime());
-        p.status = *status;
-        if (notes) p.notes = notes->trimmed();
-        const auto saved = save.call(p);
-        if (!saved.isSuccess()) {
-          getLogger().error(QStringLiteral("Failed to save planned session: ") + saved.error().message);
-          notSaved << d.toIso8601String();
-          reasons << saved.error().message;
-          continue;
+      auto repository = worker.requirePlannedSessions();
+      return thenOnUiThread(guarded([&worker, repository, dates, templateId, status, notes, now]() -> Json {
+        planning::SavePlannedTrainingSessionUseCase save(repository);
+        Json sessions = Json::array();
+        QStringList notSaved;
+        QStringList reasons;
+        for (const auto& d : dates) {
+          PlannedTrainingSession p(worker.uuid(), templateId->trimmed(), d.toQDateTime(), now.toQDateTime());
+          p.status = *status;
+          if (notes) p.notes = notes->trimmed();
+          const auto saved = save.call(p);
+          if (!saved.isSuccess()) {
+            getLogger().error(QStringLiteral("Failed to save planned session: ") + saved.error().message);
+            notSaved << d.toIso8601String();
+            reasons << saved.error().message;
+            continue;
+          }
+          getLogger().info(QStringLiteral("Successfully scheduled training session: %1 for %2").arg(p.id, d.toIso8601String()));
+          sessions.push_back(Json{{"sessionId", s(p.id)},
+                                  {"templateId", s(*templateId)},
+                                  {"scheduledDate", s(d.toIso8601String())},
+                                  {"status", s(planning::enumName(*status))},
+                                  {"notes", notes ? Json(s(*notes)) : Json()}});
         }
-        getLogger().info(QStringLiteral("Successfully scheduled training session: %1 for %2").arg(p.id, d.toIso8601String()));
-        sessions.push_back(Json{{"sessionId", s(p.id)},
-                                {"templateId", s(*templateId)},
-                                {"scheduledDate", s(d.toIso8601String())},
-                                {"status", s(planning::enumName(*status))},
-                                {"notes", notes ? Json(s(*notes)) : Json()}});
-      }
-      // Saving nothing, or less than asked, is not a success: the assistant hears which dates
-      // are missing and which were stored.
-      if (!notSaved.isEmpty()) {
-        QString error = QStringLiteral("Could not save the sessions for %1: %2").arg(notSaved.join(QStringLiteral(", ")), reasons.first());
-        QStringList savedDates;
-        for (const auto& x : sessions) savedDates << str(x["scheduledDate"]);
-        if (!savedDates.isEmpty()) error += QStringLiteral(". Saved: ") + savedDates.join(QStringLiteral(", "));
-        Json missing = Json::array();
-        for (const auto& n : notSaved) missing.push_back(s(n));
+        // Saving nothing, or less than asked, is not a success: the assistant hears which dates
+        // are missing and which were stored.
+        if (!notSaved.isEmpty()) {
+          QString error = QStringLiteral("Could not save the sessions for %1: %2").arg(notSaved.join(QStringLiteral(", ")), reasons.first());
+          QStringList savedDates;
+          for (const auto& x : sessions) savedDates << str(x["scheduledDate"]);
+          if (!savedDates.isEmpty()) error += QStringLiteral(". Saved: ") + savedDates.join(QStringLiteral(", "));
+          Json missing = Json::array();
+          for (const auto& n : notSaved) missing.push_back(s(n));
+          const auto count = sessions.size();
+          return Json{{"success", false},
+                      {"error", s(error)},
+                      {"message", s(QStringLiteral("Failed to schedule training session: ") + error)},
+                      {"sessionsCreated", count},
+                      {"sessions", std::move(sessions)},
+                      {"notSaved", std::move(missing)}};
+        }
+        if (sessions.size() == 1) {
+          Json out{{"success", true}};
+          for (auto it = sessions[0].begin(); it != sessions[0].end(); ++it) out[it.key()] = it.value();
+          return out;
+        }
         const auto count = sessions.size();
-        return Json{{"success", false},
-                    {"error", s(error)},
-                    {"message", s(QStringLiteral("Failed to schedule training session: ") + error)},
-                    {"sessionsCreated", count},
-                    {"sessions", std::move(sessions)},
-                    {"notSaved", std::move(missing)}};
-      }
-      if (sessions.size() == 1) {
-        Json out{{"success", true}};
-        for (auto it = sessions[0].begin(); it != sessions[0].end(); ++it) out[it.key()] = it.value();
-        return out;
-      }
-      const auto count = sessions.size();
-      return Json{{"success", true}, {"sessionsCreated", count}, {"sessions", std::move(sessions)}, {"templateId", s(*templateId)}};
+        return Json{{"success", true}, {"sessionsCreated", count}, {"sessions", std::move(sessions)}, {"templateId", s(*templateId)}};
+      }, scheduleFailure));
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error scheduling training session"), errorText(e));
-      return failureMap(errorText(e), QStringLiteral("Failed to schedule training session: ") + errorText(e));
+      return scheduleFailure(e);
     }
-  };
+  });
 }
 
 namespace {
@@ -491,21 +520,21 @@ Json isoOrNull(const std::optional<DateTime>& d) { return d ? Json(s(d->toIso860
 
 }  // namespace
 
-assistant::AgentTool getPlannedSessionsTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+assistant::AsyncAgentTool getPlannedSessionsTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     try {
       const DateArguments given = readRange(arguments);
       const auto start = given.start ? given.start : given.end;
       const auto end = given.end ? given.end : given.start;
       if (start && end && start->isAfter(*end)) throw ToolArgumentError(QStringLiteral("startDate cannot be after endDate"));
-      auto repository = services->requirePlannedSessions();
+      auto repository = worker.requirePlannedSessions();
       const auto sessions = start ? repository->getPlannedSessionsForDateRange(start->toQDateTime(), end->toQDateTime())
                                   : repository->getPlannedSessions();
       std::map<QString, TrainingSessionTemplate> templates;
-      for (auto& t : services->requireTemplates()->getTemplates()) templates.emplace(t.id, t);
+      for (auto& t : worker.requireTemplates()->getTemplates()) templates.emplace(t.id, t);
       std::map<QString, QString> tagNames;
-      if (services->database) {
-        if (db::Database* database = services->database()) {
+      if (worker.database) {
+        if (db::Database* database = worker.database()) {
           for (const auto& t : tags::getAbstractTags(*database))
             tagNames[t.id] = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
         }
@@ -537,11 +566,11 @@ assistant::AgentTool getPlannedSessionsTool(std::shared_ptr<AssistantToolService
       return Json{{"success", false}, {"sessions", Json::array()}, {"count", 0}, {"error", s(errorText(e))},
                   {"message", s(QStringLiteral("Failed to get planned sessions: ") + errorText(e))}};
     }
-  };
+  });
 }
 
-assistant::AgentTool listScheduledSessionsTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+assistant::AsyncAgentTool listScheduledSessionsTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     try {
       const DateArguments range = readRange(arguments);
       if (range.start && range.end && range.start->isAfter(*range.end))
@@ -555,7 +584,7 @@ assistant::AgentTool listScheduledSessionsTool(std::shared_ptr<AssistantToolServ
       const auto filter = optionalText(arguments, "statusFilter");
       if (filter && !matchStatus(*filter))
         throw ToolArgumentError(QStringLiteral("Invalid statusFilter. Valid options: scheduled, completed, skipped, rescheduled"));
-      auto repository = services->requirePlannedSessions();
+      auto repository = worker.requirePlannedSessions();
       auto sessions = range.start && range.end
                           ? repository->getPlannedSessionsForDateRange(range.start->toQDateTime(), range.end->toQDateTime())
                           : repository->getPlannedSessions();
@@ -600,16 +629,23 @@ assistant::AgentTool listScheduledSessionsTool(std::shared_ptr<AssistantToolServ
       return Json{{"success", false}, {"sessions", Json::array()}, {"count", 0}, {"error", s(errorText(e))},
                   {"message", s(QStringLiteral("Failed to list scheduled sessions: ") + errorText(e))}};
     }
-  };
+  });
 }
 
-assistant::AgentTool updatePlannedSessionTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+namespace {
+Json updatePlannedFailure(const std::exception& e) {
+  getLogger().error(QStringLiteral("Error updating planned session"), errorText(e));
+  return failureMap(errorText(e), QStringLiteral("Failed to update planned session: ") + errorText(e));
+}
+}  // namespace
+
+assistant::AsyncAgentTool updatePlannedSessionTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     try {
       const auto id = optionalText(arguments, "sessionId");
       if (!id || id->trimmed().isEmpty())
         return failureMap(QStringLiteral("sessionId is required"), QStringLiteral("sessionId is required to update a planned session"));
-      auto repository = services->requirePlannedSessions();
+      auto repository = worker.requirePlannedSessions();
       const auto all = repository->getPlannedSessions();
       const auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.id == id->trimmed(); });
       if (it == all.end())
@@ -629,66 +665,75 @@ assistant::AgentTool updatePlannedSessionTool(std::shared_ptr<AssistantToolServi
       }
       if (present(arguments, "templateId")) p.templateId = textForm(arg(arguments, "templateId")).trimmed();
       if (present(arguments, "notes")) p.notes = textForm(arg(arguments, "notes"));
-      p.modifiedDate = services->currentTime().toQDateTime();
-      const auto stored = planning::UpdatePlannedTrainingSessionUseCase(repository).call(p);
-      if (!stored.isSuccess()) {
-        const QString m = stored.error().message;
-        return failureMap(m, QStringLiteral("Failed to update planned session: ") + m);
-      }
-      getLogger().info(QStringLiteral("Successfully updated planned session: %1 (scheduled for %2)").arg(p.id, QString::fromStdString(iso(p.scheduledDate))));
-      return Json{{"success", true},
-                  {"sessionId", s(*id)},
-                  {"templateId", s(p.templateId)},
-                  {"scheduledDate", iso(p.scheduledDate)},
-                  {"status", s(planning::enumName(p.status))},
-                  {"action", "updated"},
-                  {"message", "Planned session updated successfully"}};
+      p.modifiedDate = worker.currentTime().toQDateTime();
+      return thenOnUiThread(guarded([repository, p, id = *id]() -> Json {
+        const auto stored = planning::UpdatePlannedTrainingSessionUseCase(repository).call(p);
+        if (!stored.isSuccess()) {
+          const QString m = stored.error().message;
+          return failureMap(m, QStringLiteral("Failed to update planned session: ") + m);
+        }
+        getLogger().info(QStringLiteral("Successfully updated planned session: %1 (scheduled for %2)").arg(p.id, QString::fromStdString(iso(p.scheduledDate))));
+        return Json{{"success", true},
+                    {"sessionId", s(id)},
+                    {"templateId", s(p.templateId)},
+                    {"scheduledDate", iso(p.scheduledDate)},
+                    {"status", s(planning::enumName(p.status))},
+                    {"action", "updated"},
+                    {"message", "Planned session updated successfully"}};
+      }, updatePlannedFailure));
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error updating planned session"), errorText(e));
-      return failureMap(errorText(e), QStringLiteral("Failed to update planned session: ") + errorText(e));
+      return updatePlannedFailure(e);
     }
-  };
+  });
 }
 
-assistant::AgentTool deletePlannedSessionTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+namespace {
+Json deletePlannedFailure(const std::exception& e) {
+  getLogger().error(QStringLiteral("Error deleting planned training session(s)"), errorText(e));
+  return deletionFailure(errorText(e), QStringLiteral("Failed to delete planned training session(s): "));
+}
+}  // namespace
+
+assistant::AsyncAgentTool deletePlannedSessionTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     try {
       const QStringList ids = deletionIds(arguments, "sessionId", "sessionIds", QStringLiteral("session"),
                                           QStringLiteral("No valid session IDs provided"));
-      auto repository = services->requirePlannedSessions();
+      auto repository = worker.requirePlannedSessions();
       const auto all = repository->getPlannedSessions();
-      Json deleted = Json::array(), failed = Json::array();
-      QDateTime lastDate;
-      for (const QString& id : ids) {
-        const auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.id == id; });
-        if (it == all.end()) {
-          failed.push_back(Json{{"sessionId", s(id)}, {"error", "Exception: Session not found"}});
-          continue;
+      return thenOnUiThread(guarded([repository, all, ids]() -> Json {
+        Json deleted = Json::array(), failed = Json::array();
+        QDateTime lastDate;
+        for (const QString& id : ids) {
+          const auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.id == id; });
+          if (it == all.end()) {
+            failed.push_back(Json{{"sessionId", s(id)}, {"error", "Exception: Session not found"}});
+            continue;
+          }
+          try {
+            repository->deletePlannedSession(id);
+            deleted.push_back(Json{{"sessionId", s(id)}, {"scheduledDate", iso(it->scheduledDate)}, {"templateId", s(it->templateId)}});
+            lastDate = it->scheduledDate;
+            getLogger().info(QStringLiteral("Successfully deleted planned training session: %1 (scheduled for %2)").arg(id, QString::fromStdString(iso(it->scheduledDate))));
+          } catch (const std::exception& e) {
+            getLogger().warning(QStringLiteral("Failed to delete planned session: %1 - %2").arg(id, errorText(e)));
+            failed.push_back(Json{{"sessionId", s(id)}, {"error", s(errorText(e))}});
+          }
         }
-        try {
-          repository->deletePlannedSession(id);
-          deleted.push_back(Json{{"sessionId", s(id)}, {"scheduledDate", iso(it->scheduledDate)}, {"templateId", s(it->templateId)}});
-          lastDate = it->scheduledDate;
-          getLogger().info(QStringLiteral("Successfully deleted planned training session: %1 (scheduled for %2)").arg(id, QString::fromStdString(iso(it->scheduledDate))));
-        } catch (const std::exception& e) {
-          getLogger().warning(QStringLiteral("Failed to delete planned session: %1 - %2").arg(id, errorText(e)));
-          failed.push_back(Json{{"sessionId", s(id)}, {"error", s(errorText(e))}});
-        }
-      }
-      const auto d = deleted.size(), f = failed.size();
-      QString message;
-      if (f == 0)
-        message = d == 1 ? QStringLiteral("Planned training session for %1 deleted successfully")
-                               .arg(lastDate.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                         : QStringLiteral("Successfully deleted %1 planned training sessions").arg(d);
-      else if (d > 0) message = QStringLiteral("Deleted %1 session(s), %2 failed").arg(d).arg(f);
-      else message = QStringLiteral("Failed to delete %1 session(s). Check errors for details.").arg(f);
-      return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
+        const auto d = deleted.size(), f = failed.size();
+        QString message;
+        if (f == 0)
+          message = d == 1 ? QStringLiteral("Planned training session for %1 deleted successfully")
+                                 .arg(lastDate.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                           : QStringLiteral("Successfully deleted %1 planned training sessions").arg(d);
+        else if (d > 0) message = QStringLiteral("Deleted %1 session(s), %2 failed").arg(d).arg(f);
+        else message = QStringLiteral("Failed to delete %1 session(s). Check errors for details.").arg(f);
+        return Json{{"success", f == 0}, {"deletedCount", d}, {"failedCount", f}, {"deleted", deleted}, {"failed", failed}, {"message", s(message)}};
+      }, deletePlannedFailure));
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error deleting planned training session(s)"), errorText(e));
-      return deletionFailure(errorText(e), QStringLiteral("Failed to delete planned training session(s): "));
+      return deletePlannedFailure(e);
     }
-  };
+  });
 }
 
 }  // namespace vadavuv::assistant_tools

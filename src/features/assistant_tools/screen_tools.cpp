@@ -3,6 +3,7 @@
 #include "data/table/database.h"
 #include "features/assistant_tools/tool_date_time.h"
 #include "features/assistant_tools/tool_support.h"
+#include "features/assistant_tools/worker_tool.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::assistant_tools {
@@ -23,8 +24,23 @@ bool storedSession(const AssistantToolServices& services, const QString& id) {
 
 }  // namespace
 
-assistant::AgentTool openTrainingSessionTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+namespace {
+
+Json openTrainingFailure(const std::exception& e) {
+  getLogger().error(QStringLiteral("Error in open training session tool"), errorText(e));
+  return Json{{"success", false}, {"error", s(errorText(e))}, {"message", "Failed to open training session due to an internal error"}};
+}
+
+Json openSleepFailure(const std::exception& e) {
+  getLogger().error(QStringLiteral("Error in open sleep session tool"), errorText(e));
+  return Json{{"success", false}, {"error", s(errorText(e))}, {"message", "Failed to open sleep session due to an internal error"}};
+}
+
+}  // namespace
+
+// The store is asked on the worker; the pages open on the user-interface thread.
+assistant::AsyncAgentTool openTrainingSessionTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     getLogger().debug(QStringLiteral("Executing open training session tool with args: ") + QString::fromStdString(arguments.dump()));
     try {
       const auto id = optionalText(arguments, "sessionId");
@@ -33,26 +49,29 @@ assistant::AgentTool openTrainingSessionTool(std::shared_ptr<AssistantToolServic
       const QString title = QStringLiteral("Training Session");
       // A stored id opens by id (some ids are all digits and would read as a compact date);
       // otherwise a date-time names the sessions that started within a minute of it.
-      if (!storedSession(*services, *id)) {
+      std::vector<QString> opened{*id};
+      if (!storedSession(worker, *id)) {
         if (const auto moment = readToolDateTime(*id)) {
-          auto screens = requireScreens(*services);
-          if (!services->sessionsStartingBetween) throw std::runtime_error("Training sessions are not available");
-          for (const QString& found : services->sessionsStartingBetween(moment->moment.plusSeconds(-60), moment->moment.plusSeconds(60)))
-            screens->openTrainingSession(found, title);
-          return Json{{"success", true}, {"message", "Training session opened successfully"}};
+          (void)requireScreens(worker);
+          if (!worker.sessionsStartingBetween) throw std::runtime_error("Training sessions are not available");
+          opened = worker.sessionsStartingBetween(moment->moment.plusSeconds(-60), moment->moment.plusSeconds(60));
         }
       }
-      requireScreens(*services)->openTrainingSession(*id, title);
-      return Json{{"success", true}, {"message", "Training session opened successfully"}};
+      return thenOnUiThread(guarded(
+          [&worker, opened, title]() -> Json {
+            auto screens = requireScreens(worker);
+            for (const QString& found : opened) screens->openTrainingSession(found, title);
+            return Json{{"success", true}, {"message", "Training session opened successfully"}};
+          },
+          openTrainingFailure));
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error in open training session tool"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", "Failed to open training session due to an internal error"}};
+      return openTrainingFailure(e);
     }
-  };
+  });
 }
 
-assistant::AgentTool openSleepSessionTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+assistant::AsyncAgentTool openSleepSessionTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) -> WorkerStep {
     getLogger().debug(QStringLiteral("Executing open sleep session tool with args: ") + QString::fromStdString(arguments.dump()));
     try {
       const QString sessionId = optionalText(arguments, "sessionId").value_or(QString());
@@ -68,9 +87,9 @@ assistant::AgentTool openSleepSessionTool(std::shared_ptr<AssistantToolServices>
         getLogger().debug(QStringLiteral("Fetching sleep sessions for date: ") + date);
         std::vector<QString> found;
         bool readable = false;
-        if (const auto day = readToolDay(date); day && services->sleepsOfDay) {
+        if (const auto day = readToolDay(date); day && worker.sleepsOfDay) {
           try {
-            found = services->sleepsOfDay(*day, integration);
+            found = worker.sleepsOfDay(*day, integration);
             readable = true;
           } catch (const std::exception& e) {
             getLogger().error(QStringLiteral("Error parsing date or fetching sleep data"), errorText(e));
@@ -92,15 +111,18 @@ assistant::AgentTool openSleepSessionTool(std::shared_ptr<AssistantToolServices>
         if (const auto day = readToolDay(date)) title = QStringLiteral("Sleep ") + titleDate(*day);
         else getLogger().debug(QStringLiteral("Could not parse date for title: ") + date);
       }
-      getLogger().debug(QStringLiteral("Opening sleep session with ID: %1, title: %2").arg(sleepId, title));
-      requireScreens(*services)->openSleep(sleepId, integration, title);
-      getLogger().debug(QStringLiteral("Successfully opened sleep session"));
-      return Json{{"success", true}, {"message", "Sleep session opened successfully"}};
+      return thenOnUiThread(guarded(
+          [&worker, sleepId, integration, title]() -> Json {
+            getLogger().debug(QStringLiteral("Opening sleep session with ID: %1, title: %2").arg(sleepId, title));
+            requireScreens(worker)->openSleep(sleepId, integration, title);
+            getLogger().debug(QStringLiteral("Successfully opened sleep session"));
+            return Json{{"success", true}, {"message", "Sleep session opened successfully"}};
+          },
+          openSleepFailure));
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error in open sleep session tool"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", "Failed to open sleep session due to an internal error"}};
+      return openSleepFailure(e);
     }
-  };
+  });
 }
 
 assistant::AgentTool openDailyActivityTool(std::shared_ptr<AssistantToolServices> services) {

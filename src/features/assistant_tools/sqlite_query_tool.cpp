@@ -365,7 +365,6 @@ assistant::AsyncAgentTool sqliteQueryTool(std::shared_ptr<AssistantToolServices>
                     {"parameters", arg(arguments, "parameters").is_array() ? arg(arguments, "parameters") : Json::array()},
                     {"executedAt", s(DateTime::now().toIso8601String())}}}};
     };
-    std::unique_ptr<db::SqliteConnection> connection;
     QString sql;
     Json parameters = Json::array();
     bool validate = true;
@@ -380,7 +379,6 @@ assistant::AsyncAgentTool sqliteQueryTool(std::shared_ptr<AssistantToolServices>
       if (!head.startsWith(QLatin1String("SELECT")) && !head.startsWith(QLatin1String("WITH")) &&
           !head.startsWith(QLatin1String("PRAGMA")))
         throw ToolArgumentError(QStringLiteral("Only SELECT, WITH, and PRAGMA queries are allowed"));
-      connection = services->requireDatabase().openReadOnlyConnection();
     } catch (const std::exception& e) {
       done(assistant::ToolReply::of(failure(errorText(e))));
       return;
@@ -389,17 +387,18 @@ assistant::AsyncAgentTool sqliteQueryTool(std::shared_ptr<AssistantToolServices>
     (void)parametersValue;
     getLogger().debug(QStringLiteral("Executing SQLite query: %1 with parameters: %2").arg(sql, QString::fromStdString(parameters.dump())));
     auto outcome = std::make_shared<QueryOutcome>();
-    auto shared = std::shared_ptr<db::SqliteConnection>(std::move(connection));
+    // The connection opens on the worker too: opening reads the file.
+    std::shared_ptr<const AssistantToolServices> worker = AssistantToolServices::forWorker(services);
     runOffThread(
-        [outcome, shared, sql, parameters, validate, limits] {
+        [outcome, worker, sql, parameters, validate, limits] {
           try {
-            *outcome = runStatement(*shared, sql, parameters, validate, limits);
+            const std::unique_ptr<db::SqliteConnection> connection = worker->requireDatabase().openReadOnlyConnection();
+            *outcome = runStatement(*connection, sql, parameters, validate, limits);
           } catch (const std::exception& e) {
             outcome->error = errorText(e);
           }
         },
-        [outcome, done, failure, shared]() mutable {
-          shared.reset();
+        [outcome, done, failure]() mutable {
           if (!outcome->ok) {
             done(assistant::ToolReply::of(failure(outcome->error)));
             return;

@@ -3,6 +3,7 @@
 #include "data/table/database.h"
 #include "features/assistant_tools/tool_date_time.h"
 #include "features/assistant_tools/tool_support.h"
+#include "features/assistant_tools/worker_tool.h"
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/tags/data/abstract_tag.h"
@@ -97,10 +98,10 @@ std::optional<QDateTime> secondsColumn(const db::SqlValue& v) {
 
 }  // namespace
 
-assistant::AgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json&) -> Json {
+assistant::AsyncAgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json&) -> WorkerStep {
     try {
-      auto all = tags::getAbstractTags(services->requireDatabase());
+      auto all = tags::getAbstractTags(worker.requireDatabase());
       std::vector<std::pair<QString, QString>> rows;
       for (const auto& t : all) {
         const QString name = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
@@ -109,75 +110,87 @@ assistant::AgentTool getUsersTagsTool(std::shared_ptr<AssistantToolServices> ser
       std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.toLower() < b.second.toLower(); });
       Json out = Json::array();
       for (const auto& [id, name] : rows) out.push_back(Json{{"id", s(id)}, {"name", s(name)}});
-      return out;
+      return answered(std::move(out));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error getting user tags"), errorText(e));
       throw;
     }
-  };
+  });
 }
 
-assistant::AgentTool createTagTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
-    getLogger().debug(QStringLiteral("Creating tag with args: ") + QString::fromStdString(arguments.dump()));
-    try {
-      const QString name = present(arguments, "name") ? textForm(arg(arguments, "name")).trimmed() : QString();
-      if (name.isEmpty()) throw ToolArgumentError(QStringLiteral("name is required and cannot be empty"));
-      const QString color = present(arguments, "color") ? textForm(arg(arguments, "color")).trimmed() : QStringLiteral("#808080");
-      const QString integration =
-          present(arguments, "integration") ? textForm(arg(arguments, "integration")).trimmed() : QStringLiteral("manual");
-      db::Database& database = services->requireDatabase();
-      for (const auto& t : tags::getAbstractTags(database)) {
-        const QString shown = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
-        if (shown.toLower() == name.toLower())
-          throw ToolArgumentError(QStringLiteral("A tag with the name \"%1\" already exists").arg(shown));
-      }
-      QString code = name.toLower();
-      for (QChar& c : code)
-        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) c = QLatin1Char('_');
-      tags::AbstractTag tag;
-      tag.id = services->uuid();
-      tag.tagTypeCode = code;
-      tag.customName = name;
-      tag.integration = integration;
-      tag.color = color;
-      tags::insertAbstractTag(database, tag);
-      return Json{{"success", true},
-                  {"tagId", s(tag.id)},
-                  {"name", s(name)},
-                  {"message", s(QStringLiteral("Tag \"%1\" created successfully").arg(name))}};
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error creating tag"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to create tag: ") + errorText(e))}};
+namespace {
+
+Json createTag(const AssistantToolServices& services, const Json& arguments) {
+  getLogger().debug(QStringLiteral("Creating tag with args: ") + QString::fromStdString(arguments.dump()));
+  try {
+    const QString name = present(arguments, "name") ? textForm(arg(arguments, "name")).trimmed() : QString();
+    if (name.isEmpty()) throw ToolArgumentError(QStringLiteral("name is required and cannot be empty"));
+    const QString color = present(arguments, "color") ? textForm(arg(arguments, "color")).trimmed() : QStringLiteral("#808080");
+    const QString integration =
+        present(arguments, "integration") ? textForm(arg(arguments, "integration")).trimmed() : QStringLiteral("manual");
+    db::Database& database = services.requireDatabase();
+    for (const auto& t : tags::getAbstractTags(database)) {
+      const QString shown = t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
+      if (shown.toLower() == name.toLower())
+        throw ToolArgumentError(QStringLiteral("A tag with the name \"%1\" already exists").arg(shown));
     }
-  };
+    QString code = name.toLower();
+    for (QChar& c : code)
+      if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) c = QLatin1Char('_');
+    tags::AbstractTag tag;
+    tag.id = services.uuid();
+    tag.tagTypeCode = code;
+    tag.customName = name;
+    tag.integration = integration;
+    tag.color = color;
+    tags::insertAbstractTag(database, tag);
+    return Json{{"success", true},
+                {"tagId", s(tag.id)},
+                {"name", s(name)},
+                {"message", s(QStringLiteral("Tag \"%1\" created successfully").arg(name))}};
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error creating tag"), errorText(e));
+    return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to create tag: ") + errorText(e))}};
+  }
 }
 
-assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
-    getLogger().debug(QStringLiteral("Assigning tag with args: ") + QString::fromStdString(arguments.dump()));
-    try {
-      db::Database& database = services->requireDatabase();
-      const Validated v = validate(database, arguments);
-      const QString tagId = v.tagId.trimmed();
-      const std::optional<QString> comment =
-          present(arguments, "comment") ? std::optional<QString>(textForm(arg(arguments, "comment")).trimmed()) : std::nullopt;
-      int assigned = 0, skipped = 0, failed = 0;
-      // What already carries the tag; grown as the call adds to it, so an item listed twice is
-      // placed once.
-      std::set<QString> taken;
-      std::vector<planning::PlannedTrainingSession> planned;
-      std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
-      if (v.targets.kind == TargetKind::sessionIds) {
-        for (const auto& row : database.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
-          if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
-      } else if (v.targets.kind == TargetKind::templateIds) {
-        for (const auto& row : database.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
-          if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
-      } else if (v.targets.kind == TargetKind::plannedSessionIds) {
-        plannedRepository = services->requirePlannedSessions();
-        planned = plannedRepository->getPlannedSessions();
-      }
+}  // namespace
+
+assistant::AsyncAgentTool createTagTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) { return answered(createTag(worker, arguments)); });
+}
+
+namespace {
+
+// Store reads and writes on the worker; planned sessions change on the user-interface thread,
+// where the planning screens hear of it.
+WorkerStep assignTag(const AssistantToolServices& services, const Json& arguments) {
+  getLogger().debug(QStringLiteral("Assigning tag with args: ") + QString::fromStdString(arguments.dump()));
+  try {
+    db::Database& store = services.requireDatabase();
+    const Validated v = validate(store, arguments);
+    const QString tagId = v.tagId.trimmed();
+    const std::optional<QString> comment =
+        present(arguments, "comment") ? std::optional<QString>(textForm(arg(arguments, "comment")).trimmed()) : std::nullopt;
+    int assigned = 0, skipped = 0, failed = 0;
+    // What already carries the tag; grown as the call adds to it, so an item listed twice is
+    // placed once.
+    std::set<QString> taken;
+    std::vector<planning::PlannedTrainingSession> planned;
+    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
+    if (v.targets.kind == TargetKind::sessionIds) {
+      for (const auto& row : store.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
+        if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
+    } else if (v.targets.kind == TargetKind::templateIds) {
+      for (const auto& row : store.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
+        if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
+    } else if (v.targets.kind == TargetKind::plannedSessionIds) {
+      plannedRepository = services.requirePlannedSessions();
+      planned = plannedRepository->getPlannedSessions();
+    }
+    db::Database* storePointer = &store;
+    auto apply = [=, &services]() mutable -> Json {
+      db::Database& database = *storePointer;
       for (const QString& item : v.targets.items) {
         try {
           switch (v.targets.kind) {
@@ -196,7 +209,7 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
                 break;
               }
               tags::Tag tag;
-              tag.id = services->uuid();
+              tag.id = services.uuid();
               tag.abstractTagId = tagId;
               tag.startTime = span->first;
               tag.endTime = span->second;
@@ -222,7 +235,7 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
               }
               const auto end = secondsColumn(rows[0].values()[1]);
               tags::Tag tag;
-              tag.id = services->uuid();
+              tag.id = services.uuid();
               tag.abstractTagId = tagId;
               tag.startTime = *start;
               tag.endTime = end ? *end : start->addSecs(3600);
@@ -241,7 +254,7 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
                 ++skipped;
                 break;
               }
-              tags::addTemplateTag(database, item, tagId, services->currentTime().toQDateTime());
+              tags::addTemplateTag(database, item, tagId, services.currentTime().toQDateTime());
               taken.insert(item);
               ++assigned;
               break;
@@ -272,27 +285,41 @@ assistant::AgentTool assignTagTool(std::shared_ptr<AssistantToolServices> servic
                                        {skipped, QStringLiteral("%1 skipped").arg(skipped)},
                                        {failed, QStringLiteral("%1 failed").arg(failed)}});
       return Json{{"success", failed == 0}, {"message", s(message)}};
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}};
-    }
-  };
+    };
+    if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
+    // One commit for the whole list instead of one per item; an item that fails is counted and
+    // the others stay.
+    return answered(store.transaction([&] { return apply(); }));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
+    return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}});
+  }
 }
 
-assistant::AgentTool untagTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
-    getLogger().debug(QStringLiteral("Untagging with args: ") + QString::fromStdString(arguments.dump()));
-    try {
-      db::Database& database = services->requireDatabase();
-      const Validated v = validate(database, arguments);
-      const QString tagId = v.tagId.trimmed();
-      int removed = 0, notFound = 0, failed = 0;
-      std::vector<planning::PlannedTrainingSession> planned;
-      std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
-      if (v.targets.kind == TargetKind::plannedSessionIds) {
-        plannedRepository = services->requirePlannedSessions();
-        planned = plannedRepository->getPlannedSessions();
-      }
+}  // namespace
+
+assistant::AsyncAgentTool assignTagTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) { return assignTag(worker, arguments); });
+}
+
+namespace {
+
+WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
+  getLogger().debug(QStringLiteral("Untagging with args: ") + QString::fromStdString(arguments.dump()));
+  try {
+    db::Database& store = services.requireDatabase();
+    const Validated v = validate(store, arguments);
+    const QString tagId = v.tagId.trimmed();
+    int removed = 0, notFound = 0, failed = 0;
+    std::vector<planning::PlannedTrainingSession> planned;
+    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
+    if (v.targets.kind == TargetKind::plannedSessionIds) {
+      plannedRepository = services.requirePlannedSessions();
+      planned = plannedRepository->getPlannedSessions();
+    }
+    db::Database* storePointer = &store;
+    auto apply = [=]() mutable -> Json {
+      db::Database& database = *storePointer;
       auto deleteRows = [&](const QString& where, const db::SqlArgs& args) {
         const auto rows = database.select(QStringLiteral("SELECT id FROM tags WHERE ") + where, args);
         if (rows.empty()) {
@@ -302,65 +329,73 @@ assistant::AgentTool untagTool(std::shared_ptr<AssistantToolServices> services) 
         for (const auto& row : rows)
           if (const auto* id = std::get_if<QString>(&row.values()[0])) tags::deleteTag(database, *id);
         ++removed;
-      };
-      for (const QString& item : v.targets.items) {
-        try {
-          switch (v.targets.kind) {
-            case TargetKind::dates: {
-              const auto span = daySpan(item);
-              if (!span) {
-                ++failed;
-                break;
-              }
-              deleteRows(QStringLiteral("abstract_tag_id = ? AND start_day >= ? AND start_day <= ?"),
-                         {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
+    };
+    for (const QString& item : v.targets.items) {
+      try {
+        switch (v.targets.kind) {
+          case TargetKind::dates: {
+            const auto span = daySpan(item);
+            if (!span) {
+              ++failed;
               break;
             }
-            case TargetKind::sessionIds:
-              deleteRows(QStringLiteral("abstract_tag_id = ? AND session_id = ?"), {v.tagId, item});
-              break;
-            case TargetKind::templateIds: {
-              const auto rows = database.select(QStringLiteral("SELECT 1 FROM template_tags WHERE id = ?"), {item + QLatin1Char('_') + v.tagId});
-              if (rows.empty()) {
-                ++notFound;
-                break;
-              }
-              tags::removeTemplateTag(database, item, v.tagId);
-              ++removed;
-              break;
-            }
-            case TargetKind::plannedSessionIds: {
-              auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
-              if (it == planned.end()) {
-                ++failed;
-                break;
-              }
-              if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) == it->tagIds.end()) {
-                ++notFound;
-                break;
-              }
-              std::erase(it->tagIds, tagId);
-              plannedRepository->updatePlannedSession(*it);
-              ++removed;
-              break;
-            }
+            deleteRows(QStringLiteral("abstract_tag_id = ? AND start_day >= ? AND start_day <= ?"),
+                       {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
+            break;
           }
-        } catch (const std::exception& e) {
-          getLogger().error(QStringLiteral("Error removing tag for ") + item, errorText(e));
-          ++failed;
+          case TargetKind::sessionIds:
+            deleteRows(QStringLiteral("abstract_tag_id = ? AND session_id = ?"), {v.tagId, item});
+            break;
+          case TargetKind::templateIds: {
+            const auto rows = database.select(QStringLiteral("SELECT 1 FROM template_tags WHERE id = ?"), {item + QLatin1Char('_') + v.tagId});
+            if (rows.empty()) {
+              ++notFound;
+              break;
+            }
+            tags::removeTemplateTag(database, item, v.tagId);
+            ++removed;
+            break;
+          }
+          case TargetKind::plannedSessionIds: {
+            auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
+            if (it == planned.end()) {
+              ++failed;
+              break;
+            }
+            if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) == it->tagIds.end()) {
+              ++notFound;
+              break;
+            }
+            std::erase(it->tagIds, tagId);
+            plannedRepository->updatePlannedSession(*it);
+            ++removed;
+            break;
+          }
         }
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Error removing tag for ") + item, errorText(e));
+        ++failed;
       }
-      getLogger().info(QStringLiteral("Tag removal complete: %1 successful, %2 not found, %3 failed out of %4 total requests")
-                           .arg(removed).arg(notFound).arg(failed).arg(v.targets.items.size()));
-      const QString message = summary({{removed, countPart(removed, "tag", "tags", "removed")},
-                                       {notFound, QStringLiteral("%1 not found").arg(notFound)},
-                                       {failed, QStringLiteral("%1 failed").arg(failed)}});
-      return Json{{"success", failed == 0}, {"message", s(message)}};
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
-      return Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}};
     }
-  };
+    getLogger().info(QStringLiteral("Tag removal complete: %1 successful, %2 not found, %3 failed out of %4 total requests")
+                         .arg(removed).arg(notFound).arg(failed).arg(v.targets.items.size()));
+    const QString message = summary({{removed, countPart(removed, "tag", "tags", "removed")},
+                                     {notFound, QStringLiteral("%1 not found").arg(notFound)},
+                                     {failed, QStringLiteral("%1 failed").arg(failed)}});
+    return Json{{"success", failed == 0}, {"message", s(message)}};
+    };
+    if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
+    return answered(store.transaction([&] { return apply(); }));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
+    return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}});
+  }
+}
+
+}  // namespace
+
+assistant::AsyncAgentTool untagTool(std::shared_ptr<AssistantToolServices> services) {
+  return workerTool(services, [](const AssistantToolServices& worker, const Json& arguments) { return untag(worker, arguments); });
 }
 
 }  // namespace vadavuv::assistant_tools

@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vadavuv::ui {
 
@@ -40,10 +41,56 @@ double acrossRatio(Qt::Alignment a, bool vertical) {
   return (a & Qt::AlignRight) ? 1.0 : (a & Qt::AlignHCenter) ? 0.5 : 0.0;
 }
 
+// Qt's raster engine hands a fill of more than about 96 scan-line spans to its thread pool in
+// pieces; a chart with a hundred tall bands then pays a hundred thread wake-ups a redraw, which
+// under load costs far more than the blending. A band's fill is drawn through whole-row clips of
+// a few rows each, so every piece stays on the painting thread and every pixel comes out as from
+// the one rectangle.
+class BandRectItem : public QCPItemRect {
+ public:
+  using QCPItemRect::QCPItemRect;
+
+ protected:
+  void draw(QCPPainter* painter) override {
+    const QBrush brush = mainBrush();
+    if (brush.style() == Qt::NoBrush) {
+      QCPItemRect::draw(painter);
+      return;
+    }
+    const QPointF p1 = topLeft->pixelPosition();
+    const QPointF p2 = bottomRight->pixelPosition();
+    if (p1.toPoint() == p2.toPoint()) return;
+    const QRectF rect = QRectF(p1, p2).normalized();
+    const QPen pen = mainPen();
+    const double clipPad = pen.style() == Qt::NoPen ? 0.0 : pen.widthF();
+    const QRectF clip = clipRect();
+    if (!rect.adjusted(-clipPad, -clipPad, clipPad, clipPad).intersects(clip)) return;
+    // Every row the rectangle may touch, a row of room each side; rows outside the clip stay out.
+    const int top = static_cast<int>(std::floor(std::max(rect.top(), clip.top() - 2.0))) - 1;
+    const int bottom = static_cast<int>(std::ceil(std::min(rect.bottom(), clip.bottom() + 2.0))) + 1;
+    const int left = static_cast<int>(std::floor(rect.left())) - 1;
+    const int width = static_cast<int>(std::ceil(rect.right())) + 1 - left;
+    constexpr int kStripRows = 24;  // an antialiased row gives up to three spans
+    for (int y = top; y < bottom; y += kStripRows) {
+      painter->save();
+      painter->setClipRect(QRect(left, y, width, std::min(kStripRows, bottom - y)), Qt::IntersectClip);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(brush);
+      painter->drawRect(rect);
+      painter->restore();
+    }
+    if (pen.style() != Qt::NoPen) {
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(rect);
+    }
+  }
+};
+
 // The filled, bordered rectangle of a band, below the series; its positions are set by the caller.
 QCPItemRect* bandRect(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& band,
                       QCPItemPosition::PositionType ratioOn, bool ratioIsX) {
-  auto* rect = new QCPItemRect(plot);
+  auto* rect = new BandRectItem(plot);
   rect->setLayer(QStringLiteral("grid"));
   rect->setClipAxisRect(plot->axisRect());
   for (auto* pos : {rect->topLeft, rect->bottomRight}) {

@@ -562,10 +562,15 @@ TEST(AssistantProgress, ToolProgressOlderThanAMinuteIsResetOnTheThirtySecondTick
   const AgentMessage& reset = *notifier.current()->message(cases[0].id);
   EXPECT_FALSE(reset.currentToolName || reset.currentToolIndex || reset.totalTools || reset.progressPercentage);
   EXPECT_EQ(reset.currentToolMessage, "Reading your runs");
-  // It keeps ticking; once disposed it stops.
+  // It keeps ticking and hears the process-wide progress channel; once disposed it does neither.
   EXPECT_EQ(timers->pendingCount(std::chrono::seconds(30)), 1);
+  EXPECT_EQ(&toolExecutionProgressController(), &toolExecutionProgressController());
+  toolExecutionProgressController().publish({});
+  EXPECT_EQ(tracker.progressEventsSeen(), 1);
   tracker.dispose();
   EXPECT_EQ(timers->pendingCount(std::chrono::seconds(30)), 0);
+  toolExecutionProgressController().publish({});
+  EXPECT_EQ(tracker.progressEventsSeen(), 1);
 }
 
 TEST(ChatHistory, TheListFollowsSavesAndDeletesAndIsSearchedByTitleOrPreview) {

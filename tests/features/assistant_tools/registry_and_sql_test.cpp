@@ -137,6 +137,14 @@ TEST_F(AssistantToolsTest, SqlReadsWithParametersAndRefusesEveryWayToChangeOrEsc
       {"SELECT 1; ATTACH DATABASE '/tmp/x.db' AS x", "Only one statement"},
       {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c", "more than 50000 rows"},
       {"SELECT load_extension('/tmp/evil')", "not authorized"},
+      {"WITH x AS (SELECT 1) INSERT INTO abstract_tags (id, tag_type_code) VALUES ('y', 'y')", "not authorized"},
+      {"WITH x AS (SELECT 1) UPDATE abstract_tags SET color = 'red'", "not authorized"},
+      {"PRAGMA query_only = 0", "not authorized"},
+      {"PRAGMA journal_mode = DELETE", "not authorized"},
+      {"PRAGMA foreign_keys = OFF", "not authorized"},
+      {"ATTACH DATABASE '/tmp/x.db' AS x", "Only SELECT, WITH, and PRAGMA queries are allowed"},
+      {"SELECT 1 -- one\n; SELECT 2", "Only one statement"},
+      {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT printf('%.1000c', 'x') FROM c", "larger than 32 MB"},
       {"DELETE FROM abstract_tags", "Only SELECT, WITH, and PRAGMA queries are allowed"},
       {"   ", "Only SELECT, WITH, and PRAGMA queries are allowed"},
       {"", "SQL query cannot be empty"},
@@ -150,6 +158,10 @@ TEST_F(AssistantToolsTest, SqlReadsWithParametersAndRefusesEveryWayToChangeOrEsc
     EXPECT_EQ((*r.metadata)["parameters"], Json::array());
   }
   EXPECT_EQ(call("sqlite_query", Json{{"sql", ""}}).error, QString("Invalid argument(s): SQL query cannot be empty"));
+  // What follows the statement may be blanks and comments; a parameter is a value, never SQL.
+  EXPECT_EQ(ok("sqlite_query", Json{{"sql", "SELECT 1 AS one; -- done\n  "}}), Json::array({Json{{"one", 1}}}));
+  EXPECT_EQ(ok("sqlite_query", Json{{"sql", "SELECT id FROM abstract_tags WHERE id = ?"}, {"parameters", {"'; DROP TABLE abstract_tags; --"}}}),
+            Json::array());
   EXPECT_EQ(rows("SELECT count(*) FROM abstract_tags"), 1);
   EXPECT_EQ(rows("PRAGMA user_version") == 7, false);
 }

@@ -182,6 +182,32 @@ TEST_F(AssistantToolsTest, CodeIsStoppedAtItsTimeAndMemoryLimitsAndByCancel) {
   EXPECT_TRUE(result->error->contains("the run was cancelled")) << result->error->toStdString();
 }
 
+TEST_F(AssistantToolsTest, CancelStopsCodeThatIsBusyAndKeepsWhatItLoggedAndCalled) {
+  // The run tells the test it is in its loop by calling a tool first; the loop never ends on
+  // its own before the script limit, so only the cancel can stop it.
+  mcp_ = std::make_unique<assistant::MCP>();
+  std::atomic<bool> entered{false};
+  mcp_->registerTool("entered", [&](const Json&) {
+    entered = true;
+    return Json{{"ok", true}};
+  });
+  mcp_->registerAsyncTool("run_code", runCodeTool(mcp_.get()));
+  std::optional<Json> map;
+  auto run = runCodeTool(mcp_.get());
+  run(Json{{"code", "function main()\n  log('before')\n  entered({})\n  local n = 0\n  while true do n = n + 1 end\nend"}},
+      [&](assistant::ToolReply reply) { map = reply.value; });
+  ASSERT_TRUE(test::pumpUntil([&] { return entered.load(); }));
+  mcp_->cancelRunningCode();
+  ASSERT_TRUE(test::pumpUntil([&] { return map.has_value(); }));
+  EXPECT_EQ((*map)["success"], false);
+  EXPECT_EQ((*map)["structured_errors"][0]["type"], "runtimeError");
+  EXPECT_EQ((*map)["structured_errors"][0]["message"], "the run was cancelled");
+  EXPECT_EQ((*map)["structured_errors"][0]["line"], 5) << "the loop's line: " << map->dump();
+  EXPECT_EQ((*map)["logs"], Json::array({"before"}));
+  ASSERT_EQ((*map)["tool_calls"].size(), 1u);
+  EXPECT_EQ((*map)["tool_calls"][0]["result"], (Json{{"ok", true}}));
+}
+
 class RecordingScreens : public AssistantScreens {
  public:
   QStringList opened;

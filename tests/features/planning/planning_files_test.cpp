@@ -323,3 +323,149 @@ TEST(PlanningSettingsWithoutFolderTest, LoadsDefaultsAndRefusesToSave) {
 
 }  // namespace
 }  // namespace vadavuv::planning
+
+namespace vadavuv::planning {
+namespace {
+
+// A file is read from the parser's events straight into records; each case must read exactly
+// as the record's reader of a whole parsed document reads it, or be refused alike.
+TEST(PlanningStreamedReadTest, ReadsEveryRecordAsTheDocumentReaderDoes) {
+  struct Case {
+    const char* name;
+    const char* templates;
+  };
+  const Case cases[] = {
+      {"repeated key: the later value",
+       R"([{"id":"a","title":"First","title":"Second","workoutType":"bike","createdDate":1}])"},
+      {"a later null clears the value",
+       R"([{"id":"a","title":"T","description":"d","description":null,"createdDate":1}])"},
+      {"legacy tags and snake-case step keys",
+       R"([{"id":"a","title":"T","createdDate":1,"tags":["x","y"],"structure":[{"name":"S","length":{"unit":"METER","value":400},"intensity_target":{"unit":"power","value":250},"open_duration":true,"repeat_condition":{"type":"time","value":60}}]}])"},
+      {"nested repeats, reals and big integers",
+       R"([{"id":"a","title":"T","createdDate":-86400000,"modifiedDate":18446744073709551,"totalTimePlanned":1.25,"distancePlanned":10000,"structure":[{"type":"repetition","name":"R","length":{"unit":"second","value":0},"steps":[{"name":"In","length":{"unit":"second","value":30.5}}],"repeatCondition":{"type":"stepCount","value":3}}]}])"},
+      {"integration and version fields",
+       R"([{"id":"a","title":"T","createdDate":1,"integration":{"source":"intervals","externalId":"e1"},"fileVersion":"2","updatedAt":"2024-01-02T03:04:05.000Z"}])"},
+      {"two records",
+       R"([{"id":"a","title":"A","createdDate":1},{"id":"b","title":"B","createdDate":2,"garminWorkoutId":"77"}])"},
+      {"a wrong type", R"([{"id":"a","title":2,"createdDate":1}])"},
+      {"a step without its length", R"([{"id":"a","title":"T","createdDate":1,"structure":[{"name":"S"}]}])"},
+      {"a step with a null length", R"([{"id":"a","title":"T","createdDate":1,"structure":[{"name":"S","length":null}]}])"},
+      {"not an object", R"([1])"},
+      {"a bad integration", R"([{"id":"a","title":"T","createdDate":1,"integration":{"externalId":"e"}}])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TrainingSessionTemplate> fromDocument;
+    std::string documentError;
+    try {
+      for (const auto& item : Json::parse(c.templates)) fromDocument.push_back(TrainingSessionTemplate::fromMap(item));
+    } catch (const std::exception& e) {
+      documentError = e.what();
+    }
+    std::vector<TrainingSessionTemplate> streamed;
+    std::string streamedError;
+    const auto refusal = readPlanningArray(c.templates, [&](const RecordValue& item) {
+      if (!streamedError.empty()) return;
+      try {
+        streamed.push_back(TrainingSessionTemplate::fromMap(item));
+      } catch (const std::exception& e) {
+        streamedError = e.what();
+      }
+    });
+    EXPECT_FALSE(refusal.has_value());
+    EXPECT_EQ(streamedError, documentError);
+    ASSERT_EQ(streamed.size(), documentError.empty() ? fromDocument.size() : streamed.size());
+    for (std::size_t i = 0; documentError.empty() && i < streamed.size(); ++i)
+      EXPECT_EQ(streamed[i].toMap(), fromDocument[i].toMap());
+  }
+  // Planned sessions take the same road.
+  const char* planned =
+      R"([{"id":"p","templateId":"t","scheduledDate":1700000000000,"createdDate":1,"status":"skipped","notes":"n","tagIds":["a"],"garminScheduleId":"9"}])";
+  PlannedTrainingSession fromDocument = PlannedTrainingSession::fromMap(Json::parse(planned).at(0));
+  std::vector<PlannedTrainingSession> streamed;
+  EXPECT_FALSE(readPlanningArray(planned, [&](const RecordValue& item) { streamed.push_back(PlannedTrainingSession::fromMap(item)); }));
+  ASSERT_EQ(streamed.size(), 1u);
+  EXPECT_EQ(streamed.front().toMap(), fromDocument.toMap());
+}
+
+TEST(PlanningStreamedReadTest, RefusesWhatIsNotAListOfRecords) {
+  struct Case {
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"{}", "it does not hold a list"},
+      {"5", "it does not hold a list"},
+      {"[{\"id\":1", "it is not valid JSON (at byte"},
+      // The syntax error after a good item still refuses the file.
+      {"[{\"id\":\"a\"}, x]", "it is not valid JSON (at byte"},
+      {std::string(65, '[') + std::string(65, ']'), "it is nested deeper than 64 levels"},
+      {"{\"a\":" + std::string(70, '[') + std::string(70, ']') + "}", "it is nested deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    int items = 0;
+    const auto refusal = readPlanningArray(c.text, [&](const RecordValue&) { ++items; });
+    ASSERT_TRUE(refusal.has_value()) << c.text;
+    EXPECT_TRUE(refusal->startsWith(QLatin1String(c.reason))) << refusal->toStdString();
+  }
+  int items = 0;
+  EXPECT_FALSE(readPlanningArray(std::string(63, '[') + std::string(63, ']'), [&](const RecordValue&) { ++items; }));
+  EXPECT_EQ(items, 1);
+}
+
+// The records are kept between reads, yet a change on disk by anyone is seen at the next read.
+TEST_F(PlanningFilesTest, KeptRecordsFollowEveryChangeOfTheFile) {
+  QDir().mkpath(folder());
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  FileTrainingSessionTemplateRepository other(folder(), fixed.services());
+  repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("a"), QStringLiteral("A"), WorkoutType::run, QDateTime()));
+  ASSERT_EQ(repo.getTemplates().size(), 1u);
+  // Another repository of this process.
+  other.saveTemplate(TrainingSessionTemplate(QStringLiteral("b"), QStringLiteral("B"), WorkoutType::run, QDateTime()));
+  EXPECT_EQ(repo.getTemplates().size(), 2u);
+  // Another program, writing the same number of bytes in place.
+  QByteArray bytes = fileBytes(repo.filePath());
+  const int at = bytes.indexOf("\"B\"");
+  ASSERT_GE(at, 0);
+  bytes.replace(at, 3, "\"C\"");
+  {
+    QFile f(repo.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(bytes);
+  }
+  EXPECT_EQ(repo.getTemplates().back().title, QStringLiteral("C"));
+  // Gone, then unreadable: nothing, then the reason.
+  QFile::remove(repo.filePath());
+  EXPECT_TRUE(repo.getTemplates().empty());
+  writeBytes(repo.filePath(), "[1");
+  EXPECT_TRUE(repo.getTemplates().empty());
+  EXPECT_TRUE(repo.problem().contains(QLatin1String("not valid JSON"))) << repo.problem().toStdString();
+  takeWaitingRefusedDocuments();
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
+
+namespace vadavuv::planning {
+namespace {
+
+// A file another program wrote is read whole at the first read of a fresh repository.
+TEST_F(PlanningFilesTest, AFileWrittenElsewhereIsReadAtTheFirstRead) {
+  QDir().mkpath(folder());
+  Json templates = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    TrainingSessionTemplate t(QStringLiteral("t%1").arg(i), QStringLiteral("T%1").arg(i), WorkoutType::bike,
+                              QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    t.description = QStringLiteral("d");
+    templates.push_back(t.toMap());
+  }
+  writeBytes(folder() + QStringLiteral("/training_session_templates.json"), QByteArray::fromStdString(templates.dump()));
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  const auto list = repo.getTemplates();
+  ASSERT_EQ(list.size(), 3u) << repo.problem().toStdString();
+  EXPECT_EQ(list[2].title, QStringLiteral("T2"));
+  EXPECT_EQ(repo.getTemplates().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vadavuv::planning

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include "features/planning/calendar/calendar_state.h"
+#include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/month_calendar_view.h"
+#include "features/planning/screens/multi_level_calendar_widget.h"
 #include "features/planning/screens/planned_session_hover_overlay.h"
 #include "features/planning/screens/planning_screen_context.h"
 #include "features/planning/screens/planning_settings_dialog.h"
+#include "features/planning/screens/template_assignment_dialog.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/screens/week_calendar_view.h"
+#include "features/planning/state/planning_state.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QEnterEvent>
@@ -19,6 +26,9 @@
 #include <QTest>
 
 #include "support/event_driving.h"
+
+#include <map>
+#include <set>
 
 namespace vadavuv::planning {
 namespace {
@@ -180,6 +190,151 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   QApplication::sendEvent(block, &enter);
   test::fireTimers(block);
   EXPECT_NE(block->openCard(), nullptr);
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
+
+namespace vadavuv::planning {
+namespace {
+
+// The calendar's fades and the block's hover scale, driven by the test's clock.
+class PlanningAnimationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    templates = std::make_shared<FileTrainingSessionTemplateRepository>(dir.path());
+    auto planned = std::make_shared<FilePlannedTrainingSessionRepository>(dir.path());
+    PlanningStateServices services;
+    services.templates = templates;
+    services.plannedSessions = planned;
+    planning = std::make_unique<PlanningState>(std::move(services));
+    CalendarState::Sources sources;
+    sources.plannedSessions = planned;
+    sources.now = [] { return QDateTime(QDate(2025, 3, 12), QTime(10, 0)); };
+    calendar = std::make_unique<CalendarState>(std::move(sources));
+    ctx.planning = planning.get();
+    ctx.calendar = calendar.get();
+  }
+  test::FrozenAnimationClock clock;
+  QTemporaryDir dir;
+  std::shared_ptr<FileTrainingSessionTemplateRepository> templates;
+  std::unique_ptr<PlanningState> planning;
+  std::unique_ptr<CalendarState> calendar;
+  PlanningScreenContext ctx;
+};
+
+TEST_F(PlanningAnimationsTest, AModeButtonFadesTheViewOutSwitchesAndFadesTheNewOneIn) {
+  MultiLevelCalendarWidget widget(ctx, false);
+  widget.resize(1200, 800);
+  widget.show();
+  test::processPendingEvents();
+  // The first view fades in over 140 ms, then paints without an effect.
+  EXPECT_LT(widget.viewOpacity(), 0.5);
+  clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
+  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
+  EXPECT_EQ(widget.currentView()->graphicsEffect(), nullptr);
+
+  auto* week = widget.findChild<QAbstractButton*>(QStringLiteral("modeWeek"));
+  ASSERT_TRUE(week);
+  QTest::mouseClick(week, Qt::LeftButton);
+  // A started animation runs from the next turn of the event loop.
+  test::processPendingEvents();
+  // Half way out the month is still shown and the mode unchanged.
+  clock.advance(70);
+  EXPECT_TRUE(qobject_cast<MonthCalendarView*>(widget.currentView()));
+  EXPECT_EQ(calendar->viewMode(), CalendarViewMode::month);
+  EXPECT_GT(widget.viewOpacity(), 0.1);
+  EXPECT_LT(widget.viewOpacity(), 0.9);
+  // Gone: the week is set and its view starts faded.
+  clock.advance(70);
+  EXPECT_EQ(calendar->viewMode(), CalendarViewMode::week);
+  auto* weekView = qobject_cast<WeekCalendarView*>(widget.currentView());
+  ASSERT_TRUE(weekView);
+  EXPECT_LT(widget.viewOpacity(), 0.5);
+  test::processPendingEvents();
+  clock.advance(MultiLevelCalendarWidget::kViewFadeMs);
+  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
+  // The mode already shown: no fade, same view.
+  QTest::mouseClick(week, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(widget.viewOpacity(), 1.0);
+  EXPECT_EQ(widget.currentView(), weekView);
+
+  // A new period's title fades in over the old one in 300 ms.
+  const QString before = widget.titleText();
+  calendar->navigateNext();
+  test::processPendingEvents();
+  EXPECT_NE(widget.titleText(), before);
+  EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 0.0);
+  clock.advance(CalendarTitleLabel::kCrossFadeMs / 2);
+  EXPECT_NEAR(widget.title()->crossFadeProgress(), 0.5, 0.01);
+  clock.advance(CalendarTitleLabel::kCrossFadeMs / 2);
+  EXPECT_DOUBLE_EQ(widget.title()->crossFadeProgress(), 1.0);
+}
+
+TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
+  QWidget window;
+  window.resize(600, 400);
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
+  const PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
+  auto* block = new HoverableSessionWidget(s, t, false, 12, TimeSlotInfo{}, ctx, &window);
+  block->setGeometry(100, 100, 120, 50);
+  window.show();
+  QEnterEvent enter(QPointF(5, 5), QPointF(105, 105), QPointF(105, 105));
+  QEvent leave(QEvent::Leave);
+  struct Step {
+    QEvent* event;
+    int advance;
+    double low;
+    double high;
+  };
+  const Step steps[] = {
+      {&enter, 0, 1.0, 1.0},
+      {nullptr, 75, 1.005, 1.025},
+      {nullptr, 75, HoverableSessionWidget::kHoverScale, HoverableSessionWidget::kHoverScale},
+      {&leave, 75, 1.005, 1.025},
+      {nullptr, 75, 1.0, 1.0},
+  };
+  for (const Step& step : steps) {
+    if (step.event) QApplication::sendEvent(block, step.event);
+    test::processPendingEvents();
+    clock.advance(step.advance);
+    EXPECT_GE(block->hoverScale(), step.low - 1e-9);
+    EXPECT_LE(block->hoverScale(), step.high + 1e-9);
+  }
+  EXPECT_DOUBLE_EQ(block->dragOpacity(), 1.0);
+}
+
+// The scheduling dialog's rows and its fixed template carry the sport's icon in the dialog's
+// colours: five sports have their own glyph, the other five share one.
+TEST_F(PlanningAnimationsTest, SchedulingRowsAndTheFixedTemplateShowTheSportIcon) {
+  const WorkoutType all[] = {WorkoutType::swim,     WorkoutType::bike,  WorkoutType::run,    WorkoutType::xTrain,
+                             WorkoutType::mtb,      WorkoutType::strength, WorkoutType::xcSki, WorkoutType::rowing,
+                             WorkoutType::walk,     WorkoutType::other};
+  for (const WorkoutType type : all)
+    templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("t-") + enumName(type), enumName(type), type, QDateTime()));
+  planning->refresh();
+  TemplateAssignmentDialog pick(QDateTime(QDate(2025, 3, 12), QTime(9, 0)), *planning, std::nullopt, std::nullopt, [] {});
+  ASSERT_TRUE(pick.templateList());
+  ASSERT_EQ(pick.templateList()->count(), 10);
+  std::map<WorkoutType, int> glyphs;
+  for (int i = 0; i < 10; ++i) {
+    auto* row = pick.templateList()->item(i);
+    EXPECT_FALSE(row->icon().isNull()) << row->text().toStdString();
+    glyphs[all[i]] = row->data(kSportGlyphRole).toInt();
+  }
+  const std::set<int> own{glyphs[WorkoutType::swim], glyphs[WorkoutType::bike], glyphs[WorkoutType::run],
+                          glyphs[WorkoutType::strength], glyphs[WorkoutType::walk], glyphs[WorkoutType::other]};
+  EXPECT_EQ(own.size(), 6u) << "the five sports and the shared glyph differ";
+  for (const WorkoutType shared : {WorkoutType::xTrain, WorkoutType::mtb, WorkoutType::xcSki, WorkoutType::rowing})
+    EXPECT_EQ(glyphs[shared], glyphs[WorkoutType::other]) << enumName(shared).toStdString();
+
+  const auto swim = planning->templateById(QStringLiteral("t-swim"));
+  ASSERT_TRUE(swim);
+  TemplateAssignmentDialog fixed(QDateTime(QDate(2025, 3, 12), QTime(9, 0)), *planning, swim, std::nullopt, [] {});
+  auto* icon = fixed.findChild<QLabel*>(QStringLiteral("assignmentSportIcon"));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->property("sportGlyph").toInt(), glyphs[WorkoutType::swim]);
+  EXPECT_FALSE(icon->pixmap().isNull());
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/tags/template_tags.h"
+#include "support/event_driving.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace vadavuv::planning {
 namespace {
@@ -74,6 +77,47 @@ TEST_F(PlanningSidebarStoreTest, DeleteAsksFirstAndCancelKeepsTheTemplate) {
     confirmTemplateDelete(nullptr, *state, t);
     EXPECT_EQ(templates->getTemplates().size(), c.left) << c.label;
   }
+}
+
+// Sixty templates: the list builds the cards in its view only, a search shows and hides the kept
+// cards, and a changed template replaces its own card alone.
+TEST_F(PlanningSidebarStoreTest, CardsAreBuiltInViewKeptAcrossSearchesAndReplacedOnlyWhenChanged) {
+  for (int i = 1; i < 60; ++i)
+    templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("tpl-%1").arg(i), QStringLiteral("Interval %1").arg(i),
+                                                    i % 2 ? WorkoutType::bike : WorkoutType::swim, QDateTime::currentDateTime()));
+  PlanningScreenContext ctx;
+  ctx.planning = state.get();
+  ctx.database = db_.get();
+  TemplateSidebar sidebar(ctx, {});
+  sidebar.resize(300, 700);
+  sidebar.show();
+  test::processPendingEvents();
+  test::processPendingEvents();
+  const int built = sidebar.builtCards();
+  EXPECT_GT(built, 0);
+  EXPECT_LT(built, 20) << "cards far below the view were built";
+
+  struct Search {
+    const char* query;
+    std::size_t shown;
+  };
+  for (const Search& c : {Search{"swim", 29}, Search{"interval 5", 11}, Search{"nothing like it", 0}, Search{"", 60}}) {
+    sidebar.setSearchText(QString::fromLatin1(c.query));
+    test::processPendingEvents();
+    EXPECT_EQ(sidebar.items().size(), c.shown) << c.query;
+  }
+  const auto before = sidebar.items();
+  ASSERT_EQ(before.size(), 60u);
+  TrainingSessionTemplate changed = before[3]->templateRecord();
+  changed.description = QStringLiteral("Now with a description");
+  ASSERT_TRUE(state->updateTemplate(changed));
+  test::processPendingEvents();
+  const auto after = sidebar.items();
+  ASSERT_EQ(after.size(), 60u);
+  int replaced = 0;
+  for (const auto* card : after) replaced += std::find(before.begin(), before.end(), card) == before.end() ? 1 : 0;
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(after.back()->templateRecord().description, changed.description) << "an update moves the template to the end";
 }
 
 }  // namespace

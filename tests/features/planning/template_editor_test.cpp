@@ -205,6 +205,46 @@ TEST_F(PhaseEditorTest, SubPhasesAreKeyedByPlaceAndTheirChangesMergeWithTheParen
   EXPECT_EQ(sent.back().repeatCondition->value, 4.0);
 }
 
+TEST_F(PhaseEditorTest, FoldedSubPhasesAppearByTheToggleNestedAsTheyAreAndSendNothing) {
+  WorkoutStep inner = plain("Pairs");
+  inner.type = StepType::repetition;
+  inner.steps = std::vector<WorkoutStep>{plain("Fast", 30), plain("Easy", 30)};
+  inner.repeatCondition = RepeatCondition::stepCount(2);
+  WorkoutStep phase = plain("Block");
+  phase.type = StepType::repetition;
+  phase.steps = std::vector<WorkoutStep>{plain("Work", 300), inner};
+  phase.repeatCondition = RepeatCondition::stepCount(3);
+  open(phase);
+  auto* box = editor->findChild<QWidget*>(QStringLiteral("subPhaseList"));
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->isVisible());
+  auto* toggle = editor->findChild<QWidget*>(QStringLiteral("subPhasesToggle"));
+  ASSERT_TRUE(toggle);
+  QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+  test::processPendingEvents();
+  EXPECT_TRUE(editor->subPhasesExpanded());
+  const auto& subs = editor->subPhaseEditors();
+  ASSERT_EQ(subs.size(), 2u);
+  const QStringList names = {QStringLiteral("Work"), QStringLiteral("Pairs")};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(subs[i]->isVisible()) << i;
+    EXPECT_EQ(subs[i]->nameField()->text(), names[i]);
+  }
+  // One level down, folded again until its own toggle.
+  auto* nested = subs[1];
+  auto* nestedToggle = nested->findChild<QWidget*>(QStringLiteral("subPhasesToggle"));
+  ASSERT_TRUE(nestedToggle);
+  QTest::mouseClick(nestedToggle, Qt::LeftButton, {}, nestedToggle->rect().center());
+  test::processPendingEvents();
+  ASSERT_EQ(nested->subPhaseEditors().size(), 2u);
+  EXPECT_TRUE(nested->subPhaseEditors()[1]->isVisible());
+  EXPECT_EQ(nested->subPhaseEditors()[1]->nameField()->text(), "Easy");
+  EXPECT_EQ(nested->subPhaseEditors()[1]->depth(), 2);
+  EXPECT_FALSE(editor->hasPendingUpdate());
+  test::fireTimers(editor);
+  EXPECT_TRUE(sent.empty()) << "showing the sub-phases changed the phase";
+}
+
 TEST_F(PhaseEditorTest, DeletingTheOnlySubPhaseSendsAPlainStepAtOnce) {
   WorkoutStep phase = withAddedSubPhase(plain("Block"));
   open(phase);

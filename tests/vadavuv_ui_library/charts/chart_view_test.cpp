@@ -253,6 +253,91 @@ TEST_F(ChartViewTest, BandsAndAnnotationsAreReplacedGroupByGroup) {
   chart.replotNow();  // items on a live plot draw without trouble
 }
 
+// A band is drawn with the very pixels of one plain rectangle item of the same fill and border,
+// whatever its height, edges (fractional, off the plot) or overlap with others.
+TEST(ChartViewBands, TallBandsLookLikeOnePlainRectangle) {
+  struct Case {
+    const char* name;
+    std::vector<ChartBand> xBands;
+    std::vector<ChartBand> valueBands;
+  };
+  const auto fill = [](double a, double b, QColor c) {
+    ChartBand x;
+    x.start = a;
+    x.end = b;
+    x.fill = c;
+    return x;
+  };
+  ChartBand bordered = fill(20.3, 61.7, QColor(40, 120, 200, 90));
+  bordered.border = QColor(200, 30, 30, 180);
+  bordered.borderWidth = 2;
+  bordered.dashPattern = {4, 2};
+  const std::vector<Case> cases = {
+      {"adjacent fractional phases",
+       {fill(0, 13.37, QColor(255, 0, 0, 51)), fill(13.37, 40.05, QColor(0, 160, 0, 51)),
+        fill(40.05, 100, QColor(0, 0, 255, 51))},
+       {}},
+      {"overlapping, bordered and partly outside",
+       {fill(-20, 35.5, QColor(255, 128, 0, 120)), bordered, fill(55, 140, QColor(0, 0, 0, 30))},
+       {}},
+      {"value bands under phase bands",
+       {fill(10.5, 90.25, QColor(0, 128, 128, 60))},
+       {fill(110.2, 150.9, QColor(200, 0, 200, 50)), fill(150.9, 199.1, QColor(90, 90, 0, 70))}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChartView banded, plain;
+    for (ChartView* chart : {&banded, &plain}) {
+      chart->resize(900, 520);
+      std::vector<double> y(101);
+      for (int i = 0; i <= 100; ++i) y[static_cast<std::size_t>(i)] = 100.0 + i;
+      chart->setSeriesData(chart->addLineSeries(line(QStringLiteral("hr"))), {xs(101), y});
+    }
+    banded.setXBands(QStringLiteral("phases"), c.xBands);
+    banded.setValueBands(kPrimaryValueAxis, QStringLiteral("zones"), c.valueBands);
+    QCustomPlot* p = plain.plot();
+    const auto rect = [&](const ChartBand& b, bool alongX) {
+      auto* r = new QCPItemRect(p);
+      r->setLayer(QStringLiteral("grid"));
+      r->setClipAxisRect(p->axisRect());
+      for (auto* pos : {r->topLeft, r->bottomRight}) {
+        pos->setAxes(p->xAxis, p->yAxis);
+        pos->setAxisRect(p->axisRect());
+        if (alongX) {
+          pos->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        } else {
+          pos->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        }
+      }
+      if (alongX) {
+        r->topLeft->setCoords(b.start, 0.0);
+        r->bottomRight->setCoords(b.end, 1.0);
+      } else {
+        r->topLeft->setCoords(0.0, b.end);
+        r->bottomRight->setCoords(1.0, b.start);
+      }
+      QPen pen = Qt::NoPen;
+      if (b.borderWidth > 0) {
+        pen = QPen(b.border, b.borderWidth);
+        QVector<qreal> pattern;
+        for (qreal v : b.dashPattern) pattern << v / b.borderWidth;
+        pen.setDashPattern(pattern);
+        pen.setCapStyle(Qt::FlatCap);
+      }
+      r->setPen(pen);
+      r->setBrush(QBrush(b.fill));
+    };
+    for (const auto& b : c.xBands) rect(b, true);
+    for (const auto& b : c.valueBands) rect(b, false);
+    banded.replotNow();
+    plain.replotNow();
+    const QImage got = banded.plot()->toPixmap(900, 520).toImage();
+    const QImage want = plain.plot()->toPixmap(900, 520).toImage();
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+  }
+}
+
 TEST_F(ChartViewTest, PointerEnterAndLeaveAreReportedAndLeaveHidesAfterTheDelay) {
   addGappedSeries();
   auto entered = recordVoid(&chart, &ChartView::pointerEntered);

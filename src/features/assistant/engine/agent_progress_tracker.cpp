@@ -6,12 +6,19 @@
 
 namespace vadavuv::assistant {
 
+ToolExecutionProgressController& toolExecutionProgressController() {
+  static auto* controller = new ToolExecutionProgressController;  // never destroyed: trackers may outlive statics
+  return *controller;
+}
+
 AgentProgressTracker::AgentProgressTracker(AgentChatStateNotifier* notifier, std::shared_ptr<http::HttpTimers> timers,
                                            std::function<DateTime()> now, QObject* parent)
     : QObject(parent),
       notifier_(notifier),
       timers_(timers ? std::move(timers) : http::realHttpTimers()),
       now_(now ? std::move(now) : [] { return DateTime::now(); }) {
+  progress_ = connect(&toolExecutionProgressController(), &ToolExecutionProgressController::stream, this,
+                      [this](const ToolExecutionProgressEvent&) { ++progressEvents_; });
   schedule();
 }
 
@@ -25,6 +32,7 @@ void AgentProgressTracker::schedule() {
 }
 
 void AgentProgressTracker::dispose() {
+  QObject::disconnect(progress_);
   if (timer_) timer_->cancel();
   timer_.reset();
 }

@@ -2,17 +2,22 @@
 
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/agent_message_widget.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class QLabel;
+class QStackedLayout;
 
 namespace vadavuv::ui {
 class VadavuvIconButton;
@@ -38,10 +43,13 @@ class AgentChatInputWidget : public QWidget {
   void setEnabledInput(bool enabled);
   void setLoading(bool loading);
   bool isLoading() const { return loading_; }
+  void setHintText(const QString& hint);
   void setAttachments(const std::vector<AgentAttachment>& attachments);
   QLineEdit* field() const { return field_; }
   // Hands the trimmed text on and empties the field, when there is text and input is open.
   void submit();
+  // Text from elsewhere (a follow-up question): appended after a space, the caret at the end.
+  void injectText(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -58,20 +66,22 @@ class AgentChatInputWidget : public QWidget {
   bool loading_ = false;
 };
 
-struct RenderedWidgetAction {
-  QString id;
-  QString tooltip;
-  std::function<void(const Json& widget)> onPressed;
-};
-
 struct AgentChatAppOptions {
   QString chatInstanceKey;
   bool showAppBar = false;
   bool showSuggestionChips = false;
+  // Wide layouts put the composer at the bottom of an empty conversation instead of centred.
   bool inputAtBottomWhenEmpty = true;
   QString hintText;
   std::vector<AgentAttachment> attachments;
   bool startNewConversation = false;
+  // Sent once, after the chat has opened (a kept session does not send the same text twice).
+  QString initialMessage;
+  bool autoSendInitialMessage = true;
+  // A stored conversation to load instead of creating one.
+  QString initialConversationId;
+  // The live session stays when the chat closes.
+  bool keepSessionOnDispose = true;
   QString widgetMode;
   Json context = Json::object();
   AgentToolOverrides toolOverrides;
@@ -83,12 +93,28 @@ struct AgentChatAppOptions {
   std::vector<RenderedWidgetAction> widgetActions;
 };
 
-// The embeddable assistant chat: the conversation of its instance key above the composer.
+// Whether the user is signed in; the chat needs it. Unset: the chat does not ask.
+void setChatSignInCheck(std::function<bool()> signedIn);
+// The sign-in state changed: open chats look again.
+void notifyChatSignInChanged();
+
+struct AgentChatState;
+// The assistant message whose plan the chat keeps over its composer: the one being processed, else
+// the last one, when it is an assistant message with plan steps that was not cancelled.
+const AgentMessage* stickyPlanMessage(const AgentChatState& state);
+bool isPlanExecuting(const AgentMessage& message);
+
+// The four example prompts of an empty conversation.
+const QStringList& exampleChatPrompts();
+
+// The embeddable assistant chat: the conversation of its instance key above the composer, with
+// an optional app bar (history, copy, new conversation, options).
 class AgentChatApp : public QWidget {
   Q_OBJECT
 
  public:
   AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentChatAppOptions options, QWidget* parent = nullptr);
+  ~AgentChatApp() override;
 
   // Merges attachments the composer has not seen yet.
   void setAttachments(const std::vector<AgentAttachment>& attachments);
@@ -100,29 +126,80 @@ class AgentChatApp : public QWidget {
   const std::shared_ptr<AgentChatSession>& session() const { return session_; }
   void send(const QString& text);
 
+  void startNewConversation();
+  void copyConversation();
+  void clearAllConversations();
+  void showHistoryMenu();
+  void showHistoryDialog();
+  // The message views shown, in order.
+  std::vector<AgentMessageWidget*> messageViews() const;
+  // The user has scrolled away from the end: automatic scrolling waits until they are back.
+  bool userScrolledAway() const { return userScrolledAway_; }
+  // The sign-in state changed.
+  void refreshSignIn() {
+    renderMessages();
+    sendPendingInitial();
+  }
+
  Q_SIGNALS:
   void conversationChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void renderMessages();
   void scheduleRender();
-  QWidget* buildMessage(const AgentMessage& message, QWidget* parent);
-  QWidget* buildWidgetCard(const Json& widget, QWidget* parent);
-  QWidget* buildApprovalCard(const PendingToolCall& call, QWidget* parent);
   void newConversation();
   void updateInputState();
+  void updateLayout();
+  QWidget* buildAppBar();
+  void retryMessage(const QString& id);
+  void deleteMessage(const QString& id);
+  void scrollToEndSoon();
+  void sendPendingInitial();
+  // Builds up to 20 earlier messages above the first one shown.
+  void loadEarlier();
+  void toast(const QString& title, const QString& message, bool error = false);
 
   AgentChatAppOptions options_;
+  std::shared_ptr<AgentChatSessionStore> store_;
   std::shared_ptr<AgentChatSession> session_;
   std::vector<AgentAttachment> pending_;
   std::vector<QString> seenAttachmentIds_;
+  AgentMessageActions actions_;
+  QStackedLayout* stack_ = nullptr;
+  QWidget* signInNotice_ = nullptr;
+  QWidget* chatPage_ = nullptr;
+  QVBoxLayout* pageColumn_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* messages_ = nullptr;
   QVBoxLayout* messageColumn_ = nullptr;
-  QLabel* empty_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QVBoxLayout* emptyColumn_ = nullptr;
+  QWidget* suggestions_ = nullptr;
+  QWidget* inputHolder_ = nullptr;
   AgentChatInputWidget* input_ = nullptr;
+  QLabel* planHeader_ = nullptr;
+  std::map<QString, AgentMessageWidget*> views_;
   bool startFlag_ = false;
   bool renderPending_ = false;
+  bool userScrolledAway_ = false;
+  bool suggestionsFaded_ = false;
+  int lastScrollMax_ = 0;
+  // Views are built from this message on; scrolling to the top builds earlier ones.
+  int firstBuilt_ = 0;
+  QString builtConversationId_;
+  bool loadingEarlier_ = false;
+  // The host's first question, until it is sent.
+  QString pendingInitial_;
+  // The message the user read when earlier ones came in above it, and where it stood.
+  QPointer<QWidget> anchor_;
+  int anchorOffset_ = 0;
 };
+
+// How many of a conversation's last messages the chat builds at first.
+inline constexpr int kInitialMessageViews = 30;
 
 }  // namespace vadavuv::assistant

@@ -144,9 +144,6 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
           Qt::AutoConnection);
     });
   }
-  refreshSessions();
-  // A session imported while the editor is open is offered at once.
-  if (services_.watchSessions) services_.watchSessions(this, [this] { refreshSessions(); });
 }
 
 CustomScriptTextField::~CustomScriptTextField() {
@@ -358,10 +355,10 @@ void CustomScriptTextField::buildUi() {
   sl->setContentsMargins(0, 0, 0, 0);
   sl->addWidget(new QLabel(QStringLiteral("Test Session Selection"), sessionBox_));
   sl->addWidget(wrapped(QStringLiteral("Search and select a training session to test your script against:"), sessionBox_));
-  sessionChoice_ = new QComboBox(sessionBox_);
-  sessionChoice_->setPlaceholderText(QStringLiteral("Search for training sessions..."));
-  sessionChoice_->setAccessibleName(QStringLiteral("Test Session"));
-  sl->addWidget(sessionChoice_);
+  if (services_.makeSessionPicker) {
+    sessionPicker_ = services_.makeSessionPicker(sessionBox_, [this](std::optional<QString> id) { testSessionId_ = id.value_or(QString()); });
+    if (sessionPicker_) sl->addWidget(sessionPicker_);
+  }
   ol->addWidget(sessionBox_);
   dateBox_ = new QWidget(output);
   auto* dl = new QVBoxLayout(dateBox_);
@@ -490,11 +487,6 @@ void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
   if (wanted > 0 && wanted != minimumHeight()) setMinimumHeight(wanted);
 }
 
-void CustomScriptTextField::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  refreshSessions();
-}
-
 void CustomScriptTextField::toast(bool ok, const QString& message) {
   ui::components::showVadavuvSnackbar(this, ok ? QStringLiteral("Success") : QStringLiteral("Error"), message,
                                       ok ? ui::components::SnackbarType::success : ui::components::SnackbarType::error);
@@ -571,14 +563,6 @@ void CustomScriptTextField::refreshSavedScripts(const std::vector<CustomVadavuvS
   updateValidation();
 }
 
-void CustomScriptTextField::refreshSessions() {
-  if (!services_.testSessions) return;
-  const QString chosen = sessionChoice_->currentData().toString();
-  sessionChoice_->clear();
-  for (const auto& s : services_.testSessions()) sessionChoice_->addItem(s.label, s.id);
-  sessionChoice_->setCurrentIndex(chosen.isEmpty() ? -1 : sessionChoice_->findData(chosen));
-}
-
 void CustomScriptTextField::loadScript(int index) {
   if (index < 0 || index >= static_cast<int>(saved_.size())) return;
   const CustomVadavuvScript script = saved_[static_cast<std::size_t>(index)];
@@ -629,9 +613,8 @@ CustomVadavuvScript CustomScriptTextField::buildRecord(const QString& id) const 
 Json CustomScriptTextField::testInputs() const {
   Json inputs = Json::object();
   if (type_ == ScriptType::session) {
-    const QString id = sessionChoice_->currentData().toString();
-    if (!id.isEmpty() && services_.sessionMap) {
-      if (auto map = services_.sessionMap(id)) inputs["selectedSession"] = *map;
+    if (!testSessionId_.isEmpty() && services_.sessionMap) {
+      if (auto map = services_.sessionMap(testSessionId_)) inputs["selectedSession"] = *map;
     }
   } else {
     inputs["startDate"] = core::dateTimeValue(DateTime::fromQDateTime(startDate_->date().startOfDay()));

@@ -24,11 +24,6 @@ namespace vadavuv::custom_scripting {
 
 class JsonTreeWidget;
 
-struct TestSessionChoice {
-  QString id;
-  QString label;
-};
-
 // What the editor asks of its page: running, storing and listing scripts, and the sessions a
 // test may run on. `execute` is called off the window's thread.
 struct CustomScriptEditorServices {
@@ -38,9 +33,9 @@ struct CustomScriptEditorServices {
   std::function<std::vector<CustomVadavuvScript>()> listScripts;
   std::function<int(std::function<void(const std::vector<CustomVadavuvScript>&)>)> subscribe;
   std::function<void(int)> unsubscribe;
-  std::function<std::vector<TestSessionChoice>()> testSessions;
-  // Calls back after each change of the stored sessions (an import ending), while context lives.
-  std::function<void(QObject* context, std::function<void()> onChange)> watchSessions;
+  // The stored-session picker of the test box; it hands back the chosen session's id, or none
+  // when cleared.
+  std::function<QWidget*(QWidget* parent, std::function<void(std::optional<QString> id)> onSelected)> makeSessionPicker;
   std::function<std::optional<Json>(const QString& id)> sessionMap;
   std::function<void(QWidget* content, const QString& title)> openHelp;
 };
@@ -76,7 +71,6 @@ class CustomScriptTextField : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   // Sessions imported since the page was last shown become choices.
-  void showEvent(QShowEvent* event) override;
 
  private:
   void buildUi();
@@ -95,7 +89,6 @@ class CustomScriptTextField : public QWidget {
   void executeScript();
   void openHelp();
   void refreshSavedScripts(const std::vector<CustomVadavuvScript>& scripts);
-  void refreshSessions();
   void renderVariables();
   void renderOutput();
   void saveVariable();
@@ -144,7 +137,8 @@ class CustomScriptTextField : public QWidget {
   QLabel* usedLabel_ = nullptr;
   QWidget* sessionBox_ = nullptr;
   QWidget* dateBox_ = nullptr;
-  QComboBox* sessionChoice_ = nullptr;
+  QWidget* sessionPicker_ = nullptr;
+  QString testSessionId_;
   QDateEdit* startDate_ = nullptr;
   QDateEdit* endDate_ = nullptr;
   QLabel* outputBusy_ = nullptr;

@@ -331,6 +331,9 @@ void MetricsExplorerPage::showChat(bool open) {
     if (auto chats = chats_) {
       assistant::AgentChatAppOptions options;
       options.chatInstanceKey = QStringLiteral("agent_chat_global");
+      options.showAppBar = true;
+      options.showSuggestionChips = true;
+      options.inputAtBottomWhenEmpty = false;
       options.widgetMode = QStringLiteral("embed");
       // A widget the assistant proposes can go straight to a dashboard.
       if (controller_->canAddToDashboard()) {

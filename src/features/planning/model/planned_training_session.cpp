@@ -41,19 +41,22 @@ Json PlannedTrainingSession::toMap() const {
 
 std::string PlannedTrainingSession::toJson() const { return toMap().dump(); }
 
-PlannedTrainingSession PlannedTrainingSession::fromMap(const Json& map) {
+template <class V>
+PlannedTrainingSession readPlannedSession(const V& map) {
   jf::requireObject(map, "planned session");
   PlannedTrainingSession s(jf::text(map, "id"), jf::text(map, "templateId"), jf::requiredMillis(map, "scheduledDate"),
                            jf::requiredMillis(map, "createdDate"), jf::optionalMillis(map, "completedDate"),
-                           Versionable::parseVersion(map));
+                           jf::versionOf(map));
   s.status = jf::exactEnum(map, "status", kPlannedStatusNames, PlannedSessionStatus::scheduled);
   s.notes = jf::optionalText(map, "notes");
   s.modifiedDate = jf::optionalMillis(map, "modifiedDate");
   s.garminScheduleId = jf::optionalText(map, "garminScheduleId");
-  if (const Json* v = jf::find(map, "integration")) s.integration = integrations::IntegrationMetadata::fromMap(*v);
-  if (const Json* v = jf::find(map, "tagIds")) s.tagIds = jf::readTextList(*v, "tagIds");
+  if (const auto v = jf::find(map, "integration")) s.integration = integrations::IntegrationMetadata::fromMap(jf::asJson(*v));
+  if (const auto v = jf::find(map, "tagIds")) s.tagIds = jf::readTextList(*v, "tagIds");
   return s;
 }
+PlannedTrainingSession PlannedTrainingSession::fromMap(const Json& map) { return readPlannedSession(map); }
+PlannedTrainingSession PlannedTrainingSession::fromMap(const RecordValue& map) { return readPlannedSession(map); }
 
 QString PlannedTrainingSession::toString() const {
   return QStringLiteral("PlannedTrainingSession(id: ") + id + QStringLiteral(", templateId: ") + templateId +

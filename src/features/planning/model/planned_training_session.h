@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/planning/model/planning_record_reader.h"
+
 #include "data/integration_metadata.h"
 #include "features/planning/model/workout_step.h"
 #include "utils/versioning/versionable.h"
@@ -47,6 +49,7 @@ struct PlannedTrainingSession : Versionable {
   std::string toJson() const;
   // Throws PlanningRecordError (or the version and integration readers' errors).
   static PlannedTrainingSession fromMap(const Json& map);
+  static PlannedTrainingSession fromMap(const RecordValue& map);
   QString toString() const;
 
   // Same id, template and scheduled instant (both local or both UTC).

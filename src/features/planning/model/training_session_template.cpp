@@ -13,10 +13,11 @@ namespace jf = json_fields;
 constexpr std::array<const char*, 10> kWorkoutTypeNames{"swim",     "bike", "run",    "xTrain", "mtb",
                                                         "strength", "xcSki", "rowing", "walk",   "other"};
 
-std::optional<integrations::IntegrationMetadata> readIntegration(const Json& map) {
-  const Json* v = jf::find(map, "integration");
+template <class V>
+std::optional<integrations::IntegrationMetadata> readIntegration(const V& map) {
+  const auto v = jf::find(map, "integration");
   if (!v) return std::nullopt;
-  return integrations::IntegrationMetadata::fromMap(*v);
+  return integrations::IntegrationMetadata::fromMap(jf::asJson(*v));
 }
 
 }  // namespace
@@ -58,11 +59,12 @@ Json TrainingSessionTemplate::toMap() const {
 
 std::string TrainingSessionTemplate::toJson() const { return toMap().dump(); }
 
-TrainingSessionTemplate TrainingSessionTemplate::fromMap(const Json& map) {
+template <class V>
+TrainingSessionTemplate readTemplate(const V& map) {
   jf::requireObject(map, "template");
   TrainingSessionTemplate t(jf::text(map, "id"), jf::text(map, "title"),
                             jf::exactEnum(map, "workoutType", kWorkoutTypeNames, WorkoutType::other),
-                            jf::requiredMillis(map, "createdDate"), Versionable::parseVersion(map));
+                            jf::requiredMillis(map, "createdDate"), jf::versionOf(map));
   t.description = jf::optionalText(map, "description");
   t.totalTimePlanned = jf::optionalReal(map, "totalTimePlanned");
   t.distancePlanned = jf::optionalReal(map, "distancePlanned");
@@ -71,15 +73,15 @@ TrainingSessionTemplate TrainingSessionTemplate::fromMap(const Json& map) {
   t.caloriesPlanned = jf::optionalReal(map, "caloriesPlanned");
   t.energyPlanned = jf::optionalReal(map, "energyPlanned");
   t.elevationGainPlanned = jf::optionalReal(map, "elevationGainPlanned");
-  if (const Json* v = jf::find(map, "structure")) {
+  if (const auto v = jf::find(map, "structure")) {
     if (!v->is_array()) jf::wrongType("structure", "an array");
     t.structure.reserve(v->size());
     for (const auto& item : *v) t.structure.push_back(WorkoutStep::fromMap(item));
   }
   t.structureDisplayUnit = jf::text(map, "structureDisplayUnit", QStringLiteral("meter"));
-  if (const Json* v = jf::find(map, "tagIds")) {
+  if (const auto v = jf::find(map, "tagIds")) {
     t.tagIds = jf::readTextList(*v, "tagIds");
-  } else if (const Json* legacy = jf::find(map, "tags")) {
+  } else if (const auto legacy = jf::find(map, "tags")) {
     t.tagIds = jf::readTextList(*legacy, "tags");
   }
   t.modifiedDate = jf::optionalMillis(map, "modifiedDate");
@@ -87,6 +89,8 @@ TrainingSessionTemplate TrainingSessionTemplate::fromMap(const Json& map) {
   t.integration = readIntegration(map);
   return t;
 }
+TrainingSessionTemplate TrainingSessionTemplate::fromMap(const Json& map) { return readTemplate(map); }
+TrainingSessionTemplate TrainingSessionTemplate::fromMap(const RecordValue& map) { return readTemplate(map); }
 
 QString TrainingSessionTemplate::toString() const {
   return QStringLiteral("TrainingSessionTemplate(id: ") + id + QStringLiteral(", title: ") + title +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/planning/model/planning_record_reader.h"
+
 #include "data/integration_metadata.h"
 #include "features/planning/model/workout_step.h"
 #include "utils/versioning/versionable.h"
@@ -58,6 +60,7 @@ struct TrainingSessionTemplate : Versionable {
   // Throws PlanningRecordError (or the version and integration readers' errors) for a record
   // that cannot be read.
   static TrainingSessionTemplate fromMap(const Json& map);
+  static TrainingSessionTemplate fromMap(const RecordValue& map);
   QString toString() const;
 
   // Same id, title and sport.

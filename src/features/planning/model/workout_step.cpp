@@ -26,8 +26,9 @@ QString nameAt(const std::array<const char*, N>& names, int index) {
 }
 
 // The first key present (and not null) of the camel-case key and its snake-case spelling.
-const Json* stepKey(const Json& map, const char* camel, const char* snake) {
-  if (const Json* v = jf::find(map, camel)) return v;
+template <class V>
+auto stepKey(const V& map, const char* camel, const char* snake) {
+  if (const auto v = jf::find(map, camel)) return v;
   return jf::find(map, snake);
 }
 
@@ -64,13 +65,16 @@ Json Length::toMap() const {
   return map;
 }
 
-Length Length::fromMap(const Json& map) {
+template <class V>
+Length readLength(const V& map) {
   jf::requireObject(map, "length");
   Length l;
   l.unit = jf::caselessEnum(map, "unit", kLengthUnitNames, LengthUnit::second);
   l.value = jf::optionalReal(map, "value").value_or(0.0);
   return l;
 }
+Length Length::fromMap(const Json& map) { return readLength(map); }
+Length Length::fromMap(const RecordValue& map) { return readLength(map); }
 
 QString Length::toString() const {
   return QStringLiteral("Length(unit: ") + textForm(unit) + QStringLiteral(", value: ") + realText(value) +
@@ -86,7 +90,8 @@ Json IntensityTarget::toMap() const {
   return map;
 }
 
-IntensityTarget IntensityTarget::fromMap(const Json& map) {
+template <class V>
+IntensityTarget readIntensityTarget(const V& map) {
   jf::requireObject(map, "intensityTarget");
   IntensityTarget t;
   t.unit = jf::caselessEnum(map, "unit", kIntensityUnitNames, IntensityUnit::percentOfThresholdHr);
@@ -95,6 +100,8 @@ IntensityTarget IntensityTarget::fromMap(const Json& map) {
   t.maxValue = jf::optionalReal(map, "maxValue");
   return t;
 }
+IntensityTarget IntensityTarget::fromMap(const Json& map) { return readIntensityTarget(map); }
+IntensityTarget IntensityTarget::fromMap(const RecordValue& map) { return readIntensityTarget(map); }
 
 QString IntensityTarget::toString() const {
   return QStringLiteral("IntensityTarget(unit: ") + textForm(unit) + QStringLiteral(", value: ") + realText(value) +
@@ -110,7 +117,8 @@ Json CadenceTarget::toMap() const {
   return map;
 }
 
-CadenceTarget CadenceTarget::fromMap(const Json& map) {
+template <class V>
+CadenceTarget readCadenceTarget(const V& map) {
   jf::requireObject(map, "cadenceTarget");
   CadenceTarget t;
   t.unit = jf::text(map, "unit", QStringLiteral("rpm"));
@@ -118,6 +126,8 @@ CadenceTarget CadenceTarget::fromMap(const Json& map) {
   t.maxValue = jf::optionalReal(map, "maxValue");
   return t;
 }
+CadenceTarget CadenceTarget::fromMap(const Json& map) { return readCadenceTarget(map); }
+CadenceTarget CadenceTarget::fromMap(const RecordValue& map) { return readCadenceTarget(map); }
 
 QString CadenceTarget::toString() const {
   return QStringLiteral("CadenceTarget(unit: ") + unit + QStringLiteral(", minValue: ") + realText(minValue) +
@@ -132,7 +142,8 @@ Json RepeatCondition::toMap() const {
   return map;
 }
 
-RepeatCondition RepeatCondition::fromMap(const Json& map) {
+template <class V>
+RepeatCondition readRepeatCondition(const V& map) {
   jf::requireObject(map, "repeatCondition");
   RepeatCondition c;
   c.type = jf::caselessEnum(map, "type", kRepeatConditionNames, RepeatConditionType::stepCount);
@@ -140,6 +151,8 @@ RepeatCondition RepeatCondition::fromMap(const Json& map) {
   c.unit = jf::optionalText(map, "unit");
   return c;
 }
+RepeatCondition RepeatCondition::fromMap(const Json& map) { return readRepeatCondition(map); }
+RepeatCondition RepeatCondition::fromMap(const RecordValue& map) { return readRepeatCondition(map); }
 
 QString RepeatCondition::toString() const {
   return QStringLiteral("RepeatCondition(type: ") + textForm(type) + QStringLiteral(", value: ") + realText(value) +
@@ -164,31 +177,34 @@ Json WorkoutStep::toMap() const {
   return map;
 }
 
-WorkoutStep WorkoutStep::fromMap(const Json& map) {
+template <class V>
+WorkoutStep readWorkoutStep(const V& map) {
   jf::requireObject(map, "step");
   WorkoutStep s;
   s.intensityClass = jf::caselessEnum(map, "intensityClass", kIntensityClassNames, IntensityClass::active);
   s.name = jf::text(map, "name");
-  const auto lengthIt = map.find("length");
-  if (lengthIt == map.end()) jf::wrongType("length", "an object");
-  s.length = Length::fromMap(*lengthIt);
+  const auto length = jf::member(map, "length");
+  if (!length) jf::wrongType("length", "an object");
+  s.length = Length::fromMap(*length);
   s.type = jf::caselessEnum(map, "type", kStepTypeNames, StepType::step);
-  if (const Json* v = stepKey(map, "intensityTarget", "intensity_target")) s.intensityTarget = IntensityTarget::fromMap(*v);
-  if (const Json* v = stepKey(map, "cadenceTarget", "cadence_target")) s.cadenceTarget = CadenceTarget::fromMap(*v);
-  if (const Json* v = stepKey(map, "openDuration", "open_duration")) {
+  if (const auto v = stepKey(map, "intensityTarget", "intensity_target")) s.intensityTarget = IntensityTarget::fromMap(*v);
+  if (const auto v = stepKey(map, "cadenceTarget", "cadence_target")) s.cadenceTarget = CadenceTarget::fromMap(*v);
+  if (const auto v = stepKey(map, "openDuration", "open_duration")) {
     if (!v->is_boolean()) jf::wrongType("openDuration", "true or false");
-    s.openDuration = v->get<bool>();
+    s.openDuration = jf::boolOf(*v);
   }
-  if (const Json* v = jf::find(map, "steps")) {
+  if (const auto v = jf::find(map, "steps")) {
     if (!v->is_array()) jf::wrongType("steps", "an array");
     std::vector<WorkoutStep> nested;
     nested.reserve(v->size());
     for (const auto& item : *v) nested.push_back(WorkoutStep::fromMap(item));
     s.steps = std::move(nested);
   }
-  if (const Json* v = stepKey(map, "repeatCondition", "repeat_condition")) s.repeatCondition = RepeatCondition::fromMap(*v);
+  if (const auto v = stepKey(map, "repeatCondition", "repeat_condition")) s.repeatCondition = RepeatCondition::fromMap(*v);
   return s;
 }
+WorkoutStep WorkoutStep::fromMap(const Json& map) { return readWorkoutStep(map); }
+WorkoutStep WorkoutStep::fromMap(const RecordValue& map) { return readWorkoutStep(map); }
 
 QString WorkoutStep::toString() const {
   QString nested = QStringLiteral("null");

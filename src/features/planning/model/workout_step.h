@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/planning/model/planning_record_reader.h"
+
 #include "utils/json.h"
 
 #include <QString>
@@ -43,6 +45,7 @@ struct Length {
 
   Json toMap() const;
   static Length fromMap(const Json& map);
+  static Length fromMap(const RecordValue& map);
   QString toString() const;
 };
 
@@ -54,6 +57,7 @@ struct IntensityTarget {
 
   Json toMap() const;
   static IntensityTarget fromMap(const Json& map);
+  static IntensityTarget fromMap(const RecordValue& map);
   QString toString() const;
 };
 
@@ -64,6 +68,7 @@ struct CadenceTarget {
 
   Json toMap() const;
   static CadenceTarget fromMap(const Json& map);
+  static CadenceTarget fromMap(const RecordValue& map);
   QString toString() const;
 };
 
@@ -80,6 +85,7 @@ struct RepeatCondition {
 
   Json toMap() const;
   static RepeatCondition fromMap(const Json& map);
+  static RepeatCondition fromMap(const RecordValue& map);
   QString toString() const;
 };
 
@@ -101,6 +107,7 @@ struct WorkoutStep {
   Json toMap() const;
   // Throws PlanningRecordError for a value of the wrong JSON type.
   static WorkoutStep fromMap(const Json& map);
+  static WorkoutStep fromMap(const RecordValue& map);
   QString toString() const;
 };
 

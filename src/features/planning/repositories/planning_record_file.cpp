@@ -8,32 +8,59 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+
 namespace vadavuv::planning {
+
+struct PlanningJsonFile::Shared {
+  std::recursive_mutex mutex;
+};
 
 namespace {
 
-std::shared_ptr<std::recursive_mutex> planningFileLock(const QString& path) {
+std::shared_ptr<PlanningJsonFile::Shared> sharedFileState(const QString& path) {
   static std::mutex registryMutex;
-  static std::map<QString, std::shared_ptr<std::recursive_mutex>> locks;
+  static std::map<QString, std::shared_ptr<PlanningJsonFile::Shared>> states;
   std::lock_guard guard(registryMutex);
-  auto& lock = locks[QDir::cleanPath(path)];
-  if (!lock) lock = std::make_shared<std::recursive_mutex>();
-  return lock;
+  auto& state = states[QDir::cleanPath(path)];
+  if (!state) state = std::make_shared<PlanningJsonFile::Shared>();
+  return state;
 }
 
 }  // namespace
 
 PlanningJsonFile::PlanningJsonFile(QString directory, QString fileName)
-    : directory_(std::move(directory)), fileName_(std::move(fileName)), mutex_(planningFileLock(path())) {}
+    : directory_(std::move(directory)), fileName_(std::move(fileName)), shared_(sharedFileState(path())) {}
 
 QString PlanningJsonFile::path() const { return directory_ + QLatin1Char('/') + fileName_; }
+
+std::recursive_mutex& PlanningJsonFile::mutex() const { return shared_->mutex; }
+
+std::optional<QString> readPlanningArray(std::string_view text, const std::function<void(const RecordValue&)>& onItem) {
+  if (text.size() > kDefaultJsonLimits.maxBytes) return QStringLiteral("it is larger than 64 MiB");
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  (void)decoded;  // the decoding runs only when its result is taken
+  if (decoder.hasError()) return QStringLiteral("it is not UTF-8 text");
+  const auto outcome = readRecordArray(text, kDefaultJsonLimits.maxDepth, onItem);
+  switch (outcome.kind) {
+    case RecordArrayOutcome::Kind::read:
+      return std::nullopt;
+    case RecordArrayOutcome::Kind::tooDeep:
+      return QStringLiteral("it is nested deeper than ") + QString::number(kDefaultJsonLimits.maxDepth) + QStringLiteral(" levels");
+    case RecordArrayOutcome::Kind::syntax:
+      return QStringLiteral("it is not valid JSON (at byte ") + QString::number(outcome.position) + QLatin1Char(')');
+    case RecordArrayOutcome::Kind::notAList:
+      return QStringLiteral("it does not hold a list");
+  }
+  return std::nullopt;
+}
 
 void PlanningJsonFile::refuse(const QString& reason) const {
   throw PlanningFileError(RefusedDocument{fileName_, reason}.text().toStdString());
 }
 
-PlanningJsonFile::Content PlanningJsonFile::read() const {
-  Content out;
+PlanningJsonFile::Bytes PlanningJsonFile::readBytes() const {
+  Bytes out;
   if (!hasDirectory()) return out;
   QFile file(path());
   if (!file.exists()) return out;
@@ -48,7 +75,7 @@ PlanningJsonFile::Content PlanningJsonFile::read() const {
     out.refusal = tooLarge;
     return out;
   }
-  const QByteArray bytes = file.read(maxBytes + 1);
+  QByteArray bytes = file.read(maxBytes + 1);
   if (bytes.size() > maxBytes) {
     out.refusal = tooLarge;
     return out;
@@ -58,34 +85,18 @@ PlanningJsonFile::Content PlanningJsonFile::read() const {
     return out;
   }
   if (bytes.isEmpty()) return out;
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  const QString decoded = decoder.decode(bytes);  // the decoding runs only when its result is taken
-  (void)decoded;
-  if (decoder.hasError()) {
-    out.refusal = QStringLiteral("it is not UTF-8 text");
-    return out;
-  }
-  auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (doc.isFailure()) {
-    out.refusal = QStringLiteral("it is ") + QString::fromStdString(doc.error().message);
-    return out;
-  }
-  if (!doc.value().is_array()) {
-    out.refusal = QStringLiteral("it does not hold a list");
-    return out;
-  }
-  out.array = std::move(doc.value());
+  out.bytes = std::move(bytes);
   return out;
 }
 
-void PlanningJsonFile::writeAtomically(const Json& array) const {
+QByteArray PlanningJsonFile::writeAtomically(const Json& array) const {
   if (!hasDirectory()) refuse(QStringLiteral("there is no settings folder to keep it in"));
   if (!QDir().mkpath(directory_)) throw PlanningFileError("cannot create the folder of " + fileName_.toStdString());
   const QByteArray bytes = QByteArray::fromStdString(array.dump());
   QSaveFile file(path());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw PlanningFileError("cannot write " + fileName_.toStdString() + ": " + file.errorString().toStdString());
-  }
+  return bytes;
 }
 
 }  // namespace vadavuv::planning

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/planning/model/planning_record_reader.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "utils/json.h"
 #include "utils/refused_documents.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vadavuv::planning {
@@ -25,28 +27,37 @@ class PlanningJsonFile {
   QString path() const;
   const QString& fileName() const { return fileName_; }
   bool hasDirectory() const { return !directory_.isEmpty(); }
-  std::recursive_mutex& mutex() const { return *mutex_; }
+  std::recursive_mutex& mutex() const;
 
-  // The records' array; nothing when the file is missing or empty. A file that cannot be read,
-  // is not UTF-8 JSON or not an array gives the reason in `refusal`.
-  struct Content {
-    std::optional<Json> array;
+  // The file's bytes; nothing when the file is missing or empty. A file that cannot be read or
+  // is too large gives the reason in `refusal`.
+  struct Bytes {
+    std::optional<QByteArray> bytes;
     std::optional<QString> refusal;
   };
-  Content read() const;
+  Bytes readBytes() const;
   // Written beside the file and renamed over it; throws PlanningFileError naming the file.
-  void writeAtomically(const Json& array) const;
+  // Returns the bytes written.
+  QByteArray writeAtomically(const Json& array) const;
   // "training_session_templates.json could not be read: <reason>. It is kept as it is."
   [[noreturn]] void refuse(const QString& reason) const;
+
+  struct Shared;
 
  private:
   QString directory_;
   QString fileName_;
-  std::shared_ptr<std::recursive_mutex> mutex_;
+  std::shared_ptr<Shared> shared_;
 };
 
+// The reason a planning file's text gives no list ("it is not UTF-8 text", "it is nested deeper
+// than 64 levels"), or nothing; `onItem` has had every item of a list.
+std::optional<QString> readPlanningArray(std::string_view text, const std::function<void(const RecordValue&)>& onItem);
+
 // The list logic both planning files share: read whole, change in memory, write whole, push the
-// re-read list. A change after a read that failed is refused, so the unreadable file stays.
+// stored list. A change after a read that failed is refused, so the unreadable file stays. The
+// records are kept in memory with the bytes they came from: a read whose bytes are the same
+// (whoever wrote them) copies the kept list instead of parsing.
 template <class Record>
 class PlanningRecordFile {
  public:
@@ -127,24 +138,42 @@ class PlanningRecordFile {
     bool missing = false;
   };
 
+  // Under the file's lock.
   Read readRecords() const {
     Read out;
-    auto content = file_.read();
+    auto content = file_.readBytes();
     if (content.refusal) {
       out.refusal = content.refusal;
       return out;
     }
-    if (!content.array) {
+    if (!content.bytes) {
       out.missing = true;
       return out;
     }
-    try {
-      out.records.reserve(content.array->size());
-      for (const auto& item : *content.array) out.records.push_back(Record::fromMap(item));
-    } catch (const std::exception& e) {
+    if (cache_ && cache_->bytes == *content.bytes) return cache_->read;
+    out = parse(*content.bytes);
+    cache_ = Cache{std::move(*content.bytes), out};
+    return out;
+  }
+
+  Read parse(const QByteArray& bytes) const {
+    Read out;
+    // Straight from the parser's events into records, one item at a time; the first record
+    // that is not in the expected form refuses the file once the whole text has been checked.
+    std::optional<QString> wrongForm;
+    const auto refusal = readPlanningArray(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                           [&](const RecordValue& item) {
+                                             if (wrongForm) return;
+                                             try {
+                                               out.records.push_back(Record::fromMap(item));
+                                             } catch (const std::exception& e) {
+                                               wrongForm = QString::fromUtf8(e.what());
+                                             }
+                                           });
+    if (refusal || wrongForm) {
       out.records.clear();
-      out.refusal = QStringLiteral("a record in it is not in the expected form (") + QString::fromUtf8(e.what()) +
-                    QLatin1Char(')');
+      out.refusal = refusal ? *refusal
+                            : QStringLiteral("a record in it is not in the expected form (") + *wrongForm + QLatin1Char(')');
     }
     return out;
   }
@@ -166,10 +195,19 @@ class PlanningRecordFile {
       apply(current.records);
       Json array = Json::array();
       for (const auto& r : current.records) array.push_back(r.toMap());
-      file_.writeAtomically(array);
-      auto reread = readRecords();
-      if (reread.refusal) file_.refuse(*reread.refusal);
-      pushed = std::move(reread.records);
+      QByteArray bytes = file_.writeAtomically(array);
+      // The list as a read of the written file gives it, without reading it back.
+      Read written;
+      try {
+        written.records.reserve(array.size());
+        for (const auto& item : array) written.records.push_back(Record::fromMap(item));
+      } catch (const std::exception& e) {
+        cache_.reset();
+        file_.refuse(QStringLiteral("a record in it is not in the expected form (") + QString::fromUtf8(e.what()) +
+                     QLatin1Char(')'));
+      }
+      cache_ = Cache{std::move(bytes), written};
+      pushed = std::move(written.records);
     }
     std::map<int, ListListener<Record>> listeners;
     {
@@ -179,7 +217,13 @@ class PlanningRecordFile {
     for (const auto& [id, listener] : listeners) listener(pushed);
   }
 
+  struct Cache {
+    QByteArray bytes;
+    Read read;
+  };
+
   PlanningJsonFile file_;
+  mutable std::optional<Cache> cache_;
   NewId newId_;
   Stamp now_;
   std::function<void(const QString&)> onUnreadable_;

@@ -261,7 +261,10 @@ MonthCalendarView::MonthCalendarView(const PlanningScreenContext& ctx, bool show
   grid_->setSpacing(1);
   column->addWidget(body, 1);
   connect(ctx_.calendar, &CalendarState::changed, this, [this] { rebuild(); });
-  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
+  // Cells show template titles and colours: a change of sessions or settings alone leaves them.
+  connect(ctx_.planning, &PlanningState::changed, this, [this] {
+    if (templatesRevision_ != ctx_.planning->templatesRevision()) rebuild();
+  });
   rebuild();
 }
 
@@ -271,33 +274,63 @@ MonthDayWidget* MonthCalendarView::cellFor(const QDate& date) const {
   return nullptr;
 }
 
+namespace {
+
+// A day of the neighbouring months: a faint painted square (no style sheet to parse per cell).
+class MonthFillerCell : public QWidget {
+ public:
+  explicit MonthFillerCell(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setObjectName(QStringLiteral("monthFiller"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const auto& cs = ui::currentTheme().colorScheme;
+    p.fillRect(rect(), ui::withOpacity(cs.surface, 0.3));
+    p.setPen(QPen(ui::withOpacity(cs.outlineVariant, 0.2), 0.5));
+    p.drawRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25));
+  }
+};
+
+}  // namespace
+
 void MonthCalendarView::rebuild() {
-  while (QLayoutItem* item = grid_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
+  templatesRevision_ = ctx_.planning->templatesRevision();
+  // Day cells are made afresh (they read the calendar once); the week buttons and the fillers
+  // of the neighbouring months stay and are moved.
+  for (auto* cell : cells_) {
+    grid_->removeWidget(cell);
+    cell->hide();
+    cell->deleteLater();
   }
   cells_.clear();
+  for (auto* filler : fillers_) grid_->removeWidget(filler);
   const QDate first = ctx_.calendar->currentMonth().date();
   const QDate start = first.addDays(-(first.dayOfWeek() - 1));
   const int offset = showWeekButtons_ ? 1 : 0;
   if (showWeekButtons_) grid_->setColumnMinimumWidth(0, 50);
+  std::size_t fillersUsed = 0;
   for (int row = 0; row < 6; ++row) {
     const QDate monday = start.addDays(row * 7);
     if (showWeekButtons_) {
-      auto* week = new ui::VadavuvTextButton(QStringLiteral("W") + QString::number(isoWeekNumber(monday)), grid_->parentWidget());
-      week->setToolTip(QStringLiteral("Go to week view"));
+      if (weekButtons_.size() <= static_cast<std::size_t>(row)) {
+        auto* week = new ui::VadavuvTextButton(QString(), grid_->parentWidget());
+        week->setToolTip(QStringLiteral("Go to week view"));
+        week->setFixedWidth(46);
+        grid_->addWidget(week, row, 0);
+        weekButtons_.push_back(week);
+      }
+      auto* week = weekButtons_[static_cast<std::size_t>(row)];
+      week->setText(QStringLiteral("W") + QString::number(isoWeekNumber(monday)));
       week->setObjectName(QStringLiteral("weekButton_") + monday.toString(Qt::ISODate));
-      week->setFixedWidth(46);
       QPointer<CalendarState> calendar = ctx_.calendar;
       week->setOnPressed([calendar, monday] {
         if (!calendar) return;
         calendar->setCurrentDate(QDateTime(monday, QTime(0, 0)));
         calendar->setViewMode(CalendarViewMode::week);
       });
-      grid_->addWidget(week, row, 0);
     }
     for (int col = 0; col < 7; ++col) {
       const QDate day = monday.addDays(col);
@@ -306,17 +339,15 @@ void MonthCalendarView::rebuild() {
         cells_.push_back(cell);
         grid_->addWidget(cell, row, col + offset);
       } else {
-        auto* empty = new QFrame(grid_->parentWidget());
-        empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        const auto& cs = ui::currentTheme().colorScheme;
-        empty->setStyleSheet(QStringLiteral("QFrame { background:%1; border:0.5px solid %2; }")
-                                 .arg(ui::withOpacity(cs.surface, 0.3).name(QColor::HexArgb),
-                                      ui::withOpacity(cs.outlineVariant, 0.2).name(QColor::HexArgb)));
-        grid_->addWidget(empty, row, col + offset);
+        if (fillersUsed == fillers_.size()) fillers_.push_back(new MonthFillerCell(grid_->parentWidget()));
+        QWidget* filler = fillers_[fillersUsed++];
+        grid_->addWidget(filler, row, col + offset);
+        filler->show();
       }
     }
     grid_->setRowStretch(row, 1);
   }
+  for (std::size_t i = fillersUsed; i < fillers_.size(); ++i) fillers_[i]->hide();
   for (int col = 0; col < 7; ++col) grid_->setColumnStretch(col + offset, 1);
 }
 

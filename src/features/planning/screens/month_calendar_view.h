@@ -11,6 +11,10 @@
 
 class QGridLayout;
 
+namespace vadavuv::ui {
+class VadavuvTextButton;
+}
+
 namespace vadavuv::planning {
 
 struct MonthStripData {
@@ -78,6 +82,9 @@ class MonthCalendarView : public QWidget {
   bool showWeekButtons_;
   QGridLayout* grid_ = nullptr;
   std::vector<MonthDayWidget*> cells_;
+  std::vector<QWidget*> fillers_;
+  std::vector<ui::VadavuvTextButton*> weekButtons_;
+  quint64 templatesRevision_ = 0;
 };
 
 // One day as a timeline of 24 hourly slots: drag a session to another hour, drop a template, or

@@ -71,8 +71,12 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("scheduleTemplateList"));
   list_->setFixedHeight(200);
-  for (const auto& t : ctx_.planning->templateList())
-    new QListWidgetItem(t.title + QLatin1Char('\n') + enumName(t.workoutType).toUpper(), list_);
+  for (const auto& t : ctx_.planning->templateList()) {
+    auto* item = new QListWidgetItem(t.title + QLatin1Char('\n') + enumName(t.workoutType).toUpper(), list_);
+    // The kit's sport icon and colour at 16 px.
+    item->setIcon(QIcon(sportIconPixmap(kitSportGlyph(t.workoutType), kitSportColor(t.workoutType), 16)));
+    item->setData(kSportGlyphRole, kitSportGlyph(t.workoutType));
+  }
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
   column->addWidget(list_);
   column->addSpacing(16);
@@ -188,13 +192,17 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
   list->setSpacing(8);
   scroll->setWidget(listBody_);
   column->addWidget(scroll, 1);
-  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
+  // A change of planned sessions or settings leaves the cards as they are.
+  connect(ctx_.planning, &PlanningState::changed, this, [this] {
+    if (templatesRevision_ != ctx_.planning->templatesRevision()) rebuild();
+  });
   rebuild();
 }
 
 void PlanningTemplatesSheet::setSearchText(const QString& text) { static_cast<ui::VadavuvDenseTextField*>(search_)->setText(text); }
 
 void PlanningTemplatesSheet::rebuild() {
+  templatesRevision_ = ctx_.planning->templatesRevision();
   auto* list = static_cast<QVBoxLayout*>(listBody_->layout());
   while (QLayoutItem* item = list->takeAt(0)) {
     if (QWidget* w = item->widget()) {

@@ -61,6 +61,7 @@ class PlanningTemplatesSheet : public QDialog {
   std::function<void(const TrainingSessionTemplate&)> onEditTemplate_;
   QString query_;
   QWidget* listBody_ = nullptr;
+  quint64 templatesRevision_ = 0;
   QWidget* search_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 
 #include <QMimeData>
 #include <QPainter>
@@ -25,6 +26,37 @@ QIcon planningMenuIcon(int lucideIcon, int size) {
   ui::paintLucideIcon(p, QRectF(0, 0, size, size), static_cast<ui::LucideIcon>(lucideIcon),
                       ui::currentTheme().colorScheme.onSurface, size);
   return QIcon(pm);
+}
+
+int schedulingSportGlyph(WorkoutType type) {
+  switch (type) {
+    case WorkoutType::swim:
+    case WorkoutType::bike:
+    case WorkoutType::run:
+    case WorkoutType::strength:
+    case WorkoutType::walk:
+      return kitSportGlyph(type);
+    default:
+      return kitSportGlyph(WorkoutType::other);
+  }
+}
+
+int kitSportGlyph(WorkoutType type) {
+  return static_cast<int>(ui::SportTypeIcon::glyphFor(static_cast<ui::WorkoutType>(static_cast<int>(type))));
+}
+
+QColor kitSportColor(WorkoutType type) {
+  return ui::SportTypeIcon::getDefaultColor(static_cast<ui::WorkoutType>(static_cast<int>(type)));
+}
+
+QPixmap sportIconPixmap(int glyph, const QColor& color, int size) {
+  QPixmap pm(size * 2, size * 2);
+  pm.setDevicePixelRatio(2);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  ui::paintLucideIcon(p, QRectF(0, 0, size, size), static_cast<ui::LucideIcon>(glyph), color, size);
+  return pm;
 }
 
 PlanningDragPayload PlanningDragPayload::fromMime(const QMimeData* mime) {

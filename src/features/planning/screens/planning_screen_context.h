@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QDateTime>
 #include <QString>
 
@@ -36,6 +37,16 @@ struct PlanningScreenContext {
 
 // A menu's icon.
 QIcon planningMenuIcon(int lucideIcon, int size = 16);
+
+// Sport icons. The scheduling dialog's table: swim, bike, run, strength and walk have their own
+// glyph; cross training, mountain bike, cross-country ski, rowing and other share one. The kit's
+// table (the phone sheet, the hover card) gives most sports their own.
+int schedulingSportGlyph(WorkoutType type);
+int kitSportGlyph(WorkoutType type);
+QColor kitSportColor(WorkoutType type);
+QPixmap sportIconPixmap(int glyph, const QColor& color, int size);
+// The glyph a template list row shows (the row's data under this role).
+inline constexpr int kSportGlyphRole = Qt::UserRole + 41;
 
 // Drag data of the planning calendars: a template from the sidebar, or a planned session.
 inline constexpr const char* kTemplateMimeType = "application/x-vadavuv-template-id";

@@ -74,10 +74,12 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("assignmentTemplateList"));
     list_->setFixedHeight(200);
+    list_->setIconSize(QSize(20, 20));
     for (const auto& t : planning_.templateList()) {
       auto* item = new QListWidgetItem(t.title + QLatin1Char('\n') + enumName(t.workoutType).toUpper(), list_);
       item->setForeground(ui::currentTheme().colorScheme.onSurface);
-      item->setData(Qt::DecorationRole, weekWorkoutTypeColor(t.workoutType));
+      item->setIcon(QIcon(sportIconPixmap(schedulingSportGlyph(t.workoutType), weekWorkoutTypeColor(t.workoutType), 20)));
+      item->setData(kSportGlyphRole, schedulingSportGlyph(t.workoutType));
     }
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
     column->addWidget(list_);
@@ -85,10 +87,13 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
     auto* box = borderedBox(this);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 12, 12, 12);
-    auto* swatch = new QLabel(box);
-    swatch->setFixedSize(12, 12);
-    swatch->setStyleSheet(QStringLiteral("background:%1; border-radius:6px;").arg(weekWorkoutTypeColor(selected_->workoutType).name()));
-    row->addWidget(swatch);
+    auto* icon = new QLabel(box);
+    icon->setObjectName(QStringLiteral("assignmentSportIcon"));
+    icon->setPixmap(sportIconPixmap(schedulingSportGlyph(selected_->workoutType), weekWorkoutTypeColor(selected_->workoutType), 24));
+    icon->setProperty("sportGlyph", schedulingSportGlyph(selected_->workoutType));
+    icon->setFixedSize(24, 24);
+    row->addWidget(icon);
+    row->addSpacing(12);
     auto* texts = new QVBoxLayout();
     auto* name = sectionLabel(selected_->title, box);
     name->setObjectName(QStringLiteral("assignmentTemplateTitle"));

@@ -17,12 +17,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDrag>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,15 +47,18 @@ QLabel* text(const QString& s, QWidget* parent, int px = 12, QFont::Weight w = Q
 
 }  // namespace
 
+bool templateMatches(const TrainingSessionTemplate& t, const QString& query) {
+  if (query.isEmpty()) return true;
+  return t.title.toLower().contains(query) || enumName(t.workoutType).toLower().contains(query) ||
+         (t.description && t.description->toLower().contains(query));
+}
+
 std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingSessionTemplate>& templates,
                                                      const QString& query) {
   if (query.isEmpty()) return templates;
   std::vector<TrainingSessionTemplate> out;
-  for (const auto& t : templates) {
-    if (t.title.toLower().contains(query) || enumName(t.workoutType).toLower().contains(query) ||
-        (t.description && t.description->toLower().contains(query)))
-      out.push_back(t);
-  }
+  for (const auto& t : templates)
+    if (templateMatches(t, query)) out.push_back(t);
   return out;
 }
 
@@ -197,8 +203,50 @@ void TemplateListItem::mouseMoveEvent(QMouseEvent* event) {
   render(&pm);
   drag->setPixmap(pm.scaledToWidth(std::min(280, width())));
   drag->setHotSpot(pressPos_);
-  setWindowOpacity(0.5);
+  // The card stays in its place at half opacity while it is dragged.
+  QPointer<TemplateListItem> self = this;
+  setDragFaded(true);
   drag->exec(Qt::CopyAction);
+  if (self) setDragFaded(false);
+}
+
+void TemplateListItem::setDragFaded(bool faded) {
+  if (!faded) {
+    setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* effect = new QGraphicsOpacityEffect(this);
+  effect->setOpacity(0.5);
+  setGraphicsEffect(effect);
+}
+
+qreal TemplateListItem::dragOpacity() const {
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  return effect ? effect->opacity() : 1.0;
+}
+
+// ---- TemplateCardSlot ----
+
+namespace {
+// Where a card that is not built yet stands: about the height of a collapsed card.
+constexpr int kEstimatedCardHeight = 170;
+}  // namespace
+
+TemplateCardSlot::TemplateCardSlot(TrainingSessionTemplate t, int estimatedHeight, QWidget* parent)
+    : QWidget(parent), template_(std::move(t)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  setFixedHeight(estimatedHeight);
+}
+
+TemplateListItem* TemplateCardSlot::build(const PlanningScreenContext& ctx,
+                                          const std::function<void(QWidget*, const TrainingSessionTemplate&)>& onContextMenu) {
+  if (card_) return card_;
+  setMinimumHeight(0);
+  setMaximumHeight(QWIDGETSIZE_MAX);
+  card_ = new TemplateListItem(template_, ctx, onContextMenu, true, this);
+  layout()->addWidget(card_);
+  return card_;
 }
 
 // ---- TemplateSidebar ----
@@ -234,7 +282,7 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
   search_->setObjectName(QStringLiteral("templateSearch"));
   connect(search_, &ui::VadavuvDenseTextField::textChanged, this, [this](const QString& t) {
     query_ = t.toLower();
-    rebuild();
+    applyFilter();
   });
   column->addWidget(search_);
   fitPath_ = new QWidget(this);
@@ -242,6 +290,7 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
   fitLayout->setContentsMargins(0, 0, 0, 0);
   column->addWidget(fitPath_);
   auto* scroll = new QScrollArea(this);
+  scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("templateList"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -249,46 +298,133 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
   list_ = new QVBoxLayout(listBody_);
   list_->setContentsMargins(0, 0, 0, 0);
   list_->setSpacing(8);
+  list_->addStretch(1);
   scroll->setWidget(listBody_);
   column->addWidget(scroll, 1);
-  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
-  rebuild();
+  listBody_->installEventFilter(this);
+  scroll->viewport()->installEventFilter(this);
+  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildCardsInView(); });
+  connect(ctx_.planning, &PlanningState::changed, this, [this] { refreshFromState(); });
+  refreshFromState();
 }
 
 void TemplateSidebar::setSearchText(const QString& text) { search_->setText(text); }
 
+void TemplateSidebar::refreshFromState() {
+  refresh_->setEnabled(!ctx_.planning->isLoading());
+  // The FIT folder card only when the switch or the folder changed.
+  const bool fitOn = ctx_.planning->settings().garminExportEnabled;
+  const QString directory = ctx_.appDirectory ? ctx_.appDirectory() : QString();
+  if (fitShownFor_ != fitOn || (fitOn && directory != fitDirectoryFor_)) {
+    fitShownFor_ = fitOn;
+    fitDirectoryFor_ = directory;
+    auto* fitLayout = fitPath_->layout();
+    while (QLayoutItem* item = fitLayout->takeAt(0)) {
+      if (item->widget()) item->widget()->deleteLater();
+      delete item;
+    }
+    if (fitOn) fitLayout->addWidget(buildFitExportPathCard(directory, fitPath_));
+    fitPath_->setVisible(fitOn);
+  }
+  // A change of planned sessions, settings or the loading flag leaves the cards alone.
+  if (!cardsBuilt_ || cardsRevision_ != ctx_.planning->templatesRevision()) syncCards();
+}
+
+void TemplateSidebar::syncCards() {
+  cardsBuilt_ = true;
+  cardsRevision_ = ctx_.planning->templatesRevision();
+  QHash<QString, TemplateCardSlot*> kept;
+  for (auto* slot : slots_) kept.insert(slot->templateRecord().id, slot);
+  std::vector<TemplateCardSlot*> next;
+  next.reserve(ctx_.planning->templateList().size());
+  for (const auto& t : ctx_.planning->templateList()) {
+    const auto it = kept.find(t.id);
+    // Every field counts (tags, steps, the Garmin id): the record's map form compares them all.
+    if (it != kept.end() && *it && (*it)->templateRecord() == t && (*it)->templateRecord().toMap() == t.toMap()) {
+      next.push_back(*it);
+      *it = nullptr;
+    } else {
+      auto* slot = new TemplateCardSlot(t, kEstimatedCardHeight, listBody_);
+      slot->hide();
+      next.push_back(slot);
+    }
+  }
+  for (auto* slot : std::as_const(kept)) {
+    if (!slot) continue;
+    list_->removeWidget(slot);
+    slot->hide();
+    if (slot->card()) slot->card()->setProperty("leaving", true);
+    slot->deleteLater();
+  }
+  // The layout holds the places in list order, then the stretch.
+  while (QLayoutItem* item = list_->takeAt(0)) delete item;
+  for (auto* slot : next) list_->addWidget(slot);
+  list_->addStretch(1);
+  slots_ = std::move(next);
+  applyFilter();
+}
+
+void TemplateSidebar::applyFilter() {
+  shown_.clear();
+  for (auto* slot : slots_) {
+    const bool visible = templateMatches(slot->templateRecord(), query_);
+    if (visible) shown_.push_back(slot);
+    if (slot->isVisibleTo(listBody_) != visible) slot->setVisible(visible);
+  }
+  if (emptyState_) {
+    list_->removeWidget(emptyState_);
+    emptyState_->hide();
+    emptyState_->deleteLater();
+    emptyState_ = nullptr;
+  }
+  if (shown_.empty()) {
+    emptyState_ = new PlanningEmptyState(query_, actions_.onCreateTemplate, listBody_);
+    list_->insertWidget(0, emptyState_, 1);
+  }
+  scheduleBuildInView();
+}
+
 std::vector<TemplateListItem*> TemplateSidebar::items() const {
   std::vector<TemplateListItem*> out;
-  for (auto* i : listBody_->findChildren<TemplateListItem*>())
-    if (!i->property("leaving").toBool()) out.push_back(i);
+  out.reserve(shown_.size());
+  for (auto* slot : shown_) out.push_back(slot->build(ctx_, actions_.onTemplateContextMenu));
   return out;
 }
 
-void TemplateSidebar::rebuild() {
-  refresh_->setEnabled(!ctx_.planning->isLoading());
-  auto* fitLayout = fitPath_->layout();
-  while (QLayoutItem* item = fitLayout->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
-    delete item;
+int TemplateSidebar::builtCards() const {
+  int n = 0;
+  for (auto* slot : slots_) n += slot->card() ? 1 : 0;
+  return n;
+}
+
+bool TemplateSidebar::eventFilter(QObject* watched, QEvent* event) {
+  // The places have their geometry once the list is laid out.
+  if ((watched == listBody_ || watched == scroll_->viewport()) &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+    scheduleBuildInView();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TemplateSidebar::scheduleBuildInView() {
+  if (buildScheduled_) return;
+  buildScheduled_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    buildScheduled_ = false;
+    buildCardsInView();
+  }, Qt::QueuedConnection);
+}
+
+void TemplateSidebar::buildCardsInView() {
+  if (!isVisible()) return;
+  listBody_->layout()->activate();
+  // The view and a card's height below it, so a scroll finds its next card built.
+  const int top = scroll_->verticalScrollBar()->value();
+  const int bottom = top + scroll_->viewport()->height() + kEstimatedCardHeight;
+  for (auto* slot : shown_) {
+    if (slot->card()) continue;
+    const QRect g = slot->geometry();
+    if (g.bottom() >= top && g.top() <= bottom) slot->build(ctx_, actions_.onTemplateContextMenu);
   }
-  if (ctx_.planning->settings().garminExportEnabled)
-    fitLayout->addWidget(buildFitExportPathCard(ctx_.appDirectory ? ctx_.appDirectory() : QString(), fitPath_));
-  fitPath_->setVisible(ctx_.planning->settings().garminExportEnabled);
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->setProperty("leaving", true);
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
-  const auto shown = filterTemplates(ctx_.planning->templateList(), query_);
-  if (shown.empty()) {
-    list_->addWidget(new PlanningEmptyState(query_, actions_.onCreateTemplate, listBody_), 1);
-    return;
-  }
-  for (const auto& t : shown) list_->addWidget(new TemplateListItem(t, ctx_, actions_.onTemplateContextMenu, true, listBody_));
-  list_->addStretch(1);
 }
 
 void confirmTemplateDelete(QWidget* context, PlanningState& planning, const TrainingSessionTemplate& t) {

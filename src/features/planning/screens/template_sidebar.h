@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vadavuv::ui {
@@ -19,6 +20,7 @@ namespace vadavuv::planning {
 
 // Templates whose title, sport name or description holds the (lower-cased) query; all for an
 // empty one; stored order.
+bool templateMatches(const TrainingSessionTemplate& t, const QString& query);
 std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingSessionTemplate>& templates,
                                                      const QString& query);
 
@@ -44,6 +46,9 @@ class TemplateListItem : public QFrame {
   // Adds a tag of that name unless the template has one (case aside); the template is updated.
   void addTag(const QString& name);
   QLineEdit* tagInput() const { return tagInput_; }
+  // Half opacity while the card is dragged; 1 otherwise.
+  void setDragFaded(bool faded);
+  qreal dragOpacity() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -59,6 +64,23 @@ class TemplateListItem : public QFrame {
   QLineEdit* tagInput_ = nullptr;
   QPoint pressPos_;
   bool pressed_ = false;
+};
+
+// A template's place in the sidebar's list: it stands at an estimated height and builds its card
+// when it first comes into view (or is asked for it).
+class TemplateCardSlot : public QWidget {
+  Q_OBJECT
+
+ public:
+  TemplateCardSlot(TrainingSessionTemplate t, int estimatedHeight, QWidget* parent = nullptr);
+  const TrainingSessionTemplate& templateRecord() const { return template_; }
+  TemplateListItem* card() const { return card_; }
+  TemplateListItem* build(const PlanningScreenContext& ctx,
+                          const std::function<void(QWidget* at, const TrainingSessionTemplate&)>& onContextMenu);
+
+ private:
+  TrainingSessionTemplate template_;
+  TemplateListItem* card_ = nullptr;
 };
 
 // The desktop page's 300-px column of templates: new, refresh, settings, search, the FIT
@@ -77,13 +99,35 @@ class TemplateSidebar : public QWidget {
 
   void setSearchText(const QString& text);
   QString searchQuery() const { return query_; }
+  // The cards shown now, in list order (built when not built yet).
   std::vector<TemplateListItem*> items() const;
+  // How many cards exist; the others wait out of view.
+  int builtCards() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void rebuild();
+  void refreshFromState();
+  // Cards are kept while their template stays the same; only new or changed ones are built.
+  void syncCards();
+  // A search shows and hides the kept cards.
+  void applyFilter();
+  // Builds the cards of the places in (or near) the list's view.
+  void buildCardsInView();
+  void scheduleBuildInView();
   PlanningScreenContext ctx_;
   Actions actions_;
   QString query_;
+  std::vector<TemplateCardSlot*> slots_;
+  std::vector<TemplateCardSlot*> shown_;
+  QScrollArea* scroll_ = nullptr;
+  bool buildScheduled_ = false;
+  QWidget* emptyState_ = nullptr;
+  quint64 cardsRevision_ = 0;
+  bool cardsBuilt_ = false;
+  std::optional<bool> fitShownFor_;
+  QString fitDirectoryFor_;
   ui::VadavuvDenseTextField* search_ = nullptr;
   QWidget* refresh_ = nullptr;
   QWidget* fitPath_ = nullptr;

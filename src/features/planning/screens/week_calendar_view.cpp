@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace vadavuv::planning {
@@ -61,6 +63,28 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
   connect(hoverTimer_, &QTimer::timeout, this, [this] {
     if (hovered_ && !card_) showHoverCard();
   });
+  scaleAnimation_ = new QVariantAnimation(this);
+  scaleAnimation_->setObjectName(QStringLiteral("hoverScale"));
+  scaleAnimation_->setDuration(kScaleMs);
+  connect(scaleAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    scale_ = v.toReal();
+    update();
+  });
+}
+
+void HoverableSessionWidget::animateScaleTo(qreal target) {
+  scaleAnimation_->stop();
+  if (qFuzzyCompare(scale_, target)) return;
+  scaleAnimation_->setStartValue(scale_);
+  scaleAnimation_->setEndValue(target);
+  scaleAnimation_->start();
+}
+
+PlannedTrainingSession HoverableSessionWidget::session() const {
+  if (ctx_.planning)
+    for (const auto& s : ctx_.planning->plannedSessions())
+      if (s.id == session_.id) return s;
+  return session_;
 }
 
 HoverableSessionWidget::~HoverableSessionWidget() {
@@ -72,6 +96,13 @@ void HoverableSessionWidget::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const auto& cs = ui::currentTheme().colorScheme;
   const QColor border = weekWorkoutTypeColor(template_.workoutType);
+  // Slightly larger while hovered, about the block's centre.
+  if (!qFuzzyCompare(scale_, 1.0)) {
+    const QPointF centre = QRectF(rect()).center();
+    p.translate(centre);
+    p.scale(scale_, scale_);
+    p.translate(-centre);
+  }
   QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
   QPainterPath path;
   path.addRoundedRect(r, 4, 4);
@@ -92,18 +123,20 @@ void HoverableSessionWidget::paintEvent(QPaintEvent*) {
 void HoverableSessionWidget::enterEvent(QEnterEvent*) {
   hovered_ = true;
   update();
+  animateScaleTo(kHoverScale);
   hoverTimer_->start();
 }
 
 void HoverableSessionWidget::leaveEvent(QEvent*) {
   hovered_ = false;
   update();
+  animateScaleTo(1.0);
   hoverTimer_->stop();
 }
 
 void HoverableSessionWidget::showHoverCard() {
   if (card_ || !window()) return;
-  card_ = new PlannedSessionHoverOverlay(this, session_, template_, ctx_.database, window());
+  card_ = new PlannedSessionHoverOverlay(this, session(), template_, ctx_.database, window());
   // However it closes, a later rest opens a fresh card.
   connect(card_, &PlannedSessionHoverOverlay::closed, this, [this] { card_.clear(); });
 }
@@ -137,7 +170,18 @@ void HoverableSessionWidget::mouseMoveEvent(QMouseEvent* event) {
   render(&pm);
   drag->setPixmap(pm);
   drag->setHotSpot(pressPos_);
+  // A faded copy stays in the slot while the block is dragged.
+  QPointer<HoverableSessionWidget> self = this;
+  auto* faded = new QGraphicsOpacityEffect(this);
+  faded->setOpacity(0.3);
+  setGraphicsEffect(faded);
   drag->exec(Qt::MoveAction);
+  if (self) setGraphicsEffect(nullptr);
+}
+
+qreal HoverableSessionWidget::dragOpacity() const {
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  return effect ? effect->opacity() : 1.0;
 }
 
 void HoverableSessionWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -188,7 +232,7 @@ void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   // while the menu and its dialogs run.
   QPointer<QWidget> anchor = window();
   const PlanningScreenContext ctx = ctx_;
-  const PlannedTrainingSession session = session_;
+  const PlannedTrainingSession session = this->session();
   const TrainingSessionTemplate t = template_;
   QTimer::singleShot(0, qApp, [anchor, ctx, session, t, globalPos] {
     if (!anchor) return;
@@ -206,13 +250,14 @@ void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   });
 }
 
-void HoverableSessionWidget::linkSession() { linkSessionFrom(window(), ctx_, session_); }
+void HoverableSessionWidget::linkSession() { linkSessionFrom(window(), ctx_, session()); }
 
 void HoverableSessionWidget::editTime() {
-  openTemplateAssignment(window(), ctx_, session_.scheduledDate.toLocalTime(), template_, session_);
+  const PlannedTrainingSession current = session();
+  openTemplateAssignment(window(), ctx_, current.scheduledDate.toLocalTime(), template_, current);
 }
 
-void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_, session_, template_); }
+void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_, session(), template_); }
 
 // ---- WeekSlot ----
 
@@ -387,7 +432,11 @@ WeekCalendarView::WeekCalendarView(const PlanningScreenContext& ctx, QWidget* pa
   scroll_->setFrameShape(QFrame::NoFrame);
   column->addWidget(scroll_, 1);
   connect(ctx_.calendar, &CalendarState::changed, this, [this] { rebuild(); });
-  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
+  // Blocks read their session's record when acted on, so only a change of templates (titles,
+  // colours) redraws the week here; moved sessions arrive through the calendar's reload.
+  connect(ctx_.planning, &PlanningState::changed, this, [this] {
+    if (templatesRevision_ != ctx_.planning->templatesRevision()) rebuild();
+  });
   rebuild();
 }
 
@@ -404,6 +453,7 @@ void WeekCalendarView::resizeEvent(QResizeEvent* event) {
 }
 
 void WeekCalendarView::rebuild() {
+  templatesRevision_ = ctx_.planning->templatesRevision();
   info_ = TimeSlotInfo::forAvailableHeight(height() - 32 - 60 - 8);
   const QDate monday = ctx_.calendar->currentWeek().date();
   const QDate today = QDate::currentDate();

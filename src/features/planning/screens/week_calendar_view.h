@@ -12,6 +12,7 @@
 
 class QScrollArea;
 class QTimer;
+class QVariantAnimation;
 
 namespace vadavuv::planning {
 
@@ -40,8 +41,17 @@ class HoverableSessionWidget : public QWidget {
                          const TimeSlotInfo& slot, const PlanningScreenContext& ctx, QWidget* parent = nullptr);
   ~HoverableSessionWidget() override;
 
-  const PlannedTrainingSession& session() const { return session_; }
+  // The planning state's record of this block's session as it is now (a background export may
+  // have stored a Garmin schedule id since the block was drawn), else the one it was drawn with.
+  PlannedTrainingSession session() const;
+  static constexpr qreal kHoverScale = 1.03;
+  static constexpr int kScaleMs = 150;
   QTimer* hoverTimer() const { return hoverTimer_; }
+  // 1.03 while the pointer is on the block, 1 otherwise, reached over 150 ms.
+  qreal hoverScale() const { return scale_; }
+  QVariantAnimation* scaleAnimation() const { return scaleAnimation_; }
+  // 0.3 while the block is dragged (the copy left in its slot); 1 otherwise.
+  qreal dragOpacity() const;
   PlannedSessionHoverOverlay* openCard() const { return card_.data(); }
   void showHoverCard();
   void removeHoverCard();
@@ -64,7 +74,10 @@ class HoverableSessionWidget : public QWidget {
   bool linked_;
   double fontSize_;
   PlanningScreenContext ctx_;
+  void animateScaleTo(qreal target);
   QTimer* hoverTimer_ = nullptr;
+  QVariantAnimation* scaleAnimation_ = nullptr;
+  qreal scale_ = 1.0;
   QPointer<PlannedSessionHoverOverlay> card_;
   bool hovered_ = false;
   QPoint pressPos_;
@@ -145,6 +158,7 @@ class WeekCalendarView : public QWidget {
   QScrollArea* scroll_ = nullptr;
   std::vector<WeekDayColumn*> columns_;
   bool scrolledOnce_ = false;
+  quint64 templatesRevision_ = 0;
 };
 
 }  // namespace vadavuv::planning

@@ -54,7 +54,7 @@ PlanningState::PlanningState(PlanningStateServices services, QObject* parent)
   checkGarminIntegration();
   if (services_.templates) {
     templateSubscription_ = services_.templates->subscribeTemplates([this](const std::vector<TrainingSessionTemplate>& list) {
-      templates_ = list;
+      setTemplates(list);
       Q_EMIT changed();
     });
   }
@@ -97,11 +97,16 @@ void PlanningState::reloadSettings() {
   Q_EMIT changed();
 }
 
+void PlanningState::setTemplates(std::vector<TrainingSessionTemplate> list) {
+  templates_ = std::move(list);
+  ++templatesRevision_;
+}
+
 void PlanningState::loadTemplates() {
   loading_ = true;
   Q_EMIT changed();
   try {
-    if (services_.templates) templates_ = services_.templates->getTemplates();
+    if (services_.templates) setTemplates(services_.templates->getTemplates());
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to load templates: ") + errorText(e));
   }

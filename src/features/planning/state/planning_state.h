@@ -68,6 +68,9 @@ class PlanningState : public QObject, public PlanningLinkActions {
   ~PlanningState() override;
 
   const std::vector<TrainingSessionTemplate>& templateList() const { return templates_; }
+  // Grows whenever the template list is replaced, so a view can tell a change of templates
+  // from one of sessions or settings without comparing the lists.
+  quint64 templatesRevision() const { return templatesRevision_; }
   const std::vector<PlannedTrainingSession>& plannedSessions() const { return plannedSessions_; }
   const std::vector<GarminWorkout>& garminWorkouts() const { return garminWorkouts_; }
   const PlanningSettings& settings() const { return settings_; }
@@ -124,7 +127,9 @@ class PlanningState : public QObject, public PlanningLinkActions {
   QDateTime now() const;
 
   PlanningStateServices services_;
+  void setTemplates(std::vector<TrainingSessionTemplate> list);
   std::vector<TrainingSessionTemplate> templates_;
+  quint64 templatesRevision_ = 0;
   std::vector<PlannedTrainingSession> plannedSessions_;
   std::vector<GarminWorkout> garminWorkouts_;
   PlanningSettings settings_;

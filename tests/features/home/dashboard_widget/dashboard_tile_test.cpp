@@ -22,6 +22,8 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -293,7 +295,9 @@ TEST_F(DashboardTileTest, MarkdownShowsItsTextOrNoContent) {
   ui::VadavuvWidgetSpecV2 spec = specOf(WidgetView::markdown);
   {
     VadavuvWidgetContentV2 content(services, controllers, spec);
-    EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("markdownText"))->text(), QStringLiteral("-"));
+    auto* body = content.findChild<ui::VadavuvMarkdownBody*>(QStringLiteral("markdownText"));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->markdownText(), QStringLiteral("-"));
   }
   spec.content = ui::WidgetContent{QString()};
   {
@@ -302,9 +306,11 @@ TEST_F(DashboardTileTest, MarkdownShowsItsTextOrNoContent) {
   }
   spec.content = ui::WidgetContent{QStringLiteral("# Plan\n\n- easy run")};
   VadavuvWidgetContentV2 content(services, controllers, spec);
-  auto* label = content.findChild<QLabel*>(QStringLiteral("markdownText"));
-  EXPECT_EQ(label->textFormat(), Qt::MarkdownText);
-  EXPECT_EQ(label->text(), QStringLiteral("# Plan\n\n- easy run"));
+  auto* body = content.findChild<ui::VadavuvMarkdownBody*>(QStringLiteral("markdownText"));
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->markdownText(), QStringLiteral("# Plan\n\n- easy run"));
+  // Drawn as markdown: the heading and the list item, not their marks.
+  EXPECT_EQ(body->plainText(), QStringLiteral("Plan\neasy run"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 #include "features/training/screens/components/details_text.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -44,23 +46,34 @@ QString NoteWidgetContent::text() const { return label_->text(); }
 
 MarkdownWidgetContent::MarkdownWidgetContent(const ui::VadavuvWidgetSpecV2& spec, QWidget* parent) : QWidget(parent) {
   const QString text = widgetContentText(spec);
-  label_ = training::styledLabel(text.trimmed().isEmpty() ? QStringLiteral("No content") : text,
-                                 ui::currentTheme().bodyMedium, nullptr);
-  label_->setObjectName(QStringLiteral("markdownText"));
-  label_->setTextFormat(text.trimmed().isEmpty() ? Qt::PlainText : Qt::MarkdownText);
-  label_->setWordWrap(true);
-  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label_->setOpenExternalLinks(true);
-  label_->setContentsMargins(16, 16, 16, 16);
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  scroll->setWidget(label_);
+  if (text.trimmed().isEmpty()) {
+    auto* label = training::styledLabel(QStringLiteral("No content"), ui::currentTheme().bodyMedium, nullptr);
+    label->setObjectName(QStringLiteral("markdownText"));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setContentsMargins(16, 16, 16, 16);
+    scroll->setWidget(label);
+    text_ = label->text();
+  } else {
+    // The assistant's markdown body: the same look, and links open only web addresses.
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* body = new ui::VadavuvMarkdownBody(holder);
+    body->setObjectName(QStringLiteral("markdownText"));
+    body->setMarkdownText(text);
+    column->addWidget(body);
+    column->addStretch(1);
+    scroll->setWidget(holder);
+    text_ = text;
+  }
   auto* layout = paddedLayout(this, 8);
   layout->addWidget(scroll);
 }
 
-QString MarkdownWidgetContent::text() const { return label_->text(); }
+QString MarkdownWidgetContent::text() const { return text_; }
 
 UnavailableWidgetContent::UnavailableWidgetContent(QWidget* parent) : QWidget(parent) {
   const auto& theme = ui::currentTheme();

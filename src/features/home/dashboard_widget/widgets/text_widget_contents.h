@@ -31,10 +31,11 @@ class MarkdownWidgetContent : public QWidget {
 
  public:
   explicit MarkdownWidgetContent(const ui::VadavuvWidgetSpecV2& spec, QWidget* parent = nullptr);
+  // The markdown shown, or "No content".
   QString text() const;
 
  private:
-  QLabel* label_;
+  QString text_;
 };
 
 // A view whose content this build cannot show yet: a plain, labelled state, not an error.

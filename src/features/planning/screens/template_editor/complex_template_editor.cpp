@@ -433,7 +433,8 @@ void ComplexTemplateEditor::buildStructure() {
   auto* previewColumn = new QVBoxLayout(previewSection_);
   previewColumn->setContentsMargins(0, 0, 0, 0);
   previewColumn->addWidget(heading(QStringLiteral("Preview"), previewSection_));
-  preview_ = new TrainingTemplateGraphWidget(phases(), 300, services_.athlete, previewSection_);
+  // Empty until the cards are made: refreshPreview() draws it once, with them.
+  preview_ = new TrainingTemplateGraphWidget({}, 300, services_.athlete, previewSection_);
   previewColumn->addWidget(preview_);
   column->addWidget(previewSection_);
   auto* row = new QHBoxLayout();

@@ -559,6 +559,21 @@ void PhaseEditor::buildSubPhases() {
   auto* list = new QVBoxLayout(subPhaseBox_);
   list->setContentsMargins(8, 12, 8, 8);
   list->setSpacing(0);
+  subEditorsBuilt_ = false;
+  if (subPhasesExpanded_) buildSubEditors();
+  subPhaseBox_->setVisible(subPhasesExpanded_);
+  column->addWidget(subPhaseBox_);
+}
+
+const std::vector<PhaseEditor*>& PhaseEditor::subPhaseEditors() const {
+  const_cast<PhaseEditor*>(this)->buildSubEditors();
+  return subEditors_;
+}
+
+void PhaseEditor::buildSubEditors() {
+  if (subEditorsBuilt_ || !subPhaseBox_) return;
+  subEditorsBuilt_ = true;
+  auto* list = static_cast<QVBoxLayout*>(subPhaseBox_->layout());
   for (int i = 0; i < static_cast<int>(subSteps_.size()); ++i) {
     Callbacks cb;
     cb.onUpdate = [this, i](const WorkoutStep& step) { updateSubPhase(i, step); };
@@ -573,8 +588,6 @@ void PhaseEditor::buildSubPhases() {
     list->addWidget(editor);
     subEditors_.push_back(editor);
   }
-  subPhaseBox_->setVisible(subPhasesExpanded_);
-  column->addWidget(subPhaseBox_);
 }
 
 void PhaseEditor::toggleDetails() {
@@ -587,6 +600,7 @@ void PhaseEditor::toggleDetails() {
 void PhaseEditor::toggleSubPhases() {
   if (!subPhaseBox_) return;
   subPhasesExpanded_ = !subPhasesExpanded_;
+  if (subPhasesExpanded_) buildSubEditors();
   subPhaseBox_->setVisible(subPhasesExpanded_);
   if (auto* toggle = details_->findChild<ui::VadavuvIconButton*>(QStringLiteral("subPhasesToggle"))) {
     toggle->setIcon(subPhasesExpanded_ ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight);

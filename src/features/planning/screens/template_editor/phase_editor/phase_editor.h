@@ -84,7 +84,8 @@ class PhaseEditor : public QWidget {
   ui::VadavuvTimeField* durationTimeField() const { return durationTime_; }
   ui::VadavuvTimeField* paceMinField() const { return paceMin_; }
   ui::VadavuvTimeField* paceMaxField() const { return paceMax_; }
-  const std::vector<PhaseEditor*>& subPhaseEditors() const { return subEditors_; }
+  // Made on first need (shown or asked for): a long template has most of them folded away.
+  const std::vector<PhaseEditor*>& subPhaseEditors() const;
   QTimer* updateTimer() const;
 
   // Reactions of the sections (what a user's choice or typing leads to).
@@ -174,6 +175,9 @@ class PhaseEditor : public QWidget {
   QLabel* repeatCaption_ = nullptr;
   QLabel* repeatUnit_ = nullptr;
   std::vector<PhaseEditor*> subEditors_;
+  bool subEditorsBuilt_ = false;
+
+  void buildSubEditors();
 };
 
 }  // namespace vadavuv::planning

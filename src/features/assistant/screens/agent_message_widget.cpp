@@ -1,0 +1,856 @@
+#include "features/assistant/screens/agent_message_widget.h"
+
+#include "features/assistant/screens/embedded_content.h"
+
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vadavuv::assistant {
+namespace {
+
+ChatWidgetViewFactory& widgetFactory() {
+  static ChatWidgetViewFactory factory;
+  return factory;
+}
+
+QColor messageAccent() { return ui::currentTheme().colorScheme.dark ? QColor(0xFFFECACA) : QColor(0xFFC2185B); }
+
+QLabel* messageLabel(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(style.font());
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  return label;
+}
+
+QFont monospace() {
+  QFont f;
+  f.setFamilies({QStringLiteral("monospace")});
+  f.setPixelSize(12);
+  return f;
+}
+
+// A selectable monospace box that scrolls past `maxHeight`.
+QWidget* jsonBox(const QString& text, int maxHeight, QWidget* parent, const QColor& tint = QColor()) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setObjectName(QStringLiteral("agentChatJson"));
+  box->setReadOnly(true);
+  box->setPlainText(text);
+  box->setFont(monospace());
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  const int lines = std::max(1, int(text.count('\n')) + 1);
+  const int h = std::min(maxHeight, lines * 17 + 12);
+  box->setFixedHeight(h);
+  if (tint.isValid()) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, tint);
+    box->setPalette(p);
+  }
+  return box;
+}
+
+// A rounded box in one colour behind its children, optionally outlined.
+class MessageCard : public QWidget {
+ public:
+  MessageCard(QColor fill, QWidget* parent, QColor border = QColor()) : QWidget(parent), fill_(std::move(fill)), border_(border) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.fillPath(path, fill_);
+    if (border_.isValid()) {
+      p.setPen(QPen(border_, 1));
+      p.drawPath(path);
+    }
+  }
+
+ private:
+  QColor fill_, border_;
+};
+
+// A clickable follow-up question in the assistant's accent.
+class QuestionPrompt : public QLabel {
+ public:
+  QuestionPrompt(const QString& text, std::function<void()> onClick, QWidget* parent)
+      : QLabel(text, parent), onClick_(std::move(onClick)) {
+    setObjectName(QStringLiteral("agentChatQuestion"));
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    setFont(ui::currentTheme().bodyMedium.font());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, messageAccent());
+    setPalette(palette);
+    setContentsMargins(4, 2, 4, 2);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+QString jsonText(const Json& map, const char* key) {
+  if (!map.is_object()) return {};
+  const auto it = map.find(key);
+  return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+bool isStreamingNow(const AgentMessage& m) { return m.isStreaming || m.status == AgentMessageStatus::streaming; }
+
+void copyToClipboard(const QString& text) {
+  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+}  // namespace
+
+void setChatWidgetViewFactory(ChatWidgetViewFactory factory) { widgetFactory() = std::move(factory); }
+
+MarkdownWidgetRegistry& MarkdownWidgetRegistry::instance() {
+  static MarkdownWidgetRegistry registry;
+  return registry;
+}
+
+void MarkdownWidgetRegistry::registerWidget(const QString& embedId, const Json& spec, const void* owner) {
+  auto& entry = entries_[embedId];
+  entry.spec = spec;
+  entry.owners.insert(owner);
+}
+
+void MarkdownWidgetRegistry::release(const void* owner) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    it->second.owners.erase(owner);
+    it = it->second.owners.empty() ? entries_.erase(it) : std::next(it);
+  }
+}
+
+std::optional<Json> MarkdownWidgetRegistry::spec(const QString& embedId) const {
+  const auto it = entries_.find(embedId);
+  if (it == entries_.end()) return std::nullopt;
+  return it->second.spec;
+}
+
+int MarkdownWidgetRegistry::holders(const QString& embedId) const {
+  const auto it = entries_.find(embedId);
+  return it == entries_.end() ? 0 : int(it->second.owners.size());
+}
+
+QString toolDisplayName(const QString& toolName) {
+  static const std::map<QString, QString> names = {
+      {QStringLiteral("vadavuv_query_tool"), QStringLiteral("Vadavuv Data Query")},
+      {QStringLiteral("get_users_sport_types_tool"), QStringLiteral("Get Sport Types")},
+      {QStringLiteral("sqlite_query_tool"), QStringLiteral("Database Query")},
+      {QStringLiteral("show_widget_tool"), QStringLiteral("Show Widget")},
+      {QStringLiteral("create_training_template_tool"), QStringLiteral("Create Training Template")},
+      {QStringLiteral("schedule_training_session_tool"), QStringLiteral("Schedule Training Session")},
+  };
+  const QString lower = toolName.toLower();
+  const auto it = names.find(lower);
+  if (it != names.end()) return it->second;
+  // Otherwise the name in words: "create_or_update_widget" reads "Create Or Update Widget".
+  QString name = lower;
+  if (name.endsWith(QStringLiteral("_tool"))) name.chop(5);
+  QStringList words = name.split('_', Qt::SkipEmptyParts);
+  for (auto& w : words) w[0] = w[0].toUpper();
+  return words.isEmpty() ? QStringLiteral("Unknown tool") : words.join(' ');
+}
+
+QString formatJsonData(const Json& value) {
+  if (value.is_null()) return QStringLiteral("null");
+  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+  try {
+    return QString::fromStdString(value.dump(2, ' ', false, Json::error_handler_t::replace));
+  } catch (const std::exception&) {
+    return QStringLiteral("null");
+  }
+}
+
+AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent)
+    : QWidget(parent), message_(message), actions_(actions) {
+  setObjectName(QStringLiteral("agentChatMessage_") + message.id);
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  rebuild();
+}
+
+AgentMessageWidget::~AgentMessageWidget() { MarkdownWidgetRegistry::instance().release(this); }
+
+QString AgentMessageWidget::structureKey() const {
+  QStringList parts;
+  parts << QString::number(int(message_.type)) << QString::number(int(message_.status))
+        << QString::number(isStreamingNow(message_)) << QString::number(message_.toolResults.size())
+        << QString::number(message_.assistantContentBlocks.size()) << QString::number(message_.attachments.size())
+        << message_.currentToolName.value_or(QString()) << message_.currentToolMessage.value_or(QString())
+        << QString::number(message_.planSteps.size()) << QString::number(message_.renderedWidgets.size());
+  for (const auto& call : message_.pendingToolCalls) parts << call.id << QString::number(int(call.status));
+  if (!message_.thinkingSteps.empty() && isStreamingNow(message_)) parts << message_.thinkingSteps.back().title;
+  if (message_.confirmationRequest) parts << QString::fromStdString(message_.confirmationRequest->dump());
+  // The embedded pieces in order; the markdown between them only by count.
+  if (message_.type != AgentMessageType::user) {
+    for (const auto& piece : embed::splitEmbeddedContent(message_.content)) {
+      parts << QString::number(int(piece.kind));
+      if (piece.kind != embed::Piece::Kind::markdown) parts << piece.widgetId << piece.configJson.value_or(QString()) << piece.text;
+    }
+  } else {
+    parts << message_.content;
+  }
+  return parts.join(QChar(0x1F));
+}
+
+void AgentMessageWidget::setMessage(const AgentMessage& message) {
+  if (message == message_) return;
+  message_ = message;
+  if (structureKey() == key_) {
+    updateTexts();
+    return;
+  }
+  rebuild();
+}
+
+QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString& text) {
+  auto* body = new ui::VadavuvMarkdownBody(piece.holder);
+  body->setObjectName(QStringLiteral("agentChatAssistantText"));
+  auto style = ui::createVadavuvMarkdownStyleSheet();
+  style.text = piece.color;
+  body->setStyleSheetData(style);
+  body->setMarkdownText(text);
+  piece.holder->layout()->addWidget(body);
+  body->show();
+  piece.bodies.push_back(body);
+  return body;
+}
+
+void AgentMessageWidget::updateTexts() {
+  std::vector<QStringList> texts;
+  for (const auto& piece : embed::splitEmbeddedContent(message_.content)) {
+    if (piece.kind == embed::Piece::Kind::markdown) texts.push_back(embed::splitParagraphs(piece.text));
+  }
+  if (texts.size() != markdownPieces_.size()) {
+    rebuild();
+    return;
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    auto& piece = markdownPieces_[i];
+    if (!piece.holder || texts[i].size() < qsizetype(piece.bodies.size())) {
+      rebuild();
+      return;
+    }
+    // Earlier paragraphs rarely change; the last one grows; new ones are appended.
+    for (qsizetype b = 0; b < texts[i].size(); ++b) {
+      if (b < qsizetype(piece.bodies.size())) {
+        if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[size_t(b)].data())) body->setMarkdownText(texts[i][b]);
+      } else {
+        addMarkdownBody(piece, texts[i][b]);
+      }
+    }
+  }
+}
+
+void AgentMessageWidget::rebuild() {
+  ++rebuilds_;
+  key_ = structureKey();
+  // Embedded views survive the rebuild: they move into the new content.
+  for (auto& [id, view] : embedViews_) {
+    if (view) view->setParent(nullptr);
+  }
+  if (content_) {
+    column_->removeWidget(content_);
+    delete content_;
+  }
+  markdownPieces_.clear();
+  MarkdownWidgetRegistry::instance().release(this);
+  content_ = message_.type == AgentMessageType::user ? buildUser(this) : buildAssistant(this);
+  column_->addWidget(content_);
+  content_->show();
+  // Views not used any more go now.
+  for (auto it = embedViews_.begin(); it != embedViews_.end();) {
+    if (it->second && !it->second->parent()) {
+      delete it->second.data();
+      it = embedViews_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+QWidget* AgentMessageWidget::buildUser(QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* row = new QWidget(parent);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  rowLayout->addStretch(1);
+  auto* bubble = new MessageCard(theme.colorScheme.primaryContainer, row);
+  bubble->setObjectName(QStringLiteral("agentChatUserMessage"));
+  bubble->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  auto* column = new QVBoxLayout(bubble);
+  column->setContentsMargins(12, 8, 12, 8);
+  column->setSpacing(4);
+  auto* label = messageLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
+  label->setObjectName(QStringLiteral("agentChatUserText"));
+  column->addWidget(label);
+  for (const auto& attachment : message_.attachments) {
+    auto* chip = messageLabel(QStringLiteral("📎 ") + (attachment.title.isEmpty() ? attachment.id : attachment.title), theme.labelSmall,
+                           theme.colorScheme.onPrimaryContainer, bubble);
+    chip->setObjectName(QStringLiteral("agentChatMessageAttachment"));
+    column->addWidget(chip);
+  }
+  rowLayout->addWidget(bubble);
+  auto* outer = new QWidget(parent);
+  auto* outerColumn = new QVBoxLayout(outer);
+  outerColumn->setContentsMargins(0, 0, 0, 0);
+  outerColumn->setSpacing(2);
+  outerColumn->addWidget(row);
+  outerColumn->addWidget(buildActions(outer), 0, Qt::AlignRight);
+  return outer;
+}
+
+QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  if (!spec) {
+    auto* card = messageLabel(QStringLiteral("Widget Parse Error: ") + embedId + QStringLiteral("\nWidget not found"), theme.labelSmall,
+                           theme.colorScheme.error, parent);
+    card->setObjectName(QStringLiteral("agentChatWidgetError"));
+    return card;
+  }
+  const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
+  if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
+    it->second->setParent(parent);
+    it->second->show();
+    return it->second;
+  }
+  auto* card = new MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatWidget"));
+  card->setProperty("embedId", embedId);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 8, 6, 8);
+  column->setSpacing(6);
+  auto* header = new QHBoxLayout;
+  QString title = jsonText(*spec, "title");
+  if (title.isEmpty()) title = jsonText(*spec, "name");
+  if (title.isEmpty()) title = QStringLiteral("Untitled widget");
+  auto* titleLabel = messageLabel(title, theme.titleSmall, theme.colorScheme.onSurface, card);
+  titleLabel->setObjectName(QStringLiteral("agentChatWidgetTitle"));
+  header->addWidget(titleLabel, 1);
+  if (actions_) {
+    for (const auto& action : actions_->widgetActions) {
+      auto* button = new ui::VadavuvIconButton(ui::LucideIcon::layoutDashboard, 14, true, card);
+      button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
+      button->setTooltipText(action.tooltip);
+      auto handler = action.onPressed;
+      const Json widget = *spec;
+      button->setOnPressed([handler, widget] {
+        if (handler) handler(widget);
+      });
+      header->addWidget(button);
+    }
+  }
+  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, card);
+  copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
+  copy->setTooltipText(QStringLiteral("Copy configuration"));
+  const QString config = formatJsonData(*spec);
+  QPointer<QWidget> self(this);
+  copy->setOnPressed([config, self] {
+    copyToClipboard(config);
+    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Widget configuration copied to clipboard"));
+  });
+  header->addWidget(copy);
+  column->addLayout(header);
+  QWidget* view = nullptr;
+  if (widgetFactory()) {
+    try {
+      view = widgetFactory()(*spec, card);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error building widget ") + embedId, QString::fromUtf8(e.what()));
+    }
+  }
+  if (view) {
+    view->setMinimumHeight(std::max(view->minimumHeight(), 180));
+    column->addWidget(view);
+  } else {
+    QString kind = jsonText(*spec, "view");
+    if (kind.isEmpty() && spec->contains("presentation")) kind = jsonText((*spec)["presentation"], "view");
+    if (!kind.isEmpty()) column->addWidget(messageLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
+  }
+  embedViews_[key] = card;
+  return card;
+}
+
+QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("agentChatConfirmation"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 4, 0, 4);
+  column->setSpacing(6);
+  const QString prompt = jsonText(request, "confirmationPrompt");
+  if (!prompt.isEmpty()) column->addWidget(messageLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
+  const QString status = jsonText(request, "status");
+  const QString selected = jsonText(request, "selectedOptionId");
+  const auto options = request.find("confirmationOptions");
+  if (options == request.end() || !options->is_array()) return box;
+  for (const auto& option : *options) {
+    const QString id = jsonText(option, "id");
+    const QString label = jsonText(option, "label");
+    auto* button = new ui::VadavuvOutlinedButton(label, box);
+    button->setObjectName(QStringLiteral("agentChatConfirmationOption_") + id);
+    button->setTextColor(messageAccent());
+    const bool open = status.isEmpty() || status == QLatin1String("pending") || status == QLatin1String("failed");
+    button->setEnabled(open || id == selected);
+    const QString messageId = message_.id;
+    const AgentMessageActions* actions = actions_;
+    if (open) {
+      button->setOnPressed([actions, messageId, id, label] {
+        if (actions && actions->confirm) actions->confirm(messageId, id, label);
+      });
+    }
+    column->addWidget(button, 0, Qt::AlignLeft);
+  }
+  return box;
+}
+
+QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* box = new QWidget(parent);
+  box->setObjectName(message_.type == AgentMessageType::error ? QStringLiteral("agentChatErrorMessage")
+                                                               : QStringLiteral("agentChatAssistantMessage"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  auto* name = messageLabel(QStringLiteral("vadavuv.ai"), theme.labelMedium, messageAccent(), box);
+  name->setObjectName(QStringLiteral("agentChatAssistantName"));
+  column->addWidget(name);
+  const bool streaming = isStreamingNow(message_);
+  if (streaming && !message_.thinkingSteps.empty()) {
+    auto* thinking = messageLabel(message_.thinkingSteps.back().title, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
+    thinking->setObjectName(QStringLiteral("agentChatThinking"));
+    column->addWidget(thinking);
+  }
+  if (!message_.planSteps.empty()) {
+    QStringList lines;
+    for (const auto& step : message_.planSteps) {
+      const QString mark = step.status == PlanStepStatus::completed ? QStringLiteral("✓")
+                           : step.status == PlanStepStatus::inProgress ? QStringLiteral("›")
+                                                                      : QStringLiteral("○");
+      lines << mark + QStringLiteral(" ") + step.title;
+    }
+    auto* plan = messageLabel(lines.join('\n'), theme.labelMedium, theme.colorScheme.onSurfaceVariant, box);
+    plan->setObjectName(QStringLiteral("agentChatPlan"));
+    column->addWidget(plan);
+  }
+  // The text with its embedded widgets and questions, in reading order.
+  const QColor textColor = message_.type == AgentMessageType::error || message_.status == AgentMessageStatus::failed
+                               ? theme.colorScheme.error
+                               : theme.colorScheme.onSurface;
+  auto addMarkdown = [&](const QString& text) {
+    MarkdownPiece piece;
+    piece.holder = new QWidget(box);
+    piece.holder->setObjectName(QStringLiteral("agentChatMarkdownPiece"));
+    auto* pieceColumn = new QVBoxLayout(piece.holder);
+    pieceColumn->setContentsMargins(0, 0, 0, 0);
+    pieceColumn->setSpacing(8);
+    piece.color = textColor;
+    const QStringList paragraphs = embed::splitParagraphs(text);
+    for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
+    if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
+    column->addWidget(piece.holder);
+    markdownPieces_.push_back(std::move(piece));
+  };
+  const auto pieces = embed::splitEmbeddedContent(message_.content);
+  for (const auto& piece : pieces) {
+    switch (piece.kind) {
+      case embed::Piece::Kind::markdown:
+        addMarkdown(piece.text);
+        break;
+      case embed::Piece::Kind::widget: {
+        std::optional<Json> spec;
+        if (piece.configJson) {
+          try {
+            const Json parsed = Json::parse(embed::stripJsonComments(*piece.configJson).toStdString());
+            if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
+            spec = parsed;
+            MarkdownWidgetRegistry::instance().registerWidget(piece.widgetId, parsed, this);
+          } catch (const std::exception& e) {
+            getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + QString::fromUtf8(e.what()));
+            auto* error = messageLabel(QStringLiteral("Widget Parse Error: ") + piece.widgetId + QStringLiteral("\n") + QString::fromUtf8(e.what()),
+                                    theme.labelSmall, theme.colorScheme.error, box);
+            error->setObjectName(QStringLiteral("agentChatWidgetError"));
+            column->addWidget(error);
+            break;
+          }
+        } else {
+          spec = MarkdownWidgetRegistry::instance().spec(piece.widgetId);
+        }
+        column->addWidget(buildWidgetView(piece.widgetId, spec, box));
+        break;
+      }
+      case embed::Piece::Kind::question: {
+        const AgentMessageActions* actions = actions_;
+        const QString prompt = piece.prompt;
+        column->addWidget(new QuestionPrompt(piece.text, [actions, prompt] {
+          if (actions && actions->injectText) actions->injectText(prompt);
+        }, box));
+        break;
+      }
+    }
+  }
+  if (pieces.empty() && streaming) addMarkdown(QString());
+  // Structured blocks carry the same things outside the text.
+  for (const auto& block : message_.assistantContentBlocks) {
+    if (block.kind == AssistantContentBlock::Kind::text && !block.text.isEmpty()) {
+      auto* body = new ui::VadavuvMarkdownBody(box);
+      body->setObjectName(QStringLiteral("agentChatAssistantBlockText"));
+      body->setMarkdownText(block.text);
+      column->addWidget(body);
+    } else if (block.kind == AssistantContentBlock::Kind::widget) {
+      std::optional<Json> spec = block.widgetConfig;
+      if (spec) {
+        MarkdownWidgetRegistry::instance().registerWidget(block.widgetId, *spec, this);
+      } else {
+        spec = MarkdownWidgetRegistry::instance().spec(block.widgetId);
+      }
+      column->addWidget(buildWidgetView(block.widgetId, spec, box));
+    } else if (block.kind == AssistantContentBlock::Kind::questionPrompt) {
+      QString text = jsonText(block.model, "text");
+      QString prompt = jsonText(block.model, "prompt");
+      if (prompt.isEmpty()) prompt = text;
+      const AgentMessageActions* actions = actions_;
+      column->addWidget(new QuestionPrompt(text, [actions, prompt] {
+        if (actions && actions->injectText) actions->injectText(prompt);
+      }, box));
+    }
+  }
+  // Widgets the show-widget tool built for this message while the chat is open.
+  for (const auto& rendered : message_.renderedWidgets) {
+    MarkdownWidgetRegistry::instance().registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
+    column->addWidget(buildWidgetView(rendered.widgetId, rendered.vadavuvWidget, box));
+  }
+  // Widgets that the widget tool showed, from its calls' arguments.
+  for (const auto& result : message_.toolResults) {
+    if (!result.arguments) continue;
+    if (const auto w = result.arguments->find("vadavuv_widget"); w != result.arguments->end() && w->is_object()) {
+      column->addWidget(buildWidgetView(jsonText(*w, "id").isEmpty() ? result.toolCallId.value_or(result.toolName) : jsonText(*w, "id"), *w, box));
+    }
+  }
+  for (size_t i = 0; i < message_.toolResults.size(); ++i) column->addWidget(buildToolResult(message_.toolResults[i], int(i), box));
+  if (message_.status == AgentMessageStatus::toolProgress && message_.currentToolName) {
+    QString text = message_.currentToolMessage.value_or(QStringLiteral("Running ") + toolDisplayName(*message_.currentToolName));
+    if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
+      text += QStringLiteral(" (%1 / %2)").arg(*message_.currentToolIndex + 1).arg(*message_.totalTools);
+    }
+    auto* progress = messageLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
+    progress->setObjectName(QStringLiteral("agentChatToolProgress"));
+    column->addWidget(progress);
+  }
+  if (std::any_of(message_.pendingToolCalls.begin(), message_.pendingToolCalls.end(),
+                  [](const PendingToolCall& c) { return c.status == ToolCallApprovalStatus::pending; })) {
+    column->addWidget(buildApprovalCard(box));
+  }
+  if (message_.confirmationRequest && message_.confirmationRequest->is_object()) {
+    column->addWidget(buildConfirmation(*message_.confirmationRequest, box));
+  }
+  if (!streaming) column->addWidget(buildActions(box), 0, Qt::AlignLeft);
+  return box;
+}
+
+QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  std::vector<const PendingToolCall*> pending;
+  for (const auto& call : message_.pendingToolCalls) {
+    if (call.status == ToolCallApprovalStatus::pending) pending.push_back(&call);
+  }
+  auto* card = new MessageCard(theme.colorScheme.surfaceContainer, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatApprovalCard"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(12, 10, 12, 10);
+  column->setSpacing(8);
+  auto* header = new QHBoxLayout;
+  header->addWidget(messageLabel(QStringLiteral("Tool Approval Required"), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
+  const AgentMessageActions* actions = actions_;
+  if (pending.size() > 1) {
+    std::vector<QString> ids;
+    for (const auto* call : pending) ids.push_back(call->id);
+    auto* rejectAll = new ui::VadavuvButtonDestructive(QStringLiteral("Reject All"), card);
+    rejectAll->setObjectName(QStringLiteral("agentChatRejectAll"));
+    rejectAll->setOnPressed([actions, ids] {
+      if (!actions || !actions->reject) return;
+      for (const auto& id : ids) actions->reject(id, std::nullopt);
+    });
+    header->addWidget(rejectAll);
+    auto* approveAll = new ui::VadavuvButton(QStringLiteral("Approve All"), card);
+    approveAll->setObjectName(QStringLiteral("agentChatApproveAll"));
+    approveAll->setOnPressed([actions, ids] {
+      if (!actions || !actions->approve) return;
+      for (const auto& id : ids) actions->approve(id);
+    });
+    header->addWidget(approveAll);
+  }
+  column->addLayout(header);
+  const int n = int(pending.size());
+  column->addWidget(messageLabel(QStringLiteral("The following %1 tool%2 require%3 your approval before execution.")
+                                  .arg(n)
+                                  .arg(n == 1 ? QString() : QStringLiteral("s"))
+                                  .arg(n == 1 ? QStringLiteral("s") : QString()),
+                              theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
+  QPointer<AgentMessageWidget> self(this);
+  for (const auto* call : pending) {
+    const QString id = call->id;
+    auto* callCard = new MessageCard(theme.colorScheme.surface, card, theme.colorScheme.outlineVariant);
+    callCard->setObjectName(QStringLiteral("agentChatApproval_") + id);
+    auto* callColumn = new QVBoxLayout(callCard);
+    callColumn->setContentsMargins(10, 8, 10, 8);
+    callColumn->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(messageLabel(toolDisplayName(call->toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
+    if (call->description) titles->addWidget(messageLabel(*call->description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
+    top->addLayout(titles, 1);
+    const bool expanded = expandedCalls_[id];
+    auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
+    toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
+    toggle->setTooltipText(QStringLiteral("Tool call details"));
+    toggle->setOnPressed([self, id] {
+      QTimer::singleShot(0, self, [self, id] {
+        if (!self) return;
+        self->expandedCalls_[id] = !self->expandedCalls_[id];
+        self->rebuild();
+      });
+    });
+    top->addWidget(toggle);
+    callColumn->addLayout(top);
+    if (expanded && !call->arguments.empty()) {
+      auto* paramsRow = new QHBoxLayout;
+      paramsRow->addWidget(messageLabel(QStringLiteral("Parameters:"), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
+      auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
+      copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
+      copy->setTooltipText(QStringLiteral("Copy arguments"));
+      const QString args = formatJsonData(call->arguments);
+      copy->setOnPressed([self, args] {
+        copyToClipboard(args);
+        if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Arguments copied to clipboard"));
+      });
+      paramsRow->addWidget(copy);
+      callColumn->addLayout(paramsRow);
+      callColumn->addWidget(jsonBox(args, 240, callCard));
+    }
+    if (!rejectingCalls_[id]) {
+      auto* buttons = new QHBoxLayout;
+      auto* reject = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
+      reject->setObjectName(QStringLiteral("agentChatReject"));
+      reject->setIcon(ui::LucideIcon::triangleAlert);
+      reject->setOnPressed([self, id] {
+        QTimer::singleShot(0, self, [self, id] {
+          if (!self) return;
+          self->rejectingCalls_[id] = true;
+          self->rebuild();
+        });
+      });
+      auto* approve = new ui::VadavuvButton(QStringLiteral("Approve"), callCard);
+      approve->setObjectName(QStringLiteral("agentChatApprove"));
+      approve->setIcon(ui::LucideIcon::check);
+      approve->setOnPressed([self, actions, id] {
+        // The card goes with the decision; the click finishes first.
+        QTimer::singleShot(0, self, [actions, id] {
+          if (actions && actions->approve) actions->approve(id);
+        });
+      });
+      buttons->addWidget(reject, 1);
+      buttons->addWidget(approve, 1);
+      callColumn->addLayout(buttons);
+      auto* always = new ui::VadavuvOutlinedButton(QStringLiteral("Approve & Don't Ask Again"), callCard);
+      always->setObjectName(QStringLiteral("agentChatApproveDontAsk"));
+      always->setOnPressed([self, actions, id] {
+        QTimer::singleShot(0, self, [actions, id] {
+          if (actions && actions->approveAndDontAskAgain) actions->approveAndDontAskAgain(id);
+        });
+      });
+      callColumn->addWidget(always);
+    } else {
+      callColumn->addWidget(messageLabel(QStringLiteral("Provide instructions to AI (optional):"), theme.labelMedium,
+                                      theme.colorScheme.onSurface, callCard));
+      auto* field = new QPlainTextEdit(callCard);
+      field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
+      field->setPlaceholderText(QStringLiteral("e.g., Use a different query approach..."));
+      field->setPlainText(instructions_[id]);
+      field->setFixedHeight(field->fontMetrics().lineSpacing() * 2 + 16);
+      connect(field, &QPlainTextEdit::textChanged, this, [this, field, id] { instructions_[id] = field->toPlainText(); });
+      callColumn->addWidget(field);
+      QTimer::singleShot(0, field, [field] { field->setFocus(); });
+      auto* buttons = new QHBoxLayout;
+      auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), callCard);
+      cancel->setObjectName(QStringLiteral("agentChatRejectCancel"));
+      cancel->setOnPressed([self, id] {
+        QTimer::singleShot(0, self, [self, id] {
+          if (!self) return;
+          self->rejectingCalls_[id] = false;
+          self->rebuild();
+        });
+      });
+      auto* confirm = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
+      confirm->setObjectName(QStringLiteral("agentChatRejectConfirm"));
+      confirm->setOnPressed([self, actions, id] {
+        QTimer::singleShot(0, self, [self, actions, id] {
+          if (!self) return;
+          const QString text = self->instructions_[id].trimmed();
+          if (actions && actions->reject) actions->reject(id, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+        });
+      });
+      buttons->addWidget(cancel, 1);
+      buttons->addWidget(confirm, 1);
+      callColumn->addLayout(buttons);
+    }
+    column->addWidget(callCard);
+  }
+  return card;
+}
+
+QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int index, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* card = new MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatToolResult"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 6, 6, 6);
+  column->setSpacing(4);
+  auto* row = new QHBoxLayout;
+  auto* mark = messageLabel(result.success ? QStringLiteral("✓") : QStringLiteral("✕"), theme.labelLarge,
+                         result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card);
+  mark->setObjectName(result.success ? QStringLiteral("agentChatToolResultOk") : QStringLiteral("agentChatToolResultFailed"));
+  row->addWidget(mark, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(messageLabel(result.toolName, theme.labelMedium, theme.colorScheme.onSurface, card));
+  if (result.messageToUser && !result.messageToUser->isEmpty()) {
+    auto* message = messageLabel(*result.messageToUser, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
+    message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
+    texts->addWidget(message);
+  }
+  if (result.toolName.toLower().contains(QStringLiteral("query")) && result.metadata) {
+    const auto warnings = result.metadata->find("validationWarnings");
+    if (warnings != result.metadata->end() && warnings->is_array() && !warnings->empty()) {
+      texts->addWidget(messageLabel(QStringLiteral("%1 warnings").arg(warnings->size()), theme.labelSmall, QColor(0xFFFB8C00), card));
+    }
+  }
+  row->addLayout(texts, 1);
+  const QString key = QString::number(index);
+  const bool open = expandedResults_[key];
+  auto* toggle = new ui::VadavuvIconButton(open ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
+  toggle->setObjectName(QStringLiteral("agentChatToolResultDetails"));
+  toggle->setTooltipText(QStringLiteral("Tool call details"));
+  QPointer<AgentMessageWidget> self(this);
+  toggle->setOnPressed([self, key] {
+    QTimer::singleShot(0, self, [self, key] {
+      if (!self) return;
+      self->expandedResults_[key] = !self->expandedResults_[key];
+      self->rebuild();
+    });
+  });
+  row->addWidget(toggle, 0, Qt::AlignTop);
+  column->addLayout(row);
+  if (open) {
+    column->addWidget(messageLabel(QStringLiteral("Tool Call Information:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+    column->addWidget(messageLabel(QStringLiteral("Tool Name: ") + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
+    column->addWidget(messageLabel(QStringLiteral("Status: ") + (result.success ? QStringLiteral("Success") : QStringLiteral("Failed")),
+                                theme.labelSmall, result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card));
+    column->addWidget(messageLabel(QStringLiteral("Executed At: ") + isoText(result.timestamp), theme.labelSmall,
+                                theme.colorScheme.onSurfaceVariant, card));
+    const QString args = result.arguments && !result.arguments->empty() ? formatJsonData(*result.arguments) : QString();
+    if (!args.isEmpty()) {
+      column->addWidget(messageLabel(QStringLiteral("Tool Arguments:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+      column->addWidget(jsonBox(args, 200, card));
+    }
+    if (!result.result.is_null() || !result.arguments) {
+      const QString text = formatJsonData(result.result);
+      if (text != args) {
+        column->addWidget(messageLabel(QStringLiteral("Tool Result:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+        auto* box = jsonBox(text, 200, card);
+        box->setObjectName(QStringLiteral("agentChatToolResultJson"));
+        column->addWidget(box);
+      }
+    }
+    if (result.error) {
+      column->addWidget(messageLabel(QStringLiteral("Error:"), theme.labelMedium, theme.colorScheme.error, card));
+      column->addWidget(jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
+    }
+    if (result.metadata && !result.metadata->empty()) {
+      column->addWidget(messageLabel(QStringLiteral("Additional Metadata:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+      column->addWidget(jsonBox(formatJsonData(*result.metadata), 150, card));
+    }
+  }
+  return card;
+}
+
+QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("agentChatMessageActions"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  QPointer<AgentMessageWidget> self(this);
+  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 13, true, row);
+  copy->setObjectName(QStringLiteral("agentChatCopyMessage"));
+  copy->setTooltipText(QStringLiteral("Copy"));
+  const QString text = message_.content;
+  copy->setOnPressed([self, text] {
+    copyToClipboard(text);
+    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Message copied to clipboard"));
+  });
+  layout->addWidget(copy);
+  const AgentMessageActions* actions = actions_;
+  const QString id = message_.id;
+  if (message_.type == AgentMessageType::user) {
+    auto* retry = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 13, true, row);
+    retry->setObjectName(QStringLiteral("agentChatRetry"));
+    retry->setTooltipText(QStringLiteral("Retry"));
+    retry->setOnPressed([self, actions, id] {
+      QTimer::singleShot(0, self, [actions, id] {
+        if (actions && actions->retry) actions->retry(id);
+      });
+    });
+    layout->addWidget(retry);
+  }
+  auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 13, true, row);
+  remove->setObjectName(QStringLiteral("agentChatDelete"));
+  remove->setTooltipText(QStringLiteral("Delete"));
+  remove->setOnPressed([self, actions, id] {
+    QTimer::singleShot(0, self, [actions, id] {
+      if (actions && actions->remove) actions->remove(id);
+    });
+  });
+  layout->addWidget(remove);
+  if (message_.processingTimeMs && message_.type != AgentMessageType::user) {
+    layout->addSpacing(6);
+    layout->addWidget(messageLabel(QStringLiteral("%1 s").arg(double(*message_.processingTimeMs) / 1000.0, 0, 'f', 1),
+                                ui::currentTheme().labelSmall, ui::currentTheme().colorScheme.onSurfaceVariant, row));
+  }
+  return row;
+}
+
+}  // namespace vadavuv::assistant

@@ -1,0 +1,74 @@
+#include "features/assistant/screens/chat_history_text.h"
+
+#include <QDateTime>
+
+namespace vadavuv::assistant {
+
+QString conversationToPlainText(const AgentConversation& conversation) {
+  QString out;
+  out += QStringLiteral("Conversation: ") + conversation.title + '\n';
+  out += QStringLiteral("Created: ") + isoText(conversation.createdAt) + '\n';
+  out += QStringLiteral("Updated: ") + isoText(conversation.updatedAt) + '\n';
+  for (const auto& message : conversation.messages) {
+    if (message.type != AgentMessageType::user && message.type != AgentMessageType::assistant) continue;
+    out += '\n';
+    out += (message.type == AgentMessageType::user ? QStringLiteral("User") : QStringLiteral("Assistant")) +
+           QStringLiteral(" (") + isoText(message.timestamp) + QStringLiteral(")\n");
+    out += (message.content.trimmed().isEmpty() ? QStringLiteral("(empty)") : message.content) + '\n';
+    if (!message.attachments.empty()) {
+      out += QStringLiteral("\nAttachments:\n");
+      for (const auto& a : message.attachments) out += QStringLiteral("- ") + (a.title.isEmpty() ? a.id : a.title) + '\n';
+    }
+    if (!message.toolResults.empty()) {
+      out += QStringLiteral("\nTool Results:\n");
+      for (const auto& r : message.toolResults) {
+        Json entry = Json::object();
+        entry["tool"] = r.toolName.toStdString();
+        entry["success"] = r.success;
+        if (r.arguments && !r.arguments->empty()) entry["arguments"] = *r.arguments;
+        if (!r.result.is_null()) entry["result"] = r.result;
+        if (r.error) entry["error"] = r.error->toStdString();
+        if (r.messageToUser) entry["messageToUser"] = r.messageToUser->toStdString();
+        out += QString::fromStdString(entry.dump(2, ' ', false, Json::error_handler_t::replace)) + '\n';
+      }
+    }
+  }
+  while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+  return out;
+}
+
+std::vector<std::pair<QString, std::vector<ConversationMetadata>>> groupConversationsByDate(
+    const std::vector<ConversationMetadata>& conversations, const QDate& today) {
+  const QDate yesterday = today.addDays(-1);
+  const QDate weekStart = today.addDays(-(today.dayOfWeek() - 1));
+  std::vector<std::pair<QString, std::vector<ConversationMetadata>>> groups = {
+      {QStringLiteral("Today"), {}}, {QStringLiteral("Yesterday"), {}}, {QStringLiteral("This Week"), {}}, {QStringLiteral("Older"), {}}};
+  for (const auto& c : conversations) {
+    const DateTime local = c.updatedAt.toLocal();
+    const QDate day(local.year(), local.month(), local.day());
+    if (day == today) {
+      groups[0].second.push_back(c);
+    } else if (day == yesterday) {
+      groups[1].second.push_back(c);
+    } else if (day >= weekStart) {
+      groups[2].second.push_back(c);
+    } else {
+      groups[3].second.push_back(c);
+    }
+  }
+  std::erase_if(groups, [](const auto& g) { return g.second.empty(); });
+  return groups;
+}
+
+std::vector<ConversationMetadata> searchConversations(const std::vector<ConversationMetadata>& conversations,
+                                                      const QString& query) {
+  if (query.isEmpty()) return conversations;
+  const QString q = query.toLower();
+  std::vector<ConversationMetadata> out;
+  for (const auto& c : conversations) {
+    if (c.title.toLower().contains(q) || (c.preview && c.preview->toLower().contains(q))) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace vadavuv::assistant

@@ -1,0 +1,116 @@
+#include "vadavuv_app/assistant_chat_wiring.h"
+
+#include "dependency_injection/service_registry.h"
+#include "features/assistant/agent_chat_session.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_message_widget.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "navigation/commands/command_services.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/page_table.h"
+#include "navigation/sign_in_state.h"
+#include "navigation/vadavuv_navigator.h"
+
+#include <QDateTime>
+#include <QVBoxLayout>
+
+namespace vadavuv::app {
+namespace {
+
+using navigation::MainNavigationController;
+
+class ChatAssistantLauncher : public ui::components::AssistantLauncher {
+ public:
+  ChatAssistantLauncher(ServiceRegistry& registry, std::weak_ptr<MainNavigationController> navigation)
+      : registry_(registry), navigation_(std::move(navigation)) {}
+
+  void ask(const QString& text) override {
+    auto navigation = navigation_.lock();
+    if (navigation && navigation->isMobileLayout()) {
+      navigation->handleScreenChanged(MainNavigationController::pageToTab(navigation::kAssistantPage, navigation->aiFeaturesEnabled()));
+      return;
+    }
+    assistant::AgentChatAppOptions options;
+    // Every question from the palette is a chat of its own.
+    options.chatInstanceKey = QStringLiteral("agent_chat_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    options.showAppBar = true;
+    options.startNewConversation = true;
+    options.initialMessage = text.trimmed();
+    options.autoSendInitialMessage = true;
+    options.showSuggestionChips = true;
+    options.inputAtBottomWhenEmpty = false;
+    options.keepSessionOnDispose = true;
+    options.widgetMode = QStringLiteral("embed");
+    auto* chat = new assistant::AgentChatApp(registry_.tryFind<assistant::AgentChatSessionStore>(), std::move(options));
+    chat->setObjectName(QStringLiteral("assistantDetailChat"));
+    navigation::VadavuvNavigator::to(chat, QStringLiteral("vadavuv.ai"));
+  }
+
+ private:
+  ServiceRegistry& registry_;
+  std::weak_ptr<MainNavigationController> navigation_;
+};
+
+// A widget the assistant shows: the dashboards' tile content over controllers of its own, so the
+// chat never touches a dashboard tile's controller and its controllers go with the view.
+class ChatWidgetView : public QWidget {
+ public:
+  ChatWidgetView(const home::DashboardWidgetServices& services, const ui::VadavuvWidgetSpecV2& spec, QWidget* parent)
+      : QWidget(parent), controllers_(std::make_unique<ui::components::WidgetControllerRegistry>()) {
+    setObjectName(QStringLiteral("agentChatWidgetView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QString tag = QStringLiteral("chat_embed_") + spec.id + QStringLiteral("_") +
+                        QString::number(reinterpret_cast<quintptr>(this), 16);
+    tile_ = new home::VadavuvWidgetWidget(services, *controllers_, spec, false, tag, this);
+    column->addWidget(tile_);
+    setMinimumHeight(220);
+  }
+  ~ChatWidgetView() override {
+    // The tile reads the controllers while it goes.
+    delete tile_;
+  }
+
+ private:
+  std::unique_ptr<ui::components::WidgetControllerRegistry> controllers_;
+  QWidget* tile_ = nullptr;
+};
+
+}  // namespace
+
+QWidget* buildAssistantPage(ServiceRegistry& registry) {
+  assistant::AgentChatAppOptions options;
+  options.chatInstanceKey = QStringLiteral("agent_chat_global");
+  options.showAppBar = false;
+  options.startNewConversation = false;
+  options.autoSendInitialMessage = true;
+  options.showSuggestionChips = true;
+  options.inputAtBottomWhenEmpty = false;
+  options.keepSessionOnDispose = true;
+  options.widgetMode = QStringLiteral("embed");
+  auto* chat = new assistant::AgentChatApp(registry.tryFind<assistant::AgentChatSessionStore>(), std::move(options));
+  chat->setObjectName(QStringLiteral("assistantPageChat"));
+  return chat;
+}
+
+void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<MainNavigationController> navigation) {
+  ServiceRegistry* reg = &registry;
+  assistant::setChatWidgetViewFactory([reg](const Json& map, QWidget* parent) -> QWidget* {
+    ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(map);
+    if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
+    return new ChatWidgetView(home::dashboardWidgetServicesFrom(*reg), spec, parent);
+  });
+  // The chat's sign-in notice (setChatSignInCheck) stays off for now: the template editor's and the
+  // tools' chats are driven signed out, and the backend answers them.
+  if (auto signIn = registry.tryFind<navigation::SignInState>()) {
+    QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
+  }
+  if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;
+  if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
+  registry.put<ui::components::AssistantLauncher>(std::make_shared<ChatAssistantLauncher>(registry, std::move(navigation)));
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::navigation {
+class MainNavigationController;
+}
+
+namespace vadavuv::app {
+
+// The navigation's "vadavuv.ai" page: the chat the metrics page's panel shares.
+QWidget* buildAssistantPage(ServiceRegistry& registry);
+
+// The palette's "Ask vadavuv.ai": a detail window with a fresh chat that sends the question, or
+// the assistant tab on a phone-sized window. Also tells the chats whether the user is signed in.
+void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<navigation::MainNavigationController> navigation);
+
+}  // namespace vadavuv::app

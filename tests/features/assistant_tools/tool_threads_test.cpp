@@ -1,0 +1,185 @@
+// Where the tools do their work: store reads on a worker, so a slow store never holds the
+// window; pages and planning writes on the interface thread, where the screens live.
+#include "assistant_tools_fixture.h"
+
+#include "core/canonical_metrics.h"
+#include "core/queryable_metrics_provider.h"
+#include "features/planning/model/planned_training_session.h"
+#include "features/planning/model/training_session_template.h"
+#include "features/wellness/readiness/readiness_data_source.h"
+#include "support/event_driving.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace vadavuv::assistant_tools::testing {
+namespace {
+
+bool onInterfaceThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Holds the worker that reaches it until the test releases it. Reached on the interface thread it
+// does not hold (that would hang the test) but remembers it, which fails the case.
+class Latch {
+ public:
+  void pass() {
+    if (onInterfaceThread()) {
+      reachedOnInterfaceThread = true;
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    open_.wait(lock, [this] { return released_; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    open_.notify_all();
+  }
+  bool held() {
+    std::lock_guard lock(mutex_);
+    return waiting_ > 0 && !released_;
+  }
+  std::atomic<bool> reachedOnInterfaceThread{false};
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable open_;
+  int waiting_ = 0;
+  bool released_ = false;
+};
+
+// Pages opened, each noting whether it was asked on the interface thread.
+class ThreadNotingScreens : public AssistantScreens {
+ public:
+  std::vector<bool> onInterface;
+  void openTrainingSession(const QString&, const QString&) override { onInterface.push_back(onInterfaceThread()); }
+  void openSleep(const QString&, const std::optional<QString>&, const QString&) override { onInterface.push_back(onInterfaceThread()); }
+  void openDailyActivity(const QDate&, const std::optional<QString>&, const QString&) override { onInterface.push_back(onInterfaceThread()); }
+};
+
+class AssistantToolThreadsTest : public AssistantToolsTest {
+ protected:
+  // The store reached through the latch: which service a tool reads through is the case's.
+  enum class Held { database, templates, plannedSessions, sleeps, sessionMap, readiness, metricAvailability };
+
+  void holdAt(Held where, const std::shared_ptr<Latch>& latch) {
+    db::Database* database = db_.get();
+    services_->database = [database, latch, where]() -> db::Database* {
+      if (where == Held::database) latch->pass();
+      return database;
+    };
+    services_->templates = [this, latch, where] {
+      if (where == Held::templates) latch->pass();
+      return templates_;
+    };
+    services_->plannedSessions = [this, latch, where] {
+      if (where == Held::plannedSessions) latch->pass();
+      return planned_;
+    };
+    services_->sleepsOfDay = [latch, where](const QDate&, const std::optional<QString>&) {
+      if (where == Held::sleeps) latch->pass();
+      return std::vector<QString>{"night-1"};
+    };
+    services_->sessionMap = [latch, where](const QString&) -> std::optional<Json> {
+      if (where == Held::sessionMap) latch->pass();
+      return Json{{"training.distance", 1.0}};
+    };
+    auto readiness = std::make_shared<const wellness::ReadinessDataSource>(
+        [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; }, nullptr);
+    services_->readiness = [latch, where, readiness]() -> std::shared_ptr<const wellness::ReadinessDataSource> {
+      if (where == Held::readiness) latch->pass();
+      return readiness;
+    };
+    // A catalogue not loaded yet: the stores are asked which metrics have data.
+    auto provider = std::make_shared<core::QueryableMetricsProvider>(nullptr);
+    services_->metricsProvider = [provider] { return provider.get(); };
+    services_->metricAvailability = [latch, where](const QStringList& names) {
+      if (where == Held::metricAvailability) latch->pass();
+      QHash<QString, bool> none;
+      for (const auto& n : names) none.insert(n, false);
+      return none;
+    };
+  }
+};
+
+TEST_F(AssistantToolThreadsTest, ASlowStoreReadHoldsOnlyItsToolNeverTheWindow) {
+  storeTag("t", "easy");
+  storeSession("s1", QDateTime(QDate(2025, 1, 14), QTime(7, 0)), 600);
+  templates_->saveTemplate(planning::TrainingSessionTemplate("tpl", "Intervals", planning::WorkoutType::run, QDateTime(QDate(2025, 1, 1), QTime(8, 0))));
+  templates_->saveTemplate(planning::TrainingSessionTemplate("tpl-2", "Hills", planning::WorkoutType::run, QDateTime(QDate(2025, 1, 2), QTime(8, 0))));
+  planned_->savePlannedSession(planning::PlannedTrainingSession("ps", "tpl", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), QDateTime(QDate(2025, 1, 3), QTime(8, 0))));
+  planned_->savePlannedSession(planning::PlannedTrainingSession("ps-2", "tpl", QDateTime(QDate(2025, 2, 2), QTime(9, 0)), QDateTime(QDate(2025, 1, 3), QTime(8, 0))));
+  auto screens = std::make_shared<ThreadNotingScreens>();
+  services_->screens = [screens] { return screens; };
+  // The planning screens hear of a change through the repositories' listeners: on their thread.
+  std::vector<bool> listenedOnInterface;
+  const int templateListener = templates_->subscribeTemplates([&](const auto&) { listenedOnInterface.push_back(onInterfaceThread()); });
+  const int plannedListener = planned_->subscribePlannedSessions([&](const auto&) { listenedOnInterface.push_back(onInterfaceThread()); });
+  mcp_ = std::make_unique<assistant::MCP>();
+  registerAssistantTools(*mcp_, services_);
+
+  struct Case {
+    const char* tool;
+    Json arguments;
+    Held held;
+  };
+  const std::vector<Case> cases = {
+      {"sqlite_query", Json{{"sql", "SELECT 1 AS one"}}, Held::database},
+      {"get_users_tags", Json::object(), Held::database},
+      {"create_tag", Json{{"name", "Hill"}}, Held::database},
+      {"assign_tag", Json{{"tagId", "t"}, {"dates", {"2025-01-15"}}}, Held::database},
+      {"assign_tag", Json{{"tagId", "t"}, {"plannedSessionIds", {"ps"}}}, Held::database},
+      {"untag", Json{{"tagId", "t"}, {"dates", {"2025-01-15"}}}, Held::database},
+      {"untag", Json{{"tagId", "t"}, {"plannedSessionIds", {"ps"}}}, Held::plannedSessions},
+      {"open_training_session", Json{{"sessionId", "s1"}}, Held::database},
+      {"open_sleep_session", Json{{"date", "2025-01-15"}}, Held::sleeps},
+      {"list_training_templates", Json::object(), Held::templates},
+      {"update_training_template", Json{{"templateId", "tpl"}, {"title", "Long intervals"}}, Held::templates},
+      {"delete_training_template", Json{{"templateId", "tpl-2"}}, Held::templates},
+      {"schedule_training_session", Json{{"templateId", "tpl"}, {"scheduledDate", "2025-02-03T09:00:00"}}, Held::templates},
+      {"get_planned_sessions", Json::object(), Held::plannedSessions},
+      {"list_scheduled_sessions", Json::object(), Held::plannedSessions},
+      {"update_planned_session", Json{{"sessionId", "ps"}, {"notes", "easy"}}, Held::plannedSessions},
+      {"delete_planned_session", Json{{"sessionId", "ps-2"}}, Held::plannedSessions},
+      {"get_users_metrics", Json{{"onlyAvailable", false}}, Held::metricAvailability},
+      {"get_readiness", Json::object(), Held::readiness},
+      {"get_training_session_by_id", Json{{"sessionId", "s1"}}, Held::sessionMap},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.tool) + " " + c.arguments.dump();
+    auto latch = std::make_shared<Latch>();
+    holdAt(c.held, latch);
+    std::optional<assistant::ToolExecutionResult> result;
+    mcp_->execute(assistant::ToolCall{c.tool, c.arguments, std::nullopt}, nullptr, [&](assistant::ToolExecutionResult r) { result = std::move(r); });
+    // While the worker waits in the store, the window's events are served.
+    bool served = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { served = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::pumpUntil([&] { return (latch->held() && served) || latch->reachedOnInterfaceThread || result.has_value(); })) << name;
+    EXPECT_FALSE(latch->reachedOnInterfaceThread) << name << ": the store was read on the interface thread";
+    EXPECT_FALSE(result.has_value()) << name << ": answered before its read finished";
+    latch->release();
+    ASSERT_TRUE(test::pumpUntil([&] { return result.has_value(); })) << name;
+    EXPECT_FALSE(result->error) << name << ": " << result->error.value_or(QString()).toStdString();
+  }
+
+  // What the tools showed and changed reached the screens on the interface thread.
+  EXPECT_EQ(screens->onInterface, (std::vector<bool>{true, true}));
+  EXPECT_EQ(listenedOnInterface.size(), 7u);
+  EXPECT_EQ(std::count(listenedOnInterface.begin(), listenedOnInterface.end(), false), 0);
+  templates_->unsubscribeTemplates(templateListener);
+  planned_->unsubscribePlannedSessions(plannedListener);
+  // And the writes are in the files.
+  EXPECT_EQ(templates_->getTemplates().size(), 1u);
+  EXPECT_EQ(templates_->getTemplates()[0].title, "Long intervals");
+  EXPECT_EQ(planned_->getPlannedSessions().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant_tools::testing

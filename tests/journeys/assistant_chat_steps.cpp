@@ -1,0 +1,95 @@
+#include "assistant_chat_steps.h"
+
+#include <QPointer>
+
+#include "dependency_injection/service_registry.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "navigation/sign_in_state.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+namespace vadavuv::test {
+
+const QString kChatUserEmail = QStringLiteral("aino@example.com");
+const QString kChatUserPassword = QStringLiteral("juoksu-2024");
+
+::testing::AssertionResult signInToChat(JourneyDriver& app) {
+  auto fill = [&app](QWidget* within) -> ::testing::AssertionResult {
+    if (auto ok = app.type("email_field", kChatUserEmail, within); !ok) return ok;
+    if (auto ok = app.type("password_field", kChatUserPassword, within); !ok) return ok;
+    if (auto ok = app.click("sign_in_submit_button", within); !ok) return ok;
+    QPointer<QWidget> scope = within;
+    if (!app.waitFor([&] { return (within && !scope) || !app.find("email_field", scope ? scope.data() : nullptr); }))
+      return ::testing::AssertionFailure() << "the sign-in form stayed open";
+    return ::testing::AssertionSuccess();
+  };
+  // Signed in once the account's profile is there, as the account areas show it.
+  auto signedIn = [&app]() -> ::testing::AssertionResult {
+    if (!app.waitFor([&] {
+          auto state = app.registry().tryFind<navigation::SignInState>();
+          return state && state->signedInUser().has_value();
+        }))
+      return ::testing::AssertionFailure() << "the sign-in never completed";
+    return ::testing::AssertionSuccess();
+  };
+  if (app.isPhone()) {
+    if (auto ok = app.click("phoneSignInButton"); !ok) return ok;
+    app.settle();
+    if (auto ok = fill(nullptr); !ok) return ok;
+    return signedIn();
+  }
+  ::testing::AssertionResult pressed = ::testing::AssertionSuccess();
+  ::testing::AssertionResult filled = ::testing::AssertionFailure() << "no sign-in dialog opened";
+  if (auto ok = app.withModal([&] { pressed = app.click("desktop_nav_sign_in_button"); },
+                              [&](QWidget* dialog) { filled = fill(dialog); });
+      !ok)
+    return ok;
+  if (!pressed) return pressed;
+  if (!filled) return filled;
+  return signedIn();
+}
+
+QWidget* openChat(JourneyDriver& app) {
+  if (app.isPhone()) {
+    EXPECT_TRUE(app.goByPagesSheet("Metrics"));
+    app.settle();
+    EXPECT_TRUE(app.click("metricsAssistant"));
+    app.settle();
+    return app.waitForWidget("metricsChat");
+  }
+  EXPECT_TRUE(app.goBySidebar({"Home"}));
+  app.settle();
+  // The composer stands over a dashboard that holds a widget: one is stored first.
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  EXPECT_TRUE(controller);
+  if (!controller) return nullptr;
+  EXPECT_TRUE(app.waitFor([&] { return !controller->selectedDashboardName().isEmpty(); }));
+  ui::VadavuvWidgetSpecV2 widget;
+  widget.id = QStringLiteral("journey-widget");
+  widget.title = QStringLiteral("Distance");
+  widget.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
+  widget.layout.width = 4;
+  widget.layout.height = 2;
+  controller->placeAndAddNewWidget(widget, std::nullopt, std::nullopt, false);
+  app.settle();
+  // The composer rests as the "vadavuv.ai" pill; opened, it leads to the side panel.
+  if (!app.find("ai_composer_expand_button")) {
+    EXPECT_TRUE(app.click("ai_composer_pill"));
+    app.settle();
+    EXPECT_TRUE(app.waitForWidget("ai_composer_expand_button"));
+  }
+  EXPECT_TRUE(app.click("ai_composer_expand_button"));
+  app.settle();
+  return app.waitForWidget("ai_side_panel_chat");
+}
+
+QString assistantText(JourneyDriver& app, QWidget* chat) {
+  QString text;
+  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) text = body->markdownText();
+  }
+  return text;
+}
+
+}  // namespace vadavuv::test

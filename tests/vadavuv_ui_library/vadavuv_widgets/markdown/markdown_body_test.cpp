@@ -1,0 +1,130 @@
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/math_segments.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/tex_typesetter.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::ui {
+namespace {
+
+using Kind = MathSegment::Kind;
+
+struct SplitCase {
+  const char* name;
+  QString text;
+  std::vector<std::pair<Kind, QString>> expected;  // kind and text
+};
+
+TEST(MathSegments, TextIsCutAtFormulasAndOnlyThere) {
+  const std::vector<SplitCase> cases = {
+      {"plain", "Just words.", {{Kind::text, "Just words."}}},
+      {"inline", "Pace $v = d/t$ here", {{Kind::text, "Pace "}, {Kind::inlineMath, "v = d/t"}, {Kind::text, " here"}}},
+      {"display dollars", "Before\n$$\\frac{a}{b}$$\nafter",
+       {{Kind::text, "Before\n"}, {Kind::displayMath, "\\frac{a}{b}"}, {Kind::text, "\nafter"}}},
+      {"brackets", "A \\(x^2\\) and \\[y\\]", {{Kind::text, "A "}, {Kind::inlineMath, "x^2"}, {Kind::text, " and "}, {Kind::displayMath, "y"}}},
+      {"prices stay prose", "It costs $5 and $10 today.", {{Kind::text, "It costs $5 and $10 today."}}},
+      {"escaped dollar", "A \\$3 fee", {{Kind::text, "A \\$3 fee"}}},
+      {"code span keeps dollars", "Run `echo $HOME$` now", {{Kind::text, "Run `echo $HOME$` now"}}},
+      {"fenced code keeps dollars", "```\nx = $a$\n```\nthen $b$",
+       {{Kind::text, "```\nx = $a$\n```\nthen "}, {Kind::inlineMath, "b"}}},
+      {"unclosed opener", "Only $half", {{Kind::text, "Only $half"}}},
+      {"no formula across paragraphs", "$a\n\nb$", {{Kind::text, "$a\n\nb$"}}},
+      {"blank inside delimiters", "$ a$ and $b $", {{Kind::text, "$ a$ and $b $"}}},
+  };
+  for (const auto& c : cases) {
+    const auto segments = splitMathSegments(c.text);
+    std::vector<std::pair<Kind, QString>> got;
+    QString rejoined;
+    for (const auto& s : segments) {
+      got.emplace_back(s.kind, s.text);
+      rejoined += s.source;
+    }
+    EXPECT_EQ(got, c.expected) << c.name;
+    // Reading order and every character are kept.
+    EXPECT_EQ(rejoined, c.text) << c.name;
+  }
+}
+
+TEST(TexTypesetter, TheSubsetIsDrawnAndAnythingElseIsRefused) {
+  const std::vector<std::pair<QString, bool>> cases = {
+      {"\\frac{a}{b}", true},
+      {"x^2 + y_i^{n+1}", true},
+      {"\\sqrt{x}", true},
+      {"\\sqrt[3]{x}", true},
+      {"\\alpha + \\beta \\leq \\Omega", true},
+      {"\\text{pace} = \\frac{d}{t}", true},
+      {"\\left( \\frac{1}{2} \\right)", true},
+      {"\\left. x \\right|", true},
+      {"a \\times b \\cdot c \\pm d", true},
+      {"\\sum_{i=1}^{n} x_i", true},
+      {"\\begin{matrix} a \\end{matrix}", false},
+      {"\\unknowncommand", false},
+      {"\\frac{a}", false},
+      {"{unbalanced", false},
+      {"a}", false},
+      {"\\left( x", false},
+      {"x^2^3", false},
+      {"a & b", false},
+      {"", false},
+  };
+  QFont font;
+  font.setPointSizeF(12);
+  for (const auto& [source, supported] : cases) {
+    EXPECT_EQ(isSupportedTex(source), supported) << source.toStdString();
+    const auto image = typesetTex(source, font, Qt::black, false);
+    EXPECT_EQ(image.has_value(), supported) << source.toStdString();
+    if (!image) continue;
+    EXPECT_GT(image->image.width(), 0);
+    EXPECT_GT(image->baseline, 0);
+    EXPECT_LT(image->baseline, image->image.height());
+  }
+  // A fraction stands taller than its parts written in a row.
+  const auto fraction = typesetTex("\\frac{a}{b}", font, Qt::black, false);
+  const auto row = typesetTex("a/b", font, Qt::black, false);
+  ASSERT_TRUE(fraction && row);
+  EXPECT_GT(fraction->image.height(), row->image.height());
+}
+
+TEST(MarkdownLinks, OnlyWebAddressesAreFollowed) {
+  const std::vector<std::pair<QString, bool>> cases = {
+      {"https://example.com/page", true}, {"http://example.com", true},   {"HTTPS://EXAMPLE.COM", true},
+      {"file:///etc/passwd", false},      {"vadavuv://open/session", false}, {"javascript:alert(1)", false},
+      {"mailto:me@example.com", false},   {"https://", false},            {"relative/path", false},
+  };
+  for (const auto& [url, followed] : cases) EXPECT_EQ(isFollowableLink(QUrl(url)), followed) << url.toStdString();
+
+  QList<QUrl> opened;
+  VadavuvMarkdownBody::setLinkOpener([&](const QUrl& url) { opened << url; });
+  VadavuvMarkdownBody body;
+  body.setMarkdownText("[web](https://example.com) and [local](file:///tmp/x)");
+  Q_EMIT body.anchorClicked(QUrl("https://example.com"));
+  Q_EMIT body.anchorClicked(QUrl("file:///tmp/x"));
+  VadavuvMarkdownBody::setLinkOpener({});
+  EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.com")}));
+  // The refused link is still shown.
+  EXPECT_EQ(body.plainText(), "web and local");
+}
+
+TEST(MarkdownBody, FormulasBecomeImagesInReadingOrderAndUnknownOnesShowTheirSource) {
+  VadavuvMarkdownBody body;
+  body.resize(400, 100);
+  body.setMarkdownText("Speed $\\frac{d}{t}$ then $\\weird{x}$ and **bold** `code`");
+  EXPECT_EQ(body.formulaImageCount(), 1);
+  const QString shown = body.document()->toPlainText();
+  // The image stands where the formula was; the unknown one reads as written.
+  EXPECT_TRUE(shown.startsWith("Speed ")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("then $\\weird{x}$ and bold code")) << shown.toStdString();
+  EXPECT_EQ(body.plainText(), "Speed $\\frac{d}{t}$ then $\\weird{x}$ and bold code");
+  // As tall as its text: more text, more height.
+  const int oneLine = body.heightForWidth(400);
+  body.setMarkdownText("One\n\nTwo\n\nThree\n\nFour");
+  EXPECT_GT(body.heightForWidth(400), oneLine);
+  EXPECT_EQ(body.formulaImageCount(), 0);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
