@@ -47,6 +47,11 @@ TEST(SnackbarWindowTest, AWindowAsContextFindsTheToasterInsideIt) {
   QWidget other;
   auto* inner = new QWidget(&other);
   EXPECT_EQ(VadavuvToaster::of(inner), nullptr);
+  // A card floating over the window beside the pages (the copy composer) finds the pages' toaster.
+  auto* overlay = new QWidget(&window);
+  auto* field = new QWidget(overlay);
+  EXPECT_EQ(VadavuvToaster::of(field), toaster);
+  EXPECT_TRUE(showVadavuvErrorSnackbar(field, "Failed to copy widget", "Too many requests."));
 }
 
 // An import finishing while no window has focus (a file dialog just closed, another program in

@@ -149,6 +149,11 @@ VadavuvToaster* VadavuvToaster::of(const QWidget* context) {
       if (auto* toaster = w->findChild<VadavuvToaster*>()) return toaster;
     }
   }
+  // A card floating over the window beside its pages (a composer overlay): the toaster of the
+  // window's pages, which stands under it.
+  if (window && !isDialog(window)) {
+    if (auto* toaster = window->findChild<VadavuvToaster*>()) return toaster;
+  }
   return nullptr;
 }
 

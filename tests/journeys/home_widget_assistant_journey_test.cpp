@@ -1,0 +1,143 @@
+// Home's widget composer: the user describes a widget and the backend's answer lands on the
+// dashboard and in its file; on the desktop, "Copy and describe changes" on that widget's menu asks
+// for a changed copy, says why when the backend refuses, and places the copy once it answers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "assistant_chat_steps.h"
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/data/dashboard.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "features/home/home_page.h"
+#include "support/fake_assistant_backend.h"
+#include "support/fake_vadavuv_backend.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vadavuv::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class HomeWidgetAssistantJourney : public ::testing::TestWithParam<QSize> {};
+
+// The backend's answer carrying a table of nights titled `title`.
+Json tableAnswer(const QString& id, const QString& title) {
+  ui::VadavuvWidgetSpecV2 table;
+  table.id = id;
+  table.title = title;
+  ui::TablePresentation presentation;
+  presentation.columns = {"sleep.duration"};
+  table.presentation = presentation;
+  ui::AnalyticsQueryData query;
+  query.dataset = QString("sleep");
+  table.data = query;
+  table.layout.width = 6;
+  table.layout.height = 3;
+  return Json{{"type", "tool_instruction"},
+              {"tool", "create_or_update_dashboard_widget"},
+              {"arguments", {{"vadavuv_widget", table.toMap()}}}};
+}
+
+// The titles of the widgets the dashboard files hold.
+QStringList storedTitles(JourneyDriver& app) {
+  QStringList titles;
+  app.fireTimers();
+  if (auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>())
+    for (const auto& d : dashboards->loadDashboards())
+      for (const auto& w : d.widgets) titles << w.title;
+  return titles;
+}
+
+TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFollowsARefusal) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  assistant.widgetGenerateAnswer = tableAnswer("from-backend", "Nights");
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  if (app.isPhone()) {
+    EXPECT_TRUE(app.goByTabBar("Home"));
+  } else {
+    EXPECT_TRUE(app.goBySidebar({"Home"}));
+  }
+  app.settle();
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+
+  // The empty dashboard's composer: described, sent, placed.
+  QWidget* prompt = app.waitForWidget("aiWidgetPrompt", home);
+  ASSERT_TRUE(prompt) << "the empty dashboard offers no widget composer";
+  ASSERT_TRUE(app.type(prompt, "a table of my nights"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(app.waitFor([&] {
+    for (const auto& w : controller->currentDashboardWidgets())
+      if (w.title == "Nights") return true;
+    return false;
+  })) << "the described widget is not on the dashboard";
+  app.settle();
+  // The composer put the page in edit mode; leaving it stores the dashboard.
+  if (controller->isEditMode() && app.find("editDashboardButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  ASSERT_TRUE(app.waitFor([&] { return storedTitles(app).contains("Nights"); })) << storedTitles(app).join(", ").toStdString();
+
+  // A phone's widget menu offers no copies.
+  if (app.isPhone()) return;
+  // Copy and describe changes: the backend first refuses (rate limit), then answers.
+  assistant.widgetStatus = 429;
+  assistant.widgetCopyAnswer = tableAnswer("copy-from-backend", "Nights with naps");
+  app.settle();
+  // The actions button shows under the pointer.
+  auto* tile = app.first<ui::DashboardWidgetWithActionButtons>(home);
+  ASSERT_TRUE(tile) << "the dashboard shows no widget tile";
+  ASSERT_TRUE(app.moveMouseTo(tile, tile->rect().center()));
+  app.settle();
+  QWidget* actions = app.waitForWidget("widgetActionsButton", tile);
+  ASSERT_TRUE(actions) << "the widget shows no actions button";
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(actions)); },
+                            [&](QWidget* menu) { ASSERT_TRUE(app.click("Copy and describe changes", menu)); }));
+  app.settle();
+  QWidget* copyPrompt = app.waitForWidget("copyWithAdditionsPrompt");
+  ASSERT_TRUE(copyPrompt) << "no composer for the changes opened";
+  ASSERT_TRUE(app.type(copyPrompt, "add naps"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.logged(QStringLiteral("Failed to copy widget")); }))
+      << app.log().filter(QStringLiteral("idget")).join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(app.logged(QStringLiteral("Too many requests. Please wait a few moments before trying again.")))
+      << app.log().filter(QStringLiteral("idget")).join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(app.waitFor([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (JourneyDriver::isShown(top) && app.find("Too many requests. Please wait a few moments before trying again.", top))
+        return true;
+    return false;
+  })) << "the refusal is not shown\n" << app.log().filter(QStringLiteral("oast")).join(QLatin1Char('\n')).toStdString()
+     << app.log().filter(QStringLiteral("nack")).join(QLatin1Char('\n')).toStdString();
+  assistant.widgetStatus = 200;
+  copyPrompt = app.waitForWidget("copyWithAdditionsPrompt");
+  ASSERT_TRUE(copyPrompt) << "the composer closed on the refusal";
+  ASSERT_TRUE(app.type(copyPrompt, "add naps"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] {
+    for (const auto& w : controller->currentDashboardWidgets())
+      if (w.title == "Nights with naps") return true;
+    return false;
+  })) << "the copy is not on the dashboard";
+  app.settle();
+  if (controller->isEditMode() && app.find("editDashboardButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  ASSERT_TRUE(app.waitFor([&] {
+    const QStringList titles = storedTitles(app);
+    return titles.contains("Nights") && titles.contains("Nights with naps");
+  })) << storedTitles(app).join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeWidgetAssistantJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
