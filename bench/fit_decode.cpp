@@ -243,14 +243,21 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 // In a fresh process (this program run again): reads the file, then prints the growth of the peak
 // resident memory while `mode` ("decode" or "parse") runs on it, with its time and result.
+// "decode-own": after one decode of a file of one message, so that the codec's code and profile
+// tables, loaded once a process, are in memory and the peak is what the file itself takes.
 int peakRun(const std::string& mode, const std::string& path, const std::string& label) {
   const std::vector<std::uint8_t> bytes = readFile(path);
+  if (mode == "decode-own") {
+    codec::FitFileBuilder builder;
+    builder.add(wellnessFileId(32));
+    (void)codec::FitFile::fromBytes(builder.build().toBytes()).records().size();
+  }
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // peak := current
   const long before = statusKb("VmRSS:");
   const auto t0 = std::chrono::steady_clock::now();
   std::string result;
   try {
-    if (mode == "decode") {
+    if (mode == "decode" || mode == "decode-own") {
       const auto file = codec::FitFile::fromBytes(bytes);
       result = std::to_string(file.records().size()) + " records";
     } else {
@@ -339,6 +346,10 @@ int main(int argc, char** argv) {
   measure("/proc/self/exe", "day of monitoring: decode", "decode", day);
   measure("/proc/self/exe", "night of sleep: decode", "decode", night);
   measure("/proc/self/exe", "one of each: decode", "decode", each);
+  // The same after a first file: what each small file adds beyond the codec loaded in memory.
+  measure("/proc/self/exe", "day of monitoring: decode, own", "decode-own", day);
+  measure("/proc/self/exe", "night of sleep: decode, own", "decode-own", night);
+  measure("/proc/self/exe", "one of each: decode, own", "decode-own", each);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <QTime>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace vadavuv::core {
@@ -204,7 +205,7 @@ struct DomainReadCache::Reads {
     QString domain;
     DomainReadRequest request;
     int uses = 0;
-    std::optional<QueryRows> rows;
+    std::shared_ptr<QueryRows> rows;
   };
   std::vector<Read> reads;
   // Rows kept so far: past the bound a read is not kept, so memory stays bounded for runs of
@@ -226,30 +227,34 @@ struct DomainReadCache::Reads {
       ++r->uses;
       return;
     }
-    reads.push_back(Read{domain, request, 1, std::nullopt});
+    reads.push_back(Read{domain, request, 1, nullptr});
   }
   // Kept only while a later query asks for it; the last one takes the rows themselves.
-  QueryRows read(const QString& domain, DomainReader& reader, const DomainReadRequest& request) {
+  std::shared_ptr<QueryRows> shared(const QString& domain, DomainReader& reader, const DomainReadRequest& request) {
     Read* r = find(domain, request);
     if (!r || r->uses <= 1) {
       if (r && r->rows) {
         r->uses = 0;
         keptRows -= r->rows->size();
-        QueryRows rows = std::move(*r->rows);
-        r->rows.reset();
-        return rows;
+        return std::move(r->rows);
       }
       if (r) r->uses = 0;
-      return reader.read(request);
+      return std::make_shared<QueryRows>(reader.read(request));
     }
     --r->uses;
-    if (r->rows) return *r->rows;
-    QueryRows rows = reader.read(request);
-    if (keptRows + rows.size() <= kMaxKeptRows) {
-      keptRows += rows.size();
+    if (r->rows) return r->rows;
+    auto rows = std::make_shared<QueryRows>(reader.read(request));
+    if (keptRows + rows->size() <= kMaxKeptRows) {
+      keptRows += rows->size();
       r->rows = rows;
     }
     return rows;
+  }
+  // The same rows as a list of the caller's own.
+  QueryRows read(const QString& domain, DomainReader& reader, const DomainReadRequest& request) {
+    std::shared_ptr<QueryRows> rows = shared(domain, reader, request);
+    if (rows.use_count() == 1) return std::move(*rows);
+    return *rows;
   }
 };
 
@@ -332,6 +337,50 @@ MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const Da
   }
 
   const DomainReadRequest request = domainReadRequest(metrics, range, options, integrations);
+
+  // A query that only filters one domain's read of the run shares the read's rows when it
+  // keeps all of them: a chart's series that differ only in their filters hold one set.
+  const bool onlyFilters =
+      cache && options.shareRows && !custom && domains.size() == 1 && tagFilters.empty() && !options.orderBy &&
+      !options.limit && !options.performDateCombining &&
+      !(options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record) &&
+      std::none_of(metrics.begin(), metrics.end(), [](const QString& n) { return n.endsWith(QLatin1String("_samples")); }) &&
+      std::none_of(request.variables.begin(), request.variables.end(),
+                   [](const QString& v) { return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags")); });
+  if (onlyFilters) {
+    const QString& domain = domains.front();
+    if (const auto it = readers_.find(domain); !domain.isEmpty() && it != readers_.end()) {
+      std::shared_ptr<QueryRows> read;
+      try {
+        read = cache->reads_->shared(domain, *it->second, request);
+      } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
+        result.errors.push_back(DomainQueryError{domain, message});
+        return result;
+      }
+      bool whole = true;
+      for (const Json& row : *read) {
+        if (row.is_object()) continue;
+        getLogger().warning(QStringLiteral("vadavuvMetricQuery: skipping a %1 row that is no map").arg(domain));
+        whole = false;
+      }
+      try {
+        const std::vector<std::size_t> kept = rowsPassingFilters(*read, otherFilters);
+        if (whole && kept.size() == read->size()) {
+          result.sharedRows = std::move(read);
+        } else {
+          result.rows.reserve(kept.size());
+          for (std::size_t i : kept) result.rows.push_back((*read)[i]);
+        }
+      } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        getLogger().error(QStringLiteral("vadavuvMetricQuery: processing the rows failed"), message);
+        result.errors.push_back(DomainQueryError{QString(), message});
+      }
+      return result;
+    }
+  }
 
   QueryRows rows;
   if (custom) {

@@ -30,6 +30,10 @@ struct MetricQueryOptions {
   bool performDateCombining = true;
   std::optional<ui::RollupTimeframe> rollupTimeframe;
   std::optional<ui::RollupType> rollupType;
+  // The caller reads MetricQueryResult::sharedRows too: a query run through a DomainReadCache
+  // that only filters one domain's read, and keeps every row of it, shares that read's rows
+  // there rather than copying them into `rows`.
+  bool shareRows = false;
 };
 
 // A domain whose reader failed; the rows of the other domains are still there.
@@ -42,6 +46,10 @@ struct DomainQueryError {
 struct MetricQueryResult {
   QueryRows rows;
   std::vector<DomainQueryError> errors;
+  // With MetricQueryOptions::shareRows, the rows when they are a read's rows as they are (then
+  // `rows` is empty); queries holding the same pointer hold the same rows. Its holders change
+  // it only when they alone hold it.
+  std::shared_ptr<QueryRows> sharedRows;
 };
 
 // The domain reads of a run of queries announced beforehand (VadavuvMetricQuery::expectQuery):

@@ -25,6 +25,9 @@ class SharedRows {
   SharedRows(std::vector<Json> rows)  // NOLINT: a list of rows is a SharedRows
       : rows_(rows.empty() ? nullptr : std::make_shared<std::vector<Json>>(std::move(rows))) {}
   SharedRows(std::initializer_list<Json> rows) : SharedRows(std::vector<Json>(rows)) {}
+  // Rows held elsewhere too (a query's shared read): a change copies them first while they are.
+  explicit SharedRows(std::shared_ptr<std::vector<Json>> rows)
+      : rows_(rows && !rows->empty() ? std::move(rows) : nullptr) {}
 
   const std::vector<Json>& rows() const { return rows_ ? *rows_ : none(); }
   operator const std::vector<Json>&() const { return rows(); }  // NOLINT: read as the list itself
@@ -55,6 +58,8 @@ class SharedRows {
     return out;
   }
 
+  // Both hold the very same list (not merely equal rows).
+  bool holdsSameListAs(const SharedRows& other) const { return rows_ && rows_ == other.rows_; }
   // Both hold the same rows in the same order.
   friend bool operator==(const SharedRows& a, const SharedRows& b) { return a.rows() == b.rows(); }
   friend bool operator==(const SharedRows& a, const std::vector<Json>& b) { return a.rows() == b; }

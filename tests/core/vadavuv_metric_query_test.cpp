@@ -206,6 +206,59 @@ TEST_F(MetricQueryTest, QueriesOfOneRunThatAskTheSameReadItOnce) {
   EXPECT_EQ(training->requests.size(), 2u);
 }
 
+// Series that differ only in their filters share a read; a query that keeps every row of it
+// holds the read's rows themselves, and any other gets the rows the query alone gives.
+TEST_F(MetricQueryTest, QueriesThatKeepAWholeReadShareItsRows) {
+  const auto engine = this->engine();
+  const auto options = [](std::vector<ui::VadavuvFilter> filters) {
+    MetricQueryOptions o;
+    o.filters = std::move(filters);
+    o.performDateCombining = false;
+    o.shareRows = true;
+    return o;
+  };
+  const MetricQueryOptions all = options({filter("training.distance", ui::QuerableItemFilterComparison::moreThan, {"10"})});
+  const MetricQueryOptions allToo = options({filter("training.distance", ui::QuerableItemFilterComparison::lessThan, {"1e6"})});
+  const MetricQueryOptions some = options({filter("training.distance", ui::QuerableItemFilterComparison::moreThan, {"6000"})});
+  MetricQueryOptions ordered = all;
+  ordered.orderBy = QStringLiteral("training.distance");
+  MetricQueryOptions alone = all;
+  alone.shareRows = false;
+  const QueryRows every = engine.query({"training.distance"}, range, alone).rows;
+  alone.filters = some.filters;
+  const QueryRows far = engine.query({"training.distance"}, range, alone).rows;
+  ASSERT_EQ(every.size(), 3u);
+  ASSERT_EQ(far.size(), 2u);
+  training->requests.clear();
+
+  DomainReadCache reads;
+  for (const MetricQueryOptions* o : std::initializer_list<const MetricQueryOptions*>{&all, &allToo, &some, &ordered}) engine.expectQuery(reads, {"training.distance"}, range, *o);
+  const auto first = engine.query({"training.distance"}, range, all, reads);
+  const auto second = engine.query({"training.distance"}, range, allToo, reads);
+  const auto partial = engine.query({"training.distance"}, range, some, reads);
+  const auto sorted = engine.query({"training.distance"}, range, ordered, reads);
+  EXPECT_EQ(training->requests.size(), 1u);
+  ASSERT_TRUE(first.sharedRows && second.sharedRows);
+  EXPECT_EQ(first.sharedRows, second.sharedRows) << "both hold the one read";
+  EXPECT_TRUE(first.rows.empty());
+  EXPECT_EQ(*first.sharedRows, every);
+  EXPECT_FALSE(partial.sharedRows);
+  EXPECT_EQ(partial.rows, far);
+  // Ordering is more than filtering: those rows are the query's own.
+  EXPECT_FALSE(sorted.sharedRows);
+  EXPECT_EQ(sorted.rows.size(), 3u);
+
+  // A failed read is an error of its domain, as without sharing.
+  training->failure = QStringLiteral("storage is gone");
+  DomainReadCache failing;
+  engine.expectQuery(failing, {"training.distance"}, range, all);
+  const auto failed = engine.query({"training.distance"}, range, all, failing);
+  ASSERT_EQ(failed.errors.size(), 1u);
+  EXPECT_EQ(failed.errors[0].domain, QStringLiteral("training"));
+  EXPECT_FALSE(failed.sharedRows);
+  EXPECT_TRUE(failed.rows.empty());
+}
+
 TEST_F(MetricQueryTest, ADailySumCountsBothSessionsOfADayBeforeTheMerge) {
   MetricQueryOptions options;
   options.rollupType = ui::RollupType::sum;

@@ -256,6 +256,34 @@ TEST(FitDecoder, CorruptInputsFailWithClearErrors) {
   }
 }
 
+// Definitions a process has read before keep their layout and read check: a second reading of
+// the same files gives the same records, and a definition that failed fails again.
+TEST(FitDecoder, DefinitionsMetInEarlierFilesReadTheSame) {
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    for (const CorruptCase& c : corruptCases()) {
+      try {
+        decode(c.bytes);
+        ADD_FAILURE() << c.what << ": decoded";
+      } catch (const FitError& e) {
+        EXPECT_EQ(e.kind(), c.kind) << c.what << ": " << e.what();
+      }
+    }
+    FitBytes b;
+    define(b, 0, 0, {0, 1, 0x00, 1, 2, 0x84}).add({0x00, 4, 1, 0});
+    define(b, 1, 0, {1, 2, 0x84, 0, 1, 0x00}).add({0x01, 0x7B, 0x00, 6});
+    const DecodedFile f = decode(b.finish());
+    ASSERT_EQ(f.records.size(), 4u);
+    const auto first = f.records[1].shared<FileIdMessage>();
+    const auto second = f.records[3].shared<FileIdMessage>();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->type(), 4);
+    EXPECT_EQ(first->manufacturer(), 1);
+    EXPECT_EQ(second->type(), 6);
+    EXPECT_EQ(second->manufacturer(), 123);
+  }
+}
+
 TEST(FitDecodeOnlyFile, IgnoresCrcMismatchButNeedsTheCrcBytes) {
   const Bytes good = goodFile();
   Bytes wrongCrc = good;

@@ -146,7 +146,7 @@ QString plainSeriesInputs(int source, const VadavuvVariable& v, const DateTimeRa
 }
 
 struct QueryAnswer {
-  core::QueryRows rows;
+  ui::SharedRows rows;  // queries that keep all of one read hold that read's rows
   QStringList errors;
   QStringList failedDomains;
   std::optional<QString> failure;
@@ -156,6 +156,7 @@ core::MetricQueryOptions queryOptions(const QueryRequest& request) {
   core::MetricQueryOptions options;
   options.filters = request.filters;
   options.performDateCombining = false;
+  options.shareRows = true;
   return options;
 }
 
@@ -164,7 +165,7 @@ QueryAnswer runQuery(const core::VadavuvMetricQuery& engine, const QueryRequest&
   QueryAnswer answer;
   try {
     auto result = engine.query(request.metrics, request.range, queryOptions(request), reads);
-    answer.rows = std::move(result.rows);
+    answer.rows = result.sharedRows ? ui::SharedRows(std::move(result.sharedRows)) : ui::SharedRows(std::move(result.rows));
     for (const auto& e : result.errors) {
       // Rows that could not be processed at all fail the chart; a domain's failure its series.
       if (e.domain.isEmpty()) throw std::runtime_error(e.message.toStdString());
@@ -442,7 +443,7 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     }
     queryErrors.set(errors);
     failedDomains.set(failed);
-    core::QueryRows* shared = plan.sharedQuery ? &results.answers[*plan.sharedQuery].rows : nullptr;
+    ui::SharedRows* shared = plan.sharedQuery ? &results.answers[*plan.sharedQuery].rows : nullptr;
     std::optional<GraphSharedRowIndex> sharedIndex;
     if (shared) {
       QSet<QString> metrics;
@@ -450,7 +451,7 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
         for (const auto& piece : series.pieces)
           if (piece.fromShared)
             for (const auto& q : piece.variable.queryVariables()) metrics.insert(q.metric);
-      sharedIndex.emplace(*shared, metrics);
+      sharedIndex.emplace(shared->rows(), metrics);
     }
 
     seriesWithData.set({});
@@ -463,12 +464,17 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
       return series.pieces.size() == 1 && !series.pieces.front().alias && !series.variable.isComposite() &&
              series.variable.calculationType != ui::CalculationType::cumulative;
     };
-    // Answers that only plain series read: their rows move into those series' data.
-    std::vector<bool> onlyPlainReaders(results.answers.size(), true);
-    for (const auto& series : plan.series)
-      if (!isPlain(series))
-        for (const auto& piece : series.pieces)
-          if (!piece.fromShared && piece.query >= 0) onlyPlainReaders[static_cast<std::size_t>(piece.query)] = false;
+    // Answers that hold the very same rows (queries that kept all of one read) are one source:
+    // their plain series are processed once.
+    std::vector<int> sourceOf(results.answers.size());
+    for (std::size_t i = 0; i < results.answers.size(); ++i) {
+      sourceOf[i] = static_cast<int>(i);
+      for (std::size_t j = 0; j < i; ++j)
+        if (results.answers[i].rows.holdsSameListAs(results.answers[j].rows)) {
+          sourceOf[i] = static_cast<int>(j);
+          break;
+        }
+    }
     QHash<QString, std::size_t> plainSeries;  // inputs -> the series in `built` processed from them
     // The raw rows of plain series by where they come from (an answer, and which of the shared
     // rows): plain series of other calculations over the same rows hold one copy of them.
@@ -478,8 +484,8 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
       QString plainKey;
       if (isPlain(series)) {
         const auto& piece = series.pieces.front();
-        plainKey = plainSeriesInputs(piece.fromShared ? -1 : piece.query, series.variable, series.processingRange,
-                                     current);
+        plainKey = plainSeriesInputs(piece.fromShared ? -1 : piece.query < 0 ? piece.query : sourceOf[piece.query],
+                                     series.variable, series.processingRange, current);
         if (const auto seen = plainSeries.constFind(plainKey); seen != plainSeries.cend()) {
           ui::VadavuvVariableWithData same = built[*seen];
           same.variable = series.variable;
@@ -493,20 +499,20 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
         if (piece.fromShared && shared) {
           source = {-1, sharedIndex->rowsFor(piece.variable)};
         } else if (!piece.fromShared && piece.query >= 0) {
-          source.first = piece.query;  // every row of its answer
+          source.first = sourceOf[piece.query];  // every row of its answer
         }
         auto rows = plainRows.find(source);
         if (rows == plainRows.end()) {
-          std::vector<Json> raw;
+          ui::SharedRows taken;
           if (source.first == -1) {
+            std::vector<Json> raw;
             raw.reserve(source.second.size());
-            for (std::size_t i : source.second) raw.push_back((*shared)[i]);
+            for (std::size_t i : source.second) raw.push_back(shared->rows()[i]);
+            taken = ui::SharedRows(std::move(raw));
           } else if (source.first >= 0) {
-            // Later plain series of this answer find its rows here, so nothing else reads them.
-            auto& answerRows = results.answers[static_cast<std::size_t>(source.first)].rows;
-            raw = onlyPlainReaders[static_cast<std::size_t>(source.first)] ? std::move(answerRows) : answerRows;
+            taken = results.answers[static_cast<std::size_t>(source.first)].rows;
           }
-          rows = plainRows.emplace(std::move(source), ui::SharedRows(std::move(raw))).first;
+          rows = plainRows.emplace(std::move(source), std::move(taken)).first;
         }
         plainSeries.insert(plainKey, built.size());
         built.push_back(SeriesDataProcessor::processVariableData(series.processingRange,
@@ -521,7 +527,7 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
         if (piece.fromShared) {
           if (!shared) continue;
           for (std::size_t i : sharedIndex->rowsFor(piece.variable)) {
-            const Json& row = (*shared)[i];
+            const Json& row = shared->rows()[i];
             if (piece.alias) {
               raw.push_back(aliasRawDataForVariable(row, piece.variable));
             } else {

@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vadavuv::core {
 
@@ -21,17 +24,36 @@ bool endsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// A filter's metric and values in the forms every row compares against, worked out once per
+// filter rather than once per row.
+struct PreparedValue {
+  const Json* value = nullptr;
+  QString lowerText;                // the value's text, lower case (tags)
+  std::optional<QDate> day;         // a text value that reads as a day
+  std::optional<double> number;     // the value's text as a number
+  QString lowerFilterText;          // the value as text compares it
+};
+
+struct PreparedFilter {
+  const ui::VadavuvFilter* filter = nullptr;
+  std::string metric;
+  std::string dotted;  // "." + metric
+  qsizetype points = 0;
+  bool tagsMetric = false;     // the metric ends with "tags"
+  bool dottedTags = false;     // the metric ends with ".tags"
+  std::vector<PreparedValue> values;
+};
+
 // The row's value for a filter metric: exact for two points or more; for "domain.name" an
 // integration-qualified key first ("polar.training.distance"), then the key itself; for a bare
 // name the key or any "*.name"; "tags" for "*.tags" without a value of its own.
-const Json* rowValue(const QueryRow& row, const QString& metric) {
-  const std::string m = metric.toStdString();
-  const qsizetype points = metric.count(QLatin1Char('.'));
+const Json* rowValue(const QueryRow& row, const PreparedFilter& f) {
+  const std::string& m = f.metric;
   const Json* found = nullptr;
-  if (points >= 2) {
+  if (f.points >= 2) {
     if (const auto it = row.find(m); it != row.end()) found = &*it;
-  } else if (points == 1) {
-    const std::string qualified = "." + m;  // "<integration>.domain.name"
+  } else if (f.points == 1) {
+    const std::string& qualified = f.dotted;  // "<integration>.domain.name"
     for (auto it = row.begin(); it != row.end() && !found; ++it) {
       const std::string& key = it.key();
       if (endsWith(key, qualified) && std::count(key.begin(), key.end(), '.') >= 2 &&
@@ -41,11 +63,11 @@ const Json* rowValue(const QueryRow& row, const QString& metric) {
     if (!found)
       if (const auto it = row.find(m); it != row.end()) found = &*it;
   } else {
-    const std::string suffix = "." + m;
+    const std::string& suffix = f.dotted;
     for (auto it = row.begin(); it != row.end() && !found; ++it)
       if (it.key() == m || endsWith(it.key(), suffix)) found = &*it;
   }
-  if (!found && endsWith(m, ".tags"))
+  if (!found && f.dottedTags)
     if (const auto it = row.find("tags"); it != row.end()) found = &*it;
   if (found && found->is_null()) return nullptr;
   return found;
@@ -98,33 +120,50 @@ QString filterText(const Json& v) {
   return valueText(v);
 }
 
-bool matches(const QueryRow& row, const QString& metric, const Json& r, const Json& v, Comparison c) {
-  if (metric.endsWith(QLatin1String("tags")) && r.is_array()) return hasTag(row, r, lowerText(v));
-  if (const auto dt = dateTimeOf(r)) {
-    if (v.is_string()) {
-      if (const auto day = filterDay(QString::fromStdString(v.get<std::string>()))) {
-        const QDate own = dt->toQDateTime().date();
-        return compare(c, own, *day);
-      }
-    }
-  } else if (r.is_number()) {
+PreparedFilter prepared(const ui::VadavuvFilter& f) {
+  PreparedFilter p;
+  p.filter = &f;
+  p.metric = f.metric.toStdString();
+  p.dotted = "." + p.metric;
+  p.points = f.metric.count(QLatin1Char('.'));
+  p.tagsMetric = f.metric.endsWith(QLatin1String("tags"));
+  p.dottedTags = endsWith(p.metric, ".tags");
+  for (const Json& v : f.values) {
+    PreparedValue pv;
+    pv.value = &v;
+    pv.lowerText = lowerText(v);
+    if (v.is_string()) pv.day = filterDay(QString::fromStdString(v.get<std::string>()));
     bool ok = false;
-    const double wanted = valueText(v).trimmed().toDouble(&ok);
-    if (!ok) return false;
-    return compare(c, r.get<double>(), wanted);
+    const double number = valueText(v).trimmed().toDouble(&ok);
+    if (ok) pv.number = number;
+    pv.lowerFilterText = filterText(v).toLower();
+    p.values.push_back(std::move(pv));
   }
-  return compare(c, filterText(r).toLower(), filterText(v).toLower());
+  return p;
 }
 
-bool passes(const QueryRow& row, const ui::VadavuvFilter& f) {
-  const Json* r = rowValue(row, f.metric);
-  if (!r) return false;
-  if (f.comparison == Comparison::notEqual && !(f.metric.endsWith(QLatin1String("tags")) && r->is_array())) {
-    return std::all_of(f.values.begin(), f.values.end(),
-                       [&](const Json& v) { return matches(row, f.metric, *r, v, f.comparison); });
+bool matches(const QueryRow& row, const PreparedFilter& f, const Json& r, const PreparedValue& v, Comparison c) {
+  if (f.tagsMetric && r.is_array()) return hasTag(row, r, v.lowerText);
+  if (const auto dt = dateTimeOf(r)) {
+    if (v.day) {
+      const QDate own = dt->toQDateTime().date();
+      return compare(c, own, *v.day);
+    }
+  } else if (r.is_number()) {
+    if (!v.number) return false;
+    return compare(c, r.get<double>(), *v.number);
   }
-  return std::any_of(f.values.begin(), f.values.end(),
-                     [&](const Json& v) { return matches(row, f.metric, *r, v, f.comparison); });
+  return compare(c, filterText(r).toLower(), v.lowerFilterText);
+}
+
+bool passes(const QueryRow& row, const PreparedFilter& f) {
+  const Json* r = rowValue(row, f);
+  if (!r) return false;
+  const Comparison c = f.filter->comparison;
+  const auto one = [&](const PreparedValue& v) { return matches(row, f, *r, v, c); };
+  if (c == Comparison::notEqual && !(f.tagsMetric && r->is_array()))
+    return std::all_of(f.values.begin(), f.values.end(), one);
+  return std::any_of(f.values.begin(), f.values.end(), one);
 }
 
 QStringList integrationValues(const ui::VadavuvFilter& f) {
@@ -153,20 +192,25 @@ bool fromIntegration(const QueryRow& row, const QSet<QString>& integrations) {
 
 }  // namespace
 
-QueryRows applyFiltersToMaps(QueryRows rows, const std::vector<ui::VadavuvFilter>& filters) {
-  if (filters.empty()) return rows;
+std::vector<std::size_t> rowsPassingFilters(const QueryRows& rows, const std::vector<ui::VadavuvFilter>& filters) {
+  std::vector<std::size_t> out;
+  if (filters.empty()) {
+    out.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) out.push_back(i);
+    return out;
+  }
   QSet<QString> wanted, unwanted;
-  std::vector<const ui::VadavuvFilter*> rest;
+  std::vector<PreparedFilter> rest;
   for (const auto& f : filters) {
     if (!isIntegrationFilter(f)) {
-      rest.push_back(&f);
+      if (!f.metric.isEmpty() && !f.values.empty()) rest.push_back(prepared(f));
       continue;
     }
     for (const QString& name : integrationValues(f)) (f.comparison == Comparison::notEqual ? unwanted : wanted) << name;
   }
-  QueryRows out;
   out.reserve(rows.size());
-  for (QueryRow& row : rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const QueryRow& row = rows[i];
     if (!row.is_object()) continue;
     if (!wanted.isEmpty() || !unwanted.isEmpty()) {
       const auto it = row.find("integration");
@@ -178,11 +222,17 @@ QueryRows applyFiltersToMaps(QueryRows rows, const std::vector<ui::VadavuvFilter
       if (!wanted.isEmpty() && !fromIntegration(row, wanted)) continue;
       if (!unwanted.isEmpty() && fromIntegration(row, unwanted)) continue;
     }
-    const bool ok = std::all_of(rest.begin(), rest.end(), [&](const ui::VadavuvFilter* f) {
-      return f->metric.isEmpty() || f->values.empty() || passes(row, *f);
-    });
-    if (ok) out.push_back(std::move(row));
+    if (std::all_of(rest.begin(), rest.end(), [&](const PreparedFilter& f) { return passes(row, f); })) out.push_back(i);
   }
+  return out;
+}
+
+QueryRows applyFiltersToMaps(QueryRows rows, const std::vector<ui::VadavuvFilter>& filters) {
+  if (filters.empty()) return rows;
+  const std::vector<std::size_t> kept = rowsPassingFilters(rows, filters);
+  QueryRows out;
+  out.reserve(kept.size());
+  for (std::size_t i : kept) out.push_back(std::move(rows[i]));
   return out;
 }
 

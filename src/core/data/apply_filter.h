@@ -24,6 +24,10 @@ class FilterValueError : public std::invalid_argument {
 // "integration" is neither text nor null is dropped and logged. Raises FilterValueError.
 QueryRows applyFiltersToMaps(QueryRows rows, const std::vector<ui::VadavuvFilter>& filters);
 
+// The positions of the rows applyFiltersToMaps keeps, ascending, the rows only read (logged and
+// raised alike).
+std::vector<std::size_t> rowsPassingFilters(const QueryRows& rows, const std::vector<ui::VadavuvFilter>& filters);
+
 // The integrations that `equal` filters on "integration" name; empty for none.
 QSet<QString> extractIntegrationsFromFilters(const std::vector<ui::VadavuvFilter>& filters);
 

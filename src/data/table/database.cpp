@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vadavuv::db {
 
 Database::Database(QString filePath) : Database(std::move(filePath), Options{}) {}
@@ -191,17 +193,37 @@ SqlArgs valuesOf(const Record& record) {
 
 qint64 Database::insert(const TableDescription& table, const Record& record, InsertMode mode, const ObjectText& objectText) {
   requireIntegrity(table, record, true, objectText);
-  QString verb = QStringLiteral("INSERT");
-  if (mode == InsertMode::orReplace) verb += QStringLiteral(" OR REPLACE");
-  if (mode == InsertMode::orIgnore) verb += QStringLiteral(" OR IGNORE");
-  QString sql = verb + QStringLiteral(" INTO ") + quoteIdentifier(table.name);
-  if (record.empty()) {
-    sql += QStringLiteral(" DEFAULT VALUES");
-  } else {
-    QStringList marks;
-    const QString cols = joinedColumns(record, &marks);
-    sql += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+  // Rows of one table come in long runs with the same columns (a year of vital signs): the
+  // statement text of the last insert on this thread serves the next one of the same form.
+  thread_local struct {
+    QString table;
+    InsertMode mode = InsertMode::insert;
+    std::vector<QString> columns;
+    QString sql;
+  } last;
+  const bool sameForm = !last.sql.isEmpty() && last.mode == mode && last.table == table.name &&
+                        last.columns.size() == record.size() &&
+                        std::equal(record.begin(), record.end(), last.columns.begin(),
+                                   [](const ColumnValue& cv, const QString& c) { return cv.column == c; });
+  if (!sameForm) {
+    QString verb = QStringLiteral("INSERT");
+    if (mode == InsertMode::orReplace) verb += QStringLiteral(" OR REPLACE");
+    if (mode == InsertMode::orIgnore) verb += QStringLiteral(" OR IGNORE");
+    QString sql = verb + QStringLiteral(" INTO ") + quoteIdentifier(table.name);
+    if (record.empty()) {
+      sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+      QStringList marks;
+      const QString cols = joinedColumns(record, &marks);
+      sql += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    last.table = table.name;
+    last.mode = mode;
+    last.columns.clear();
+    for (const auto& cv : record) last.columns.push_back(cv.column);
+    last.sql = std::move(sql);
   }
+  const QString sql = last.sql;
   open();
   std::lock_guard wl(writerMutex_);
   auto& w = writerLocked();

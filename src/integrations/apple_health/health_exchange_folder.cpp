@@ -23,8 +23,7 @@ QString exchangeText(const Json& json, const char* key) {
   return QString::fromStdString(it->get<std::string>());
 }
 
-QDateTime exchangeTime(const Json& json, const char* key) {
-  const QString text = exchangeText(json, key);
+QDateTime exchangeTimeOf(const QString& text, const char* key) {
   QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
   if (!t.isValid()) throw std::invalid_argument(std::string("\"") + key + "\" is not an ISO-8601 time");
   return t.toLocalTime();
@@ -82,8 +81,11 @@ health::HealthDataPoint healthDataPointFromJson(const Json& json) {
   p.type = exchangeText(json, "type");
   if (p.uuid.isEmpty() || p.type.isEmpty()) throw std::invalid_argument("a point needs \"uuid\" and \"type\"");
   p.unit = exchangeText(json, "unit");
-  p.dateFrom = exchangeTime(json, "dateFrom");
-  p.dateTo = exchangeTime(json, "dateTo");
+  // A point sample ends where it starts: its time is read once.
+  const QString fromText = exchangeText(json, "dateFrom");
+  p.dateFrom = exchangeTimeOf(fromText, "dateFrom");
+  const QString toText = exchangeText(json, "dateTo");
+  p.dateTo = toText == fromText ? p.dateFrom : exchangeTimeOf(toText, "dateTo");
   p.sourceDeviceId = exchangeText(json, "sourceDeviceId");
   p.sourceId = exchangeText(json, "sourceId");
   p.sourceName = exchangeText(json, "sourceName");

@@ -1,6 +1,8 @@
 #include "vadavuv_fit_codec/src/fit_decoder.h"
 
 #include <array>
+#include <mutex>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -42,6 +44,40 @@ struct LocalDefinition {
   std::uint64_t descriptionsVersion = 0;
   int timestampOffset = -1;  // body offset of a 4-byte field 253, -1 without one
   bool listsTimestamp = false;
+  std::string_view bytes;  // the definition record's body, while the file is read; empty with developer fields
+  bool readChecked = false;  // a record of this definition has been read once (here or in an earlier file)
+};
+
+// The layouts of the definitions this process has read, by their definition bytes (those
+// without developer fields, whose reading depends on nothing else): a device writes the same
+// definitions into every file, so each layout is built, and reading with it checked, once.
+class KnownLayouts {
+ public:
+  struct Known {
+    std::shared_ptr<const MessageLayout> layout;
+    bool readChecked = false;
+  };
+  std::optional<Known> find(std::string_view bytes) {
+    const std::lock_guard lock(mutex_);
+    const auto it = known_.find(std::string(bytes));
+    if (it == known_.end()) return std::nullopt;
+    return it->second;
+  }
+  void keep(std::string_view bytes, Known known) {
+    const std::lock_guard lock(mutex_);
+    // Bounded: files of many devices and versions start it over rather than grow it.
+    if (known_.size() >= kMostKept) known_.clear();
+    known_[std::string(bytes)] = std::move(known);
+  }
+  static KnownLayouts& instance() {
+    static KnownLayouts layouts;
+    return layouts;
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 2048;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Known> known_;
 };
 
 std::uint32_t readU32(const std::uint8_t* p, Endian endian) {
@@ -193,6 +229,7 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
       } else {
         slot = LocalDefinition{};
         slot.definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
+        if (!header.hasDeveloperFields) slot.bytes = definitionBytes;
         slot.entry = MessageFactory::find(slot.definition->globalId());
         noteTimestampField(slot);
         seenIndexOfLocal[localIndex] = static_cast<int>(seenDefinitions.size());
@@ -215,9 +252,16 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
                                               std::to_string(body.size()) + " remain in the records");
     }
     if (!slot.layout) {
-      const MessageDescriptor* descriptor =
-          slot.entry && slot.entry->create && slot.entry->descriptor ? &slot.entry->descriptor() : nullptr;
-      slot.layout = std::make_shared<const MessageLayout>(MessageLayout::build(descriptor, *slot.definition));
+      const auto known = slot.bytes.empty() ? std::nullopt : KnownLayouts::instance().find(slot.bytes);
+      if (known) {
+        slot.layout = known->layout;
+        slot.readChecked = known->readChecked;
+      } else {
+        const MessageDescriptor* descriptor =
+            slot.entry && slot.entry->create && slot.entry->descriptor ? &slot.entry->descriptor() : nullptr;
+        slot.layout = std::make_shared<const MessageLayout>(MessageLayout::build(descriptor, *slot.definition));
+        if (!slot.bytes.empty()) KnownLayouts::instance().keep(slot.bytes, {slot.layout, false});
+      }
     }
     const bool describedAnew =
         slot.definition->hasDeveloperFields() && slot.descriptionsVersion != descriptionsVersion;
@@ -245,7 +289,13 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
       compact->dataDefinitions.push_back(std::move(d));
       // Reading fails, if at all, for the definition and not for the values: one read checks every
       // record of this definition. Descriptions are read in full to register them.
-      if (!isDescription) CompactRecords::buildMessage(compact->dataDefinitions.back(), body.data(), timestamp);
+      if (!isDescription && !slot.readChecked) {
+        CompactRecords::buildMessage(compact->dataDefinitions.back(), body.data(), timestamp);
+        if (!slot.bytes.empty()) {
+          slot.readChecked = true;
+          KnownLayouts::instance().keep(slot.bytes, {slot.layout, true});
+        }
+      }
       seenDefinitions[static_cast<std::size_t>(seenIndexOfLocal[static_cast<std::size_t>(header.localId)])] = slot;
     }
     if (isDescription) {

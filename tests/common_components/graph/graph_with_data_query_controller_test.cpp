@@ -307,6 +307,49 @@ TEST_F(GraphControllerTest, FiltersThatDifferOnlyInTheirIdsShareOneQuery) {
   EXPECT_EQ(out[0].seriesData[0]["training.distance.sum"].get<double>(), 5.0);  // March 2, the run alone
 }
 
+// Filters that differ yet keep every row of their read: the series are processed once from the
+// one set of rows, and still come out as each would alone; a running total over one of them
+// stays in its own rows.
+TEST_F(GraphControllerTest, DifferentFiltersThatKeepEveryRowShareTheRows) {
+  const auto filterOf = [](const char* metric, ui::QuerableItemFilterComparison comparison, Json value) {
+    ui::VadavuvFilter f;
+    f.metric = QString::fromLatin1(metric);
+    f.comparison = comparison;
+    f.values = {std::move(value)};
+    return std::vector<ui::VadavuvFilter>{f};
+  };
+  using C = ui::QuerableItemFilterComparison;
+  const std::vector<Series> series = {
+      {"far", "training.distance", CalculationType::sum, filterOf("training.distance", C::moreThan, Json(1))},
+      {"near", "training.distance", CalculationType::sum, filterOf("training.distance", C::lessThan, Json(100))},
+      {"total", "training.distance", CalculationType::cumulative, filterOf("training.distance", C::moreThanOrEqual, Json(2))},
+      {"most", "training.distance", CalculationType::max, filterOf("training.distance", C::lessThanOrEqual, Json(99))},
+      {"runs", "training.distance", CalculationType::sum, filterOf("training.distance", C::lessThan, Json(20))},
+      {"after", "training.distance", CalculationType::sum, filterOf("training.distance", C::moreThan, Json(0))},
+  };
+  auto c = controller(chartSpec(series, march));
+  c->updateWidget(c->spec());
+  EXPECT_EQ(reader->requests.size(), 1u);
+  const auto& out = c->seriesWithData();
+  ASSERT_EQ(out.size(), series.size());
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    SCOPED_TRACE(series[i].key.toStdString());
+    auto alone = controller(chartSpec({series[i]}, march));
+    alone->updateWidget(alone->spec());
+    ASSERT_EQ(alone->seriesWithData().size(), 1u);
+    const auto& one = alone->seriesWithData()[0];
+    EXPECT_EQ(out[i].variable.key, series[i].key);
+    EXPECT_EQ(out[i].seriesData, one.seriesData);
+    EXPECT_EQ(out[i].data, one.data);
+    EXPECT_EQ(out[i].statistics, one.statistics);
+  }
+  EXPECT_EQ(out[0].seriesData[0]["training.distance.sum"].get<double>(), 35.0);  // March 2, both sessions
+  EXPECT_EQ(out[4].data.size(), 2u);  // the ride is no run under 20
+  ASSERT_FALSE(out[5].data.empty());
+  EXPECT_FALSE(out[5].data[0].contains("training.distance.cumulative"));
+  EXPECT_TRUE(out[2].data[0].contains("training.distance.cumulative"));
+}
+
 TEST_F(GraphControllerTest, SeriesOfTheSameInputsComeOutAsTheyWouldAlone) {
   const auto january = custom(localTime(2024, 1, 1), localTime(2024, 3, 15, 23));
   const std::vector<Series> series = {

@@ -181,6 +181,32 @@ TEST_F(TableLayerTest, ReplaceIgnoreAndUpsertOnKey) {
   EXPECT_EQ(db->from<ExampleNote>().where(QStringLiteral("id"), QStringLiteral("a")).remove(), 1);
 }
 
+// Inserts of one table in runs of one form reuse their statement text: a row of another form,
+// and the next of the first form again, still write exactly their own columns.
+TEST_F(TableLayerTest, RowsOfDifferentColumnsInTurnWriteTheirOwn) {
+  struct Case {
+    const char* id;
+    std::optional<QString> body;
+    std::optional<double> score;
+  };
+  const Case cases[] = {{"plain", std::nullopt, std::nullopt}, {"plain2", std::nullopt, std::nullopt},
+                        {"body", QStringLiteral("b"), std::nullopt},  {"both", QStringLiteral("c"), 2.5},
+                        {"plain3", std::nullopt, std::nullopt},      {"score", std::nullopt, 1.5}};
+  for (const Case& c : cases) {
+    auto n = note(QString::fromLatin1(c.id), QString::fromLatin1(c.id));
+    if (c.body) n.body = *c.body;
+    if (c.score) n.score = *c.score;
+    db->insert(n);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const auto stored = db->from<ExampleNote>().where(QStringLiteral("id"), QString::fromLatin1(c.id)).getSingleOrNull();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->body, c.body);
+    EXPECT_EQ(stored->score, c.score);
+  }
+}
+
 TEST_F(TableLayerTest, TransactionsCommitTogetherAndNestThroughSavepoints) {
   EXPECT_THROW(db->transaction([&] {
     db->insert(note(QStringLiteral("a"), QStringLiteral("x")));

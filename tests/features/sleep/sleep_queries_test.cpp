@@ -66,6 +66,46 @@ TEST_F(SleepQueries, RangeHoldsEveryProviderLatestEndFirst) {
   EXPECT_EQ(apple[0].duration, 420 * 60) << "Apple Health nights reach their readers in seconds";
 }
 
+// Readiness reads years of nights through the figures alone: they must be the nights' own.
+TEST_F(SleepQueries, NightFiguresAreTheRangeNightsOwnInTheirOrder) {
+  storeWeek();
+  PolarSleep noAverage = polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 6, 0));
+  noAverage.heartRateAvg.reset();
+  noAverage.hrvAvg.reset();
+  store(noAverage);
+  GarminSleep noHrv = garminNight("garmin-thu", "2024-03-07", localTime(2024, 3, 6, 22, 0), localTime(2024, 3, 7, 5, 0));
+  noHrv.hrvAverage.reset();
+  noHrv.sleepScore.reset();
+  store(noHrv);
+  AppleHealthSleep withVitals = appleNight("apple-sun", "2024-03-10", localTime(2024, 3, 9, 23, 0), localTime(2024, 3, 10, 6, 0));
+  withVitals.hrvAvg = 61;
+  withVitals.healthDataJson = QStringLiteral(R"({"source": "watch"})");
+  store(withVitals);
+  // Rows the nights' mappers refuse stay out of the figures as well.
+  AppleHealthSleep badDocument = appleNight("apple-bad", "2024-03-08", localTime(2024, 3, 7, 23, 0), localTime(2024, 3, 8, 5, 0));
+  badDocument.healthDataJson = QStringLiteral("[1, 2]");
+  store(badDocument);
+  store(garminNight("garmin-bad", "2024-03-0x", localTime(2024, 3, 5, 22, 0), localTime(2024, 3, 6, 5, 0)));
+  store(ouraNight("oura-bad", "March 5th", localTime(2024, 3, 5, 1, 0), localTime(2024, 3, 5, 3, 0)));
+
+  for (const bool longOnly : {false, true}) {
+    SCOPED_TRACE(longOnly);
+    const auto nights = getSleepForRange(db(), weekStart, weekEnd, std::nullopt, longOnly);
+    const auto figures = getSleepFiguresForRange(db(), weekStart, weekEnd, longOnly);
+    ASSERT_EQ(figures.size(), nights.size());
+    ASSERT_GE(nights.size(), 8u);
+    for (std::size_t i = 0; i < nights.size(); ++i) {
+      SCOPED_TRACE(nights[i].id.toStdString());
+      EXPECT_EQ(figures[i].date, nights[i].date);
+      EXPECT_EQ(figures[i].endTime, nights[i].endTime);
+      EXPECT_EQ(figures[i].duration, nights[i].duration);
+      EXPECT_EQ(figures[i].sleepScore, nights[i].sleepScore);
+      EXPECT_EQ(figures[i].hrvAvg, nights[i].hrvAvg);
+      EXPECT_EQ(figures[i].hrAvg, nights[i].hrAvg);
+    }
+  }
+}
+
 TEST_F(SleepQueries, ADayHoldsTheNightsTheProvidersFileUnderIt) {
   storeWeek();
   store(ouraNight("oura-tue-nap", "2024-03-05", localTime(2024, 3, 5, 13, 0), localTime(2024, 3, 5, 13, 40),

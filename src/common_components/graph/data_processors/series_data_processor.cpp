@@ -147,18 +147,25 @@ struct Bucketed {
   Json row;
 };
 
-Json baseRow(const QString& bucketKey, Json bucket, const Json& value, const VadavuvVariable& v) {
+// The keys of a series' rows, converted once per series rather than once per row.
+struct SeriesRowKeys {
+  SeriesRowKeys(const QString& bucketKey, const VadavuvVariable& v)
+      : bucket(k(bucketKey)), value(k(ui::vadavuvVariableSeriesValueKey(v))), metric(k(v.metric)) {}
+  std::string bucket, value, metric;
+};
+
+Json baseRow(const SeriesRowKeys& keys, Json bucket, const Json& value) {
   Json row = Json::object();
-  row[k(bucketKey)] = std::move(bucket);
-  row[k(ui::vadavuvVariableSeriesValueKey(v))] = value;
-  row[k(v.metric)] = value;
-  row["variable"] = k(v.metric);
+  row[keys.bucket] = std::move(bucket);
+  row[keys.value] = value;
+  row[keys.metric] = value;
+  row["variable"] = keys.metric;
   return row;
 }
 
 template <class Rows>
-Json valueRow(const QString& bucketKey, Json bucket, const Rows& rows, const VadavuvVariable& v) {
-  Json row = baseRow(bucketKey, std::move(bucket), SeriesDataProcessor::calculatedValueForVariable(v, rows), v);
+Json valueRow(const SeriesRowKeys& keys, Json bucket, const Rows& rows, const VadavuvVariable& v) {
+  Json row = baseRow(keys, std::move(bucket), SeriesDataProcessor::calculatedValueForVariable(v, rows));
   if (v.isComposite()) {
     for (const auto& child : v.children) {
       row[k(ui::vadavuvVariableSeriesValueKey(child, true))] =
@@ -168,8 +175,8 @@ Json valueRow(const QString& bucketKey, Json bucket, const Rows& rows, const Vad
   return row;
 }
 
-Json fillRow(const QString& bucketKey, const QDate& bucket, const VadavuvVariable& v) {
-  return baseRow(bucketKey, msValue(midnight(bucket)), Json(nullptr), v);
+Json fillRow(const SeriesRowKeys& keys, const QDate& bucket) {
+  return baseRow(keys, msValue(midnight(bucket)), Json(nullptr));
 }
 
 std::vector<Bucketed> fillMissing(std::vector<Bucketed> rows, const Period& period, const VadavuvVariable& v,
@@ -179,8 +186,9 @@ std::vector<Bucketed> fillMissing(std::vector<Bucketed> rows, const Period& peri
   const QDate last = period.bucketOf(end->date());
   std::set<QDate> present;
   for (const auto& r : rows) present.insert(r.bucket);
+  const SeriesRowKeys keys(period.key(), v);
   for (QDate b = period.bucketOf(start->date()); b <= last; b = period.next(b)) {
-    if (!present.contains(b)) rows.push_back({b, fillRow(period.key(), b, v)});
+    if (!present.contains(b)) rows.push_back({b, fillRow(keys, b)});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Bucketed& a, const Bucketed& b) { return a.bucket < b.bucket; });
   return rows;
@@ -217,9 +225,9 @@ std::vector<Json> processCalendarAxis(const std::vector<Json>& rows, bool fillMi
 
   std::vector<Bucketed> out;
   out.reserve(groups.size());
-  const QString bucketKey = period.key();
+  const SeriesRowKeys keys(period.key(), v);
   for (const auto& [bucket, members] : groups) {
-    out.push_back({bucket, valueRow(bucketKey, msValue(midnight(bucket)), std::span<const Json* const>(members), v)});
+    out.push_back({bucket, valueRow(keys, msValue(midnight(bucket)), std::span<const Json* const>(members), v)});
   }
   if (!normalizeYears && (start || end)) {
     std::erase_if(out, [&](const Bucketed& r) { return !period.keeps(r.bucket, start, end); });
@@ -232,7 +240,7 @@ std::vector<Json> processCalendarAxis(const std::vector<Json>& rows, bool fillMi
     const QDate lastBucket = period.bucketOf(end->date());
     const Json value = last.row[k(ui::vadavuvVariableSeriesValueKey(v))];
     for (QDate b = period.next(last.bucket); b <= lastBucket; b = period.next(b)) {
-      Json row = baseRow(period.key(), msValue(midnight(b)), value, v);
+      Json row = baseRow(keys, msValue(midnight(b)), value);
       if (v.isComposite()) {
         for (const auto& child : v.children) {
           const std::string key = k(ui::vadavuvVariableSeriesValueKey(child, true));
@@ -282,8 +290,9 @@ double hourValue(CalculationType type, const std::vector<double>& values) {
 std::vector<Json> hourRows(const std::map<QDateTime, std::vector<double>>& hours, const VadavuvVariable& v,
                            const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
   std::vector<std::pair<QDateTime, Json>> rows;
+  const SeriesRowKeys keys(QStringLiteral("time"), v);
   for (const auto& [hour, values] : hours) {
-    rows.emplace_back(hour, baseRow("time", msValue(hour), Json(hourValue(v.calculationType, values)), v));
+    rows.emplace_back(hour, baseRow(keys, msValue(hour), Json(hourValue(v.calculationType, values))));
   }
   return sortedTimeRows(std::move(rows), start, end);
 }
@@ -304,11 +313,12 @@ std::vector<Json> processHourAxis(const std::vector<Json>& rows, const std::opti
 std::vector<Json> processMinuteAxis(const std::vector<Json>& rows, const std::optional<QDateTime>& start,
                                     const std::optional<QDateTime>& end, const VadavuvVariable& v) {
   std::vector<std::pair<QDateTime, Json>> out;
+  const SeriesRowKeys keys(QStringLiteral("time"), v);
   for (const Json& row : rows) {
     const auto date = rowDate(row);
     if (!date) continue;
-    const auto it = row.find(k(v.metric));
-    out.emplace_back(*date, baseRow("time", msValue(*date), it == row.end() ? Json(nullptr) : *it, v));
+    const auto it = row.find(keys.metric);
+    out.emplace_back(*date, baseRow(keys, msValue(*date), it == row.end() ? Json(nullptr) : *it));
   }
   return sortedTimeRows(std::move(out), start, end);
 }
@@ -343,7 +353,8 @@ std::vector<Json> processCategoryAxis(const std::vector<Json>& rows, const std::
     groups[ui::findValueFromMap(row, xAxis.value_or(QString())).value_or(QStringLiteral("none"))].push_back(row);
   }
   std::vector<Json> out;
-  for (const auto& [category, members] : groups) out.push_back(valueRow("category", k(category), members, v));
+  const SeriesRowKeys keys(QStringLiteral("category"), v);
+  for (const auto& [category, members] : groups) out.push_back(valueRow(keys, k(category), members, v));
   return out;
 }
 
@@ -472,7 +483,8 @@ std::vector<Json> SeriesDataProcessor::fillEmptyDateRangeWithNullValues(const Va
   requireFillableBuckets(period, start.date(), end.date());
   std::vector<Json> out;
   const QDate last = period.bucketOf(end.date());
-  for (QDate b = period.bucketOf(start.date()); b <= last; b = period.next(b)) out.push_back(fillRow(period.key(), b, v));
+  const SeriesRowKeys keys(period.key(), v);
+  for (QDate b = period.bucketOf(start.date()); b <= last; b = period.next(b)) out.push_back(fillRow(keys, b));
   return out;
 }
 

@@ -3,9 +3,12 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
 #include "features/sleep/model/sleep_mappers.h"
+#include "utils/json_reader.h"
 #include "utils/time_utils.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +164,127 @@ Sleep withVitals(Sleep sleep, const std::vector<SleepVital>& vitals) {
   return sleep;
 }
 
+// Calendar days as read, by their text: the providers file several nights under each day.
+using DayTexts = QHash<QString, std::optional<QDateTime>>;
+
+// A figures row whose calendar day reads as a date, or none (named in the log, as a night
+// that cannot be mapped is).
+std::optional<QDateTime> figuresDay(const db::Row& row, const char* table, const char* column, DayTexts& days) {
+  const QString text = db::readField<db::Text, db::NotNull>(row, {}, table, column);
+  auto known = days.constFind(text);
+  if (known == days.cend()) known = days.insert(text, tryParseIsoDateTime(text));
+  if (*known) return *known;
+  getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"),
+                      QStringLiteral("%1: not an ISO-8601 date: %2").arg(QLatin1String(column), text));
+  return std::nullopt;
+}
+
+template <class Trait>
+auto nullableField(const db::Row& row, const char* table, const char* column) {
+  return db::readField<Trait, db::Nullable>(row, {}, table, column);
+}
+
+template <class Trait>
+auto requiredField(const db::Row& row, const char* table, const char* column) {
+  return db::readField<Trait, db::NotNull>(row, {}, table, column);
+}
+
 }  // namespace
+
+std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, const QDateTime& start,
+                                                       const QDateTime& end, bool longSleepOnly) {
+  std::vector<SleepNightFigures> out;
+  DayTexts days;
+  const auto reach = storedInstant(end.addSecs(kSleepRangeEndReachSeconds));
+  // The figures each mapper takes from its row when the night comes without stored samples.
+  {
+    const char* t = "oura_sleeps";
+    const auto rows = database.transaction([&] {
+      return database.select(
+          QStringLiteral("SELECT day, bedtime_end, total_sleep_duration, sleep_score, average_hrv, average_heart_rate "
+                         "FROM oura_sleeps WHERE bedtime_end >= ? AND bedtime_end <= ?") +
+              (longSleepOnly ? QStringLiteral(" AND type = 'long_sleep'") : QString()) +
+              QStringLiteral(" ORDER BY bedtime_start DESC"),
+          {storedInstant(start), reach});
+    });
+    for (const db::Row& row : rows) {
+      const auto day = figuresDay(row, t, "day", days);
+      if (!day) continue;
+      out.push_back({*day, requiredField<db::DateTime>(row, t, "bedtime_end"),
+                     requiredField<db::Integer>(row, t, "total_sleep_duration"),
+                     nullableField<db::Integer>(row, t, "sleep_score"),
+                     nullableField<db::Integer>(row, t, "average_hrv").value_or(0),
+                     static_cast<qint64>(std::trunc(requiredField<db::Real>(row, t, "average_heart_rate")))});
+    }
+  }
+  {
+    const char* t = "polar_sleeps";
+    const auto rows = database.select(
+        QStringLiteral("SELECT date, start_time, end_time, sleep_score, hrv_avg, heart_rate_avg FROM polar_sleeps "
+                       "WHERE start_time >= ? AND start_time <= ? ORDER BY start_time DESC"),
+        {storedInstant(start), storedInstant(end)});
+    for (const db::Row& row : rows) {
+      const auto day = figuresDay(row, t, "date", days);
+      if (!day) continue;
+      const QDateTime from = requiredField<db::DateTime>(row, t, "start_time");
+      const QDateTime to = requiredField<db::DateTime>(row, t, "end_time");
+      out.push_back({*day, to, from.secsTo(to), requiredField<db::Integer>(row, t, "sleep_score"),
+                     nullableField<db::Integer>(row, t, "hrv_avg").value_or(0),
+                     nullableField<db::Integer>(row, t, "heart_rate_avg").value_or(0)});
+    }
+  }
+  {
+    const char* t = "apple_health_sleeps";
+    const auto rows = database.transaction([&] {
+      return database.select(
+          QStringLiteral("SELECT day, bedtime_end, total_sleep_duration, hrv_avg, heart_rate_avg, health_data_json "
+                         "FROM apple_health_sleeps WHERE bedtime_end >= ? AND bedtime_end <= ? "
+                         "ORDER BY bedtime_start DESC"),
+          {storedInstant(start), reach});
+    });
+    for (const db::Row& row : rows) {
+      // The night's mapper refuses a stored health document that is no JSON object.
+      if (const auto json = nullableField<db::Text>(row, t, "health_data_json")) {
+        auto read = readJson(json->toStdString());
+        if (read.isFailure() || !read.value().is_object()) {
+          getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"),
+                              QStringLiteral("health_data_json: not a JSON object"));
+          continue;
+        }
+      }
+      const auto day = figuresDay(row, t, "day", days);
+      if (!day) continue;
+      out.push_back({*day, requiredField<db::DateTime>(row, t, "bedtime_end"),
+                     requiredField<db::Integer>(row, t, "total_sleep_duration") * 60, std::nullopt,
+                     nullableField<db::Integer>(row, t, "hrv_avg").value_or(0),
+                     nullableField<db::Integer>(row, t, "heart_rate_avg").value_or(0)});
+    }
+  }
+  {
+    const char* t = "garmin_sleeps";
+    const auto rows = database.select(
+        QStringLiteral("SELECT calendar_date, end_time, duration_in_seconds, sleep_score, hrv_average FROM garmin_sleeps "
+                       "WHERE calendar_date >= ? AND calendar_date <= ? ORDER BY start_time DESC"),
+        {isoDatePart(start), isoDatePart(end)});
+    for (const db::Row& row : rows) {
+      const auto day = figuresDay(row, t, "calendar_date", days);
+      if (!day) continue;
+      // Without stored samples a Garmin night has no heart-rate series to average.
+      out.push_back({*day, requiredField<db::DateTime>(row, t, "end_time"),
+                     requiredField<db::Integer>(row, t, "duration_in_seconds"),
+                     nullableField<db::Integer>(row, t, "sleep_score"),
+                     nullableField<db::Integer>(row, t, "hrv_average").value_or(0), 0});
+    }
+  }
+  std::vector<std::pair<qint64, std::size_t>> keys;
+  keys.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) keys.emplace_back(out[i].endTime.toMSecsSinceEpoch(), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<SleepNightFigures> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [key, i] : keys) sorted.push_back(std::move(out[i]));
+  return sorted;
+}
 
 std::vector<Sleep> getOuraSleepForRange(db::Database& database, const QDateTime& start, const QDateTime& end,
                                         bool longSleepOnly) {

@@ -42,6 +42,21 @@ std::vector<Sleep> getSleepForRange(db::Database& database, const QDateTime& sta
                                     const std::optional<QString>& integration = std::nullopt,
                                     bool longSleepOnly = false);
 
+// The few figures of a night that a day's readiness reads, as getSleepForRange gives them.
+struct SleepNightFigures {
+  QDateTime date;  // the provider's calendar day, at local midnight
+  QDateTime endTime;
+  qint64 duration = 0;
+  std::optional<qint64> sleepScore;
+  qint64 hrvAvg = 0;
+  qint64 hrAvg = 0;
+};
+
+// getSleepForRange's nights (same rows, same order, the same unreadable rows left out) as their
+// figures alone: years of nights without building each night's series and records.
+std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, const QDateTime& start,
+                                                       const QDateTime& end, bool longSleepOnly = false);
+
 // The nights whose provider calendar day is the date's day (Oura and Apple Health "day", Polar
 // "date", Garmin "calendar_date"), latest end first.
 std::vector<Sleep> getSleepForDate(db::Database& database, const QDateTime& date,

@@ -2,6 +2,10 @@
 
 #include "vadavuv_logger/log_manager.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace vadavuv::wellness {
 
 namespace {
@@ -32,25 +36,34 @@ core::QueryRows WellnessDomainReader::read(const core::DomainReadRequest& reques
   if (wanted.isEmpty() || !request.start.isValid() || !request.end.isValid()) return rows;
   const QDate first = request.start.toLocalTime().date();
   const QDate last = wellnessLastDay(request.end);
-  for (const auto& [day, bundle] : source_.fetchDays(first, last)) {
+  // Each name's row key and figure, worked out once for all the days.
+  enum class Figure { score, confidence, sleep, hrv, restingHr, tsb };
+  std::vector<std::pair<std::string, Figure>> keys;
+  for (const QString& name : wanted) {
+    Figure figure = Figure::score;
+    if (name == QLatin1String("wellness.readiness_confidence")) figure = Figure::confidence;
+    if (name == QLatin1String("wellness.readiness_sleep")) figure = Figure::sleep;
+    if (name == QLatin1String("wellness.readiness_hrv")) figure = Figure::hrv;
+    if (name == QLatin1String("wellness.readiness_rhr")) figure = Figure::restingHr;
+    if (name == QLatin1String("wellness.readiness_tsb")) figure = Figure::tsb;
+    keys.emplace_back(name.toStdString(), figure);
+  }
+  const auto days = source_.fetchDays(first, last);
+  rows.reserve(days.size());
+  for (const auto& [day, bundle] : days) {
     const ReadinessScore s = readinessFromBundle(bundle);
     Json row = Json::object();
     row["date"] = core::dateTimeValue(DateTime::fromQDateTime(day.startOfDay()));
-    for (const QString& name : wanted) {
-      const std::string key = name.toStdString();
+    for (const auto& [key, figure] : keys) {
       std::optional<int> factor;
-      if (name == QLatin1String("wellness.readiness_score")) {
-        row[key] = static_cast<double>(s.score);
-        continue;
+      switch (figure) {
+        case Figure::score: row[key] = static_cast<double>(s.score); continue;
+        case Figure::confidence: row[key] = s.confidence; continue;
+        case Figure::sleep: factor = s.factors.sleep; break;
+        case Figure::hrv: factor = s.factors.hrv; break;
+        case Figure::restingHr: factor = s.factors.restingHr; break;
+        case Figure::tsb: factor = s.factors.tsb; break;
       }
-      if (name == QLatin1String("wellness.readiness_confidence")) {
-        row[key] = s.confidence;
-        continue;
-      }
-      if (name == QLatin1String("wellness.readiness_sleep")) factor = s.factors.sleep;
-      if (name == QLatin1String("wellness.readiness_hrv")) factor = s.factors.hrv;
-      if (name == QLatin1String("wellness.readiness_rhr")) factor = s.factors.restingHr;
-      if (name == QLatin1String("wellness.readiness_tsb")) factor = s.factors.tsb;
       if (factor) row[key] = static_cast<double>(*factor);
     }
     rows.push_back(std::move(row));
