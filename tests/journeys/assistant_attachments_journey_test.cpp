@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include "assistant_chat_steps.h"
 #include "data/vadavuv_database.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "support/fake_assistant_backend.h"
@@ -66,7 +67,10 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   JourneyDriver app(GetParam());
   FakeAssistantBackend assistant(app.backend().backend());
   assistant.queueTurn(FakeAssistantBackend::answer({"The second run ", "was faster."}));
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
+  // The chat answers a signed-in user.
+  ASSERT_TRUE(signInToChat(app));
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), 1710057600000LL, "first_run.fit")));
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), 1710230400000LL, "second_run.fit")));
   QStringList ids;
