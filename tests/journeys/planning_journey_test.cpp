@@ -1,7 +1,8 @@
 // Sidebar › Planning (the pages sheet on a phone): a stored template is put on today (its sport
 // icon shown while scheduling), seen in the month and week calendars and in the planned-sessions
-// file, moved to another hour, hovered (the block grows, its card shows the sport), and deleted
-// from its block's menu.
+// file, moved to another hour, hovered (the block grows, its card shows the sport), linked through
+// its block's menu with this morning's run (shown in the week as its session card), and deleted
+// from the same menu.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -23,6 +24,10 @@
 #include "navigation/mobile/speed_dial_fab.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "support/journey_driver.h"
+#include "training_file_steps.h"
+#include "data/table/sql_value.h"
+#include "data/vadavuv_database.h"
+#include "features/planning/repositories/planning_repositories.h"
 #include "utils/json.h"
 
 namespace vadavuv::test {
@@ -62,10 +67,23 @@ class PlanningJourney : public ::testing::TestWithParam<QSize> {
   }
 };
 
-TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
+TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   storeTemplate(app);
+  // This morning's run, imported as the user does, to link the plan with.
+  const QDateTime morning(QDate::currentDate(), QTime(7, 0));
+  ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), morning.toMSecsSinceEpoch(), "morning_run.fit")));
+  QString runId;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
+    if (rows.empty()) return false;
+    runId = db::sqlValueToString(rows[0].value(u"id"));
+    return true;
+  }));
+  // The import's notice has had its time.
+  app.fireTimers();
+  app.settle();
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
   EXPECT_EQ(page->isPhoneLayout(), app.isPhone());
@@ -120,7 +138,9 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
   ASSERT_TRUE(month);
   ASSERT_TRUE(app.waitFor([&] {
     auto* cell = month->cellFor(today);
-    return cell && cell->strips().size() == 1 && cell->strips().front().label == "Tempo Run";
+    // Beside this morning's run.
+    return cell && std::count_if(cell->strips().begin(), cell->strips().end(),
+                                 [](const auto& strip) { return strip.label == "Tempo Run"; }) == 1;
   }));
 
   // Week: the block stands in the 09:00 slot; dropped on 11:00 it moves there.
@@ -160,6 +180,32 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
   QTest::mouseClick(block->openCard(), Qt::LeftButton, {}, QPoint(2, 2));
   app.settle();
   EXPECT_FALSE(block->openCard()) << "a press outside the card leaves it open";
+
+  // The week shows the performed run as its session card.
+  EXPECT_TRUE(app.waitFor([&] { return week->findChild<QWidget*>(QStringLiteral("performedBlock_") + runId) != nullptr; }))
+      << "the week shows no card for this morning's run";
+
+  // The block's menu links the run to the plan.
+  ASSERT_TRUE(app.withModals(
+      [&] {
+        app.settle();
+        QTest::mouseClick(block, Qt::RightButton, {}, block->rect().center());
+      },
+      {[&](QWidget*) { EXPECT_TRUE(app.click("Link Session")); },
+       [&](QWidget* dialog) {
+         ASSERT_TRUE(app.click("candidateRow0", dialog)) << "the link dialog offers no run of the day";
+         ASSERT_TRUE(app.click("linkSessionsButton", dialog));
+       }}));
+  auto links = app.registry().find<planning::AbstractSessionLinkRepository>();
+  ASSERT_TRUE(app.waitFor([&] { return links->getLinkedTrainingSession(id) == std::optional<QString>(runId); }))
+      << "the plan is not linked with the run";
+  block = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto blocks = week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks();
+    if (blocks.empty()) return false;
+    block = blocks.front();
+    return true;
+  }));
 
   // The block's menu deletes it after the confirmation.
   ASSERT_TRUE(app.withModals(
