@@ -158,6 +158,12 @@ TEST(ScreenTour, Walk) {
         }
       }
     }
+    // The metrics page's assistant panel.
+    if (s.name == "04_metrics" && app.click("metricsAssistant")) {
+      shoot(app, s.name + QStringLiteral("_chat"));
+      if (auto* close = app.find("metricsChatClose"); close && JourneyDriver::isShown(close)) (void)app.click(close);
+      else (void)app.click("metricsAssistant");
+    }
     if (s.name == "03_sleep") {
       if (auto* page = app.first<explorer::SleepExplorerPageWithDrawer>()) {
         page->sideList()->activateRow(0);

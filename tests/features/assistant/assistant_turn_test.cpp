@@ -793,6 +793,25 @@ TEST(ChatHistory, ChangesCloseTogetherSaveOnceAndAnotherConversationsChangeSaves
   EXPECT_EQ(notifier.state().conversations[0].messages.size(), 4u);
 }
 
+// Signed out, a chat opening asks the backend for no session and shows no error for it.
+TEST(AssistantTurn, SignedOutNoSessionIsAskedForAndNoErrorIsShown) {
+  test::FakeHttpServer server;
+  ASSERT_TRUE(server.start());
+  FakeAssistantBackend fake(server);
+  AssistantBackendOptions options;
+  options.baseUrl = server.baseUrl();
+  options.accessToken = []() -> std::optional<QString> { return std::nullopt; };
+  QStringList notices;
+  options.notice = [&](const QString& title, const QString&) { notices << title; };
+  AssistantBackend backend(std::move(options));
+  std::optional<AssistantBackend::SessionAnswer> session;
+  backend.startSession([&](const AssistantBackend::SessionAnswer& a) { session = a; });
+  ASSERT_TRUE(pumpUntil([&] { return session.has_value(); }));
+  EXPECT_TRUE(session->isFailure());
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(notices.isEmpty()) << notices.join(", ").toStdString();
+}
+
 TEST(AssistantTurn, ASettingsLookupThatFailsIsARequestsFailureNotACrash) {
   test::FakeHttpServer server;
   ASSERT_TRUE(server.start());

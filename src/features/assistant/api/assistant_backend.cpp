@@ -297,6 +297,20 @@ AssistantBackend::SessionAnswer sessionAnswerOf(const AssistantBackend::JsonAnsw
 
 void AssistantBackend::startSession(std::function<void(const SessionAnswer&)> done) {
   QPointer<AssistantBackend> self(this);
+  // Signed out, the backend can only refuse: no request, and no error notice for it (the chat
+  // shows its sign-in notice instead). The first turn after signing in starts the session.
+  bool signedOut = false;
+  try {
+    signedOut = options_.accessToken && !options_.accessToken();
+  } catch (...) {
+    // The request below reports a token that cannot be read.
+  }
+  if (signedOut) {
+    QMetaObject::invokeMethod(
+        this, [done] { done(SessionAnswer(Failure{QStringLiteral("Failed to start MCP session: not signed in")})); },
+        Qt::QueuedConnection);
+    return;
+  }
   post(safeTarget(QStringLiteral("/v2/chat/session/start"), false), "{}", std::chrono::seconds(30), std::chrono::seconds(120),
        [self, done](const JsonAnswer& a) {
          const auto answer = sessionAnswerOf(a, "Failed to start MCP session: ");

@@ -28,6 +28,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -67,6 +68,11 @@ class MetricsChatClip : public QWidget {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     place();
+  }
+  // Opaque: on a phone the panel lies over the page, which would show through it.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ui::currentTheme().colorScheme.surface);
   }
 };
 constexpr int kPickerMaxWidth = 380;
