@@ -498,7 +498,9 @@ AssertionResult JourneyDriver::clickItem(QAbstractItemView* view, const QString&
 
 AssertionResult JourneyDriver::type(QWidget* field, const QString& text) {
   if (!field) return failure(QStringLiteral("no field to type into"));
+  QPointer<QWidget> alive = field;
   if (AssertionResult ok = click(field); !ok) return ok;
+  if (!alive) return failure(QStringLiteral("the field went away with the press"));
   if (!field->hasFocus() && !field->isAncestorOf(QApplication::focusWidget()))
     return failure(QStringLiteral("%1 took no focus from the press").arg(describe(field)));
   QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
