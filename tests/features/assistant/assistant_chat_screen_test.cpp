@@ -934,9 +934,13 @@ TEST(AgentChat, TheAppBarSpeaksFinnishWhenTheAppDoes) {
     answer.planSteps = {PlanStep{"s1", "Lue unet", PlanStepStatus::completed}, PlanStep{"s2", "Vertaa", PlanStepStatus::inProgress}};
     chat.session()->notifier().addMessage(answer);
     processPendingEvents();
-    auto* plan = child<QLabel>(&chat, "agentChatPlanHeader");
-    ASSERT_TRUE(plan);
-    EXPECT_TRUE(plan->text().startsWith(QString::fromUtf8("Suunnitelma  ·  1/2 vaihetta\n"))) << plan->text().toStdString();
+    auto* title = child<QLabel>(&chat, "agent_plan_title");
+    auto* count = child<QLabel>(&chat, "agent_plan_progress_label");
+    auto* done = child<QLabel>(&chat, "agent_plan_completed_count");
+    ASSERT_TRUE(title && count && done);
+    EXPECT_EQ(title->text(), QString::fromUtf8("Suunnitelma"));
+    EXPECT_EQ(count->text(), QString::fromUtf8("1/2 vaihetta"));
+    EXPECT_EQ(done->text(), QString::fromUtf8("1 tehtävä valmiina"));
   }
   l10n::AppLocalizations::clearCurrent();
 }
