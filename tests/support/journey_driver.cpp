@@ -437,8 +437,12 @@ AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
   if (all.isEmpty()) return failure(QStringLiteral("nothing shown is \"%1\" in %2").arg(key, describe(scope(within))));
   // Of several, the one a user can reach: a caption's label inside a button presses the button.
   QStringList refused;
-  for (QWidget* w : all) {
-    QWidget* target = w;
+  // Scrolling one into view delivers what is posted, which may delete others found with it.
+  QList<QPointer<QWidget>> found;
+  for (QWidget* w : all) found << w;
+  for (const QPointer<QWidget>& w : found) {
+    if (!w) continue;
+    QPointer<QWidget> target = w.data();
     for (QWidget* p = w; p; p = p->parentWidget()) {
       if (qobject_cast<QAbstractButton*>(p)) {
         target = p;
@@ -447,6 +451,7 @@ AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
       if (p == scope(within)) break;
     }
     scrollIntoView(target);
+    if (!target) continue;
     AssertionResult ok = reachable(target, target->rect().center());
     if (ok) return clickAt(target, target->rect().center());
     refused << QString::fromStdString(ok.message());
