@@ -785,8 +785,12 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   if (pieces.empty() && streaming) addMarkdown(QString());
   if (streaming) column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   // Structured blocks carry the same things outside the text.
+  // Streamed text goes into the content as well as into its text block, and the content is drawn
+  // above with its embedded pieces: a text block is drawn only when the content holds nothing.
+  const bool contentShown = !message_.content.trimmed().isEmpty();
   for (const auto& block : message_.assistantContentBlocks) {
     if (block.kind == AssistantContentBlock::Kind::text && !block.text.isEmpty()) {
+      if (contentShown) continue;
       auto* body = new ui::VadavuvMarkdownBody(box);
       body->setObjectName(QStringLiteral("agentChatAssistantBlockText"));
       body->setMarkdownText(block.text);
