@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #if defined(__linux__)
@@ -292,6 +293,50 @@ TEST_F(HistoricalImportControllerTest, AnEndedImportFindsOutAgainWhichMetricsHav
   runImport(c);
   EXPECT_TRUE(metrics->isLoaded());
   EXPECT_EQ(metrics->availableMetrics().size(), metrics->allMetrics().size());
+}
+
+// Has data once the import has stored it, and notes the threads it was asked on.
+class ThreadNotingProbe : public core::AvailabilityProbe {
+ public:
+  bool passes(const core::TableCheck&) override {
+    std::lock_guard lock(mutex);
+    askedOn.push_back(std::this_thread::get_id());
+    return stored.load();
+  }
+  std::atomic<bool> stored{false};
+  std::mutex mutex;
+  std::vector<std::thread::id> askedOn;
+};
+
+// The probing queries after an import wait on the stores the import has just filled: they run on
+// the import's thread after its last save, and the window only takes their answer in. An import
+// cancelled part way also finds out what it stored.
+TEST_F(HistoricalImportControllerTest, TheCatalogueIsProbedOnTheImportsThreadNotTheWindows) {
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "completed");
+    auto probe = std::make_shared<ThreadNotingProbe>();
+    auto metrics = std::make_shared<core::QueryableMetricsProvider>(probe);
+    services->metrics = [metrics] { return metrics; };
+    metrics->initialize();
+    ASSERT_LT(metrics->availableMetrics().size(), metrics->allMetrics().size());
+    probe->askedOn.clear();
+    std::vector<bool> loadingSeen;
+    QObject::connect(metrics.get(), &core::QueryableMetricsProvider::loadingChanged,
+                     [&](bool loading) { loadingSeen.push_back(loading); });
+    holdRun = cancelled;
+    HistoricalImportController& c = make(HistoryImportProvider::polar);
+    probe->stored = true;
+    report = reportOf({{"sleepResult", 4, 0}});
+    c.selectedPath.set(QStringLiteral("/exports/export.zip"));
+    c.importHistoricalData(&host);
+    if (cancelled) c.cancelImport();
+    ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
+    EXPECT_TRUE(metrics->isLoaded());
+    EXPECT_EQ(metrics->availableMetrics().size(), metrics->allMetrics().size());
+    EXPECT_EQ(loadingSeen, (std::vector<bool>{true, false})) << "the pickers are told once";
+    ASSERT_FALSE(probe->askedOn.empty());
+    for (const auto id : probe->askedOn) EXPECT_NE(id, std::this_thread::get_id()) << "probed on the window's thread";
+  }
 }
 
 TEST_F(HistoricalImportControllerTest, StartingWithoutAPathOrADataTypeOnlyShowsAnError) {
