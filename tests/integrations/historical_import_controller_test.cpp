@@ -389,6 +389,44 @@ TEST_F(HistoricalImportControllerTest, CancelStopsTheRunAndReportsHowFarItCame) 
   EXPECT_FALSE(status->getLastSyncTimestamp(GarminIntegration()).has_value());
 }
 
+// Reports that come while the window is busy reach it as the newest of each kind, then the end:
+// a busy moment is followed by one redraw of the dialog, not by one per file, and each kind's
+// last count still shows. Reports the window takes in as they come all reach it, in order.
+TEST(ExportImportJobTest, ReportsTheWindowHasNotTakenInAreFoldedIntoTheNewestOfTheirKind) {
+  history::ExportImportJob job;
+  QStringList seen;
+  bool finished = false;
+  QObject::connect(&job, &history::ExportImportJob::progressed, [&](const history::ExportImportProgress& p) {
+    EXPECT_FALSE(finished) << "a report after the end";
+    seen << QStringLiteral("%1 %2").arg(p.kind).arg(p.done);
+  });
+  QObject::connect(&job, &history::ExportImportJob::finished, [&] { finished = true; });
+  std::atomic<int> taken{0};
+  const auto report = [](const history::ExportImportProgressCallback& progress, const char* kind, int done) {
+    progress({done / 1000.0, QString(), done, 1000, QString::fromLatin1(kind)});
+  };
+  ASSERT_TRUE(job.start([&](const std::atomic<bool>&, const history::ExportImportProgressCallback& progress) {
+    // Taken in one by one: each waits until the window has shown the one before.
+    for (int done = 1; done <= 3; ++done) {
+      report(progress, "trainingSession", done);
+      while (taken.load() < done) std::this_thread::yield();
+    }
+    // Then a burst the window is too busy for.
+    for (int done = 4; done <= 1000; ++done) report(progress, "trainingSession", done);
+    for (int done = 1; done <= 50; ++done) report(progress, "sleepResult", done);
+    report(progress, "trainingSession", 1000);
+    return ExportImportReport{};
+  }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    taken = static_cast<int>(seen.size());
+    return taken.load() >= 3;
+  }));
+  while (history::ExportImportJob::anyRunning()) std::this_thread::yield();  // the window is busy meanwhile
+  ASSERT_TRUE(test::pumpUntil([&] { return finished; }));
+  EXPECT_EQ(seen, (QStringList{"trainingSession 1", "trainingSession 2", "trainingSession 3", "trainingSession 1000",
+                               "sleepResult 50", "trainingSession 1000"}));
+}
+
 #if defined(__linux__)
 // The run and the parse workers it starts give way to the window's thread.
 TEST(ExportImportJobTest, TheRunAndItsWorkersRunBelowTheWindowsPriority) {
