@@ -21,7 +21,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <QHideEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 
@@ -383,6 +385,17 @@ SleepExplorerPageWithDrawer::SleepExplorerPageWithDrawer(SleepExplorerServices s
 }
 
 SleepExplorerPageWithDrawer::~SleepExplorerPageWithDrawer() = default;
+
+void SleepExplorerPageWithDrawer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  state_->setInView(true);
+}
+
+void SleepExplorerPageWithDrawer::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A minimised window keeps its pages current; only a page the stack put away waits.
+  if (!event->spontaneous()) state_->setInView(false);
+}
 
 void SleepExplorerPageWithDrawer::applyLayout() {
   // Phone-sized: the list above the workbench.

@@ -127,6 +127,8 @@ class SleepExplorerPageWithDrawer : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void applyLayout();

@@ -37,7 +37,22 @@ const std::set<QString>& SleepExplorerState::supportedIntegrations() {
 SleepExplorerState::SleepExplorerState(SleepExplorerServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
   // Imported or synchronised nights show up without a manual refresh.
-  if (services_.watchSleeps) services_.watchSleeps(this, [this] { loadSleepSessions(); });
+  if (services_.watchSleeps)
+    services_.watchSleeps(this, [this] {
+      if (!inView_) {
+        outOfDate_ = true;
+        return;
+      }
+      loadSleepSessions();
+    });
+}
+
+void SleepExplorerState::setInView(bool inView) {
+  inView_ = inView;
+  if (inView_ && outOfDate_) {
+    outOfDate_ = false;
+    loadSleepSessions();
+  }
 }
 
 void SleepExplorerState::setSleeps(std::vector<SleepSessionSearchResult> records) {

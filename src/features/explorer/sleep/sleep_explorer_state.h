@@ -51,6 +51,11 @@ class SleepExplorerState : public QObject {
   explicit SleepExplorerState(SleepExplorerServices services, QObject* parent = nullptr);
 
   void loadSleepSessions();
+  // Out of view, nights stored meanwhile (an import's batches) only mark the list out of date;
+  // it is read again once the page is in view, instead of being rebuilt on the window's thread
+  // after every batch nobody sees.
+  void setInView(bool inView);
+  bool isOutOfDate() const { return outOfDate_; }
   // Month key -> that month's nights (indices into allSleeps), newest first.
   const std::map<QString, std::vector<std::size_t>>& sessionsByMonth() const { return byMonth_; }
   const std::vector<SleepSessionSearchResult>& allSleeps() const { return allSleeps_; }
@@ -98,6 +103,8 @@ class SleepExplorerState : public QObject {
   // Nights changed while the list was loading: one more load follows.
   bool reloadPending_ = false;
   bool listLoading_ = false;
+  bool inView_ = true;
+  bool outOfDate_ = false;
   std::optional<QString> loadError_;
   quint64 listVersion_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVariantAnimation>
 #include <QTimer>
 
@@ -760,6 +761,40 @@ TEST_F(SleepWorkbenchLoader, ThePageFollowsNightsStoredWhileItIsOpen) {
   store(sleep::testing::appleNight("a-1", "2024-05-08", localTime(2024, 5, 7, 23, 0), localTime(2024, 5, 8, 7, 0)));
   ASSERT_TRUE(test::pumpUntil([&] { return page.state()->allSleeps().size() == 4u && !page.state()->isLoading(); }));
   EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-05", "2024-04", "2024-03", "2024-02"}));
+}
+
+TEST_F(SleepWorkbenchLoader, APagePutAwayReadsTheNightsStoredMeanwhileOnceWhenShownAgain) {
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+  SleepExplorerServices services = sleepExplorerServicesFor(shared, nullptr);
+  int loads = 0;
+  auto load = services.loadSearchResults;
+  services.loadSearchResults = [&loads, load] {
+    ++loads;
+    return load();
+  };
+  QStackedWidget stack;
+  auto* page = new SleepExplorerPageWithDrawer(services, {});
+  auto* other = new QWidget;
+  stack.addWidget(page);
+  stack.addWidget(other);
+  stack.show();
+  ASSERT_TRUE(test::pumpUntil([&] { return !page->state()->isLoading(); }));
+  const int first = loads;
+
+  // Another page in front: three nights stored, no list read for them.
+  stack.setCurrentWidget(other);
+  store(sleep::testing::garminNight("g-1", "2024-02-07", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
+  store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
+  store(sleep::testing::ouraNight("oura-1", "2024-04-05", localTime(2024, 4, 4, 23, 0), localTime(2024, 4, 5, 7, 0)));
+  settleExplorer();
+  EXPECT_EQ(loads, first);
+  EXPECT_TRUE(page->state()->isOutOfDate());
+
+  // Back in front: one read brings all three.
+  stack.setCurrentWidget(page);
+  ASSERT_TRUE(test::pumpUntil([&] { return page->state()->allSleeps().size() == 3u && !page->state()->isLoading(); }));
+  EXPECT_EQ(loads, first + 1);
+  EXPECT_EQ(page->sideList()->shownMonthKeys(), (QStringList{"2024-04", "2024-03", "2024-02"}));
 }
 
 // "Open Details" from the page the shell builds: a pushed page below 850 px, a detail window from
