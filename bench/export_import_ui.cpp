@@ -90,6 +90,9 @@ class TimedApplication : public QApplication {
     const char* className = receiver->metaObject()->className();
     const int type = int(event->type());
     QString name = receiver->objectName();
+    // A watcher or timer without a name is told by the object that owns it.
+    if (name.isEmpty() && receiver->parent())
+      name = QStringLiteral("in ") + QString::fromLatin1(receiver->parent()->metaObject()->className());
     ++serial_;
     const long serial = serial_;
     ++depth;
@@ -326,6 +329,14 @@ int main(int argc, char** argv) {
   malloc_trim(0);
 #endif
   storeDashboard(firstYear, years);
+  // A returning user: the shell and its pages are on screen, not the onboarding wizard over them
+  // (with the wizard up no page is visible, and nothing a page draws would be measured).
+  {
+    athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory(), false);
+    athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
+    returning.onboardingCompleted = true;
+    athleteStore.saveAthleteSettings(returning);
+  }
 
   QMainWindow window;
   app::VadavuvApp* root = startup.startRoot(window);
