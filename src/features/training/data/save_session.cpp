@@ -366,9 +366,12 @@ void TrainingSessionGroup::add(TrainingSession session, const QString& file) {
   files.push_back(file);
 }
 
-bool TrainingSessionGroup::full() const {
-  return sessions.size() >= kSessionGroupSessions || sampleTimes >= kSessionGroupSamples;
+TrainingSessionGroup::TrainingSessionGroup(std::size_t sessionsPerGroup, std::size_t samplesPerGroup) {
+  if (sessionsPerGroup) maxSessions = sessionsPerGroup;
+  if (samplesPerGroup) maxSampleTimes = samplesPerGroup;
 }
+
+bool TrainingSessionGroup::full() const { return sessions.size() >= maxSessions || sampleTimes >= maxSampleTimes; }
 
 bool TrainingSessionGroup::empty() const { return sessions.empty(); }
 

@@ -50,6 +50,12 @@ struct TrainingSessionGroup {
   std::vector<TrainingSession> sessions;
   std::vector<QString> files;
   std::size_t sampleTimes = 0;
+  std::size_t maxSessions = kSessionGroupSessions;
+  std::size_t maxSampleTimes = kSessionGroupSamples;
+
+  TrainingSessionGroup() = default;
+  // Zero keeps the default size.
+  TrainingSessionGroup(std::size_t sessionsPerGroup, std::size_t samplesPerGroup);
 
   void add(TrainingSession session, const QString& file);
   bool full() const;
