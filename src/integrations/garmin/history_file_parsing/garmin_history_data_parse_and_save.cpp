@@ -463,7 +463,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
   };
 
   history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel, {}, 1,
-                                          sessionGroup.maxSessions);
+                                          std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
   saveSessionGroup();
   // The nights of the files read are saved, also when cancelled, as their sessions are.
   nights.flushFitNights();

@@ -476,7 +476,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       options.cancel,
       // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
       [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
-      sessionGroup.maxSessions);
+      std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
   saveSessionGroup();
   if (options.cancelled()) report.cancelled = true;
   reportRecovery();
