@@ -1,8 +1,13 @@
 // The assistant chat, offscreen: a stored conversation of 200 messages (markdown, 20 tool
 // results, 10 embedded widgets) first painted and scrolled end to end; 2,000 streamed deltas into
-// a 4,000-word answer; a 10 KB answer with 30 formulas split and laid out. Prints each figure
-// against its target.
+// a 4,000-word answer; a 10 KB answer with 30 formulas split and laid out; the composer's
+// @-mention list after each keystroke, over the domain search of a store of ten years (10,000
+// sessions, 3,650 nights). Prints each figure against its target.
+#include "data/vadavuv_database.h"
 #include "features/assistant/agent_chat_session.h"
+#include "features/assistant/screens/agent_chat_search.h"
+#include "features/assistant/screens/mention_text_editing_controller.h"
+#include "features/search/domain/domain_search.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_message_widget.h"
@@ -12,6 +17,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QPixmap>
 #include <QScrollArea>
@@ -68,6 +76,44 @@ AgentConversation storedConversation() {
     c.messages.push_back(m);
   }
   return c;
+}
+
+// Ten years of a user's records, as the mention search reads them.
+void fillMentionStore(db::Database& database) {
+  database.transaction([&] {
+    database.execute(QStringLiteral("INSERT INTO devices (serial_number, manufacturer, product, device_type) "
+                                    "VALUES ('bench', 'garmin', 'fr965', 'watch')"));
+    const qint64 device = std::get<qint64>(*database.select(QStringLiteral("SELECT max(id) AS id FROM devices"))[0].find(QStringLiteral("id")));
+    const QDate first = QDate::currentDate().addYears(-10);
+    const char* sports[] = {"running", "cycling", "swimming", "walking", "strength_training"};
+    for (int i = 0; i < 10000; ++i) {
+      const QDateTime start = first.addDays(i * 3653 / 10000).startOfDay().addSecs(6 * 3600 + (i % 12) * 3600);
+      database.execute(QStringLiteral("INSERT INTO training_sessions (id, type, integration, device_id, start_time, "
+                                      "duration_seconds, total_distance) VALUES (?, ?, 'garmin', ?, ?, 3600, 10000.0)"),
+                       {QStringLiteral("session-%1").arg(i), QString::fromLatin1(sports[i % 5]), device, start.toSecsSinceEpoch()});
+    }
+    for (int d = 0; d < 3650; ++d) {
+      const QDate day = first.addDays(d);
+      const QDateTime bed = day.addDays(-1).startOfDay().addSecs(23 * 3600);
+      database.execute(QStringLiteral(
+                           "INSERT INTO oura_sleeps (id, average_breath, average_heart_rate, awake_time, bedtime_end, "
+                           "bedtime_start, day, deep_sleep_duration, efficiency, latency, light_sleep_duration, "
+                           "low_battery_alert, rem_sleep_duration, restless_periods, sleep_phase5_min, time_in_bed, "
+                           "total_sleep_duration, type, sleep_score) VALUES (?, 14, 55, 600, ?, ?, ?, 4000, 90, 300, "
+                           "12000, 0, 5000, 100, '', 28800, 25200, 'long_sleep', 84)"),
+                       {QStringLiteral("oura-night-%1").arg(d), bed.addSecs(8 * 3600).toSecsSinceEpoch(), bed.toSecsSinceEpoch(),
+                        day.toString(Qt::ISODate)});
+    }
+  });
+}
+
+void typeKey(QWidget* field, QChar c) {
+  const int key = c == QLatin1Char('@') ? Qt::Key_At : c == QLatin1Char('/') ? Qt::Key_Slash : c == QLatin1Char(' ') ? Qt::Key_Space
+                                                                                                              : Qt::Key_A + (c.toUpper().unicode() - 'A');
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+  QApplication::sendEvent(field, &press);
+  QApplication::sendEvent(field, &release);
 }
 
 }  // namespace
@@ -191,6 +237,9 @@ int main(int argc, char** argv) {
   chatWindow.resize(1200, 800);
   chatWindow.show();
   QApplication::processEvents();
+  // A count after the section's name repeats it, for profiling.
+  const int repeats = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 1;
+  for (int rep = 0; rep < repeats; ++rep) {
   t.restart();
   auto* column = new QWidget;
   auto* centred = new QVBoxLayout(column);
@@ -203,11 +252,62 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   chatWindow.viewport()->repaint();
   report("10 KB with 30 formulas, split and laid out", ms(t), 20);
+  }
   t.restart();
   QFont font;
   for (int i = 0; i < 30; ++i) ui::typesetTex(QStringLiteral("\\frac{a_%1}{\\sqrt{b^2 + c}}").arg(i), font, Qt::black, false);
   std::printf("  (of which typesetting the 30 formulas: %.2f ms)\n", ms(t));
   }
-  std::printf("%-58s not built\n", "mention list after a keystroke");
+  if (runs("mention")) {
+  // The composer's @-mentions over the domain search of a store of ten years.
+  QTemporaryDir storeDir;
+  auto database = std::make_shared<db::VadavuvDatabase>(storeDir.filePath(QStringLiteral("vadavuv.sqlite")));
+  database->open();
+  fillMentionStore(*database);
+  setChatDomainSearch([database](const search::SearchOptions& options, const std::optional<QString>& text) -> ChatDomainSearchTask {
+    return [database, options, text] { return search::searchDomains(*database, search::DomainSearchSources{}, options, text); };
+  });
+  QWidget window;
+  window.resize(1200, 800);
+  AgentChatInputWidget::Options inputOptions;
+  inputOptions.mentionConfig = AgentMentionConfig{};
+  auto* input = new AgentChatInputWidget(std::move(inputOptions), &window);
+  input->setGeometry(250, 600, 700, 120);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  input->field()->setFocus();
+  QApplication::processEvents();
+  // From a keystroke until the list of its text is on screen.
+  std::vector<double> keystrokes;
+  double worst = 0;
+  QString worstAt;
+  for (const QString& typed : {QStringLiteral("Compare @tr/run"), QStringLiteral(" with @sl/"), QStringLiteral(" and @training/cyc")}) {
+    for (const QChar c : typed) {
+      t.restart();
+      typeKey(input->field(), c);
+      auto* list = window.findChild<QWidget*>(QStringLiteral("agentChatMentionList"));
+      const bool mentioning = input->text().lastIndexOf(QLatin1Char('@')) > input->text().lastIndexOf(QLatin1Char(' '));
+      if (!mentioning) continue;
+      while (t.elapsed() < 5000) {
+        list = window.findChild<QWidget*>(QStringLiteral("agentChatMentionList"));
+        if (list && list->isVisible() && !input->mentionOptions().empty()) break;
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+      }
+      if (list) list->repaint();
+      const double took = ms(t);
+      keystrokes.push_back(took);
+      if (took > worst) {
+        worst = took;
+        worstAt = input->text();
+      }
+    }
+  }
+  std::sort(keystrokes.begin(), keystrokes.end());
+  report("mention list after a keystroke, median", keystrokes[keystrokes.size() / 2], 50);
+  report("mention list after a keystroke, worst", worst, 50);
+  std::printf("  (%d keystrokes in a mention; the worst at \"%s\"; %d offered at the end)\n", int(keystrokes.size()),
+              qPrintable(worstAt), int(input->mentionOptions().size()));
+  setChatDomainSearch({});
+  }
   return 0;
 }

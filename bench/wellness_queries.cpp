@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -302,10 +303,23 @@ int main(int argc, char** argv) {
   printFigure("daily activity metrics, a year, three providers (no samples)", timer.elapsed(), 50);
   std::printf("  (%zu rows)\n", r.rows.size());
 
-  timer.start();
-  r = engine.query({"stress.stress_high", "stress.cardio_load", "sensing.vo2_max", "sensing.temperature_celsius"}, year);
-  printFigure("stress and sensing metrics, a year", timer.elapsed(), 30);
-  std::printf("  (%zu rows)\n", r.rows.size());
+  // One run alone swings by half under a loaded machine: the first (cold) run and the median and
+  // worst of seven are printed, the target judged on the median.
+  {
+    const QStringList stressAndSensing{"stress.stress_high", "stress.cardio_load", "sensing.vo2_max", "sensing.temperature_celsius"};
+    std::vector<qint64> runs;
+    for (int i = 0; i < 7; ++i) {
+      QElapsedTimer one;
+      one.start();
+      r = engine.query(stressAndSensing, year);
+      runs.push_back(one.nsecsElapsed() / 1'000'000);
+    }
+    const qint64 first = runs.front();
+    std::sort(runs.begin(), runs.end());
+    printFigure("stress and sensing metrics, a year (median of 7)", runs[runs.size() / 2], 30);
+    std::printf("  (%zu rows; first run %lld ms, worst %lld ms)\n", r.rows.size(), static_cast<long long>(first),
+                static_cast<long long>(runs.back()));
+  }
 
   {
     db::VadavuvDatabase allTimeDatabase(dir.filePath(QStringLiteral("all_time.sqlite")));

@@ -17,6 +17,29 @@ void QueryableMetricsProvider::setLoading(bool loading) {
   if (!disposed_) Q_EMIT loadingChanged(loading);
 }
 
+namespace {
+
+QueryableMetricsProvider::Catalogue loadCatalogue(AvailabilityProbe* probe) {
+  QueryableMetricsProvider::Catalogue c;
+  try {
+    c.all = canonicalMetrics();
+    for (const auto& m : c.all)
+      if (supportsIntegration(m, QStringLiteral("apple_health"))) c.appleHealth.push_back(m);
+    QStringList names;
+    for (const auto& m : c.all) names << m.variable;
+    c.availability = probe ? evaluateMetricAvailability(names, *probe) : QHash<QString, bool>{};
+    for (const auto& m : c.all)
+      if (c.availability.value(m.variable, true)) c.available.push_back(m);
+    c.loaded = true;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error loading metrics: "), QString::fromUtf8(e.what()));
+    c.loaded = false;
+  }
+  return c;
+}
+
+}  // namespace
+
 void QueryableMetricsProvider::initialize() {
   if (isLoading_) {
     getLogger().debug(QStringLiteral("QueryableMetricsProvider.initialize() completed by previous call"));
@@ -24,22 +47,27 @@ void QueryableMetricsProvider::initialize() {
   }
   if (isLoaded_ && !allMetrics_.empty()) return;
   setLoading(true);
-  try {
-    allMetrics_ = canonicalMetrics();
-    appleHealthMetrics_.clear();
-    for (const auto& m : allMetrics_)
-      if (supportsIntegration(m, QStringLiteral("apple_health"))) appleHealthMetrics_.push_back(m);
-    QStringList names;
-    for (const auto& m : allMetrics_) names << m.variable;
-    metricAvailability_ = probe_ ? evaluateMetricAvailability(names, *probe_) : QHash<QString, bool>{};
-    availableMetrics_.clear();
-    for (const auto& m : allMetrics_)
-      if (metricAvailability_.value(m.variable, true)) availableMetrics_.push_back(m);
-    isLoaded_ = true;
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error loading metrics: "), QString::fromUtf8(e.what()));
-    isLoaded_ = false;
-  }
+  Catalogue c = loadCatalogue(probe_.get());
+  allMetrics_ = std::move(c.all);
+  appleHealthMetrics_ = std::move(c.appleHealth);
+  metricAvailability_ = std::move(c.availability);
+  availableMetrics_ = std::move(c.available);
+  isLoaded_ = c.loaded;
+  setLoading(false);
+}
+
+std::function<QueryableMetricsProvider::Catalogue()> QueryableMetricsProvider::loader() const {
+  return [probe = probe_] { return loadCatalogue(probe.get()); };
+}
+
+void QueryableMetricsProvider::apply(Catalogue catalogue) {
+  if (disposed_) return;
+  setLoading(true);
+  allMetrics_ = std::move(catalogue.all);
+  appleHealthMetrics_ = std::move(catalogue.appleHealth);
+  metricAvailability_ = std::move(catalogue.availability);
+  availableMetrics_ = std::move(catalogue.available);
+  isLoaded_ = catalogue.loaded;
   setLoading(false);
 }
 

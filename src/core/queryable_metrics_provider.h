@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,20 @@ class QueryableMetricsProvider : public QObject {
   void refresh();
   // Empties every list and the map; no further notifications.
   void dispose();
+
+  // What a load finds. The loader touches only the probe and the fixed catalogue, so it can run
+  // on a worker (an import's own thread, after its last save) while the provider's thread only
+  // takes the result in with `apply`.
+  struct Catalogue {
+    bool loaded = false;  // false when the probing failed
+    std::vector<ui::VadavuvQuerableMetric> all;
+    std::vector<ui::VadavuvQuerableMetric> appleHealth;
+    std::vector<ui::VadavuvQuerableMetric> available;
+    QHash<QString, bool> availability;
+  };
+  std::function<Catalogue()> loader() const;
+  // Replaces the lists with a loader's result, as a refresh would have left them.
+  void apply(Catalogue catalogue);
 
   const std::vector<ui::VadavuvQuerableMetric>& allMetrics() const { return allMetrics_; }
   const std::vector<ui::VadavuvQuerableMetric>& appleHealthMetrics() const { return appleHealthMetrics_; }

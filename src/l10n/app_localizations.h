@@ -103,6 +103,9 @@ enum class ChatText {
   // The plan over the composer: "Plan", and "%1/%2 steps" (done of all).
   plan,
   planSteps,
+  // The plan's finished steps: "1 task done", "%1 tasks done".
+  planTaskDone,
+  planTasksDone,
 };
 
 // The application's texts in one language. English and Finnish implement it.

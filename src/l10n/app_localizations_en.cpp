@@ -171,6 +171,8 @@ QString AppLocalizationsEn::chatText(ChatText text) const {
     case ChatText::showLess: return QString::fromUtf8("Show less");
     case ChatText::plan: return QString::fromUtf8("Plan");
     case ChatText::planSteps: return QString::fromUtf8("%1/%2 steps");
+    case ChatText::planTaskDone: return QString::fromUtf8("1 task done");
+    case ChatText::planTasksDone: return QString::fromUtf8("%1 tasks done");
   }
   return {};
 }

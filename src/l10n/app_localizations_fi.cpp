@@ -172,6 +172,8 @@ QString AppLocalizationsFi::chatText(ChatText text) const {
     case ChatText::showLess: return QString::fromUtf8("Näytä vähemmän");
     case ChatText::plan: return QString::fromUtf8("Suunnitelma");
     case ChatText::planSteps: return QString::fromUtf8("%1/%2 vaihetta");
+    case ChatText::planTaskDone: return QString::fromUtf8("1 tehtävä valmiina");
+    case ChatText::planTasksDone: return QString::fromUtf8("%1 tehtävää valmiina");
   }
   return {};
 }

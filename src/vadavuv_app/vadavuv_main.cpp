@@ -9,6 +9,7 @@
 #include "app_update/app_update_service.h"
 #include "app_update/update_http_client.h"
 #include "dependency_injection/service_registry.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
@@ -143,6 +144,7 @@ int runVadavuvApp(int argc, char** argv) {
     // Pooled threads end while the application still lives: a thread's network manager stops its
     // helper thread as the thread ends, which crashed inside the application's destructor.
     QThreadPool::globalInstance()->waitForDone();
+    explorer::waitForSleepExplorerReads();
     return code;
   });
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #if defined(__linux__)
@@ -294,6 +295,50 @@ TEST_F(HistoricalImportControllerTest, AnEndedImportFindsOutAgainWhichMetricsHav
   EXPECT_EQ(metrics->availableMetrics().size(), metrics->allMetrics().size());
 }
 
+// Has data once the import has stored it, and notes the threads it was asked on.
+class ThreadNotingProbe : public core::AvailabilityProbe {
+ public:
+  bool passes(const core::TableCheck&) override {
+    std::lock_guard lock(mutex);
+    askedOn.push_back(std::this_thread::get_id());
+    return stored.load();
+  }
+  std::atomic<bool> stored{false};
+  std::mutex mutex;
+  std::vector<std::thread::id> askedOn;
+};
+
+// The probing queries after an import wait on the stores the import has just filled: they run on
+// the import's thread after its last save, and the window only takes their answer in. An import
+// cancelled part way also finds out what it stored.
+TEST_F(HistoricalImportControllerTest, TheCatalogueIsProbedOnTheImportsThreadNotTheWindows) {
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "completed");
+    auto probe = std::make_shared<ThreadNotingProbe>();
+    auto metrics = std::make_shared<core::QueryableMetricsProvider>(probe);
+    services->metrics = [metrics] { return metrics; };
+    metrics->initialize();
+    ASSERT_LT(metrics->availableMetrics().size(), metrics->allMetrics().size());
+    probe->askedOn.clear();
+    std::vector<bool> loadingSeen;
+    QObject::connect(metrics.get(), &core::QueryableMetricsProvider::loadingChanged,
+                     [&](bool loading) { loadingSeen.push_back(loading); });
+    holdRun = cancelled;
+    HistoricalImportController& c = make(HistoryImportProvider::polar);
+    probe->stored = true;
+    report = reportOf({{"sleepResult", 4, 0}});
+    c.selectedPath.set(QStringLiteral("/exports/export.zip"));
+    c.importHistoricalData(&host);
+    if (cancelled) c.cancelImport();
+    ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
+    EXPECT_TRUE(metrics->isLoaded());
+    EXPECT_EQ(metrics->availableMetrics().size(), metrics->allMetrics().size());
+    EXPECT_EQ(loadingSeen, (std::vector<bool>{true, false})) << "the pickers are told once";
+    ASSERT_FALSE(probe->askedOn.empty());
+    for (const auto id : probe->askedOn) EXPECT_NE(id, std::this_thread::get_id()) << "probed on the window's thread";
+  }
+}
+
 TEST_F(HistoricalImportControllerTest, StartingWithoutAPathOrADataTypeOnlyShowsAnError) {
   HistoricalImportController& c = make(HistoryImportProvider::garmin);
   c.importHistoricalData(&host);
@@ -342,6 +387,44 @@ TEST_F(HistoricalImportControllerTest, CancelStopsTheRunAndReportsHowFarItCame) 
   EXPECT_TRUE(c.state.importReport().startsWith(QStringLiteral("Cancelled after 2 of 4 files.")));
   EXPECT_FALSE(status->isSyncing());
   EXPECT_FALSE(status->getLastSyncTimestamp(GarminIntegration()).has_value());
+}
+
+// Reports that come while the window is busy reach it as the newest of each kind, then the end:
+// a busy moment is followed by one redraw of the dialog, not by one per file, and each kind's
+// last count still shows. Reports the window takes in as they come all reach it, in order.
+TEST(ExportImportJobTest, ReportsTheWindowHasNotTakenInAreFoldedIntoTheNewestOfTheirKind) {
+  history::ExportImportJob job;
+  QStringList seen;
+  bool finished = false;
+  QObject::connect(&job, &history::ExportImportJob::progressed, [&](const history::ExportImportProgress& p) {
+    EXPECT_FALSE(finished) << "a report after the end";
+    seen << QStringLiteral("%1 %2").arg(p.kind).arg(p.done);
+  });
+  QObject::connect(&job, &history::ExportImportJob::finished, [&] { finished = true; });
+  std::atomic<int> taken{0};
+  const auto report = [](const history::ExportImportProgressCallback& progress, const char* kind, int done) {
+    progress({done / 1000.0, QString(), done, 1000, QString::fromLatin1(kind)});
+  };
+  ASSERT_TRUE(job.start([&](const std::atomic<bool>&, const history::ExportImportProgressCallback& progress) {
+    // Taken in one by one: each waits until the window has shown the one before.
+    for (int done = 1; done <= 3; ++done) {
+      report(progress, "trainingSession", done);
+      while (taken.load() < done) std::this_thread::yield();
+    }
+    // Then a burst the window is too busy for.
+    for (int done = 4; done <= 1000; ++done) report(progress, "trainingSession", done);
+    for (int done = 1; done <= 50; ++done) report(progress, "sleepResult", done);
+    report(progress, "trainingSession", 1000);
+    return ExportImportReport{};
+  }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    taken = static_cast<int>(seen.size());
+    return taken.load() >= 3;
+  }));
+  while (history::ExportImportJob::anyRunning()) std::this_thread::yield();  // the window is busy meanwhile
+  ASSERT_TRUE(test::pumpUntil([&] { return finished; }));
+  EXPECT_EQ(seen, (QStringList{"trainingSession 1", "trainingSession 2", "trainingSession 3", "trainingSession 1000",
+                               "sleepResult 50", "trainingSession 1000"}));
 }
 
 #if defined(__linux__)

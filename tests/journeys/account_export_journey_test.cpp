@@ -311,6 +311,57 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   })) << "the steps graph shows no data";
 }
 
+// The metrics page left for the sessions explorer before the import is not redrawn for each
+// stored batch while out of view; opened again by the sidebar, its graphs draw at once what the
+// page holds, the imported session's distance among it.
+TEST_P(AccountExportDaysJourney, APageLeftBeforeTheImportDrawsWhatCameInWhenOpenedAgain) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const std::int64_t threeDaysAgo =
+      QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+  const bench::GeneratedExports exports = bench::generateExports(
+      QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, QDate::currentDate().year(), threeDaysAgo);
+
+  ASSERT_TRUE(goToExplorer(app, "Metrics"));
+  auto* page = app.first<metrics::MetricsExplorerPage>();
+  ASSERT_TRUE(page) << "the metrics page did not open";
+  app.settle();
+  ASSERT_FALSE(page->frames().empty());
+  EXPECT_TRUE(chartedValues(page, "training.distance").empty());
+  ASSERT_TRUE(goToExplorer(app, "Sessions"));
+  ASSERT_FALSE(page->isVisible());
+  std::vector<std::vector<ui::VadavuvVariableWithData>> drawnBefore;
+  for (auto* frame : page->frames()) drawnBefore.push_back(frame->inputs().data);
+
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  ASSERT_EQ(countOf(app, "training_sessions"), 1) << report.toStdString();
+  // The page's graphs take the stored session in while the page is out of view.
+  ASSERT_TRUE(app.waitFor([&] { return !chartedValues(page, "training.distance").empty(); }))
+      << "the metrics page's distance graph was not fetched again";
+  app.settle();
+  std::vector<std::vector<ui::VadavuvVariableWithData>> drawnHidden;
+  for (auto* frame : page->frames()) drawnHidden.push_back(frame->inputs().data);
+  EXPECT_EQ(drawnHidden, drawnBefore) << "redrawn while out of view";
+
+  ASSERT_TRUE(goToExplorer(app, "Metrics"));
+  ASSERT_EQ(app.first<metrics::MetricsExplorerPage>(), page) << "the metrics page was built again";
+  const auto& data = page->controller()->graphData();
+  const auto graphs = page->controller()->graphs();
+  const auto frames = page->frames();
+  ASSERT_EQ(frames.size(), graphs.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto it = data.find(graphs[i].id);
+    ASSERT_NE(it, data.end());
+    EXPECT_EQ(frames[i]->inputs().data, it->second) << "graph " << i << " draws what it had before the import";
+  }
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* shown = page->frames().front();
+    ui::components::GraphFrameChart* chart = shown->isMobileForm() ? shown->mobileForm()->chart() : shown->chart();
+    return chart && JourneyDriver::isShown(chart) && !chart->showsEmptyState();
+  })) << "the distance graph shows no data";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);

@@ -58,11 +58,12 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
   std::optional<::testing::AssertionResult> chosen;
   ::testing::AssertionResult opened = app.withModal(
       [&] {
-        if (app.isPhone()) {
-          EXPECT_TRUE(app.click("Import Training File…"));
-        } else {
-          EXPECT_TRUE(app.goByMenu({"File", "Import Training File…"}));
-        }
+        // On a phone the empty Home page's button, while Home shows it; it goes once the
+        // dashboard has a session to show, and then the File menu is the road, as on a desktop.
+        if (app.isPhone() && app.find(QStringLiteral("Import Training File…")) &&
+            app.click("Import Training File…"))
+          return;
+        EXPECT_TRUE(app.goByMenu({"File", "Import Training File…"}));
       },
       [&](QWidget* picker) { chosen = app.chooseFile(picker, path); });
   if (!chosen) return opened ? ::testing::AssertionFailure() << "no file picker opened" : opened;

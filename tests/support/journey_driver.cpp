@@ -396,7 +396,9 @@ void JourneyDriver::scrollIntoView(QWidget* widget) {
 
 AssertionResult JourneyDriver::moveMouseTo(QWidget* widget, QPoint pos) {
   if (!widget) return failure(QStringLiteral("no widget to move the pointer onto"));
+  QPointer<QWidget> alive = widget;
   scrollIntoView(widget);
+  if (!alive) return failure(QStringLiteral("the widget to point at went away"));
   if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
   QTest::mouseMove(widget, pos);
   processPendingEvents();
@@ -404,7 +406,9 @@ AssertionResult JourneyDriver::moveMouseTo(QWidget* widget, QPoint pos) {
 }
 
 AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
+  QPointer<QWidget> alive = widget;
   if (widget) scrollIntoView(widget);
+  if (widget && !alive) return failure(QStringLiteral("the widget to press went away before the press"));
   if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
   // A press activates the window it lands in, as a window system does; the offscreen platform
   // may have left another (or none) active, and then the press would give no focus.
@@ -419,12 +423,26 @@ AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
 
 AssertionResult JourneyDriver::click(QWidget* widget) {
   if (!widget) return failure(QStringLiteral("no widget to press"));
+  QPointer<QWidget> guard = widget;
   scrollIntoView(widget);
+  if (!guard) return failure(QStringLiteral("the widget to press went away before the press"));
   return clickAt(widget, widget->rect().center());
 }
 
 AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
-  const QList<QWidget*> all = findAll(key, within);
+  // A page may rebuild what it shows while the events of scrolling run (a dashboard that has
+  // loaded): the caption is then looked for again, as a user's eye would find the new button.
+  for (int attempt = 0;; ++attempt) {
+    bool wentAway = false;
+    AssertionResult result = clickOnce(key, within, wentAway);
+    if (!wentAway || attempt == 4) return result;
+  }
+}
+
+AssertionResult JourneyDriver::clickOnce(const QString& key, QWidget* within, bool& wentAway) {
+  QPointer<QWidget> scopeGuard = within;
+  QList<QPointer<QWidget>> all;
+  for (QWidget* w : findAll(key, within)) all << w;
   // A menu's items are actions it paints, not widgets.
   if (auto* menu = qobject_cast<QMenu*>(scope(within)); menu && all.isEmpty()) {
     for (QAction* action : menu->actions()) {
@@ -437,7 +455,11 @@ AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
   if (all.isEmpty()) return failure(QStringLiteral("nothing shown is \"%1\" in %2").arg(key, describe(scope(within))));
   // Of several, the one a user can reach: a caption's label inside a button presses the button.
   QStringList refused;
-  for (QWidget* w : all) {
+  for (const QPointer<QWidget>& w : all) {
+    if (!w || (within && !scopeGuard)) {
+      wentAway = true;
+      return failure(QStringLiteral("\"%1\" went away before the press").arg(key));
+    }
     QWidget* target = w;
     for (QWidget* p = w; p; p = p->parentWidget()) {
       if (qobject_cast<QAbstractButton*>(p)) {
@@ -446,7 +468,12 @@ AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
       }
       if (p == scope(within)) break;
     }
+    QPointer<QWidget> targetGuard = target;
     scrollIntoView(target);
+    if (!targetGuard || (within && !scopeGuard)) {
+      wentAway = true;
+      return failure(QStringLiteral("\"%1\" went away before the press").arg(key));
+    }
     AssertionResult ok = reachable(target, target->rect().center());
     if (ok) return clickAt(target, target->rect().center());
     refused << QString::fromStdString(ok.message());
@@ -471,7 +498,9 @@ AssertionResult JourneyDriver::clickItem(QAbstractItemView* view, const QString&
 
 AssertionResult JourneyDriver::type(QWidget* field, const QString& text) {
   if (!field) return failure(QStringLiteral("no field to type into"));
+  QPointer<QWidget> alive = field;
   if (AssertionResult ok = click(field); !ok) return ok;
+  if (!alive) return failure(QStringLiteral("the field went away with the press"));
   if (!field->hasFocus() && !field->isAncestorOf(QApplication::focusWidget()))
     return failure(QStringLiteral("%1 took no focus from the press").arg(describe(field)));
   QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);

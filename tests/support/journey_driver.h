@@ -221,6 +221,7 @@ class JourneyDriver {
   QWidget* scope(QWidget* within = nullptr) const;
 
  private:
+  ::testing::AssertionResult clickOnce(const QString& key, QWidget* within, bool& wentAway);
   ::testing::AssertionResult reachable(QWidget* widget, QPoint pos) const;
   void scrollIntoView(QWidget* widget);
   static QWidget* keyTarget();

@@ -70,6 +70,43 @@ Validated validate(db::Database& database, const Json& arguments) {
   return v;
 }
 
+// Planned sessions are read once and written one at a time through their repository, so the
+// planning screens hear of each change.
+struct PlannedTargets {
+  enum class Change { done, unchanged, missing };
+  std::vector<planning::PlannedTrainingSession> sessions;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> repository;
+
+  void load(const AssistantToolServices& services) {
+    repository = services.requirePlannedSessions();
+    sessions = repository->getPlannedSessions();
+  }
+  Change change(const QString& id, const QString& tagId, bool add) {
+    auto it = std::find_if(sessions.begin(), sessions.end(), [&](const auto& p) { return p.id == id; });
+    if (it == sessions.end()) return Change::missing;
+    const bool has = std::find(it->tagIds.begin(), it->tagIds.end(), tagId) != it->tagIds.end();
+    if (has == add) return Change::unchanged;
+    if (add)
+      it->tagIds.push_back(tagId);
+    else
+      std::erase(it->tagIds, tagId);
+    repository->updatePlannedSession(*it);
+    return Change::done;
+  }
+};
+
+// Planned sessions change on the user-interface thread; everything else in one store commit for
+// the whole list, where an item that fails is counted and the others stay.
+WorkerStep runOverTargets(TargetKind kind, db::Database& store, std::function<Json()> apply) {
+  if (kind == TargetKind::plannedSessionIds) return thenOnUiThread(std::move(apply));
+  return answered(store.transaction([&] { return apply(); }));
+}
+
+WorkerStep failedTagCall(const QString& logText, const QString& prefix, const std::exception& e) {
+  getLogger().error(logText, errorText(e));
+  return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(prefix + errorText(e))}});
+}
+
 // The local day a date text writes (its own calendar date, whatever its zone).
 std::optional<std::pair<QDateTime, QDateTime>> daySpan(const QString& text) {
   const auto read = readToolDateTime(text);
@@ -176,8 +213,7 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
     // What already carries the tag; grown as the call adds to it, so an item listed twice is
     // placed once.
     std::set<QString> taken;
-    std::vector<planning::PlannedTrainingSession> planned;
-    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
+    PlannedTargets planned;
     if (v.targets.kind == TargetKind::sessionIds) {
       for (const auto& row : store.select(QStringLiteral("SELECT session_id FROM tags WHERE abstract_tag_id = ? AND session_id IS NOT NULL"), {v.tagId}))
         if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
@@ -185,8 +221,7 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
       for (const auto& row : store.select(QStringLiteral("SELECT template_id FROM template_tags WHERE abstract_tag_id = ?"), {v.tagId}))
         if (const auto* id = std::get_if<QString>(&row.values()[0])) taken.insert(*id);
     } else if (v.targets.kind == TargetKind::plannedSessionIds) {
-      plannedRepository = services.requirePlannedSessions();
-      planned = plannedRepository->getPlannedSessions();
+      planned.load(services);
     }
     db::Database* storePointer = &store;
     auto apply = [=, &services]() mutable -> Json {
@@ -258,21 +293,13 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
               taken.insert(item);
               ++assigned;
               break;
-            case TargetKind::plannedSessionIds: {
-              auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
-              if (it == planned.end()) {
-                ++failed;
-                break;
+            case TargetKind::plannedSessionIds:
+              switch (planned.change(item, tagId, true)) {
+                case PlannedTargets::Change::done: ++assigned; break;
+                case PlannedTargets::Change::unchanged: ++skipped; break;
+                case PlannedTargets::Change::missing: ++failed; break;
               }
-              if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) != it->tagIds.end()) {
-                ++skipped;
-                break;
-              }
-              it->tagIds.push_back(tagId);
-              plannedRepository->updatePlannedSession(*it);
-              ++assigned;
               break;
-            }
           }
         } catch (const std::exception& e) {
           getLogger().error(QStringLiteral("Error assigning tag for ") + item, errorText(e));
@@ -286,13 +313,9 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
                                        {failed, QStringLiteral("%1 failed").arg(failed)}});
       return Json{{"success", failed == 0}, {"message", s(message)}};
     };
-    if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
-    // One commit for the whole list instead of one per item; an item that fails is counted and
-    // the others stay.
-    return answered(store.transaction([&] { return apply(); }));
+    return runOverTargets(v.targets.kind, store, apply);
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
-    return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to assign tag: ") + errorText(e))}});
+    return failedTagCall(QStringLiteral("Error assigning tag"), QStringLiteral("Failed to assign tag: "), e);
   }
 }
 
@@ -311,12 +334,8 @@ WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
     const Validated v = validate(store, arguments);
     const QString tagId = v.tagId.trimmed();
     int removed = 0, notFound = 0, failed = 0;
-    std::vector<planning::PlannedTrainingSession> planned;
-    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedRepository;
-    if (v.targets.kind == TargetKind::plannedSessionIds) {
-      plannedRepository = services.requirePlannedSessions();
-      planned = plannedRepository->getPlannedSessions();
-    }
+    PlannedTargets planned;
+    if (v.targets.kind == TargetKind::plannedSessionIds) planned.load(services);
     db::Database* storePointer = &store;
     auto apply = [=]() mutable -> Json {
       db::Database& database = *storePointer;
@@ -356,21 +375,13 @@ WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
             ++removed;
             break;
           }
-          case TargetKind::plannedSessionIds: {
-            auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& p) { return p.id == item; });
-            if (it == planned.end()) {
-              ++failed;
-              break;
+          case TargetKind::plannedSessionIds:
+            switch (planned.change(item, tagId, false)) {
+              case PlannedTargets::Change::done: ++removed; break;
+              case PlannedTargets::Change::unchanged: ++notFound; break;
+              case PlannedTargets::Change::missing: ++failed; break;
             }
-            if (std::find(it->tagIds.begin(), it->tagIds.end(), tagId) == it->tagIds.end()) {
-              ++notFound;
-              break;
-            }
-            std::erase(it->tagIds, tagId);
-            plannedRepository->updatePlannedSession(*it);
-            ++removed;
             break;
-          }
         }
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("Error removing tag for ") + item, errorText(e));
@@ -384,11 +395,9 @@ WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
                                      {failed, QStringLiteral("%1 failed").arg(failed)}});
     return Json{{"success", failed == 0}, {"message", s(message)}};
     };
-    if (v.targets.kind == TargetKind::plannedSessionIds) return thenOnUiThread(apply);
-    return answered(store.transaction([&] { return apply(); }));
+    return runOverTargets(v.targets.kind, store, apply);
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error removing tag"), errorText(e));
-    return answered(Json{{"success", false}, {"error", s(errorText(e))}, {"message", s(QStringLiteral("Failed to remove tag: ") + errorText(e))}});
+    return failedTagCall(QStringLiteral("Error removing tag"), QStringLiteral("Failed to remove tag: "), e);
   }
 }
 

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <mutex>
+#include <optional>
 
 namespace vadavuv::integrations::history {
 
@@ -56,9 +59,34 @@ bool ExportImportJob::start(Run run) {
           },
           Qt::QueuedConnection);
     };
+    // Reports that come faster than the window takes them in are folded into the newest of
+    // their kind: a busy moment is followed by one redraw, not a burst, and each kind's last
+    // count still shows.
+    struct Waiting {
+      std::mutex mutex;
+      std::deque<ExportImportProgress> reports;  // one queued call each
+    };
+    auto waiting = std::make_shared<Waiting>();
     try {
-      ExportImportReport report = run(cancel_, [post](const ExportImportProgress& p) {
-        post([p](ExportImportJob& job) { Q_EMIT job.progressed(p); });
+      ExportImportReport report = run(cancel_, [post, waiting](const ExportImportProgress& p) {
+        {
+          std::lock_guard lock(waiting->mutex);
+          if (!waiting->reports.empty() && waiting->reports.back().kind == p.kind) {
+            waiting->reports.back() = p;
+            return;
+          }
+          waiting->reports.push_back(p);
+        }
+        post([waiting](ExportImportJob& job) {
+          std::optional<ExportImportProgress> next;
+          {
+            std::lock_guard lock(waiting->mutex);
+            if (waiting->reports.empty()) return;
+            next = std::move(waiting->reports.front());
+            waiting->reports.pop_front();
+          }
+          Q_EMIT job.progressed(*next);
+        });
       });
       anImportRuns = false;
       post([report = std::move(report)](ExportImportJob& job) {

@@ -17,7 +17,8 @@ namespace vadavuv::integrations::history {
 inline constexpr int kExportImportNiceIncrement = 5;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
-// job's own thread as queued signals. Only one import runs in the process at a time.
+// job's own thread as queued signals; progress that comes while a report of the same kind still
+// waits to be taken in replaces it. Only one import runs in the process at a time.
 class ExportImportJob : public QObject {
   Q_OBJECT
 

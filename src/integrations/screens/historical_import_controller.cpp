@@ -242,6 +242,25 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
     failImport(QString::fromUtf8(e.what()));
     return;
   }
+  // What the import stored changes which metrics have data: that is found out on the import's
+  // thread after its last save, so its end costs the window only the taking in of the result.
+  takeFoundCatalogue_ = nullptr;
+  if (const auto metrics = services_->metrics ? services_->metrics() : nullptr) {
+    using Catalogue = core::QueryableMetricsProvider::Catalogue;
+    auto found = std::make_shared<std::optional<Catalogue>>();
+    run = [run = std::move(run), load = metrics->loader(), found](const std::atomic<bool>& cancel,
+                                                                  const history::ExportImportProgressCallback& progress) {
+      history::ExportImportReport report = run(cancel, progress);
+      *found = load();
+      return report;
+    };
+    takeFoundCatalogue_ = [found](core::QueryableMetricsProvider& provider) {
+      if (!*found) return false;
+      provider.apply(std::move(**found));
+      found->reset();
+      return true;
+    };
+  }
   if (!job_->start(std::move(run))) failImport(QStringLiteral("Another account export import is running"));
 }
 
@@ -327,7 +346,11 @@ void HistoricalImportController::refreshMetricCatalogue() {
   if (!services_ || !services_->metrics) return;
   const auto metrics = services_->metrics();
   if (!metrics) return;
-  if (metrics->isLoaded()) {
+  const auto take = std::move(takeFoundCatalogue_);
+  takeFoundCatalogue_ = nullptr;
+  if (take && take(*metrics)) {
+    // Found on the import's thread.
+  } else if (metrics->isLoaded()) {
     metrics->refresh();
   } else {
     metrics->initialize();

@@ -20,6 +20,10 @@
 
 class QWidget;
 
+namespace vadavuv::core {
+class QueryableMetricsProvider;
+}
+
 namespace vadavuv::integrations {
 
 struct IntegrationScreenServices;
@@ -132,6 +136,9 @@ class HistoricalImportController : public QObject {
   std::unique_ptr<history::ExportImportJob> job_;
   // The kinds of the running (or last) import as the user chose them.
   HistoryImportRequest chosen_;
+  // Takes the metric catalogue the running import's thread found into the provider; false
+  // when it found none (the run ended early or failed).
+  std::function<bool(core::QueryableMetricsProvider&)> takeFoundCatalogue_;
 };
 
 // The status text of a fraction reported without one: extracting below 0.3, processing below 1,

@@ -220,16 +220,25 @@ void HistoricalImportForm::refreshValidation() {
   typeError_->setVisible(!anyType);
 }
 
+// Runs for each change of the import's state, several times per progress report: only what
+// changed is set, as each kit control repaints (and asks its layout again) on every set, and
+// that repaints the panel and the backdrop under it.
 void HistoricalImportForm::refresh() {
   const HistoryImportTexts texts = historyImportTexts(controller_.provider());
   const QString path = controller_.selectedPath();
-  pathLabel_->setText(path.isEmpty() ? texts.noSelection : path);
-  pathLabel_->setToolTip(path);
-  pathLabel_->update();
+  const QString shownPath = path.isEmpty() ? texts.noSelection : path;
+  if (pathLabel_->text() != shownPath || pathLabel_->toolTip() != path) {
+    pathLabel_->setText(shownPath);
+    pathLabel_->setToolTip(path);
+    pathLabel_->update();
+  }
+  const auto check = [](ui::VadavuvCheckbox* box, bool on) {
+    if (box->value() != on) box->setValue(on);
+  };
   std::size_t i = 0;
-  for (HistoryImportOption& option : controller_.options()) optionBoxes_[i++]->setValue((*option.on)());
-  overrideBox_->setValue(controller_.overrideExisting());
-  allDatesBox_->setValue(controller_.importAllDates());
+  for (HistoryImportOption& option : controller_.options()) check(optionBoxes_[i++], (*option.on)());
+  check(overrideBox_, controller_.overrideExisting());
+  check(allDatesBox_, controller_.importAllDates());
   rangePicker_->setVisible(!controller_.importAllDates());
   ui::VadavuvTimeRange shown;
   shown.start = controller_.dateRange().start;
@@ -245,14 +254,18 @@ void HistoricalImportForm::refresh() {
   progress_->setValue(p);
   filesLabel_->setText(s.importFilesText());
   filesLabel_->setVisible(!s.importFilesText().isEmpty());
-  report_->setPlainText(s.importReport());
+  if (shownReport_ != s.importReport()) {
+    shownReport_ = s.importReport();
+    report_->setPlainText(shownReport_);
+  }
   report_->setVisible(!s.importReport().isEmpty());
 
-  closeButton_->setLabel(importing ? QStringLiteral("Importing...") : QStringLiteral("Close"));
+  const QString closeLabel = importing ? QStringLiteral("Importing...") : QStringLiteral("Close");
+  if (closeButton_->label() != closeLabel) closeButton_->setLabel(closeLabel);
   closeButton_->setEnabled(!importing);
   cancelButton_->setVisible(importing);
   startButton_->setVisible(!importing && p == 0.0);
-  startButton_->setEnabledInput(controller_.isFormValid());
+  if (const bool valid = controller_.isFormValid(); startButton_->enabledInput() != valid) startButton_->setEnabledInput(valid);
   auto* dialog = qobject_cast<ui::VadavuvDialog*>(window());
   if (dialog && !fitQueued_) {
     // The panel follows the form's height as parts show and hide: placed once per turn of the

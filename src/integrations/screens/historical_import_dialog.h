@@ -52,6 +52,7 @@ class HistoricalImportForm : public QWidget {
   ui::VadavuvProgressIndicator* progress_;
   QLabel* filesLabel_;
   QPlainTextEdit* report_;
+  QString shownReport_;
   ui::VadavuvOutlinedButton* closeButton_;
   ui::VadavuvOutlinedButton* cancelButton_;
   ui::VadavuvButton* startButton_;

@@ -934,11 +934,84 @@ TEST(AgentChat, TheAppBarSpeaksFinnishWhenTheAppDoes) {
     answer.planSteps = {PlanStep{"s1", "Lue unet", PlanStepStatus::completed}, PlanStep{"s2", "Vertaa", PlanStepStatus::inProgress}};
     chat.session()->notifier().addMessage(answer);
     processPendingEvents();
-    auto* plan = child<QLabel>(&chat, "agentChatPlanHeader");
-    ASSERT_TRUE(plan);
-    EXPECT_TRUE(plan->text().startsWith(QString::fromUtf8("Suunnitelma  ·  1/2 vaihetta\n"))) << plan->text().toStdString();
+    auto* title = child<QLabel>(&chat, "agent_plan_title");
+    auto* count = child<QLabel>(&chat, "agent_plan_progress_label");
+    auto* done = child<QLabel>(&chat, "agent_plan_completed_count");
+    ASSERT_TRUE(title && count && done);
+    EXPECT_EQ(title->text(), QString::fromUtf8("Suunnitelma"));
+    EXPECT_EQ(count->text(), QString::fromUtf8("1/2 vaihetta"));
+    EXPECT_EQ(done->text(), QString::fromUtf8("1 tehtävä valmiina"));
   }
   l10n::AppLocalizations::clearCurrent();
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant
+
+namespace vadavuv::assistant {
+namespace {
+
+// Streamed text lands in the content and in its text block alike: the answer reads once, while
+// it streams and after; a text block shows only when the content holds nothing.
+TEST(AgentMessageView, TheAnswersTextShowsOnceWhateverBlocksCarryItToo) {
+  auto textBlock = [](const QString& text) {
+    AssistantContentBlock b;
+    b.text = text;
+    return b;
+  };
+  AssistantContentBlock question;
+  question.kind = AssistantContentBlock::Kind::questionPrompt;
+  question.model = Json{{"text", "Compare with last month"}};
+  struct Case {
+    const char* name;
+    QString content;
+    std::vector<AssistantContentBlock> blocks;
+    QStringList shown;
+    bool question;
+  };
+  const std::vector<Case> cases = {
+      {"streamed text in both", "You ran 12.4 km.", {textBlock("You ran 12.4 km.")}, {"You ran 12.4 km."}, false},
+      {"a question block after the text", "You ran.", {textBlock("You ran."), question}, {"You ran."}, true},
+      {"only a block holds the text", "", {textBlock("Stored answer")}, {"Stored answer"}, false},
+      {"no blocks", "Plain answer", {}, {"Plain answer"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder r;
+    AgentMessage m = assistantMessage(c.content);
+    m.assistantContentBlocks = c.blocks;
+    m.markV2();
+    AgentMessageWidget view(m, &r.actions);
+    view.resize(600, 400);
+    view.show();
+    processPendingEvents();
+    QStringList shown;
+    for (auto* body : view.findChildren<ui::VadavuvMarkdownBody*>()) {
+      if (body->isVisibleTo(&view) && !body->markdownText().isEmpty()) shown << body->markdownText();
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(child(&view, "agentChatQuestion") != nullptr, c.question);
+  }
+
+  // While it streams, each delta grows the one text shown.
+  Recorder r;
+  AgentMessage m = assistantMessage("You ran ", true);
+  m.assistantContentBlocks = {textBlock("You ran ")};
+  m.markV2();
+  AgentMessageWidget view(m, &r.actions);
+  view.resize(600, 400);
+  view.show();
+  for (const QString& delta : {QString("12.4"), QString(" km.")}) {
+    m.content += delta;
+    m.assistantContentBlocks[0].text += delta;
+    view.setMessage(m);
+  }
+  processPendingEvents();
+  QStringList shown;
+  for (auto* body : view.findChildren<ui::VadavuvMarkdownBody*>()) {
+    if (body->isVisibleTo(&view) && !body->markdownText().isEmpty()) shown << body->markdownText();
+  }
+  EXPECT_EQ(shown, QStringList{"You ran 12.4 km."});
 }
 
 }  // namespace

@@ -522,3 +522,96 @@ TEST(ComposerLayout, TheFieldGrowsToThreeLinesBelow850AndFourFrom850) {
 
 }  // namespace
 }  // namespace vadavuv::assistant
+
+namespace vadavuv::assistant {
+namespace {
+
+// The send slot: shown while there is text to send or the assistant works, faded out and
+// letting taps through otherwise; while it works, Stop cancels and the send button waits.
+TEST(ComposerSend, TheSendSlotShowsWithTextOrWhileTheAssistantWorksAndStopCancels) {
+  for (const auto& [width, side] : std::vector<std::pair<int, int>>{{1600, 30}, {500, 38}}) {
+    SCOPED_TRACE(width);
+    QStringList sent;
+    int stops = 0;
+    QWidget window;
+    window.resize(width, 300);
+    AgentChatInputWidget::Options options;
+    options.onSubmit = [&](const QString& text) { sent << text; };
+    options.onStop = [&] { ++stops; };
+    auto* input = new AgentChatInputWidget(std::move(options), &window);
+    input->setGeometry(0, 0, width, 140);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    input->field()->setFocus();
+    test::processPendingEvents();
+    auto* send = input->findChild<QWidget*>("agentChatSend");
+    auto* stop = input->findChild<QWidget*>("agentChatStop");
+    ASSERT_TRUE(send && stop);
+    EXPECT_EQ(send->size(), QSize(side, side));
+    auto slotHidden = [&] {
+      test::finishAnimations(input);
+      return !input->sendSlotShown() && input->sendSlotOpacity() == 0.0 && send->testAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    auto slotShown = [&] {
+      test::finishAnimations(input);
+      return input->sendSlotShown() && input->sendSlotOpacity() == 1.0 && !send->testAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    EXPECT_TRUE(slotHidden()) << "an empty composer offers to send";
+    EXPECT_FALSE(stop->isVisibleTo(&window));
+
+    // Blanks are nothing to send: the slot stays away and Enter sends nothing.
+    QTest::keyClicks(input->field(), "   ");
+    EXPECT_TRUE(slotHidden());
+    QTest::keyClick(input->field(), Qt::Key_Return);
+    EXPECT_TRUE(sent.isEmpty());
+    input->field()->clear();
+
+    {
+      // It fades in over 120 ms.
+      test::FrozenAnimationClock clock;
+      QTest::keyClicks(input->field(), "hi");
+      test::processPendingEvents();
+      EXPECT_TRUE(input->sendSlotShown());
+      EXPECT_TRUE(send->isEnabled());
+      clock.advance(40);
+      EXPECT_GT(input->sendSlotOpacity(), 0.0);
+      EXPECT_LT(input->sendSlotOpacity(), 1.0);
+      clock.advance(100);
+      EXPECT_EQ(input->sendSlotOpacity(), 1.0);
+    }
+    QTest::keyClick(input->field(), Qt::Key_Backspace);
+    EXPECT_TRUE(slotShown());
+    QTest::keyClick(input->field(), Qt::Key_Backspace);
+    EXPECT_TRUE(slotHidden()) << "the slot stays after the text was erased";
+
+    QTest::keyClicks(input->field(), "How far?");
+    ASSERT_TRUE(slotShown());
+    QTest::mouseClick(send, Qt::LeftButton, {}, send->rect().center());
+    test::processPendingEvents();
+    EXPECT_EQ(sent, QStringList{"How far?"});
+    EXPECT_TRUE(input->text().isEmpty());
+    EXPECT_TRUE(slotHidden());
+
+    // The assistant works: the slot shows with the field empty, the send button waits, Stop cancels.
+    input->setLoading(true);
+    EXPECT_TRUE(slotShown());
+    EXPECT_FALSE(send->isEnabled());
+    ASSERT_TRUE(stop->isVisibleTo(&window));
+    EXPECT_LT(stop->x(), send->x()) << "Stop stands before the send slot";
+    EXPECT_EQ(stop->size(), QSize(side, side));
+    QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
+    test::processPendingEvents();
+    EXPECT_EQ(stops, 1);
+    QTest::keyClicks(input->field(), "more");
+    QTest::keyClick(input->field(), Qt::Key_Return);
+    EXPECT_TRUE(input->text().isEmpty()) << "the field took keys while the assistant works";
+    EXPECT_EQ(sent.size(), 1);
+
+    input->setLoading(false);
+    EXPECT_FALSE(stop->isVisibleTo(&window));
+    EXPECT_TRUE(slotHidden());
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant

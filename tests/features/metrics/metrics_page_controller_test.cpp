@@ -35,13 +35,14 @@ class DailyTraining : public core::DomainReader {
       if (start < request.start || start > request.end) continue;
       Json row = Json::object();
       row["training.start_time"] = core::dateTimeValue(DateTime::fromQDateTime(start));
-      row["training.distance"] = 1000.0 + d;
+      row["training.distance"] = 1000.0 + d + added;
       row["training.duration"] = 600.0;
       rows.push_back(std::move(row));
     }
     return rows;
   }
   int reads = 0;
+  double added = 0;  // what an import would add to each day's distance
 
  private:
   std::mutex mutex_;
@@ -235,6 +236,69 @@ TEST_F(MetricsPageControllerTest, ThePageDrawsAFramePerGraphAndStoresWhatAFrameC
   test::processPendingEvents();
   EXPECT_EQ(page.frames().size(), 2u);
   registry.remove<MetricsPageController>();
+}
+
+// An import stores batch after batch while another page is in view: the metrics page is not
+// rebuilt for each of them, and shows what the controller holds as soon as it is shown again,
+// before its first paint.
+TEST_F(MetricsPageControllerTest, AHiddenPageIsBroughtInLineWhenShown) {
+  const ui::VadavuvTimeRange week{kNow.date().addDays(-6).startOfDay(), kNow, ui::VadavuvTimeRangeQuickSelection::custom};
+  const struct {
+    const char* change;
+    std::function<void(MetricsPageController&, const std::function<void()>& storeChanged)> make;
+  } cases[] = {
+      {"the store changed", [&](MetricsPageController&, const std::function<void()>& storeChanged) {
+         reader->added += 500;
+         for (int i = 0; i < 3; ++i) storeChanged();
+       }},
+      {"a graph was added", [](MetricsPageController& c, const std::function<void()>&) { c.addGraph(); }},
+      {"the page range changed", [&](MetricsPageController& c, const std::function<void()>&) { c.setDashboardWidgetTimeRange(week); }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.change);
+    std::function<void()> storeChanged;
+    MetricsPageServices services;
+    services.engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
+    services.runQueriesAsync = false;
+    services.now = [] { return kNow; };
+    services.watchData = [&](QObject*, std::function<void()> onChange) { storeChanged = std::move(onChange); };
+    auto watching = std::make_shared<MetricsPageController>(std::move(services));
+    watching->setGraphs({graphAt("g", 0, {series("a", "training.distance")})});
+    watching->updateData();
+    registry.put(watching);
+    {
+      MetricsExplorerPage page(registry.find<MetricsPageController>(), nullptr);
+      page.resize(1300, 900);
+      page.show();
+      test::processPendingEvents();
+      ASSERT_EQ(page.frames().size(), 1u);
+      const auto drawn = page.frames()[0]->inputs();
+      ASSERT_EQ(drawn.data, watching->graphData().at(QStringLiteral("g")));
+
+      page.hide();
+      test.make(*watching, storeChanged);
+      test::processPendingEvents();
+      ASSERT_EQ(page.frames().size(), 1u);
+      EXPECT_EQ(page.frames()[0]->inputs().data, drawn.data) << "rebuilt while out of view";
+      EXPECT_EQ(page.frames()[0]->inputs().globalTimeRange, drawn.globalTimeRange) << "rebuilt while out of view";
+
+      page.show();  // no event loop turn: what the first paint shows
+      const auto graphs = watching->graphs();
+      const auto frames = page.frames();
+      ASSERT_EQ(frames.size(), graphs.size());
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]->inputs().configuration, graphs[i]);
+        EXPECT_EQ(frames[i]->inputs().data, watching->graphData().at(graphs[i].id));
+        EXPECT_EQ(frames[i]->inputs().globalTimeRange, watching->globalTimeRange());
+      }
+      const bool changed = frames.size() != 1 || !(frames[0]->inputs().data == drawn.data) ||
+                           !(frames[0]->inputs().globalTimeRange == drawn.globalTimeRange);
+      EXPECT_TRUE(changed) << "the case changes nothing the page draws";
+    }
+    registry.remove<MetricsPageController>();
+    watching->closeFrameControllers();
+    reader->added = 0;
+  }
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST(StressModelTest, GarminLevelsCountAMinuteAboveSeventyOrBelowThirty) {
       {R"( { "0" : 80 , "a\"b" : 81, "x": {"y": 99}, "z": [95] } )", 120, 0, "High stress day"},
       {R"({"0":80,"0":10})", 0, 60, "Good recovery"},
       {R"({"180":80,"0":10,"180":20})", 0, 120, "Good recovery"},
+      {R"({"360":80,"0":10,"180":75})", 120, 60, "Elevated stress"},
       {R"({"9":80,"10":10,"a":75})", 120, 60, "Elevated stress"},
       {R"({"0":80,"180":true,"360":05})", 0, 0, "Balanced"},
       {R"({"0":80,"180":10} trailing)", 0, 0, "Balanced"},

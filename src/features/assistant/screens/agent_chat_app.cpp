@@ -1,4 +1,5 @@
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_plan_progress_header.h"
 
 #include "features/assistant/engine/agent_message_processor.h"
 #include "features/assistant/engine/mcp_service.h"
@@ -37,7 +38,9 @@
 #include <QScreen>
 #include <QPainter>
 #include <QPainterPath>
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -296,6 +299,67 @@ class TapChip : public QLabel {
   std::function<void(TapChip*)> onTap_;
 };
 
+// The composer's round-cornered send and cancel buttons: a filled square with a glyph, or a
+// turning arc while the send button waits.
+class ComposerButton : public ui::ButtonBase {
+ public:
+  ComposerButton(char16_t glyph, QWidget* parent) : ui::ButtonBase(parent), glyph_(glyph), turn_(new QVariantAnimation(this)) {
+    setCursor(Qt::PointingHandCursor);
+    turn_->setStartValue(0.0);
+    turn_->setEndValue(360.0);
+    turn_->setDuration(1000);
+    turn_->setLoopCount(-1);
+    connect(turn_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  }
+  void setColors(const QColor& fill, const QColor& content) {
+    fill_ = fill;
+    content_ = content;
+    update();
+  }
+  void setSpinning(bool spinning) {
+    if (spinning == spinning_) return;
+    spinning_ = spinning;
+    if (spinning) turn_->start();
+    else turn_->stop();
+    update();
+  }
+  bool isSpinning() const { return spinning_; }
+  void setSide(int side, int glyphSize, int spinnerSize) {
+    glyphSize_ = glyphSize;
+    spinnerSize_ = spinnerSize;
+    setFixedSize(side, side);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal radius = std::min<qreal>(24, width() / 2.0);
+    path.addRoundedRect(QRectF(rect()), radius, radius);
+    p.fillPath(path, fill_);
+    if (isEnabled() && hoverLevel() > 0) p.fillPath(path, ui::withOpacity(QColor(Qt::white), 0.12 * hoverLevel()));
+    if (spinning_) {
+      const qreal s = spinnerSize_;
+      const QRectF box((width() - s) / 2, (height() - s) / 2, s, s);
+      p.setPen(QPen(content_, 2, Qt::SolidLine, Qt::RoundCap));
+      p.drawArc(box.adjusted(1, 1, -1, -1), int(-turn_->currentValue().toDouble() * 16), 270 * 16);
+      return;
+    }
+    p.setFont(ui::lucideFont(glyphSize_));
+    p.setPen(content_);
+    p.drawText(rect(), Qt::AlignCenter, QString(QChar(glyph_)));
+  }
+
+ private:
+  char16_t glyph_;
+  QColor fill_, content_;
+  bool spinning_ = false;
+  int glyphSize_ = 18;
+  int spinnerSize_ = 14;
+  QVariantAnimation* turn_;
+};
+
 AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("agentChatInput"));
@@ -317,18 +381,34 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   new ui::FlowLayout(chips_, narrow ? 6 : 8, narrow ? 6 : 4);
   chips_->layout()->setContentsMargins(0, 0, 0, 0);
   row->addWidget(chips_, 1, Qt::AlignBottom);
-  send_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUp, 16, true, this);
-  send_->setObjectName(QStringLiteral("agentChatSend"));
-  send_->setTooltipText(QStringLiteral("Send message"));
-  row->addWidget(send_, 0, Qt::AlignBottom);
-  stop_ = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
-  stop_->setObjectName(QStringLiteral("agentChatStop"));
-  stop_->setTooltipText(QStringLiteral("Cancel request"));
-  stop_->hide();
-  stop_->setOnPressed([this] {
+  // While the assistant works: the cancel button, then the send slot.
+  auto* stop = new ComposerButton(char16_t(0xE1B2), this);
+  stop->setObjectName(QStringLiteral("agentChatStop"));
+  stop->setToolTip(QStringLiteral("Cancel request"));
+  stop->setAccessibleName(QStringLiteral("Cancel request"));
+  stop->hide();
+  stop->setOnPressed([this] {
     if (options_.onStop) options_.onStop();
   });
+  stop_ = stop;
   row->addWidget(stop_, 0, Qt::AlignBottom);
+  auto* send = new ComposerButton(char16_t(0xE152), this);
+  send->setObjectName(QStringLiteral("agentChatSend"));
+  send->setToolTip(QStringLiteral("Send message"));
+  send->setAccessibleName(QStringLiteral("Send message"));
+  send_ = send;
+  // The slot keeps its place while it is faded out.
+  sendOpacity_ = new QGraphicsOpacityEffect(send_);
+  sendOpacity_->setOpacity(0.0);
+  send_->setGraphicsEffect(sendOpacity_);
+  send_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  send_->setFocusPolicy(Qt::NoFocus);
+  sendFade_ = new QVariantAnimation(this);
+  sendFade_->setObjectName(QStringLiteral("agentChatSendFade"));
+  sendFade_->setDuration(120);
+  sendFade_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(sendFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { sendOpacity_->setOpacity(v.toDouble()); });
+  row->addWidget(send_, 0, Qt::AlignBottom);
   column->addLayout(row);
   connect(field_, &QPlainTextEdit::textChanged, this, [this] {
     updateSendState();
@@ -344,6 +424,7 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   });
   send_->setOnPressed([this] { submit(); });
   if (window()) window()->installEventFilter(this);
+  fitButtons();
   rebuildChips();
   updateSendState();
   // Phone and desktop metrics follow the window the composer ends up in.
@@ -352,6 +433,7 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
     if (!self) return;
     const bool mobile = ui::app_layout::isMobileSize(self);
     self->field_->setMaxLines(mobile ? 3 : 4);
+    self->fitButtons();
     if (auto* flow = static_cast<ui::FlowLayout*>(self->chips_->layout())) flow->invalidate();
     self->rebuildChips();
   });
@@ -401,15 +483,46 @@ void AgentChatInputWidget::fitChipRow() {
   if (h > 0 && chips_->height() != h) chips_->setFixedHeight(h);
 }
 
+void AgentChatInputWidget::fitButtons() {
+  const bool mobile = ui::app_layout::isMobileSize(this);
+  static_cast<ComposerButton*>(send_)->setSide(mobile ? 38 : 30, mobile ? 20 : 18, mobile ? 18 : 14);
+  static_cast<ComposerButton*>(stop_)->setSide(mobile ? 38 : 30, mobile ? 20 : 18, mobile ? 18 : 14);
+}
+
 void AgentChatInputWidget::updateSendState() {
   field_->setReadOnly(!enabled_ || loading_);
   field_->setEnabled(enabled_);
-  const bool canSend = enabled_ && !loading_ && !field_->toPlainText().trimmed().isEmpty();
-  send_->setEnabledInput(canSend);
-  send_->setColor(canSend ? accent() : ui::currentTheme().colorScheme.onSurfaceVariant);
-  send_->setVisible(!loading_);
-  stop_->setVisible(loading_);
+  const auto& scheme = ui::currentTheme().colorScheme;
+  const bool hasText = !field_->toPlainText().trimmed().isEmpty();
+  const bool canSend = enabled_ && !loading_ && hasText;
+  auto* send = static_cast<ComposerButton*>(send_);
+  send->setEnabled(canSend);
+  const QColor onAccent = scheme.dark ? QColor(Qt::black) : QColor(Qt::white);
+  send->setColors(canSend ? accent() : ui::withOpacity(scheme.outline, 0.3), canSend ? onAccent : ui::withOpacity(scheme.onSurface, 0.5));
+  send->setSpinning(loading_ && showLoadingIndicator_);
+  // An empty field while nothing runs has nothing to send: the slot fades out and lets taps through.
+  const bool slotShown = hasText || loading_;
+  if (slotShown != sendSlotShown_) {
+    sendSlotShown_ = slotShown;
+    send_->setAttribute(Qt::WA_TransparentForMouseEvents, !slotShown);
+    send_->setFocusPolicy(slotShown ? Qt::StrongFocus : Qt::NoFocus);
+    sendFade_->stop();
+    sendFade_->setStartValue(sendOpacity_->opacity());
+    sendFade_->setEndValue(slotShown ? 1.0 : 0.0);
+    sendFade_->start();
+  }
+  auto* stop = static_cast<ComposerButton*>(stop_);
+  stop->setColors(scheme.error, scheme.onError);
+  stop_->setVisible(loading_ && options_.onStop);
 }
+
+void AgentChatInputWidget::setShowLoadingIndicator(bool show) {
+  if (show == showLoadingIndicator_) return;
+  showLoadingIndicator_ = show;
+  updateSendState();
+}
+
+double AgentChatInputWidget::sendSlotOpacity() const { return sendOpacity_->opacity(); }
 
 void AgentChatInputWidget::setEnabledInput(bool enabled) {
   enabled_ = enabled;
@@ -882,14 +995,11 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   auto* inputStack = new QVBoxLayout(inputHolder_);
   inputStack->setContentsMargins(0, 0, 0, 0);
   inputStack->setSpacing(8);
-  planHeader_ = new QLabel(inputHolder_);
-  planHeader_->setObjectName(QStringLiteral("agentChatPlanHeader"));
-  planHeader_->setWordWrap(true);
+  // The plan of the running (or last) answer, lined up with the composer.
+  planHeader_ = new AgentPlanProgressHeader(inputHolder_);
   planHeader_->setMaximumWidth(700);
-  planHeader_->setFont(theme.labelMedium.font());
-  planHeader_->setContentsMargins(12, 6, 12, 6);
-  planHeader_->hide();
-  inputStack->addWidget(planHeader_, 0, Qt::AlignHCenter);
+  planHeader_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  inputStack->addWidget(planHeader_);
   auto* inputRow = new QHBoxLayout;
   inputRow->setContentsMargins(0, 0, 0, 0);
   input_ = new AgentChatInputWidget(std::move(inputOptions), inputHolder_);
@@ -1328,7 +1438,10 @@ bool AgentChatApp::eventFilter(QObject* watched, QEvent* event) {
 void AgentChatApp::updateInputState() {
   const bool usable = session_ && session_->available() && session_->conversation() && !session_->notifier().state().error;
   input_->setEnabledInput(usable);
-  input_->setLoading(session_ && session_->notifier().state().isLoading);
+  const bool loading = session_ && session_->notifier().state().isLoading;
+  input_->setLoading(loading);
+  // The message being answered shows its own progress; the send button spins only otherwise.
+  input_->setShowLoadingIndicator(!(loading && session_->notifier().state().currentProcessingMessageId));
   input_->setAutoApproval(store_ && store_->services().autoApprove && store_->services().autoApprove());
   if (options_.hintText.isEmpty()) {
     input_->setHintText(session_ && session_->conversation() ? QStringLiteral("Ask...")
@@ -1524,20 +1637,10 @@ void AgentChatApp::renderMessages() {
   // The plan of the running (or last) answer stands over the composer.
   const AgentMessage* plan = session_ ? stickyPlanMessage(session_->notifier().state()) : nullptr;
   if (plan) {
-    int done = 0;
-    QStringList lines;
-    for (const auto& step : plan->planSteps) {
-      if (step.status == PlanStepStatus::completed) ++done;
-      const QString mark = step.status == PlanStepStatus::completed ? QStringLiteral("✓")
-                           : step.status == PlanStepStatus::inProgress ? QStringLiteral("›")
-                                                                      : QStringLiteral("○");
-      lines << mark + QStringLiteral(" ") + step.title;
-    }
-    planHeader_->setText(l10n::chatText(l10n::ChatText::plan) + QStringLiteral("  ·  ") +
-                         l10n::chatText(l10n::ChatText::planSteps).arg(done).arg(plan->planSteps.size()) + QStringLiteral("\n") +
-                         lines.join('\n'));
+    planHeader_->setPlan(plan->id, plan->planSteps, isPlanExecuting(*plan));
+  } else {
+    planHeader_->setPlan(QString(), {}, false);
   }
-  planHeader_->setVisible(plan != nullptr);
   std::set<QString> present;
   std::vector<AgentMessageWidget*> ordered;
   if (conversation) {

@@ -15,7 +15,9 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsOpacityEffect;
 class QKeyEvent;
+class QVariantAnimation;
 class QLineEdit;
 class QUrl;
 class QScrollArea;
@@ -24,13 +26,14 @@ class QLabel;
 class QStackedLayout;
 
 namespace vadavuv::ui {
-class VadavuvIconButton;
+class ButtonBase;
 }
 
 namespace vadavuv::assistant {
 
 class MentionTextEdit;
 class MentionSuggestionList;
+class AgentPlanProgressHeader;
 
 // The chat's composer: a growing text field over a row of chips (attach, data info, automatic
 // approval, one per attachment) and a send button. With mentions, "@" offers data domains and
@@ -60,6 +63,11 @@ class AgentChatInputWidget : public QWidget {
   void setEnabledInput(bool enabled);
   void setLoading(bool loading);
   bool isLoading() const { return loading_; }
+  // While loading, a spinner in the send button instead of the arrow.
+  void setShowLoadingIndicator(bool show);
+  // The send slot shows while there is text to send or the assistant works; else it is faded out.
+  bool sendSlotShown() const { return sendSlotShown_; }
+  double sendSlotOpacity() const;
   void setHintText(const QString& hint);
   void setAttachments(const std::vector<AgentAttachment>& attachments);
   MentionTextEdit* field() const { return field_; }
@@ -90,6 +98,7 @@ class AgentChatInputWidget : public QWidget {
  private:
   void fitChipRow();
   void updateSendState();
+  void fitButtons();
   bool handleKey(QKeyEvent* event);
   void loadMentionOptions();
   void resetMention();
@@ -102,8 +111,12 @@ class AgentChatInputWidget : public QWidget {
 
   Options options_;
   MentionTextEdit* field_ = nullptr;
-  ui::VadavuvIconButton* send_ = nullptr;
-  ui::VadavuvIconButton* stop_ = nullptr;
+  ui::ButtonBase* send_ = nullptr;
+  ui::ButtonBase* stop_ = nullptr;
+  QGraphicsOpacityEffect* sendOpacity_ = nullptr;
+  QVariantAnimation* sendFade_ = nullptr;
+  bool sendSlotShown_ = false;
+  bool showLoadingIndicator_ = true;
   QWidget* chips_ = nullptr;
   QWidget* attachChip_ = nullptr;
   std::vector<AgentAttachment> attachments_;
@@ -253,7 +266,7 @@ class AgentChatApp : public QWidget {
   QWidget* suggestions_ = nullptr;
   QWidget* inputHolder_ = nullptr;
   AgentChatInputWidget* input_ = nullptr;
-  QLabel* planHeader_ = nullptr;
+  AgentPlanProgressHeader* planHeader_ = nullptr;
   QWidget* infoButton_ = nullptr;
   std::map<QString, AgentMessageWidget*> views_;
   bool startFlag_ = false;

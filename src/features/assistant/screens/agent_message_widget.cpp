@@ -718,18 +718,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   if (const ThinkingStep* step = shownThinkingStep(message_)) {
     if (QWidget* thinking = buildThinkingStep(*step, message_.isStreaming, box)) column->addWidget(thinking);
   }
-  if (!message_.planSteps.empty()) {
-    QStringList lines;
-    for (const auto& step : message_.planSteps) {
-      const QString mark = step.status == PlanStepStatus::completed ? QStringLiteral("✓")
-                           : step.status == PlanStepStatus::inProgress ? QStringLiteral("›")
-                                                                      : QStringLiteral("○");
-      lines << mark + QStringLiteral(" ") + step.title;
-    }
-    auto* plan = messageLabel(lines.join('\n'), theme.labelMedium, theme.colorScheme.onSurfaceVariant, box);
-    plan->setObjectName(QStringLiteral("agentChatPlan"));
-    column->addWidget(plan);
-  }
+  // The plan stands over the composer (the chat's plan card), not in the message.
   // The text with its embedded widgets and questions, in reading order.
   const QColor textColor = message_.type == AgentMessageType::error || message_.status == AgentMessageStatus::failed
                                ? theme.colorScheme.error
@@ -796,8 +785,12 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   if (pieces.empty() && streaming) addMarkdown(QString());
   if (streaming) column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   // Structured blocks carry the same things outside the text.
+  // Streamed text goes into the content as well as into its text block, and the content is drawn
+  // above with its embedded pieces: a text block is drawn only when the content holds nothing.
+  const bool contentShown = !message_.content.trimmed().isEmpty();
   for (const auto& block : message_.assistantContentBlocks) {
     if (block.kind == AssistantContentBlock::Kind::text && !block.text.isEmpty()) {
+      if (contentShown) continue;
       auto* body = new ui::VadavuvMarkdownBody(box);
       body->setObjectName(QStringLiteral("agentChatAssistantBlockText"));
       body->setMarkdownText(block.text);

@@ -139,6 +139,10 @@ class SleepExplorerPageWithDrawer : public QWidget {
   bool stacked_ = false;
 };
 
+// The explorer's reads run on a thread of their own; the application waits for them before it
+// ends, as it does for the shared pool.
+void waitForSleepExplorerReads();
+
 // The loads on the given stores (none without a database), run off the UI thread.
 SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDatabase> database,
                                                std::shared_ptr<duck::DuckDBService> analytical);

@@ -26,6 +26,10 @@ QThreadPool* sleepExplorerReads() { return sleepExplorerReadPool(); }
 
 }  // namespace
 
+void waitForSleepExplorerReads() {
+  if (!sleepExplorerReadPool.isDestroyed()) sleepExplorerReadPool()->waitForDone();
+}
+
 SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDatabase> database,
                                                std::shared_ptr<duck::DuckDBService> analytical) {
   SleepExplorerServices services;

@@ -12,6 +12,18 @@ QString text(const Json& map, const char* key) {
   return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
+// What the chat reads of a stored widget: where it went and what kind of view it is (a template
+// widget is previewed in the chat).
+Json widgetResult(const VadavuvWidgetSpecV2& spec, const QString& dashboard, const char* action, const QString& message) {
+  return {{"success", true},
+          {"message", message.toStdString()},
+          {"widget_id", spec.id.toStdString()},
+          {"dashboard_name", dashboard.toStdString()},
+          {"action", action},
+          {"widget_name", spec.title.toStdString()},
+          {"widget_type", ui::enumTexts(spec.view()).name(spec.view()).toStdString()}};
+}
+
 }  // namespace
 
 assistant::AgentAttachment widgetAttachment(const VadavuvWidgetSpecV2& spec) {
@@ -44,12 +56,10 @@ Json runDashboardWidgetTool(HomePageController& controller, const Json& argument
         controller.modifyWidget(previous);  // what is shown is what is stored
         throw std::runtime_error(saved.error().toStdString());
       }
-      return {{"success", true}, {"widget_id", spec->id.toStdString()},
-              {"message", ("Updated \"" + spec->title + "\".").toStdString()}};
+      return widgetResult(*spec, dashboard, "updated", "Updated \"" + spec->title + "\".");
     }
     controller.addWidgetToDashboardFromJson(spec->toMap(), dashboard);
-    return {{"success", true}, {"widget_id", spec->id.toStdString()},
-            {"message", ("Added \"" + spec->title + "\" to " + dashboard + ".").toStdString()}};
+    return widgetResult(*spec, dashboard, "created", "Added \"" + spec->title + "\" to " + dashboard + ".");
   } catch (const std::exception& e) {
     return {{"success", false}, {"error", e.what()}, {"message", std::string("Could not save the widget: ") + e.what()}};
   }

@@ -326,6 +326,12 @@ void MetricsExplorerPage::fitChatToWidth() {
   clip->place();
 }
 
+void MetricsExplorerPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Before the first paint, so the page never shows what it had when it was hidden.
+  if (stale_) syncFrames();
+}
+
 void MetricsExplorerPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   fitChatToWidth();
@@ -466,6 +472,12 @@ void MetricsExplorerPage::showDeleteViewDialog(const SavedView& view) {
 // The frames are brought in line one event later, so a frame is never rebuilt inside the
 // handler of its own control.
 void MetricsExplorerPage::queueSync() {
+  // A page out of view is brought in line when it is shown: an import's stream of stored
+  // batches would otherwise rebuild every frame of a page nobody sees.
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
   if (syncQueued_) return;
   syncQueued_ = true;
   QMetaObject::invokeMethod(this, [this] {
@@ -475,6 +487,7 @@ void MetricsExplorerPage::queueSync() {
 
 void MetricsExplorerPage::syncFrames() {
   syncQueued_ = false;
+  stale_ = false;
   // Rebuilt frames change the page's height for a moment; the page stays where the user is.
   const int scrolled = scroll_->verticalScrollBar()->value();
   using ui::components::DataGraphWithControlButtons;

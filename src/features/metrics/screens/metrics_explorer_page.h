@@ -84,6 +84,7 @@ class MetricsExplorerPage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void queueSync();
@@ -125,6 +126,8 @@ class MetricsExplorerPage : public QWidget {
   bool mobile_ = false;
   std::map<QString, Shown> shown_;
   bool syncQueued_ = false;
+  // A change came while the page was out of view.
+  bool stale_ = false;
   std::vector<ui::components::Subscription> subscriptions_;
 };
 

@@ -36,7 +36,7 @@ struct GarminLevelSeconds {
 // A year of days holds ~500 levels each: the usual flat {"offset": level, ...} text is counted
 // without building a document. Anything else (escapes, nested or text values, reals, a repeated
 // key, broken text) gives nothing and the full reader decides.
-std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
+std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t, bool collectKeys, bool& needsKeys) {
   std::size_t i = 0;
   const auto ws = [&] {
     while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
@@ -45,10 +45,13 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
   // Keys are checked for repeats once at the end: a sorted vector costs a fraction of a hash set
   // that allocates a node per level. Garmin writes its offsets in rising order, so keys that rise
   // by (length, bytes) -- numeric order for plain offsets -- are distinct without the sort.
+  // The usual rising keys need only the last one; the first key out of order asks for a second
+  // pass that keeps them all.
   std::vector<std::string_view> keys;
-  bool rising = true;
+  std::string_view lastKey;
+  bool first = true;
   const auto after = [](std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() > b.size() : a > b; };
-  keys.reserve(t.size() / 8);
+  if (collectKeys) keys.reserve(t.size() / 8);
   ws();
   if (i >= t.size() || t[i] != '{') return std::nullopt;
   ++i;
@@ -62,8 +65,13 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
       while (i < t.size() && t[i] != '"' && t[i] != '\\' && static_cast<unsigned char>(t[i]) >= 0x20) ++i;
       if (i >= t.size() || t[i] != '"') return std::nullopt;
       const std::string_view key = t.substr(keyStart, i - keyStart);
-      rising = rising && (keys.empty() || after(key, keys.back()));
-      keys.push_back(key);
+      if (!first && !after(key, lastKey) && !collectKeys) {
+        needsKeys = true;
+        return std::nullopt;
+      }
+      first = false;
+      lastKey = key;
+      if (collectKeys) keys.push_back(key);
       ++i;
       ws();
       if (i >= t.size() || t[i] != ':') return std::nullopt;
@@ -105,15 +113,17 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
   }
   ws();
   if (i != t.size()) return std::nullopt;
-  if (rising) return out;
+  if (!collectKeys) return out;
   std::sort(keys.begin(), keys.end());
   if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
   return out;
 }
 
-GarminLevelSeconds garminLevelSeconds(const QString& text) {
-  const std::string utf8 = text.toStdString();
-  if (const auto fast = scanFlatGarminLevels(utf8)) return *fast;
+GarminLevelSeconds garminLevelSeconds(std::string_view utf8) {
+  bool needsKeys = false;
+  if (const auto fast = scanFlatGarminLevels(utf8, false, needsKeys)) return *fast;
+  if (needsKeys)
+    if (const auto fast = scanFlatGarminLevels(utf8, true, needsKeys)) return *fast;
   GarminLevelSeconds out;
   auto read = readJson(utf8);
   if (read.isSuccess() && read.value().is_object()) {
@@ -169,13 +179,14 @@ StressModel stressFromPolar(const PolarCardioLoadEntity& row) {
   return m;
 }
 
-StressModel stressFromGarmin(const GarminStressEntity& row) {
-  const GarminLevelSeconds levels = garminLevelSeconds(row.timeOffsetStressLevelValues);
+namespace {
+
+StressModel stressFromGarminLevels(const QString& id, const QDateTime& date, const GarminLevelSeconds& levels) {
   const double stressSeconds = levels.stress;
   const double recoverySeconds = levels.recovery;
   StressModel m;
-  m.id = row.id;
-  m.date = row.date;
+  m.id = id;
+  m.date = date;
   m.stressHigh = stressSeconds;
   m.recoveryHigh = recoverySeconds;
   if (stressSeconds > 2 * recoverySeconds) m.daySummary = QStringLiteral("High stress day");
@@ -184,6 +195,43 @@ StressModel stressFromGarmin(const GarminStressEntity& row) {
   else m.daySummary = QStringLiteral("Balanced");
   m.integration = QStringLiteral("garmin");
   return m;
+}
+
+// What the domain read needs of a Garmin day: the levels as the stored bytes (no round trip
+// through UTF-16 for some 500 levels a day) and not the body battery series beside them.
+struct GarminStressDay {
+  QString id;
+  QDateTime date;
+  QDateTime startTime;
+  qint64 startTimeOffsetInSeconds = 0;
+  QByteArray levels;
+};
+
+std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, const QDateTime& start, const QDateTime& end) {
+  std::vector<GarminStressDay> out;
+  const auto rows = database.select(
+      QStringLiteral("SELECT id, date, start_time, start_time_offset_in_seconds, CAST(time_offset_stress_level_values AS BLOB) "
+                     "FROM %1 WHERE date >= ? AND date <= ? ORDER BY date DESC")
+          .arg(GarminStressEntity::table().name),
+      {db::DateTime::toSql(start), db::DateTime::toSql(end)});
+  out.reserve(rows.size());
+  for (const auto& row : rows) {
+    const auto& v = row.values();
+    GarminStressDay day;
+    day.id = db::Text::fromSql(v[0]);
+    day.date = db::DateTime::fromSql(v[1]);
+    day.startTime = db::DateTime::fromSql(v[2]);
+    day.startTimeOffsetInSeconds = db::Integer::fromSql(v[3]);
+    day.levels = db::Blob::fromSql(v[4]);
+    out.push_back(std::move(day));
+  }
+  return out;
+}
+
+}  // namespace
+
+StressModel stressFromGarmin(const GarminStressEntity& row) {
+  return stressFromGarminLevels(row.id, row.date, garminLevelSeconds(row.timeOffsetStressLevelValues.toStdString()));
 }
 
 std::vector<StressModel> getStressForRange(db::Database& database, const QDateTime& start, const QDateTime& end) {
@@ -246,8 +294,8 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
   }
   for (const auto& r : getPolarCardioLoadEntityForRange(database_, request.start, request.end))
     rows.push_back(stressRow(stressFromPolar(r)));
-  for (const auto& r : getGarminStressForRange(database_, request.start, request.end)) {
-    Json row = stressRow(stressFromGarmin(r));
+  for (const auto& r : garminStressDaysBetween(database_, request.start, request.end)) {
+    Json row = stressRow(stressFromGarminLevels(r.id, r.date, garminLevelSeconds(std::string_view(r.levels.constData(), r.levels.size()))));
     if (garminColumns) {
       row["stress.start_time"] = core::dateTimeValue(DateTime::fromQDateTime(r.startTime.toLocalTime()));
       row["stress.start_time_offset_in_seconds"] = r.startTimeOffsetInSeconds;

@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDate>
@@ -354,7 +355,18 @@ namespace {
 class DataTableDelegate : public QStyledItemDelegate {
  public:
   DataTableDelegate(VadavuvDataTable* table, DataTableModel* model)
-      : QStyledItemDelegate(table), table_(table), model_(model) {}
+      : QStyledItemDelegate(table), table_(table), model_(model) {
+    // Any change of the rows, their order or the columns may change what a cell shows.
+    const auto forget = [this] { shown_.clear(); };
+    connect(model_, &QAbstractItemModel::modelReset, this, forget);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(model_, &QAbstractItemModel::dataChanged, this, forget);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model_, &QAbstractItemModel::columnsInserted, this, forget);
+    connect(model_, &QAbstractItemModel::columnsRemoved, this, forget);
+    connect(&ThemeController::instance(), &ThemeController::changed, this, forget);
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const auto& c = model_->columns()[static_cast<std::size_t>(index.column())];
@@ -382,12 +394,59 @@ class DataTableDelegate : public QStyledItemDelegate {
         return;
       }
     }
-    QStyleOptionViewItem opt(option);
-    opt.state &= ~QStyle::State_HasFocus;
-    QStyledItemDelegate::paint(painter, opt, index);
+    paintText(painter, option, index);
   }
 
  private:
+  // As the style draws an item of plain text (its panel, then the text within its margins, cut
+  // with the view's elide mode), with the cut text kept per cell until its width or the rows
+  // change: formatting and laying out every visible cell on each repaint (a row coming in, a
+  // scroll, the pointer moving over a row) was most of the table's paint.
+  void paintText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    painter->save();
+    painter->setClipRect(option.rect);
+    QStyleOptionViewItem panel(option);
+    panel.state &= ~QStyle::State_HasFocus;
+    const QColor background = table_->rowColor(index.row());
+    if (background.isValid()) panel.backgroundBrush = background;
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
+    QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(textRect, QStyle::visualAlignment(option.direction, option.displayAlignment),
+                      shownText(index, option, textRect.width()));
+    painter->restore();
+  }
+
+  const QString& shownText(const QModelIndex& index, const QStyleOptionViewItem& option, int width) const {
+    const quint64 key = (quint64(quint32(index.row())) << 32) | quint32(index.column());
+    auto it = shown_.find(key);
+    if (it != shown_.end() && it->width == width) return it->text;
+    // A screenful is a few hundred cells; a long scroll through thousands of rows starts over.
+    if (it == shown_.end() && shown_.size() >= kMaxShownCells) {
+      shown_.clear();
+      it = shown_.end();
+    }
+    QString text = model_->text(index.row(), index.column());
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text = QFontMetrics(option.font).elidedText(text, option.textElideMode, width);
+    if (it == shown_.end()) it = shown_.insert(key, ShownText{});
+    it->width = width;
+    it->text = std::move(text);
+    return it->text;
+  }
+
+  struct ShownText {
+    int width = -1;
+    QString text;
+  };
+  static constexpr qsizetype kMaxShownCells = 4096;
+
   // The track as a 100 x 50 line drawing in the primary colour.
   static void paintRoutePreview(QPainter* painter, const QRect& cell, const Json& trail) {
     std::vector<CrumbTrailLocation> points;
@@ -475,6 +534,7 @@ class DataTableDelegate : public QStyledItemDelegate {
 
   VadavuvDataTable* table_;
   DataTableModel* model_;
+  mutable QHash<quint64, ShownText> shown_;
 };
 
 }  // namespace

@@ -38,6 +38,18 @@ void setWidthOf(QTextDocument* doc, int width) {
   if (doc->textWidth() != qreal(width)) doc->setTextWidth(width);
 }
 
+// Whether the text holds anything beyond Latin letters, their accents and common punctuation
+// (other scripts, emoji and their joiners), which only shaping draws right.
+bool needsShaping(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x0250) continue;
+    if ((u >= 0x2000 && u <= 0x206F && u != 0x200D) || (u >= 0x20A0 && u <= 0x20CF) || (u >= 0x2190 && u <= 0x22FF)) continue;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 VadavuvMarkdownStyleSheet createVadavuvMarkdownStyleSheet() {
@@ -134,7 +146,10 @@ void VadavuvMarkdownBody::rebuild() {
   auto* doc = new QTextDocument(this);
   heights_.clear();
   doc->setDocumentMargin(0);
-  doc->setDefaultFont(style_.body);
+  // Shaping is most of what laying out a long answer costs, and Latin text is legible without it.
+  QFont font = style_.body;
+  if (!needsShaping(text_)) font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  doc->setDefaultFont(font);
   for (const auto& [url, image] : images) doc->addResource(QTextDocument::ImageResource, url, image);
   // Inside one edit block: outside one, every piece the importer inserts measures its line
   // anew, which grows with the square of a paragraph's length.
@@ -250,7 +265,14 @@ QVariant VadavuvMarkdownBody::loadResource(int type, const QUrl& name) {
 }
 
 void VadavuvMarkdownBody::resizeEvent(QResizeEvent* event) {
-  QTextBrowser::resizeEvent(event);
+  // A body is built at the width it is then shown at: the editor would lay the whole text out
+  // again at the same width (its first resize has no old size), a second layout as costly as the
+  // first. Only a new width needs one.
+  if (qFuzzyCompare(document()->textWidth(), qreal(std::max(1, viewport()->width())))) {
+    QAbstractScrollArea::resizeEvent(event);
+  } else {
+    QTextBrowser::resizeEvent(event);
+  }
   fitHeight();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
@@ -175,6 +176,82 @@ TEST_F(DataTableTest, TheRouteColumnDrawsTheTrackInThePrimaryColour) {
       }
     }
   EXPECT_GT(bottom - top, 24);
+}
+
+// A text cell keeps its formatted, cut text until its column's width or the rows change, and
+// paints exactly as the toolkit's own item painting does: after a repaint, a narrower column,
+// new rows and a sort alike.
+TEST_F(DataTableTest, TextCellsAreFormattedOncePerWidthAndPaintAsTheToolkitPaintsThem) {
+  VadavuvDataTableConfig config;
+  config.columns = {"training.name"};
+  // The date column's formatting is counted through its reader.
+  int formatted = 0;
+  config.values = textDateReader();
+  config.values.rowDate = [&formatted, inner = textDateReader()](const Json& r) {
+    ++formatted;
+    return inner.rowDate(r);
+  };
+  auto table = std::make_unique<VadavuvDataTable>(std::move(config));
+  table->resize(900, 400);
+  const auto rowsOf = [](const char* prefix, int count) {
+    std::vector<Json> rows;
+    for (int i = 0; i < count; ++i) {
+      const qint64 ms = QDateTime(QDate(2024, 3, 1 + i), QTime(8, 0)).toMSecsSinceEpoch();
+      rows.push_back(row({{"id", std::string(prefix) + std::to_string(i)},
+                          {"date", "dt:" + std::to_string(ms)},
+                          {"training.name", std::string(prefix) + " morning run along the river and back " + std::to_string(i)}}));
+    }
+    return rows;
+  };
+  table->setRows(rowsOf("Tuesday", 4));
+  table->show();
+  test::processPendingEvents();
+  QTableView* view = table->view();
+  const int date = columnOf(*table, "Date");
+  const int name = date + 1;
+  ASSERT_GE(date, 0);
+
+  // The viewport as painted by the table, and as the toolkit's plain item painting paints it.
+  const auto both = [&] {
+    QAbstractItemDelegate* own = view->itemDelegate();
+    const QImage ours = view->viewport()->grab().toImage();
+    QStyledItemDelegate plain;
+    view->setItemDelegate(&plain);
+    const QImage toolkit = view->viewport()->grab().toImage();
+    view->setItemDelegate(own);
+    return std::pair{ours, toolkit};
+  };
+  const auto expectSameTextCells = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const auto [ours, toolkit] = both();
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (const int c : {date, name}) {
+        const QRect cell = view->visualRect(view->model()->index(r, c));
+        EXPECT_EQ(ours.copy(cell), toolkit.copy(cell)) << "row " << r << ", column " << c << ": "
+                                                       << table->cellText(r, c).toStdString();
+      }
+  };
+  expectSameTextCells("first paint");
+
+  formatted = 0;
+  view->viewport()->repaint();
+  EXPECT_EQ(formatted, 0) << "formatted again for a repaint";
+  expectSameTextCells("repainted");
+
+  view->horizontalHeader()->resizeSection(name, 120);
+  view->horizontalHeader()->resizeSection(date, 60);
+  formatted = 0;
+  view->viewport()->repaint();
+  EXPECT_EQ(formatted, table->rowCount()) << "the narrower date column is cut again, once per row";
+  expectSameTextCells("narrower columns, the texts cut");
+
+  table->setRows(rowsOf("Friday", 3));
+  view->horizontalHeader()->resizeSection(name, 120);
+  test::processPendingEvents();
+  expectSameTextCells("new rows");
+  table->sortByColumn(name, false);
+  test::processPendingEvents();
+  expectSameTextCells("sorted");
 }
 
 TEST_F(DataTableTest, CellsFormatDatesValuesAndTags) {

@@ -2,7 +2,9 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/tex_typesetter.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
+#include <QApplication>
 #include <QTextBlock>
+#include <QWidget>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -145,6 +147,33 @@ TEST(MarkdownBody, FormulasBecomeImagesInReadingOrderAndUnknownOnesShowTheirSour
   body.setMarkdownText("One\n\nTwo\n\nThree\n\nFour");
   EXPECT_GT(body.heightForWidth(400), oneLine);
   EXPECT_EQ(body.formulaImageCount(), 0);
+}
+
+// Shown at the width it was built at, a body keeps its layout; a new width wraps it anew, in
+// Latin text and in scripts that need shaping alike.
+TEST(MarkdownBody, ANewWidthWrapsTheTextAgainAndTheHeightFollows) {
+  const QString latin = QString("Your week had three runs and a long ride, with the tempo holding. ").repeated(6);
+  const QString shaped = QString::fromUtf8("आपके सप्ताह में तीन दौड़ें थीं 🏃\u200d♀️ और एक लंबी सवारी। ").repeated(6);
+  for (const QString& text : {latin, shaped}) {
+    QWidget window;
+    window.resize(800, 800);
+    auto* body = new VadavuvMarkdownBody(&window);
+    body->resize(600, 100);
+    body->setMarkdownText(text);
+    window.show();
+    QApplication::processEvents();
+    const int wide = body->height();
+    EXPECT_EQ(body->document()->textWidth(), body->viewport()->width());
+    body->resize(200, body->height());
+    QApplication::processEvents();
+    EXPECT_EQ(body->document()->textWidth(), body->viewport()->width());
+    const int narrow = body->height();
+    EXPECT_GT(narrow, wide * 2) << "the text was not wrapped again at the narrower width";
+    body->resize(600, body->height());
+    QApplication::processEvents();
+    EXPECT_EQ(body->height(), wide);
+    EXPECT_EQ(body->plainText().trimmed(), text.trimmed());
+  }
 }
 
 }  // namespace

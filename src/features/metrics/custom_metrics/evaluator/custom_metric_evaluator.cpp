@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <limits>
@@ -236,27 +237,43 @@ void ExpressionNode::visit(const std::function<void(const ExpressionNode&)>& cal
 }
 
 double ParsedFormula::evaluate(const double* values) const {
-  std::vector<double> results;
-  walkPostOrder(*root_, [&](const ExpressionNode& n) {
-    switch (n.kind) {
-      case ExpressionKind::number: results.push_back(n.value); return;
-      case ExpressionKind::variable: results.push_back(values[n.slot]); return;
+  double inlineStack[kInlineDepth];
+  std::vector<double> deep;
+  double* results = inlineStack;
+  if (depth_ > kInlineDepth) {
+    deep.resize(depth_);
+    results = deep.data();
+  }
+  std::size_t top = 0;  // values on the stack
+  for (const ExpressionNode* n : program_) {
+    switch (n->kind) {
+      case ExpressionKind::number: results[top++] = n->value; break;
+      case ExpressionKind::variable: results[top++] = values[n->slot]; break;
       case ExpressionKind::negation:
-      case ExpressionKind::modulo: results.back() = apply(n, results.back(), 0.0); return;
-      default: {
-        const double r = results.back();
-        results.pop_back();
-        results.back() = apply(n, results.back(), r);
-      }
+      case ExpressionKind::modulo: results[top - 1] = apply(*n, results[top - 1], 0.0); break;
+      default:
+        --top;
+        results[top - 1] = apply(*n, results[top - 1], results[top]);
     }
-  });
-  return results.back();
+  }
+  return results[top - 1];
 }
 
 ParsedFormula CustomMetricEvaluator::parse(const QString& expression) const {
   ParsedFormula f;
   FormulaParser parser(expression, f.variables_);
   f.root_ = parser.parseAll();
+  std::size_t depth = 0;
+  walkPostOrder(*f.root_, [&](const ExpressionNode& n) {
+    f.program_.push_back(&n);
+    switch (n.kind) {
+      case ExpressionKind::number:
+      case ExpressionKind::variable: f.depth_ = std::max(f.depth_, ++depth); break;
+      case ExpressionKind::negation:
+      case ExpressionKind::modulo: break;
+      default: --depth;
+    }
+  });
   return f;
 }
 

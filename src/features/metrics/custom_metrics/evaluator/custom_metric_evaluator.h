@@ -57,6 +57,11 @@ class ParsedFormula {
   friend class CustomMetricEvaluator;
   std::unique_ptr<ExpressionNode> root_;
   QStringList variables_;
+  // The tree in post-order, walked once at parse: an evaluation, run per day and metric,
+  // allocates nothing for formulas whose operands stack no deeper than kInlineDepth.
+  std::vector<const ExpressionNode*> program_;
+  std::size_t depth_ = 0;
+  static constexpr std::size_t kInlineDepth = 32;
 };
 
 // Formulas over metric keys: numbers, names (a letter, word characters, "."-joined segments),
