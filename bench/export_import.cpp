@@ -13,6 +13,14 @@
 // Every save runs the analyses the app runs after it (effort series, efficiency, best efforts,
 // capacity, route matching, the app's own hooks); the timing includes the route matching left
 // queued. `--without-analyses` saves without them, for comparison.
+//
+// First each provider's training sessions are imported alone into a store of their own, and
+// beside that figure the bench prints its floor, taken in the same run: a bare DuckDB appender
+// writing the rows the import stored into a scratch table of the stored table's own definition
+// (columns, primary key, time index), in the groups the import saved, one transaction per group.
+// `--group-sessions N` and `--group-samples N` set when a group is full (the import's own sizes
+// otherwise); `--sessions-only` stops after these figures; `--without-floor` leaves the floor out
+// (to profile the import alone).
 #include "export_generator.h"
 
 #include "data/duckdb/duckdb_connection.h"
@@ -22,6 +30,7 @@
 #include "data/vadavuv_database.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/data/save_session.h"
+#include "features/training/model/session_model.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 #include "utils/process_time_zone.h"
@@ -42,7 +51,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <numeric>
+#include <stdexcept>
 #include <thread>
 #include <string>
 #include <vector>
@@ -224,6 +236,201 @@ void printReport(const char* name, const integrations::history::ExportImportRepo
               seconds > 0 ? records / seconds : 0.0);
 }
 
+// The groups an import saved, in order, each as the ids of the sessions it stored, and the time
+// spent inside the saves.
+struct SavedGroups {
+  std::vector<QStringList> groups;
+  double savingSeconds = 0;
+  // The import's own group save, recording what it stored.
+  training::SaveTrainingSessionsFunction recording(training::SaveTrainingSessionsFunction save) {
+    return [this, save = std::move(save)](const std::vector<training::TrainingSession>& sessions,
+                                          training::SaveTrainingSessionOptions options) {
+      QElapsedTimer t;
+      t.start();
+      auto errors = save(sessions, options);
+      savingSeconds += t.nsecsElapsed() / 1e9;
+      QStringList ids;
+      for (std::size_t i = 0; i < sessions.size(); ++i) {
+        if (i >= errors.size() || !errors[i]) ids << sessions[i].id;
+      }
+      groups.push_back(ids);
+      return errors;
+    };
+  }
+};
+
+double loadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  return f.readAll().split(' ').front().toDouble();
+}
+
+// The floor of a sessions import: a bare appender writing the rows the import stored, session by
+// session in the groups it saved them, one transaction per group, into a scratch table of the
+// stored table's own definition (its columns, primary key and indexes) in an analytical database
+// of its own. Only the appends and their commits are timed; reading the rows back is not.
+class SessionsFloor {
+ public:
+  explicit SessionsFloor(duck::DuckDBService& stored) : service_(dir_.path(), QStringLiteral("floor.duckdb")) {
+    service_.initialize();
+    service_.setIdleCheckpointDelay(std::chrono::hours(24));
+    std::vector<QString> definitions;
+    stored.executeWithConnection([&](duck::DuckDBConnection& c) {
+      const auto table = c.query(QStringLiteral("SELECT sql FROM duckdb_tables() WHERE table_name = 'training_samples'"));
+      definitions.push_back(duck::toText(table.rows.at(0).at(0)).value_or(QString()));
+      for (const auto& row : c.query(QStringLiteral("SELECT sql FROM duckdb_indexes() WHERE table_name = 'training_samples'")).rows)
+        definitions.push_back(duck::toText(row.at(0)).value_or(QString()));
+      const auto columns = c.query(QStringLiteral("SELECT column_name, data_type FROM duckdb_columns() WHERE table_name = "
+                                                  "'training_samples' AND schema_name = 'main' ORDER BY column_index"));
+      for (const auto& row : columns.rows)
+        columns_.push_back({duck::toText(row.at(0)).value_or(QString()), typeOf(duck::toText(row.at(1)).value_or(QString()))});
+    });
+    service_.executeWithConnection([&](duck::DuckDBConnection& c) {
+      for (QString sql : definitions) {
+        sql.replace(QStringLiteral("training_samples"), QStringLiteral("floor_samples"));
+        sql.replace(QStringLiteral("idx_"), QStringLiteral("idx_floor_"));
+        c.execute(sql);
+      }
+    });
+  }
+
+  // Appends every group's rows as stored; returns the seconds the appends and commits took.
+  double appendGroups(duck::DuckDBService& stored, const std::vector<QStringList>& groups) {
+    std::map<QString, std::int32_t> ids;
+    stored.executeWithConnection([&](duck::DuckDBConnection& c) {
+      for (const auto& row : c.query(QStringLiteral("SELECT sqlite_session_id, duckdb_session_id FROM session_mapping")).rows)
+        ids[duck::toText(row.at(0)).value_or(QString())] = static_cast<std::int32_t>(duck::toInt(row.at(1)).value_or(0));
+    });
+    double seconds = 0;
+    for (const QStringList& group : groups) {
+      std::vector<Rows> sessions;
+      stored.executeWithConnection([&](duck::DuckDBConnection& c) {
+        for (const QString& id : group) {
+          const auto found = ids.find(id);
+          if (found != ids.end()) sessions.push_back(read(c, found->second));
+        }
+      });
+      QElapsedTimer t;
+      t.start();
+      service_.executeInTransaction([&](duck::DuckDBConnection& c) {
+        for (const Rows& s : sessions) {
+          if (s.count) c.appendColumns(QStringLiteral("floor_samples"), s.append(columns_), s.count);
+        }
+      });
+      seconds += t.nsecsElapsed() / 1e9;
+      rows_ += std::accumulate(sessions.begin(), sessions.end(), std::size_t{0},
+                               [](std::size_t n, const Rows& s) { return n + s.count; });
+    }
+    return seconds;
+  }
+  std::size_t rows() const { return rows_; }
+  void close() { service_.close(); }
+
+ private:
+  struct Column {
+    QString name;
+    duck::DuckColumnType type;
+  };
+  static duck::DuckColumnType typeOf(const QString& t) {
+    if (t == QLatin1String("UTINYINT")) return duck::DuckColumnType::utinyint;
+    if (t == QLatin1String("USMALLINT")) return duck::DuckColumnType::usmallint;
+    if (t == QLatin1String("INTEGER")) return duck::DuckColumnType::integer;
+    if (t == QLatin1String("BIGINT")) return duck::DuckColumnType::bigint;
+    if (t == QLatin1String("FLOAT")) return duck::DuckColumnType::real;
+    if (t == QLatin1String("TIMESTAMP")) return duck::DuckColumnType::timestamp;
+    if (t == QLatin1String("DOUBLE")) return duck::DuckColumnType::doubleType;
+    throw std::runtime_error("training_samples has a column of type " + t.toStdString());
+  }
+  static std::size_t sizeOf(duck::DuckColumnType t) {
+    switch (t) {
+      case duck::DuckColumnType::utinyint: return 1;
+      case duck::DuckColumnType::usmallint: return 2;
+      case duck::DuckColumnType::integer:
+      case duck::DuckColumnType::real: return 4;
+      default: return 8;
+    }
+  }
+  // One session's rows, column by column in the table's order; a column with no value in any
+  // row is left out of the append, as the save leaves it out.
+  struct Rows {
+    std::size_t count = 0;
+    std::vector<std::vector<unsigned char>> values;
+    std::vector<std::vector<std::uint8_t>> valid;
+    std::vector<bool> any;
+    std::vector<duck::DuckAppendColumn> append(const std::vector<Column>& columns) const {
+      std::vector<duck::DuckAppendColumn> out;
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (any[k]) out.push_back({columns[k].name, columns[k].type, values[k].data(), valid[k].data(), false});
+      }
+      return out;
+    }
+  };
+  Rows read(duck::DuckDBConnection& c, std::int32_t id) const {
+    Rows r;
+    r.values.resize(columns_.size());
+    r.valid.resize(columns_.size());
+    r.any.assign(columns_.size(), false);
+    c.queryChunks(QStringLiteral("SELECT * FROM training_samples WHERE duckdb_session_id = $1 ORDER BY timestamp"),
+                  {duck::DuckValue{int64_t{id}}}, [&](const duck::DuckChunk& chunk) {
+                    for (std::size_t k = 0; k < columns_.size(); ++k) {
+                      const duck::DuckColumnType type = columns_[k].type;
+                      const std::size_t size = sizeOf(type);
+                      auto& values = r.values[k];
+                      values.resize((r.count + chunk.size()) * size);
+                      r.valid[k].resize(r.count + chunk.size());
+                      for (std::size_t i = 0; i < chunk.size(); ++i) {
+                        unsigned char* out = values.data() + (r.count + i) * size;
+                        const bool has = !chunk.isNull(k, i);
+                        r.valid[k][r.count + i] = has;
+                        if (!has) continue;
+                        r.any[k] = true;
+                        switch (type) {
+                          case duck::DuckColumnType::utinyint: *out = static_cast<std::uint8_t>(*chunk.integer(k, i)); break;
+                          case duck::DuckColumnType::usmallint: {
+                            const auto v = static_cast<std::uint16_t>(*chunk.integer(k, i));
+                            std::memcpy(out, &v, size);
+                            break;
+                          }
+                          case duck::DuckColumnType::integer: {
+                            const auto v = static_cast<std::int32_t>(*chunk.integer(k, i));
+                            std::memcpy(out, &v, size);
+                            break;
+                          }
+                          case duck::DuckColumnType::bigint: {
+                            const std::int64_t v = *chunk.integer(k, i);
+                            std::memcpy(out, &v, size);
+                            break;
+                          }
+                          case duck::DuckColumnType::real: {
+                            const auto v = static_cast<float>(*chunk.real(k, i));
+                            std::memcpy(out, &v, size);
+                            break;
+                          }
+                          case duck::DuckColumnType::doubleType: {
+                            const double v = *chunk.real(k, i);
+                            std::memcpy(out, &v, size);
+                            break;
+                          }
+                          case duck::DuckColumnType::timestamp: {
+                            const std::int64_t v = *chunk.timestampMicros(k, i);
+                            std::memcpy(out, &v, size);
+                            break;
+                          }
+                          case duck::DuckColumnType::varchar: break;
+                        }
+                      }
+                    }
+                    r.count += chunk.size();
+                  });
+    return r;
+  }
+
+  QTemporaryDir dir_;
+  duck::DuckDBService service_;
+  std::vector<Column> columns_;
+  std::size_t rows_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,6 +442,8 @@ int main(int argc, char** argv) {
   bool garminRun = true, polarRun = true, withAnalyses = true;
   std::size_t nightsPerBatch = integrations::history::ExportImportOptions{}.nightsPerBatch;
   QString readFrom;
+  std::size_t sessionsPerGroup = 0, samplesPerGroup = 0;
+  bool sessionsOnly = false, withFloor = true;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
@@ -243,6 +452,10 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--without-analyses")) withAnalyses = false;
     if (i + 1 < argc && !std::strcmp(argv[i], "--nights-per-batch")) nightsPerBatch = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--group-sessions")) sessionsPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--group-samples")) samplesPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
+    if (!std::strcmp(argv[i], "--sessions-only")) sessionsOnly = true;
+    if (!std::strcmp(argv[i], "--without-floor")) withFloor = false;
   }
   QTemporaryDir work;
   QElapsedTimer t;
@@ -374,6 +587,69 @@ int main(int argc, char** argv) {
     std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
                 ownPeakAt.toUtf8().constData());
   };
+
+  // The sessions alone, each provider's into a store of its own, beside their floor.
+  const auto sessionsFigure = [&](const char* provider, bool garminExport) {
+    Store store(withAnalyses);
+    SavedGroups saved;
+    integrations::history::ExportImportOptions options;
+    options.limits.scratchParent = work.path();
+    options.sessionsPerGroup = sessionsPerGroup;
+    options.samplesPerGroup = samplesPerGroup;
+    const auto save = saved.recording(training::saveTrainingSessions(*store.database, store.services));
+    const long beforeKb = resetPeakKb();
+    const double loadBefore = loadAverage();
+    QElapsedTimer phase;
+    phase.start();
+    integrations::history::ExportImportReport report;
+    // Until the first file is read: finding and unpacking the files.
+    double unpackedAt = 0;
+    const auto progress = [&](const integrations::history::ExportImportProgress& p) {
+      if (unpackedAt == 0 && p.kind == QLatin1String("trainingSession")) unpackedAt = phase.nsecsElapsed() / 1e9;
+    };
+    if (garminExport) {
+      integrations::garmin::GarminHistoryImportServices services;
+      services.database = store.database.get();
+      services.analytical = store.duckdb.get();
+      services.saveSessions = save;
+      report = integrations::garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
+          services, {GarminHistoryFileType::trainingSession}, progress, false, garmin, options);
+    } else {
+      integrations::polar::PolarHistoryImportServices services;
+      services.database = store.database.get();
+      services.analytical = store.duckdb.get();
+      services.saveSessions = save;
+      report = integrations::polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+          services, polarZip, {integrations::polar::PolarHistoryFileType::trainingSession}, std::nullopt, std::nullopt,
+          false, progress, options);
+    }
+    const double savedAt = phase.nsecsElapsed() / 1e9;
+    store.finishAnalyses();
+    const double seconds = phase.nsecsElapsed() / 1e9;
+    const double loadAfter = loadAverage();
+    const double peakMb = (statusKb("VmHWM:") - beforeKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
+    const int imported = report.imported(QStringLiteral("trainingSession"));
+    // What the import left in the store's log is checkpointed now, so that no idle checkpoint of
+    // the store runs while the floor is taken.
+    store.duckdb->setIdleCheckpointDelay(std::chrono::hours(24));
+    store.duckdb->checkpoint();
+    SessionsFloor floor(*store.duckdb);
+    const double floorSeconds = withFloor ? floor.appendGroups(*store.duckdb, saved.groups) : 0.0;
+    std::printf("%s sessions alone: %d imported in %.2f s (in the saves %.2f s), %zu samples in %zu groups; "
+                "peak resident +%.0f MB (DuckDB now %.0f MB); load %.1f then %.1f\n",
+                provider, imported, seconds, saved.savingSeconds, floor.rows(), saved.groups.size(), peakMb, duck,
+                loadBefore, loadAfter);
+    std::printf("  unpacking until %.2f s, the route matching left queued %.2f s\n", unpackedAt, seconds - savedAt);
+    std::printf("  floor (a bare appender of the same rows, same groups, one transaction each): %.2f s; "
+                "import / floor %.2f (target 1.3)\n",
+                floorSeconds, floorSeconds > 0 ? seconds / floorSeconds : 0.0);
+    floor.close();
+    store.duckdb->close();
+    store.database->close();
+  };
+  if (garminRun) sessionsFigure("Garmin", true);
+  if (polarRun) sessionsFigure("Polar", false);
+  if (sessionsOnly) return 0;
 
   if (garminRun) {
     Store store(withAnalyses);

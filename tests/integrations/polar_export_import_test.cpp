@@ -454,6 +454,44 @@ TEST_F(PolarExportImportTest, ASessionWhoseSamplesFailIsRefusedAloneAndTheOtherS
   EXPECT_EQ(done, everyFile);
 }
 
+// The group sizes an import is given decide how many sessions each save holds; every session is
+// stored whatever the size.
+TEST_F(PolarExportImportTest, TheGroupSizesOfTheOptionsDecideHowManySessionsEachSaveHolds) {
+  struct Case {
+    const char* what;
+    int sessions;
+    std::size_t sessionsPerGroup, samplesPerGroup;
+    std::vector<std::size_t> groups;
+  };
+  const std::size_t full = training::kSessionGroupSessions;
+  const Case cases[] = {
+      {"the saver's own sizes", static_cast<int>(full) + 6, 0, 0, {full, 6}},
+      {"four sessions a group", 10, 4, 0, {4, 4, 2}},
+      {"one sample time fills a group", 3, 0, 1, {1, 1, 1}},
+      {"larger than the export", 5, 100, 1000000, {5}},
+  };
+  const auto save = services.saveSessions;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_->execute(QStringLiteral("DELETE FROM training_sessions"));
+    std::vector<std::size_t> groups;
+    services.saveSessions = [&](const std::vector<training::TrainingSession>& sessions,
+                                training::SaveTrainingSessionOptions o) {
+      groups.push_back(sessions.size());
+      return save(sessions, o);
+    };
+    options.sessionsPerGroup = c.sessionsPerGroup;
+    options.samplesPerGroup = c.samplesPerGroup;
+    const PolarSessionFolder folder =
+        writeSessionFolder(dir_.filePath(QStringLiteral("groups-%1").arg(&c - cases)), c.sessions, -1);
+    const ExportImportReport report = PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, folder.path, {PolarHistoryFileType::trainingSession}, std::nullopt, std::nullopt, false, {}, options);
+    EXPECT_EQ(groups, c.groups);
+    EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), c.sessions);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), c.sessions);
+  }
+}
+
 TEST_F(PolarExportImportTest, ACancelStoresTheSessionsReadBeforeItAndStartsNoOther) {
   // Cancelled while the first session waits for the rest of its group.
   const PolarSessionFolder folder = writeSessionFolder(dir_.filePath(QStringLiteral("polar-cancel")), 6, -1);

@@ -68,6 +68,10 @@ struct ExportImportOptions {
   int workers = 4;
   // Nights merged and saved together while the files are read: what the import holds of them.
   std::size_t nightsPerBatch = 64;
+  // Training sessions saved together: a group is full at this many sessions or sample times
+  // (zero: the saver's own sizes). The parsed samples of a group are held until it is saved.
+  std::size_t sessionsPerGroup = 0;
+  std::size_t samplesPerGroup = 0;
   // The calendar days to import, both included, by the local day of each record; a record of
   // another day is skipped and not counted. Absent: every day.
   std::optional<QDate> firstDay;
@@ -99,14 +103,17 @@ class AnalyticalCheckpoints {
 // exception instead. Stops starting work once `cancel` is set; returns how many were consumed.
 // Items for which `heavy` holds (a year of nights, say, whose parsed form takes tens of MB) are
 // parsed at most `maxHeavyAhead` at a time between their start and their consumption.
+// `moreAhead` items more may be parsed ahead: a consumer that saves a group of items at a time
+// gets the next group parsed while it saves, instead of waiting for it after.
 template <class R>
 std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(std::size_t)>& parse,
                          const std::function<void(std::size_t, R*, std::exception_ptr)>& consume,
                          const std::atomic<bool>* cancel = nullptr,
-                         const std::function<bool(std::size_t)>& heavy = {}, std::size_t maxHeavyAhead = 1) {
+                         const std::function<bool(std::size_t)>& heavy = {}, std::size_t maxHeavyAhead = 1,
+                         std::size_t moreAhead = 0) {
   if (count == 0) return 0;
   const int threads = std::max(1, std::min<int>(workers, static_cast<int>(count)));
-  const std::size_t window = static_cast<std::size_t>(threads) * 2;
+  const std::size_t window = static_cast<std::size_t>(threads) * 2 + moreAhead;
   struct Slot {
     std::optional<R> value;
     std::exception_ptr error;

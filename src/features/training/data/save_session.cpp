@@ -17,9 +17,11 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <span>
+#include <thread>
 
 namespace vadavuv::training {
 
@@ -162,6 +164,9 @@ void matchRoutes(SessionSaveHooks& h, db::Database& database, const std::shared_
 // at a time, so that the session that failed is refused alone.
 struct SaveGroupOneByOne {};
 
+// Threads that build a group's sample columns, this one included.
+constexpr std::size_t kColumnBuilders = 4;
+
 struct PreparedSave {
   std::size_t index;
   TrainingSession session;
@@ -228,21 +233,39 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
         throw duck::DuckDBStateError(
             QStringLiteral("its samples cannot be stored: %1").arg(reason).toStdString());
       }
-      // The sample columns are built before the relational transaction, which then stays open
-      // only for the writes.
-      training::TrainingSampleColumns columns;
-      if (writeSamples) {
-        try {
-          columns = training::buildTrainingSampleColumns(session);
-        } catch (const std::exception& e) {
-          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
-          throw;
-        }
-      }
-      prepared.push_back({i, std::move(session), std::move(columns)});
+      prepared.push_back({i, std::move(session), {}});
     } catch (...) {
       outcomes[i] = std::current_exception();
     }
+  }
+  // The sample columns are built before the relational transaction, which then stays open only
+  // for the writes; each session's alone from its own samples, so a group's side by side.
+  if (writeSamples && !prepared.empty()) {
+    std::vector<std::exception_ptr> failed(prepared.size());
+    std::atomic<std::size_t> next{0};
+    const auto build = [&] {
+      for (std::size_t k = next++; k < prepared.size(); k = next++) {
+        try {
+          prepared[k].columns = training::buildTrainingSampleColumns(prepared[k].session);
+        } catch (const std::exception& e) {
+          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + prepared[k].session.id, errorText(e));
+          failed[k] = std::current_exception();
+        } catch (...) {
+          failed[k] = std::current_exception();
+        }
+      }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min(prepared.size(), kColumnBuilders); ++t) helpers.emplace_back(build);
+    build();
+    for (std::thread& t : helpers) t.join();
+    std::vector<PreparedSave> built;
+    built.reserve(prepared.size());
+    for (std::size_t k = 0; k < prepared.size(); ++k) {
+      if (failed[k]) outcomes[prepared[k].index] = failed[k];
+      else built.push_back(std::move(prepared[k]));
+    }
+    prepared = std::move(built);
   }
   if (prepared.empty()) return outcomes;
 
@@ -366,9 +389,12 @@ void TrainingSessionGroup::add(TrainingSession session, const QString& file) {
   files.push_back(file);
 }
 
-bool TrainingSessionGroup::full() const {
-  return sessions.size() >= kSessionGroupSessions || sampleTimes >= kSessionGroupSamples;
+TrainingSessionGroup::TrainingSessionGroup(std::size_t sessionsPerGroup, std::size_t samplesPerGroup) {
+  if (sessionsPerGroup) maxSessions = sessionsPerGroup;
+  if (samplesPerGroup) maxSampleTimes = samplesPerGroup;
 }
+
+bool TrainingSessionGroup::full() const { return sessions.size() >= maxSessions || sampleTimes >= maxSampleTimes; }
 
 bool TrainingSessionGroup::empty() const { return sessions.empty(); }
 

@@ -43,13 +43,24 @@ SaveTrainingSessionsFunction saveTrainingSessions(db::Database& database, const 
 
 // Sessions an import gathers for one saveTrainingSessions call, each with the file it came from.
 // Full at kSessionGroupSessions sessions or kSessionGroupSamples sample times: the parsed
-// samples of a group are held in memory until it is saved.
-inline constexpr std::size_t kSessionGroupSessions = 24;
-inline constexpr std::size_t kSessionGroupSamples = 200000;
+// samples of a group are held in memory until it is saved. A group of that size is appended in
+// row groups written straight to the database file, which the later checkpoint then need not
+// write; 24 sessions a group cost an import of ten years a fifth more time at the same memory.
+inline constexpr std::size_t kSessionGroupSessions = 100;
+inline constexpr std::size_t kSessionGroupSamples = 500000;
+// Session files an import parses ahead while a group saves: bounded apart from the group, as a
+// file's samples are only known once it is parsed.
+inline constexpr std::size_t kSessionFilesParsedAhead = 32;
 struct TrainingSessionGroup {
   std::vector<TrainingSession> sessions;
   std::vector<QString> files;
   std::size_t sampleTimes = 0;
+  std::size_t maxSessions = kSessionGroupSessions;
+  std::size_t maxSampleTimes = kSessionGroupSamples;
+
+  TrainingSessionGroup() = default;
+  // Zero keeps the default size.
+  TrainingSessionGroup(std::size_t sessionsPerGroup, std::size_t samplesPerGroup);
 
   void add(TrainingSession session, const QString& file);
   bool full() const;

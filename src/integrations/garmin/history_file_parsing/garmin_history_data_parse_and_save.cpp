@@ -359,7 +359,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
   // Sessions are saved in groups: one commit of each store per group, a failed session refused
   // alone. A session file counts as done once it joined its group, which is saved before the run
   // ends, also when cancelled.
-  training::TrainingSessionGroup sessionGroup;
+  training::TrainingSessionGroup sessionGroup(options.sessionsPerGroup, options.samplesPerGroup);
   auto saveSessionGroup = [&] {
     history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
                                       kindLabel(GarminHistoryFileType::trainingSession), report, checkpoints);
@@ -462,7 +462,8 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     progress(p, QStringLiteral("Processing files... %1%").arg(percent(p)), k, n, label);
   };
 
-  history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel);
+  history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel, {}, 1,
+                                          std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
   saveSessionGroup();
   // The nights of the files read are saved, also when cancelled, as their sessions are.
   nights.flushFitNights();

@@ -369,7 +369,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   // Phase 3: daily activity and training sessions in listing order. Sessions are saved in groups
   // (one commit of each store per group); a session file counts as done once it joined its
   // group, which is saved before the run ends, also when cancelled.
-  training::TrainingSessionGroup sessionGroup;
+  training::TrainingSessionGroup sessionGroup(options.sessionsPerGroup, options.samplesPerGroup);
   auto saveSessionGroup = [&] {
     history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
                                       polarHistoryFileTypeName(PolarHistoryFileType::trainingSession), report, checkpoints);
@@ -475,7 +475,8 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       },
       options.cancel,
       // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
-      [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2);
+      [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
+      std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
   saveSessionGroup();
   if (options.cancelled()) report.cancelled = true;
   reportRecovery();
