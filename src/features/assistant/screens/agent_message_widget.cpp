@@ -1,4 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/chat_spinner.h"
 
 #include "features/assistant/screens/agent_attachment_picker.h"
 #include "features/assistant/screens/embedded_content.h"
@@ -150,33 +151,6 @@ const ThinkingStep* shownThinkingStep(const AgentMessage& m) {
 void copyToClipboard(const QString& text) {
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
-
-// A small turning arc: the step being worked on.
-class ChatSpinner : public QWidget {
- public:
-  explicit ChatSpinner(QWidget* parent) : QWidget(parent), turn_(new QVariantAnimation(this)) {
-    setObjectName(QStringLiteral("agentChatSpinner"));
-    setFixedSize(14, 14);
-    turn_->setStartValue(0.0);
-    turn_->setEndValue(360.0);
-    turn_->setDuration(1000);
-    turn_->setLoopCount(-1);
-    connect(turn_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    turn_->start();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ui::currentTheme().colorScheme.primary, 2, Qt::SolidLine, Qt::RoundCap));
-    const int start = int(-turn_->currentValue().toDouble() * 16);
-    p.drawArc(QRectF(rect()).adjusted(1, 1, -1, -1), start, 270 * 16);
-  }
-
- private:
-  QVariantAnimation* turn_;
-};
 
 // Wrapped text cut after `maxLines` lines with an ellipsis; all of it while expanded.
 class LineLimitedLabel : public QLabel {
@@ -638,7 +612,7 @@ QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool ac
   auto* markLayout = new QHBoxLayout(mark);
   markLayout->setContentsMargins(0, 0, 0, 0);
   if (active) {
-    markLayout->addWidget(new ChatSpinner(mark), 0, Qt::AlignCenter);
+    markLayout->addWidget(new ChatSpinner(QStringLiteral("agentChatSpinner"), mark), 0, Qt::AlignCenter);
   } else {
     auto* icon = new ui::VadavuvIcon(ui::LucideIcon::sparkles, 16, mark);
     icon->setObjectName(QStringLiteral("agentChatThinkingIcon"));

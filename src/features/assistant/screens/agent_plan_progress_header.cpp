@@ -1,4 +1,5 @@
 #include "features/assistant/screens/agent_plan_progress_header.h"
+#include "features/assistant/screens/chat_spinner.h"
 
 #include "common_components/card/vadavuv_platform_card.h"
 #include "l10n/app_localizations.h"
@@ -47,32 +48,6 @@ QLabel* planLabel(const QString& text, const ui::TextStyle& style, const QColor&
 }
 
 QString planCountText(int done, int total) { return l10n::chatText(l10n::ChatText::planSteps).arg(done).arg(total); }
-
-// The step being worked on: a turning arc.
-class StepSpinner : public QWidget {
- public:
-  explicit StepSpinner(QWidget* parent) : QWidget(parent), turn_(new QVariantAnimation(this)) {
-    setObjectName(QStringLiteral("agent_plan_step_spinner"));
-    setFixedSize(14, 14);
-    turn_->setStartValue(0.0);
-    turn_->setEndValue(360.0);
-    turn_->setDuration(1000);
-    turn_->setLoopCount(-1);
-    connect(turn_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    turn_->start();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ui::currentTheme().colorScheme.primary, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(rect()).adjusted(1, 1, -1, -1), int(-turn_->currentValue().toDouble() * 16), 270 * 16);
-  }
-
- private:
-  QVariantAnimation* turn_;
-};
 
 // A pending step: an open circle.
 class OpenCircle : public QWidget {
@@ -336,7 +311,7 @@ QWidget* AgentPlanProgressHeader::stepRow(const PlanStep& step, bool muted, QWid
       break;
     }
     case PlanStepStatus::inProgress:
-      icon = new StepSpinner(iconBox);
+      icon = new ChatSpinner(QStringLiteral("agent_plan_step_spinner"), iconBox);
       break;
     case PlanStepStatus::pending:
       icon = new OpenCircle(iconBox);
