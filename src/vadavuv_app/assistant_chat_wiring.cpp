@@ -94,7 +94,9 @@ class ChatWidgetView : public QWidget {
 QWidget* buildAssistantPage(ServiceRegistry& registry) {
   assistant::AgentChatAppOptions options;
   options.chatInstanceKey = QStringLiteral("agent_chat_global");
-  options.showAppBar = false;
+  // The tab's own row of chat actions (history, copy, information, new conversation, options):
+  // without it a phone could reach no history.
+  options.showAppBar = true;
   options.startNewConversation = false;
   options.autoSendInitialMessage = true;
   options.showSuggestionChips = true;

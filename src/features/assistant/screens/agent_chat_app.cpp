@@ -1344,17 +1344,18 @@ void AgentChatApp::showHistoryDialog() {
               const auto answer = ui::VadavuvDialog::confirmDestructive(
                   row, QStringLiteral("Are you sure you want to delete \"%1\"? This action cannot be undone.").arg(title),
                   QStringLiteral("Delete Conversation"));
-              if (!answer || !*answer) return;
-              history->deleteConversation(id, [self, id, list, weakFill](const QString& error) {
+              if (!answer || !*answer || !self || !self->session_) return;
+              const bool wasCurrent = self->session_->conversation() && self->session_->conversation()->id == id;
+              // Through the chat's state, so its copy in memory and a pending autosave go too: a
+              // deleted current conversation was written back by the next switch.
+              self->session_->notifier().deleteConversationFromHistory(id, [self, id, list, weakFill, wasCurrent](const QString& error) {
                 if (!error.isEmpty()) {
                   getLogger().error(QStringLiteral("Failed to delete conversation ") + id + QStringLiteral(" from history"), error);
                   if (self) self->toast(QStringLiteral("Error"), QStringLiteral("The conversation could not be deleted"), true);
                   return;
                 }
                 std::erase_if(*list, [&](const ConversationMetadata& m) { return m.id == id; });
-                if (self && self->session_ && self->session_->conversation() && self->session_->conversation()->id == id) {
-                  self->startNewConversation();
-                }
+                if (wasCurrent && self && self->session_) self->startNewConversation();
                 if (auto f = weakFill.lock()) (*f)();
               });
             });
