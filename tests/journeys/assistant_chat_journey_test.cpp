@@ -258,6 +258,100 @@ TEST_P(AssistantChatJourney, SignedOutTheChatAsksForSignInAndItsInformationLeads
   EXPECT_TRUE(app.browserOpened().back().toString().endsWith("/privacy-policy")) << app.browserOpened().back().toString().toStdString();
 }
 
+// Two conversations: the app bar's history lists both and opens the whole history, whose search
+// narrows the list; one is deleted after its confirmation (its file and index entry go) and the
+// other opens again in the chat.
+TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  for (const char* answer : {"Ten kilometres.", "Eight hours."}) {
+    FakeAssistantBackend::Turn turn;
+    turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+                FakeAssistantBackend::delta(QString::fromUtf8(answer)) + FakeAssistantBackend::done();
+    assistant.queueTurn(turn);
+  }
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  // The chat with the whole app bar: the palette's "vadavuv.ai" window on the desktop (which
+  // sends the question at once), the assistant tab on a phone.
+  const QString question = QStringLiteral("How far did I run?");
+  ASSERT_TRUE(app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+  ui::components::CommandDialog* palette = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
+  app.settle();
+  auto* paletteField = app.first<QLineEdit>(palette);
+  ASSERT_TRUE(paletteField);
+  ASSERT_TRUE(app.type(paletteField, question));
+  app.fireTimers(palette);
+  app.settle();
+  ui::components::CommandRow* ask = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    ask = nullptr;
+    for (auto* row : palette->rows())
+      if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
+    return ask != nullptr;
+  })) << "no \"Ask vadavuv.ai\" line for the question";
+  ASSERT_TRUE(app.click(ask));
+  assistant::AgentChatApp* chat = nullptr;
+  const QString chatName = app.isPhone() ? QStringLiteral("assistantPageChat") : QStringLiteral("assistantDetailChat");
+  ASSERT_TRUE(app.waitFor([&] { return (chat = app.find<assistant::AgentChatApp>(chatName)) != nullptr; }))
+      << "the palette opened no assistant chat";
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.type(app.find("agentChatField", chat), question));
+    ASSERT_TRUE(app.press(Qt::Key_Return));
+  }
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }));
+  ASSERT_TRUE(app.click("agentChatNewConversation", chat));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat).isEmpty(); }));
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How long did I sleep?"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Eight hours."; }));
+
+  const QString chats = QDir(app.home()).filePath("chats");
+  QString runId, sleepId;
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json index = readJson(QDir(chats).filePath("_index.json"));
+    if (!index.is_array() || index.size() != 2) return false;
+    for (const Json& entry : index) {
+      const QString id = QString::fromStdString(entry["id"].get<std::string>());
+      (entry["title"] == "How far did I run?" ? runId : sleepId) = id;
+    }
+    return !runId.isEmpty() && !sleepId.isEmpty();
+  })) << "the history does not hold both conversations";
+
+  const auto inTheDialog = [&](QWidget* dialog) {
+    auto shownRow = [&](const QString& id) {
+      QWidget* row = app.find("agentChatHistoryRow_" + id, dialog);
+      return row && JourneyDriver::isShown(row);
+    };
+    ASSERT_TRUE(app.waitFor([&] { return shownRow(runId) && shownRow(sleepId); }));
+    ASSERT_TRUE(app.type("agentChatHistorySearch", "sleep", dialog));
+    ASSERT_TRUE(app.waitFor([&] { return shownRow(sleepId) && !shownRow(runId); }));
+    ASSERT_TRUE(app.withModal(
+        [&] { ASSERT_TRUE(app.click("agentChatHistoryDelete", app.find("agentChatHistoryRow_" + sleepId, dialog))); },
+        [&](QWidget* confirm) { ASSERT_TRUE(app.click("Delete", confirm)); }));
+    ASSERT_TRUE(app.waitFor([&] { return !shownRow(sleepId); }));
+    EXPECT_TRUE(app.waitForWidget("No matching conversations", dialog));
+    ASSERT_TRUE(app.type("agentChatHistorySearch", "run", dialog));
+    ASSERT_TRUE(app.waitFor([&] { return shownRow(runId); }));
+    ASSERT_TRUE(app.click("agentChatHistoryOpen", app.find("agentChatHistoryRow_" + runId, dialog)));
+  };
+  // The menu, then the dialog its last item opens once the menu has closed.
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", chat)); },
+                             {[&](QWidget* menu) { ASSERT_TRUE(app.click("View all 2 chats", menu)); }, inTheDialog}));
+
+  // The deleted one is gone from the folder and the index; the other is the chat's again.
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }))
+      << "the chat shows \"" << assistantText(app, chat).toStdString() << "\"";
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json index = readJson(QDir(chats).filePath("_index.json"));
+    return index.is_array() && index.size() == 1 && index[0]["id"] == runId.toStdString();
+  })) << readJson(QDir(chats).filePath("_index.json")).dump() << " run " << runId.toStdString() << " sleep " << sleepId.toStdString();
+  EXPECT_FALSE(QFile::exists(QDir(chats).filePath(sleepId + ".json")));
+  EXPECT_TRUE(QFile::exists(QDir(chats).filePath(runId + ".json")));
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantChatJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 
