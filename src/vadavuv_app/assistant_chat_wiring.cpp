@@ -94,8 +94,8 @@ class ChatWidgetView : public QWidget {
 QWidget* buildAssistantPage(ServiceRegistry& registry) {
   assistant::AgentChatAppOptions options;
   options.chatInstanceKey = QStringLiteral("agent_chat_global");
-  // The tab's own row of chat actions (history, copy, information, new conversation, options):
-  // without it a phone could reach no history.
+  // Its row of chat actions (history, copy, information, new conversation, options): in the phone
+  // app bar on the assistant tab; the sidebar's page shows it itself, else no history is reachable.
   options.showAppBar = true;
   options.startNewConversation = false;
   options.autoSendInitialMessage = true;
@@ -161,6 +161,12 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
   if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
   registry.put<ui::components::AssistantLauncher>(std::make_shared<ChatAssistantLauncher>(registry, std::move(navigation)));
+}
+
+QWidget* buildAssistantPageAppBarActions(QWidget* page) {
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(page);
+  if (!chat) chat = page ? page->findChild<assistant::AgentChatApp*>(QStringLiteral("assistantPageChat")) : nullptr;
+  return chat ? chat->createAppBarActions() : nullptr;
 }
 
 }  // namespace vadavuv::app

@@ -186,11 +186,11 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   ASSERT_TRUE(app.click(app.find("agentChatToolResultDetails", chat)));
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatToolResultJson", chat) != nullptr; }));
 
-  // Copy conversation (the desktop window's app bar) fills the clipboard.
-  if (!app.isPhone()) {
-    ASSERT_TRUE(app.click(app.find("agentChatCopyConversation", chat)));
-    ASSERT_TRUE(app.waitFor([&] { return QGuiApplication::clipboard()->text().startsWith("Conversation: How fast was my last run?"); }));
-  }
+  // Copy conversation (the desktop window's app bar, the phone's own on the assistant tab) fills
+  // the clipboard.
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(app.click(app.find("agentChatCopyConversation", app.isPhone() ? app.find("phoneAppBar") : chat)));
+  ASSERT_TRUE(app.waitFor([&] { return QGuiApplication::clipboard()->text().startsWith("Conversation: How fast was my last run?"); }));
 
   // The conversation file holds the question, the answer and the approved call's result; the
   // dashboard holds the widget.
@@ -302,7 +302,14 @@ TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations
     ASSERT_TRUE(app.press(Qt::Key_Return));
   }
   ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }));
-  ASSERT_TRUE(app.click("agentChatNewConversation", chat));
+  // The chat's actions: the window's app bar on the desktop, the phone app bar on the tab (the
+  // chat's own row stands aside there).
+  QWidget* bar = app.isPhone() ? app.find("phoneAppBar") : chat;
+  ASSERT_TRUE(bar);
+  if (app.isPhone()) {
+    EXPECT_FALSE(JourneyDriver::isShown(app.find("agentChatHistory", chat)));
+  }
+  ASSERT_TRUE(app.click("agentChatNewConversation", bar));
   ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat).isEmpty(); }));
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How long did I sleep?"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
@@ -338,7 +345,7 @@ TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations
     ASSERT_TRUE(app.click("agentChatHistoryOpen", app.find("agentChatHistoryRow_" + runId, dialog)));
   };
   // The menu, then the dialog its last item opens once the menu has closed.
-  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", chat)); },
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", bar)); },
                              {[&](QWidget* menu) { ASSERT_TRUE(app.click("View all 2 chats", menu)); }, inTheDialog}));
 
   // The deleted one is gone from the folder and the index; the other is the chat's again.
