@@ -9,6 +9,8 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
@@ -27,12 +29,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 namespace vadavuv::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 class AssistantChatJourney : public ::testing::TestWithParam<QSize> {};
+
+// The chat with the whole app bar for `question`: the palette's "vadavuv.ai" window on the
+// desktop (which sends the question at once), the assistant tab on a phone (where the user asks
+// it in the composer).
+assistant::AgentChatApp* askFromThePalette(JourneyDriver& app, const QString& question) {
+  if (!app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)) return nullptr;
+  ui::components::CommandDialog* palette = nullptr;
+  if (!app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) return nullptr;
+  app.settle();
+  auto* paletteField = app.first<QLineEdit>(palette);
+  if (!paletteField || !app.type(paletteField, question)) return nullptr;
+  app.fireTimers(palette);
+  app.settle();
+  ui::components::CommandRow* ask = nullptr;
+  if (!app.waitFor([&] {
+        ask = nullptr;
+        for (auto* row : palette->rows())
+          if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
+        return ask != nullptr;
+      }))
+    return nullptr;
+  if (!app.click(ask)) return nullptr;
+  assistant::AgentChatApp* chat = nullptr;
+  const QString chatName = app.isPhone() ? QStringLiteral("assistantPageChat") : QStringLiteral("assistantDetailChat");
+  if (!app.waitFor([&] { return (chat = app.find<assistant::AgentChatApp>(chatName)) != nullptr; })) return nullptr;
+  if (app.isPhone() && (!app.type(app.find("agentChatField", chat), question) || !app.press(Qt::Key_Return))) return nullptr;
+  return chat;
+}
 
 Json readJson(const QString& path) {
   QFile f(path);
@@ -273,34 +305,8 @@ TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations
   app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(signInToChat(app));
-  // The chat with the whole app bar: the palette's "vadavuv.ai" window on the desktop (which
-  // sends the question at once), the assistant tab on a phone.
-  const QString question = QStringLiteral("How far did I run?");
-  ASSERT_TRUE(app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
-  ui::components::CommandDialog* palette = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
-  app.settle();
-  auto* paletteField = app.first<QLineEdit>(palette);
-  ASSERT_TRUE(paletteField);
-  ASSERT_TRUE(app.type(paletteField, question));
-  app.fireTimers(palette);
-  app.settle();
-  ui::components::CommandRow* ask = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    ask = nullptr;
-    for (auto* row : palette->rows())
-      if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
-    return ask != nullptr;
-  })) << "no \"Ask vadavuv.ai\" line for the question";
-  ASSERT_TRUE(app.click(ask));
-  assistant::AgentChatApp* chat = nullptr;
-  const QString chatName = app.isPhone() ? QStringLiteral("assistantPageChat") : QStringLiteral("assistantDetailChat");
-  ASSERT_TRUE(app.waitFor([&] { return (chat = app.find<assistant::AgentChatApp>(chatName)) != nullptr; }))
-      << "the palette opened no assistant chat";
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.type(app.find("agentChatField", chat), question));
-    ASSERT_TRUE(app.press(Qt::Key_Return));
-  }
+  assistant::AgentChatApp* chat = askFromThePalette(app, QStringLiteral("How far did I run?"));
+  ASSERT_TRUE(chat) << "the palette's question opened no chat";
   ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }));
   // The chat's actions: the window's app bar on the desktop, the phone app bar on the tab (the
   // chat's own row stands aside there).
@@ -357,6 +363,88 @@ TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations
   })) << readJson(QDir(chats).filePath("_index.json")).dump() << " run " << runId.toStdString() << " sleep " << sleepId.toStdString();
   EXPECT_FALSE(QFile::exists(QDir(chats).filePath(sleepId + ".json")));
   EXPECT_TRUE(QFile::exists(QDir(chats).filePath(runId + ".json")));
+}
+
+// A write turned down with instructions goes back to the assistant as refused, with the user's
+// words; the next, approved with "Approve & Don't Ask Again", runs and turns on automatic approval
+// in the settings, so a third write runs without a card.
+TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgainApprovesTheRest) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  const auto write = [](const QString& id, const QString& callId, const char* after) {
+    ui::VadavuvWidgetSpecV2 widget;
+    widget.id = id;
+    widget.title = QStringLiteral("Pace");
+    widget.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
+    widget.layout.width = 4;
+    widget.layout.height = 2;
+    FakeAssistantBackend::Turn turn;
+    turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+                FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", widget.toMap()}}, callId) +
+                FakeAssistantBackend::delta(QString::fromUtf8(after)) + FakeAssistantBackend::done();
+    return turn;
+  };
+  assistant.queueTurn(write("pace-bar", "call-1", "Understood."));
+  assistant.queueTurn(write("pace-line", "call-2", "Added."));
+  assistant.queueTurn(write("pace-area", "call-3", "Added as well."));
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  auto athlete = app.registry().tryFind<settings::SettingsNotifier>();
+  ASSERT_TRUE(athlete);
+  ASSERT_FALSE(athlete->settings().allowAiToolCallsByDefault);
+
+  assistant::AgentChatApp* chat = askFromThePalette(app, QStringLiteral("Add my pace as bars"));
+  ASSERT_TRUE(chat) << "the palette's question opened no chat";
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatReject", chat) != nullptr; })) << "no approval card";
+  ASSERT_TRUE(app.click(app.find("agentChatReject", chat)));
+  QWidget* instructions = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (instructions = app.find("agentChatRejectInstructions", chat)) != nullptr; }));
+  ASSERT_TRUE(app.type(instructions, "Use a line chart"));
+  ASSERT_TRUE(app.click(app.find("agentChatRejectConfirm", chat)));
+  ASSERT_TRUE(app.waitFor([&] { return assistant.toolResults().size() == 1 && assistantText(app, chat) == "Understood."; }));
+  const Json refused = assistant.toolResults()[0].body;
+  EXPECT_EQ(refused["tool_call_id"], "call-1");
+  EXPECT_EQ(refused["status"], "error");
+  EXPECT_EQ(refused["result"]["rejected"], true);
+  EXPECT_EQ(refused["error_message"], "Tool call rejected by user. Additional instructions: Use a line chart");
+  EXPECT_FALSE(app.find("agentChatApprovalCard", chat)) << "the card stayed after the decision";
+
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Then as a line"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  QWidget* always = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (always = app.find("agentChatApproveDontAsk", chat)) != nullptr; })) << "no second card";
+  ASSERT_TRUE(app.click(always));
+  ASSERT_TRUE(app.waitFor([&] { return assistant.toolResults().size() == 2; }));
+  EXPECT_EQ(assistant.toolResults()[1].body["tool_call_id"], "call-2");
+  EXPECT_EQ(assistant.toolResults()[1].body["status"], "success");
+  ASSERT_TRUE(app.waitFor([&] { return athlete->settings().allowAiToolCallsByDefault; })) << "automatic approval not turned on";
+
+  // The notice says so; the user waits for it to go (on a phone it lies over the composer).
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* toaster = ui::VadavuvToaster::of(app.window());
+    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Auto-approval Enabled";
+  }));
+  app.fireTimers(ui::VadavuvToaster::of(app.window()));
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] { return !ui::VadavuvToaster::of(app.window())->currentToast(); }));
+
+  // The third write runs without asking.
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Added."; }));
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "And as an area"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistant.toolResults().size() == 3; }));
+  EXPECT_EQ(assistant.toolResults()[2].body["tool_call_id"], "call-3");
+  EXPECT_EQ(assistant.toolResults()[2].body["status"], "success");
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Added as well."; }));
+  EXPECT_FALSE(app.find("agentChatApprovalCard", chat));
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  std::set<QString> placed;
+  for (const auto& w : controller->currentDashboardWidgets()) placed.insert(w.id);
+  EXPECT_FALSE(placed.count("pace-bar")) << "the refused widget was placed";
+  EXPECT_TRUE(placed.count("pace-line"));
+  EXPECT_TRUE(placed.count("pace-area"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantChatJourney,
