@@ -19,6 +19,7 @@
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
 #include "navigation/vadavuv_navigator.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_config/vadavuv_config.h"
 
 #include <QDateTime>
@@ -39,8 +40,15 @@ class ChatAssistantLauncher : public ui::components::AssistantLauncher {
 
   void ask(const QString& text) override {
     auto navigation = navigation_.lock();
-    if (navigation && navigation->isMobileLayout()) {
-      navigation->handleScreenChanged(MainNavigationController::pageToTab(navigation::kAssistantPage, navigation->aiFeaturesEnabled()));
+    // A narrow window has no room for a chat window: the assistant page shows the live chat
+    // instead (the phone's tab, or the page itself beside the sidebar), and the text stays behind.
+    if (navigation && (navigation->isMobileLayout() ||
+                       (navigation->isWindowWidthInitialized() && ui::app_layout::isMobileSize(navigation->windowWidth())))) {
+      if (navigation->isMobileLayout()) {
+        navigation->handleScreenChanged(MainNavigationController::pageToTab(navigation::kAssistantPage, navigation->aiFeaturesEnabled()));
+      } else {
+        navigation->showPage(navigation::kAssistantPage);
+      }
       return;
     }
     assistant::AgentChatAppOptions options;

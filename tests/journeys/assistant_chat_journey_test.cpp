@@ -447,6 +447,53 @@ TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgain
   EXPECT_TRUE(placed.count("pace-area"));
 }
 
+// Between the phone and the desktop widths (700 px: the sidebar, but no room for a chat window)
+// the palette's "Ask vadavuv.ai" opens the assistant page; its live chat is the Metrics page's.
+TEST(AssistantChatNarrowJourney, ThePalettesQuestionOpensTheAssistantPageWhoseChatTheMetricsPanelShares) {
+  JourneyDriver app(QSize(700, 900));
+  FakeAssistantBackend assistant(app.backend().backend());
+  assistant.queueTurn(FakeAssistantBackend::answer({"Forty ", "kilometres."}));
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  ASSERT_TRUE(app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+  ui::components::CommandDialog* palette = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
+  app.settle();
+  ASSERT_TRUE(app.type(app.first<QLineEdit>(palette), "How far this week?"));
+  app.fireTimers(palette);
+  app.settle();
+  ui::components::CommandRow* ask = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    ask = nullptr;
+    for (auto* row : palette->rows())
+      if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+    return ask != nullptr;
+  }));
+  ASSERT_TRUE(app.click(ask));
+  QWidget* page = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    page = app.find("assistantPageChat");
+    return page && JourneyDriver::isShown(page);
+  })) << "no assistant page";
+  EXPECT_FALSE(app.find("assistantDetailChat")) << "a chat window opened on a narrow window";
+  EXPECT_TRUE(assistant.streamRequests().empty()) << "the text was sent for the user";
+  // Beside the sidebar the page keeps its own actions.
+  EXPECT_TRUE(JourneyDriver::isShown(app.find("agentChatHistory", page)));
+  ASSERT_TRUE(app.type(app.find("agentChatField", page), "How far this week?"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, page) == "Forty kilometres."; }));
+
+  ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
+  app.settle();
+  ASSERT_TRUE(app.click("metricsAssistant"));
+  app.settle();
+  QWidget* panel = app.waitForWidget("metricsChat");
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, panel) == "Forty kilometres."; }))
+      << "the Metrics page's chat shows \"" << assistantText(app, panel).toStdString() << "\"";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantChatJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

@@ -577,6 +577,18 @@ AssertionResult JourneyDriver::signIn(const QString& email, const QString& passw
     if (auto ok = fill(nullptr); !ok) return ok;
     return signedIn();
   }
+  // A narrow window's sidebar starts collapsed: its account icon opens it.
+  if (!isShown(find(QStringLiteral("desktop_nav_sign_in_button")))) {
+    if (auto ok = click("sidebarCompactAccount"); !ok) return ok;
+    settle();
+  }
+  // Below the phone layouts' width the sign-in is a pushed page, beside the sidebar too.
+  if (window_->width() < 850) {
+    if (auto ok = click("desktop_nav_sign_in_button"); !ok) return ok;
+    settle();
+    if (auto ok = fill(nullptr); !ok) return ok;
+    return signedIn();
+  }
   AssertionResult pressed = ::testing::AssertionSuccess();
   AssertionResult filled = ::testing::AssertionFailure() << "no sign-in dialog opened";
   if (auto ok = withModal([&] { pressed = click("desktop_nav_sign_in_button"); }, [&](QWidget* dialog) { filled = fill(dialog); }); !ok)
