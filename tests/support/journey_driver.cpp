@@ -41,6 +41,7 @@
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "navigation/sign_in_state.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
@@ -259,6 +260,9 @@ AssertionResult JourneyDriver::start() {
   if (auto nav = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>()) {
     if (nav->hasPendingWidthUpdate()) nav->flushPendingWidthUpdate();
   }
+  // A notice stays until the journey reads it or lets it go (fireTimers): a loaded machine
+  // must not run out its five seconds between the action and the look.
+  if (auto* toaster = ui::VadavuvToaster::of(window_.get())) toaster->setDurationMs(3'600'000);
   settle();
   return AssertionSuccess();
 }
