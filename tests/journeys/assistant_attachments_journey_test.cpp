@@ -90,15 +90,7 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   const QString older = ids[0];
   const QString newer = ids[1];
 
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.goByPagesSheet("Metrics"));
-  } else {
-    ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
-  }
-  app.settle();
-  ASSERT_TRUE(app.click("metricsAssistant"));
-  app.settle();
-  auto* chat = qobject_cast<assistant::AgentChatApp*>(app.waitForWidget("metricsChat"));
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
   ASSERT_TRUE(chat) << "the Metrics page opened no chat";
 
   // What the assistant can work with: the run's sport type, its card listing it.
@@ -189,15 +181,7 @@ TEST_P(AssistantAttachmentsJourney, ThePickerGoesThroughEveryKindAndPagesThrough
   const QStringList runs = sessionIds(app);
   ASSERT_EQ(runs.size(), 1) << report.toStdString();
 
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.goByPagesSheet("Metrics"));
-  } else {
-    ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
-  }
-  app.settle();
-  ASSERT_TRUE(app.click("metricsAssistant"));
-  app.settle();
-  auto* chat = qobject_cast<assistant::AgentChatApp*>(app.waitForWidget("metricsChat"));
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
   ASSERT_TRUE(chat) << "the Metrics page opened no chat";
   QWidget* attach = app.find("agentChatAttach", chat);
   ASSERT_TRUE(attach) << "the composer offers no attach chip";

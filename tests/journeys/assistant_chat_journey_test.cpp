@@ -253,15 +253,7 @@ TEST_P(AssistantChatJourney, SignedOutTheChatAsksForSignInAndItsInformationLeads
   JourneyDriver app(GetParam());
   app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
   ASSERT_TRUE(app.start());
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.goByPagesSheet("Metrics"));
-  } else {
-    ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
-  }
-  app.settle();
-  ASSERT_TRUE(app.click("metricsAssistant"));
-  app.settle();
-  QWidget* chat = app.waitForWidget("metricsChat");
+  QWidget* chat = openMetricsChat(app);
   ASSERT_TRUE(chat) << "vadavuv.ai opened no chat";
   EXPECT_TRUE(app.find("agentChatSignInNotice", chat)) << "a signed-out chat does not ask for the sign-in";
   EXPECT_FALSE(app.find("agentChatField", chat)) << "a signed-out chat offers its composer";

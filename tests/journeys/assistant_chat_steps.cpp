@@ -16,14 +16,16 @@ const QString kChatUserPassword = QStringLiteral("juoksu-2024");
 
 ::testing::AssertionResult signInToChat(JourneyDriver& app) { return app.signIn(kChatUserEmail, kChatUserPassword); }
 
+QWidget* openMetricsChat(JourneyDriver& app) {
+  EXPECT_TRUE(app.isPhone() ? app.goByPagesSheet("Metrics") : app.goBySidebar({"Explore", "Metrics"}));
+  app.settle();
+  EXPECT_TRUE(app.click("metricsAssistant"));
+  app.settle();
+  return app.waitForWidget("metricsChat");
+}
+
 QWidget* openChat(JourneyDriver& app) {
-  if (app.isPhone()) {
-    EXPECT_TRUE(app.goByPagesSheet("Metrics"));
-    app.settle();
-    EXPECT_TRUE(app.click("metricsAssistant"));
-    app.settle();
-    return app.waitForWidget("metricsChat");
-  }
+  if (app.isPhone()) return openMetricsChat(app);
   EXPECT_TRUE(app.goBySidebar({"Home"}));
   app.settle();
   // The composer stands over a dashboard that holds a widget: one is stored first.

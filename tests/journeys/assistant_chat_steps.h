@@ -23,6 +23,10 @@ extern const QString kChatUserPassword;
 // widget, stored first), the Metrics page's vadavuv.ai on a phone. Null when none opened.
 QWidget* openChat(JourneyDriver& app);
 
+// The Metrics page's vadavuv.ai: the page by the sidebar (a phone's pages sheet), then its
+// assistant button. Null when no chat opened.
+QWidget* openMetricsChat(JourneyDriver& app);
+
 // The last answer's text as the user reads it.
 QString assistantText(JourneyDriver& app, QWidget* chat);
 
