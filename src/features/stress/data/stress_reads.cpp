@@ -217,14 +217,19 @@ struct GarminStressDay {
   QByteArray levels;
 };
 
+// Newest first, as the other providers' rows. The levels make a year's rows some 2 MB: SQLite's
+// sorter would copy all of them once more, so the rows are read in the table's order and put in
+// order here, ties kept in that order as the sorter does.
 std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, const QDateTime& start, const QDateTime& end) {
   std::vector<GarminStressDay> out;
   const auto rows = database.select(
       QStringLiteral("SELECT id, date, start_time, start_time_offset_in_seconds, CAST(time_offset_stress_level_values AS BLOB) "
-                     "FROM %1 WHERE date >= ? AND date <= ? ORDER BY date DESC")
+                     "FROM %1 WHERE date >= ? AND date <= ?")
           .arg(GarminStressEntity::table().name),
       {db::DateTime::toSql(start), db::DateTime::toSql(end)});
   out.reserve(rows.size());
+  std::vector<std::pair<double, std::size_t>> order;
+  order.reserve(rows.size());
   for (const auto& row : rows) {
     const auto& v = row.values();
     GarminStressDay day;
@@ -233,9 +238,17 @@ std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, con
     day.startTime = db::DateTime::fromSql(v[2]);
     day.startTimeOffsetInSeconds = db::Integer::fromSql(v[3]);
     day.levels = db::Blob::fromSql(v[4]);
+    // Only numbers pass the range's bounds; seconds since the epoch are exact as doubles.
+    const double key = std::holds_alternative<double>(v[1]) ? std::get<double>(v[1])
+                                                            : static_cast<double>(db::Integer::fromSql(v[1]));
+    order.emplace_back(key, out.size());
     out.push_back(std::move(day));
   }
-  return out;
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<GarminStressDay> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [key, at] : order) sorted.push_back(std::move(out[at]));
+  return sorted;
 }
 
 }  // namespace
