@@ -233,6 +233,27 @@ class AhTimedVitals {
   std::vector<AhVitalKind> kinds_;
 };
 
+// The stored vitals of a span as getAppleHealthVitalsForRange reads them (the same rows, in the
+// same order), with only the time, kind and value a night looks at: a chunk's nights span some
+// 40,000 minute heart rates, read again for every chunk.
+std::vector<sensing::AppleHealthVital> ahSleepSpanVitals(db::Database& database, const QDateTime& start, const QDateTime& end) {
+  const auto rows = database.select(
+      QStringLiteral("SELECT timestamp, data_type, value FROM apple_health_vitals WHERE timestamp BETWEEN ? AND ? "
+                     "ORDER BY timestamp ASC"),
+      {db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86'400))});
+  std::vector<sensing::AppleHealthVital> out;
+  out.reserve(rows.size());
+  for (const auto& row : rows) {
+    const auto& v = row.values();
+    sensing::AppleHealthVital vital;
+    vital.timestamp = db::DateTime::fromSql(v[0]);
+    vital.dataType = db::Text::fromSql(v[1]);
+    vital.value = db::Real::fromSql(v[2]);
+    out.push_back(std::move(vital));
+  }
+  return out;
+}
+
 AhSleepAggregates ahCalculateAggregatesForSleep(const sleep::AppleHealthSleepsCompanion& row, const AhTimedVitals& vitals) {
   std::vector<double> hr, hrv, breathing;
   vitals.forEachInSleepWindow(row, [&](const sensing::AppleHealthVital& v, AhVitalKind kind) {
@@ -322,7 +343,7 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
     }
     std::vector<sensing::AppleHealthVital> vitals;
     try {
-      vitals = sensing::getAppleHealthVitalsForRange(database_)(spanStart, spanEnd, std::nullopt);
+      vitals = ahSleepSpanVitals(database_, spanStart, spanEnd);
       getLogger().debug(QStringLiteral("SyncAppleHealthSleepUseCase: Fetched %1 vitals for aggregate calculation")
                             .arg(vitals.size()));
     } catch (const std::exception& e) {
