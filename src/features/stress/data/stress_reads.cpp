@@ -44,6 +44,12 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t, bool 
     while (p < e && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
   };
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // Whether a's bytes come after b's; offsets are a few digits, so no call to memcmp.
+  const auto bytesAfter = [](const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) > static_cast<unsigned char>(b[i]);
+    return false;
+  };
   GarminLevelSeconds out;
   // Keys are checked for repeats once at the end: a sorted vector costs a fraction of a hash set
   // that allocates a node per level. Garmin writes its offsets in rising order, so keys that rise
@@ -69,8 +75,7 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t, bool 
       const std::size_t keySize = static_cast<std::size_t>(p - keyStart);
       if (collectKeys) {
         keys.emplace_back(keyStart, keySize);
-      } else if (lastKey &&
-                 (keySize != lastKeySize ? keySize < lastKeySize : std::memcmp(keyStart, lastKey, keySize) <= 0)) {
+      } else if (lastKey && (keySize != lastKeySize ? keySize < lastKeySize : !bytesAfter(keyStart, lastKey, keySize))) {
         needsKeys = true;
         return std::nullopt;
       }
