@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace vadavuv::core {
@@ -26,32 +27,40 @@ QString rowDomain(const QueryRow& row) {
 
 namespace {
 
-// The calendar day of consecutive row dates: rows come in runs of one day, so the day of the
-// last row answers most rows without a time-zone conversion.
+// The calendar days of row dates, each day's span worked out once: rows come in runs of one
+// provider over many days, so the next row is seldom on the last row's day, but every provider
+// after the first repeats the same days.
 class MergeDayCache {
  public:
   DateTime dayOf(const DateTime& t) {
-    if (known_ && t.isUtc() == utc_ && t.microseconds() >= from_ && t.microseconds() < to_) return day_;
+    auto& spans = t.isUtc() ? utc_ : local_;
+    const qint64 us = t.microseconds();
+    if (auto it = spans.upper_bound(us); it != spans.begin()) {
+      --it;
+      if (us < it->second.to) return it->second.day;
+    }
     const QDate date = t.toQDateTime().date();
-    day_ = DateTime::localMidnight(date.year(), date.month(), date.day());
-    utc_ = t.isUtc();
-    if (utc_) {
-      from_ = date.startOfDay(Qt::UTC).toMSecsSinceEpoch() * 1000;
-      to_ = from_ + 86'400'000'000LL;
+    const DateTime day = DateTime::localMidnight(date.year(), date.month(), date.day());
+    qint64 from = 0, to = 0;
+    if (t.isUtc()) {
+      from = date.startOfDay(Qt::UTC).toMSecsSinceEpoch() * 1000;
+      to = from + 86'400'000'000LL;
     } else {
       const QDate next = date.addDays(1);
-      from_ = day_.microseconds();
-      to_ = DateTime::localMidnight(next.year(), next.month(), next.day()).microseconds();
+      from = day.microseconds();
+      to = DateTime::localMidnight(next.year(), next.month(), next.day()).microseconds();
     }
-    known_ = from_ < to_;
-    return day_;
+    // A span that does not hold its own instant is not kept: the day is worked out again.
+    if (from <= us && us < to) spans.insert_or_assign(from, Span{to, day});
+    return day;
   }
 
  private:
-  bool known_ = false;
-  bool utc_ = false;
-  qint64 from_ = 0, to_ = 0;
-  DateTime day_;
+  struct Span {
+    qint64 to;
+    DateTime day;
+  };
+  std::map<qint64, Span> local_, utc_;  // by the span's first instant
 };
 
 // rowDomain as the key of a day's domain slots, without the text conversions for the plain
@@ -65,22 +74,39 @@ std::string mergeDomainKey(const QueryRow& row) {
   return rowDomain(row).toStdString();
 }
 
+using MergeEntries = Json::object_t;
+
+const std::string& mergeDateKey() {
+  static const std::string key("date");
+  return key;
+}
+
 }  // namespace
 
 QueryRows mergeRowsByDay(QueryRows rows, MergeKey key) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // A slot is one output row: the rows that fill it, chained through `next`, in input order.
+  struct Slot {
+    std::size_t first = kNone;
+    std::size_t last = kNone;
+    std::size_t entries = 0;  // of all its rows, an upper bound of the merged row's size
+  };
   struct Day {
     DateTime date;
     std::vector<std::size_t> slots;  // into `slots` below
     // Rows of one domain fill the day's slots in order, so a domain's next row goes into the
-    // slot after its last one.
-    std::unordered_map<std::string, std::size_t> rowsByDomain;
+    // slot after its last one; by the domain's place in `domains`.
+    std::vector<std::size_t> rowsByDomain;
   };
-  std::vector<Json> slots;
+  std::vector<Slot> slots;
+  std::vector<std::size_t> next(rows.size(), kNone);
   std::vector<Day> days;
+  std::vector<std::string> domains;
   std::unordered_map<qint64, std::size_t> dayIndex;  // by the day's instant
   MergeDayCache dayCache;
 
-  for (QueryRow& row : rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const QueryRow& row = rows[r];
     std::optional<DateTime> date;
     try {
       date = getSuitableDateTimeFromDataPoint(row);
@@ -94,39 +120,56 @@ QueryRows mergeRowsByDay(QueryRows rows, MergeKey key) {
     if (inserted) days.push_back(Day{day, {}, {}});
     Day& d = days[it->second];
 
-    std::size_t& used = d.rowsByDomain[mergeDomainKey(row)];
+    const std::string domain = mergeDomainKey(row);
+    std::size_t domainAt = std::find(domains.begin(), domains.end(), domain) - domains.begin();
+    if (domainAt == domains.size()) domains.push_back(domain);
+    if (d.rowsByDomain.size() <= domainAt) d.rowsByDomain.resize(domainAt + 1, 0);
+    std::size_t& used = d.rowsByDomain[domainAt];
     if (used == d.slots.size()) {
-      // A new slot is the row itself without its date.
       d.slots.push_back(slots.size());
-      row.erase("date");
-      if (row.is_object()) row.get_ref<Json::object_t&>().reserve(row.size() + 1);
-      slots.push_back(std::move(row));
-      ++used;
-      continue;
+      slots.push_back(Slot{r, r, row.size()});
+    } else {
+      Slot& slot = slots[d.slots[used]];
+      next[slot.last] = r;
+      slot.last = r;
+      slot.entries += row.size();
     }
-    Json& target = slots[d.slots[used]];
     ++used;
-    // Room for the merged keys and the date added last: a map's entries hold constant keys, so
-    // each growth of the map would copy every key it has.
-    if (target.is_object() && row.is_object()) {
-      auto& entries = target.get_ref<Json::object_t&>();
-      entries.reserve(entries.size() + row.size() + 1);
-    }
-    for (auto e = row.begin(); e != row.end(); ++e) {
-      if (e.key() == "date") continue;
-      target[e.key()] = std::move(e.value());
-    }
   }
+
+  // Each output row is put together once at its final size: a map's entries hold constant keys,
+  // so every growth of a map (and every erase before its end) copies all its keys and values.
+  const auto merged = [&](const Slot& slot, const DateTime& date) {
+    Json& base = rows[slot.first];
+    auto& baseEntries = base.get_ref<MergeEntries&>();
+    if (slot.first == slot.last && baseEntries.capacity() > baseEntries.size() && !base.contains(mergeDateKey())) {
+      baseEntries.emplace_back(mergeDateKey(), dateTimeValue(date));
+      return std::move(base);
+    }
+    Json out = Json::object();
+    auto& entries = out.get_ref<MergeEntries&>();
+    entries.reserve(slot.entries + 1);
+    for (auto& [k, v] : baseEntries)
+      if (k != mergeDateKey()) entries.emplace_back(k, std::move(v));
+    for (std::size_t r = next[slot.first]; r != kNone; r = next[r]) {
+      for (auto& [k, v] : rows[r].get_ref<MergeEntries&>()) {
+        if (k == mergeDateKey()) continue;
+        const auto found = std::find_if(entries.begin(), entries.end(), [&k](const auto& e) { return e.first == k; });
+        if (found != entries.end()) {
+          found->second = std::move(v);
+        } else {
+          entries.emplace_back(k, std::move(v));
+        }
+      }
+    }
+    entries.emplace_back(mergeDateKey(), dateTimeValue(date));
+    return out;
+  };
 
   QueryRows out;
   out.reserve(slots.size());
-  for (const Day& d : days) {
-    for (std::size_t s : d.slots) {
-      Json row = std::move(slots[s]);  // slots hold no date of their own
-      row["date"] = dateTimeValue(d.date);
-      out.push_back(std::move(row));
-    }
-  }
+  for (const Day& d : days)
+    for (std::size_t s : d.slots) out.push_back(merged(slots[s], d.date));
   return out;
 }
 

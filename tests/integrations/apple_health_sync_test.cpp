@@ -136,6 +136,29 @@ TEST_F(AppleHealthSyncTest, ARangeSavesVitalsActivityAndSleepAndASecondRunChange
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
 }
 
+// The vitals are saved with the writer tuned for a long save (a larger page cache, savepoint
+// journals in memory); the run leaves the writer as it found it.
+TEST_F(AppleHealthSyncTest, TheRunLeavesTheDatabaseWriterAsItFoundIt) {
+  const auto writerSettings = [this] {
+    std::vector<qint64> values;
+    db_->transaction([&] {
+      for (const char* pragma : {"PRAGMA cache_size", "PRAGMA temp_store"})
+        values.push_back(std::get<qint64>(db_->select(QString::fromLatin1(pragma)).at(0).values().at(0)));
+    });
+    return values;
+  };
+  const std::vector<qint64> before = writerSettings();
+  std::vector<Json> points;
+  for (int m = 0; m < 120; ++m) {
+    const QDateTime t = ahsAt(6, 2, 8, 0).addSecs(m * 60);
+    points.push_back(ahsPoint(QStringLiteral("hr%1").arg(m), "HEART_RATE", 60 + m % 5, t, t, "BEATS_PER_MINUTE"));
+  }
+  writePoints(points);
+  ASSERT_FALSE(run(ahsAt(6, 1, 12), ahsAt(6, 3, 12)));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_vitals"), 120);
+  EXPECT_EQ(writerSettings(), before);
+}
+
 TEST_F(AppleHealthSyncTest, RecordsThatCannotBeStoredEndTheRunWithAWarningThatCountsThem) {
   std::vector<Json> points;
   for (int m = 0; m < 60; ++m) {

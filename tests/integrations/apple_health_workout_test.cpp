@@ -3,8 +3,11 @@
 // exchange folder with the real training save (a second run leaves stored sessions alone).
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "data/health/health_data_point.h"
 #include "features/devices/device_service.h"
@@ -387,6 +390,120 @@ TEST(HealthExchangeFolderTest, ALineLongerThanAReadPieceButWithinTheLimitIsReadW
   QStringList uuids;
   for (const auto& p : exchange.read({QStringLiteral("HEART_RATE")}, start, start.addSecs(60))) uuids << p.uuid;
   EXPECT_EQ(uuids, (QStringList{"first", "last"}));
+}
+
+// The points file's usual lines are read without a document; every line, usual or not, must read
+// as the full reader reads it, or be skipped as it skips it.
+TEST(HealthExchangeFolderTest, EveryLineReadsAsTheDocumentReaderReadsIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Line {
+    const char* value;  // the text after "value": (nothing for no value)
+    const char* from;
+    const char* to;
+    const char* rest;  // further members
+  };
+  const char* at = R"("2024-06-02T07:00:00.000")";
+  const Line lines[] = {
+      {"72", at, at, ""},
+      {"72.5", at, R"("2024-06-02T07:01:00.000")", ""},
+      {"-0", at, at, ""},
+      {"-0.0", at, at, ""},
+      {"1e2", at, at, ""},
+      {"1.5E-3", at, at, ""},
+      {"12345678901234567890", at, at, ""},
+      {"99999999999999999999", at, at, ""},
+      {"1e400", at, at, ""},
+      {"01", at, at, ""},
+      {"1.", at, at, ""},
+      {"-", at, at, ""},
+      {R"("12")", at, at, ""},
+      {"null", at, at, ""},
+      {nullptr, at, at, ""},
+      {"true", at, at, ""},
+      {R"({"workoutActivityType":"RUNNING","totalDistance":5000})", at, at, ""},
+      {"1", R"("2024-06-02T07:00:00")", R"("2024-06-02T07:00:30")", ""},
+      {"1", R"("2024-03-31T03:30:00.000")", R"("2024-03-31T04:30:00.000")", ""},  // in the spring gap
+      {"1", R"("2024-10-27T03:30:00.000")", R"("2024-10-27T03:30:00.000")", ""},  // in the autumn's repeated hour
+      {"1", R"("2024-06-02T24:00:00.000")", R"("2024-06-02T24:00:00.000")", ""},
+      {"1", R"("2024-06-02T07:00:00.000Z")", R"("2024-06-02T07:00:00.000+03:00")", ""},
+      {"1", R"("2024-06-02T07:00:00.5")", R"("2024-06-02t07:00:00.000")", ""},
+      {"1", R"("2024-02-30T07:00:00.000")", at, ""},
+      {"1", R"("2024-13-01T07:00:00.000")", at, ""},
+      {"1", R"("2024-06-02T07:00:60.000")", at, ""},
+      {"1", at, at, R"(,"sourceName":"Anna\u2019s \"Watch\"")"},
+      {"1", at, at, ",\"sourceName\":\"Annan kello \xc3\xa4\""},
+      {"1", at, at, ",\"sourceName\":\"Ann\x7f\""},
+      {"1", at, at, ",\"sourceName\":\"Ann\tW\""},
+      {"1", at, at, R"(,"value":2)"},
+      {"1", at, at, R"(,"sourceName":"A","sourceName":"B")"},
+      {"1", at, at, R"(,"unit":null,"sourceName":null,"recordingMethod":"")"},
+      {"1", at, at, R"(,"sourceName":5)"},
+      {"1", at, at, R"(,"uuid":"")"},
+      {"1", at, at, R"(,"x":{"y":[1,2]},"z":false)"},
+      {"1", at, "null", ""},
+  };
+  QByteArray file;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    const Line& l = lines[i];
+    std::string text = "{\"uuid\":\"u" + std::to_string(i) + "\",\"type\":\"T" + std::to_string(i) +
+                       "\",\"unit\":\"COUNT\"" + (l.value ? std::string(",\"value\":") + l.value : std::string()) +
+                       ",\"dateFrom\":" + l.from + ",\"dateTo\":" + l.to +
+                       R"(,"sourceDeviceId":"W1","sourceId":"com.apple.health.W1","sourceName":"Watch","recordingMethod":"automatic")" +
+                       l.rest + "}";
+    if (i % 3 == 1) text = "  " + text + " \r";
+    file += QByteArray::fromStdString(text) + '\n';
+  }
+  // A line that is no object, and one without an id.
+  file += "[1]\n{\"type\":\"T999\",\"dateFrom\":\"2024-06-02T07:00:00.000\"}\n";
+  QFile out(dir.filePath(QStringLiteral("health_points.jsonl")));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(file);
+  out.close();
+
+  QStringList types;
+  for (std::size_t i = 0; i < std::size(lines); ++i) types << QStringLiteral("T%1").arg(i);
+  types << QStringLiteral("T999");
+  HealthExchangeFolder exchange(dir.path());
+  const auto points = exchange.read(types, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
+
+  std::vector<health::HealthDataPoint> expected;
+  for (const QByteArray& line : file.split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    auto json = readJson(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    if (json.isFailure()) continue;
+    try {
+      expected.push_back(healthDataPointFromJson(json.value()));
+    } catch (const std::invalid_argument&) {
+    }
+  }
+  QStringList read, wanted;
+  for (const auto& p : points) read << p.uuid;
+  for (const auto& p : expected) wanted << p.uuid;
+  ASSERT_EQ(read, wanted);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto& a = points[i];
+    const auto& b = expected[i];
+    SCOPED_TRACE(b.type.toStdString());
+    EXPECT_EQ(a.uuid, b.uuid);
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.unit, b.unit);
+    ASSERT_EQ(a.value.index(), b.value.index());
+    if (a.isNumeric()) {
+      EXPECT_EQ(a.numericValue(), b.numericValue());
+      EXPECT_EQ(std::signbit(a.numericValue()), std::signbit(b.numericValue()));
+    }
+    if (a.workout()) EXPECT_EQ(a.workout()->activityTypeName, b.workout()->activityTypeName);
+    EXPECT_EQ(a.dateFrom, b.dateFrom);
+    EXPECT_EQ(a.dateFrom.timeSpec(), b.dateFrom.timeSpec());
+    EXPECT_EQ(a.dateFrom.offsetFromUtc(), b.dateFrom.offsetFromUtc());
+    EXPECT_EQ(a.dateTo, b.dateTo);
+    EXPECT_EQ(a.dateTo.offsetFromUtc(), b.dateTo.offsetFromUtc());
+    EXPECT_EQ(a.sourceDeviceId, b.sourceDeviceId);
+    EXPECT_EQ(a.sourceId, b.sourceId);
+    EXPECT_EQ(a.sourceName, b.sourceName);
+    EXPECT_EQ(a.recordingMethod, b.recordingMethod);
+  }
 }
 
 }  // namespace

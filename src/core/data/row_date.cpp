@@ -1,6 +1,7 @@
 #include "core/data/row_date.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace vadavuv::core {
@@ -38,7 +39,9 @@ bool qualifies(std::string_view key, std::string_view suffix) {
 
 std::optional<DateTime> getSuitableDateTimeFromDataPoint(const QueryRow& row) {
   if (!row.is_object()) return std::nullopt;
-  for (const char* key : {"time", "week", "month", "date"}) {
+  // As texts of their own, so the map's search compares lengths before bytes.
+  static const std::array<std::string, 4> kKeys{"time", "week", "month", "date"};
+  for (const std::string& key : kKeys) {
     const auto it = row.find(key);
     if (it == row.end()) continue;
     if (auto date = readDate(key, *it, Strictness::raise)) return date;

@@ -6,6 +6,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -15,6 +19,7 @@ namespace vadavuv::integrations {
 namespace {
 
 const QString kExchangePointsFile = QStringLiteral("health_points.jsonl");
+constexpr qint64 kReadRunBytes = 4 * 1024 * 1024;
 
 QString exchangeText(const Json& json, const char* key) {
   const auto it = json.find(key);
@@ -70,6 +75,238 @@ Json exchangeJson(const QByteArray& bytes, qint64 limit) {
                        JsonLimits{kDefaultJsonLimits.maxDepth, static_cast<std::size_t>(limit)});
   if (read.isFailure()) throw std::invalid_argument(read.error().message);
   return std::move(read.value());
+}
+
+// The usual line read without a document: one flat object of ASCII texts without escapes,
+// numbers and nulls, with a start and end in the exporter's own form. Any other line (escapes,
+// other characters, nested values, a repeated key, a text where a number is or the other way
+// round, broken text or a line that is no point) gives nothing and goes through the full reader,
+// which decides what it is. A year of minute heart rates is some 530,000 lines, each read once
+// for the index and once for the chunk.
+class QuickPointLine {
+ public:
+  std::optional<health::HealthDataPoint> read(std::string_view line) {
+    for (Field& f : fields_) f = Field{};
+    if (!scan(line)) return std::nullopt;
+    try {
+      return point();
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
+ private:
+  enum Key { kUuid, kType, kUnit, kDateFrom, kDateTo, kSourceDeviceId, kSourceId, kSourceName, kRecordingMethod, kValue, kKeys };
+  enum class Kind { missing, null, text, number };
+  struct Field {
+    Kind kind = Kind::missing;
+    std::string_view text;
+    double number = 0;
+  };
+
+  static int keyOf(std::string_view key) {
+    static constexpr std::string_view names[kKeys] = {"uuid",     "type",           "unit",       "dateFrom",
+                                                      "dateTo",   "sourceDeviceId", "sourceId",   "sourceName",
+                                                      "recordingMethod", "value"};
+    for (int k = 0; k < kKeys; ++k)
+      if (names[k] == key) return k;
+    return -1;
+  }
+
+  void ws() {
+    while (p_ < e_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  // A text of printable ASCII without escapes, the opening quote at p_.
+  bool text(std::string_view& out) {
+    const char* const start = ++p_;
+    while (p_ < e_ && *p_ != '"') {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+      ++p_;
+    }
+    if (p_ >= e_) return false;
+    out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    ++p_;
+    return true;
+  }
+
+  // A JSON number as the library reads it and a point asks for it (a double: an integer is read
+  // as one and converted, so "-0" is a plain zero); one past the signed integers, or out of a
+  // double's range, is left to the library.
+  bool number(double& out) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* const start = p_;
+    if (p_ < e_ && *p_ == '-') ++p_;
+    if (p_ >= e_ || !digit(*p_)) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ < e_ && digit(*p_)) ++p_;
+    }
+    bool integer = true;
+    if (p_ < e_ && *p_ == '.') {
+      integer = false;
+      ++p_;
+      if (p_ >= e_ || !digit(*p_)) return false;
+      while (p_ < e_ && digit(*p_)) ++p_;
+    }
+    if (p_ < e_ && (*p_ == 'e' || *p_ == 'E')) {
+      integer = false;
+      ++p_;
+      if (p_ < e_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ >= e_ || !digit(*p_)) return false;
+      while (p_ < e_ && digit(*p_)) ++p_;
+    }
+    if (integer) {
+      qint64 v = 0;
+      const auto parsed = std::from_chars(start, p_, v);
+      if (parsed.ec != std::errc() || parsed.ptr != p_) return false;
+      out = static_cast<double>(v);
+      return true;
+    }
+    const auto parsed = std::from_chars(start, p_, out);
+    return parsed.ec == std::errc() && parsed.ptr == p_;
+  }
+
+  bool scan(std::string_view line) {
+    p_ = line.data();
+    e_ = p_ + line.size();
+    ws();
+    if (p_ >= e_ || *p_ != '{') return false;
+    ++p_;
+    ws();
+    if (p_ < e_ && *p_ == '}') {
+      ++p_;
+    } else {
+      while (true) {
+        std::string_view key;
+        if (p_ >= e_ || *p_ != '"' || !text(key)) return false;
+        ws();
+        if (p_ >= e_ || *p_ != ':') return false;
+        ++p_;
+        ws();
+        if (p_ >= e_) return false;
+        Field field;
+        if (*p_ == '"') {
+          field.kind = Kind::text;
+          if (!text(field.text)) return false;
+        } else if (*p_ == 'n') {
+          if (e_ - p_ < 4 || std::memcmp(p_, "null", 4) != 0) return false;
+          p_ += 4;
+          field.kind = Kind::null;
+        } else if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) {
+          field.kind = Kind::number;
+          if (!number(field.number)) return false;
+        } else {
+          return false;
+        }
+        if (const int k = keyOf(key); k >= 0) {
+          if (fields_[k].kind != Kind::missing) return false;
+          fields_[k] = field;
+        }
+        ws();
+        if (p_ < e_ && *p_ == ',') {
+          ++p_;
+          ws();
+          continue;
+        }
+        if (p_ < e_ && *p_ == '}') {
+          ++p_;
+          break;
+        }
+        return false;
+      }
+    }
+    ws();
+    return p_ == e_;
+  }
+
+  // The field as healthDataPointFromJson reads a text; a number is for the full reader to refuse.
+  QString textOf(Key key) const {
+    const Field& f = fields_[key];
+    if (f.kind == Kind::number) throw std::invalid_argument("not a text");
+    if (f.kind != Kind::text) return {};
+    return QString::fromLatin1(f.text.data(), static_cast<qsizetype>(f.text.size()));
+  }
+
+  // Whether the local hour is far from a change of the zone's offset, so that each of its times
+  // is one instant: fromString's choice in a repeated or skipped hour is left to it. Lines come
+  // in time order, so the last hour answers nearly all.
+  bool plainHour(const QDate& date, int hour) {
+    if (date == hourDate_ && hour == hour_) return hourPlain_;
+    hourDate_ = date;
+    hour_ = hour;
+    const QDateTime start(date, QTime(hour, 0));
+    hourPlain_ = false;
+    if (start.isValid()) {
+      const qint64 ms = start.toMSecsSinceEpoch();
+      const int offset = start.offsetFromUtc();
+      hourPlain_ = QDateTime::fromMSecsSinceEpoch(ms - 5 * 3'600'000LL).offsetFromUtc() == offset &&
+                   QDateTime::fromMSecsSinceEpoch(ms + 6 * 3'600'000LL).offsetFromUtc() == offset;
+    }
+    return hourPlain_;
+  }
+
+  // "2024-06-02T07:00:00.000" or without the milliseconds, in local time, as
+  // QDateTime::fromString reads it; any other form is read by it.
+  QDateTime timeOf(const QString& text) {
+    const auto at = [&text](qsizetype i, qsizetype n, int& out) {
+      out = 0;
+      for (qsizetype k = i; k < i + n; ++k) {
+        const char16_t c = text[k].unicode();
+        if (c < u'0' || c > u'9') return false;
+        out = out * 10 + (c - u'0');
+      }
+      return true;
+    };
+    const qsizetype n = text.size();
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    if ((n == 19 || (n == 23 && text[19] == u'.')) && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
+        text[13] == u':' && text[16] == u':' && at(0, 4, y) && at(5, 2, mo) && at(8, 2, d) && at(11, 2, h) &&
+        at(14, 2, mi) && at(17, 2, s) && (n == 19 || at(20, 3, ms))) {
+      const QDate date(y, mo, d);
+      const QTime time(h, mi, s, ms);
+      if (date.isValid() && time.isValid() && plainHour(date, h))
+        if (const QDateTime t(date, time); t.isValid()) return t.toLocalTime();
+    }
+    return exchangeTimeOf(text, "date");
+  }
+
+  health::HealthDataPoint point() {
+    health::HealthDataPoint p;
+    p.uuid = textOf(kUuid);
+    p.type = textOf(kType);
+    if (p.uuid.isEmpty() || p.type.isEmpty()) throw std::invalid_argument("no point");
+    p.unit = textOf(kUnit);
+    const QString fromText = textOf(kDateFrom);
+    p.dateFrom = timeOf(fromText);
+    const QString toText = textOf(kDateTo);
+    p.dateTo = toText == fromText ? p.dateFrom : timeOf(toText);
+    p.sourceDeviceId = textOf(kSourceDeviceId);
+    p.sourceId = textOf(kSourceId);
+    p.sourceName = textOf(kSourceName);
+    const QString method = textOf(kRecordingMethod);
+    if (!method.isEmpty()) p.recordingMethod = method;
+    if (fields_[kValue].kind == Kind::number) p.value = fields_[kValue].number;
+    return p;
+  }
+
+  const char* p_ = nullptr;
+  const char* e_ = nullptr;
+  Field fields_[kKeys];
+  QDate hourDate_;
+  int hour_ = -1;
+  bool hourPlain_ = false;
+};
+
+// One line of the points file as a point: the quick reading, else the full one (which throws
+// std::invalid_argument for a line that is no point).
+health::HealthDataPoint exchangePoint(QuickPointLine& quick, const QByteArray& bytes, qint64 limit) {
+  const std::string_view line(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (static_cast<qint64>(line.size()) <= limit)
+    if (auto point = quick.read(line)) return std::move(*point);
+  return healthDataPointFromJson(exchangeJson(bytes, limit));
 }
 
 }  // namespace
@@ -146,6 +383,7 @@ void HealthExchangeFolder::indexLocked(const QString& path) {
   index_.clear();
   qint64 lineNumber = 0;
   int skipped = 0;
+  QuickPointLine quick;
   while (!file.atEnd()) {
     const qint64 offset = file.pos();
     const ExchangeLine line = readExchangeLine(file, maxDocumentBytes_);
@@ -158,7 +396,7 @@ void HealthExchangeFolder::indexLocked(const QString& path) {
                                         .toStdString());
       }
       if (line.bytes.trimmed().isEmpty()) continue;
-      const health::HealthDataPoint p = healthDataPointFromJson(exchangeJson(line.bytes, maxDocumentBytes_ + 1));
+      const health::HealthDataPoint p = exchangePoint(quick, line.bytes, maxDocumentBytes_ + 1);
       index_[p.type].push_back({p.dateFrom.toMSecsSinceEpoch(), offset, line.length});
     } catch (const std::exception& e) {
       if (++skipped <= 20) {
@@ -189,18 +427,32 @@ std::vector<health::HealthDataPoint> HealthExchangeFolder::read(const QStringLis
   const qint64 from = start.toMSecsSinceEpoch();
   const qint64 to = end.toMSecsSinceEpoch();
   std::vector<health::HealthDataPoint> points;
+  QuickPointLine quick;
   for (const QString& type : types) {
     const auto it = index_.constFind(type);
     if (it == index_.constEnd()) continue;
     auto first = std::lower_bound(it->begin(), it->end(), from, [](const Entry& e, qint64 v) { return e.fromMs < v; });
-    for (; first != it->end() && first->fromMs <= to; ++first) {
+    const auto last = std::upper_bound(first, it->end(), to, [](qint64 v, const Entry& e) { return v < e.fromMs; });
+    while (first != last) {
+      // Lines that follow each other in the file are read together, up to a few MB: a seek and
+      // a read for each of a chunk's 40,000 minute samples cost more than reading them.
+      auto run = first + 1;
+      qint64 runBytes = first->length;
+      while (run != last && run->offset == (run - 1)->offset + (run - 1)->length && runBytes + run->length <= kReadRunBytes) {
+        runBytes += run->length;
+        ++run;
+      }
       if (!file.seek(first->offset)) throw HealthDataReadError("Cannot read " + path.toStdString());
-      const QByteArray line = file.read(first->length);
-      // The index was made from these bytes; a file changed under it fails the read.
-      try {
-        points.push_back(healthDataPointFromJson(exchangeJson(line, maxDocumentBytes_ + 1)));
-      } catch (const std::exception& e) {
-        throw HealthDataReadError("The Apple Health data changed while it was read: " + std::string(e.what()));
+      const QByteArray bytes = file.read(runBytes);
+      for (qint64 at = 0; first != run; at += first->length, ++first) {
+        // The index was made from these bytes; a file changed under it fails the read.
+        try {
+          const qint64 length = std::clamp<qint64>(bytes.size() - at, 0, first->length);
+          points.push_back(exchangePoint(quick, QByteArray::fromRawData(bytes.constData() + std::min<qint64>(at, bytes.size()), length),
+                                         maxDocumentBytes_ + 1));
+        } catch (const std::exception& e) {
+          throw HealthDataReadError("The Apple Health data changed while it was read: " + std::string(e.what()));
+        }
       }
     }
   }

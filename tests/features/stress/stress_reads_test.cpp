@@ -75,6 +75,11 @@ TEST(StressModelTest, GarminLevelsCountAMinuteAboveSeventyOrBelowThirty) {
       {R"({"0":80,"180":10} trailing)", 0, 0, "Balanced"},
       {R"({"0":80,)", 0, 0, "Balanced"},
       {R"({"0":99999999999999999999})", 0, 0, "Balanced"},
+      // Levels of 18 and 19 digits, at the ends of the integers, and a minus zero.
+      {R"({"0":123456789012345678,"180":-123456789012345678})", 60, 60, "Balanced"},
+      {R"({"0":9223372036854775807,"180":-9223372036854775808})", 60, 60, "Balanced"},
+      {R"({"0":-0,"180":10})", 0, 120, "Good recovery"},
+      {R"({"0":-,"180":80})", 0, 0, "Balanced"},
   };
   for (const Case& c : cases) {
     const StressModel m = stressFromGarmin(garminStress(QString::fromLatin1(c.levels)));

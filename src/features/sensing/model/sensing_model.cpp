@@ -60,7 +60,7 @@ Json SensingModel::toMap() const {
 Json SensingModel::toMapDomainPrefixed() const {
   Json out = Json::object();
   auto& entries = sensingEntries(out);
-  entries.reserve(20);  // and the provider the reader adds
+  entries.reserve(21);  // and the provider the reader adds, and the day the day merge adds
   entries.emplace_back("domainType", "sensing");
   putSensingEntries(*this, [&entries](const char* key, Json value) {
     entries.emplace_back(std::string("sensing.") + key, std::move(value));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,17 @@ struct GarminLevelSeconds {
 // without building a document. Anything else (escapes, nested or text values, reals, a repeated
 // key, broken text) gives nothing and the full reader decides.
 std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t, bool collectKeys, bool& needsKeys) {
-  std::size_t i = 0;
+  const char* p = t.data();
+  const char* const e = p + t.size();
   const auto ws = [&] {
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
+    while (p < e && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // Whether a's bytes come after b's; offsets are a few digits, so no call to memcmp.
+  const auto bytesAfter = [](const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) > static_cast<unsigned char>(b[i]);
+    return false;
   };
   GarminLevelSeconds out;
   // Keys are checked for repeats once at the end: a sorted vector costs a fraction of a hash set
@@ -48,71 +57,77 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t, bool 
   // The usual rising keys need only the last one; the first key out of order asks for a second
   // pass that keeps them all.
   std::vector<std::string_view> keys;
-  std::string_view lastKey;
-  bool first = true;
-  const auto after = [](std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() > b.size() : a > b; };
+  const char* lastKey = nullptr;
+  std::size_t lastKeySize = 0;
   if (collectKeys) keys.reserve(t.size() / 8);
   ws();
-  if (i >= t.size() || t[i] != '{') return std::nullopt;
-  ++i;
+  if (p >= e || *p != '{') return std::nullopt;
+  ++p;
   ws();
-  if (i < t.size() && t[i] == '}') {
-    ++i;
+  if (p < e && *p == '}') {
+    ++p;
   } else {
     while (true) {
-      if (i >= t.size() || t[i] != '"') return std::nullopt;
-      const std::size_t keyStart = ++i;
-      while (i < t.size() && t[i] != '"' && t[i] != '\\' && static_cast<unsigned char>(t[i]) >= 0x20) ++i;
-      if (i >= t.size() || t[i] != '"') return std::nullopt;
-      const std::string_view key = t.substr(keyStart, i - keyStart);
-      if (!first && !after(key, lastKey) && !collectKeys) {
+      if (p >= e || *p != '"') return std::nullopt;
+      const char* const keyStart = ++p;
+      while (p < e && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+      if (p >= e || *p != '"') return std::nullopt;
+      const std::size_t keySize = static_cast<std::size_t>(p - keyStart);
+      if (collectKeys) {
+        keys.emplace_back(keyStart, keySize);
+      } else if (lastKey && (keySize != lastKeySize ? keySize < lastKeySize : !bytesAfter(keyStart, lastKey, keySize))) {
         needsKeys = true;
         return std::nullopt;
       }
-      first = false;
-      lastKey = key;
-      if (collectKeys) keys.push_back(key);
-      ++i;
+      lastKey = keyStart;
+      lastKeySize = keySize;
+      ++p;
       ws();
-      if (i >= t.size() || t[i] != ':') return std::nullopt;
-      ++i;
+      if (p >= e || *p != ':') return std::nullopt;
+      ++p;
       ws();
-      if (i >= t.size()) return std::nullopt;
-      if (t[i] == '-' || (t[i] >= '0' && t[i] <= '9')) {
-        const std::size_t numberStart = i;
-        if (t[i] == '-') ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i < t.size() && (t[i] == '.' || t[i] == 'e' || t[i] == 'E')) return std::nullopt;
-        const std::string_view digits = t.substr(numberStart, i - numberStart);
-        const std::string_view body = digits.substr(digits[0] == '-' ? 1 : 0);
+      if (p >= e) return std::nullopt;
+      if (*p == '-' || digit(*p)) {
+        const char* const numberStart = p;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* const body = p;
+        while (p < e && digit(*p)) ++p;
+        if (p < e && (*p == '.' || *p == 'e' || *p == 'E')) return std::nullopt;
+        const std::size_t bodySize = static_cast<std::size_t>(p - body);
         // A lone minus or a leading zero is no JSON number.
-        if (body.empty() || (body.size() > 1 && body[0] == '0')) return std::nullopt;
+        if (bodySize == 0 || (bodySize > 1 && *body == '0')) return std::nullopt;
         qint64 level = 0;
-        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-        if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) return std::nullopt;
+        if (bodySize <= 18) {
+          for (const char* d = body; d < p; ++d) level = level * 10 + (*d - '0');
+          if (negative) level = -level;
+        } else {
+          const auto parsed = std::from_chars(numberStart, p, level);
+          if (parsed.ec != std::errc() || parsed.ptr != p) return std::nullopt;
+        }
         out.count(level);
-      } else if (t.substr(i, 4) == "null" || t.substr(i, 4) == "true") {
-        i += 4;
-      } else if (t.substr(i, 5) == "false") {
-        i += 5;
+      } else if (e - p >= 4 && (std::memcmp(p, "null", 4) == 0 || std::memcmp(p, "true", 4) == 0)) {
+        p += 4;
+      } else if (e - p >= 5 && std::memcmp(p, "false", 5) == 0) {
+        p += 5;
       } else {
         return std::nullopt;
       }
       ws();
-      if (i < t.size() && t[i] == ',') {
-        ++i;
+      if (p < e && *p == ',') {
+        ++p;
         ws();
         continue;
       }
-      if (i < t.size() && t[i] == '}') {
-        ++i;
+      if (p < e && *p == '}') {
+        ++p;
         break;
       }
       return std::nullopt;
     }
   }
   ws();
-  if (i != t.size()) return std::nullopt;
+  if (p != e) return std::nullopt;
   if (!collectKeys) return out;
   std::sort(keys.begin(), keys.end());
   if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
@@ -207,14 +222,19 @@ struct GarminStressDay {
   QByteArray levels;
 };
 
+// Newest first, as the other providers' rows. The levels make a year's rows some 2 MB: SQLite's
+// sorter would copy all of them once more, so the rows are read in the table's order and put in
+// order here, ties kept in that order as the sorter does.
 std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, const QDateTime& start, const QDateTime& end) {
   std::vector<GarminStressDay> out;
   const auto rows = database.select(
       QStringLiteral("SELECT id, date, start_time, start_time_offset_in_seconds, CAST(time_offset_stress_level_values AS BLOB) "
-                     "FROM %1 WHERE date >= ? AND date <= ? ORDER BY date DESC")
+                     "FROM %1 WHERE date >= ? AND date <= ?")
           .arg(GarminStressEntity::table().name),
       {db::DateTime::toSql(start), db::DateTime::toSql(end)});
   out.reserve(rows.size());
+  std::vector<std::pair<double, std::size_t>> order;
+  order.reserve(rows.size());
   for (const auto& row : rows) {
     const auto& v = row.values();
     GarminStressDay day;
@@ -223,9 +243,17 @@ std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, con
     day.startTime = db::DateTime::fromSql(v[2]);
     day.startTimeOffsetInSeconds = db::Integer::fromSql(v[3]);
     day.levels = db::Blob::fromSql(v[4]);
+    // Only numbers pass the range's bounds; seconds since the epoch are exact as doubles.
+    const double key = std::holds_alternative<double>(v[1]) ? std::get<double>(v[1])
+                                                            : static_cast<double>(db::Integer::fromSql(v[1]));
+    order.emplace_back(key, out.size());
     out.push_back(std::move(day));
   }
-  return out;
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<GarminStressDay> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [key, at] : order) sorted.push_back(std::move(out[at]));
+  return sorted;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ Json StressModel::toMap() const {
 Json StressModel::toMapDomainPrefixed() const {
   Json out = Json::object();
   auto& entries = stressEntries(out);
-  entries.reserve(19);
+  entries.reserve(20);  // and the day the day merge adds
   entries.emplace_back("domainType", "stress");
   putStressEntries(*this, [&entries](const char* key, Json value) {
     entries.emplace_back(std::string("stress.") + key, std::move(value));

@@ -52,13 +52,68 @@ int ahSaveInBatches(db::Database& database, const std::vector<Row>& rows, std::s
   return count;
 }
 
+// The writer tuned for one long save and put back after it. A chunk of minute vitals (40,000
+// rows) adds to pages all over the table's id index, and every batch is a savepoint: in SQLite's
+// defaults (a 2 MB page cache, savepoint journals spilled to a temporary file past 64 KB) nearly
+// every row costs writes to disk before the commit. In memory they cost a few MB.
+class AhWriterTuning {
+ public:
+  // Outside any transaction: the place of temporary data cannot change within one.
+  AhWriterTuning(db::Database& database, qint64 cacheKib) : database_(database) {
+    try {
+      qint64 cache = 0, temp = 0;
+      // Read within a transaction, so that the statements reach the writer.
+      database_.transaction([&] {
+        cache = ahPragma(QStringLiteral("cache_size"));
+        temp = ahPragma(QStringLiteral("temp_store"));
+      });
+      if (cache < 0 && -cache < cacheKib) {
+        database_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-cacheKib));
+        cache_ = cache;
+      }
+      if (temp != 2) {
+        database_.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        temp_ = temp;
+      }
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Apple Health: the database could not be tuned for the save"), ahUseCaseError(e));
+    }
+  }
+  ~AhWriterTuning() {
+    try {
+      if (temp_) database_.execute(QStringLiteral("PRAGMA temp_store = %1").arg(*temp_));
+      if (cache_) database_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(*cache_));
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Apple Health: the database's tuning could not be put back after the save"),
+                          ahUseCaseError(e));
+    }
+  }
+  AhWriterTuning(const AhWriterTuning&) = delete;
+  AhWriterTuning& operator=(const AhWriterTuning&) = delete;
+
+ private:
+  qint64 ahPragma(const QString& name) {
+    const auto rows = database_.select(QStringLiteral("PRAGMA ") + name);
+    if (rows.empty() || rows.front().values().empty()) throw std::runtime_error("no value of PRAGMA " + name.toStdString());
+    return db::Integer::fromSql(rows.front().values().front());
+  }
+
+  db::Database& database_;
+  std::optional<qint64> cache_, temp_;
+};
+
 // ahSaveInBatches inside one transaction: each batch (and each row after a failed batch) is a
 // savepoint of its own, so a failed batch still costs only its own rows, and the disk sync of a
 // commit is paid once per call instead of once per batch. A commit that fails stores nothing.
+// `cacheKib`: the writer's page cache for the save, its savepoints' journals kept in memory
+// (0 leaves the writer as it is).
 template <class Row, class WriteBatch>
 int ahSaveInBatchesOneCommit(db::Database& database, const std::vector<Row>& rows, std::size_t size,
-                             WriteBatch writeBatch, const QString& batchFailure, const QString& rowFailure) {
+                             WriteBatch writeBatch, const QString& batchFailure, const QString& rowFailure,
+                             qint64 cacheKib = 0) {
   int count = 0;
+  std::optional<AhWriterTuning> tuning;
+  if (cacheKib > 0) tuning.emplace(database, cacheKib);
   try {
     database.transaction([&] {
       count = ahSaveInBatches(database, rows, size, writeBatch, batchFailure, rowFailure, [](const Row&) {});
@@ -95,6 +150,9 @@ class AhDeviceCache {
 };
 
 qint64 ahRound(double v) { return static_cast<qint64>(std::llround(v)); }
+
+// The page cache a chunk's vitals are written with: a year's id index and the chunk's new pages.
+constexpr qint64 kAhVitalsCacheKib = 64 * 1024;
 
 // Counts what one step call could not save when it ends: the rows it meant to write less those
 // written, or its data as one record when it failed before its rows were known.
@@ -174,7 +232,7 @@ AppleHealthSaveResult SyncAppleHealthVitalsUseCase::call(const SyncAppleHealthVi
     const int count = ahSaveInBatchesOneCommit(
         database_, rows, 50, sensing::batchSaveAppleHealthVitalsToDb(database_),
         QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save vitals batch"),
-        QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save individual vital record"));
+        QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save individual vital record"), kAhVitalsCacheKib);
     unsaved.written(count);
     getLogger().info(QStringLiteral("SyncAppleHealthVitalsUseCase: Successfully saved %1 vitals records").arg(count));
     return Success{count};
@@ -232,6 +290,27 @@ class AhTimedVitals {
   std::vector<qint64> ms_;
   std::vector<AhVitalKind> kinds_;
 };
+
+// The stored vitals of a span as getAppleHealthVitalsForRange reads them (the same rows, in the
+// same order), with only the time, kind and value a night looks at: a chunk's nights span some
+// 40,000 minute heart rates, read again for every chunk.
+std::vector<sensing::AppleHealthVital> ahSleepSpanVitals(db::Database& database, const QDateTime& start, const QDateTime& end) {
+  const auto rows = database.select(
+      QStringLiteral("SELECT timestamp, data_type, value FROM apple_health_vitals WHERE timestamp BETWEEN ? AND ? "
+                     "ORDER BY timestamp ASC"),
+      {db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86'400))});
+  std::vector<sensing::AppleHealthVital> out;
+  out.reserve(rows.size());
+  for (const auto& row : rows) {
+    const auto& v = row.values();
+    sensing::AppleHealthVital vital;
+    vital.timestamp = db::DateTime::fromSql(v[0]);
+    vital.dataType = db::Text::fromSql(v[1]);
+    vital.value = db::Real::fromSql(v[2]);
+    out.push_back(std::move(vital));
+  }
+  return out;
+}
 
 AhSleepAggregates ahCalculateAggregatesForSleep(const sleep::AppleHealthSleepsCompanion& row, const AhTimedVitals& vitals) {
   std::vector<double> hr, hrv, breathing;
@@ -322,7 +401,7 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
     }
     std::vector<sensing::AppleHealthVital> vitals;
     try {
-      vitals = sensing::getAppleHealthVitalsForRange(database_)(spanStart, spanEnd, std::nullopt);
+      vitals = ahSleepSpanVitals(database_, spanStart, spanEnd);
       getLogger().debug(QStringLiteral("SyncAppleHealthSleepUseCase: Fetched %1 vitals for aggregate calculation")
                             .arg(vitals.size()));
     } catch (const std::exception& e) {
