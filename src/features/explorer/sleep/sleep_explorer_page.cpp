@@ -413,7 +413,8 @@ void SleepExplorerPageWithDrawer::applyLayout() {
       sideList_->setMinimumHeight(0);
       sideList_->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-      sideList_->setFixedHeight(std::max(400, viewport * 11 / 20));
+      // 480 px: three whole nights under a month's header, below the list's search and sort.
+      sideList_->setFixedHeight(std::max(480, viewport * 11 / 20));
     }
     layout_->setStretchFactor(sideList_, 1);
     layout_->setStretchFactor(workbench_, 0);

@@ -585,6 +585,9 @@ TEST_F(SleepExplorerPageTest, ThePhoneListShowsSeveralNights) {
   ASSERT_TRUE(page->isStacked());
   list()->activateRow(0);  // open the newest month
   settleExplorer();
+  // The month's opening and the page's entrance run to their ends, as they do on screen.
+  test::finishAnimations(page.get());
+  settleExplorer();
   const auto nightsInView = [&] {
     int n = 0;
     const QRect viewport = list()->listView()->viewport()->rect();
@@ -597,6 +600,8 @@ TEST_F(SleepExplorerPageTest, ThePhoneListShowsSeveralNights) {
   };
   EXPECT_GE(nightsInView(), 3);
   list()->activateRow(firstNightRow());
+  settleExplorer();
+  test::finishAnimations(page.get());
   settleExplorer();
   ASSERT_FALSE(page->workbench()->isShowingEmptyState());
   EXPECT_GE(nightsInView(), 3);
