@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
+#include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
@@ -170,6 +172,34 @@ TEST_F(HistoricalImportControllerTest, ProgressWithoutATextIsNamedByItsPhase) {
   c.onProgress(0.4, QStringLiteral("Merging data..."));
   EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Merging data..."));
   EXPECT_DOUBLE_EQ(c.state.importProgress(), 0.4);
+}
+
+// The form's wrapped texts keep their height for a width between changes: a new text, a new
+// width or a new font is measured again, as a plain wrapped label measures it.
+TEST_F(HistoricalImportControllerTest, TheFormsTextsAreMeasuredAgainWhenTheyChange) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  HistoricalImportForm form(c, false, &host);
+  auto* files = form.findChild<QLabel*>(QStringLiteral("historicalImportFiles"));
+  ASSERT_NE(files, nullptr);
+  const auto plainHeight = [&](int width) {
+    QLabel plain(files->text());
+    plain.setWordWrap(true);
+    plain.setFont(files->font());
+    return plain.heightForWidth(width);
+  };
+  const QString longText = QStringLiteral("3 / 10 · Training Session Data, Daily Activity Data, Sleep Data and more");
+  for (const QString& text : {QStringLiteral("3 / 10 · Sleep Data"), longText, QStringLiteral("4 / 10 · Sleep Data")}) {
+    c.state.importFilesText.set(text);
+    ASSERT_EQ(files->text(), text);
+    for (int width : {120, 400, 120}) EXPECT_EQ(files->heightForWidth(width), plainHeight(width)) << text.toStdString() << width;
+  }
+  c.state.importFilesText.set(longText);
+  const int before = files->heightForWidth(120);
+  QFont bigger = files->font();
+  bigger.setPixelSize(bigger.pixelSize() > 0 ? bigger.pixelSize() * 2 : 24);
+  files->setFont(bigger);
+  EXPECT_GT(files->heightForWidth(120), before);
+  EXPECT_EQ(files->heightForWidth(120), plainHeight(120));
 }
 
 // A run's report: per kind how many records were imported and how many found stored.

@@ -39,8 +39,37 @@ class HistoryImportPathLabel : public QLabel {
   }
 };
 
+// A wrapped text that keeps its height for the last width asked: a change anywhere in the form
+// asks every text of it again, on each progress report, and a wrapped label lays its text out
+// anew for each answer.
+class HistoryImportText : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int heightForWidth(int width) const override {
+    if (width != hfwWidth_ || text() != hfwText_ || font() != hfwFont_) {
+      hfwHeight_ = QLabel::heightForWidth(width);
+      hfwWidth_ = width;
+      hfwText_ = text();
+      hfwFont_ = font();
+    }
+    return hfwHeight_;
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::ContentsRectChange) hfwWidth_ = -1;
+    QLabel::changeEvent(event);
+  }
+
+ private:
+  mutable int hfwWidth_ = -1;
+  mutable int hfwHeight_ = 0;
+  mutable QString hfwText_;
+  mutable QFont hfwFont_;
+};
+
 QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const char* name = nullptr) {
-  auto* label = new QLabel(text);
+  auto* label = new HistoryImportText(text);
   label->setWordWrap(true);
   label->setFont(style.font());
   if (name) label->setObjectName(QString::fromLatin1(name));
@@ -48,7 +77,7 @@ QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const
 }
 
 QLabel* historyImportErrorText(const QString& text, const char* name) {
-  auto* label = new QLabel(text);
+  auto* label = new HistoryImportText(text);
   label->setObjectName(QString::fromLatin1(name));
   label->setWordWrap(true);
   QFont f = label->font();
