@@ -17,6 +17,7 @@
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "vadavuv_ui_library/utils/wrapped_label.h"
 
 namespace vadavuv::integrations {
 
@@ -39,47 +40,16 @@ class HistoryImportPathLabel : public QLabel {
   }
 };
 
-// A wrapped text that keeps its height for the last width asked: a change anywhere in the form
-// asks every text of it again, on each progress report, and a wrapped label lays its text out
-// anew for each answer.
-class HistoryImportText : public QLabel {
- public:
-  using QLabel::QLabel;
-  int heightForWidth(int width) const override {
-    if (width != hfwWidth_ || text() != hfwText_ || font() != hfwFont_) {
-      hfwHeight_ = QLabel::heightForWidth(width);
-      hfwWidth_ = width;
-      hfwText_ = text();
-      hfwFont_ = font();
-    }
-    return hfwHeight_;
-  }
-
- protected:
-  void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::ContentsRectChange) hfwWidth_ = -1;
-    QLabel::changeEvent(event);
-  }
-
- private:
-  mutable int hfwWidth_ = -1;
-  mutable int hfwHeight_ = 0;
-  mutable QString hfwText_;
-  mutable QFont hfwFont_;
-};
-
 QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const char* name = nullptr) {
-  auto* label = new HistoryImportText(text);
-  label->setWordWrap(true);
+  auto* label = new ui::WrappedLabel(text);
   label->setFont(style.font());
   if (name) label->setObjectName(QString::fromLatin1(name));
   return label;
 }
 
 QLabel* historyImportErrorText(const QString& text, const char* name) {
-  auto* label = new HistoryImportText(text);
+  auto* label = new ui::WrappedLabel(text);
   label->setObjectName(QString::fromLatin1(name));
-  label->setWordWrap(true);
   QFont f = label->font();
   f.setPixelSize(12);
   label->setFont(f);
