@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #if defined(__linux__)
@@ -459,6 +460,39 @@ TEST(ExportImportJobTest, ReportsTheWindowHasNotTakenInAreFoldedIntoTheNewestOfT
 
 #if defined(__linux__)
 // The run and the parse workers it starts give way to the window's thread.
+// The window takes reports in at most once per frame interval: within it they wait (folded into
+// the newest of their kind) and the ones still waiting when the run ends come before the end.
+TEST(ExportImportJobTest, ReportsWithinAFrameWaitForItAndAllComeBeforeTheEnd) {
+  for (const bool fails : {false, true}) {
+    history::ExportImportJob job;
+    job.setFrameInterval(3'600'000);  // no frame ends within the test: only the end takes them in
+    QStringList seen;
+    bool ended = false;
+    QObject::connect(&job, &history::ExportImportJob::progressed, [&](const history::ExportImportProgress& p) {
+      EXPECT_FALSE(ended) << "a report after the end";
+      seen << QStringLiteral("%1 %2").arg(p.kind).arg(p.done);
+    });
+    QObject::connect(&job, &history::ExportImportJob::finished, [&] { ended = true; });
+    QObject::connect(&job, &history::ExportImportJob::failed, [&] { ended = true; });
+    std::atomic<int> taken{0};
+    ASSERT_TRUE(job.start([&](const std::atomic<bool>&, const history::ExportImportProgressCallback& progress) {
+      progress({0.1, QString(), 1, 10, QStringLiteral("trainingSession")});
+      while (taken.load() < 1) std::this_thread::yield();
+      for (int done = 2; done <= 5; ++done) progress({done / 10.0, QString(), done, 10, QStringLiteral("trainingSession")});
+      progress({0.6, QString(), 1, 4, QStringLiteral("sleepResult")});
+      if (fails) throw std::runtime_error("the archive ended early");
+      return ExportImportReport{};
+    }));
+    // The first report of a quiet moment is taken in at once.
+    ASSERT_TRUE(test::pumpUntil([&] {
+      taken = static_cast<int>(seen.size());
+      return taken.load() >= 1;
+    }));
+    ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
+    EXPECT_EQ(seen, (QStringList{"trainingSession 1", "trainingSession 5", "sleepResult 1"})) << fails;
+  }
+}
+
 TEST(ExportImportJobTest, TheRunAndItsWorkersRunBelowTheWindowsPriority) {
   auto niceOfThisThread = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); };
   const int window = niceOfThisThread();
