@@ -4,8 +4,12 @@
 // Garmin and then Polar export through the provider's import dialog (its "Start Import", the
 // dialog left open with its progress until the import ends). While each runs a
 // 5 ms timer on the UI thread measures the gaps between its runs: the longest, the 99th
-// percentile, the count over 50 ms and what the import reported at the longest; the slowest
-// events the UI thread delivered meanwhile are listed with their receivers.
+// percentile, the count over 50 ms and what the import reported at the longest, with what was
+// delivered in that gap (and the nested deliveries that took the time) and how much of it was
+// spent outside any delivery (a wait on a lock, a thread that did not get the processor); the
+// gaps of 10 ms or more are listed with their ends on the monotonic clock, to find them in a
+// `perf record -k CLOCK_MONOTONIC` profile; the slowest events the UI thread delivered meanwhile
+// are listed with their receivers.
 //
 // The exports end this week, as a user's own do, so Home's recent cards show what comes in.
 // `--activities N` (300) and `--years Y` (10) scale the exports (3,000 over 10 years is the size
@@ -80,6 +84,7 @@ class TimedApplication : public QApplication {
       const bool handled = QApplication::notify(receiver, event);
       --depth;
       const double took = ms(nt);
+      if (took >= 0.5) nestedSinceTick.push_back({took, QStringLiteral("depth %1: ").arg(at) + label(nestedClass, nestedType, nestedName), doing, serial_});
       if (took >= 2) {
         nested.push_back({took, QStringLiteral("depth %1: ").arg(at) + label(nestedClass, nestedType, nestedName), doing,
                           serial_});
@@ -120,6 +125,9 @@ class TimedApplication : public QApplication {
   // event type.
   using Kinds = std::map<std::pair<const char*, int>, std::pair<int, double>>;
   Kinds sinceTick;
+  // The nested deliveries of 0.5 ms or more since the stall meter's last run, in the order they
+  // ended.
+  std::vector<SlowEvent> nestedSinceTick;
 
   static QString describe(const std::pair<const char*, int>& kind) {
     const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(kind.second);
@@ -150,22 +158,36 @@ class StallMeter {
       const double gap = now - last_;
       last_ = now;
       gaps_.push_back(gap);
+      if (gap >= 10) {
+        QElapsedTimer at;
+        at.start();
+        double delivered = 0;
+        for (const auto& [kind, v] : app_.sinceTick) delivered += v.second;
+        long_.push_back({gap, at.msecsSinceReference() / 1000.0, delivered, app_.doing});
+        if (gap > longest_) longestEndedAt_ = long_.back().endedAt;
+      }
       if (gap > longest_) {
         longest_ = gap;
         longestAt_ = app_.doing;
         longestEvents_ = app_.sinceTick;
+        longestNested_ = app_.nestedSinceTick;
       }
       app_.sinceTick.clear();
+      app_.nestedSinceTick.clear();
     });
   }
   void start() {
     gaps_.clear();
+    long_.clear();
+    longestEndedAt_ = 0;
     longest_ = 0;
     longestAt_.clear();
     app_.slow.clear();
     app_.nested.clear();
     app_.sinceTick.clear();
+    app_.nestedSinceTick.clear();
     longestEvents_.clear();
+    longestNested_.clear();
     app_.recording = true;
     clock_.start();
     last_ = 0;
@@ -184,14 +206,29 @@ class StallMeter {
                 "%ld over 50 ms\n",
                 label, ms(clock_) / 1000.0, gaps_.size(), longest_, p99, static_cast<long>(over50));
     if (!longestAt_.isEmpty()) std::printf("    at the longest the import reported: %s\n", longestAt_.toUtf8().constData());
+    std::printf("    the longest ended at %.3f s monotonic\n", longestEndedAt_);
     std::vector<std::pair<double, QString>> within;
     for (const auto& [kind, v] : longestEvents_) {
       within.emplace_back(v.second, QStringLiteral("%1 x %2").arg(v.first).arg(TimedApplication::describe(kind)));
     }
     std::sort(within.rbegin(), within.rend());
-    std::printf("    delivered within the longest gap:\n");
+    double delivered = 0;
+    for (const auto& w : within) delivered += w.first;
+    std::printf("    delivered within the longest gap (%.1f ms in all, %.1f ms outside any delivery):\n", delivered,
+                std::max(0.0, longest_ - delivered));
     for (std::size_t i = 0; i < within.size() && i < 6; ++i) {
       std::printf("      %6.1f ms  %s\n", within[i].first, within[i].second.toUtf8().constData());
+    }
+    if (!longestNested_.empty()) std::printf("    nested in them, of 0.5 ms or more, in the order they ended:\n");
+    for (std::size_t i = 0; i < longestNested_.size() && i < 30; ++i) {
+      std::printf("      %6.1f ms  %s\n", longestNested_[i].ms, longestNested_[i].what.toUtf8().constData());
+    }
+    std::vector<LongGap> longGaps = long_;
+    std::sort(longGaps.begin(), longGaps.end(), [](const LongGap& a, const LongGap& b) { return a.ms > b.ms; });
+    std::printf("    gaps of 10 ms or more: %zu\n", longGaps.size());
+    for (std::size_t i = 0; i < longGaps.size() && i < 6; ++i) {
+      std::printf("      %6.1f ms, %.1f ms of it delivering, ended at %.3f s monotonic (import: %s)\n", longGaps[i].ms,
+                  longGaps[i].delivered, longGaps[i].endedAt, longGaps[i].doing.toUtf8().constData());
     }
     std::vector<SlowEvent> slow = app_.slow;
     std::sort(slow.begin(), slow.end(), [](const SlowEvent& a, const SlowEvent& b) { return a.ms > b.ms; });
@@ -225,6 +262,15 @@ class StallMeter {
   double longest_ = 0;
   QString longestAt_;
   TimedApplication::Kinds longestEvents_;
+  std::vector<SlowEvent> longestNested_;
+  double longestEndedAt_ = 0;  // seconds on CLOCK_MONOTONIC, to find the gap in a profile
+  // Gaps of 10 ms or more: how long, when they ended (CLOCK_MONOTONIC), the time delivering
+  // events in them and what the import reported.
+  struct LongGap {
+    double ms, endedAt, delivered;
+    QString doing;
+  };
+  std::vector<LongGap> long_;
   std::vector<double> gaps_;
 };
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #if defined(__linux__)
@@ -19,6 +21,7 @@
 
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
+#include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
@@ -170,6 +173,34 @@ TEST_F(HistoricalImportControllerTest, ProgressWithoutATextIsNamedByItsPhase) {
   c.onProgress(0.4, QStringLiteral("Merging data..."));
   EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Merging data..."));
   EXPECT_DOUBLE_EQ(c.state.importProgress(), 0.4);
+}
+
+// The form's wrapped texts keep their height for a width between changes: a new text, a new
+// width or a new font is measured again, as a plain wrapped label measures it.
+TEST_F(HistoricalImportControllerTest, TheFormsTextsAreMeasuredAgainWhenTheyChange) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  HistoricalImportForm form(c, false, &host);
+  auto* files = form.findChild<QLabel*>(QStringLiteral("historicalImportFiles"));
+  ASSERT_NE(files, nullptr);
+  const auto plainHeight = [&](int width) {
+    QLabel plain(files->text());
+    plain.setWordWrap(true);
+    plain.setFont(files->font());
+    return plain.heightForWidth(width);
+  };
+  const QString longText = QStringLiteral("3 / 10 · Training Session Data, Daily Activity Data, Sleep Data and more");
+  for (const QString& text : {QStringLiteral("3 / 10 · Sleep Data"), longText, QStringLiteral("4 / 10 · Sleep Data")}) {
+    c.state.importFilesText.set(text);
+    ASSERT_EQ(files->text(), text);
+    for (int width : {120, 400, 120}) EXPECT_EQ(files->heightForWidth(width), plainHeight(width)) << text.toStdString() << width;
+  }
+  c.state.importFilesText.set(longText);
+  const int before = files->heightForWidth(120);
+  QFont bigger = files->font();
+  bigger.setPixelSize(bigger.pixelSize() > 0 ? bigger.pixelSize() * 2 : 24);
+  files->setFont(bigger);
+  EXPECT_GT(files->heightForWidth(120), before);
+  EXPECT_EQ(files->heightForWidth(120), plainHeight(120));
 }
 
 // A run's report: per kind how many records were imported and how many found stored.
@@ -429,6 +460,39 @@ TEST(ExportImportJobTest, ReportsTheWindowHasNotTakenInAreFoldedIntoTheNewestOfT
 
 #if defined(__linux__)
 // The run and the parse workers it starts give way to the window's thread.
+// The window takes reports in at most once per frame interval: within it they wait (folded into
+// the newest of their kind) and the ones still waiting when the run ends come before the end.
+TEST(ExportImportJobTest, ReportsWithinAFrameWaitForItAndAllComeBeforeTheEnd) {
+  for (const bool fails : {false, true}) {
+    history::ExportImportJob job;
+    job.setFrameInterval(3'600'000);  // no frame ends within the test: only the end takes them in
+    QStringList seen;
+    bool ended = false;
+    QObject::connect(&job, &history::ExportImportJob::progressed, [&](const history::ExportImportProgress& p) {
+      EXPECT_FALSE(ended) << "a report after the end";
+      seen << QStringLiteral("%1 %2").arg(p.kind).arg(p.done);
+    });
+    QObject::connect(&job, &history::ExportImportJob::finished, [&] { ended = true; });
+    QObject::connect(&job, &history::ExportImportJob::failed, [&] { ended = true; });
+    std::atomic<int> taken{0};
+    ASSERT_TRUE(job.start([&](const std::atomic<bool>&, const history::ExportImportProgressCallback& progress) {
+      progress({0.1, QString(), 1, 10, QStringLiteral("trainingSession")});
+      while (taken.load() < 1) std::this_thread::yield();
+      for (int done = 2; done <= 5; ++done) progress({done / 10.0, QString(), done, 10, QStringLiteral("trainingSession")});
+      progress({0.6, QString(), 1, 4, QStringLiteral("sleepResult")});
+      if (fails) throw std::runtime_error("the archive ended early");
+      return ExportImportReport{};
+    }));
+    // The first report of a quiet moment is taken in at once.
+    ASSERT_TRUE(test::pumpUntil([&] {
+      taken = static_cast<int>(seen.size());
+      return taken.load() >= 1;
+    }));
+    ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
+    EXPECT_EQ(seen, (QStringList{"trainingSession 1", "trainingSession 5", "sleepResult 1"})) << fails;
+  }
+}
+
 TEST(ExportImportJobTest, TheRunAndItsWorkersRunBelowTheWindowsPriority) {
   auto niceOfThisThread = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); };
   const int window = niceOfThisThread();

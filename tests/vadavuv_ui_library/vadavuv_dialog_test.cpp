@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -72,6 +74,33 @@ TEST_F(DialogTest, TheWindowShowsDimmedUnderTheBarrier) {
   EXPECT_GT(seen.red(), 60);
   EXPECT_LT(seen.red(), 200);  // dimmed
   EXPECT_LT(seen.green(), 20);
+}
+
+// The window under the barrier is dimmed by the barrier once, as when it is blended over the
+// window's picture, however the dialog is repainted.
+TEST_F(DialogTest, TheBarrierDimsTheWindowOnce) {
+  QPalette red = window.palette();
+  red.setColor(QPalette::Window, QColor(200, 0, 0));
+  window.setPalette(red);
+  window.setAutoFillBackground(true);
+  QImage expected(4, 4, QImage::Format_RGB32);
+  expected.fill(QColor(200, 0, 0));
+  {
+    QPainter p(&expected);
+    p.fillRect(expected.rect(), QColor(0, 0, 0, 102));
+  }
+  QColor first, repainted;
+  onOpen([&](QDialog* d) {
+    first = d->grab().toImage().pixelColor(5, 5);
+    kit(d)->panel()->resize(kit(d)->panel()->width(), kit(d)->panel()->height() + 40);
+    kit(d)->fitToContent();
+    d->repaint();
+    repainted = d->grab().toImage().pixelColor(5, 5);
+    d->reject();
+  });
+  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
+  EXPECT_EQ(first, expected.pixelColor(1, 1));
+  EXPECT_EQ(repainted, expected.pixelColor(1, 1));
 }
 
 TEST_F(DialogTest, BarrierTapOutsideThePanelHonoursDismissible) {

@@ -1,7 +1,7 @@
 #include "integrations/history_archives/export_import_job.h"
 
 #include <QMetaObject>
-#include <QPointer>
+#include <QTimer>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -34,7 +34,40 @@ void lowerThisThreadsPriority() {
 }
 }  // namespace
 
-ExportImportJob::ExportImportJob(QObject* parent) : QObject(parent) {}
+struct ExportImportJob::Waiting {
+  std::mutex mutex;
+  std::deque<ExportImportProgress> reports;
+  bool wakePosted = false;  // the run's thread has asked the window to take them
+};
+
+ExportImportJob::ExportImportJob(QObject* parent) : QObject(parent), frame_(new QTimer(this)) {
+  frame_->setSingleShot(true);
+  connect(frame_, &QTimer::timeout, this, &ExportImportJob::takeWaiting);
+}
+
+void ExportImportJob::wake() {
+  if (frame_->isActive()) return;
+  const qint64 since = lastTaken_.isValid() ? lastTaken_.elapsed() : frameMs_;
+  if (since >= frameMs_) {
+    takeWaiting();
+  } else {
+    frame_->start(static_cast<int>(frameMs_ - since));
+  }
+}
+
+void ExportImportJob::takeWaiting() {
+  frame_->stop();
+  if (!waiting_) return;
+  std::deque<ExportImportProgress> reports;
+  {
+    std::lock_guard lock(waiting_->mutex);
+    reports.swap(waiting_->reports);
+    waiting_->wakePosted = false;
+  }
+  if (reports.empty()) return;
+  lastTaken_.start();
+  for (const ExportImportProgress& p : reports) Q_EMIT progressed(p);
+}
 
 ExportImportJob::~ExportImportJob() {
   cancel_ = true;
@@ -49,47 +82,34 @@ bool ExportImportJob::start(Run run) {
   if (thread_.joinable()) thread_.join();
   cancel_ = false;
   running_ = true;
-  QPointer<ExportImportJob> self(this);
-  thread_ = std::thread([this, self, run = std::move(run)] {
+  frame_->stop();
+  waiting_ = std::make_shared<Waiting>();
+  thread_ = std::thread([this, waiting = waiting_, run = std::move(run)] {
     lowerThisThreadsPriority();
-    auto post = [self](std::function<void(ExportImportJob&)> f) {
-      QMetaObject::invokeMethod(
-          self.data(), [self, f = std::move(f)] {
-            if (self) f(*self);
-          },
-          Qt::QueuedConnection);
+    // The job outlives the thread: its destructor joins it.
+    auto post = [this](std::function<void(ExportImportJob&)> f) {
+      QMetaObject::invokeMethod(this, [this, f = std::move(f)] { f(*this); }, Qt::QueuedConnection);
     };
     // Reports that come faster than the window takes them in are folded into the newest of
     // their kind: a busy moment is followed by one redraw, not a burst, and each kind's last
     // count still shows.
-    struct Waiting {
-      std::mutex mutex;
-      std::deque<ExportImportProgress> reports;  // one queued call each
-    };
-    auto waiting = std::make_shared<Waiting>();
     try {
       ExportImportReport report = run(cancel_, [post, waiting](const ExportImportProgress& p) {
         {
           std::lock_guard lock(waiting->mutex);
           if (!waiting->reports.empty() && waiting->reports.back().kind == p.kind) {
             waiting->reports.back() = p;
-            return;
+          } else {
+            waiting->reports.push_back(p);
           }
-          waiting->reports.push_back(p);
+          if (waiting->wakePosted) return;
+          waiting->wakePosted = true;
         }
-        post([waiting](ExportImportJob& job) {
-          std::optional<ExportImportProgress> next;
-          {
-            std::lock_guard lock(waiting->mutex);
-            if (waiting->reports.empty()) return;
-            next = std::move(waiting->reports.front());
-            waiting->reports.pop_front();
-          }
-          Q_EMIT job.progressed(*next);
-        });
+        post([](ExportImportJob& job) { job.wake(); });
       });
       anImportRuns = false;
       post([report = std::move(report)](ExportImportJob& job) {
+        job.takeWaiting();
         job.running_ = false;
         Q_EMIT job.finished(report);
       });
@@ -98,6 +118,7 @@ bool ExportImportJob::start(Run run) {
       LogManager::logger().error(QStringLiteral("Account export import failed"), message);
       anImportRuns = false;
       post([message](ExportImportJob& job) {
+        job.takeWaiting();
         job.running_ = false;
         Q_EMIT job.failed(message);
       });

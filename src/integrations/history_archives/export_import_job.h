@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -10,6 +11,8 @@
 
 #include "integrations/history_archives/export_import_run.h"
 
+class QTimer;
+
 namespace vadavuv::integrations::history {
 
 // How much lower (in nice steps, where the platform has them) the import's threads run than
@@ -18,7 +21,11 @@ inline constexpr int kExportImportNiceIncrement = 5;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals; progress that comes while a report of the same kind still
-// waits to be taken in replaces it. Only one import runs in the process at a time.
+// waits to be taken in replaces it, and the waiting reports are taken in at most once per frame
+// interval (a report after a quiet interval at once, the next ones by a timer), so that a run that
+// reports faster than the window draws never keeps the window's loop from its timers. The reports
+// still waiting at the end are taken in before the end. Only one import runs in the process at a
+// time.
 class ExportImportJob : public QObject {
   Q_OBJECT
 
@@ -34,6 +41,8 @@ class ExportImportJob : public QObject {
   // Lets the current save finish and starts nothing more.
   void cancel() { cancel_ = true; }
   bool isRunning() const { return running_; }
+  // The shortest time between two takings of reports (16 ms, a frame at 60 Hz).
+  void setFrameInterval(int ms) { frameMs_ = ms; }
 
  Q_SIGNALS:
   void progressed(const vadavuv::integrations::history::ExportImportProgress& progress);
@@ -41,9 +50,19 @@ class ExportImportJob : public QObject {
   void failed(const QString& message);
 
  private:
+  struct Waiting;
+  // A report waits (the run's thread asked once): taken now, or when the frame interval is up.
+  void wake();
+  // Emits the waiting reports, oldest first.
+  void takeWaiting();
+
   std::atomic<bool> cancel_{false};
   bool running_ = false;
   std::thread thread_;
+  std::shared_ptr<Waiting> waiting_;
+  QTimer* frame_;
+  QElapsedTimer lastTaken_;
+  int frameMs_ = 16;
 };
 
 }  // namespace vadavuv::integrations::history

@@ -17,6 +17,7 @@
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "vadavuv_ui_library/utils/wrapped_label.h"
 
 namespace vadavuv::integrations {
 
@@ -40,17 +41,15 @@ class HistoryImportPathLabel : public QLabel {
 };
 
 QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const char* name = nullptr) {
-  auto* label = new QLabel(text);
-  label->setWordWrap(true);
+  auto* label = new ui::WrappedLabel(text);
   label->setFont(style.font());
   if (name) label->setObjectName(QString::fromLatin1(name));
   return label;
 }
 
 QLabel* historyImportErrorText(const QString& text, const char* name) {
-  auto* label = new QLabel(text);
+  auto* label = new ui::WrappedLabel(text);
   label->setObjectName(QString::fromLatin1(name));
-  label->setWordWrap(true);
   QFont f = label->font();
   f.setPixelSize(12);
   label->setFont(f);

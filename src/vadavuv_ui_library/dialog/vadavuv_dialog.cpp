@@ -75,25 +75,33 @@ class PanelLayoutWatcher : public QObject {
 };
 
 // The caller's window as it looked when the dialog opened, under the barrier: a translucent
-// top-level window shows black where no compositor blends it with what lies beneath.
+// top-level window shows black where no compositor blends it with what lies beneath. The barrier
+// is laid over the picture once, and the backdrop covers the dialog's own fill, so a repaint of
+// the dialog copies the picture rather than blending the barrier twice over it.
 class WindowBackdrop : public QWidget {
  public:
-  WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent)
-      : QWidget(parent), shot_(std::move(shot)), barrier_(barrier) {
+  WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent) : QWidget(parent), shot_(std::move(shot)) {
     setObjectName(QStringLiteral("dialogBackdrop"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!shot_.isNull() && !shot_.hasAlphaChannel()) {
+      QPainter p(&shot_);
+      p.fillRect(QRectF(QPointF(0, 0), shot_.deviceIndependentSize()), barrier);
+      setAttribute(Qt::WA_OpaquePaintEvent);
+    } else {
+      barrier_ = barrier;
+    }
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.drawPixmap(rect(), shot_);
-    p.fillRect(rect(), barrier_);
+    if (barrier_) p.fillRect(rect(), *barrier_);
   }
 
  private:
   QPixmap shot_;
-  QColor barrier_;
+  std::optional<QColor> barrier_;  // when the picture has see-through parts
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/wrapped_label.h"
 
 namespace vadavuv::ui {
 
@@ -17,9 +18,8 @@ VadavuvProgressIndicator::VadavuvProgressIndicator(const QString& label, double 
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addSpacing(16);
-  label_ = new QLabel(label, this);
   // A long status (an import's summary) wraps in a narrow window rather than being cut off.
-  label_->setWordWrap(true);
+  label_ = new WrappedLabel(label, this);
   column->addWidget(label_);
   column->addSpacing(8);
   bar_ = new QProgressBar(this);
