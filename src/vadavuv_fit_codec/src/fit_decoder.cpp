@@ -222,6 +222,12 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
   inForce.fill(-1);
   std::unordered_map<const DefinitionMessage*, int> seenByDefinition;
   std::unordered_map<std::string_view, int> seenWithDeveloperFields;
+  // A device file defines some tens of messages: room for them without regrowing.
+  constexpr std::size_t kUsualDefinitions = 128;
+  defined.reserve(kUsualDefinitions);
+  compact->definitions.reserve(kUsualDefinitions);
+  compact->dataDefinitions.reserve(kUsualDefinitions);
+  seenByDefinition.reserve(kUsualDefinitions);
   DeveloperFieldDescriptions descriptions;
   std::uint64_t descriptionsVersion = 0;
   std::optional<std::uint32_t> lastTimestamp;
@@ -351,6 +357,8 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
     offset += 1 + dataSize;
   }
   compact->entries.shrink_to_fit();
+  compact->definitions.shrink_to_fit();
+  compact->dataDefinitions.shrink_to_fit();
   file.records = FitRecordList(std::move(compact));
 
   file.storedCrc = static_cast<std::uint16_t>(bytes[end] | (bytes[end + 1] << 8));
