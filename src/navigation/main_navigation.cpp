@@ -70,6 +70,11 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   appBar_->setFixedHeight(52);
   auto* appBarLayout = new QHBoxLayout(appBar_);
   appBarLayout->setContentsMargins(8, 0, 8, 0);
+  // Both sides share the room the title leaves equally, so the title stays centred whatever
+  // either side holds.
+  auto* leading = new QWidget;
+  auto* leadingLayout = new QHBoxLayout(leading);
+  leadingLayout->setContentsMargins(0, 0, 0, 0);
   signInButton_->setObjectName(QStringLiteral("phoneSignInButton"));
   signInButton_->setOnPressed([this] {
     if (options_.signIn) {
@@ -82,17 +87,19 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
     }
     showSignInPlaceholder();
   });
-  appBarLayout->addWidget(signInButton_);
+  leadingLayout->addWidget(signInButton_);
   // The tab bar holds four tabs; the explorers and planning open from this sheet.
   pagesButton_ = new ui::VadavuvIconButton(ui::LucideIcon::compass, 16, true);
   pagesButton_->setObjectName(QStringLiteral("phonePagesButton"));
   pagesButton_->setTooltipText(QStringLiteral("Explore and plan"));
   pagesButton_->setOnPressed([this] { showMorePagesSheet(); });
-  appBarLayout->addWidget(pagesButton_);
+  leadingLayout->addWidget(pagesButton_);
+  leadingLayout->addStretch(1);
+  appBarLayout->addWidget(leading, 1);
   appBarTitle_->setObjectName(QStringLiteral("phoneAppBarTitle"));
   appBarTitle_->setAlignment(Qt::AlignCenter);
-  appBarLayout->addWidget(appBarTitle_, 1);
-  // The edit and save button on the Home tab; elsewhere its place keeps the title centred.
+  appBarLayout->addWidget(appBarTitle_);
+  // The edit and save button on the Home tab.
   editButton_ = new ui::VadavuvIconButton(ui::LucideIcon::squarePen, 16, true);
   editButton_->setObjectName(QStringLiteral("phoneEditButton"));
   editButton_->setOnPressed([this] {
@@ -100,13 +107,13 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
     refreshHomeActions();
   });
   auto* trailing = new QWidget;
-  trailing->setFixedWidth(signInButton_->sizeHint().width() + appBarLayout->spacing() +
-                          pagesButton_->sizeHint().width());
+  trailing->setObjectName(QStringLiteral("phoneAppBarTrailing"));
+  trailing_ = trailing;
   auto* trailingLayout = new QHBoxLayout(trailing);
   trailingLayout->setContentsMargins(0, 0, 0, 0);
   trailingLayout->addStretch(1);
   trailingLayout->addWidget(editButton_);
-  appBarLayout->addWidget(trailing);
+  appBarLayout->addWidget(trailing, 1);
 
   ui::components::DesktopWindowTopBar::Options bar;
   bar.onCommandBoxTap = [this] {
@@ -343,6 +350,21 @@ void BaseNavigation::applySelection() {
   refreshAppBar();
   if (addButton_) refreshHomeActions();
   refreshToolbar();
+  refreshPageAppBarActions();
+}
+
+void BaseNavigation::refreshPageAppBarActions() {
+  const int page = controller_->selectedIndex();
+  QWidget* built = isPhoneLayout() && options_.pageAppBarActions ? stack_->page(page) : nullptr;
+  if (pageActions_ && pageActionsFor_ == built && built) return;
+  // Another page, a page built anew or the desktop layout: the old row goes with its page.
+  delete pageActions_.data();
+  pageActionsFor_ = built;
+  if (!built) return;
+  pageActions_ = options_.pageAppBarActions(page, built);
+  if (!pageActions_) return;
+  auto* layout = static_cast<QHBoxLayout*>(trailing_->layout());
+  layout->insertWidget(layout->indexOf(editButton_), pageActions_);
 }
 
 void BaseNavigation::refreshToolbar() {

@@ -52,6 +52,9 @@ class BaseNavigation : public QWidget {
     // The page's actions in the top bar's toolbar place (the dashboard commands on Home, the
     // explorer's tabs on the sessions explorer); none for a page without any.
     std::function<QWidget*(int page)> pageToolbar;
+    // The page's own actions in the phone app bar (the chat's on the assistant tab), given the
+    // page as built; none for a page without any.
+    std::function<QWidget*(int page, QWidget* pageWidget)> pageAppBarActions;
   };
 
   BaseNavigation(std::shared_ptr<MainNavigationController> controller, Options options, QWidget* parent = nullptr);
@@ -104,6 +107,7 @@ class BaseNavigation : public QWidget {
   void refreshHomeActions();
   void placeAddButton();
   void refreshToolbar();
+  void refreshPageAppBarActions();
   void rebuildPages();
 
   std::shared_ptr<MainNavigationController> controller_;
@@ -113,6 +117,9 @@ class BaseNavigation : public QWidget {
   ui::VadavuvIconButton* editButton_ = nullptr;
   ui::VadavuvIconButton* pagesButton_ = nullptr;
   int toolbarPage_ = -1;
+  QWidget* trailing_ = nullptr;
+  QPointer<QWidget> pageActions_;
+  QPointer<QWidget> pageActionsFor_;
   ui::VadavuvIconButton* addButton_ = nullptr;
   QWidget* pillArea_ = nullptr;
   DashboardTabStrip* strip_ = nullptr;

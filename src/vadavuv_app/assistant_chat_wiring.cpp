@@ -19,6 +19,7 @@
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
 #include "navigation/vadavuv_navigator.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_config/vadavuv_config.h"
 
 #include <QDateTime>
@@ -39,8 +40,15 @@ class ChatAssistantLauncher : public ui::components::AssistantLauncher {
 
   void ask(const QString& text) override {
     auto navigation = navigation_.lock();
-    if (navigation && navigation->isMobileLayout()) {
-      navigation->handleScreenChanged(MainNavigationController::pageToTab(navigation::kAssistantPage, navigation->aiFeaturesEnabled()));
+    // A narrow window has no room for a chat window: the assistant page shows the live chat
+    // instead (the phone's tab, or the page itself beside the sidebar), and the text stays behind.
+    if (navigation && (navigation->isMobileLayout() ||
+                       (navigation->isWindowWidthInitialized() && ui::app_layout::isMobileSize(navigation->windowWidth())))) {
+      if (navigation->isMobileLayout()) {
+        navigation->handleScreenChanged(MainNavigationController::pageToTab(navigation::kAssistantPage, navigation->aiFeaturesEnabled()));
+      } else {
+        navigation->showPage(navigation::kAssistantPage);
+      }
       return;
     }
     assistant::AgentChatAppOptions options;
@@ -94,8 +102,8 @@ class ChatWidgetView : public QWidget {
 QWidget* buildAssistantPage(ServiceRegistry& registry) {
   assistant::AgentChatAppOptions options;
   options.chatInstanceKey = QStringLiteral("agent_chat_global");
-  // The tab's own row of chat actions (history, copy, information, new conversation, options):
-  // without it a phone could reach no history.
+  // Its row of chat actions (history, copy, information, new conversation, options): in the phone
+  // app bar on the assistant tab; the sidebar's page shows it itself, else no history is reachable.
   options.showAppBar = true;
   options.startNewConversation = false;
   options.autoSendInitialMessage = true;
@@ -161,6 +169,12 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
   if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;
   registry.put<ui::components::AssistantLauncher>(std::make_shared<ChatAssistantLauncher>(registry, std::move(navigation)));
+}
+
+QWidget* buildAssistantPageAppBarActions(QWidget* page) {
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(page);
+  if (!chat) chat = page ? page->findChild<assistant::AgentChatApp*>(QStringLiteral("assistantPageChat")) : nullptr;
+  return chat ? chat->createAppBarActions() : nullptr;
 }
 
 }  // namespace vadavuv::app

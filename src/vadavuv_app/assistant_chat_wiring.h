@@ -16,6 +16,8 @@ namespace vadavuv::app {
 
 // The navigation's "vadavuv.ai" page: the chat the metrics page's panel shares.
 QWidget* buildAssistantPage(ServiceRegistry& registry);
+// The assistant page's chat actions for the phone app bar; none when `page` holds no chat.
+QWidget* buildAssistantPageAppBarActions(QWidget* page);
 
 // The palette's "Ask vadavuv.ai": a detail window with a fresh chat that sends the question, or
 // the assistant tab on a phone-sized window. Also tells the chats whether the user is signed in.

@@ -389,6 +389,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     }
     return nullptr;
   };
+  options.pageAppBarActions = [](int page, QWidget* built) -> QWidget* {
+    return page == navigation::kAssistantPage ? buildAssistantPageAppBarActions(built) : nullptr;
+  };
   auto* shell = new navigation::BaseNavigation(controller, std::move(options));
   auto* windowStack = new ui::components::VadavuvWindowManagerWidget(shell, windows);
   windowStack->setPagePusher(

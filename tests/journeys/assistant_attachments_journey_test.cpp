@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include "account_export_steps.h"
 #include "assistant_chat_steps.h"
 #include "data/vadavuv_database.h"
 #include "features/assistant/screens/agent_chat_app.h"
@@ -42,13 +43,13 @@ QStringList sessionIds(JourneyDriver& app) {
   return ids;
 }
 
-// Inside the picker: "Training" chosen in its data-type dropdown (on a phone, the dropdown's sheet).
-void chooseTraining(JourneyDriver& app, QWidget* picker) {
+// Inside the picker: `kind` chosen in its data-type dropdown (on a phone, the dropdown's sheet).
+void chooseKind(JourneyDriver& app, QWidget* picker, const QString& kind) {
   QWidget* dropdown = app.find("attachmentPickerType", picker);
   ASSERT_TRUE(dropdown);
   if (app.isPhone()) {
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
-                              [&](QWidget* sheet) { ASSERT_TRUE(app.click("Training", sheet)); }));
+                              [&](QWidget* sheet) { ASSERT_TRUE(app.click(kind, sheet)); }));
     return;
   }
   auto* select = app.find<QComboBox>("dropdownSelect", dropdown);
@@ -57,10 +58,21 @@ void chooseTraining(JourneyDriver& app, QWidget* picker) {
                             [&](QWidget*) {
                               // From the list's first row down to the choice.
                               EXPECT_TRUE(app.press(Qt::Key_Home));
-                              for (int i = 0; i < select->findText("Training"); ++i) EXPECT_TRUE(app.press(Qt::Key_Down));
+                              for (int i = 0; i < select->findText(kind); ++i) EXPECT_TRUE(app.press(Qt::Key_Down));
                               EXPECT_TRUE(app.press(Qt::Key_Return));
                             }));
-  ASSERT_EQ(select->currentText(), "Training");
+  ASSERT_EQ(select->currentText(), kind);
+}
+
+void chooseTraining(JourneyDriver& app, QWidget* picker) { chooseKind(app, picker, QStringLiteral("Training")); }
+
+// The rows the picker's list shows.
+std::vector<QWidget*> shownRows(QWidget* picker) {
+  std::vector<QWidget*> rows;
+  for (QWidget* w : picker->findChildren<QWidget*>()) {
+    if (w->objectName().startsWith(QLatin1String("attachmentPickerRow_")) && JourneyDriver::isShown(w)) rows.push_back(w);
+  }
+  return rows;
 }
 
 TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQuestion) {
@@ -160,6 +172,65 @@ TEST_P(AssistantAttachmentsJourney, ARunFromThePickerAndAMentionedRunGoWithTheQu
   ASSERT_EQ(question["attachments"].size(), 2u) << question.dump();
   EXPECT_NE(question["attachments"][0].dump().find(older.toStdString()), std::string::npos);
   EXPECT_NE(question["attachments"][1].dump().find(newer.toStdString()), std::string::npos);
+}
+
+// The attach chip's picker goes through all six kinds of records: a Polar export brings a run and
+// a year of nights and days; the nights come a page at a time ("Load More"); a night and the run
+// chosen on the way are attached together.
+TEST_P(AssistantAttachmentsJourney, ThePickerGoesThroughEveryKindAndPagesThroughAYearOfNights) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  const QStringList runs = sessionIds(app);
+  ASSERT_EQ(runs.size(), 1) << report.toStdString();
+
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByPagesSheet("Metrics"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
+  }
+  app.settle();
+  ASSERT_TRUE(app.click("metricsAssistant"));
+  app.settle();
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(app.waitForWidget("metricsChat"));
+  ASSERT_TRUE(chat) << "the Metrics page opened no chat";
+  QWidget* attach = app.find("agentChatAttach", chat);
+  ASSERT_TRUE(attach) << "the composer offers no attach chip";
+
+  QString night;
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(attach)); }, [&](QWidget* picker) {
+    // A kind's list has come in: its rows, or the words that it holds none; never an error.
+    const auto listed = [&](const QString& kind) {
+      chooseKind(app, picker, kind);
+      EXPECT_TRUE(app.waitFor([&] { return !shownRows(picker).empty() || app.find("attachmentPickerEmpty", picker); }))
+          << kind.toStdString() << " never came in";
+      EXPECT_FALSE(app.find("attachmentPickerError", picker)) << kind.toStdString();
+      return shownRows(picker);
+    };
+    ASSERT_EQ(listed("Training").size(), 1u);
+    ASSERT_TRUE(app.click(app.find("attachmentPickerRow_" + runs[0], picker)));
+
+    // 366 nights: the first page of 50, then the next.
+    auto rows = listed("Sleep");
+    ASSERT_EQ(rows.size(), 50u);
+    night = rows[0]->objectName().mid(QStringLiteral("attachmentPickerRow_").size());
+    ASSERT_TRUE(app.click(rows[0]));
+    ASSERT_TRUE(app.click("attachmentPickerLoadMore", picker));
+    ASSERT_TRUE(app.waitFor([&] { return shownRows(picker).size() == 100; })) << "Load More brought " << shownRows(picker).size();
+
+    EXPECT_EQ(listed("Activity").size(), 50u);
+    for (const char* kind : {"Widget", "Training session plan template", "Planned training session"}) listed(kind);
+    EXPECT_TRUE(app.find("Selected (2)", picker)) << "the choices did not stay over the kinds";
+    ASSERT_TRUE(app.click("Attach (2)", picker));
+  }));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + runs[0], chat) != nullptr; })) << "the run shows no chip";
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatAttachment_" + night, chat) != nullptr; })) << "the night shows no chip";
+  EXPECT_EQ(chat->pendingAttachments().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantAttachmentsJourney,

@@ -9,6 +9,8 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
@@ -27,12 +29,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 namespace vadavuv::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 class AssistantChatJourney : public ::testing::TestWithParam<QSize> {};
+
+// The chat with the whole app bar for `question`: the palette's "vadavuv.ai" window on the
+// desktop (which sends the question at once), the assistant tab on a phone (where the user asks
+// it in the composer).
+assistant::AgentChatApp* askFromThePalette(JourneyDriver& app, const QString& question) {
+  if (!app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)) return nullptr;
+  ui::components::CommandDialog* palette = nullptr;
+  if (!app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) return nullptr;
+  app.settle();
+  auto* paletteField = app.first<QLineEdit>(palette);
+  if (!paletteField || !app.type(paletteField, question)) return nullptr;
+  app.fireTimers(palette);
+  app.settle();
+  ui::components::CommandRow* ask = nullptr;
+  if (!app.waitFor([&] {
+        ask = nullptr;
+        for (auto* row : palette->rows())
+          if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
+        return ask != nullptr;
+      }))
+    return nullptr;
+  if (!app.click(ask)) return nullptr;
+  assistant::AgentChatApp* chat = nullptr;
+  const QString chatName = app.isPhone() ? QStringLiteral("assistantPageChat") : QStringLiteral("assistantDetailChat");
+  if (!app.waitFor([&] { return (chat = app.find<assistant::AgentChatApp>(chatName)) != nullptr; })) return nullptr;
+  if (app.isPhone() && (!app.type(app.find("agentChatField", chat), question) || !app.press(Qt::Key_Return))) return nullptr;
+  return chat;
+}
 
 Json readJson(const QString& path) {
   QFile f(path);
@@ -186,11 +218,11 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   ASSERT_TRUE(app.click(app.find("agentChatToolResultDetails", chat)));
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatToolResultJson", chat) != nullptr; }));
 
-  // Copy conversation (the desktop window's app bar) fills the clipboard.
-  if (!app.isPhone()) {
-    ASSERT_TRUE(app.click(app.find("agentChatCopyConversation", chat)));
-    ASSERT_TRUE(app.waitFor([&] { return QGuiApplication::clipboard()->text().startsWith("Conversation: How fast was my last run?"); }));
-  }
+  // Copy conversation (the desktop window's app bar, the phone's own on the assistant tab) fills
+  // the clipboard.
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(app.click(app.find("agentChatCopyConversation", app.isPhone() ? app.find("phoneAppBar") : chat)));
+  ASSERT_TRUE(app.waitFor([&] { return QGuiApplication::clipboard()->text().startsWith("Conversation: How fast was my last run?"); }));
 
   // The conversation file holds the question, the answer and the approved call's result; the
   // dashboard holds the widget.
@@ -256,6 +288,210 @@ TEST_P(AssistantChatJourney, SignedOutTheChatAsksForSignInAndItsInformationLeads
   EXPECT_TRUE(shown.contains("• Chat history is stored locally on your device")) << shown.toStdString();
   ASSERT_TRUE(app.waitFor([&] { return !app.browserOpened().isEmpty(); })) << "the link opened nothing";
   EXPECT_TRUE(app.browserOpened().back().toString().endsWith("/privacy-policy")) << app.browserOpened().back().toString().toStdString();
+}
+
+// Two conversations: the app bar's history lists both and opens the whole history, whose search
+// narrows the list; one is deleted after its confirmation (its file and index entry go) and the
+// other opens again in the chat.
+TEST_P(AssistantChatJourney, TheHistoryListsSearchesDeletesAndOpensConversations) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  for (const char* answer : {"Ten kilometres.", "Eight hours."}) {
+    FakeAssistantBackend::Turn turn;
+    turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+                FakeAssistantBackend::delta(QString::fromUtf8(answer)) + FakeAssistantBackend::done();
+    assistant.queueTurn(turn);
+  }
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  assistant::AgentChatApp* chat = askFromThePalette(app, QStringLiteral("How far did I run?"));
+  ASSERT_TRUE(chat) << "the palette's question opened no chat";
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }));
+  // The chat's actions: the window's app bar on the desktop, the phone app bar on the tab (the
+  // chat's own row stands aside there).
+  QWidget* bar = app.isPhone() ? app.find("phoneAppBar") : chat;
+  ASSERT_TRUE(bar);
+  if (app.isPhone()) {
+    EXPECT_FALSE(JourneyDriver::isShown(app.find("agentChatHistory", chat)));
+  }
+  ASSERT_TRUE(app.click("agentChatNewConversation", bar));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat).isEmpty(); }));
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How long did I sleep?"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Eight hours."; }));
+
+  const QString chats = QDir(app.home()).filePath("chats");
+  QString runId, sleepId;
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json index = readJson(QDir(chats).filePath("_index.json"));
+    if (!index.is_array() || index.size() != 2) return false;
+    for (const Json& entry : index) {
+      const QString id = QString::fromStdString(entry["id"].get<std::string>());
+      (entry["title"] == "How far did I run?" ? runId : sleepId) = id;
+    }
+    return !runId.isEmpty() && !sleepId.isEmpty();
+  })) << "the history does not hold both conversations";
+
+  const auto inTheDialog = [&](QWidget* dialog) {
+    auto shownRow = [&](const QString& id) {
+      QWidget* row = app.find("agentChatHistoryRow_" + id, dialog);
+      return row && JourneyDriver::isShown(row);
+    };
+    ASSERT_TRUE(app.waitFor([&] { return shownRow(runId) && shownRow(sleepId); }));
+    ASSERT_TRUE(app.type("agentChatHistorySearch", "sleep", dialog));
+    ASSERT_TRUE(app.waitFor([&] { return shownRow(sleepId) && !shownRow(runId); }));
+    ASSERT_TRUE(app.withModal(
+        [&] { ASSERT_TRUE(app.click("agentChatHistoryDelete", app.find("agentChatHistoryRow_" + sleepId, dialog))); },
+        [&](QWidget* confirm) { ASSERT_TRUE(app.click("Delete", confirm)); }));
+    ASSERT_TRUE(app.waitFor([&] { return !shownRow(sleepId); }));
+    EXPECT_TRUE(app.waitForWidget("No matching conversations", dialog));
+    ASSERT_TRUE(app.type("agentChatHistorySearch", "run", dialog));
+    ASSERT_TRUE(app.waitFor([&] { return shownRow(runId); }));
+    ASSERT_TRUE(app.click("agentChatHistoryOpen", app.find("agentChatHistoryRow_" + runId, dialog)));
+  };
+  // The menu, then the dialog its last item opens once the menu has closed.
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", bar)); },
+                             {[&](QWidget* menu) { ASSERT_TRUE(app.click("View all 2 chats", menu)); }, inTheDialog}));
+
+  // The deleted one is gone from the folder and the index; the other is the chat's again.
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }))
+      << "the chat shows \"" << assistantText(app, chat).toStdString() << "\"";
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json index = readJson(QDir(chats).filePath("_index.json"));
+    return index.is_array() && index.size() == 1 && index[0]["id"] == runId.toStdString();
+  })) << readJson(QDir(chats).filePath("_index.json")).dump() << " run " << runId.toStdString() << " sleep " << sleepId.toStdString();
+  EXPECT_FALSE(QFile::exists(QDir(chats).filePath(sleepId + ".json")));
+  EXPECT_TRUE(QFile::exists(QDir(chats).filePath(runId + ".json")));
+}
+
+// A write turned down with instructions goes back to the assistant as refused, with the user's
+// words; the next, approved with "Approve & Don't Ask Again", runs and turns on automatic approval
+// in the settings, so a third write runs without a card.
+TEST_P(AssistantChatJourney, ARejectedWriteCarriesItsInstructionsAndDontAskAgainApprovesTheRest) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  const auto write = [](const QString& id, const QString& callId, const char* after) {
+    ui::VadavuvWidgetSpecV2 widget;
+    widget.id = id;
+    widget.title = QStringLiteral("Pace");
+    widget.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
+    widget.layout.width = 4;
+    widget.layout.height = 2;
+    FakeAssistantBackend::Turn turn;
+    turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+                FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", widget.toMap()}}, callId) +
+                FakeAssistantBackend::delta(QString::fromUtf8(after)) + FakeAssistantBackend::done();
+    return turn;
+  };
+  assistant.queueTurn(write("pace-bar", "call-1", "Understood."));
+  assistant.queueTurn(write("pace-line", "call-2", "Added."));
+  assistant.queueTurn(write("pace-area", "call-3", "Added as well."));
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  auto athlete = app.registry().tryFind<settings::SettingsNotifier>();
+  ASSERT_TRUE(athlete);
+  ASSERT_FALSE(athlete->settings().allowAiToolCallsByDefault);
+
+  assistant::AgentChatApp* chat = askFromThePalette(app, QStringLiteral("Add my pace as bars"));
+  ASSERT_TRUE(chat) << "the palette's question opened no chat";
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatReject", chat) != nullptr; })) << "no approval card";
+  ASSERT_TRUE(app.click(app.find("agentChatReject", chat)));
+  QWidget* instructions = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (instructions = app.find("agentChatRejectInstructions", chat)) != nullptr; }));
+  ASSERT_TRUE(app.type(instructions, "Use a line chart"));
+  ASSERT_TRUE(app.click(app.find("agentChatRejectConfirm", chat)));
+  ASSERT_TRUE(app.waitFor([&] { return assistant.toolResults().size() == 1 && assistantText(app, chat) == "Understood."; }));
+  const Json refused = assistant.toolResults()[0].body;
+  EXPECT_EQ(refused["tool_call_id"], "call-1");
+  EXPECT_EQ(refused["status"], "error");
+  EXPECT_EQ(refused["result"]["rejected"], true);
+  EXPECT_EQ(refused["error_message"], "Tool call rejected by user. Additional instructions: Use a line chart");
+  EXPECT_FALSE(app.find("agentChatApprovalCard", chat)) << "the card stayed after the decision";
+
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Then as a line"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  QWidget* always = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (always = app.find("agentChatApproveDontAsk", chat)) != nullptr; })) << "no second card";
+  ASSERT_TRUE(app.click(always));
+  ASSERT_TRUE(app.waitFor([&] { return assistant.toolResults().size() == 2; }));
+  EXPECT_EQ(assistant.toolResults()[1].body["tool_call_id"], "call-2");
+  EXPECT_EQ(assistant.toolResults()[1].body["status"], "success");
+  ASSERT_TRUE(app.waitFor([&] { return athlete->settings().allowAiToolCallsByDefault; })) << "automatic approval not turned on";
+
+  // The notice says so; the user waits for it to go (on a phone it lies over the composer).
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* toaster = ui::VadavuvToaster::of(app.window());
+    return toaster && toaster->currentToast() && toaster->currentToast()->title() == "Auto-approval Enabled";
+  }));
+  app.fireTimers(ui::VadavuvToaster::of(app.window()));
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] { return !ui::VadavuvToaster::of(app.window())->currentToast(); }));
+
+  // The third write runs without asking.
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Added."; }));
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "And as an area"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistant.toolResults().size() == 3; }));
+  EXPECT_EQ(assistant.toolResults()[2].body["tool_call_id"], "call-3");
+  EXPECT_EQ(assistant.toolResults()[2].body["status"], "success");
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Added as well."; }));
+  EXPECT_FALSE(app.find("agentChatApprovalCard", chat));
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  std::set<QString> placed;
+  for (const auto& w : controller->currentDashboardWidgets()) placed.insert(w.id);
+  EXPECT_FALSE(placed.count("pace-bar")) << "the refused widget was placed";
+  EXPECT_TRUE(placed.count("pace-line"));
+  EXPECT_TRUE(placed.count("pace-area"));
+}
+
+// Between the phone and the desktop widths (700 px: the sidebar, but no room for a chat window)
+// the palette's "Ask vadavuv.ai" opens the assistant page; its live chat is the Metrics page's.
+TEST(AssistantChatNarrowJourney, ThePalettesQuestionOpensTheAssistantPageWhoseChatTheMetricsPanelShares) {
+  JourneyDriver app(QSize(700, 900));
+  FakeAssistantBackend assistant(app.backend().backend());
+  assistant.queueTurn(FakeAssistantBackend::answer({"Forty ", "kilometres."}));
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  ASSERT_TRUE(app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+  ui::components::CommandDialog* palette = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
+  app.settle();
+  ASSERT_TRUE(app.type(app.first<QLineEdit>(palette), "How far this week?"));
+  app.fireTimers(palette);
+  app.settle();
+  ui::components::CommandRow* ask = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    ask = nullptr;
+    for (auto* row : palette->rows())
+      if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+    return ask != nullptr;
+  }));
+  ASSERT_TRUE(app.click(ask));
+  QWidget* page = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    page = app.find("assistantPageChat");
+    return page && JourneyDriver::isShown(page);
+  })) << "no assistant page";
+  EXPECT_FALSE(app.find("assistantDetailChat")) << "a chat window opened on a narrow window";
+  EXPECT_TRUE(assistant.streamRequests().empty()) << "the text was sent for the user";
+  // Beside the sidebar the page keeps its own actions.
+  EXPECT_TRUE(JourneyDriver::isShown(app.find("agentChatHistory", page)));
+  ASSERT_TRUE(app.type(app.find("agentChatField", page), "How far this week?"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, page) == "Forty kilometres."; }));
+
+  ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
+  app.settle();
+  ASSERT_TRUE(app.click("metricsAssistant"));
+  app.settle();
+  QWidget* panel = app.waitForWidget("metricsChat");
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, panel) == "Forty kilometres."; }))
+      << "the Metrics page's chat shows \"" << assistantText(app, panel).toStdString() << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantChatJourney,

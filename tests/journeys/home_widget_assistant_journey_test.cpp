@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 #include "assistant_chat_steps.h"
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/screens/agent_chat_app.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/controllers/home_page_controller.h"
@@ -134,6 +137,89 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
     const QStringList titles = storedTitles(app);
     return titles.contains("Nights") && titles.contains("Nights with naps");
   })) << storedTitles(app).join(", ").toStdString();
+}
+
+// Home › Add widget, and the dialog's own chat ("AI Chat" on a phone): the user describes the
+// widget, the assistant's answer becomes the dialog's widget (its preview), and Save places it on
+// the dashboard; the dashboard's own Save stores it in its file. The chat is the dialog's, with the dialog's hint.
+TEST_P(HomeWidgetAssistantJourney, TheWidgetDialogsChatShapesTheWidgetThatSaveStores) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget",
+                                                    tableAnswer("dialog-nights", "Nights from the dialog")["arguments"], "call-d1") +
+              FakeAssistantBackend::delta("Here is a table of your nights.") + FakeAssistantBackend::done();
+  assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
+  app.settle();
+
+  const auto inTheDialog = [&](QWidget* dialog) {
+    if (app.isPhone()) {
+      ASSERT_TRUE(app.click("AI Chat", dialog));
+      app.settle();
+    }
+    assistant::AgentChatApp* chat = nullptr;
+    ASSERT_TRUE(app.waitFor([&] {
+      for (auto* c : dialog->findChildren<assistant::AgentChatApp*>())
+        if (JourneyDriver::isShown(c)) chat = c;
+      return chat != nullptr;
+    })) << "the widget dialog shows no chat";
+    auto* field = app.find<QPlainTextEdit>("agentChatField", chat);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->placeholderText().startsWith("e.g., \"Create a heart rate chart\"")) << field->placeholderText().toStdString();
+    ASSERT_TRUE(app.type(field, "A table of my nights"));
+    ASSERT_TRUE(app.press(Qt::Key_Return));
+    // A write may wait for the user's approval first.
+    ASSERT_TRUE(app.waitFor([&] {
+      if (QWidget* approve = app.find("agentChatApprove", chat)) {
+        EXPECT_TRUE(app.click(approve));
+        return false;
+      }
+      return assistantText(app, chat).endsWith("Here is a table of your nights.") && assistant.toolResults().size() == 1;
+    })) << "the answer never finished: \"" << assistantText(app, chat).toStdString() << "\", results "
+         << assistant.toolResults().size() << ", streams " << assistant.streamRequests().size();
+    // The dialog's own handler took the write: the message the backend got is its decorated one.
+    EXPECT_EQ(assistant.toolResults()[0].body["status"], "success") << assistant.toolResults()[0].body.dump();
+    const std::string sent = assistant.streamRequests()[0]["user_input"].get<std::string>();
+    EXPECT_NE(sent.find("A table of my nights"), std::string::npos) << sent;
+    ASSERT_TRUE(app.waitFor([&] {
+      auto* title = app.find<QLabel>("widgetDialogTitle", dialog);
+      return storedTitles(app).contains("Nights from the dialog") || (title && title->text().contains("Nights from the dialog")) ||
+             app.find("Nights from the dialog", app.find("widgetPreview", dialog));
+    })) << "the dialog does not show the assistant's widget";
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  };
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus) << "the phone form shows no + button";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetWidget", sheet)); }, inTheDialog}));
+  } else {
+    QWidget* add = app.find("addWidgetButton");
+    if (!add) add = app.find("emptyStateAddWidget");
+    ASSERT_TRUE(add) << "Home shows no Add widget";
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, inTheDialog));
+  }
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  const auto placed = [&] {
+    QStringList titles;
+    for (const auto& w : controller->currentDashboardWidgets()) titles << w.title;
+    return titles;
+  };
+  ASSERT_TRUE(app.waitFor([&] { return placed().contains("Nights from the dialog"); }))
+      << "the dashboard shows " << placed().join(", ").toStdString();
+  // The dashboard's edits are stored with its Save.
+  if (controller->isEditMode()) {
+    app.settle();
+    ASSERT_TRUE(app.click(app.isPhone() ? "phoneEditButton" : "editDashboardButton"));
+  }
+  ASSERT_TRUE(app.waitFor([&] { return storedTitles(app).contains("Nights from the dialog"); }))
+      << "the dashboard file holds " << storedTitles(app).join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeWidgetAssistantJourney,

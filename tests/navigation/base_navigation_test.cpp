@@ -493,6 +493,50 @@ TEST(BaseNavigation, TheTopBarCarriesTheCurrentPagesToolbar) {
   }
 }
 
+// A page's own app-bar actions show in the phone app bar while it is the page on a phone, and go
+// with another page, the desktop layout or the page itself; the title stays centred beside them.
+TEST(BaseNavigation, ThePhoneAppBarCarriesThePagesOwnActions) {
+  auto controller = std::make_shared<MainNavigationController>();
+  BaseNavigation::Options options;
+  std::vector<QWidget*> askedFor;
+  options.pageAppBarActions = [&askedFor](int page, QWidget* built) -> QWidget* {
+    if (page != 1) return nullptr;
+    askedFor.push_back(built);
+    auto* row = new QLabel(QStringLiteral("actions of the page"));
+    row->setObjectName(QStringLiteral("pageActions"));
+    row->setFixedWidth(160);
+    return row;
+  };
+  auto* shell = new BaseNavigation(controller, std::move(options));
+  PageNavigator navigator(shell);
+  navigator.resize(500, 820);
+  navigator.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(shell->appBar()->findChild<QWidget*>(QStringLiteral("pageActions")));
+  EXPECT_NEAR(shell->appBarTitle()->geometry().center().x(), shell->appBar()->width() / 2, 4);
+  controller->showPage(1);
+  QApplication::processEvents();
+  QPointer<QWidget> row = shell->appBar()->findChild<QWidget*>(QStringLiteral("pageActions"));
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(row->isVisible());
+  ASSERT_EQ(askedFor.size(), 1u);
+  EXPECT_EQ(askedFor[0], shell->pageStack()->page(1));
+  const QRect title = shell->appBarTitle()->geometry();
+  EXPECT_NEAR(title.center().x(), shell->appBar()->width() / 2, 4) << "the title moved off the centre";
+  // Asked again (a theme change, the same page again) it is kept.
+  controller->showPage(1);
+  EXPECT_EQ(askedFor.size(), 1u);
+  controller->showPage(2);
+  EXPECT_FALSE(row);
+  controller->showPage(1);
+  QApplication::processEvents();
+  row = shell->appBar()->findChild<QWidget*>(QStringLiteral("pageActions"));
+  ASSERT_TRUE(row);
+  navigator.resize(1600, 820);
+  QApplication::processEvents();
+  EXPECT_FALSE(row) << "the desktop layout has no phone app bar to hold it";
+}
+
 TEST(BaseNavigation, TheSidebarAndTheTopBarDriveTheController) {
   Shell shell(1300);
   DesktopSidebarNavigation* sidebar = shell.shell->sidebar();

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <memory>
 #include <mutex>
 
 #include "app_update/update_http_client.h"
@@ -576,6 +577,18 @@ AssertionResult JourneyDriver::signIn(const QString& email, const QString& passw
     if (auto ok = fill(nullptr); !ok) return ok;
     return signedIn();
   }
+  // A narrow window's sidebar starts collapsed: its account icon opens it.
+  if (!isShown(find(QStringLiteral("desktop_nav_sign_in_button")))) {
+    if (auto ok = click("sidebarCompactAccount"); !ok) return ok;
+    settle();
+  }
+  // Below the phone layouts' width the sign-in is a pushed page, beside the sidebar too.
+  if (window_->width() < 850) {
+    if (auto ok = click("desktop_nav_sign_in_button"); !ok) return ok;
+    settle();
+    if (auto ok = fill(nullptr); !ok) return ok;
+    return signedIn();
+  }
   AssertionResult pressed = ::testing::AssertionSuccess();
   AssertionResult filled = ::testing::AssertionFailure() << "no sign-in dialog opened";
   if (auto ok = withModal([&] { pressed = click("desktop_nav_sign_in_button"); }, [&](QWidget* dialog) { filled = fill(dialog); }); !ok)
@@ -597,40 +610,52 @@ AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
                                                           : QApplication::activeModalWidget())
     handled << before;
   std::size_t next = 0;
+  int running = 0;
   QString leftOpen;
-  QTimer watch;
-  watch.setInterval(0);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    QWidget* now = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                     : QApplication::activeModalWidget();
-    // The palette and the menu bar's menus are steps on the way (goByPalette, goByMenu), not the
-    // dialog the steps are for.
-    if (next >= steps.size() || !now || handled.contains(now) || !now->isVisible() ||
-        qobject_cast<ui::components::CommandDialog*>(now) || isMenuBarMenu(now))
-      return;
-    handled << now;
-    // A dialog the step opens itself is its own (a nested withModal), not the next step's.
-    watch.stop();
-    processPendingEvents();
-    // A window system hands the activation to a dialog that opens over its window; the
-    // offscreen platform may leave it with the window under it, whose focus rules would then
-    // keep the dialog's fields from taking the keyboard.
-    if (!QApplication::activePopupWidget() && QApplication::activeWindow() != now->window())
-      QApplication::setActiveWindow(now->window());
-    QPointer<QWidget> dialog = now;
-    steps[next++](now);
-    if (dialog && dialog->isVisible() &&
-        (QApplication::activeModalWidget() == dialog || QApplication::activePopupWidget() == dialog)) {
-      if (leftOpen.isEmpty()) leftOpen = describe(dialog);
-      dialog->close();
-    }
-    if (next < steps.size()) watch.start();
-  });
-  watch.start();
+  // One watch a step: a timer is not fired again from inside its own slot, and the next dialog
+  // may open while the step before is still inside its press (its dialog already closed).
+  std::vector<std::unique_ptr<QTimer>> watches;
+  std::function<void(QPointer<QWidget>)> arm = [&](QPointer<QWidget> previous) {
+    watches.push_back(std::make_unique<QTimer>());
+    QTimer* watch = watches.back().get();
+    watch->setInterval(0);
+    QObject::connect(watch, &QTimer::timeout, [&, watch, previous] {
+      QWidget* now = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                       : QApplication::activeModalWidget();
+      // The palette and the menu bar's menus are steps on the way (goByPalette, goByMenu), not the
+      // dialog the steps are for; while the step before still shows its dialog, a new one is
+      // that step's own (a nested withModal).
+      if (next >= steps.size() || !now || handled.contains(now) || !now->isVisible() ||
+          qobject_cast<ui::components::CommandDialog*>(now) || isMenuBarMenu(now) ||
+          (previous && previous->isVisible()))
+        return;
+      handled << now;
+      watch->stop();
+      processPendingEvents();
+      // A window system hands the activation to a dialog that opens over its window; the
+      // offscreen platform may leave it with the window under it, whose focus rules would then
+      // keep the dialog's fields from taking the keyboard.
+      if (!QApplication::activePopupWidget() && QApplication::activeWindow() != now->window())
+        QApplication::setActiveWindow(now->window());
+      QPointer<QWidget> dialog = now;
+      const std::size_t step = next++;
+      if (next < steps.size()) arm(dialog);
+      ++running;
+      steps[step](now);
+      --running;
+      if (dialog && dialog->isVisible() &&
+          (QApplication::activeModalWidget() == dialog || QApplication::activePopupWidget() == dialog)) {
+        if (leftOpen.isEmpty()) leftOpen = describe(dialog);
+        dialog->close();
+      }
+    });
+    watch->start();
+  };
+  arm(nullptr);
   open();
   // A dialog may open on a later turn of the loop (a queued call after the press).
-  const bool finished = waitFor([&] { return next >= steps.size() && !watch.isActive(); });
-  watch.stop();
+  const bool finished = waitFor([&] { return next >= steps.size() && running == 0; });
+  for (auto& watch : watches) watch->stop();
   if (next == 0) return failure(QStringLiteral("no dialog or menu opened"));
   if (!finished) {
     return failure(QStringLiteral("%1 of %2 dialogs opened").arg(next).arg(steps.size()));

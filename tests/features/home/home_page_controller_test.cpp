@@ -231,6 +231,29 @@ TEST_F(HomePageControllerTest, EditsStayInTheWorkingCopyUntilLeavingEditModeSave
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
 }
 
+// The reload after a sign-in (or a refresh) while the user edits keeps what is not saved yet.
+TEST_F(HomePageControllerTest, AReloadInEditModeKeepsTheUnsavedEdits) {
+  store("default", {widget("a", 0, 0)});
+  store("second");
+  auto& c = start();
+  c.toggleEditMode();
+  c.addWidget(widget("b", 4, 0));
+  c.handleSignInChanged(false);
+  c.handleSignInChanged(true);
+  // Its 300 ms run at once.
+  c.authChangeTimer()->start(0);
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.authChangeTimer()->isActive(); }));
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"})) << "the reload dropped the unsaved widget";
+  EXPECT_TRUE(c.isEditMode());
+  EXPECT_EQ(c.dashboardNames().size(), 2u);
+  c.toggleEditMode();
+  EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), (QStringList{"a", "b"}));
+  // Out of edit mode a reload reads the files again.
+  c.removeWidget(widget("a", 0, 0));
+  c.loadDashboards();
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
+}
+
 TEST_F(HomePageControllerTest, AddingAnExistingIdUpdatesInPlaceAndTellsItsController) {
   store("default", {widget("a", 0, 0), widget("b", 4, 0)});
   auto& c = start();

@@ -896,7 +896,7 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  if (options_.showAppBar) column->addWidget(buildAppBar());
+  if (options_.showAppBar) column->addWidget(appBar_ = buildAppBar());
   auto* stackHolder = new QWidget(this);
   stack_ = new QStackedLayout(stackHolder);
   column->addWidget(stackHolder, 1);
@@ -1077,30 +1077,60 @@ QWidget* AgentChatApp::buildAppBar() {
   title->setWordWrap(false);
   row->addWidget(title);
   row->addStretch(1);
+  row->addWidget(buildActionsRow(bar, false));
+  return bar;
+}
+
+QWidget* AgentChatApp::createAppBarActions(QWidget* parent) {
+  QWidget* actions = buildActionsRow(parent, true);
+  ++outsideActionRows_;
+  if (appBar_) appBar_->hide();
   QPointer<AgentChatApp> self(this);
-  auto addButton = [&](ui::LucideIcon icon, const QString& name, const QString& tooltip, std::function<void()> action) -> QWidget* {
-    auto* button = new ui::VadavuvIconButton(icon, 16, true, bar);
+  connect(actions, &QObject::destroyed, this, [self] {
+    if (!self) return;
+    if (--self->outsideActionRows_ == 0 && self->appBar_) self->appBar_->show();
+  });
+  return actions;
+}
+
+QWidget* AgentChatApp::buildActionsRow(QWidget* parent, bool narrow) {
+  auto* actions = new QWidget(parent);
+  actions->setObjectName(QStringLiteral("agentChatActions"));
+  auto* row = new QHBoxLayout(actions);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  QPointer<AgentChatApp> self(this);
+  auto addButton = [&](ui::LucideIcon icon, const QString& name, const QString& tooltip,
+                       std::function<void(QWidget* button)> action) -> QWidget* {
+    auto* button = new ui::VadavuvIconButton(icon, 16, true, actions);
     button->setObjectName(name);
     button->setTooltipText(tooltip);
+    QPointer<QWidget> at(button);
     // Menus and dialogs open after the click has finished.
-    button->setOnPressed([self, action, tooltip] {
-      QTimer::singleShot(0, self, [self, action, tooltip] {
-        if (self) guarded(self, QStringLiteral("Error in ") + tooltip, action);
+    button->setOnPressed([self, action, tooltip, at] {
+      QTimer::singleShot(0, self, [self, action, tooltip, at] {
+        if (self) guarded(self, QStringLiteral("Error in ") + tooltip, [&] { action(at); });
       });
     });
     row->addWidget(button);
     return button;
   };
   using l10n::ChatText;
-  addButton(ui::LucideIcon::clock, QStringLiteral("agentChatHistory"), QStringLiteral("Recent Chats"), [self] { self->showHistoryMenu(); });
+  addButton(ui::LucideIcon::clock, QStringLiteral("agentChatHistory"), QStringLiteral("Recent Chats"),
+            [self](QWidget* button) { self->showHistoryMenu(button); });
   addButton(ui::LucideIcon::copy, QStringLiteral("agentChatCopyConversation"), l10n::chatText(ChatText::copyConversation),
-            [self] { self->copyConversation(); });
+            [self](QWidget*) { self->copyConversation(); });
   // On a phone the information sits in the menu instead.
-  infoButton_ = addButton(ui::LucideIcon::info, QStringLiteral("agentChatInformation"), l10n::chatText(ChatText::information),
-                          [self] { self->showPrivacyInfo(); });
+  QWidget* info = addButton(ui::LucideIcon::info, QStringLiteral("agentChatInformation"), l10n::chatText(ChatText::information),
+                            [self](QWidget*) { self->showPrivacyInfo(); });
+  if (narrow) {
+    info->hide();
+  } else {
+    infoButton_ = info;
+  }
   addButton(ui::LucideIcon::squarePen, QStringLiteral("agentChatNewConversation"), l10n::chatText(ChatText::newConversation),
-            [self] { self->startNewConversation(); });
-  addButton(ui::LucideIcon::ellipsis, QStringLiteral("agentChatOptions"), l10n::chatText(ChatText::chatOptions), [self] {
+            [self](QWidget*) { self->startNewConversation(); });
+  addButton(ui::LucideIcon::ellipsis, QStringLiteral("agentChatOptions"), l10n::chatText(ChatText::chatOptions), [self](QWidget* anchor) {
     std::vector<ui::VadavuvMenuItem> items;
     if (ui::app_layout::isMobileSize(self)) {
       ui::VadavuvMenuItem info;
@@ -1122,11 +1152,10 @@ QWidget* AgentChatApp::buildAppBar() {
       });
     };
     items.push_back(clear);
-    QWidget* anchor = self->findChild<QWidget*>(QStringLiteral("agentChatOptions"));
     const QRect at = anchor ? QRect(anchor->mapTo(anchor->window(), QPoint(0, anchor->height())), QSize(1, 1)) : QRect();
-    ui::showVadavuvContextMenu(self, items, at);
+    ui::showVadavuvContextMenu(anchor ? anchor : self.data(), items, at);
   });
-  return bar;
+  return actions;
 }
 
 void AgentChatApp::toast(const QString& title, const QString& message, bool error) {
@@ -1218,10 +1247,11 @@ void AgentChatApp::clearAllConversations() {
   renderMessages();
 }
 
-void AgentChatApp::showHistoryMenu() {
+void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
   if (!session_ || !session_->notifier().history()) return;
   QPointer<AgentChatApp> self(this);
-  session_->notifier().history()->getAllMetadata([self](std::vector<ConversationMetadata> list) {
+  QPointer<QWidget> anchor(anchorWidget);
+  session_->notifier().history()->getAllMetadata([self, anchor](std::vector<ConversationMetadata> list) {
     if (!self) return;
     std::vector<ui::VadavuvMenuItem> items;
     ui::VadavuvMenuItem fresh;
@@ -1266,9 +1296,8 @@ void AgentChatApp::showHistoryMenu() {
       QTimer::singleShot(0, self, [self] { if (self) self->showHistoryDialog(); });
     };
     items.push_back(all);
-    QWidget* anchor = self->findChild<QWidget*>(QStringLiteral("agentChatHistory"));
     const QRect at = anchor ? QRect(anchor->mapTo(anchor->window(), QPoint(0, anchor->height() + 4)), QSize(1, 1)) : QRect();
-    ui::showVadavuvContextMenu(self, items, at);
+    ui::showVadavuvContextMenu(anchor ? anchor.data() : self.data(), items, at);
   });
 }
 

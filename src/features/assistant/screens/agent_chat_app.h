@@ -211,8 +211,13 @@ class AgentChatApp : public QWidget {
   void startNewConversation();
   void copyConversation();
   void clearAllConversations();
-  void showHistoryMenu();
+  // The recent conversations, as a menu under `anchor` (the history button).
+  void showHistoryMenu(QWidget* anchor = nullptr);
   void showHistoryDialog();
+  // The chat's actions (history, copy, new conversation, options) as a row for a host's own app
+  // bar, the phone navigation's on the assistant tab; while one is alive, the chat's own bar
+  // stands aside so the actions show once.
+  QWidget* createAppBarActions(QWidget* parent = nullptr);
   // "AI Chat Feature Information": what the chat sends and keeps, with the privacy policy's link.
   void showPrivacyInfo();
   void launchPrivacyPolicy();
@@ -240,6 +245,7 @@ class AgentChatApp : public QWidget {
   void updateInputState();
   void updateLayout();
   QWidget* buildAppBar();
+  QWidget* buildActionsRow(QWidget* parent, bool narrow);
   void retryMessage(const QString& id);
   void deleteMessage(const QString& id);
   void scrollToEndSoon();
@@ -268,6 +274,8 @@ class AgentChatApp : public QWidget {
   AgentChatInputWidget* input_ = nullptr;
   AgentPlanProgressHeader* planHeader_ = nullptr;
   QWidget* infoButton_ = nullptr;
+  QWidget* appBar_ = nullptr;
+  int outsideActionRows_ = 0;
   std::map<QString, AgentMessageWidget*> views_;
   bool startFlag_ = false;
   bool renderPending_ = false;

@@ -143,7 +143,19 @@ void HomePageController::loadDashboards(bool preserveEditMode) {
 
 void HomePageController::finishLoading(DashboardsRead read) {
   for (const QString& notice : read.notices) raiseNotice(QStringLiteral("Dashboards"), notice);
-  if (read.error) {
+  // A reload while the user edits (the one after a sign-in, a refresh) keeps the working copy:
+  // replacing it with the stored dashboard lost every change not saved yet.
+  const bool keepWorkingCopy = isEditMode() && selectedDashboard();
+  if (keepWorkingCopy && !read.error) {
+    std::vector<QString> names;
+    for (const auto& d : read.dashboards) names.push_back(d.name);
+    const QString current = selectedDashboardName();
+    if (std::find(names.begin(), names.end(), current) == names.end()) names.push_back(current);
+    dashboardNames.set(names);
+  } else if (keepWorkingCopy) {
+    getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
+    raiseNotice(QStringLiteral("Dashboards"), *read.error);
+  } else if (read.error) {
     getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
     raiseNotice(QStringLiteral("Dashboards"), *read.error);
     createDefaultDashboard();

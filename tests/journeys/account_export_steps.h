@@ -1,0 +1,23 @@
+#pragma once
+
+// Steps shared by journeys that bring in an account export through File › Import Account Export….
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "export_generator.h"
+
+namespace vadavuv::test {
+
+class JourneyDriver;
+
+// File › Import Account Export…: Polar, all dates, the archive in the file picker, Start Import,
+// and Close once it has ended; `report` is what the form said.
+::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report);
+
+// The export: one session three days ago, inside the sessions explorer's default four weeks,
+// and the nights and days of 2024.
+bench::GeneratedExports writeSmallExport(JourneyDriver& app);
+
+}  // namespace vadavuv::test
