@@ -8,7 +8,9 @@
 // close to the file size): a day of monitoring (1,440 records with heart rate and steps), a night
 // of sleep (levels every 30 s with HRV, stress, SpO2 and the assessment) and one record of each
 // monitoring, wellness, sensor, settings, workout and course message. "decode" builds the file's
-// record list; "read" also builds every record's message through its class.
+// record list; "read" also builds every record's message through its class. Their figures are
+// medians over many rounds, each round timing the CRC pass, the decode and the read in turn.
+// Arguments: [hostile record count], or --small [rounds [each]] for the small files alone.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,27 +201,59 @@ double secondsPerRun(int runs, F&& f) {
   return std::chrono::duration<double>(t1 - t0).count() / runs;
 }
 
-// Decode and read timings of one generated file beside its CRC pass.
-void reportFile(const char* label, const std::vector<std::uint8_t>& bytes) {
+// Seconds of one call of f, timed in a batch of calls long enough (about 2 ms) for the clock.
+template <class F>
+double secondsPerCall(int calls, F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Decode and read timings of one generated file beside its CRC pass. A small file takes some
+// microseconds, so each figure is the median of many rounds, and every round times a batch of the
+// CRC pass, of the decode and of the read one after the other: a load that comes and goes weighs
+// on all three alike, and the ratio is the median of the rounds' own ratios.
+void reportFile(const char* label, const std::vector<std::uint8_t>& bytes, int rounds) {
   const double mb = static_cast<double>(bytes.size()) / 1e6;
   volatile std::uint16_t sink = 0;
-  const int runs = 200;
-  const double crcTime = secondsPerRun(runs, [&] { sink = crc16(bytes); });
-  std::size_t records = 0;
-  const double decodeTime = secondsPerRun(runs, [&] { records = FitFile::fromBytes(bytes).records().size(); });
-  std::size_t built = 0;
-  const double readTime = secondsPerRun(runs, [&] {
+  std::size_t records = 0, built = 0;
+  const auto crcPass = [&] { sink = crc16(bytes); };
+  const auto decode = [&] { records = FitFile::fromBytes(bytes).records().size(); };
+  const auto read = [&] {
     const FitFile file = FitFile::fromBytes(bytes);
     built = 0;
     for (const FitRecord& r : file.records()) built += r.message && !r.message->isDefinition() ? 1 : 0;
-  });
+  };
+  // Warm up (the process's first file builds the layouts it keeps), then size a batch.
+  for (int i = 0; i < 20; ++i) read();
+  const double once = secondsPerCall(20, read);
+  const int calls = std::max(1, static_cast<int>(2e-3 / std::max(once, 1e-9)));
+  std::vector<double> crcTimes, decodeTimes, readTimes, decodeRatios, readRatios;
+  for (int r = 0; r < rounds; ++r) {
+    const double c = secondsPerCall(calls * 4, crcPass);
+    const double d = secondsPerCall(calls, decode);
+    const double e = secondsPerCall(calls, read);
+    crcTimes.push_back(c);
+    decodeTimes.push_back(d);
+    readTimes.push_back(e);
+    decodeRatios.push_back(d / c);
+    readRatios.push_back(e / c);
+  }
   (void)sink;
-  std::printf("%s: %zu bytes, %zu records (%zu data)\n", label, bytes.size(), records, built);
-  std::printf("  crc16 pass:   %8.3f ms  %8.1f MB/s\n", crcTime * 1e3, mb / crcTime);
-  std::printf("  decode:       %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", decodeTime * 1e3, mb / decodeTime,
-              static_cast<double>(records) / decodeTime, decodeTime / crcTime);
-  std::printf("  decode+read:  %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", readTime * 1e3, mb / readTime,
-              static_cast<double>(records) / readTime, readTime / crcTime);
+  const double crcTime = median(crcTimes), decodeTime = median(decodeTimes), readTime = median(readTimes);
+  std::printf("%s: %zu bytes, %zu records (%zu data); medians of %d rounds of %d calls\n", label, bytes.size(), records,
+              built, rounds, calls);
+  std::printf("  crc16 pass:   %8.4f ms  %8.1f MB/s\n", crcTime * 1e3, mb / crcTime);
+  std::printf("  decode:       %8.4f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", decodeTime * 1e3, mb / decodeTime,
+              static_cast<double>(records) / decodeTime, median(decodeRatios));
+  std::printf("  decode+read:  %8.4f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target 4x)\n", readTime * 1e3,
+              mb / readTime, static_cast<double>(records) / readTime, median(readRatios));
 }
 
 long statusKb(const char* key) {
@@ -292,6 +326,20 @@ int main(int argc, char** argv) {
   // As the application does at its start.
   vadavuv::pinProcessTimeZone();
   if (argc == 5 && std::string(argv[1]) == "--peak") return peakRun(argv[2], argv[3], argv[4]);
+  // --small [rounds [each]]: only the small files' timings (for a profiler, many rounds), or
+  // only the one of each message.
+  const bool smallOnly = argc > 1 && std::string(argv[1]) == "--small";
+  const int rounds = smallOnly && argc > 2 ? std::stoi(argv[2]) : 101;
+  if (smallOnly) {
+    int kinds = 0;
+    const std::vector<std::uint8_t> oneOfEach = buildOneOfEach(&kinds);
+    if (argc <= 3) {
+      reportFile("day of monitoring", buildMonitoringDay(), rounds);
+      reportFile("night of sleep", buildSleepNight(), rounds);
+    }
+    reportFile(("one of each (" + std::to_string(kinds) + " messages)").c_str(), oneOfEach, rounds);
+    return 0;
+  }
   const int seconds = 10 * 3600;
   const auto t0 = std::chrono::steady_clock::now();
   const std::vector<std::uint8_t> bytes = buildActivity(seconds);
@@ -321,9 +369,9 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> sleep = buildSleepNight();
   int kinds = 0;
   const std::vector<std::uint8_t> oneOfEach = buildOneOfEach(&kinds);
-  reportFile("day of monitoring", monitoring);
-  reportFile("night of sleep", sleep);
-  reportFile(("one of each (" + std::to_string(kinds) + " messages)").c_str(), oneOfEach);
+  reportFile("day of monitoring", monitoring, rounds);
+  reportFile("night of sleep", sleep, rounds);
+  reportFile(("one of each (" + std::to_string(kinds) + " messages)").c_str(), oneOfEach, rounds);
   std::printf("\n");
 
   // Peak memory per file, each in a process of its own.

@@ -13,6 +13,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/directories.h"
@@ -273,49 +277,65 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
                                 .arg(archiveName, sizeText(claimed), sizeText(*free)));
   }
 
-  std::uint64_t archiveWritten = 0;
-  std::vector<char> buffer(static_cast<std::size_t>(std::max<std::uint64_t>(4096, limits.copyChunkBytes)));
-  for (zip_int64_t i = 0; i < count; ++i) {
-    if (options.cancel && options.cancel->load()) return;
+  // The entries unpack side by side (inflating is the cost), each thread with an archive handle
+  // of its own, as a handle is not shared between threads. What they find is kept by entry and
+  // taken in entry order after: the refusals come in that order, and the first fault in it ends
+  // the archive, as when the entries are unpacked one after another.
+  struct Outcome {
+    std::optional<QString> refusal;
+    std::exception_ptr fault;
+  };
+  std::vector<Outcome> outcomes(static_cast<std::size_t>(count));
+  std::atomic<std::uint64_t> bytesWritten{budget.bytesWritten}, archiveWritten{0};
+  std::atomic<zip_int64_t> next{0}, unpacked{0}, started{0};
+  std::atomic<bool> stop{false}, cancelled{false};
+  const auto isCancelled = [&] {
+    if (options.cancel && options.cancel->load()) {
+      cancelled = true;
+      stop = true;
+    }
+    return stop.load();
+  };
+  // One entry: a refusal of it alone goes into its outcome; what ends the archive is thrown.
+  const auto unpackEntry = [&](zip_t* handle, zip_int64_t i, std::vector<char>& buffer, Outcome& outcome) {
     const auto index = static_cast<zip_uint64_t>(i);
-    ++budget.entries;
     zip_stat_t st;
     zip_stat_init(&st);
-    zip_stat_index(archive.get(), index, 0, &st);  // read in the first pass
+    zip_stat_index(handle, index, 0, &st);  // read in the first pass
     const QString name = QString::fromUtf8(st.name);
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
     if (relative.endsWith(QLatin1Char('/'))) {
       makeOwnerOnlyFolder(destination);
-      continue;
+      return;
     }
     const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     const std::uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-    auto tooTight = [&](std::uint64_t unpacked) {
-      return unpacked >= limits.ratioCheckAbove &&
-             (packed == 0 || double(unpacked) / double(packed) > limits.maxCompressionRatio);
+    auto tooTight = [&](std::uint64_t bytes) {
+      return bytes >= limits.ratioCheckAbove &&
+             (packed == 0 || double(bytes) / double(packed) > limits.maxCompressionRatio);
     };
     if (size > limits.maxEntryBytes) {
-      refuse(options, archiveName, name, QStringLiteral("the entry unpacks to more than %1").arg(sizeText(limits.maxEntryBytes)));
-      continue;
+      outcome.refusal = QStringLiteral("the entry unpacks to more than %1").arg(sizeText(limits.maxEntryBytes));
+      return;
     }
     if (tooTight(size)) {
-      refuse(options, archiveName, name, QStringLiteral("the entry is packed tighter than %1:1").arg(limits.maxCompressionRatio));
-      continue;
+      outcome.refusal = QStringLiteral("the entry is packed tighter than %1:1").arg(limits.maxCompressionRatio);
+      return;
     }
     const QString parent = QFileInfo(destination).absolutePath();
     if (!QFileInfo(parent).isDir()) makeOwnerOnlyFolder(parent);
-    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), index, 0));
+    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(handle, index, 0));
     if (!in) {
-      refuse(options, archiveName, name,
-             QStringLiteral("the entry cannot be unpacked (%1)").arg(QString::fromUtf8(zip_strerror(archive.get()))));
-      continue;
+      outcome.refusal =
+          QStringLiteral("the entry cannot be unpacked (%1)").arg(QString::fromUtf8(zip_strerror(handle)));
+      return;
     }
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      refuse(options, archiveName, name, QStringLiteral("the entry cannot be written (%1)").arg(out.errorString()));
-      continue;
+      outcome.refusal = QStringLiteral("the entry cannot be written (%1)").arg(out.errorString());
+      return;
     }
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const auto abandon = [&] {
@@ -325,7 +345,7 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
     std::uint64_t written = 0;
     std::optional<QString> failure;
     for (;;) {
-      if (options.cancel && options.cancel->load()) {
+      if (isCancelled()) {
         abandon();
         return;
       }
@@ -338,13 +358,13 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
                           .arg(QString::fromUtf8(zip_file_strerror(in.get()))));
       }
       if (n == 0) break;
-      written += static_cast<std::uint64_t>(n);
-      archiveWritten += static_cast<std::uint64_t>(n);
+      const auto chunk = static_cast<std::uint64_t>(n);
+      written += chunk;
       if ((st.valid & ZIP_STAT_SIZE) && written > size) {
         abandon();
         refuseArchive(archiveName, name, QStringLiteral("holds more than the %1 its directory entry gives").arg(sizeText(size)));
       }
-      if (archiveWritten > totalAllowed) {
+      if (archiveWritten.fetch_add(chunk) + chunk > totalAllowed) {
         abandon();
         refuseTotal();
       }
@@ -356,13 +376,12 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
         failure = QStringLiteral("the entry is packed tighter than %1:1").arg(limits.maxCompressionRatio);
         break;
       }
-      if (budget.bytesWritten + static_cast<std::uint64_t>(n) > limits.maxTotalBytes) {
+      if (bytesWritten.fetch_add(chunk) + chunk > limits.maxTotalBytes) {
         abandon();
         throw ExportImportError(
             QStringLiteral("The export unpacks to more than %1; the import stopped at %2")
                 .arg(sizeText(limits.maxTotalBytes), name));
       }
-      budget.bytesWritten += static_cast<std::uint64_t>(n);
       if (out.write(buffer.data(), n) != n) {
         failure = QStringLiteral("the entry cannot be written (%1)").arg(out.errorString());
         break;
@@ -376,11 +395,55 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
     out.close();
     if (failure) {
       QFile::remove(destination);
-      refuse(options, archiveName, name, *failure);
-      continue;
+      outcome.refusal = failure;
+      return;
     }
-    if (options.onProgress && count > 0) options.onProgress(double(i + 1) / double(count));
+    ++unpacked;
+  };
+  const std::string archivePath = QFile::encodeName(zipPath).toStdString();
+  // `own`: this thread's handle, the one opened above; the others open their own.
+  const auto work = [&](zip_t* own) {
+    std::unique_ptr<zip_t, ZipArchiveCloser> opened;
+    zip_t* handle = own;
+    std::vector<char> buffer(static_cast<std::size_t>(std::max<std::uint64_t>(4096, limits.copyChunkBytes)));
+    for (zip_int64_t i = next++; i < count; i = next++) {
+      if (isCancelled()) return;
+      ++started;
+      Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+      try {
+        if (!handle) {
+          int error = 0;
+          opened.reset(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
+          if (!opened) throw ExportImportError(QStringLiteral("%1 is not a readable zip archive").arg(archiveName));
+          handle = opened.get();
+        }
+        unpackEntry(handle, i, buffer, outcome);
+      } catch (...) {
+        outcome.fault = std::current_exception();
+        stop = true;
+        return;
+      }
+      if (own && options.onProgress) options.onProgress(double(unpacked.load()) / double(count));
+    }
+  };
+  constexpr zip_int64_t kUnpackThreads = 4;
+  std::vector<std::thread> helpers;
+  for (zip_int64_t t = 1; t < std::min(kUnpackThreads, count); ++t) helpers.emplace_back(work, nullptr);
+  work(archive.get());
+  for (std::thread& t : helpers) t.join();
+  budget.entries += static_cast<std::uint64_t>(started.load());
+  budget.bytesWritten = bytesWritten.load();
+  for (zip_int64_t i = 0; i < count; ++i) {
+    Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+    if (outcome.refusal || outcome.fault) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st);
+      if (outcome.refusal) refuse(options, archiveName, QString::fromUtf8(st.name), *outcome.refusal);
+    }
+    if (outcome.fault) std::rethrow_exception(outcome.fault);
   }
+  if (cancelled) return;
   if (inconsistent)
     throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (its directory does not match its entries)").arg(archiveName));
   LogManager::logger().info(QStringLiteral("Successfully extracted %1 files to %2").arg(count).arg(target));

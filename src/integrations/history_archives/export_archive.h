@@ -101,8 +101,8 @@ struct ExtractOptions {
   const std::atomic<bool>* cancel = nullptr;
 };
 
-// Unpacks the archive into `target` (a folder below a scratch folder), entry by entry, copied
-// in chunks. An entry whose name is unsafe, that is encrypted or a link refuses the whole
+// Unpacks the archive into `target` (a folder below a scratch folder), a few entries side by
+// side, each copied in chunks. An entry whose name is unsafe, that is encrypted or a link refuses the whole
 // archive before anything is written, and so does one whose data does not match its directory
 // entry; entries too large or too tightly packed are refused by name and not written. Throws
 // ExportImportError naming the archive (and the entry) when it cannot be opened, is refused, or

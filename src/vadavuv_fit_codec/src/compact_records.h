@@ -36,7 +36,7 @@ struct CompactRecords {
 
   std::vector<std::uint8_t> bytes;
   std::vector<Entry> entries;
-  std::vector<std::shared_ptr<DefinitionMessage>> definitions;  // one per definition record
+  std::vector<std::shared_ptr<DefinitionMessage>> definitions;  // each distinct definition of the file once
   std::vector<DataDefinition> dataDefinitions;
 
   static bool isDefinitionHeader(std::uint8_t byte) { return (byte & 0xC0) == 0x40; }

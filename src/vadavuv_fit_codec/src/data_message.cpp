@@ -26,22 +26,13 @@ DataMessage::DataMessage(const MessageDescriptor& descriptor, int globalId, Mess
   if (init.layout) {
     buildFields(*init.layout);
   } else {
-    buildFields(MessageLayout::build(classDescriptor, *definition_));
+    fields_ = MessageLayout::build(classDescriptor, *definition_).emptyFields;
   }
 }
 
 DataMessage::~DataMessage() = default;
 
-void DataMessage::buildFields(const MessageLayout& layout) {
-  fields_.reserve(layout.fields.size());
-  for (const auto& spec : layout.fields) {
-    if (spec.descriptor) {
-      fields_.emplace_back(false, *spec.descriptor, spec.definition.size);
-    } else {
-      fields_.push_back(Field::fromFieldDefinition(spec.definition));
-    }
-  }
-}
+void DataMessage::buildFields(const MessageLayout& layout) { fields_ = layout.emptyFields; }
 
 const Field* DataMessage::getField(int id) const {
   for (const Field& f : fields_) {

@@ -1,5 +1,6 @@
 #include "vadavuv_fit_codec/src/field.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -218,17 +219,21 @@ void Field::readAllFromBytes(std::span<const std::uint8_t> bytes, Endian endian)
 
 void Field::readStringsFromBytes(std::span<const std::uint8_t> bytes) {
   // Pieces end at every NUL; the piece after the last NUL is dropped.
-  std::vector<std::string> pieces;
+  const auto count = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), std::uint8_t{0}));
+  resizeSlots(count);
+  if (count == 0) return;
+  std::vector<std::string>& texts = extra().texts;
+  texts.reserve(count);
   const auto* data = reinterpret_cast<const char*>(bytes.data());
-  std::size_t start = 0;
+  std::size_t start = 0, piece = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == 0) {
-      pieces.push_back(sanitizeUtf8(std::string_view(data + start, i - start)));
-      start = i + 1;
-    }
+    if (bytes[i] != 0) continue;
+    Slot& s = slot(piece++);
+    s.kind = Slot::Kind::text;
+    s.i = static_cast<std::int64_t>(texts.size());
+    texts.push_back(sanitizeUtf8(std::string_view(data + start, i - start)));
+    start = i + 1;
   }
-  resizeSlots(pieces.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i) store(slot(i), std::move(pieces[i]));
 }
 
 Field::Slot Field::readSlot(const std::uint8_t* p, Endian endian) const {

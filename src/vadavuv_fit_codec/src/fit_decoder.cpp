@@ -1,5 +1,6 @@
 #include "vadavuv_fit_codec/src/fit_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <optional>
@@ -33,9 +34,10 @@ std::string hex16(std::uint16_t v) {
   return buf;
 }
 
-// A definition in force for one local message type, with what its data records need.
+// A definition of the file, with what its data records need. The file keeps each distinct
+// definition once; a local message type points at the one in force.
 struct LocalDefinition {
-  std::shared_ptr<DefinitionMessage> definition;
+  const DefinitionMessage* definition = nullptr;  // held by the file's list of definitions
   const MessageClassEntry* entry = nullptr;
   std::shared_ptr<const MessageLayout> layout;
   // Index of the data definition its records use, -1 until the first one; renewed when the
@@ -48,36 +50,48 @@ struct LocalDefinition {
   bool readChecked = false;  // a record of this definition has been read once (here or in an earlier file)
 };
 
-// The layouts of the definitions this process has read, by their definition bytes (those
-// without developer fields, whose reading depends on nothing else): a device writes the same
-// definitions into every file, so each layout is built, and reading with it checked, once.
-class KnownLayouts {
+// The definitions this process has read, by their bytes (those without developer fields, whose
+// reading depends on nothing else), with their layouts once data records needed them: a device
+// writes the same definitions into every file, so each definition is parsed, its layout built and
+// reading with it checked once, and every file of that device shares them (they are never changed).
+class KnownDefinitions {
  public:
   struct Known {
-    std::shared_ptr<const MessageLayout> layout;
+    std::shared_ptr<DefinitionMessage> definition;
+    std::shared_ptr<const MessageLayout> layout;  // null until a data record was read with it
     bool readChecked = false;
   };
   std::optional<Known> find(std::string_view bytes) {
     const std::lock_guard lock(mutex_);
-    const auto it = known_.find(std::string(bytes));
+    const auto it = known_.find(bytes);
     if (it == known_.end()) return std::nullopt;
     return it->second;
   }
   void keep(std::string_view bytes, Known known) {
     const std::lock_guard lock(mutex_);
+    const auto it = known_.find(bytes);
+    if (it != known_.end()) {
+      it->second = std::move(known);
+      return;
+    }
     // Bounded: files of many devices and versions start it over rather than grow it.
     if (known_.size() >= kMostKept) known_.clear();
-    known_[std::string(bytes)] = std::move(known);
+    known_.emplace(std::string(bytes), std::move(known));
   }
-  static KnownLayouts& instance() {
-    static KnownLayouts layouts;
-    return layouts;
+  static KnownDefinitions& instance() {
+    static KnownDefinitions definitions;
+    return definitions;
   }
 
  private:
+  // Looked up by a view of the file's bytes, without a copy of them.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+  };
   static constexpr std::size_t kMostKept = 2048;
   std::mutex mutex_;
-  std::unordered_map<std::string, Known> known_;
+  std::unordered_map<std::string, Known, Hash, std::equal_to<>> known_;
 };
 
 std::uint32_t readU32(const std::uint8_t* p, Endian endian) {
@@ -196,12 +210,24 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
   auto compact = std::make_shared<CompactRecords>();
   compact->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
-  std::array<LocalDefinition, 16> local;
-  // A writer with one local type repeats its definitions whenever the message changes: a definition
-  // seen before takes the earlier one's layout and data definition instead of building them again.
-  std::vector<LocalDefinition> seenDefinitions;
-  std::unordered_map<std::string_view, int> seenByBytes[2];
-  std::array<int, 16> seenIndexOfLocal{};
+  // Room for a small file's records at once (no record is below 8 bytes but hostile ones); a large
+  // file grows it, not reserving more than its records need.
+  compact->entries.reserve(std::min<std::size_t>(file.header.recordsLength / 8 + 8, 4096));
+  // The file's distinct definitions (index as in compact->definitions) and the one in force for
+  // each local type. A writer with one local type repeats its definitions whenever the message
+  // changes: a definition seen before takes the earlier one's layout and data definition instead
+  // of building them again.
+  std::vector<LocalDefinition> defined;
+  std::array<int, 16> inForce;
+  inForce.fill(-1);
+  std::unordered_map<const DefinitionMessage*, int> seenByDefinition;
+  std::unordered_map<std::string_view, int> seenWithDeveloperFields;
+  // A device file defines some tens of messages: room for them without regrowing.
+  constexpr std::size_t kUsualDefinitions = 128;
+  defined.reserve(kUsualDefinitions);
+  compact->definitions.reserve(kUsualDefinitions);
+  compact->dataDefinitions.reserve(kUsualDefinitions);
+  seenByDefinition.reserve(kUsualDefinitions);
   DeveloperFieldDescriptions descriptions;
   std::uint64_t descriptionsVersion = 0;
   std::optional<std::uint32_t> lastTimestamp;
@@ -218,58 +244,80 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
     CompactRecords::Entry entry;
     entry.offset = static_cast<std::uint32_t>(offset + 1 - start);
     if (header.isDefinition) {
-      const std::size_t localIndex = static_cast<std::size_t>(header.localId);
-      LocalDefinition& slot = local[localIndex];
+      int& current = inForce[static_cast<std::size_t>(header.localId)];
       const std::string_view definitionBytes = definitionBodyBytes(body, header.hasDeveloperFields);
-      auto& seen = seenByBytes[header.hasDeveloperFields ? 1 : 0];
-      const auto known = definitionBytes.empty() ? seen.end() : seen.find(definitionBytes);
-      if (known != seen.end()) {
-        slot = seenDefinitions[static_cast<std::size_t>(known->second)];
-        seenIndexOfLocal[localIndex] = known->second;
-      } else {
-        slot = LocalDefinition{};
-        slot.definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
-        if (!header.hasDeveloperFields) slot.bytes = definitionBytes;
-        slot.entry = MessageFactory::find(slot.definition->globalId());
-        noteTimestampField(slot);
-        seenIndexOfLocal[localIndex] = static_cast<int>(seenDefinitions.size());
-        if (!definitionBytes.empty()) seen.emplace(definitionBytes, static_cast<int>(seenDefinitions.size()));
-        seenDefinitions.push_back(slot);
+      const bool plain = !header.hasDeveloperFields && !definitionBytes.empty();
+      // The same definition again for the same local type (writers repeat it) changes nothing.
+      if (!(plain && current >= 0 && defined[static_cast<std::size_t>(current)].bytes == definitionBytes)) {
+        // One without developer fields is known to the process by its bytes, and the file's own
+        // repeats of it by that definition; one with developer fields by its bytes in this file.
+        std::optional<KnownDefinitions::Known> known;
+        if (plain) known = KnownDefinitions::instance().find(definitionBytes);
+        int seenIndex = -1;
+        if (known) {
+          const auto it = seenByDefinition.find(known->definition.get());
+          if (it != seenByDefinition.end()) seenIndex = it->second;
+        } else if (header.hasDeveloperFields && !definitionBytes.empty()) {
+          const auto it = seenWithDeveloperFields.find(definitionBytes);
+          if (it != seenWithDeveloperFields.end()) seenIndex = it->second;
+        }
+        if (seenIndex < 0) {
+          if (compact->definitions.size() > CompactRecords::kMaxIndex) {
+            throw FitError(FitErrorKind::range, "FIT file has too many definitions; it is not read");
+          }
+          LocalDefinition d;
+          std::shared_ptr<DefinitionMessage> definition;
+          if (plain) d.bytes = definitionBytes;
+          if (known) {
+            definition = std::move(known->definition);
+            d.layout = std::move(known->layout);
+            d.readChecked = known->readChecked;
+          } else {
+            definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
+            if (plain) KnownDefinitions::instance().keep(d.bytes, {definition, nullptr, false});
+          }
+          d.definition = definition.get();
+          d.entry = MessageFactory::find(definition->globalId());
+          noteTimestampField(d);
+          seenIndex = static_cast<int>(defined.size());
+          if (plain) {
+            seenByDefinition.emplace(d.definition, seenIndex);
+          } else if (!definitionBytes.empty()) {
+            seenWithDeveloperFields.emplace(definitionBytes, seenIndex);
+          }
+          compact->definitions.push_back(std::move(definition));
+          defined.push_back(std::move(d));
+        }
+        current = seenIndex;
       }
-      const std::size_t length = static_cast<std::size_t>(slot.definition->size());
-      entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(compact->definitions.size());
-      compact->definitions.push_back(slot.definition);
+      const std::size_t length = static_cast<std::size_t>(defined[static_cast<std::size_t>(current)].definition->size());
+      entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(current);
       compact->entries.push_back(entry);
       offset += 1 + length;
       continue;
     }
-    LocalDefinition& slot = local[static_cast<std::size_t>(header.localId)];
-    if (!slot.definition) undefinedLocal(header.localId);
-    const auto dataSize = static_cast<std::size_t>(slot.definition->definedDataSize());
+    const int current = inForce[static_cast<std::size_t>(header.localId)];
+    if (current < 0) undefinedLocal(header.localId);
+    LocalDefinition& slot = defined[static_cast<std::size_t>(current)];
+    const DefinitionMessage& definition = *slot.definition;
+    const auto dataSize = static_cast<std::size_t>(definition.definedDataSize());
     if (dataSize > body.size()) {
       throw FitError(FitErrorKind::range, "Data record at offset " + std::to_string(offset) + " needs " +
                                               std::to_string(dataSize) + " bytes, only " +
                                               std::to_string(body.size()) + " remain in the records");
     }
+    const auto& shared = compact->definitions[static_cast<std::size_t>(current)];
     if (!slot.layout) {
-      const auto known = slot.bytes.empty() ? std::nullopt : KnownLayouts::instance().find(slot.bytes);
-      if (known) {
-        slot.layout = known->layout;
-        slot.readChecked = known->readChecked;
-      } else {
-        const MessageDescriptor* descriptor =
-            slot.entry && slot.entry->create && slot.entry->descriptor ? &slot.entry->descriptor() : nullptr;
-        slot.layout = std::make_shared<const MessageLayout>(MessageLayout::build(descriptor, *slot.definition));
-        if (!slot.bytes.empty()) KnownLayouts::instance().keep(slot.bytes, {slot.layout, false});
-      }
+      const MessageDescriptor* descriptor =
+          slot.entry && slot.entry->create && slot.entry->descriptor ? &slot.entry->descriptor() : nullptr;
+      slot.layout = std::make_shared<const MessageLayout>(MessageLayout::build(descriptor, definition));
+      if (!slot.bytes.empty()) KnownDefinitions::instance().keep(slot.bytes, {shared, slot.layout, false});
     }
-    const bool describedAnew =
-        slot.definition->hasDeveloperFields() && slot.descriptionsVersion != descriptionsVersion;
-    const bool isDescription = slot.definition->globalId() == kFieldDescriptionGlobalId && slot.entry &&
-                               slot.entry->create;
+    const bool describedAnew = definition.hasDeveloperFields() && slot.descriptionsVersion != descriptionsVersion;
+    const bool isDescription = definition.globalId() == kFieldDescriptionGlobalId && slot.entry && slot.entry->create;
     std::uint32_t timestamp = CompactRecords::kNoTimestamp;
     if (slot.timestampOffset >= 0) {
-      const std::uint32_t t = readU32(body.data() + slot.timestampOffset, slot.definition->endian());
+      const std::uint32_t t = readU32(body.data() + slot.timestampOffset, definition.endian());
       if (t != 0xFFFFFFFF) lastTimestamp = t;
     } else if (header.isTimeCompressed && !slot.listsTimestamp && lastTimestamp) {
       timestamp = compressedTimestamp(*lastTimestamp, header.timeOffsetSeconds);
@@ -280,10 +328,10 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
         throw FitError(FitErrorKind::range, "FIT file has too many definitions; it is not read");
       }
       CompactRecords::DataDefinition d;
-      d.definition = slot.definition;
+      d.definition = shared;
       d.entry = slot.entry;
       d.layout = slot.layout;
-      if (slot.definition->hasDeveloperFields()) d.developerFields = slot.definition->getDeveloperFields(descriptions);
+      if (definition.hasDeveloperFields()) d.developerFields = definition.getDeveloperFields(descriptions);
       slot.dataDefinition = static_cast<int>(compact->dataDefinitions.size());
       slot.descriptionsVersion = descriptionsVersion;
       compact->dataDefinitions.push_back(std::move(d));
@@ -293,10 +341,9 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
         CompactRecords::buildMessage(compact->dataDefinitions.back(), body.data(), timestamp);
         if (!slot.bytes.empty()) {
           slot.readChecked = true;
-          KnownLayouts::instance().keep(slot.bytes, {slot.layout, true});
+          KnownDefinitions::instance().keep(slot.bytes, {shared, slot.layout, true});
         }
       }
-      seenDefinitions[static_cast<std::size_t>(seenIndexOfLocal[static_cast<std::size_t>(header.localId)])] = slot;
     }
     if (isDescription) {
       const auto message = CompactRecords::buildMessage(
@@ -310,10 +357,12 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
     offset += 1 + dataSize;
   }
   compact->entries.shrink_to_fit();
+  compact->definitions.shrink_to_fit();
+  compact->dataDefinitions.shrink_to_fit();
   file.records = FitRecordList(std::move(compact));
 
-  file.computedCrc = crc16(bytes.first(end));
   file.storedCrc = static_cast<std::uint16_t>(bytes[end] | (bytes[end + 1] << 8));
+  if (options.verifyCrc) file.computedCrc = crc16(bytes.first(end));
   if (options.verifyCrc && file.computedCrc != file.storedCrc) {
     throw FitError(FitErrorKind::crc, "FIT file CRC mismatch: calculated " + hex16(file.computedCrc) + ", stored " +
                                           hex16(file.storedCrc));

@@ -32,7 +32,7 @@ struct DecodedFile {
   DecodedHeader header;
   FitRecordList records;
   std::uint16_t storedCrc = 0;
-  std::uint16_t computedCrc = 0;
+  std::uint16_t computedCrc = 0;  // computed only when the options verify it (0 otherwise)
 };
 
 // Files past these limits are refused with a clear error before they can exhaust memory. No
@@ -42,6 +42,7 @@ inline constexpr std::size_t kMaxFitFileBytes = 64u * 1024 * 1024;
 inline constexpr std::size_t kMaxFitRecords = 4'000'000;
 
 struct DecodeOptions {
+  // Without it the file's CRC is not computed at all: a reader that accepts any CRC pays nothing.
   bool verifyCrc = true;
   std::size_t maxFileBytes = kMaxFitFileBytes;
   std::size_t maxRecords = kMaxFitRecords;

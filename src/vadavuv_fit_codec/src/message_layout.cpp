@@ -20,6 +20,7 @@ MessageLayout MessageLayout::build(const MessageDescriptor* descriptor, const De
       layout.slots[i] = {static_cast<std::int32_t>(i), offset};
       offset += entries[i].size;
     }
+    layout.buildEmptyFields();
     return layout;
   }
   // Position of each profile field number among the built fields (fields are few; numbers < 256),
@@ -48,7 +49,19 @@ MessageLayout MessageLayout::build(const MessageDescriptor* descriptor, const De
     layout.slots[i] = {index, offset};
     offset += e.size;
   }
+  layout.buildEmptyFields();
   return layout;
+}
+
+void MessageLayout::buildEmptyFields() {
+  emptyFields.reserve(fields.size());
+  for (const FieldSpec& spec : fields) {
+    if (spec.descriptor) {
+      emptyFields.emplace_back(false, *spec.descriptor, spec.definition.size);
+    } else {
+      emptyFields.push_back(Field::fromFieldDefinition(spec.definition));
+    }
+  }
 }
 
 }  // namespace vadavuv::fit

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vadavuv_fit_codec/src/field.h"
 #include "vadavuv_fit_codec/src/field_definition.h"
 #include "vadavuv_fit_codec/src/field_descriptor.h"
 
@@ -25,10 +26,16 @@ struct MessageLayout {
 
   std::vector<FieldSpec> fields;  // the fields to build, in the class's order
   std::vector<Slot> slots;        // one per field definition, in definition order
+  // The fields as a message of this layout starts, before its bytes are read: each message
+  // copies them rather than building each field (and checking its size) again.
+  std::vector<Field> emptyFields;
 
   // descriptor nullptr: one plain field per definition entry. Fails with the size error when a
   // definition size does not fit a known field's type.
   static MessageLayout build(const MessageDescriptor* descriptor, const DefinitionMessage& definition);
+
+ private:
+  void buildEmptyFields();
 };
 
 }  // namespace vadavuv::fit

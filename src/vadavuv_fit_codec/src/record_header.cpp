@@ -23,18 +23,4 @@ RecordHeader RecordHeader::make(bool isTimeCompressed, bool isDefinition, bool h
   return h;
 }
 
-RecordHeader RecordHeader::fromByte(std::uint8_t byte) {
-  RecordHeader h;
-  if (byte & 0x80) {
-    h.isTimeCompressed = true;
-    h.localId = (byte >> 5) & 0x3;
-    h.timeOffsetSeconds = byte & 0x1F;
-  } else {
-    h.isDefinition = (byte & 0x40) != 0;
-    h.hasDeveloperFields = (byte & 0x20) != 0;
-    h.localId = byte & 0x0F;
-  }
-  return h;
-}
-
 }  // namespace vadavuv::fit

@@ -164,7 +164,7 @@ void matchRoutes(SessionSaveHooks& h, db::Database& database, const std::shared_
 // at a time, so that the session that failed is refused alone.
 struct SaveGroupOneByOne {};
 
-// Threads that build a group's sample columns, this one included.
+// Threads that prepare a group's sessions and build their sample columns, this one included.
 constexpr std::size_t kColumnBuilders = 4;
 
 struct PreparedSave {
@@ -217,55 +217,56 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
   const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
   const bool writeSamples = service && service->isInitialized();
 
+  // 2 and the sample columns, each session's alone from its own samples, so a group's side by
+  // side; before the relational transaction, which then stays open only for the writes.
+  std::vector<std::optional<PreparedSave>> slots(inputs.size());
+  std::atomic<std::size_t> next{0};
+  const auto prepare = [&] {
+    for (std::size_t i = next++; i < inputs.size(); i = next++) {
+      std::optional<TrainingSession> session;
+      try {
+        // 2: the effort series, stored with the samples; the stored instants are the input's
+        // own when it has no offset.
+        const TrainingSession& input = inputs[i];
+        if (input.startTimeUtcOffset == 0) {
+          session = h.calculateEffort(input);
+        } else {
+          session = h.calculateEffort(toStoredInstants(input));
+        }
+        // A session with samples is stored with them or not at all: rows alone would show as a
+        // session without graphs or map.
+        if (!writeSamples && (options.requireDuckDbSamples || session->hasAnySamples())) {
+          const QString reason = services.analyticalUnavailableReason.isEmpty()
+                                     ? QStringLiteral("the analytical database is not open")
+                                     : services.analyticalUnavailableReason;
+          log.error(QStringLiteral("❌ The samples of session %1 cannot be stored").arg(session->id), reason);
+          throw duck::DuckDBStateError(
+              QStringLiteral("its samples cannot be stored: %1").arg(reason).toStdString());
+        }
+      } catch (...) {
+        outcomes[i] = std::current_exception();
+        continue;
+      }
+      try {
+        training::TrainingSampleColumns columns;
+        if (writeSamples) columns = training::buildTrainingSampleColumns(*session);
+        slots[i].emplace(PreparedSave{i, std::move(*session), std::move(columns)});
+      } catch (const std::exception& e) {
+        log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session->id, errorText(e));
+        outcomes[i] = std::current_exception();
+      } catch (...) {
+        outcomes[i] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < std::min(inputs.size(), kColumnBuilders); ++t) helpers.emplace_back(prepare);
+  prepare();
+  for (std::thread& t : helpers) t.join();
   std::vector<PreparedSave> prepared;
   prepared.reserve(inputs.size());
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    try {
-      // 2: the effort series, stored with the samples.
-      TrainingSession session = h.calculateEffort(toStoredInstants(inputs[i]));
-      // A session with samples is stored with them or not at all: rows alone would show as a
-      // session without graphs or map.
-      if (!writeSamples && (options.requireDuckDbSamples || session.hasAnySamples())) {
-        const QString reason = services.analyticalUnavailableReason.isEmpty()
-                                   ? QStringLiteral("the analytical database is not open")
-                                   : services.analyticalUnavailableReason;
-        log.error(QStringLiteral("❌ The samples of session %1 cannot be stored").arg(session.id), reason);
-        throw duck::DuckDBStateError(
-            QStringLiteral("its samples cannot be stored: %1").arg(reason).toStdString());
-      }
-      prepared.push_back({i, std::move(session), {}});
-    } catch (...) {
-      outcomes[i] = std::current_exception();
-    }
-  }
-  // The sample columns are built before the relational transaction, which then stays open only
-  // for the writes; each session's alone from its own samples, so a group's side by side.
-  if (writeSamples && !prepared.empty()) {
-    std::vector<std::exception_ptr> failed(prepared.size());
-    std::atomic<std::size_t> next{0};
-    const auto build = [&] {
-      for (std::size_t k = next++; k < prepared.size(); k = next++) {
-        try {
-          prepared[k].columns = training::buildTrainingSampleColumns(prepared[k].session);
-        } catch (const std::exception& e) {
-          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + prepared[k].session.id, errorText(e));
-          failed[k] = std::current_exception();
-        } catch (...) {
-          failed[k] = std::current_exception();
-        }
-      }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < std::min(prepared.size(), kColumnBuilders); ++t) helpers.emplace_back(build);
-    build();
-    for (std::thread& t : helpers) t.join();
-    std::vector<PreparedSave> built;
-    built.reserve(prepared.size());
-    for (std::size_t k = 0; k < prepared.size(); ++k) {
-      if (failed[k]) outcomes[prepared[k].index] = failed[k];
-      else built.push_back(std::move(prepared[k]));
-    }
-    prepared = std::move(built);
+  for (auto& slot : slots) {
+    if (slot) prepared.push_back(std::move(*slot));
   }
   if (prepared.empty()) return outcomes;
 

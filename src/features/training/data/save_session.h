@@ -49,8 +49,10 @@ SaveTrainingSessionsFunction saveTrainingSessions(db::Database& database, const 
 inline constexpr std::size_t kSessionGroupSessions = 100;
 inline constexpr std::size_t kSessionGroupSamples = 500000;
 // Session files an import parses ahead while a group saves: bounded apart from the group, as a
-// file's samples are only known once it is parsed.
-inline constexpr std::size_t kSessionFilesParsedAhead = 32;
+// file's samples are only known once it is parsed. A group's worth, so that the next group is
+// parsed while one saves rather than after it (with fewer the save of a group waited some
+// 150 ms for the rest of the next one).
+inline constexpr std::size_t kSessionFilesParsedAhead = 100;
 struct TrainingSessionGroup {
   std::vector<TrainingSession> sessions;
   std::vector<QString> files;
