@@ -341,15 +341,6 @@ class SessionsFloor {
     if (t == QLatin1String("DOUBLE")) return duck::DuckColumnType::doubleType;
     throw std::runtime_error("training_samples has a column of type " + t.toStdString());
   }
-  static std::size_t sizeOf(duck::DuckColumnType t) {
-    switch (t) {
-      case duck::DuckColumnType::utinyint: return 1;
-      case duck::DuckColumnType::usmallint: return 2;
-      case duck::DuckColumnType::integer:
-      case duck::DuckColumnType::real: return 4;
-      default: return 8;
-    }
-  }
   // One session's rows, column by column in the table's order; a column with no value in any
   // row is left out of the append, as the save leaves it out.
   struct Rows {
@@ -374,7 +365,7 @@ class SessionsFloor {
                   {duck::DuckValue{int64_t{id}}}, [&](const duck::DuckChunk& chunk) {
                     for (std::size_t k = 0; k < columns_.size(); ++k) {
                       const duck::DuckColumnType type = columns_[k].type;
-                      const std::size_t size = sizeOf(type);
+                      const std::size_t size = duck::duckColumnValueSize(type);
                       auto& values = r.values[k];
                       values.resize((r.count + chunk.size()) * size);
                       r.valid[k].resize(r.count + chunk.size());

@@ -20,6 +20,17 @@ class DuckDBWorker;
 // Column types for bulk appends through a query (upserts).
 enum class DuckColumnType { utinyint, usmallint, integer, bigint, real, doubleType, varchar, timestamp };
 
+// Bytes of one value of `type` in its C form (below); eight for the 64-bit ones and the rest.
+constexpr std::size_t duckColumnValueSize(DuckColumnType type) {
+  switch (type) {
+    case DuckColumnType::utinyint: return 1;
+    case DuckColumnType::usmallint: return 2;
+    case DuckColumnType::integer:
+    case DuckColumnType::real: return 4;
+    default: return 8;
+  }
+}
+
 // One column of a column-wise append: values in the C form of its type (uint8_t, uint16_t,
 // int32_t, int64_t, float, double; timestamps as int64_t microseconds since the epoch).
 struct DuckAppendColumn {

@@ -49,16 +49,6 @@ const std::array<ColumnSpec, kStoredSampleColumnCount> kSpecs = {{
     {"right_pedal_smoothness", duck::DuckColumnType::real},
 }};
 
-std::size_t sizeOf(duck::DuckColumnType t) {
-  switch (t) {
-    case duck::DuckColumnType::utinyint: return 1;
-    case duck::DuckColumnType::usmallint: return 2;
-    case duck::DuckColumnType::integer:
-    case duck::DuckColumnType::real: return 4;
-    default: return 8;
-  }
-}
-
 [[noreturn]] void outOfRange(C column, std::int64_t us, double value, const char* range) {
   const QString time = duck::DuckTimestamp{us}.toUtc().toString(Qt::ISODateWithMs);
   throw duck::DuckDBError(std::string("The ") + kSpecs[static_cast<int>(column)].name + " sample " +
@@ -189,7 +179,7 @@ class Builder {
   TrainingSampleColumn& column(C c) {
     TrainingSampleColumn& col = out_.columns[static_cast<int>(c)];
     if (col.isEmpty()) {
-      col.values.assign(out_.rowCount() * sizeOf(col.type), 0);
+      col.values.assign(out_.rowCount() * duck::duckColumnValueSize(col.type), 0);
       col.valid.assign(out_.rowCount(), 0);
     }
     return col;
@@ -199,7 +189,7 @@ class Builder {
   void fill(C c, const training::SampleSeries<T>& series) {
     if (series.isEmpty()) return;
     TrainingSampleColumn& col = column(c);
-    const std::size_t size = sizeOf(col.type);
+    const std::size_t size = duck::duckColumnValueSize(col.type);
     walk(series, [&](std::size_t row, const auto& e) {
       if (col.valid[row]) return;
       col.valid[row] = store(c, col.type, &col.values[row * size], e.us, static_cast<double>(e.value));
