@@ -47,12 +47,7 @@ void QueryableMetricsProvider::initialize() {
   }
   if (isLoaded_ && !allMetrics_.empty()) return;
   setLoading(true);
-  Catalogue c = loadCatalogue(probe_.get());
-  allMetrics_ = std::move(c.all);
-  appleHealthMetrics_ = std::move(c.appleHealth);
-  metricAvailability_ = std::move(c.availability);
-  availableMetrics_ = std::move(c.available);
-  isLoaded_ = c.loaded;
+  take(loadCatalogue(probe_.get()));
   setLoading(false);
 }
 
@@ -63,12 +58,16 @@ std::function<QueryableMetricsProvider::Catalogue()> QueryableMetricsProvider::l
 void QueryableMetricsProvider::apply(Catalogue catalogue) {
   if (disposed_) return;
   setLoading(true);
+  take(std::move(catalogue));
+  setLoading(false);
+}
+
+void QueryableMetricsProvider::take(Catalogue catalogue) {
   allMetrics_ = std::move(catalogue.all);
   appleHealthMetrics_ = std::move(catalogue.appleHealth);
   metricAvailability_ = std::move(catalogue.availability);
   availableMetrics_ = std::move(catalogue.available);
   isLoaded_ = catalogue.loaded;
-  setLoading(false);
 }
 
 void QueryableMetricsProvider::refresh() {

@@ -58,6 +58,8 @@ class QueryableMetricsProvider : public QObject {
   void loadingChanged(bool isLoading);
 
  private:
+  // Moves a load's lists in; the callers mark the loading around it.
+  void take(Catalogue catalogue);
   void setLoading(bool loading);
 
   std::shared_ptr<AvailabilityProbe> probe_;
