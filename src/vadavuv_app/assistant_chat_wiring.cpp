@@ -42,13 +42,12 @@ class ChatAssistantLauncher : public ui::components::AssistantLauncher {
     auto navigation = navigation_.lock();
     // A narrow window has no room for a chat window: the assistant page shows the live chat
     // instead (the phone's tab, or the page itself beside the sidebar), and the text stays behind.
-    if (navigation && (navigation->isMobileLayout() ||
-                       (navigation->isWindowWidthInitialized() && ui::app_layout::isMobileSize(navigation->windowWidth())))) {
-      if (navigation->isMobileLayout()) {
-        navigation->handleScreenChanged(MainNavigationController::pageToTab(navigation::kAssistantPage, navigation->aiFeaturesEnabled()));
-      } else {
-        navigation->showPage(navigation::kAssistantPage);
-      }
+    if (navigation && navigation->isMobileLayout()) {
+      navigation->handleScreenChanged(MainNavigationController::pageToTab(navigation::kAssistantPage, navigation->aiFeaturesEnabled()));
+      return;
+    }
+    if (navigation && navigation->isWindowWidthInitialized() && ui::app_layout::isMobileSize(navigation->windowWidth())) {
+      navigation->showPage(navigation::kAssistantPage);
       return;
     }
     assistant::AgentChatAppOptions options;
@@ -173,7 +172,6 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
 
 QWidget* buildAssistantPageAppBarActions(QWidget* page) {
   auto* chat = qobject_cast<assistant::AgentChatApp*>(page);
-  if (!chat) chat = page ? page->findChild<assistant::AgentChatApp*>(QStringLiteral("assistantPageChat")) : nullptr;
   return chat ? chat->createAppBarActions() : nullptr;
 }
 

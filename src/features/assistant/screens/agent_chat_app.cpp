@@ -1121,12 +1121,9 @@ QWidget* AgentChatApp::buildActionsRow(QWidget* parent, bool narrow) {
   addButton(ui::LucideIcon::copy, QStringLiteral("agentChatCopyConversation"), l10n::chatText(ChatText::copyConversation),
             [self](QWidget*) { self->copyConversation(); });
   // On a phone the information sits in the menu instead.
-  QWidget* info = addButton(ui::LucideIcon::info, QStringLiteral("agentChatInformation"), l10n::chatText(ChatText::information),
+  if (!narrow) {
+    infoButton_ = addButton(ui::LucideIcon::info, QStringLiteral("agentChatInformation"), l10n::chatText(ChatText::information),
                             [self](QWidget*) { self->showPrivacyInfo(); });
-  if (narrow) {
-    info->hide();
-  } else {
-    infoButton_ = info;
   }
   addButton(ui::LucideIcon::squarePen, QStringLiteral("agentChatNewConversation"), l10n::chatText(ChatText::newConversation),
             [self](QWidget*) { self->startNewConversation(); });

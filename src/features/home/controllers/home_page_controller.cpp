@@ -146,27 +146,22 @@ void HomePageController::finishLoading(DashboardsRead read) {
   // A reload while the user edits (the one after a sign-in, a refresh) keeps the working copy:
   // replacing it with the stored dashboard lost every change not saved yet.
   const bool keepWorkingCopy = isEditMode() && selectedDashboard();
-  if (keepWorkingCopy && !read.error) {
-    std::vector<QString> names;
-    for (const auto& d : read.dashboards) names.push_back(d.name);
-    const QString current = selectedDashboardName();
-    if (std::find(names.begin(), names.end(), current) == names.end()) names.push_back(current);
-    dashboardNames.set(names);
-  } else if (keepWorkingCopy) {
+  if (read.error) {
     getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
     raiseNotice(QStringLiteral("Dashboards"), *read.error);
-  } else if (read.error) {
-    getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
-    raiseNotice(QStringLiteral("Dashboards"), *read.error);
-    createDefaultDashboard();
+    if (!keepWorkingCopy) createDefaultDashboard();
   } else {
     std::vector<QString> names;
     for (const auto& d : read.dashboards) names.push_back(d.name);
-    dashboardNames.set(names);
-    if (names.empty()) {
+    const QString current = selectedDashboardName();
+    if (keepWorkingCopy) {
+      if (std::find(names.begin(), names.end(), current) == names.end()) names.push_back(current);
+      dashboardNames.set(names);
+    } else if (names.empty()) {
+      dashboardNames.set(names);
       createDefaultDashboard();
     } else {
-      const QString current = selectedDashboardName();
+      dashboardNames.set(names);
       const auto it = std::find_if(read.dashboards.begin(), read.dashboards.end(),
                                    [&](const Dashboard& d) { return d.name == current; });
       clearPlaceholders();
