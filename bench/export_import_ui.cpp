@@ -19,6 +19,7 @@
 // `--exports DIR` imports those instead of generating new ones (give the same sizes). Slow events
 // are listed with the nested deliveries (a repaint's widgets) that took the time.
 #include "utils/process_time_zone.h"
+#include "utils/thread_scheduling.h"
 #include "export_generator.h"
 #include "startup_bench.h"
 
@@ -328,6 +329,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the application does at its start.
   pinProcessTimeZone();
+  preferShortTimeSlices();
   TimedApplication application(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int activities = 300, years = 10;

@@ -14,6 +14,7 @@
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
 #include "utils/process_time_zone.h"
+#include "utils/thread_scheduling.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_app/backend_services.h"
@@ -54,6 +55,8 @@ QString refusedHandOverText(const InstanceRequest& request) {
 int runVadavuvApp(int argc, char** argv) {
   // Before anything converts a local time.
   pinProcessTimeZone();
+  // Before any other thread starts, so that the workers keep the usual slices.
+  preferShortTimeSlices();
   platform::CrashReporter crashReporter(platform::CrashReporterOptions{
       qEnvironmentVariable("VADAVUV_CRASH_REPORT_ENDPOINT"), startupApplicationDirectory});
   crashReporter.installTerminateHandler();

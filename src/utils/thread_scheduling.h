@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vadavuv {
+
+// A window's work comes in short bursts; 0.1 ms is the least a normal thread may ask for.
+inline constexpr std::uint64_t kShortTimeSliceNs = 500'000;
+
+// Asks the scheduler to give the calling thread short time slices (Linux 6.12 and later). A
+// thread woken on a processor that a busy worker holds then runs at once, rather than after the
+// rest of the worker's slice of a few milliseconds: the window's thread calls it, so that an
+// import's workers do not hold a repaint back. Threads it starts afterwards keep the usual
+// slices. Returns whether the kernel took it; an older kernel ignores it.
+bool preferShortTimeSlices();
+
+// The time slice the calling thread runs with, in nanoseconds, as the kernel reports it (0 where
+// it reports none).
+std::uint64_t currentThreadSliceRequestNs();
+
+}  // namespace vadavuv
