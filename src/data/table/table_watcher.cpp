@@ -1,15 +1,33 @@
 #include "data/table/table_watcher.h"
 
+#include <algorithm>
+
 namespace vadavuv::db {
 
 void TableWatcher::post(const QString& table, ChangeKind kind) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, table, kind] {
-        Q_EMIT tableUpdated(table, int(kind));
-        Q_EMIT tableChanged(table);
-      },
-      Qt::QueuedConnection);
+  {
+    std::lock_guard lock(mutex_);
+    const bool deliveryQueued = !pending_.empty();
+    const std::pair<QString, ChangeKind> change{table, kind};
+    if (std::find(pending_.begin(), pending_.end(), change) == pending_.end()) pending_.push_back(change);
+    if (deliveryQueued) return;
+  }
+  QMetaObject::invokeMethod(this, &TableWatcher::deliver, Qt::QueuedConnection);
+}
+
+void TableWatcher::deliver() {
+  std::vector<std::pair<QString, ChangeKind>> changes;
+  {
+    std::lock_guard lock(mutex_);
+    changes.swap(pending_);
+  }
+  QStringList announced;
+  for (const auto& [table, kind] : changes) {
+    Q_EMIT tableUpdated(table, int(kind));
+    if (announced.contains(table)) continue;
+    announced << table;
+    Q_EMIT tableChanged(table);
+  }
 }
 
 }  // namespace vadavuv::db

@@ -3,12 +3,18 @@
 #include <QObject>
 #include <QString>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace vadavuv::db {
 
 enum class ChangeKind { insert = 0, update = 1, remove = 2 };
 
-// Announces table changes on the thread it lives in (the UI thread): every write through the
-// database object queues one call here, so slots never run on a worker thread.
+// Announces table changes on the thread it lives in (the UI thread), so slots never run on a
+// worker thread. The writes posted before a delivery are announced together, each table once, in
+// the order they were first changed: a save of a hundred sessions is a dozen announcements, not
+// a thousand calls the window takes one by one.
 class TableWatcher : public QObject {
   Q_OBJECT
  public:
@@ -19,8 +25,14 @@ class TableWatcher : public QObject {
 
  Q_SIGNALS:
   void tableChanged(const QString& table);
-  // kind is a ChangeKind value.
+  // kind is a ChangeKind value; once for each kind of change a table had.
   void tableUpdated(const QString& table, int kind);
+
+ private:
+  void deliver();
+
+  std::mutex mutex_;
+  std::vector<std::pair<QString, ChangeKind>> pending_;  // distinct, in the order first posted
 };
 
 }  // namespace vadavuv::db

@@ -288,6 +288,36 @@ TEST_F(TableLayerTest, ChangesAreAnnouncedOnTheUiThreadAfterCommit) {
   EXPECT_EQ(spy.count(), 0);  // rolled back: nothing changed
 }
 
+// A burst of writes from a worker reaches the window as one delivery, each table once, in the
+// order first changed; what is written after it is announced again.
+TEST_F(TableLayerTest, ABurstOfWritesIsAnnouncedOncePerTable) {
+  QStringList changed;
+  QList<std::pair<QString, int>> updated;
+  QObject::connect(db->watcher(), &TableWatcher::tableChanged, db->watcher(), [&](const QString& t) { changed << t; });
+  QObject::connect(db->watcher(), &TableWatcher::tableUpdated, db->watcher(),
+                   [&](const QString& t, int kind) { updated.append({t, kind}); });
+  std::thread worker([&] {
+    for (int i = 0; i < 50; ++i) db->insert(note(QStringLiteral("n%1").arg(i), QStringLiteral("x")));
+    ExampleOwnersCompanion owner;
+    owner.name = QStringLiteral("Ann");
+    db->insert(owner);
+    db->from<ExampleNote>().where(QStringLiteral("id"), QStringLiteral("n0")).remove();
+    db->insert(note(QStringLiteral("late"), QStringLiteral("y")));
+  });
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changed, (QStringList{QStringLiteral("example_notes"), QStringLiteral("example_owners")}));
+  EXPECT_EQ(updated, (QList<std::pair<QString, int>>{{QStringLiteral("example_notes"), int(ChangeKind::insert)},
+                                                     {QStringLiteral("example_owners"), int(ChangeKind::insert)},
+                                                     {QStringLiteral("example_notes"), int(ChangeKind::remove)}}));
+  EXPECT_EQ(db->from<ExampleNote>().count(), 50);
+
+  changed.clear();
+  db->insert(note(QStringLiteral("after"), QStringLiteral("z")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changed, QStringList{QStringLiteral("example_notes")});
+}
+
 TEST_F(TableLayerTest, ReadOnlyConnectionCannotWrite) {
   db->insert(note(QStringLiteral("a"), QStringLiteral("x")));
   auto ro = db->openReadOnlyConnection();
