@@ -80,6 +80,10 @@ TEST(StressModelTest, GarminLevelsCountAMinuteAboveSeventyOrBelowThirty) {
       {R"({"0":9223372036854775807,"180":-9223372036854775808})", 60, 60, "Balanced"},
       {R"({"0":-0,"180":10})", 0, 120, "Good recovery"},
       {R"({"0":-,"180":80})", 0, 0, "Balanced"},
+      // Offsets of growing length, one out of order, one with a leading zero.
+      {R"({"9":80,"10":75,"100":10,"1000":5})", 120, 120, "Balanced"},
+      {R"({"90":80,"100":75,"99":10})", 120, 60, "Elevated stress"},
+      {R"({"1":80,"01":75})", 120, 0, "High stress day"},
   };
   for (const Case& c : cases) {
     const StressModel m = stressFromGarmin(garminStress(QString::fromLatin1(c.levels)));
