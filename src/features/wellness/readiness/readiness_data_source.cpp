@@ -40,10 +40,16 @@ ReadinessDayInputs todayInputsOf(std::vector<const ReadinessSleep*>& today) {
 ReadinessDataSource::ReadinessDataSource(ReadinessSleepLoader sleeps, std::shared_ptr<duck::DuckDBService> analytical)
     : sleeps_(std::move(sleeps)), analytical_(std::move(analytical)) {}
 
-ReadinessBaselines ReadinessDataSource::computeBaselines(const std::vector<ReadinessSleep>& sleeps) {
+namespace {
+
+// The baselines over the nights in order; `hrv` and `hr` are scratch the caller may reuse.
+template <class Nights, class Night>
+ReadinessBaselines baselinesOf(const Nights& sleeps, Night&& night, std::vector<double>& hrv, std::vector<double>& hr) {
   if (sleeps.size() < 7) return {};
-  std::vector<double> hrv, hr;
-  for (const auto& s : sleeps) {
+  hrv.clear();
+  hr.clear();
+  for (const auto& entry : sleeps) {
+    const ReadinessSleep& s = night(entry);
     if (s.hrvAverage > 0) hrv.push_back(s.hrvAverage);
     if (s.hrAverage > 0) hr.push_back(s.hrAverage);
   }
@@ -61,6 +67,13 @@ ReadinessBaselines ReadinessDataSource::computeBaselines(const std::vector<Readi
   b.restingHrMean = mean(hr);
   b.sampleCount = static_cast<int>(std::max(hrv.size(), hr.size()));
   return b;
+}
+
+}  // namespace
+
+ReadinessBaselines ReadinessDataSource::computeBaselines(const std::vector<ReadinessSleep>& sleeps) {
+  std::vector<double> hrv, hr;
+  return baselinesOf(sleeps, [](const ReadinessSleep& s) -> const ReadinessSleep& { return s; }, hrv, hr);
 }
 
 ReadinessDayInputs ReadinessDataSource::extractTodayInputs(const std::vector<ReadinessSleep>& sleeps, const QDate& day) {
@@ -108,7 +121,8 @@ ReadinessInputBundle ReadinessDataSource::fetch(const QDateTime& day) const {
   return bundleFor(window, date, balances(date, date));
 }
 
-std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDays(const QDate& first, const QDate& last) const {
+std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDays(const QDate& first, const QDate& last,
+                                                                                    std::vector<qint64>* midnights) const {
   std::vector<std::pair<QDate, ReadinessInputBundle>> out;
   if (!first.isValid() || !last.isValid() || last < first) return out;
   const QDateTime from = first.startOfDay().addMSecs(-kWindowBackMs);
@@ -129,10 +143,14 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
   std::stable_sort(byTime.begin(), byTime.end(), [&](std::size_t a, std::size_t b) { return instants[a] < instants[b]; });
   std::size_t begin = 0, end = 0;
   std::vector<std::size_t> inWindow;
-  std::vector<ReadinessSleep> window, others;
-  std::vector<const ReadinessSleep*> today;
+  // A day's other nights by reference, their figures in buffers kept from day to day.
+  std::vector<const ReadinessSleep*> others, today;
+  std::vector<double> hrvScratch, hrScratch;
+  if (midnights) midnights->clear();
+  out.reserve(static_cast<std::size_t>(first.daysTo(last) + 1));
   for (QDate d = first; d <= last; d = d.addDays(1)) {
     const qint64 midnight = d.startOfDay().toMSecsSinceEpoch();
+    if (midnights) midnights->push_back(midnight);
     const qint64 windowFrom = midnight - kWindowBackMs, windowTo = midnight + kWindowAheadMs;
     while (begin < byTime.size() && instants[byTime[begin]] < windowFrom) ++begin;
     if (end < begin) end = begin;
@@ -143,10 +161,11 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
     today.clear();
     for (std::size_t i : inWindow) {
       if (localDays[i] == d) today.push_back(&all[i]);
-      else others.push_back(all[i]);
+      else others.push_back(&all[i]);
     }
     ReadinessInputBundle bundle;
-    bundle.baselines = computeBaselines(others);
+    bundle.baselines =
+        baselinesOf(others, [](const ReadinessSleep* s) -> const ReadinessSleep& { return *s; }, hrvScratch, hrScratch);
     bundle.today = todayInputsOf(today);
     if (tsb) {
       const auto it = tsb->find(d);
