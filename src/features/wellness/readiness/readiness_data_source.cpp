@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vadavuv::wellness {
 
@@ -135,9 +136,23 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
   std::vector<qint64> instants(all.size());
   std::vector<QDate> localDays(all.size());
   std::vector<std::size_t> byTime(all.size());
+  // Nights share their days' midnights: a local date-time's instant depends only on its wall
+  // time and whether it is daylight-saving time, so each is converted once.
+  std::unordered_map<qint64, qint64> instantOfWallTime[2];
   for (std::size_t i = 0; i < all.size(); ++i) {
-    instants[i] = all[i].date.toMSecsSinceEpoch();
-    localDays[i] = all[i].date.toLocalTime().date();
+    const QDateTime& date = all[i].date;
+    if (date.timeSpec() == Qt::LocalTime && date.isValid()) {
+      const QDate wallDay = date.date();
+      const qint64 wall = wallDay.toJulianDay() * 86'400'000 + date.time().msecsSinceStartOfDay();
+      auto& known = instantOfWallTime[date.isDaylightTime() ? 1 : 0];
+      auto it = known.find(wall);
+      if (it == known.end()) it = known.emplace(wall, date.toMSecsSinceEpoch()).first;
+      instants[i] = it->second;
+      localDays[i] = wallDay;
+    } else {
+      instants[i] = date.toMSecsSinceEpoch();
+      localDays[i] = date.toLocalTime().date();
+    }
     byTime[i] = i;
   }
   std::stable_sort(byTime.begin(), byTime.end(), [&](std::size_t a, std::size_t b) { return instants[a] < instants[b]; });
