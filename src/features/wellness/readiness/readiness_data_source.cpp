@@ -4,6 +4,9 @@
 #include "features/training/load/training_load_repository.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -128,8 +131,17 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
   if (!first.isValid() || !last.isValid() || last < first) return out;
   const QDateTime from = first.startOfDay().addMSecs(-kWindowBackMs);
   const QDateTime to = last.startOfDay().addMSecs(kWindowAheadMs);
+  // The training load comes from the analytical store while the nights are read: two stores,
+  // nothing shared. A wait that finds the job not started runs it here, so a full pool cannot
+  // hold it back; the guard waits on every way out, a failed night read included.
+  QFuture<std::optional<std::map<QDate, double>>> loads =
+      QtConcurrent::run([this, first, last] { return balances(first, last); });
+  struct WaitFor {
+    QFuture<std::optional<std::map<QDate, double>>>& future;
+    ~WaitFor() { future.waitForFinished(); }
+  } waitForLoads{loads};
   const std::vector<ReadinessSleep> all = sleeps_ ? sleeps_(from, to) : std::vector<ReadinessSleep>{};
-  const auto tsb = balances(first, last);
+  const auto tsb = loads.result();
   // Years of days over years of nights: each night's instant and local day are taken once, and
   // each day's window slides over the nights in time order. A window keeps the loader's order, as
   // a night's baseline sums and ties between equal durations depend on it.
