@@ -139,3 +139,57 @@ TEST_F(SensingReadsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
 
 }  // namespace
 }  // namespace vadavuv::sensing
+
+namespace vadavuv::sensing {
+namespace {
+
+// The engine's rows carry the stored instants as local values without a time-zone round trip;
+// they must equal the records' own map forms, on daylight-saving days (under the tests' zone),
+// in the hour a fall-back repeats and before 1970, where the reader takes the QDateTime's way.
+TEST_F(SensingReadsTest, EngineRowsAreTheRecordsMapFormsOnDaylightSavingDaysAndBefore1970) {
+  const QDateTime instants[] = {
+      QDateTime(QDate(2024, 3, 31), QTime(0, 0)),
+      QDateTime(QDate(2024, 3, 31), QTime(4, 30)),
+      QDateTime::fromSecsSinceEpoch(1'729'992'600, Qt::UTC).toLocalTime(),
+      QDateTime::fromSecsSinceEpoch(1'729'996'200, Qt::UTC).toLocalTime(),
+      QDateTime(QDate(1969, 12, 31), QTime(23, 0)),
+  };
+  int n = 0;
+  for (const QDateTime& at : instants) {
+    storeOura(at, n % 2 == 0 ? std::optional(at.addSecs(600)) : std::nullopt, 40 + n);
+    PolarSensingEntity polar = polarSensing(QStringLiteral("p-%1").arg(n), at);
+    if (n % 2 == 0) polar.startTime = at.addSecs(-1800);
+    polar.testStatus = QStringLiteral("OK");
+    polar.heartRateVariabilityMs = 50 + n;
+    polar.altitudeMeters = 120;
+    database_->insert(PolarSensingEntity::table(), polar.toColumns());
+    ++n;
+  }
+  const QDateTime from(QDate(1969, 12, 1), QTime(0, 0)), to(QDate(2024, 12, 1), QTime(0, 0));
+  const auto oura = getOuraSensingEntityForRange(*database_, from, to);
+  const auto polar = getPolarSensingEntityForRange(*database_, from, to);
+  SensingDomainReader reader(*database_);
+  core::DomainReadRequest request;
+  request.start = from;
+  request.end = to;
+  request.requestedNames = request.variables = QStringList{"sensing.temperature_celsius", "sensing.altitude_meters"};
+  const auto rows = reader.read(request);
+  ASSERT_EQ(oura.size(), 5u);
+  ASSERT_EQ(rows.size(), oura.size() + polar.size());
+  const auto expected = [](const SensingModel& m, const char* integration) {
+    Json row = m.toMapDomainPrefixed();
+    row["sensing.date"] = core::dateTimeValue(DateTime::fromQDateTime(m.date));
+    row["sensing.timestamp"] = core::dateTimeValue(DateTime::fromQDateTime(m.timestamp));
+    row["sensing.integration"] = integration;
+    return row;
+  };
+  for (std::size_t i = 0; i < oura.size(); ++i) EXPECT_EQ(rows[i], expected(sensingFromOura(oura[i]), "oura")) << i;
+  for (std::size_t i = 0; i < polar.size(); ++i) {
+    Json row = expected(sensingFromPolar(polar[i]), "polar");
+    row["sensing.altitude_meters"] = 120;
+    EXPECT_EQ(rows[oura.size() + i], row) << i;
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::sensing

@@ -80,6 +80,10 @@ TEST(StressModelTest, GarminLevelsCountAMinuteAboveSeventyOrBelowThirty) {
       {R"({"0":9223372036854775807,"180":-9223372036854775808})", 60, 60, "Balanced"},
       {R"({"0":-0,"180":10})", 0, 120, "Good recovery"},
       {R"({"0":-,"180":80})", 0, 0, "Balanced"},
+      // Offsets of growing length, one out of order, one with a leading zero.
+      {R"({"9":80,"10":75,"100":10,"1000":5})", 120, 120, "Balanced"},
+      {R"({"90":80,"100":75,"99":10})", 120, 60, "Elevated stress"},
+      {R"({"1":80,"01":75})", 120, 0, "High stress day"},
   };
   for (const Case& c : cases) {
     const StressModel m = stressFromGarmin(garminStress(QString::fromLatin1(c.levels)));
@@ -196,6 +200,58 @@ TEST_F(StressReadsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
   EXPECT_EQ(rated.rows[3]["stress.fatigue"], 3);
   EXPECT_EQ(rated.rows[3]["stress.mood"], "good");
   EXPECT_EQ(core::dateTimeOf(rated.rows[2]["stress.start_time"])->toQDateTime(), day(3).addSecs(-3 * 3600));
+}
+
+}  // namespace
+}  // namespace vadavuv::stress
+
+namespace vadavuv::stress {
+namespace {
+
+// The engine's rows carry the stored instants as local values without a time-zone round trip;
+// they must equal the records' own map forms, on daylight-saving days (under the tests' zone),
+// in the hour a fall-back repeats and before 1970, where the reader takes the QDateTime's way.
+TEST_F(StressReadsTest, EngineRowsAreTheRecordsMapFormsOnDaylightSavingDaysAndBefore1970) {
+  const QDateTime instants[] = {
+      QDateTime(QDate(2024, 3, 31), QTime(0, 0)),                    // the spring day
+      QDateTime(QDate(2024, 3, 31), QTime(4, 30)),                   // just after the gap
+      QDateTime::fromSecsSinceEpoch(1'729'992'600, Qt::UTC).toLocalTime(),  // 03:30 the first time
+      QDateTime::fromSecsSinceEpoch(1'729'996'200, Qt::UTC).toLocalTime(),  // 03:30 the second time
+      QDateTime(QDate(1969, 12, 31), QTime(23, 0)),
+  };
+  int n = 0;
+  for (const QDateTime& at : instants) {
+    OuraStressEntity oura = ouraStress(at);
+    oura.id += QString::number(++n);
+    database_->insert(OuraStressEntity::table(), oura.toColumns());
+    PolarCardioLoadEntity polar = polarLoad(at);
+    polar.id += QString::number(n);
+    database_->insert(PolarCardioLoadEntity::table(), polar.toColumns());
+    GarminStressEntity garmin = garminStress(QStringLiteral(R"({"0":80,"180":10,"360":75})"), at);
+    garmin.id += QString::number(n);
+    database_->insert(GarminStressEntity::table(), garmin.toColumns());
+  }
+  const QDateTime from(QDate(1969, 12, 1), QTime(0, 0)), to(QDate(2024, 12, 1), QTime(0, 0));
+  const auto records = getStressForRange(*database_, from, to);
+  StressDomainReader reader(*database_);
+  core::DomainReadRequest request;
+  request.start = from;
+  request.end = to;
+  request.requestedNames = request.variables = QStringList{"stress.stress_high"};
+  const auto rows = reader.read(request);
+  ASSERT_EQ(rows.size(), records.size());
+  ASSERT_EQ(rows.size(), 15u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Json expected = records[i].toMapDomainPrefixed();
+    expected["stress.date"] = core::dateTimeValue(DateTime::fromQDateTime(records[i].date));
+    EXPECT_EQ(rows[i], expected) << i << " " << records[i].date.toString(Qt::ISODate).toStdString();
+  }
+  // Garmin's start time, asked for, likewise.
+  request.variables = request.requestedNames = QStringList{"stress.start_time"};
+  const auto started = reader.read(request);
+  ASSERT_EQ(started.size(), 15u);
+  for (std::size_t i = 10; i < 15; ++i)
+    EXPECT_EQ(started[i]["stress.start_time"], core::dateTimeValue(DateTime::fromQDateTime(records[i].date))) << i;
 }
 
 }  // namespace

@@ -79,11 +79,43 @@ bool sensingNameAsked(const core::DomainReadRequest& request, const char* name) 
   return false;
 }
 
-Json sensingRow(const SensingModel& m, const char* integration) {
-  Json row = m.toMapDomainPrefixed();
-  row["sensing.date"] = core::dateTimeValue(DateTime::fromQDateTime(m.date.toLocalTime()));
-  row["sensing.timestamp"] = core::dateTimeValue(DateTime::fromQDateTime(m.timestamp.toLocalTime()));
-  // Which provider measured it, so a provider's values can be told apart.
+// A stored date-time as the engine's local value, straight from its seconds: the same instant as
+// the column's local QDateTime, without a time-zone conversion to it and one back per row.
+// Seconds outside 1970 to 2100 take the QDateTime's own way.
+Json storedDateValue(const db::SqlValue& stored) {
+  constexpr qint64 kLastSecond = 4'102'444'800;  // 2100-01-01
+  const qint64 seconds = db::Integer::fromSql(stored);
+  if (seconds >= 0 && seconds < kLastSecond) return core::dateTimeValue(DateTime::fromMicroseconds(seconds * 1'000'000, false));
+  return core::dateTimeValue(DateTime::fromQDateTime(db::DateTime::fromSql(stored)));
+}
+
+std::optional<double> storedReal(const db::SqlValue& v) {
+  if (db::isNull(v)) return std::nullopt;
+  return db::Real::fromSql(v);
+}
+
+std::optional<qint64> storedInteger(const db::SqlValue& v) {
+  if (db::isNull(v)) return std::nullopt;
+  return db::Integer::fromSql(v);
+}
+
+std::optional<QString> storedText(const db::SqlValue& v) {
+  if (db::isNull(v)) return std::nullopt;
+  return db::Text::fromSql(v);
+}
+
+// A provider's records newest first (ties in the table's order, as the entity queries), the
+// asked columns by position.
+std::vector<db::Row> sensingColumnsBetween(db::Database& database, const QString& table, const QString& columns,
+                                           const QDateTime& start, const QDateTime& end) {
+  return database.select(QStringLiteral("SELECT %1 FROM %2 WHERE date >= ? AND date <= ? ORDER BY date DESC").arg(columns, table),
+                         {db::DateTime::toSql(start), db::DateTime::toSql(end)});
+}
+
+// The record's row with its times given; which provider measured it, so a provider's values can
+// be told apart.
+Json sensingRow(const SensingModel& m, Json date, Json timestamp, const char* integration) {
+  Json row = m.toMapDomainPrefixed(std::move(date), std::move(timestamp));
   row["sensing.integration"] = integration;
   return row;
 }
@@ -94,13 +126,55 @@ Json sensingNumber(const std::optional<double>& v) { return v ? Json(*v) : Json(
 
 core::QueryRows SensingDomainReader::read(const core::DomainReadRequest& request) {
   core::QueryRows rows;
-  for (const auto& r : getOuraSensingEntityForRange(database_, request.start, request.end))
-    rows.push_back(sensingRow(sensingFromOura(r), "oura"));
+  // The records' fields as the entity readers give them, read by position, each time once.
+  for (const db::Row& stored :
+       sensingColumnsBetween(database_, OuraSensingEntity::table().name,
+                             QStringLiteral("date, timestamp, cardiovascular_age, vo2_max, spo2_percentage, "
+                                            "breathing_disturbance_index"),
+                             request.start, request.end)) {
+    const auto& v = stored.values();
+    SensingModel m;
+    m.cardiovascularAge = storedReal(v[2]);
+    m.vo2Max = storedReal(v[3]);
+    m.spo2Percentage = storedReal(v[4]);
+    m.breathingDisturbanceIndex = storedReal(v[5]);
+    Json date = storedDateValue(v[0]);
+    Json timestamp = db::isNull(v[1]) ? date : storedDateValue(v[1]);
+    rows.push_back(sensingRow(m, std::move(date), std::move(timestamp), "oura"));
+  }
   // Polar's altitude is offered by name but is not part of the record.
   const bool altitude = sensingNameAsked(request, "sensing.altitude_meters");
-  for (const auto& r : getPolarSensingEntityForRange(database_, request.start, request.end)) {
-    Json row = sensingRow(sensingFromPolar(r), "polar");
-    if (altitude) row["sensing.altitude_meters"] = r.altitudeMeters ? Json(*r.altitudeMeters) : Json();
+  for (const db::Row& stored :
+       sensingColumnsBetween(database_, PolarSensingEntity::table().name,
+                             QStringLiteral("date, start_time, temperature_celsius, recording_time_delta_milliseconds, "
+                                            "sleep_time_skin_temperature_celsius, deviation_from_baseline_celsius, "
+                                            "test_status, blood_oxygen_percent, spo2_class, "
+                                            "spo2_value_deviation_from_baseline, spo2_quality_average_percent, "
+                                            "average_heart_rate_bpm, heart_rate_variability_ms, "
+                                            "spo2_hrv_deviation_from_baseline, altitude_meters"),
+                             request.start, request.end)) {
+    const auto& v = stored.values();
+    SensingModel m;
+    m.bloodOxygenPercent = storedInteger(v[7]);
+    if (m.bloodOxygenPercent) m.spo2Percentage = static_cast<double>(*m.bloodOxygenPercent);
+    m.temperatureCelsius = storedReal(v[2]);
+    m.recordingTimeDeltaMilliseconds = storedInteger(v[3]);
+    m.sleepTimeSkinTemperatureCelsius = storedReal(v[4]);
+    m.deviationFromBaselineCelsius = storedReal(v[5]);
+    m.testStatus = storedText(v[6]);
+    m.spo2Class = storedText(v[8]);
+    m.spo2ValueDeviationFromBaseline = storedText(v[9]);
+    m.spo2QualityAveragePercent = storedInteger(v[10]);
+    m.averageHeartRateBpm = storedInteger(v[11]);
+    m.heartRateVariabilityMs = storedInteger(v[12]);
+    m.spo2HrvDeviationFromBaseline = storedText(v[13]);
+    Json date = storedDateValue(v[0]);
+    Json timestamp = db::isNull(v[1]) ? date : storedDateValue(v[1]);
+    Json row = sensingRow(m, std::move(date), std::move(timestamp), "polar");
+    if (altitude) {
+      const auto meters = storedInteger(v[14]);
+      row["sensing.altitude_meters"] = meters ? Json(*meters) : Json();
+    }
     rows.push_back(std::move(row));
   }
   // Intervals.icu's vital signs have no record of their own; their rows come when a name it

@@ -22,9 +22,9 @@ std::size_t sensingHash(const std::optional<double>& v) { return v ? std::hash<d
 // The fixed keys are distinct: they are appended without the map's search for each (a year's
 // query builds one of these per provider and day).
 template <class Put>
-void putSensingEntries(const SensingModel& m, Put&& put) {
-  put("date", m.date.toMSecsSinceEpoch());
-  put("timestamp", m.timestamp.toMSecsSinceEpoch());
+void putSensingEntries(const SensingModel& m, Put&& put, Json date, Json timestamp) {
+  put("date", std::move(date));
+  put("timestamp", std::move(timestamp));
   put("cardiovascular_age", sensingValue(m.cardiovascularAge));
   put("vo2_max", sensingValue(m.vo2Max));
   put("spo2_percentage", sensingValue(m.spo2Percentage));
@@ -53,18 +53,24 @@ Json SensingModel::toMap() const {
   Json m = Json::object();
   auto& entries = sensingEntries(m);
   entries.reserve(18);
-  putSensingEntries(*this, [&entries](const char* key, Json value) { entries.emplace_back(key, std::move(value)); });
+  putSensingEntries(
+      *this, [&entries](const char* key, Json value) { entries.emplace_back(key, std::move(value)); },
+      date.toMSecsSinceEpoch(), timestamp.toMSecsSinceEpoch());
   return m;
 }
 
 Json SensingModel::toMapDomainPrefixed() const {
+  return toMapDomainPrefixed(date.toMSecsSinceEpoch(), timestamp.toMSecsSinceEpoch());
+}
+
+Json SensingModel::toMapDomainPrefixed(Json dateValue, Json timestampValue) const {
   Json out = Json::object();
   auto& entries = sensingEntries(out);
   entries.reserve(21);  // and the provider the reader adds, and the day the day merge adds
   entries.emplace_back("domainType", "sensing");
-  putSensingEntries(*this, [&entries](const char* key, Json value) {
-    entries.emplace_back(std::string("sensing.") + key, std::move(value));
-  });
+  putSensingEntries(
+      *this, [&entries](const char* key, Json value) { entries.emplace_back(std::string("sensing.") + key, std::move(value)); },
+      std::move(dateValue), std::move(timestampValue));
   return out;
 }
 

@@ -36,6 +36,9 @@ struct SensingModel {
   Json toMap() const;
   // "domainType": "sensing", then the 18 entries under "sensing.".
   Json toMapDomainPrefixed() const;
+  // The same with both times given, for a reader that has the stored instants: a local
+  // QDateTime costs a time-zone conversion each time it is asked for its instant.
+  Json toMapDomainPrefixed(Json date, Json timestamp) const;
   QString toJson() const;
   QString toString() const;
 

@@ -167,12 +167,33 @@ Sleep withVitals(Sleep sleep, const std::vector<SleepVital>& vitals) {
 // Calendar days as read, by their text: the providers file several nights under each day.
 using DayTexts = QHash<QString, std::optional<QDateTime>>;
 
+// A plain "YYYY-MM-DD" as the ISO reader takes it (local midnight), without its general parse;
+// any other text, or no such day, is left to that reader.
+std::optional<QDateTime> plainDayText(const QString& text) {
+  if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) return std::nullopt;
+  int fields[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8}, sizes[3] = {4, 2, 2};
+  for (int f = 0; f < 3; ++f) {
+    for (int i = starts[f]; i < starts[f] + sizes[f]; ++i) {
+      const char16_t c = text[i].unicode();
+      if (c < u'0' || c > u'9') return std::nullopt;
+      fields[f] = fields[f] * 10 + (c - u'0');
+    }
+  }
+  const QDate date(fields[0], fields[1], fields[2]);
+  if (!date.isValid() || fields[0] == 0) return std::nullopt;
+  return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+}
+
 // A figures row whose calendar day reads as a date, or none (named in the log, as a night
 // that cannot be mapped is).
 std::optional<QDateTime> figuresDay(const db::Row& row, const char* table, const char* column, DayTexts& days) {
   const QString text = db::readField<db::Text, db::NotNull>(row, {}, table, column);
   auto known = days.constFind(text);
-  if (known == days.cend()) known = days.insert(text, tryParseIsoDateTime(text));
+  if (known == days.cend()) {
+    auto day = plainDayText(text);
+    known = days.insert(text, day ? day : tryParseIsoDateTime(text));
+  }
   if (*known) return *known;
   getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"),
                       QStringLiteral("%1: not an ISO-8601 date: %2").arg(QLatin1String(column), text));
@@ -189,11 +210,22 @@ auto requiredField(const db::Row& row, const char* table, const char* column) {
   return db::readField<Trait, db::NotNull>(row, {}, table, column);
 }
 
+// A stored date-time column's instant in milliseconds from its seconds, as its local QDateTime
+// gives it, without converting that back; seconds outside 1970 to 2100 ask the QDateTime.
+bool plainSeconds(qint64 seconds) { return seconds >= 0 && seconds < 4'102'444'800; }  // 1970 to 2100
+
+qint64 storedMilliseconds(const db::Row& row, const char* table, const char* column, const QDateTime& read) {
+  const qint64 seconds = requiredField<db::Integer>(row, table, column);
+  return plainSeconds(seconds) ? seconds * 1000 : read.toMSecsSinceEpoch();
+}
+
 }  // namespace
 
 std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, const QDateTime& start,
                                                        const QDateTime& end, bool longSleepOnly) {
   std::vector<SleepNightFigures> out;
+  // Each night's end instant beside it, for the final order.
+  std::vector<qint64> endKeys;
   DayTexts days;
   const auto reach = storedInstant(end.addSecs(kSleepRangeEndReachSeconds));
   // The figures each mapper takes from its row when the night comes without stored samples.
@@ -210,11 +242,12 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
     for (const db::Row& row : rows) {
       const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
-      out.push_back({*day, requiredField<db::DateTime>(row, t, "bedtime_end"),
-                     requiredField<db::Integer>(row, t, "total_sleep_duration"),
+      const QDateTime endTime = requiredField<db::DateTime>(row, t, "bedtime_end");
+      out.push_back({*day, endTime, requiredField<db::Integer>(row, t, "total_sleep_duration"),
                      nullableField<db::Integer>(row, t, "sleep_score"),
                      nullableField<db::Integer>(row, t, "average_hrv").value_or(0),
                      static_cast<qint64>(std::trunc(requiredField<db::Real>(row, t, "average_heart_rate")))});
+      endKeys.push_back(storedMilliseconds(row, t, "bedtime_end", endTime));
     }
   }
   {
@@ -228,9 +261,13 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
       if (!day) continue;
       const QDateTime from = requiredField<db::DateTime>(row, t, "start_time");
       const QDateTime to = requiredField<db::DateTime>(row, t, "end_time");
-      out.push_back({*day, to, from.secsTo(to), requiredField<db::Integer>(row, t, "sleep_score"),
+      const qint64 fromSeconds = requiredField<db::Integer>(row, t, "start_time");
+      const qint64 toSeconds = requiredField<db::Integer>(row, t, "end_time");
+      const bool plain = plainSeconds(fromSeconds) && plainSeconds(toSeconds);
+      out.push_back({*day, to, plain ? toSeconds - fromSeconds : from.secsTo(to), requiredField<db::Integer>(row, t, "sleep_score"),
                      nullableField<db::Integer>(row, t, "hrv_avg").value_or(0),
                      nullableField<db::Integer>(row, t, "heart_rate_avg").value_or(0)});
+      endKeys.push_back(plainSeconds(toSeconds) ? toSeconds * 1000 : to.toMSecsSinceEpoch());
     }
   }
   {
@@ -254,10 +291,11 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
       }
       const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
-      out.push_back({*day, requiredField<db::DateTime>(row, t, "bedtime_end"),
-                     requiredField<db::Integer>(row, t, "total_sleep_duration") * 60, std::nullopt,
+      const QDateTime endTime = requiredField<db::DateTime>(row, t, "bedtime_end");
+      out.push_back({*day, endTime, requiredField<db::Integer>(row, t, "total_sleep_duration") * 60, std::nullopt,
                      nullableField<db::Integer>(row, t, "hrv_avg").value_or(0),
                      nullableField<db::Integer>(row, t, "heart_rate_avg").value_or(0)});
+      endKeys.push_back(storedMilliseconds(row, t, "bedtime_end", endTime));
     }
   }
   {
@@ -270,15 +308,16 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
       const auto day = figuresDay(row, t, "calendar_date", days);
       if (!day) continue;
       // Without stored samples a Garmin night has no heart-rate series to average.
-      out.push_back({*day, requiredField<db::DateTime>(row, t, "end_time"),
-                     requiredField<db::Integer>(row, t, "duration_in_seconds"),
+      const QDateTime endTime = requiredField<db::DateTime>(row, t, "end_time");
+      out.push_back({*day, endTime, requiredField<db::Integer>(row, t, "duration_in_seconds"),
                      nullableField<db::Integer>(row, t, "sleep_score"),
                      nullableField<db::Integer>(row, t, "hrv_average").value_or(0), 0});
+      endKeys.push_back(storedMilliseconds(row, t, "end_time", endTime));
     }
   }
   std::vector<std::pair<qint64, std::size_t>> keys;
   keys.reserve(out.size());
-  for (std::size_t i = 0; i < out.size(); ++i) keys.emplace_back(out[i].endTime.toMSecsSinceEpoch(), i);
+  for (std::size_t i = 0; i < out.size(); ++i) keys.emplace_back(endKeys[i], i);
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<SleepNightFigures> sorted;
   sorted.reserve(out.size());

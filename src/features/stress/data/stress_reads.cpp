@@ -134,7 +134,50 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t, bool 
   return out;
 }
 
+// The text as Garmin writes it, {"0":12,"180":34,...}: offsets of plain digits in rising order,
+// whole levels, no blanks. One tight pass, about five times quicker than the general scan above;
+// anything else gives nothing and that scan decides, so both count the same levels.
+std::optional<GarminLevelSeconds> scanGarminOffsetLevels(std::string_view t) {
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+  GarminLevelSeconds out;
+  if (p == e || *p != '{') return std::nullopt;
+  ++p;
+  if (p != e && *p == '}') return p + 1 == e ? std::optional(out) : std::nullopt;
+  // Offsets rise by (length, value), the general scan's (length, bytes) order for digits.
+  std::size_t lastSize = 0;
+  qint64 lastOffset = -1;
+  while (true) {
+    if (p == e || *p != '"') return std::nullopt;
+    const char* const key = ++p;
+    qint64 offset = 0;
+    while (p != e && digit(*p)) offset = offset * 10 + (*p++ - '0');
+    const auto keySize = static_cast<std::size_t>(p - key);
+    if (keySize == 0 || keySize > 18 || e - p < 2 || p[0] != '"' || p[1] != ':') return std::nullopt;
+    if (keySize < lastSize || (keySize == lastSize && offset <= lastOffset)) return std::nullopt;
+    lastSize = keySize;
+    lastOffset = offset;
+    p += 2;
+    const bool negative = p != e && *p == '-';
+    if (negative) ++p;
+    const char* const body = p;
+    qint64 level = 0;
+    while (p != e && digit(*p)) level = level * 10 + (*p++ - '0');
+    const auto bodySize = static_cast<std::size_t>(p - body);
+    if (bodySize == 0 || bodySize > 18 || (bodySize > 1 && *body == '0') || p == e) return std::nullopt;
+    out.count(negative ? -level : level);
+    if (*p == ',') {
+      ++p;
+      continue;
+    }
+    if (*p == '}' && p + 1 == e) return out;
+    return std::nullopt;
+  }
+}
+
 GarminLevelSeconds garminLevelSeconds(std::string_view utf8) {
+  if (const auto plain = scanGarminOffsetLevels(utf8)) return *plain;
   bool needsKeys = false;
   if (const auto fast = scanFlatGarminLevels(utf8, false, needsKeys)) return *fast;
   if (needsKeys)
@@ -216,8 +259,8 @@ StressModel stressFromGarminLevels(const QString& id, const QDateTime& date, con
 // through UTF-16 for some 500 levels a day) and not the body battery series beside them.
 struct GarminStressDay {
   QString id;
-  QDateTime date;
-  QDateTime startTime;
+  db::SqlValue date;
+  db::SqlValue startTime;
   qint64 startTimeOffsetInSeconds = 0;
   QByteArray levels;
 };
@@ -239,8 +282,8 @@ std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, con
     const auto& v = row.values();
     GarminStressDay day;
     day.id = db::Text::fromSql(v[0]);
-    day.date = db::DateTime::fromSql(v[1]);
-    day.startTime = db::DateTime::fromSql(v[2]);
+    day.date = v[1];
+    day.startTime = v[2];
     day.startTimeOffsetInSeconds = db::Integer::fromSql(v[3]);
     day.levels = db::Blob::fromSql(v[4]);
     // Only numbers pass the range's bounds; seconds since the epoch are exact as doubles.
@@ -290,10 +333,22 @@ bool stressAnyAsked(const core::DomainReadRequest& request, std::initializer_lis
   return false;
 }
 
-Json stressRow(const StressModel& m) {
-  Json row = m.toMapDomainPrefixed();
-  row["stress.date"] = core::dateTimeValue(DateTime::fromQDateTime(m.date.toLocalTime()));
-  return row;
+// A stored date-time as the engine's local value, straight from its seconds: the same instant as
+// the column's local QDateTime, without a time-zone conversion to it and one back per row.
+// Seconds outside 1970 to 2100 take the QDateTime's own way.
+Json storedDateValue(const db::SqlValue& stored) {
+  constexpr qint64 kLastSecond = 4'102'444'800;  // 2100-01-01
+  const qint64 seconds = db::Integer::fromSql(stored);
+  if (seconds >= 0 && seconds < kLastSecond) return core::dateTimeValue(DateTime::fromMicroseconds(seconds * 1'000'000, false));
+  return core::dateTimeValue(DateTime::fromQDateTime(db::DateTime::fromSql(stored)));
+}
+
+// A provider's days newest first (ties in the table's order, as the entity queries), the asked
+// columns by position.
+std::vector<db::Row> stressColumnsBetween(db::Database& database, const QString& table, const QString& columns,
+                                          const QDateTime& start, const QDateTime& end) {
+  return database.select(QStringLiteral("SELECT %1 FROM %2 WHERE date >= ? AND date <= ? ORDER BY date DESC").arg(columns, table),
+                         {db::DateTime::toSql(start), db::DateTime::toSql(end)});
 }
 
 Json stressOptional(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
@@ -311,21 +366,55 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
   const bool intervals = stressAnyAsked(request, {"stress.fatigue", "stress.soreness", "stress.mood"}) ||
                          (request.integrations && request.integrations->contains(QStringLiteral("intervals")));
   core::QueryRows rows;
-  for (const auto& r : getOuraStressEntityForRange(database_, request.start, request.end)) {
-    Json row = stressRow(stressFromOura(r));
+  // The records' fields as the entity readers give them, read by position, each date once.
+  for (const db::Row& stored :
+       stressColumnsBetween(database_, OuraStressEntity::table().name,
+                            QStringLiteral("id, date, stress_high, recovery_high, day_summary, level, stress, "
+                                           "contributor_sleep_recovery, contributor_daytime_recovery"),
+                            request.start, request.end)) {
+    const auto& v = stored.values();
+    StressModel m;
+    m.id = db::Text::fromSql(v[0]);
+    m.stressHigh = db::Real::fromSql(v[2]);
+    m.recoveryHigh = db::Real::fromSql(v[3]);
+    m.daySummary = db::Text::fromSql(v[4]);
+    m.integration = QStringLiteral("oura");
+    m.resilienceLevel = db::Text::fromSql(v[5]);
+    Json row = m.toMapDomainPrefixed(storedDateValue(v[1]));
     if (ouraColumns) {
-      row["stress.stress"] = r.stress;
-      row["stress.contributor_sleep_recovery"] = r.contributorSleepRecovery;
-      row["stress.contributor_daytime_recovery"] = r.contributorDaytimeRecovery;
+      row["stress.stress"] = db::Real::fromSql(v[6]);
+      row["stress.contributor_sleep_recovery"] = db::Real::fromSql(v[7]);
+      row["stress.contributor_daytime_recovery"] = db::Real::fromSql(v[8]);
     }
     rows.push_back(std::move(row));
   }
-  for (const auto& r : getPolarCardioLoadEntityForRange(database_, request.start, request.end))
-    rows.push_back(stressRow(stressFromPolar(r)));
+  for (const db::Row& stored :
+       stressColumnsBetween(database_, PolarCardioLoadEntity::table().name,
+                            QStringLiteral("id, date, cardio_load, strain, tolerance, cardio_load_ratio, very_low_level, "
+                                           "low_level, medium_level, high_level, very_high_level, cardio_load_status"),
+                            request.start, request.end)) {
+    const auto& v = stored.values();
+    StressModel m;
+    m.id = db::Text::fromSql(v[0]);
+    m.integration = QStringLiteral("polar");
+    m.cardioLoad = db::Real::fromSql(v[2]);
+    m.strain = db::Real::fromSql(v[3]);
+    m.tolerance = db::Real::fromSql(v[4]);
+    m.cardioLoadRatio = db::Real::fromSql(v[5]);
+    m.veryLowLevel = db::Real::fromSql(v[6]);
+    m.lowLevel = db::Real::fromSql(v[7]);
+    m.mediumLevel = db::Real::fromSql(v[8]);
+    m.highLevel = db::Real::fromSql(v[9]);
+    m.veryHighLevel = db::Real::fromSql(v[10]);
+    m.cardioLoadStatus = db::Text::fromSql(v[11]);
+    rows.push_back(m.toMapDomainPrefixed(storedDateValue(v[1])));
+  }
   for (const auto& r : garminStressDaysBetween(database_, request.start, request.end)) {
-    Json row = stressRow(stressFromGarminLevels(r.id, r.date, garminLevelSeconds(std::string_view(r.levels.constData(), r.levels.size()))));
+    const StressModel m =
+        stressFromGarminLevels(r.id, QDateTime(), garminLevelSeconds(std::string_view(r.levels.constData(), r.levels.size())));
+    Json row = m.toMapDomainPrefixed(storedDateValue(r.date));
     if (garminColumns) {
-      row["stress.start_time"] = core::dateTimeValue(DateTime::fromQDateTime(r.startTime.toLocalTime()));
+      row["stress.start_time"] = storedDateValue(r.startTime);
       row["stress.start_time_offset_in_seconds"] = r.startTimeOffsetInSeconds;
     }
     rows.push_back(std::move(row));

@@ -24,9 +24,9 @@ std::size_t stressOptionalHash(const std::optional<T>& v) {
 // The fixed keys are distinct: they are appended without the map's search for each (a year's
 // query builds one of these per provider and day).
 template <class Put>
-void putStressEntries(const StressModel& m, Put&& put) {
+void putStressEntries(const StressModel& m, Put&& put, Json date) {
   put("id", m.id.toStdString());
-  put("date", m.date.toMSecsSinceEpoch());
+  put("date", std::move(date));
   put("stress_high", m.stressHigh);
   put("recovery_high", m.recoveryHigh);
   put("day_summary", m.daySummary.toStdString());
@@ -55,18 +55,21 @@ Json StressModel::toMap() const {
   Json m = Json::object();
   auto& entries = stressEntries(m);
   entries.reserve(18);
-  putStressEntries(*this, [&entries](const char* key, Json value) { entries.emplace_back(key, std::move(value)); });
+  putStressEntries(
+      *this, [&entries](const char* key, Json value) { entries.emplace_back(key, std::move(value)); }, date.toMSecsSinceEpoch());
   return m;
 }
 
-Json StressModel::toMapDomainPrefixed() const {
+Json StressModel::toMapDomainPrefixed() const { return toMapDomainPrefixed(date.toMSecsSinceEpoch()); }
+
+Json StressModel::toMapDomainPrefixed(Json dateValue) const {
   Json out = Json::object();
   auto& entries = stressEntries(out);
   entries.reserve(20);  // and the day the day merge adds
   entries.emplace_back("domainType", "stress");
-  putStressEntries(*this, [&entries](const char* key, Json value) {
-    entries.emplace_back(std::string("stress.") + key, std::move(value));
-  });
+  putStressEntries(
+      *this, [&entries](const char* key, Json value) { entries.emplace_back(std::string("stress.") + key, std::move(value)); },
+      std::move(dateValue));
   return out;
 }
 

@@ -35,6 +35,9 @@ struct StressModel {
   Json toMap() const;
   // "domainType": "stress", then the 18 entries under "stress.".
   Json toMapDomainPrefixed() const;
+  // The same with "stress.date" given, for a reader that has the stored instant: a local
+  // QDateTime costs a time-zone conversion each time it is asked for its instant.
+  Json toMapDomainPrefixed(Json date) const;
   QString toJson() const;
   QString toString() const;
 

@@ -123,7 +123,7 @@ QStringList generateInsights(std::optional<int> hrv, std::optional<int> restingH
 
 }  // namespace ReadinessCalculator
 
-ReadinessScore readinessFromBundle(const ReadinessInputBundle& bundle) {
+ReadinessScore readinessFiguresFromBundle(const ReadinessInputBundle& bundle) {
   const ReadinessDayInputs& t = bundle.today;
   const ReadinessBaselines& b = bundle.baselines;
   ReadinessScore r;
@@ -135,6 +135,13 @@ ReadinessScore readinessFromBundle(const ReadinessInputBundle& bundle) {
   r.score = combined.score;
   r.confidence = combined.confidence;
   r.level = readinessLevelForScore(r.score);
+  return r;
+}
+
+ReadinessScore readinessFromBundle(const ReadinessInputBundle& bundle) {
+  const ReadinessDayInputs& t = bundle.today;
+  const ReadinessBaselines& b = bundle.baselines;
+  ReadinessScore r = readinessFiguresFromBundle(bundle);
   r.recommendation = readinessRecommendation(r.level);
   r.insights = ReadinessCalculator::generateInsights(t.hrv, t.restingHr, t.sleepDurationSeconds, t.tsb, b.hrvMean,
                                                      b.hrvStdDev, b.restingHrMean);

@@ -80,6 +80,9 @@ QStringList generateInsights(std::optional<int> hrv, std::optional<int> restingH
 }  // namespace ReadinessCalculator
 
 ReadinessScore readinessFromBundle(const ReadinessInputBundle& bundle);
+// The same without the recommendation and insights texts: factors, score, confidence and level,
+// for a chart of years of days that shows only those.
+ReadinessScore readinessFiguresFromBundle(const ReadinessInputBundle& bundle);
 
 // The assistant's "get_readiness" answer: score and level, recommendation, factors, insights.
 QString readinessAnswerText(const ReadinessScore& score);

@@ -4,8 +4,12 @@
 #include "features/training/load/training_load_repository.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vadavuv::wellness {
 
@@ -40,10 +44,16 @@ ReadinessDayInputs todayInputsOf(std::vector<const ReadinessSleep*>& today) {
 ReadinessDataSource::ReadinessDataSource(ReadinessSleepLoader sleeps, std::shared_ptr<duck::DuckDBService> analytical)
     : sleeps_(std::move(sleeps)), analytical_(std::move(analytical)) {}
 
-ReadinessBaselines ReadinessDataSource::computeBaselines(const std::vector<ReadinessSleep>& sleeps) {
+namespace {
+
+// The baselines over the nights in order; `hrv` and `hr` are scratch the caller may reuse.
+template <class Nights, class Night>
+ReadinessBaselines baselinesOf(const Nights& sleeps, Night&& night, std::vector<double>& hrv, std::vector<double>& hr) {
   if (sleeps.size() < 7) return {};
-  std::vector<double> hrv, hr;
-  for (const auto& s : sleeps) {
+  hrv.clear();
+  hr.clear();
+  for (const auto& entry : sleeps) {
+    const ReadinessSleep& s = night(entry);
     if (s.hrvAverage > 0) hrv.push_back(s.hrvAverage);
     if (s.hrAverage > 0) hr.push_back(s.hrAverage);
   }
@@ -61,6 +71,13 @@ ReadinessBaselines ReadinessDataSource::computeBaselines(const std::vector<Readi
   b.restingHrMean = mean(hr);
   b.sampleCount = static_cast<int>(std::max(hrv.size(), hr.size()));
   return b;
+}
+
+}  // namespace
+
+ReadinessBaselines ReadinessDataSource::computeBaselines(const std::vector<ReadinessSleep>& sleeps) {
+  std::vector<double> hrv, hr;
+  return baselinesOf(sleeps, [](const ReadinessSleep& s) -> const ReadinessSleep& { return s; }, hrv, hr);
 }
 
 ReadinessDayInputs ReadinessDataSource::extractTodayInputs(const std::vector<ReadinessSleep>& sleeps, const QDate& day) {
@@ -108,31 +125,59 @@ ReadinessInputBundle ReadinessDataSource::fetch(const QDateTime& day) const {
   return bundleFor(window, date, balances(date, date));
 }
 
-std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDays(const QDate& first, const QDate& last) const {
+std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDays(const QDate& first, const QDate& last,
+                                                                                    std::vector<qint64>* midnights) const {
   std::vector<std::pair<QDate, ReadinessInputBundle>> out;
   if (!first.isValid() || !last.isValid() || last < first) return out;
   const QDateTime from = first.startOfDay().addMSecs(-kWindowBackMs);
   const QDateTime to = last.startOfDay().addMSecs(kWindowAheadMs);
+  // The training load comes from the analytical store while the nights are read: two stores,
+  // nothing shared. A wait that finds the job not started runs it here, so a full pool cannot
+  // hold it back; the guard waits on every way out, a failed night read included.
+  QFuture<std::optional<std::map<QDate, double>>> loads =
+      QtConcurrent::run([this, first, last] { return balances(first, last); });
+  struct WaitFor {
+    QFuture<std::optional<std::map<QDate, double>>>& future;
+    ~WaitFor() { future.waitForFinished(); }
+  } waitForLoads{loads};
   const std::vector<ReadinessSleep> all = sleeps_ ? sleeps_(from, to) : std::vector<ReadinessSleep>{};
-  const auto tsb = balances(first, last);
+  const auto tsb = loads.result();
   // Years of days over years of nights: each night's instant and local day are taken once, and
   // each day's window slides over the nights in time order. A window keeps the loader's order, as
   // a night's baseline sums and ties between equal durations depend on it.
   std::vector<qint64> instants(all.size());
   std::vector<QDate> localDays(all.size());
   std::vector<std::size_t> byTime(all.size());
+  // Nights share their days' midnights: a local date-time's instant depends only on its wall
+  // time and whether it is daylight-saving time, so each is converted once.
+  std::unordered_map<qint64, qint64> instantOfWallTime[2];
   for (std::size_t i = 0; i < all.size(); ++i) {
-    instants[i] = all[i].date.toMSecsSinceEpoch();
-    localDays[i] = all[i].date.toLocalTime().date();
+    const QDateTime& date = all[i].date;
+    if (date.timeSpec() == Qt::LocalTime && date.isValid()) {
+      const QDate wallDay = date.date();
+      const qint64 wall = wallDay.toJulianDay() * 86'400'000 + date.time().msecsSinceStartOfDay();
+      auto& known = instantOfWallTime[date.isDaylightTime() ? 1 : 0];
+      auto it = known.find(wall);
+      if (it == known.end()) it = known.emplace(wall, date.toMSecsSinceEpoch()).first;
+      instants[i] = it->second;
+      localDays[i] = wallDay;
+    } else {
+      instants[i] = date.toMSecsSinceEpoch();
+      localDays[i] = date.toLocalTime().date();
+    }
     byTime[i] = i;
   }
   std::stable_sort(byTime.begin(), byTime.end(), [&](std::size_t a, std::size_t b) { return instants[a] < instants[b]; });
   std::size_t begin = 0, end = 0;
   std::vector<std::size_t> inWindow;
-  std::vector<ReadinessSleep> window, others;
-  std::vector<const ReadinessSleep*> today;
+  // A day's other nights by reference, their figures in buffers kept from day to day.
+  std::vector<const ReadinessSleep*> others, today;
+  std::vector<double> hrvScratch, hrScratch;
+  if (midnights) midnights->clear();
+  out.reserve(static_cast<std::size_t>(first.daysTo(last) + 1));
   for (QDate d = first; d <= last; d = d.addDays(1)) {
     const qint64 midnight = d.startOfDay().toMSecsSinceEpoch();
+    if (midnights) midnights->push_back(midnight);
     const qint64 windowFrom = midnight - kWindowBackMs, windowTo = midnight + kWindowAheadMs;
     while (begin < byTime.size() && instants[byTime[begin]] < windowFrom) ++begin;
     if (end < begin) end = begin;
@@ -143,10 +188,11 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
     today.clear();
     for (std::size_t i : inWindow) {
       if (localDays[i] == d) today.push_back(&all[i]);
-      else others.push_back(all[i]);
+      else others.push_back(&all[i]);
     }
     ReadinessInputBundle bundle;
-    bundle.baselines = computeBaselines(others);
+    bundle.baselines =
+        baselinesOf(others, [](const ReadinessSleep* s) -> const ReadinessSleep& { return *s; }, hrvScratch, hrScratch);
     bundle.today = todayInputsOf(today);
     if (tsb) {
       const auto it = tsb->find(d);

@@ -41,7 +41,9 @@ class ReadinessDataSource {
   ReadinessInputBundle fetch(const QDateTime& day) const;
   // Every local calendar day from start's to end's, each as fetch would see its midnight, over
   // one sleep read and one training-load read.
-  std::vector<std::pair<QDate, ReadinessInputBundle>> fetchDays(const QDate& first, const QDate& last) const;
+  // `midnights`, when given, gets each day's local midnight in milliseconds since the epoch.
+  std::vector<std::pair<QDate, ReadinessInputBundle>> fetchDays(const QDate& first, const QDate& last,
+                                                                std::vector<qint64>* midnights = nullptr) const;
 
   static ReadinessBaselines computeBaselines(const std::vector<ReadinessSleep>& sleeps);
   static ReadinessDayInputs extractTodayInputs(const std::vector<ReadinessSleep>& sleeps, const QDate& day);

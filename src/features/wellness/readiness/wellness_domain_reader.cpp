@@ -48,12 +48,14 @@ core::QueryRows WellnessDomainReader::read(const core::DomainReadRequest& reques
     if (name == QLatin1String("wellness.readiness_tsb")) figure = Figure::tsb;
     keys.emplace_back(name.toStdString(), figure);
   }
-  const auto days = source_.fetchDays(first, last);
+  // Each day's midnight as the window's: its local start once, not again for the row.
+  std::vector<qint64> midnights;
+  const auto days = source_.fetchDays(first, last, &midnights);
   rows.reserve(days.size());
-  for (const auto& [day, bundle] : days) {
-    const ReadinessScore s = readinessFromBundle(bundle);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const ReadinessScore s = readinessFiguresFromBundle(days[i].second);
     Json row = Json::object();
-    row["date"] = core::dateTimeValue(DateTime::fromQDateTime(day.startOfDay()));
+    row["date"] = core::dateTimeValue(DateTime::fromMicroseconds(midnights[i] * 1000, false));
     for (const auto& [key, figure] : keys) {
       std::optional<int> factor;
       switch (figure) {
