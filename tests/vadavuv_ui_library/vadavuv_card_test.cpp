@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <QEnterEvent>
@@ -156,6 +157,35 @@ TEST(VadavuvProgressIndicator, ZeroOrNaNIsIndeterminate) {
   EXPECT_EQ(p.bar()->value(), p.bar()->maximum() / 2);
   p.setValue(std::nan(""));
   EXPECT_TRUE(p.isIndeterminate());
+}
+
+// A new value is drawn in the next frame with the caller's other changes: painting the window at
+// once, inside the caller's work, drew an import dialog twice for every progress report.
+TEST(VadavuvProgressIndicator, ANewValueIsDrawnInTheNextFrameNotAtOnce) {
+  QWidget window;
+  auto* p = new VadavuvProgressIndicator("Importing", 0.1, &window);
+  window.resize(300, 60);
+  p->setGeometry(0, 0, 300, 60);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int& n;
+    explicit PaintCounter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++n;
+      return false;
+    }
+  } counter(paints);
+  p->bar()->installEventFilter(&counter);
+  p->setValue(0.9);
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(p->bar()->value(), 900);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_GE(paints, 1);
+  p->bar()->removeEventFilter(&counter);
 }
 
 TEST(SportTypeIcon, GlyphsAndColours) {

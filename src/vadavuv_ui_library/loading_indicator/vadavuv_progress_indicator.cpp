@@ -39,8 +39,15 @@ void VadavuvProgressIndicator::setValue(double fraction) {
     bar_->setRange(0, 0);  // indeterminate
     return;
   }
+  const int value = int(std::lround(std::min(1.0, fraction) * 1000));
+  if (bar_->maximum() == 1000 && bar_->value() == value) return;
+  // The bar repaints its window at once on a visible change, in the middle of the caller's other
+  // changes and before their layout (a second paint of the whole dialog on every import report);
+  // with updates held it is drawn with them in the next frame.
+  bar_->setUpdatesEnabled(false);
   bar_->setRange(0, 1000);
-  bar_->setValue(int(std::lround(std::min(1.0, fraction) * 1000)));
+  bar_->setValue(value);
+  bar_->setUpdatesEnabled(true);
 }
 
 bool VadavuvProgressIndicator::isIndeterminate() const { return bar_->maximum() == 0; }
