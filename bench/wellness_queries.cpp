@@ -33,6 +33,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <algorithm>
@@ -264,6 +266,14 @@ void routePolarChunk(test::FakeHttpServer& server, const QDate& last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "--repeat-stress N" and "--repeat-all-time N" run the stress and sensing query or the
+  // "All time" readiness N more times (identical loops to profile); the figures stay those of
+  // the usual runs.
+  int repeatStress = 0, repeatAllTime = 0;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--repeat-stress") == 0) repeatStress = std::max(0, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--repeat-all-time") == 0) repeatAllTime = std::max(0, std::atoi(argv[i + 1]));
+  }
   // As the application does at its start.
   pinProcessTimeZone();
   QCoreApplication app(argc, argv);
@@ -319,6 +329,11 @@ int main(int argc, char** argv) {
     printFigure("stress and sensing metrics, a year (median of 7)", runs[runs.size() / 2], 30);
     std::printf("  (%zu rows; first run %lld ms, worst %lld ms)\n", r.rows.size(), static_cast<long long>(first),
                 static_cast<long long>(runs.back()));
+    if (repeatStress > 0) {
+      timer.start();
+      for (int i = 0; i < repeatStress; ++i) r = engine.query(stressAndSensing, year);
+      std::printf("  (%d more runs: %lld ms)\n", repeatStress, static_cast<long long>(timer.elapsed()));
+    }
   }
 
   {
@@ -332,6 +347,11 @@ int main(int argc, char** argv) {
     const auto all = allTimeEngine.query(wellness::readinessMetricNames(), allTime);
     printFigure("readiness over \"All time\" (20 years, Oura and Polar nights)", timer.elapsed(), 150);
     std::printf("  (%zu rows)\n", all.rows.size());
+    if (repeatAllTime > 0) {
+      timer.start();
+      for (int i = 0; i < repeatAllTime; ++i) allTimeEngine.query(wellness::readinessMetricNames(), allTime);
+      std::printf("  (%d more runs: %lld ms)\n", repeatAllTime, static_cast<long long>(timer.elapsed()));
+    }
   }
 
   timer.start();

@@ -254,5 +254,36 @@ TEST_F(StressReadsTest, EngineRowsAreTheRecordsMapFormsOnDaylightSavingDaysAndBe
     EXPECT_EQ(started[i]["stress.start_time"], core::dateTimeValue(DateTime::fromQDateTime(records[i].date))) << i;
 }
 
+// The engine's rows are put newest first after the read, not by SQLite: days that share a date
+// keep the table's order, as the records' query gives them.
+TEST_F(StressReadsTest, EngineRowsOfOneDateKeepTheRecordsOrder) {
+  const int days[] = {4, 2, 4, 3, 2, 4};
+  for (int i = 0; i < 6; ++i) {
+    OuraStressEntity oura = ouraStress(day(days[i]));
+    oura.id += QString::number(i);
+    oura.stressHigh = 100 * i;
+    database_->insert(OuraStressEntity::table(), oura.toColumns());
+    PolarCardioLoadEntity polar = polarLoad(day(days[5 - i]));
+    polar.id += QString::number(i);
+    polar.cardioLoad = 10 * i;
+    database_->insert(PolarCardioLoadEntity::table(), polar.toColumns());
+  }
+  const auto records = getStressForRange(*database_, day(1), day(5));
+  StressDomainReader reader(*database_);
+  core::DomainReadRequest request;
+  request.start = day(1);
+  request.end = day(5);
+  request.requestedNames = request.variables = QStringList{"stress.stress_high", "stress.cardio_load"};
+  const auto rows = reader.read(request);
+  ASSERT_EQ(rows.size(), 12u);
+  ASSERT_EQ(records.size(), 12u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]["stress.id"], records[i].id.toStdString()) << i;
+    EXPECT_EQ(rows[i]["stress.date"], core::dateTimeValue(DateTime::fromQDateTime(records[i].date))) << i;
+  }
+  EXPECT_EQ(rows[0]["stress.id"], "o-2024-05-04T00:00:000");
+  EXPECT_EQ(rows[2]["stress.id"], "o-2024-05-04T00:00:005");
+}
+
 }  // namespace
 }  // namespace vadavuv::stress

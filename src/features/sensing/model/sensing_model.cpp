@@ -63,13 +63,31 @@ Json SensingModel::toMapDomainPrefixed() const {
   return toMapDomainPrefixed(date.toMSecsSinceEpoch(), timestamp.toMSecsSinceEpoch());
 }
 
+namespace {
+
+// The prefixed keys in the order putSensingEntries gives them, built once: a year's rows would
+// build each of them again, growing "sensing." into the key.
+const std::vector<std::string>& prefixedSensingKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> out;
+    putSensingEntries(SensingModel{}, [&out](const char* key, const Json&) { out.push_back(std::string("sensing.") + key); },
+                      Json(), Json());
+    return out;
+  }();
+  return keys;
+}
+
+}  // namespace
+
 Json SensingModel::toMapDomainPrefixed(Json dateValue, Json timestampValue) const {
+  const auto& keys = prefixedSensingKeys();
   Json out = Json::object();
   auto& entries = sensingEntries(out);
-  entries.reserve(21);  // and the provider the reader adds, and the day the day merge adds
+  entries.reserve(keys.size() + 3);  // and the provider the reader adds, and the day the day merge adds
   entries.emplace_back("domainType", "sensing");
+  std::size_t at = 0;
   putSensingEntries(
-      *this, [&entries](const char* key, Json value) { entries.emplace_back(std::string("sensing.") + key, std::move(value)); },
+      *this, [&entries, &keys, &at](const char*, Json value) { entries.emplace_back(keys[at++], std::move(value)); },
       std::move(dateValue), std::move(timestampValue));
   return out;
 }

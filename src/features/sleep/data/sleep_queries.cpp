@@ -2,6 +2,7 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
+#include "data/table/database_error.h"
 #include "features/sleep/model/sleep_mappers.h"
 #include "utils/json_reader.h"
 #include "utils/time_utils.h"
@@ -185,10 +186,28 @@ std::optional<QDateTime> plainDayText(const QString& text) {
   return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
-// A figures row whose calendar day reads as a date, or none (named in the log, as a night
-// that cannot be mapped is).
+// The figures' columns by their place in the select, as readField reads them by name (a NOT
+// NULL column that is NULL throws the same error), without a name search per field.
+template <class Trait>
+std::optional<typename Trait::Cpp> nullableField(const db::Row& row, std::size_t at) {
+  const db::SqlValue& v = row.values()[at];
+  if (db::isNull(v)) return std::nullopt;
+  return Trait::fromSql(v);
+}
+
+template <class Trait>
+typename Trait::Cpp requiredField(const db::Row& row, std::size_t at, const char* table, const char* column) {
+  const db::SqlValue& v = row.values()[at];
+  if (db::isNull(v))
+    throw db::DatabaseException(QStringLiteral("Missing value for the NOT NULL column %1 of %2")
+                                    .arg(QLatin1String(column), QLatin1String(table)));
+  return Trait::fromSql(v);
+}
+
+// A figures row whose calendar day (its first column) reads as a date, or none (named in the
+// log, as a night that cannot be mapped is).
 std::optional<QDateTime> figuresDay(const db::Row& row, const char* table, const char* column, DayTexts& days) {
-  const QString text = db::readField<db::Text, db::NotNull>(row, {}, table, column);
+  const QString text = requiredField<db::Text>(row, 0, table, column);
   auto known = days.constFind(text);
   if (known == days.cend()) {
     auto day = plainDayText(text);
@@ -200,22 +219,13 @@ std::optional<QDateTime> figuresDay(const db::Row& row, const char* table, const
   return std::nullopt;
 }
 
-template <class Trait>
-auto nullableField(const db::Row& row, const char* table, const char* column) {
-  return db::readField<Trait, db::Nullable>(row, {}, table, column);
-}
-
-template <class Trait>
-auto requiredField(const db::Row& row, const char* table, const char* column) {
-  return db::readField<Trait, db::NotNull>(row, {}, table, column);
-}
-
 // A stored date-time column's instant in milliseconds from its seconds, as its local QDateTime
 // gives it, without converting that back; seconds outside 1970 to 2100 ask the QDateTime.
 bool plainSeconds(qint64 seconds) { return seconds >= 0 && seconds < 4'102'444'800; }  // 1970 to 2100
 
-qint64 storedMilliseconds(const db::Row& row, const char* table, const char* column, const QDateTime& read) {
-  const qint64 seconds = requiredField<db::Integer>(row, table, column);
+qint64 storedMilliseconds(const db::Row& row, std::size_t at, const char* table, const char* column,
+                          const QDateTime& read) {
+  const qint64 seconds = requiredField<db::Integer>(row, at, table, column);
   return plainSeconds(seconds) ? seconds * 1000 : read.toMSecsSinceEpoch();
 }
 
@@ -242,12 +252,12 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
     for (const db::Row& row : rows) {
       const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
-      const QDateTime endTime = requiredField<db::DateTime>(row, t, "bedtime_end");
-      out.push_back({*day, endTime, requiredField<db::Integer>(row, t, "total_sleep_duration"),
-                     nullableField<db::Integer>(row, t, "sleep_score"),
-                     nullableField<db::Integer>(row, t, "average_hrv").value_or(0),
-                     static_cast<qint64>(std::trunc(requiredField<db::Real>(row, t, "average_heart_rate")))});
-      endKeys.push_back(storedMilliseconds(row, t, "bedtime_end", endTime));
+      const QDateTime endTime = requiredField<db::DateTime>(row, 1, t, "bedtime_end");
+      out.push_back({*day, endTime, requiredField<db::Integer>(row, 2, t, "total_sleep_duration"),
+                     nullableField<db::Integer>(row, 3),
+                     nullableField<db::Integer>(row, 4).value_or(0),
+                     static_cast<qint64>(std::trunc(requiredField<db::Real>(row, 5, t, "average_heart_rate")))});
+      endKeys.push_back(storedMilliseconds(row, 1, t, "bedtime_end", endTime));
     }
   }
   {
@@ -259,14 +269,14 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
     for (const db::Row& row : rows) {
       const auto day = figuresDay(row, t, "date", days);
       if (!day) continue;
-      const QDateTime from = requiredField<db::DateTime>(row, t, "start_time");
-      const QDateTime to = requiredField<db::DateTime>(row, t, "end_time");
-      const qint64 fromSeconds = requiredField<db::Integer>(row, t, "start_time");
-      const qint64 toSeconds = requiredField<db::Integer>(row, t, "end_time");
+      const QDateTime from = requiredField<db::DateTime>(row, 1, t, "start_time");
+      const QDateTime to = requiredField<db::DateTime>(row, 2, t, "end_time");
+      const qint64 fromSeconds = requiredField<db::Integer>(row, 1, t, "start_time");
+      const qint64 toSeconds = requiredField<db::Integer>(row, 2, t, "end_time");
       const bool plain = plainSeconds(fromSeconds) && plainSeconds(toSeconds);
-      out.push_back({*day, to, plain ? toSeconds - fromSeconds : from.secsTo(to), requiredField<db::Integer>(row, t, "sleep_score"),
-                     nullableField<db::Integer>(row, t, "hrv_avg").value_or(0),
-                     nullableField<db::Integer>(row, t, "heart_rate_avg").value_or(0)});
+      out.push_back({*day, to, plain ? toSeconds - fromSeconds : from.secsTo(to), requiredField<db::Integer>(row, 3, t, "sleep_score"),
+                     nullableField<db::Integer>(row, 4).value_or(0),
+                     nullableField<db::Integer>(row, 5).value_or(0)});
       endKeys.push_back(plainSeconds(toSeconds) ? toSeconds * 1000 : to.toMSecsSinceEpoch());
     }
   }
@@ -281,7 +291,7 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
     });
     for (const db::Row& row : rows) {
       // The night's mapper refuses a stored health document that is no JSON object.
-      if (const auto json = nullableField<db::Text>(row, t, "health_data_json")) {
+      if (const auto json = nullableField<db::Text>(row, 5)) {
         auto read = readJson(json->toStdString());
         if (read.isFailure() || !read.value().is_object()) {
           getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"),
@@ -291,11 +301,11 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
       }
       const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
-      const QDateTime endTime = requiredField<db::DateTime>(row, t, "bedtime_end");
-      out.push_back({*day, endTime, requiredField<db::Integer>(row, t, "total_sleep_duration") * 60, std::nullopt,
-                     nullableField<db::Integer>(row, t, "hrv_avg").value_or(0),
-                     nullableField<db::Integer>(row, t, "heart_rate_avg").value_or(0)});
-      endKeys.push_back(storedMilliseconds(row, t, "bedtime_end", endTime));
+      const QDateTime endTime = requiredField<db::DateTime>(row, 1, t, "bedtime_end");
+      out.push_back({*day, endTime, requiredField<db::Integer>(row, 2, t, "total_sleep_duration") * 60, std::nullopt,
+                     nullableField<db::Integer>(row, 3).value_or(0),
+                     nullableField<db::Integer>(row, 4).value_or(0)});
+      endKeys.push_back(storedMilliseconds(row, 1, t, "bedtime_end", endTime));
     }
   }
   {
@@ -308,11 +318,11 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
       const auto day = figuresDay(row, t, "calendar_date", days);
       if (!day) continue;
       // Without stored samples a Garmin night has no heart-rate series to average.
-      const QDateTime endTime = requiredField<db::DateTime>(row, t, "end_time");
-      out.push_back({*day, endTime, requiredField<db::Integer>(row, t, "duration_in_seconds"),
-                     nullableField<db::Integer>(row, t, "sleep_score"),
-                     nullableField<db::Integer>(row, t, "hrv_average").value_or(0), 0});
-      endKeys.push_back(storedMilliseconds(row, t, "end_time", endTime));
+      const QDateTime endTime = requiredField<db::DateTime>(row, 1, t, "end_time");
+      out.push_back({*day, endTime, requiredField<db::Integer>(row, 2, t, "duration_in_seconds"),
+                     nullableField<db::Integer>(row, 3),
+                     nullableField<db::Integer>(row, 4).value_or(0), 0});
+      endKeys.push_back(storedMilliseconds(row, 1, t, "end_time", endTime));
     }
   }
   std::vector<std::pair<qint64, std::size_t>> keys;

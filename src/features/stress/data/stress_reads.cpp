@@ -344,12 +344,28 @@ Json storedDateValue(const db::SqlValue& stored) {
 }
 
 // A provider's days newest first (ties in the table's order, as the entity queries), the asked
-// columns by position.
+// columns by position, "date" second. Put in order here, not by SQLite's sorter: its buffers
+// cost more than the rows' sort, and SQLite keeps ties in the table's order as this does.
 std::vector<db::Row> stressColumnsBetween(db::Database& database, const QString& table, const QString& columns,
                                           const QDateTime& start, const QDateTime& end) {
-  return database.select(QStringLiteral("SELECT %1 FROM %2 WHERE date >= ? AND date <= ? ORDER BY date DESC").arg(columns, table),
-                         {db::DateTime::toSql(start), db::DateTime::toSql(end)});
+  auto rows = database.select(QStringLiteral("SELECT %1 FROM %2 WHERE date >= ? AND date <= ?").arg(columns, table),
+                              {db::DateTime::toSql(start), db::DateTime::toSql(end)});
+  std::vector<std::pair<double, std::size_t>> order;
+  order.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    // Only numbers pass the range's bounds; seconds since the epoch are exact as doubles.
+    const db::SqlValue& date = rows[i].values()[1];
+    order.emplace_back(std::holds_alternative<double>(date) ? std::get<double>(date)
+                                                            : static_cast<double>(db::Integer::fromSql(date)),
+                       i);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<db::Row> sorted;
+  sorted.reserve(rows.size());
+  for (const auto& [key, at] : order) sorted.push_back(std::move(rows[at]));
+  return sorted;
 }
+
 
 Json stressOptional(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
 

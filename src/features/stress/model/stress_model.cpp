@@ -62,13 +62,30 @@ Json StressModel::toMap() const {
 
 Json StressModel::toMapDomainPrefixed() const { return toMapDomainPrefixed(date.toMSecsSinceEpoch()); }
 
+namespace {
+
+// The prefixed keys in the order putStressEntries gives them, built once: a year's rows would
+// build each of them again, growing "stress." into the key.
+const std::vector<std::string>& prefixedStressKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> out;
+    putStressEntries(StressModel{}, [&out](const char* key, const Json&) { out.push_back(std::string("stress.") + key); }, Json());
+    return out;
+  }();
+  return keys;
+}
+
+}  // namespace
+
 Json StressModel::toMapDomainPrefixed(Json dateValue) const {
+  const auto& keys = prefixedStressKeys();
   Json out = Json::object();
   auto& entries = stressEntries(out);
-  entries.reserve(20);  // and the day the day merge adds
+  entries.reserve(keys.size() + 2);  // and the day the day merge adds
   entries.emplace_back("domainType", "stress");
+  std::size_t at = 0;
   putStressEntries(
-      *this, [&entries](const char* key, Json value) { entries.emplace_back(std::string("stress.") + key, std::move(value)); },
+      *this, [&entries, &keys, &at](const char*, Json value) { entries.emplace_back(keys[at++], std::move(value)); },
       std::move(dateValue));
   return out;
 }
