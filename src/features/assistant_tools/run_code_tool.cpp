@@ -213,8 +213,13 @@ assistant::AsyncAgentTool runCodeTool(const assistant::MCP* mcp, RunCodeLimits l
         const bool limit = r.failure == scripting::ScriptFailure::outOfMemory || r.failure == scripting::ScriptFailure::timedOut;
         const QString message = limit ? limitText(r, limits) : r.error;
         getLogger().error(QStringLiteral("Error executing sandboxed code"), message);
-        StructuredError report = limit ? StructuredError{ExecutionErrorType::runtimeError, message}
-                                       : ErrorParser::parseException(message, r.traceback, code, r.compileError);
+        StructuredError report;
+        if (limit) {
+          report.type = ExecutionErrorType::runtimeError;
+          report.message = message;
+        } else {
+          report = ErrorParser::parseException(message, r.traceback, code, r.compileError);
+        }
         if (limit) {
           static const QRegularExpression inMain(QStringLiteral("main:(\\d+):"));
           if (const auto m = inMain.match(r.traceback); m.hasMatch()) {

@@ -165,8 +165,10 @@ WidgetControllerPtr kindBasicCalendarController(const DashboardWidgetServices& s
   if (!database) return nullptr;
   BasicCalendarSources sources;
   // Distances in metres whatever the athlete's units: no athlete settings are passed.
+  training::TrainingServices analyticalOnly;
+  analyticalOnly.analytical = kindLookUp(services.analyticalStore);
   auto reader = std::make_shared<training::TrainingRangeMapReader>(
-      training::getTrainingSessionsForRangeMap(*database, training::TrainingServices{kindLookUp(services.analyticalStore)}));
+      training::getTrainingSessionsForRangeMap(*database, analyticalOnly));
   sources.trainingRows = [reader, database](const QDateTime& start, const QDateTime& end) {
     training::RangeMapOptions options;
     options.variables = QStringList{"training.id",       "training.type",     "training.start_time",
