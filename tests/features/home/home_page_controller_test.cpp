@@ -254,6 +254,24 @@ TEST_F(HomePageControllerTest, AReloadInEditModeKeepsTheUnsavedEdits) {
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
 }
 
+// A widget placed outside edit mode while a reload reads the files (the one after a sign-in) is
+// not replaced by what the files held before it.
+TEST_F(HomePageControllerTest, AWidgetPlacedDuringAReloadIsKept) {
+  store("default", {widget("a", 0, 0)});
+  offUiThread = true;
+  auto& c = start();
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.isLoading(); }));
+  c.loadDashboards();
+  // The read's answer waits in the queue of this thread until the events are processed.
+  c.addWidget(widget("b", 4, 0));
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.isLoading(); }));
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"})) << "the reload dropped the placed widget";
+  // A later reload with no change in between reads the files again.
+  c.loadDashboards();
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.isLoading(); }));
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a"}));
+}
+
 TEST_F(HomePageControllerTest, AddingAnExistingIdUpdatesInPlaceAndTellsItsController) {
   store("default", {widget("a", 0, 0), widget("b", 4, 0)});
   auto& c = start();

@@ -101,6 +101,7 @@ void HomePageController::loadDashboards(bool preserveEditMode) {
     return;
   }
   isLoadingDashboards_ = true;
+  widgetEditsAtLoad_ = widgetEdits_;
   isLoading.set(true);
   // One read of the folder per load: the synchronisation use case reads every file once, and the
   // names and the selected dashboard come from that read.
@@ -143,9 +144,10 @@ void HomePageController::loadDashboards(bool preserveEditMode) {
 
 void HomePageController::finishLoading(DashboardsRead read) {
   for (const QString& notice : read.notices) raiseNotice(QStringLiteral("Dashboards"), notice);
-  // A reload while the user edits (the one after a sign-in, a refresh) keeps the working copy:
-  // replacing it with the stored dashboard lost every change not saved yet.
-  const bool keepWorkingCopy = isEditMode() && selectedDashboard();
+  // A reload while the user edits (the one after a sign-in, a refresh), or one whose read began
+  // before a widget was placed, keeps the working copy: replacing it with what the files held
+  // lost every change not saved yet, or not yet saved when they were read.
+  const bool keepWorkingCopy = (isEditMode() || widgetEdits_ != widgetEditsAtLoad_) && selectedDashboard();
   if (read.error) {
     getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
     raiseNotice(QStringLiteral("Dashboards"), *read.error);
@@ -367,6 +369,7 @@ bool HomePageController::usesMobileGridListLayout() const {
 
 void HomePageController::setWidgets(Widgets widgets) {
   if (!selectedDashboard()) return;
+  ++widgetEdits_;
   selectedDashboard.set(selectedDashboard()->copyWith({.widgets = std::move(widgets)}));
 }
 

@@ -206,6 +206,9 @@ class HomePageController : public QObject, public ServiceLifecycle {
 
   HomePageServices services_;
   bool isLoadingDashboards_ = false;
+  // Changes to the selected dashboard's widgets, and their count when the running load began.
+  int widgetEdits_ = 0;
+  int widgetEditsAtLoad_ = 0;
   std::optional<bool> lastSignedIn_;
   QTimer* authTimer_ = nullptr;
   QPointer<QScrollArea> scrollArea_;
