@@ -1,5 +1,6 @@
 #include "features/sensing/data/sensing_reads.h"
 
+#include "core/stored_day_rows.h"
 #include "data/table/database.h"
 #include "features/sensing/data/intervals_sensing_table.h"
 
@@ -82,15 +83,6 @@ bool sensingNameAsked(const core::DomainReadRequest& request, const char* name) 
   return false;
 }
 
-// A stored date-time as the engine's local value, straight from its seconds: the same instant as
-// the column's local QDateTime, without a time-zone conversion to it and one back per row.
-// Seconds outside 1970 to 2100 take the QDateTime's own way.
-Json storedDateValue(const db::SqlValue& stored) {
-  constexpr qint64 kLastSecond = 4'102'444'800;  // 2100-01-01
-  const qint64 seconds = db::Integer::fromSql(stored);
-  if (seconds >= 0 && seconds < kLastSecond) return core::dateTimeValue(DateTime::fromMicroseconds(seconds * 1'000'000, false));
-  return core::dateTimeValue(DateTime::fromQDateTime(db::DateTime::fromSql(stored)));
-}
 
 std::optional<double> storedReal(const db::SqlValue& v) {
   if (db::isNull(v)) return std::nullopt;
@@ -107,28 +99,6 @@ std::optional<QString> storedText(const db::SqlValue& v) {
   return db::Text::fromSql(v);
 }
 
-// A provider's records newest first (ties in the table's order, as the entity queries), the
-// asked columns by position, "date" first. Put in order here, not by SQLite's sorter: its
-// buffers cost more than the rows' sort, and SQLite keeps ties in the table's order as this does.
-std::vector<db::Row> sensingColumnsBetween(db::Database& database, const QString& table, const QString& columns,
-                                           const QDateTime& start, const QDateTime& end) {
-  auto rows = database.select(QStringLiteral("SELECT %1 FROM %2 WHERE date >= ? AND date <= ?").arg(columns, table),
-                              {db::DateTime::toSql(start), db::DateTime::toSql(end)});
-  std::vector<std::pair<double, std::size_t>> order;
-  order.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    // Only numbers pass the range's bounds; seconds since the epoch are exact as doubles.
-    const db::SqlValue& date = rows[i].values()[0];
-    order.emplace_back(std::holds_alternative<double>(date) ? std::get<double>(date)
-                                                            : static_cast<double>(db::Integer::fromSql(date)),
-                       i);
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<db::Row> sorted;
-  sorted.reserve(rows.size());
-  for (const auto& [key, at] : order) sorted.push_back(std::move(rows[at]));
-  return sorted;
-}
 
 
 // The record's row with its times given; which provider measured it, so a provider's values can
@@ -147,31 +117,31 @@ core::QueryRows SensingDomainReader::read(const core::DomainReadRequest& request
   core::QueryRows rows;
   // The records' fields as the entity readers give them, read by position, each time once.
   for (const db::Row& stored :
-       sensingColumnsBetween(database_, OuraSensingEntity::table().name,
+       core::storedRowsNewestFirst(database_, OuraSensingEntity::table().name,
                              QStringLiteral("date, timestamp, cardiovascular_age, vo2_max, spo2_percentage, "
                                             "breathing_disturbance_index"),
-                             request.start, request.end)) {
+                             0, request.start, request.end)) {
     const auto& v = stored.values();
     SensingModel m;
     m.cardiovascularAge = storedReal(v[2]);
     m.vo2Max = storedReal(v[3]);
     m.spo2Percentage = storedReal(v[4]);
     m.breathingDisturbanceIndex = storedReal(v[5]);
-    Json date = storedDateValue(v[0]);
-    Json timestamp = db::isNull(v[1]) ? date : storedDateValue(v[1]);
+    Json date = core::storedDateValue(v[0]);
+    Json timestamp = db::isNull(v[1]) ? date : core::storedDateValue(v[1]);
     rows.push_back(sensingRow(m, std::move(date), std::move(timestamp), "oura"));
   }
   // Polar's altitude is offered by name but is not part of the record.
   const bool altitude = sensingNameAsked(request, "sensing.altitude_meters");
   for (const db::Row& stored :
-       sensingColumnsBetween(database_, PolarSensingEntity::table().name,
+       core::storedRowsNewestFirst(database_, PolarSensingEntity::table().name,
                              QStringLiteral("date, start_time, temperature_celsius, recording_time_delta_milliseconds, "
                                             "sleep_time_skin_temperature_celsius, deviation_from_baseline_celsius, "
                                             "test_status, blood_oxygen_percent, spo2_class, "
                                             "spo2_value_deviation_from_baseline, spo2_quality_average_percent, "
                                             "average_heart_rate_bpm, heart_rate_variability_ms, "
                                             "spo2_hrv_deviation_from_baseline, altitude_meters"),
-                             request.start, request.end)) {
+                             0, request.start, request.end)) {
     const auto& v = stored.values();
     SensingModel m;
     m.bloodOxygenPercent = storedInteger(v[7]);
@@ -187,8 +157,8 @@ core::QueryRows SensingDomainReader::read(const core::DomainReadRequest& request
     m.averageHeartRateBpm = storedInteger(v[11]);
     m.heartRateVariabilityMs = storedInteger(v[12]);
     m.spo2HrvDeviationFromBaseline = storedText(v[13]);
-    Json date = storedDateValue(v[0]);
-    Json timestamp = db::isNull(v[1]) ? date : storedDateValue(v[1]);
+    Json date = core::storedDateValue(v[0]);
+    Json timestamp = db::isNull(v[1]) ? date : core::storedDateValue(v[1]);
     Json row = sensingRow(m, std::move(date), std::move(timestamp), "polar");
     if (altitude) {
       const auto meters = storedInteger(v[14]);

@@ -1,5 +1,6 @@
 #include "features/stress/data/stress_reads.h"
 
+#include "core/stored_day_rows.h"
 #include "data/table/database.h"
 #include "features/stress/data/intervals_stress_table.h"
 #include "utils/json_reader.h"
@@ -333,38 +334,7 @@ bool stressAnyAsked(const core::DomainReadRequest& request, std::initializer_lis
   return false;
 }
 
-// A stored date-time as the engine's local value, straight from its seconds: the same instant as
-// the column's local QDateTime, without a time-zone conversion to it and one back per row.
-// Seconds outside 1970 to 2100 take the QDateTime's own way.
-Json storedDateValue(const db::SqlValue& stored) {
-  constexpr qint64 kLastSecond = 4'102'444'800;  // 2100-01-01
-  const qint64 seconds = db::Integer::fromSql(stored);
-  if (seconds >= 0 && seconds < kLastSecond) return core::dateTimeValue(DateTime::fromMicroseconds(seconds * 1'000'000, false));
-  return core::dateTimeValue(DateTime::fromQDateTime(db::DateTime::fromSql(stored)));
-}
 
-// A provider's days newest first (ties in the table's order, as the entity queries), the asked
-// columns by position, "date" second. Put in order here, not by SQLite's sorter: its buffers
-// cost more than the rows' sort, and SQLite keeps ties in the table's order as this does.
-std::vector<db::Row> stressColumnsBetween(db::Database& database, const QString& table, const QString& columns,
-                                          const QDateTime& start, const QDateTime& end) {
-  auto rows = database.select(QStringLiteral("SELECT %1 FROM %2 WHERE date >= ? AND date <= ?").arg(columns, table),
-                              {db::DateTime::toSql(start), db::DateTime::toSql(end)});
-  std::vector<std::pair<double, std::size_t>> order;
-  order.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    // Only numbers pass the range's bounds; seconds since the epoch are exact as doubles.
-    const db::SqlValue& date = rows[i].values()[1];
-    order.emplace_back(std::holds_alternative<double>(date) ? std::get<double>(date)
-                                                            : static_cast<double>(db::Integer::fromSql(date)),
-                       i);
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<db::Row> sorted;
-  sorted.reserve(rows.size());
-  for (const auto& [key, at] : order) sorted.push_back(std::move(rows[at]));
-  return sorted;
-}
 
 
 Json stressOptional(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
@@ -384,10 +354,10 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
   core::QueryRows rows;
   // The records' fields as the entity readers give them, read by position, each date once.
   for (const db::Row& stored :
-       stressColumnsBetween(database_, OuraStressEntity::table().name,
+       core::storedRowsNewestFirst(database_, OuraStressEntity::table().name,
                             QStringLiteral("id, date, stress_high, recovery_high, day_summary, level, stress, "
                                            "contributor_sleep_recovery, contributor_daytime_recovery"),
-                            request.start, request.end)) {
+                            1, request.start, request.end)) {
     const auto& v = stored.values();
     StressModel m;
     m.id = db::Text::fromSql(v[0]);
@@ -396,7 +366,7 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
     m.daySummary = db::Text::fromSql(v[4]);
     m.integration = QStringLiteral("oura");
     m.resilienceLevel = db::Text::fromSql(v[5]);
-    Json row = m.toMapDomainPrefixed(storedDateValue(v[1]));
+    Json row = m.toMapDomainPrefixed(core::storedDateValue(v[1]));
     if (ouraColumns) {
       row["stress.stress"] = db::Real::fromSql(v[6]);
       row["stress.contributor_sleep_recovery"] = db::Real::fromSql(v[7]);
@@ -405,10 +375,10 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
     rows.push_back(std::move(row));
   }
   for (const db::Row& stored :
-       stressColumnsBetween(database_, PolarCardioLoadEntity::table().name,
+       core::storedRowsNewestFirst(database_, PolarCardioLoadEntity::table().name,
                             QStringLiteral("id, date, cardio_load, strain, tolerance, cardio_load_ratio, very_low_level, "
                                            "low_level, medium_level, high_level, very_high_level, cardio_load_status"),
-                            request.start, request.end)) {
+                            1, request.start, request.end)) {
     const auto& v = stored.values();
     StressModel m;
     m.id = db::Text::fromSql(v[0]);
@@ -423,14 +393,14 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
     m.highLevel = db::Real::fromSql(v[9]);
     m.veryHighLevel = db::Real::fromSql(v[10]);
     m.cardioLoadStatus = db::Text::fromSql(v[11]);
-    rows.push_back(m.toMapDomainPrefixed(storedDateValue(v[1])));
+    rows.push_back(m.toMapDomainPrefixed(core::storedDateValue(v[1])));
   }
   for (const auto& r : garminStressDaysBetween(database_, request.start, request.end)) {
     const StressModel m =
         stressFromGarminLevels(r.id, QDateTime(), garminLevelSeconds(std::string_view(r.levels.constData(), r.levels.size())));
-    Json row = m.toMapDomainPrefixed(storedDateValue(r.date));
+    Json row = m.toMapDomainPrefixed(core::storedDateValue(r.date));
     if (garminColumns) {
-      row["stress.start_time"] = storedDateValue(r.startTime);
+      row["stress.start_time"] = core::storedDateValue(r.startTime);
       row["stress.start_time_offset_in_seconds"] = r.startTimeOffsetInSeconds;
     }
     rows.push_back(std::move(row));
