@@ -6,7 +6,11 @@
 #include <QHashFunctions>
 #include <QTimeZone>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace vadavuv {
 
@@ -51,6 +55,45 @@ QString format(qint64 us, bool utc, QChar separator, DateTime::YearForm form) {
   return text;
 }
 
+// Qt works a local midnight out with several calls into the C library's zone rules, some
+// thousands of instructions; a year's rows ask for the same few hundred days again and again.
+// Each thread keeps the days it has worked out under the zone TZ names, as the C library keeps
+// its rules until TZ changes: a new TZ (a test's zone) starts afresh.
+class LocalMidnights {
+ public:
+  std::optional<qint64> find(qint64 julianDay) {
+    checkZone();
+    const auto it = ms_.find(julianDay);
+    if (it == ms_.end()) return std::nullopt;
+    return it->second;
+  }
+  void keep(qint64 julianDay, qint64 ms) {
+    if (ms_.size() >= kMostDays) ms_.clear();
+    ms_.emplace(julianDay, ms);
+  }
+
+ private:
+  static constexpr std::size_t kMostDays = 100'000;  // some 270 years of days
+
+  void checkZone() {
+    const char* tz = std::getenv("TZ");
+    const bool set = tz != nullptr;
+    if (set == zoneSet_ && (!set || std::strcmp(tz, zone_.c_str()) == 0)) return;
+    zoneSet_ = set;
+    zone_ = set ? tz : "";
+    ms_.clear();
+  }
+
+  bool zoneSet_ = false;
+  std::string zone_;
+  std::unordered_map<qint64, qint64> ms_;
+};
+
+LocalMidnights& localMidnights() {
+  thread_local LocalMidnights midnights;
+  return midnights;
+}
+
 }  // namespace
 
 std::optional<DateTime> DateTime::tryFromMilliseconds(qint64 ms, bool isUtc) {
@@ -65,9 +108,14 @@ DateTime DateTime::fromQDateTime(const QDateTime& value) {
 DateTime DateTime::now() { return DateTime(QDateTime::currentMSecsSinceEpoch() * 1000, false); }
 
 DateTime DateTime::localMidnight(int year, int month, int day) {
+  const QDate date(year, month, day);
+  if (!date.isValid()) return DateTime(date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch() * 1000, false);
+  auto& known = localMidnights();
+  if (const auto ms = known.find(date.toJulianDay())) return DateTime(*ms * 1000, false);
   // Qt's own day start: a day that begins in a daylight-saving gap starts at the gap's end.
-  const QDateTime q = QDate(year, month, day).startOfDay(Qt::LocalTime);
-  return DateTime(q.toMSecsSinceEpoch() * 1000, false);
+  const qint64 ms = date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+  known.keep(date.toJulianDay(), ms);
+  return DateTime(ms * 1000, false);
 }
 
 QDateTime DateTime::toQDateTime() const { return toQt(us_, utc_); }

@@ -1,8 +1,12 @@
 #include "utils/date_time.h"
 
+#include "support/local_time.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace vadavuv {
 namespace {
@@ -80,6 +84,32 @@ TEST(DateTime, StrictParseRefusesLooseTexts) {
     EXPECT_FALSE(DateTime::tryParse(QString::fromLatin1(text)));
   }
   EXPECT_TRUE(DateTime::tryParse(QStringLiteral("2025-03-01T10:00 Z")));
+}
+
+// Midnights are kept once worked out; a zone change must not hand out the last zone's, and a
+// day that starts in a daylight-saving gap starts where Qt says (Santiago's 8 September 2024
+// begins at 01:00).
+TEST(DateTime, LocalMidnightsFollowTheZoneTheyAreAskedIn) {
+  const auto midnight = [](int y, int m, int d) { return DateTime::localMidnight(y, m, d).microseconds() / 1000; };
+  const auto qtMidnight = [](int y, int m, int d) { return QDate(y, m, d).startOfDay(Qt::LocalTime).toMSecsSinceEpoch(); };
+  const int days[][3] = {{2024, 9, 8}, {2024, 3, 31}, {2024, 10, 27}, {1969, 12, 31}, {2024, 2, 29}};
+  for (const char* zone : {"Europe/Helsinki", "America/Santiago", "UTC", "Europe/Helsinki"}) {
+    ScopedTimeZone tz(zone);
+    for (const auto& d : days) {
+      EXPECT_EQ(midnight(d[0], d[1], d[2]), qtMidnight(d[0], d[1], d[2])) << zone << " " << d[0] << "-" << d[1] << "-" << d[2];
+      EXPECT_EQ(midnight(d[0], d[1], d[2]), qtMidnight(d[0], d[1], d[2])) << zone << " asked again";
+    }
+    // Another thread keeps its own days under the same zone.
+    qint64 other = 0;
+    std::thread([&] { other = midnight(2024, 9, 8); }).join();
+    EXPECT_EQ(other, qtMidnight(2024, 9, 8)) << zone;
+  }
+  {
+    ScopedTimeZone tz("America/Santiago");
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(midnight(2024, 9, 8)).time(), QTime(1, 0));
+  }
+  EXPECT_FALSE(QDate(2024, 2, 30).isValid());
+  EXPECT_EQ(midnight(2024, 2, 30), QDate(2024, 2, 30).startOfDay(Qt::LocalTime).toMSecsSinceEpoch());
 }
 
 }  // namespace

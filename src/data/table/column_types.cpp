@@ -60,17 +60,24 @@ QDateTime DateTime::fromSql(const SqlValue& v) {
 
 bool Bool::fromSql(const SqlValue& v) { return Integer::fromSql(v) != 0; }
 
+const std::vector<QString>& Row::noNames() {
+  static const std::vector<QString> none;
+  return none;
+}
+
 const SqlValue* Row::find(QStringView name) const {
-  for (size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == name) return &values_[i];
+  const auto& names = this->names();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return &values_[i];
   }
   return nullptr;
 }
 
 const SqlValue* Row::find(QStringView prefix, QStringView name) const {
   if (prefix.isEmpty()) return find(name);
-  for (size_t i = 0; i < names_.size(); ++i) {
-    const QString& n = names_[i];
+  const auto& names = this->names();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const QString& n = names[i];
     if (n.size() == prefix.size() + 1 + name.size() && n.startsWith(prefix) && n.at(prefix.size()) == QLatin1Char('.') &&
         QStringView(n).mid(prefix.size() + 1) == name) {
       return &values_[i];

@@ -5,16 +5,21 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace vadavuv::db {
 
-// One result row: column names (as the query labelled them) and their values.
+// One result row: column names (as the query labelled them) and their values. The rows of one
+// result share one list of names: a year's rows would otherwise copy it once per row.
 class Row {
  public:
+  using Names = std::shared_ptr<const std::vector<QString>>;
+
   Row() = default;
   Row(std::vector<QString> names, std::vector<SqlValue> values)
-      : names_(std::move(names)), values_(std::move(values)) {}
+      : names_(std::make_shared<const std::vector<QString>>(std::move(names))), values_(std::move(values)) {}
+  Row(Names names, std::vector<SqlValue> values) : names_(std::move(names)), values_(std::move(values)) {}
 
   // The value under this name, or nullptr when the row has no such column.
   const SqlValue* find(QStringView name) const;
@@ -24,11 +29,13 @@ class Row {
   SqlValue value(QStringView name) const;
   bool contains(QStringView name) const { return find(name) != nullptr; }
 
-  const std::vector<QString>& names() const { return names_; }
+  const std::vector<QString>& names() const { return names_ ? *names_ : noNames(); }
   const std::vector<SqlValue>& values() const { return values_; }
 
  private:
-  std::vector<QString> names_;
+  static const std::vector<QString>& noNames();
+
+  Names names_;
   std::vector<SqlValue> values_;
 };
 

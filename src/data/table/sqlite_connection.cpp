@@ -148,6 +148,7 @@ std::vector<Row> SqliteConnection::query(const QString& sql, const SqlArgs& args
   std::vector<QString> names;
   names.reserve(size_t(columns));
   for (int i = 0; i < columns; ++i) names.push_back(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+  const auto shared = std::make_shared<const std::vector<QString>>(std::move(names));
   std::vector<Row> rows;
   for (;;) {
     const int rc = sqlite3_step(stmt);
@@ -156,7 +157,7 @@ std::vector<Row> SqliteConnection::query(const QString& sql, const SqlArgs& args
     std::vector<SqlValue> values;
     values.reserve(size_t(columns));
     for (int i = 0; i < columns; ++i) values.push_back(columnValue(stmt, i));
-    rows.emplace_back(names, std::move(values));
+    rows.emplace_back(shared, std::move(values));
   }
   return rows;
 }

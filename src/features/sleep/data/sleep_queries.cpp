@@ -219,14 +219,22 @@ std::optional<QDateTime> figuresDay(const db::Row& row, const char* table, const
   return std::nullopt;
 }
 
-// A stored date-time column's instant in milliseconds from its seconds, as its local QDateTime
-// gives it, without converting that back; seconds outside 1970 to 2100 ask the QDateTime.
+// Stored seconds whose instant the plain product gives, as the local QDateTime does; seconds
+// outside 1970 to 2100 ask the QDateTime.
 bool plainSeconds(qint64 seconds) { return seconds >= 0 && seconds < 4'102'444'800; }  // 1970 to 2100
 
-qint64 storedMilliseconds(const db::Row& row, std::size_t at, const char* table, const char* column,
-                          const QDateTime& read) {
+// A stored date-time column as its instant in UTC (no local conversion a night), and in
+// milliseconds for the final order.
+struct StoredEnd {
+  QDateTime time;
+  qint64 ms = 0;
+};
+
+StoredEnd storedEnd(const db::Row& row, std::size_t at, const char* table, const char* column) {
   const qint64 seconds = requiredField<db::Integer>(row, at, table, column);
-  return plainSeconds(seconds) ? seconds * 1000 : read.toMSecsSinceEpoch();
+  if (plainSeconds(seconds)) return {QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::UTC), seconds * 1000};
+  const QDateTime read = requiredField<db::DateTime>(row, at, table, column);
+  return {read.toUTC(), read.toMSecsSinceEpoch()};
 }
 
 }  // namespace
@@ -252,12 +260,12 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
     for (const db::Row& row : rows) {
       const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
-      const QDateTime endTime = requiredField<db::DateTime>(row, 1, t, "bedtime_end");
-      out.push_back({*day, endTime, requiredField<db::Integer>(row, 2, t, "total_sleep_duration"),
+      StoredEnd end = storedEnd(row, 1, t, "bedtime_end");
+      out.push_back({*day, std::move(end.time), requiredField<db::Integer>(row, 2, t, "total_sleep_duration"),
                      nullableField<db::Integer>(row, 3),
                      nullableField<db::Integer>(row, 4).value_or(0),
                      static_cast<qint64>(std::trunc(requiredField<db::Real>(row, 5, t, "average_heart_rate")))});
-      endKeys.push_back(storedMilliseconds(row, 1, t, "bedtime_end", endTime));
+      endKeys.push_back(end.ms);
     }
   }
   {
@@ -269,15 +277,17 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
     for (const db::Row& row : rows) {
       const auto day = figuresDay(row, t, "date", days);
       if (!day) continue;
-      const QDateTime from = requiredField<db::DateTime>(row, 1, t, "start_time");
-      const QDateTime to = requiredField<db::DateTime>(row, 2, t, "end_time");
       const qint64 fromSeconds = requiredField<db::Integer>(row, 1, t, "start_time");
       const qint64 toSeconds = requiredField<db::Integer>(row, 2, t, "end_time");
-      const bool plain = plainSeconds(fromSeconds) && plainSeconds(toSeconds);
-      out.push_back({*day, to, plain ? toSeconds - fromSeconds : from.secsTo(to), requiredField<db::Integer>(row, 3, t, "sleep_score"),
+      StoredEnd end = storedEnd(row, 2, t, "end_time");
+      const qint64 duration = plainSeconds(fromSeconds) && plainSeconds(toSeconds)
+                                  ? toSeconds - fromSeconds
+                                  : requiredField<db::DateTime>(row, 1, t, "start_time")
+                                        .secsTo(requiredField<db::DateTime>(row, 2, t, "end_time"));
+      out.push_back({*day, std::move(end.time), duration, requiredField<db::Integer>(row, 3, t, "sleep_score"),
                      nullableField<db::Integer>(row, 4).value_or(0),
                      nullableField<db::Integer>(row, 5).value_or(0)});
-      endKeys.push_back(plainSeconds(toSeconds) ? toSeconds * 1000 : to.toMSecsSinceEpoch());
+      endKeys.push_back(end.ms);
     }
   }
   {
@@ -301,11 +311,11 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
       }
       const auto day = figuresDay(row, t, "day", days);
       if (!day) continue;
-      const QDateTime endTime = requiredField<db::DateTime>(row, 1, t, "bedtime_end");
-      out.push_back({*day, endTime, requiredField<db::Integer>(row, 2, t, "total_sleep_duration") * 60, std::nullopt,
-                     nullableField<db::Integer>(row, 3).value_or(0),
+      StoredEnd end = storedEnd(row, 1, t, "bedtime_end");
+      out.push_back({*day, std::move(end.time), requiredField<db::Integer>(row, 2, t, "total_sleep_duration") * 60,
+                     std::nullopt, nullableField<db::Integer>(row, 3).value_or(0),
                      nullableField<db::Integer>(row, 4).value_or(0)});
-      endKeys.push_back(storedMilliseconds(row, 1, t, "bedtime_end", endTime));
+      endKeys.push_back(end.ms);
     }
   }
   {
@@ -318,11 +328,11 @@ std::vector<SleepNightFigures> getSleepFiguresForRange(db::Database& database, c
       const auto day = figuresDay(row, t, "calendar_date", days);
       if (!day) continue;
       // Without stored samples a Garmin night has no heart-rate series to average.
-      const QDateTime endTime = requiredField<db::DateTime>(row, 1, t, "end_time");
-      out.push_back({*day, endTime, requiredField<db::Integer>(row, 2, t, "duration_in_seconds"),
+      StoredEnd end = storedEnd(row, 1, t, "end_time");
+      out.push_back({*day, std::move(end.time), requiredField<db::Integer>(row, 2, t, "duration_in_seconds"),
                      nullableField<db::Integer>(row, 3),
                      nullableField<db::Integer>(row, 4).value_or(0), 0});
-      endKeys.push_back(storedMilliseconds(row, 1, t, "end_time", endTime));
+      endKeys.push_back(end.ms);
     }
   }
   std::vector<std::pair<qint64, std::size_t>> keys;

@@ -45,7 +45,7 @@ std::vector<Sleep> getSleepForRange(db::Database& database, const QDateTime& sta
 // The few figures of a night that a day's readiness reads, as getSleepForRange gives them.
 struct SleepNightFigures {
   QDateTime date;  // the provider's calendar day, at local midnight
-  QDateTime endTime;
+  QDateTime endTime;  // the instant, in UTC (years of nights skip a local conversion each)
   qint64 duration = 0;
   std::optional<qint64> sleepScore;
   qint64 hrvAvg = 0;

@@ -1,6 +1,7 @@
 #include "features/wellness/readiness/readiness_data_source.h"
 
 #include "data/duckdb/duckdb_service.h"
+#include "utils/date_time.h"
 #include "features/training/load/training_load_repository.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -176,7 +177,7 @@ std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDa
   if (midnights) midnights->clear();
   out.reserve(static_cast<std::size_t>(first.daysTo(last) + 1));
   for (QDate d = first; d <= last; d = d.addDays(1)) {
-    const qint64 midnight = d.startOfDay().toMSecsSinceEpoch();
+    const qint64 midnight = DateTime::localMidnight(d.year(), d.month(), d.day()).microseconds() / 1000;
     if (midnights) midnights->push_back(midnight);
     const qint64 windowFrom = midnight - kWindowBackMs, windowTo = midnight + kWindowAheadMs;
     while (begin < byTime.size() && instants[byTime[begin]] < windowFrom) ++begin;
