@@ -343,10 +343,21 @@ int main(int argc, char** argv) {
     wellness::ReadinessDataSource allTimeReadiness(wellness::storedNightsLoader(allTimeShared), duck);
     core::VadavuvMetricQuery allTimeEngine({std::make_shared<wellness::WellnessDomainReader>(allTimeReadiness)}, nullptr);
     const DateTimeRange allTime{today.addDays(-(kAllTimeDays - 1)).startOfDay(), today.startOfDay().addMSecs(86'399'999)};
-    timer.start();
-    const auto all = allTimeEngine.query(wellness::readinessMetricNames(), allTime);
-    printFigure("readiness over \"All time\" (20 years, Oura and Polar nights)", timer.elapsed(), 150);
-    std::printf("  (%zu rows)\n", all.rows.size());
+    // As the stress figure: the first run (fresh connections and a file just written, each day's
+    // midnight worked out once) and the median and worst of five, the target on the median.
+    std::vector<qint64> runs;
+    core::MetricQueryResult all;
+    for (int i = 0; i < 5; ++i) {
+      QElapsedTimer one;
+      one.start();
+      all = allTimeEngine.query(wellness::readinessMetricNames(), allTime);
+      runs.push_back(one.nsecsElapsed() / 1'000'000);
+    }
+    const qint64 first = runs.front();
+    std::sort(runs.begin(), runs.end());
+    printFigure("readiness over \"All time\" (20 years, two providers; median of 5)", runs[runs.size() / 2], 150);
+    std::printf("  (%zu rows; first run %lld ms, worst %lld ms)\n", all.rows.size(), static_cast<long long>(first),
+                static_cast<long long>(runs.back()));
     if (repeatAllTime > 0) {
       timer.start();
       for (int i = 0; i < repeatAllTime; ++i) allTimeEngine.query(wellness::readinessMetricNames(), allTime);

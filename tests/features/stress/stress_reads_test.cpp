@@ -153,6 +153,25 @@ TEST_F(StressReadsTest, TheEngineChartsEachProvidersDayApart) {
   EXPECT_TRUE(core::isDateTimeValue(result.rows[0]["date"]));
 }
 
+// A day's count is kept between reads; a text changed since, of the same length or another, is
+// counted as it stands now.
+TEST_F(StressReadsTest, AGarminDayReadAgainIsCountedFromItsTextAsStoredNow) {
+  core::VadavuvMetricQuery engine({std::make_shared<StressDomainReader>(*database_)}, nullptr);
+  const DateTimeRange range{day(3), day(3).addSecs(86399)};
+  const auto highAndRecovery = [&] {
+    const auto result = engine.query({"stress.stress_high", "stress.recovery_high"}, range);
+    EXPECT_EQ(result.rows.size(), 1u);
+    return result.rows.empty() ? std::pair<Json, Json>() : std::pair(result.rows[0]["stress.stress_high"], result.rows[0]["stress.recovery_high"]);
+  };
+  database_->upsert(garminStress(QStringLiteral(R"({"0":80})")), {QStringLiteral("id")});
+  EXPECT_EQ(highAndRecovery(), std::pair(Json(60.0), Json(0.0)));
+  EXPECT_EQ(highAndRecovery(), std::pair(Json(60.0), Json(0.0)));
+  database_->upsert(garminStress(QStringLiteral(R"({"0":20})")), {QStringLiteral("id")});
+  EXPECT_EQ(highAndRecovery(), std::pair(Json(0.0), Json(60.0)));
+  database_->upsert(garminStress(QStringLiteral(R"({"0":20,"180":90,"360":95})")), {QStringLiteral("id")});
+  EXPECT_EQ(highAndRecovery(), std::pair(Json(120.0), Json(60.0)));
+}
+
 // Every stress name the metric picker offers for a provider charts that provider's stored day
 // under the picked name; before, Oura's contributors and stress, Garmin's start time and all of
 // Intervals.icu's ratings charted nothing.

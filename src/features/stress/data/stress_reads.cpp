@@ -5,9 +5,12 @@
 #include "features/stress/data/intervals_stress_table.h"
 #include "utils/json_reader.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -314,7 +317,47 @@ std::vector<StressModel> getStressForRange(db::Database& database, const QDateTi
   return out;
 }
 
-StressDomainReader::StressDomainReader(db::Database& database) : database_(database) {}
+// A year's query counts some 500 levels in each of 365 texts again each time it runs, while the
+// texts seldom change. A day's count is kept with the text it came from (shared with the read,
+// not copied) and used again only when the text read now is byte for byte the same.
+class StressDomainReader::GarminLevelCounts {
+ public:
+  GarminLevelSeconds count(const QString& id, const QByteArray& levels) {
+    {
+      std::lock_guard lock(mutex_);
+      const auto it = days_.constFind(id);
+      if (it != days_.cend() && it->levels.size() == levels.size() &&
+          (it->levels.constData() == levels.constData() ||
+           std::memcmp(it->levels.constData(), levels.constData(), static_cast<std::size_t>(levels.size())) == 0))
+        return it->seconds;
+    }
+    const GarminLevelSeconds seconds = garminLevelSeconds(std::string_view(levels.constData(), levels.size()));
+    std::lock_guard lock(mutex_);
+    // Bounded: some four years of days; past that the counts start again.
+    if (bytes_ + levels.size() > kMostBytes) {
+      days_.clear();
+      bytes_ = 0;
+    }
+    const auto it = days_.find(id);
+    if (it != days_.end()) bytes_ -= it->levels.size();
+    days_.insert(id, Day{levels, seconds});
+    bytes_ += levels.size();
+    return seconds;
+  }
+
+ private:
+  static constexpr qsizetype kMostBytes = 8 * 1024 * 1024;
+  struct Day {
+    QByteArray levels;
+    GarminLevelSeconds seconds;
+  };
+  std::mutex mutex_;
+  QHash<QString, Day> days_;
+  qsizetype bytes_ = 0;
+};
+
+StressDomainReader::StressDomainReader(db::Database& database)
+    : database_(database), garminCounts_(std::make_shared<GarminLevelCounts>()) {}
 
 QString StressDomainReader::domain() const { return QStringLiteral("stress"); }
 
@@ -396,8 +439,7 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
     rows.push_back(m.toMapDomainPrefixed(core::storedDateValue(v[1])));
   }
   for (const auto& r : garminStressDaysBetween(database_, request.start, request.end)) {
-    const StressModel m =
-        stressFromGarminLevels(r.id, QDateTime(), garminLevelSeconds(std::string_view(r.levels.constData(), r.levels.size())));
+    const StressModel m = stressFromGarminLevels(r.id, QDateTime(), garminCounts_->count(r.id, r.levels));
     Json row = m.toMapDomainPrefixed(core::storedDateValue(r.date));
     if (garminColumns) {
       row["stress.start_time"] = core::storedDateValue(r.startTime);

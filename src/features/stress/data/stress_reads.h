@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <memory>
 #include <vector>
 
 namespace vadavuv::db {
@@ -39,8 +40,12 @@ class StressDomainReader : public core::DomainReader {
   QString domain() const override;
   core::QueryRows read(const core::DomainReadRequest& request) override;
 
+  // Garmin's levels counted before, by day record, with the text they were counted from.
+  class GarminLevelCounts;
+
  private:
   db::Database& database_;
+  std::shared_ptr<GarminLevelCounts> garminCounts_;
 };
 
 }  // namespace vadavuv::stress

@@ -54,19 +54,23 @@ core::QueryRows WellnessDomainReader::read(const core::DomainReadRequest& reques
   rows.reserve(days.size());
   for (std::size_t i = 0; i < days.size(); ++i) {
     const ReadinessScore s = readinessFiguresFromBundle(days[i].second);
+    // The keys are distinct and not "date": each goes on the end of a map made at its full size
+    // (growing it would copy every key before it, twenty years of days over).
     Json row = Json::object();
-    row["date"] = core::dateTimeValue(DateTime::fromMicroseconds(midnights[i] * 1000, false));
+    auto& entries = row.get_ref<Json::object_t&>();
+    entries.reserve(keys.size() + 1);
+    entries.emplace_back("date", core::dateTimeValue(DateTime::fromMicroseconds(midnights[i] * 1000, false)));
     for (const auto& [key, figure] : keys) {
       std::optional<int> factor;
       switch (figure) {
-        case Figure::score: row[key] = static_cast<double>(s.score); continue;
-        case Figure::confidence: row[key] = s.confidence; continue;
+        case Figure::score: entries.emplace_back(key, static_cast<double>(s.score)); continue;
+        case Figure::confidence: entries.emplace_back(key, s.confidence); continue;
         case Figure::sleep: factor = s.factors.sleep; break;
         case Figure::hrv: factor = s.factors.hrv; break;
         case Figure::restingHr: factor = s.factors.restingHr; break;
         case Figure::tsb: factor = s.factors.tsb; break;
       }
-      if (factor) row[key] = static_cast<double>(*factor);
+      if (factor) entries.emplace_back(key, static_cast<double>(*factor));
     }
     rows.push_back(std::move(row));
   }
