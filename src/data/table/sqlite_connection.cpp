@@ -10,7 +10,10 @@ namespace vadavuv::db {
 
 SqliteConnection::SqliteConnection(const QString& path, Mode mode, int statementCacheSize)
     : path_(path), cacheSize_(statementCacheSize) {
-  int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
+  // One thread at a time uses a connection: the writer under the database's writer lock, a
+  // reader taken from the pool alone, a read-only connection by the thread that opened it. So
+  // SQLite's own lock around every call (some 45,000 column reads in a year's query) is left out.
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
   switch (mode) {
     case Mode::readWrite:
       flags |= SQLITE_OPEN_READWRITE;
