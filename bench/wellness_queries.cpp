@@ -52,6 +52,25 @@ void printFigure(const char* what, qint64 ms, qint64 targetMs) {
               ms < targetMs ? "" : "  OVER");
 }
 
+// Runs a query `times` times and prints the median beside the target, then the rows, the first
+// run and the worst; `run` gives the rows of its result.
+template <class Run>
+void printMedianFigure(const char* what, int times, qint64 targetMs, Run&& run) {
+  std::vector<qint64> runs;
+  std::size_t rows = 0;
+  for (int i = 0; i < times; ++i) {
+    QElapsedTimer one;
+    one.start();
+    rows = run();
+    runs.push_back(one.nsecsElapsed() / 1'000'000);
+  }
+  const qint64 first = runs.front();
+  std::sort(runs.begin(), runs.end());
+  printFigure(what, runs[runs.size() / 2], targetMs);
+  std::printf("  (%zu rows; first run %lld ms, worst %lld ms)\n", rows, static_cast<long long>(first),
+              static_cast<long long>(runs.back()));
+}
+
 long peakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -317,18 +336,8 @@ int main(int argc, char** argv) {
   // worst of seven are printed, the target judged on the median.
   {
     const QStringList stressAndSensing{"stress.stress_high", "stress.cardio_load", "sensing.vo2_max", "sensing.temperature_celsius"};
-    std::vector<qint64> runs;
-    for (int i = 0; i < 7; ++i) {
-      QElapsedTimer one;
-      one.start();
-      r = engine.query(stressAndSensing, year);
-      runs.push_back(one.nsecsElapsed() / 1'000'000);
-    }
-    const qint64 first = runs.front();
-    std::sort(runs.begin(), runs.end());
-    printFigure("stress and sensing metrics, a year (median of 7)", runs[runs.size() / 2], 30);
-    std::printf("  (%zu rows; first run %lld ms, worst %lld ms)\n", r.rows.size(), static_cast<long long>(first),
-                static_cast<long long>(runs.back()));
+    printMedianFigure("stress and sensing metrics, a year (median of 7)", 7, 30,
+                      [&] { return (r = engine.query(stressAndSensing, year)).rows.size(); });
     if (repeatStress > 0) {
       timer.start();
       for (int i = 0; i < repeatStress; ++i) r = engine.query(stressAndSensing, year);
@@ -345,19 +354,9 @@ int main(int argc, char** argv) {
     const DateTimeRange allTime{today.addDays(-(kAllTimeDays - 1)).startOfDay(), today.startOfDay().addMSecs(86'399'999)};
     // As the stress figure: the first run (fresh connections and a file just written, each day's
     // midnight worked out once) and the median and worst of five, the target on the median.
-    std::vector<qint64> runs;
     core::MetricQueryResult all;
-    for (int i = 0; i < 5; ++i) {
-      QElapsedTimer one;
-      one.start();
-      all = allTimeEngine.query(wellness::readinessMetricNames(), allTime);
-      runs.push_back(one.nsecsElapsed() / 1'000'000);
-    }
-    const qint64 first = runs.front();
-    std::sort(runs.begin(), runs.end());
-    printFigure("readiness over \"All time\" (20 years, two providers; median of 5)", runs[runs.size() / 2], 150);
-    std::printf("  (%zu rows; first run %lld ms, worst %lld ms)\n", all.rows.size(), static_cast<long long>(first),
-                static_cast<long long>(runs.back()));
+    printMedianFigure("readiness over \"All time\" (20 years, two providers; median of 5)", 5, 150,
+                      [&] { return (all = allTimeEngine.query(wellness::readinessMetricNames(), allTime)).rows.size(); });
     if (repeatAllTime > 0) {
       timer.start();
       for (int i = 0; i < repeatAllTime; ++i) allTimeEngine.query(wellness::readinessMetricNames(), allTime);
