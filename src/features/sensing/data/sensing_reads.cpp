@@ -4,9 +4,6 @@
 #include "data/table/database.h"
 #include "features/sensing/data/intervals_sensing_table.h"
 
-#include <algorithm>
-#include <variant>
-
 namespace vadavuv::sensing {
 
 namespace {
@@ -83,7 +80,6 @@ bool sensingNameAsked(const core::DomainReadRequest& request, const char* name) 
   return false;
 }
 
-
 std::optional<double> storedReal(const db::SqlValue& v) {
   if (db::isNull(v)) return std::nullopt;
   return db::Real::fromSql(v);
@@ -98,8 +94,6 @@ std::optional<QString> storedText(const db::SqlValue& v) {
   if (db::isNull(v)) return std::nullopt;
   return db::Text::fromSql(v);
 }
-
-
 
 // The record's row with its times given; which provider measured it, so a provider's values can
 // be told apart.
@@ -118,9 +112,9 @@ core::QueryRows SensingDomainReader::read(const core::DomainReadRequest& request
   // The records' fields as the entity readers give them, read by position, each time once.
   for (const db::Row& stored :
        core::storedRowsNewestFirst(database_, OuraSensingEntity::table().name,
-                             QStringLiteral("date, timestamp, cardiovascular_age, vo2_max, spo2_percentage, "
-                                            "breathing_disturbance_index"),
-                             0, request.start, request.end)) {
+                                   QStringLiteral("date, timestamp, cardiovascular_age, vo2_max, spo2_percentage, "
+                                                  "breathing_disturbance_index"),
+                                   0, request.start, request.end)) {
     const auto& v = stored.values();
     SensingModel m;
     m.cardiovascularAge = storedReal(v[2]);
@@ -135,13 +129,13 @@ core::QueryRows SensingDomainReader::read(const core::DomainReadRequest& request
   const bool altitude = sensingNameAsked(request, "sensing.altitude_meters");
   for (const db::Row& stored :
        core::storedRowsNewestFirst(database_, PolarSensingEntity::table().name,
-                             QStringLiteral("date, start_time, temperature_celsius, recording_time_delta_milliseconds, "
-                                            "sleep_time_skin_temperature_celsius, deviation_from_baseline_celsius, "
-                                            "test_status, blood_oxygen_percent, spo2_class, "
-                                            "spo2_value_deviation_from_baseline, spo2_quality_average_percent, "
-                                            "average_heart_rate_bpm, heart_rate_variability_ms, "
-                                            "spo2_hrv_deviation_from_baseline, altitude_meters"),
-                             0, request.start, request.end)) {
+                                   QStringLiteral("date, start_time, temperature_celsius, recording_time_delta_milliseconds, "
+                                                  "sleep_time_skin_temperature_celsius, deviation_from_baseline_celsius, "
+                                                  "test_status, blood_oxygen_percent, spo2_class, "
+                                                  "spo2_value_deviation_from_baseline, spo2_quality_average_percent, "
+                                                  "average_heart_rate_bpm, heart_rate_variability_ms, "
+                                                  "spo2_hrv_deviation_from_baseline, altitude_meters"),
+                                   0, request.start, request.end)) {
     const auto& v = stored.values();
     SensingModel m;
     m.bloodOxygenPercent = storedInteger(v[7]);

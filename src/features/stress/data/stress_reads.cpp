@@ -269,20 +269,14 @@ struct GarminStressDay {
   QByteArray levels;
 };
 
-// Newest first, as the other providers' rows. The levels make a year's rows some 2 MB: SQLite's
-// sorter would copy all of them once more, so the rows are read in the table's order and put in
-// order here, ties kept in that order as the sorter does.
+// Newest first, as the other providers' rows, through the same ordered read. The levels make a
+// year's rows some 2 MB: SQLite's sorter would copy all of them once more.
 std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, const QDateTime& start, const QDateTime& end) {
   std::vector<GarminStressDay> out;
-  const auto rows = database.select(
-      QStringLiteral("SELECT id, date, start_time, start_time_offset_in_seconds, CAST(time_offset_stress_level_values AS BLOB) "
-                     "FROM %1 WHERE date >= ? AND date <= ?")
-          .arg(GarminStressEntity::table().name),
-      {db::DateTime::toSql(start), db::DateTime::toSql(end)});
-  out.reserve(rows.size());
-  std::vector<std::pair<double, std::size_t>> order;
-  order.reserve(rows.size());
-  for (const auto& row : rows) {
+  for (const db::Row& row : core::storedRowsNewestFirst(
+           database, GarminStressEntity::table().name,
+           QStringLiteral("id, date, start_time, start_time_offset_in_seconds, CAST(time_offset_stress_level_values AS BLOB)"),
+           1, start, end)) {
     const auto& v = row.values();
     GarminStressDay day;
     day.id = db::Text::fromSql(v[0]);
@@ -290,17 +284,9 @@ std::vector<GarminStressDay> garminStressDaysBetween(db::Database& database, con
     day.startTime = v[2];
     day.startTimeOffsetInSeconds = db::Integer::fromSql(v[3]);
     day.levels = db::Blob::fromSql(v[4]);
-    // Only numbers pass the range's bounds; seconds since the epoch are exact as doubles.
-    const double key = std::holds_alternative<double>(v[1]) ? std::get<double>(v[1])
-                                                            : static_cast<double>(db::Integer::fromSql(v[1]));
-    order.emplace_back(key, out.size());
     out.push_back(std::move(day));
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<GarminStressDay> sorted;
-  sorted.reserve(out.size());
-  for (const auto& [key, at] : order) sorted.push_back(std::move(out[at]));
-  return sorted;
+  return out;
 }
 
 }  // namespace
@@ -329,7 +315,7 @@ class StressDomainReader::GarminLevelCounts {
       if (it != days_.cend() && it->levels.size() == levels.size() &&
           (it->levels.constData() == levels.constData() ||
            std::memcmp(it->levels.constData(), levels.constData(), static_cast<std::size_t>(levels.size())) == 0))
-        return it->seconds;
+        return GarminLevelSeconds{it->stress, it->recovery};
     }
     const GarminLevelSeconds seconds = garminLevelSeconds(std::string_view(levels.constData(), levels.size()));
     std::lock_guard lock(mutex_);
@@ -340,7 +326,7 @@ class StressDomainReader::GarminLevelCounts {
     }
     const auto it = days_.find(id);
     if (it != days_.end()) bytes_ -= it->levels.size();
-    days_.insert(id, Day{levels, seconds});
+    days_.insert(id, Day{levels, seconds.stress, seconds.recovery});
     bytes_ += levels.size();
     return seconds;
   }
@@ -349,7 +335,8 @@ class StressDomainReader::GarminLevelCounts {
   static constexpr qsizetype kMostBytes = 8 * 1024 * 1024;
   struct Day {
     QByteArray levels;
-    GarminLevelSeconds seconds;
+    double stress = 0;
+    double recovery = 0;
   };
   std::mutex mutex_;
   QHash<QString, Day> days_;
@@ -377,9 +364,6 @@ bool stressAnyAsked(const core::DomainReadRequest& request, std::initializer_lis
   return false;
 }
 
-
-
-
 Json stressOptional(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
 
 }  // namespace
@@ -398,9 +382,9 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
   // The records' fields as the entity readers give them, read by position, each date once.
   for (const db::Row& stored :
        core::storedRowsNewestFirst(database_, OuraStressEntity::table().name,
-                            QStringLiteral("id, date, stress_high, recovery_high, day_summary, level, stress, "
-                                           "contributor_sleep_recovery, contributor_daytime_recovery"),
-                            1, request.start, request.end)) {
+                                   QStringLiteral("id, date, stress_high, recovery_high, day_summary, level, stress, "
+                                                  "contributor_sleep_recovery, contributor_daytime_recovery"),
+                                   1, request.start, request.end)) {
     const auto& v = stored.values();
     StressModel m;
     m.id = db::Text::fromSql(v[0]);
@@ -419,9 +403,9 @@ core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request)
   }
   for (const db::Row& stored :
        core::storedRowsNewestFirst(database_, PolarCardioLoadEntity::table().name,
-                            QStringLiteral("id, date, cardio_load, strain, tolerance, cardio_load_ratio, very_low_level, "
-                                           "low_level, medium_level, high_level, very_high_level, cardio_load_status"),
-                            1, request.start, request.end)) {
+                                   QStringLiteral("id, date, cardio_load, strain, tolerance, cardio_load_ratio, very_low_level, "
+                                                  "low_level, medium_level, high_level, very_high_level, cardio_load_status"),
+                                   1, request.start, request.end)) {
     const auto& v = stored.values();
     StressModel m;
     m.id = db::Text::fromSql(v[0]);

@@ -1,8 +1,8 @@
 #include "features/wellness/readiness/readiness_data_source.h"
 
 #include "data/duckdb/duckdb_service.h"
-#include "utils/date_time.h"
 #include "features/training/load/training_load_repository.h"
+#include "utils/date_time.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QFuture>
