@@ -53,7 +53,8 @@ void printFigure(const char* what, qint64 ms, qint64 targetMs) {
 }
 
 // Runs a query `times` times and prints the median beside the target, then the rows, the first
-// run and the worst; `run` gives the rows of its result.
+// run and the worst; `run` gives the query's result. Each result is let go after its run's clock
+// has stopped: the time is the query's, not the freeing of the rows the run before returned.
 template <class Run>
 void printMedianFigure(const char* what, int times, qint64 targetMs, Run&& run) {
   std::vector<qint64> runs;
@@ -61,8 +62,9 @@ void printMedianFigure(const char* what, int times, qint64 targetMs, Run&& run) 
   for (int i = 0; i < times; ++i) {
     QElapsedTimer one;
     one.start();
-    rows = run();
+    const core::MetricQueryResult result = run();
     runs.push_back(one.nsecsElapsed() / 1'000'000);
+    rows = result.rows.size();
   }
   const qint64 first = runs.front();
   std::sort(runs.begin(), runs.end());
@@ -337,7 +339,7 @@ int main(int argc, char** argv) {
   {
     const QStringList stressAndSensing{"stress.stress_high", "stress.cardio_load", "sensing.vo2_max", "sensing.temperature_celsius"};
     printMedianFigure("stress and sensing metrics, a year (median of 7)", 7, 30,
-                      [&] { return (r = engine.query(stressAndSensing, year)).rows.size(); });
+                      [&] { return engine.query(stressAndSensing, year); });
     if (repeatStress > 0) {
       timer.start();
       for (int i = 0; i < repeatStress; ++i) r = engine.query(stressAndSensing, year);
@@ -354,9 +356,8 @@ int main(int argc, char** argv) {
     const DateTimeRange allTime{today.addDays(-(kAllTimeDays - 1)).startOfDay(), today.startOfDay().addMSecs(86'399'999)};
     // As the stress figure: the first run (fresh connections and a file just written, each day's
     // midnight worked out once) and the median and worst of five, the target on the median.
-    core::MetricQueryResult all;
     printMedianFigure("readiness over \"All time\" (20 years, two providers; median of 5)", 5, 150,
-                      [&] { return (all = allTimeEngine.query(wellness::readinessMetricNames(), allTime)).rows.size(); });
+                      [&] { return allTimeEngine.query(wellness::readinessMetricNames(), allTime); });
     if (repeatAllTime > 0) {
       timer.start();
       for (int i = 0; i < repeatAllTime; ++i) allTimeEngine.query(wellness::readinessMetricNames(), allTime);
