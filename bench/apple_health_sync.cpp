@@ -16,6 +16,7 @@
 #include "integrations/apple_health/workout/apple_health_workout.h"
 #include "integrations/apple_health/workout/workout_resampling.h"
 #include "vadavuv_logger/log_manager.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ qint64 ahbCount(db::Database& database, const char* sql) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
   LogManager::setConsoleSink([](const QString&) {});

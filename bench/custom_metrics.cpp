@@ -12,6 +12,7 @@
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 #include "vadavuv_logger/log_manager.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ ui::GraphConfiguration benchGraph(int i) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   LogManager::setConsoleSink([](const QString&) {});

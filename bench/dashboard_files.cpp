@@ -3,6 +3,7 @@
 // stored dashboards of 400 widgets each, loaded once as the home page does.
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/home/import/parse_dashboard_json.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ vadavuv::Json benchNoteWidget(int n) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   vadavuv::pinProcessTimeZone();
+  vadavuv::fixAllocatorThresholds();
   QCoreApplication application(argc, argv);
   using vadavuv::Json;
 

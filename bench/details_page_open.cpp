@@ -14,6 +14,7 @@
 #include "features/training/use_cases/update_session_notes/update_session_notes.h"
 #include "generated_session.h"
 #include "utils/uuid.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ TrainingSession storedSession() {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;

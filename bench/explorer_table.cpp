@@ -6,6 +6,7 @@
 #include "core/query_row.h"
 #include "features/explorer/training/explorer_rows.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ void report(const char* name, const std::function<void()>& run) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const std::vector<Json> raw = engineRows();

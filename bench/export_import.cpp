@@ -33,6 +33,7 @@
 #include "features/training/model/session_model.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
@@ -427,6 +428,7 @@ class SessionsFloor {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;

@@ -18,6 +18,7 @@
 // `--write-exports DIR` only writes the two exports into DIR (to import them in the app by hand);
 // `--exports DIR` imports those instead of generating new ones (give the same sizes). Slow events
 // are listed with the nested deliveries (a repaint's widgets) that took the time.
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/thread_scheduling.h"
 #include "export_generator.h"
@@ -329,6 +330,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   preferShortTimeSlices();
   TimedApplication application(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -33,6 +33,7 @@
 #include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/message_factory.h"
 #include "vadavuv_fit_codec/src/utils/crc.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 namespace {
@@ -325,6 +326,7 @@ void measure(const char* self, const char* label, const char* mode, const std::s
 int main(int argc, char** argv) {
   // As the application does at its start.
   vadavuv::pinProcessTimeZone();
+  vadavuv::fixAllocatorThresholds();
   if (argc == 5 && std::string(argv[1]) == "--peak") return peakRun(argv[2], argv[3], argv[4]);
   // --small [rounds [each]]: only the small files' timings (for a profiler, many rounds), or
   // only the one of each message.

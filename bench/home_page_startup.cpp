@@ -7,6 +7,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/home/home_page.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ std::vector<ui::VadavuvWidgetSpecV2> benchWidgets() {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   bench::StartupBench startup;

@@ -19,6 +19,7 @@
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
 #include "vadavuv_logger/log_manager.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,7 @@ QByteArray benchWellness(const QDate& first, int days) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   const int activities = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});

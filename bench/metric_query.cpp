@@ -17,6 +17,7 @@
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -147,6 +148,7 @@ ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range,
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   const QStringList only = app.arguments().mid(1);
   const auto wanted = [&only](const char* letter) { return only.isEmpty() || only.contains(QLatin1String(letter)); };

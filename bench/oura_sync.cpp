@@ -11,6 +11,7 @@
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,7 @@ qint64 countOf(db::Database& database, const char* sql) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
   QTemporaryDir dir;

@@ -20,6 +20,7 @@
 #include "features/training/data/training_services.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "planning_bench_data.h"
 
@@ -32,8 +33,6 @@
 
 namespace vadavuv::planning {
 namespace {
-
-double elapsedMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // `--search-rounds N` types N more keystrokes after the timed one (for a profiler).
 int runPlanningPageBench(int searchRounds) {
@@ -175,6 +174,7 @@ int runPlanningPageBench(int searchRounds) {
 
 int main(int argc, char** argv) {
   vadavuv::pinProcessTimeZone();
+  vadavuv::fixAllocatorThresholds();
   QApplication application(argc, argv);
   int searchRounds = 0;
   const QStringList args = QCoreApplication::arguments();

@@ -7,6 +7,7 @@
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/usecases/session_linking_service.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "planning_bench_data.h"
 
@@ -103,6 +104,7 @@ int runPlanningStoreBench() {
 int main(int argc, char** argv) {
   // As the application does at its start.
   vadavuv::pinProcessTimeZone();
+  vadavuv::fixAllocatorThresholds();
   QCoreApplication application(argc, argv);
   return vadavuv::planning::runPlanningStoreBench();
 }

@@ -13,6 +13,7 @@
 #include "features/training/power_curve/power_curve_service.h"
 #include "generated_session.h"
 #include "utils/uuid.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ double elapsedMs(const QElapsedTimer& timer) { return static_cast<double>(timer.
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   training::TrainingSession session = bench::generatedSession();
   session.type = QStringLiteral("Running");  // so the threshold pace is estimated too

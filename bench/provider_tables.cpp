@@ -6,6 +6,7 @@
 #include "features/devices/device_table.h"
 #include "features/sensing/data/apple_health_vitals_table.h"
 #include "features/sleep/data/oura_sleep_table.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ void printFigure(const char* what, qint64 ms, qint64 targetMs) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   vadavuv::pinProcessTimeZone();
+  vadavuv::fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   vadavuv::db::VadavuvDatabase db(dir.filePath(QStringLiteral("vadavuv.sqlite")));

@@ -8,6 +8,7 @@
 #include "features/training/model/session_model.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
 #include "generated_session.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ double bestMs(F&& f) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   training::TrainingSession session = bench::generatedSession();
   session.type = QStringLiteral("cycling");

@@ -14,6 +14,7 @@
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
@@ -116,6 +117,7 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const training::TrainingSession session = generatedSession();

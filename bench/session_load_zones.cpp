@@ -5,6 +5,7 @@
 #include "features/training/load/training_load_service.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 #include "generated_session.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QElapsedTimer>
@@ -46,6 +47,7 @@ training::SampleSeries<T> wholeSession(const training::TrainingSession& s, train
 int main() {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   training::TrainingSession ride = bench::generatedSession();
   for (auto& sub : ride.sessions)
     for (auto& lap : sub.laps) {

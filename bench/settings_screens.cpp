@@ -18,6 +18,7 @@
 #include "platform/settings_preferences_store.h"
 #include "settings/repository/abstract_settings_repository.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
@@ -73,6 +74,7 @@ std::vector<double> fiveRuns(F&& f) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   LogManager::setConsoleSink([](const QString&) {});

@@ -6,6 +6,7 @@
 
 #include "navigation/lazy_indexed_stack.h"
 #include "navigation/main_navigation.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ using bench::ms;
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   bench::StartupBench startup;

@@ -14,6 +14,7 @@
 #include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/data/sleep_range_map.h"
 #include "features/sleep/data/sleep_search_results.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -200,6 +201,7 @@ int runSleepQueriesBench(int argc, char** argv) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   vadavuv::pinProcessTimeZone();
+  vadavuv::fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   return vadavuv::runSleepQueriesBench(argc, argv);
 }

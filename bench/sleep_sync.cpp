@@ -8,6 +8,7 @@
 #include "features/sleep/sync/sleep_night_batch.h"
 #include "http/backend_client.h"
 #include "support/fake_http_server.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ long peakMemoryMb() {
 int main(int argc, char** argv) {
   // As the application does at its start.
   vadavuv::pinProcessTimeZone();
+  vadavuv::fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   vadavuv::db::VadavuvDatabase db(dir.filePath(QStringLiteral("vadavuv.sqlite")));

@@ -11,6 +11,7 @@
 #include "features/training/data/duckdb/training_sample_writer.h"
 #include "features/training/model/session_model.h"
 #include "generated_session.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ void report(const char* what, qint64 ms) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   duck::DuckDBService service(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));

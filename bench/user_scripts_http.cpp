@@ -6,6 +6,7 @@
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
 #include "utils/date_time.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -62,6 +63,7 @@ QByteArray get(quint16 port, const QByteArray& target) {
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   LogManager::setConsoleSink([](const QString&) {});
   custom_scripting::LuaCustomScriptEvaluator evaluator;

@@ -23,6 +23,7 @@
 #include "features/sleep/data/oura_sleep_table.h"
 #include "features/wellness/readiness/readiness_sleep_source.h"
 #include "features/wellness/readiness/wellness_domain_reader.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
   }
   // As the application does at its start.
   pinProcessTimeZone();
+  fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   db::VadavuvDatabase database(dir.filePath(QStringLiteral("vadavuv.sqlite")));

@@ -13,6 +13,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
+#include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/thread_scheduling.h"
 #include "vadavuv_app/app_bootstrap.h"
@@ -55,6 +56,8 @@ QString refusedHandOverText(const InstanceRequest& request) {
 int runVadavuvApp(int argc, char** argv) {
   // Before anything converts a local time.
   pinProcessTimeZone();
+  // Before any allocation of a large block: a screen opened again should not raise the peak.
+  fixAllocatorThresholds();
   // Before any other thread starts, so that the workers keep the usual slices.
   preferShortTimeSlices();
   platform::CrashReporter crashReporter(platform::CrashReporterOptions{
