@@ -1,5 +1,6 @@
 #include "http/backend_client.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QLoggingCategory>
@@ -7,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTcpSocket>
+#include <QThread>
 #include <QThreadStorage>
 #include <QUuid>
 
@@ -32,10 +34,25 @@ namespace {
 constexpr int kMaxFailedRefreshes = 3;
 constexpr int kMaxPages = 10000;
 
-QNetworkAccessManager& threadNetworkManager() {
+QThreadStorage<QNetworkAccessManager*>& networkManagers() {
   // One per thread: a sync's worker thread keeps its own connections.
   static QThreadStorage<QNetworkAccessManager*> managers;
-  if (!managers.hasLocalData()) managers.setLocalData(new QNetworkAccessManager);
+  return managers;
+}
+
+// Qt deletes the application thread's manager, and so stops its helper thread, only from deep
+// inside the application's destructor, after that thread's event dispatcher is gone (pooled
+// threads' managers ending inside it crashed the exit now and then). Post routines run first in
+// that destructor, while the application is still whole.
+void releaseApplicationThreadManager() { networkManagers().setLocalData(nullptr); }
+
+QNetworkAccessManager& threadNetworkManager() {
+  QThreadStorage<QNetworkAccessManager*>& managers = networkManagers();
+  if (!managers.hasLocalData()) {
+    managers.setLocalData(new QNetworkAccessManager);
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) qAddPostRoutine(releaseApplicationThreadManager);
+  }
   return *managers.localData();
 }
 

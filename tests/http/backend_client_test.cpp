@@ -7,7 +7,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "http/backend_client.h"
@@ -444,6 +449,64 @@ TEST(BackendClientExit, DISABLED_Child) {
     while (!QCoreApplication::closingDown()) std::this_thread::yield();
     cancel->cancel();
   }).detach();
+}
+
+// The network helper threads still running, by the name Qt gives them (Linux keeps 15 bytes).
+int networkHelperThreads() {
+  int count = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("QNetworkAccess", 0) == 0) ++count;
+  }
+  return count;
+}
+
+// Deleted with the application's children, after its event dispatcher: a network manager whose
+// helper thread runs still would be stopped only later, by Qt's clean-up of the thread's data.
+class ExitProbe : public QObject {
+ public:
+  using QObject::QObject;
+  ~ExitProbe() override {
+    // The helper ends within moments of its manager; the guard only turns a hang into a failure.
+    const QDeadlineTimer guard(30000);
+    while (networkHelperThreads() > 0) {
+      if (guard.hasExpired()) {
+        std::fputs("a network manager's helper thread outlives the application's children\n", stderr);
+        std::_Exit(3);
+      }
+      std::this_thread::yield();
+    }
+  }
+};
+
+// A request sent on the application's own thread (as the planning page's exports are) leaves that
+// thread a network manager; the application's exit must stop its helper thread while the
+// application is still whole.
+TEST(BackendClientExit, TheApplicationThreadsManagerEndsBeforeTheApplicationGoes) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests", "--gtest_filter=BackendClientExit.DISABLED_ApplicationThreadChild"});
+  ASSERT_TRUE(child.waitForStarted());
+  // A guard only: the child ends at once, or after its own 30 s guard.
+  const bool ended = child.waitForFinished(90000);
+  if (!ended) child.kill();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0);
+  EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+}
+
+TEST(BackendClientExit, DISABLED_ApplicationThreadChild) {
+  auto* server = new FakeHttpServer(QCoreApplication::instance());
+  ASSERT_TRUE(server->start());
+  server->route("/ok", FakeHttpResponse{200, R"({"ok":true})"});
+  BackendClient client(optionsFor(server->baseUrl()), nullptr, nullptr);
+  EXPECT_EQ(client.send(HttpRequest::get("/ok")).status, 200);
+  EXPECT_EQ(networkHelperThreads(), 1);
+  new ExitProbe(QCoreApplication::instance());
 }
 
 TEST(RequestLogProviderTest, KeepsTheNewest1000AndUpdatesById) {
