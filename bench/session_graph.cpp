@@ -14,6 +14,7 @@
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
   fixAllocatorThresholds();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The application's window has its theme, and with it the system's font list, long before a
+  // session is opened: not part of the graph's first draw.
+  ui::ThemeController::instance();
   const training::TrainingSession session = generatedSession();
 
   QWidget window;

@@ -148,10 +148,22 @@ void ChartView::Impl::showTopAxis() {
   top->setVisible(xAxisVisible);
 }
 
+namespace {
+
+// Tick labels are numbers, times and dates: a new chart lays out each of them twice (its size,
+// then its cached picture), and shaping them was a third of a chart's first replot. Scripts that
+// need shaping are still shaped.
+QFont tickLabelFont(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  return font;
+}
+
+}  // namespace
+
 void ChartView::Impl::styleAxis(QCPAxis* a, bool grid) {
   const auto& theme = currentTheme();
   const QColor text = theme.colorScheme.onSurfaceVariant;
-  a->setTickLabelFont(labelFont);
+  a->setTickLabelFont(tickLabelFont(labelFont));
   a->setTickLabelColor(text);
   a->setLabelFont(labelFont);
   a->setLabelColor(text);
@@ -601,9 +613,10 @@ void ChartView::setXPlotOffset(int pixels) {
 
 void ChartView::setLabelFont(const QFont& font) {
   d_->labelFont = font;
-  d_->plot->xAxis->setTickLabelFont(font);
-  d_->plot->xAxis2->setTickLabelFont(font);
-  for (auto* a : d_->valueAxes) a->setTickLabelFont(font);
+  const QFont ticks = tickLabelFont(font);
+  d_->plot->xAxis->setTickLabelFont(ticks);
+  d_->plot->xAxis2->setTickLabelFont(ticks);
+  for (auto* a : d_->valueAxes) a->setTickLabelFont(ticks);
   d_->plot->legend->setFont(font);
   d_->queueReplot();
 }
