@@ -73,16 +73,34 @@ const SqlValue* Row::find(QStringView name) const {
   return nullptr;
 }
 
+namespace {
+
+// "prefix.name", or the bare name when the prefix is empty.
+template <class Name>
+bool isColumn(QStringView column, QStringView prefix, Name name) {
+  if (prefix.isEmpty()) return column == name;
+  return column.size() == prefix.size() + 1 + name.size() && column.startsWith(prefix) &&
+         column.at(prefix.size()) == QLatin1Char('.') && column.mid(prefix.size() + 1) == name;
+}
+
+constexpr std::size_t kSearched = static_cast<std::size_t>(-1);
+
+}  // namespace
+
 const SqlValue* Row::find(QStringView prefix, QStringView name) const {
   if (prefix.isEmpty()) return find(name);
   const auto& names = this->names();
-  for (size_t i = 0; i < names.size(); ++i) {
-    const QString& n = names[i];
-    if (n.size() == prefix.size() + 1 + name.size() && n.startsWith(prefix) && n.at(prefix.size()) == QLatin1Char('.') &&
-        QStringView(n).mid(prefix.size() + 1) == name) {
-      return &values_[i];
-    }
-  }
+  for (size_t i = 0; i < names.size(); ++i)
+    if (isColumn(names[i], prefix, name)) return &values_[i];
+  return nullptr;
+}
+
+const SqlValue* Row::findNext(QStringView prefix, QLatin1String name, std::size_t& next) const {
+  const auto& names = this->names();
+  if (next < names.size() && isColumn(names[next], prefix, name)) return &values_[next++];
+  next = kSearched;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (isColumn(names[i], prefix, name)) return &values_[i];
   return nullptr;
 }
 

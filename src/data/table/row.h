@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,11 @@ class Row {
   const SqlValue* find(QStringView name) const;
   // The value under "prefix.name", or under the bare name when the prefix is empty.
   const SqlValue* find(QStringView prefix, QStringView name) const;
+  // find(prefix, name) for a record's columns read one after another. `next` starts at 0 and
+  // counts the columns found so far each at the place after the one before: while that holds,
+  // the names before it are the record's other columns, so the place after them is the first
+  // one to hold `name` when it does. Otherwise the row is searched from its start.
+  const SqlValue* findNext(QStringView prefix, QLatin1String name, std::size_t& next) const;
   // NULL when missing.
   SqlValue value(QStringView name) const;
   bool contains(QStringView name) const { return find(name) != nullptr; }

@@ -55,9 +55,12 @@ ColumnDescription makeColumn(const char* field, const char* sqlName, ValueType t
                              const char* defaultExpression, const char* constraint);
 
 // Reads one column of a row for a record; throws when a NOT NULL column is missing or NULL.
+// `next` carries the columns found so far (Row::findNext): a record's fields are read in the
+// order of its columns, each found at once.
 template <class Trait, int Flags>
-FieldType<Trait, Flags> readField(const Row& row, const QString& prefix, const char* table, const char* sqlName) {
-  const SqlValue* v = row.find(prefix, QString::fromLatin1(sqlName));
+FieldType<Trait, Flags> readField(const Row& row, const QString& prefix, const char* table, const char* sqlName,
+                                  std::size_t& next) {
+  const SqlValue* v = row.findNext(prefix, QLatin1String(sqlName), next);
   if constexpr ((Flags & Nullable) != 0) {
     if (!v || isNull(*v)) return std::nullopt;
     return Trait::fromSql(*v);
@@ -169,7 +172,7 @@ ColumnDescription describedColumn(ColumnDescription c) {
   ::vadavuv::db::describedColumn<Trait>(                                                      \
       ::vadavuv::db::makeColumn(#field, sql, Trait::valueType, VADAVUV_DB_FLAGS(flags), def, cons)),
 #define VADAVUV_DB_READ_(field, sql, Trait, flags, def, cons, ...) \
-  r.field = ::vadavuv::db::readField<Trait, VADAVUV_DB_FLAGS(flags)>(row, prefix, tableName_, sql);
+  r.field = ::vadavuv::db::readField<Trait, VADAVUV_DB_FLAGS(flags)>(row, prefix, tableName_, sql, next_);
 #define VADAVUV_DB_TOCOLS_(field, sql, Trait, flags, def, cons, ...) \
   ::vadavuv::db::appendIfSet<Trait>(out, sql, field, (VADAVUV_DB_FLAGS(flags) & ::vadavuv::db::Nullable) != 0, \
                                     leaveOutAbsent);
@@ -202,6 +205,7 @@ ColumnDescription describedColumn(ColumnDescription c) {
       static const QByteArray tableNameBytes = table().name.toUtf8();                               \
       const char* tableName_ = tableNameBytes.constData();                                          \
       RowName r;                                                                                    \
+      std::size_t next_ = 0;                                                                        \
       COLUMNS(VADAVUV_DB_READ_)                                                                     \
       return r;                                                                                     \
     }                                                                                               \

@@ -3,6 +3,7 @@
 #include "data/table/sqlite_connection.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -114,6 +115,46 @@ TEST(RowRecordTest, MapReadsByNameAndPrefixAndRefusesMissingRequiredValues) {
   EXPECT_TRUE(n.toString().startsWith(QStringLiteral("ExampleNote(id: a, title: T, body: null")));
 }
 
+
+// A record's fields are found by name wherever its columns stand, and a name a row holds twice
+// (two tables' columns side by side) reads its first column, in order or not.
+TEST(RowRecordTest, MapReadsTheFirstColumnOfEachNameInAnyOrder) {
+  struct Case {
+    const char* what;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {"the table's order, then another table's", {"id", "title", "body", "pinned", "score", "written_at", "created_at",
+                                                    "owner_id", "id", "title"}},
+      {"shuffled, each name once", {"score", "owner_id", "title", "created_at", "id", "pinned", "written_at", "body"}},
+      {"a later name first", {"title", "id", "body", "pinned", "score", "written_at", "created_at", "owner_id", "title"}},
+      {"one column moved to the end", {"id", "title", "pinned", "score", "written_at", "created_at", "owner_id", "body"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<QString> names;
+    std::vector<SqlValue> values;
+    QSet<QString> seen;
+    for (const QString& name : c.names) {
+      names.push_back(name);
+      // The first column of a name holds its value, a second one something else.
+      const bool first = !seen.contains(name);
+      seen.insert(name);
+      if (name == QLatin1String("id")) values.emplace_back(first ? QStringLiteral("a") : QStringLiteral("other"));
+      else if (name == QLatin1String("title")) values.emplace_back(first ? QStringLiteral("T") : QStringLiteral("U"));
+      else if (name == QLatin1String("body")) values.emplace_back(QStringLiteral("B"));
+      else if (name == QLatin1String("score")) values.emplace_back(2.5);
+      else values.emplace_back(qint64(7));
+    }
+    const ExampleNote n = ExampleNote::map(Row(std::move(names), std::move(values)));
+    EXPECT_EQ(n.id, QStringLiteral("a"));
+    EXPECT_EQ(n.title, QStringLiteral("T"));
+    EXPECT_EQ(n.body, QStringLiteral("B"));
+    EXPECT_EQ(n.score, 2.5);
+    EXPECT_EQ(n.ownerId, 7);
+    EXPECT_EQ(n.writtenAt.toMSecsSinceEpoch(), 7000);
+  }
+}
 TEST_F(TableLayerTest, ConstructionTouchesNoFile) {
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("example.sqlite"))));
   EXPECT_FALSE(db->isOpen());
