@@ -6,8 +6,8 @@ namespace vadavuv {
 // block is freed (up to 32 MB), and its heap's trim threshold with it: blocks of a few MB that the
 // first opening of a page took from mappings (and gave back on close) come from the heap on the
 // next openings, which keeps the pages they freed. The process's peak then rose with each of the
-// first openings of a screen. Fixed thresholds (blocks of 1 MB or more mapped, the heap trimmed
-// past 2 MB free, the ratio glibc keeps itself) keep the figure after five openings the figure
+// first openings of a screen. Fixed thresholds (blocks of 2 MB or more mapped, the heap trimmed
+// past 4 MB free, the ratio glibc keeps itself) keep the figure after five openings the figure
 // after one. Call once at the start, before other threads. Returns whether it set them (glibc only).
 bool fixAllocatorThresholds();
 

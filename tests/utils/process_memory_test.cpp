@@ -23,19 +23,19 @@ void* touched(std::size_t bytes) {
 }
 #endif
 
-// Left to itself, glibc serves a 2 MB block from the heap once a 4 MB mapped block was freed;
+// Left to itself, glibc serves an 8 MB block from the heap once a 16 MB mapped block was freed;
 // with the thresholds fixed it stays mapped, and given back whole when freed.
 TEST(ProcessMemory, ALargeBlockFreedDoesNotMoveWhereTheNextOnesComeFrom) {
 #if defined(__GLIBC__)
   ASSERT_TRUE(fixAllocatorThresholds());
-  std::free(touched(4 * 1024 * 1024));
+  std::free(touched(16 * 1024 * 1024));
   const std::size_t before = mappedBytes();
-  void* block = touched(2 * 1024 * 1024);
-  EXPECT_GE(mappedBytes(), before + 2 * 1024 * 1024);
+  void* block = touched(8 * 1024 * 1024);
+  EXPECT_GE(mappedBytes(), before + 8 * 1024 * 1024);
   std::free(block);
   EXPECT_EQ(mappedBytes(), before);
   // Below the threshold a block still comes from the heap.
-  void* small = touched(256 * 1024);
+  void* small = touched(1024 * 1024);
   EXPECT_EQ(mappedBytes(), before);
   std::free(small);
 #else
