@@ -415,19 +415,25 @@ TEST_F(BackendClientTest, AnAnswerLargerThanItsCapIsRefused) {
 // Once the application object is being destroyed, no queued call or timer reaches a pooled thread:
 // a request cancelled then must still end, or the exit waits for the pool for ever. The child
 // below leaves such a request waiting and cancels it only when the destruction has begun.
-TEST(BackendClientExit, ARequestCancelledWhileTheApplicationClosesDoesNotHoldUpTheExit) {
+// Runs one of the disabled child tests below in a process of its own, to its exit; `guardMs`
+// only turns a hang into a failure.
+void expectChildExitsCleanly(const char* test, int guardMs, const char* whenItHangs) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=BackendClientExit.DISABLED_Child"});
+              {"--gtest_also_run_disabled_tests", QStringLiteral("--gtest_filter=BackendClientExit.%1").arg(QLatin1String(test))});
   ASSERT_TRUE(child.waitForStarted());
-  // A guard only: the child ends at once when the cancel reaches it, or after 120 s if not.
-  const bool ended = child.waitForFinished(60000);
+  const bool ended = child.waitForFinished(guardMs);
   if (!ended) child.kill();
-  ASSERT_TRUE(ended) << "the child still waits for its cancelled request";
+  ASSERT_TRUE(ended) << whenItHangs;
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(child.exitCode(), 0);
   EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+}
+
+TEST(BackendClientExit, ARequestCancelledWhileTheApplicationClosesDoesNotHoldUpTheExit) {
+  // The child ends at once when the cancel reaches it.
+  expectChildExitsCleanly("DISABLED_Child", 60000, "the child still waits for its cancelled request");
 }
 
 TEST(BackendClientExit, DISABLED_Child) {
@@ -485,18 +491,8 @@ class ExitProbe : public QObject {
 // thread a network manager; the application's exit must stop its helper thread while the
 // application is still whole.
 TEST(BackendClientExit, TheApplicationThreadsManagerEndsBeforeTheApplicationGoes) {
-  QProcess child;
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=BackendClientExit.DISABLED_ApplicationThreadChild"});
-  ASSERT_TRUE(child.waitForStarted());
-  // A guard only: the child ends at once, or after its own 30 s guard.
-  const bool ended = child.waitForFinished(90000);
-  if (!ended) child.kill();
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(child.exitCode(), 0);
-  EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+  // The child ends at once, or after its own 30 s guard.
+  expectChildExitsCleanly("DISABLED_ApplicationThreadChild", 90000, "the child did not end");
 }
 
 TEST(BackendClientExit, DISABLED_ApplicationThreadChild) {
