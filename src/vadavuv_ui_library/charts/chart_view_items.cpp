@@ -92,10 +92,12 @@ QCPItemRect* bandRect(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& ba
                       QCPItemPosition::PositionType ratioOn, bool ratioIsX) {
   auto* rect = new BandRectItem(plot);
   rect->setLayer(QStringLiteral("grid"));
-  rect->setClipAxisRect(plot->axisRect());
+  // Looked up once: the plot walks its whole layout for it, and a session's laps are many bands.
+  QCPAxisRect* area = plot->axisRect();
+  rect->setClipAxisRect(area);
   for (auto* pos : {rect->topLeft, rect->bottomRight}) {
     pos->setAxes(plot->xAxis, valueAxis);
-    pos->setAxisRect(plot->axisRect());
+    pos->setAxisRect(area);
     if (ratioIsX) {
       pos->setTypeX(ratioOn);
     } else {
@@ -110,9 +112,10 @@ QCPItemRect* bandRect(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& ba
 
 QCPItemText* bandText(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& band, const QFont& base) {
   auto* text = new QCPItemText(plot);
-  text->setClipAxisRect(plot->axisRect());
+  QCPAxisRect* area = plot->axisRect();
+  text->setClipAxisRect(area);
   text->position->setAxes(plot->xAxis, valueAxis);
-  text->position->setAxisRect(plot->axisRect());
+  text->position->setAxisRect(area);
   text->setText(band.text);
   text->setFont(bandFont(band, base));
   text->setColor(band.textColor.isValid() ? band.textColor : band.border);
