@@ -188,6 +188,37 @@ TEST(VadavuvProgressIndicator, ANewValueIsDrawnInTheNextFrameNotAtOnce) {
   p->bar()->removeEventFilter(&counter);
 }
 
+// The bar draws itself: the value's share of its width in the highlight, the rest in the track;
+// an indeterminate bar is filled whole.
+TEST(VadavuvProgressIndicator, TheBarFillsTheValuesShareOfItsWidth) {
+  struct Case {
+    double value;
+    int filled;  // columns of a 400 px bar
+  };
+  for (const Case c : {Case{0.25, 100}, Case{0.5, 200}, Case{0.9, 360}, Case{1.0, 400}, Case{0.0, 400}}) {
+    SCOPED_TRACE(c.value);
+    VadavuvProgressIndicator p("Importing", c.value);
+    QPalette palette = p.bar()->palette();
+    palette.setColor(QPalette::Highlight, QColor(220, 0, 0));
+    palette.setColor(QPalette::Base, QColor(0, 0, 220));
+    palette.setColor(QPalette::Window, QColor(0, 0, 220));
+    p.bar()->setPalette(palette);
+    p.resize(400, 60);
+    p.layout()->activate();
+    ASSERT_EQ(p.bar()->width(), 400);
+    const QImage shot = p.bar()->grab().toImage();
+    int value = 0, track = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor inner = shot.pixelColor(x, 2);
+      if (inner.red() > 150 && inner.blue() < 100) ++value;
+      if (inner.blue() > 150 && inner.red() < 100) ++track;
+    }
+    // Give or take the rounded ends.
+    EXPECT_NEAR(value, c.filled, 4);
+    EXPECT_NEAR(track, 400 - c.filled, 4);
+  }
+}
+
 TEST(SportTypeIcon, GlyphsAndColours) {
   EXPECT_EQ(SportTypeIcon::glyphFor(WorkoutType::rowing), SportTypeIcon::glyphFor(WorkoutType::swim));
   EXPECT_NE(SportTypeIcon::getDefaultColor(WorkoutType::rowing),
