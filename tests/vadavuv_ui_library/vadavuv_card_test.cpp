@@ -219,6 +219,30 @@ TEST(VadavuvProgressIndicator, TheBarFillsTheValuesShareOfItsWidth) {
   }
 }
 
+// A status that wraps onto a second line reaches the layout holding the indicator in the same
+// pass: the layout no longer places everything with the old height and then all of it again.
+TEST(VadavuvProgressIndicator, ALongerLabelIsLaidOutInTheSamePassAsItsNeighbours) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* above = new QLabel("Files");
+  auto* p = new VadavuvProgressIndicator("Importing", 0.5);
+  column->addWidget(above);
+  column->addWidget(p);
+  column->addStretch(1);
+  window.resize(240, 400);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  const int oneLine = p->height();
+  p->setLabel("Imported 300 training sessions, Imported 3650 daily activity records, Imported 3650 sleep records");
+  above->setText("4335 / 4335 files");
+  // Only the window's own layout request: the one the indicator's own layout would post later
+  // is not delivered.
+  QCoreApplication::sendPostedEvents(&window, QEvent::LayoutRequest);
+  EXPECT_GT(p->height(), oneLine);
+  EXPECT_EQ(p->height(), p->heightForWidth(p->width()));
+}
+
 TEST(SportTypeIcon, GlyphsAndColours) {
   EXPECT_EQ(SportTypeIcon::glyphFor(WorkoutType::rowing), SportTypeIcon::glyphFor(WorkoutType::swim));
   EXPECT_NE(SportTypeIcon::getDefaultColor(WorkoutType::rowing),

@@ -139,7 +139,13 @@ VadavuvProgressIndicator::VadavuvProgressIndicator(const QString& label, double 
           &VadavuvProgressIndicator::applyTheme);
 }
 
-void VadavuvProgressIndicator::setLabel(const QString& label) { label_->setText(label); }
+void VadavuvProgressIndicator::setLabel(const QString& label) {
+  if (label_->text() == label) return;
+  label_->setText(label);
+  // The label tells only this widget's own layout, which hears it after the layout holding this
+  // widget has placed everything with the old height (and then places it all again).
+  updateGeometry();
+}
 
 void VadavuvProgressIndicator::setValue(double fraction) {
   if (std::isnan(fraction) || fraction <= 0) {
