@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -92,16 +93,28 @@ class WindowBackdrop : public QWidget {
     }
   }
 
+  // What a widget above paints whole (the panel's inside), in this widget's coordinates.
+  void setCovered(std::function<QRegion()> covered) { covered_ = std::move(covered); }
+
  protected:
-  void paintEvent(QPaintEvent*) override {
+  // Only what shows is copied, one rectangle at a time: the raster engine copies a rectangle
+  // straight, but fills through a region of several in pieces handed to its thread pool.
+  void paintEvent(QPaintEvent* event) override {
+    QRegion shown = event->region();
+    if (covered_) shown -= covered_();
     QPainter p(this);
-    p.drawPixmap(rect(), shot_);
-    if (barrier_) p.fillRect(rect(), *barrier_);
+    const qreal dpr = shot_.devicePixelRatio();
+    for (const QRect& r : shown) {
+      p.setClipRect(r);
+      p.drawPixmap(QRectF(r), shot_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+      if (barrier_) p.fillRect(r, *barrier_);
+    }
   }
 
  private:
   QPixmap shot_;
   std::optional<QColor> barrier_;  // when the picture has see-through parts
+  std::function<QRegion()> covered_;
 };
 
 }  // namespace
@@ -155,6 +168,12 @@ void VadavuvDialog::build(QWidget* content) {
   panel_ = panel;
   // Content that grows while the dialog is open (an error line shown) gets the room it needs.
   panel_->installEventFilter(new PanelLayoutWatcher([this] { placePanel(); }, panel_));
+  if (auto* backdrop = dynamic_cast<WindowBackdrop*>(
+          findChild<QWidget*>(QStringLiteral("dialogBackdrop"), Qt::FindDirectChildrenOnly))) {
+    backdrop->setCovered([panel] {
+      return panel->isVisibleTo(panel->parentWidget()) ? panel->opaqueRegion().translated(panel->pos()) : QRegion();
+    });
+  }
   content_ = content;
   auto* column = new QVBoxLayout(panel);
   column->setSpacing(0);
