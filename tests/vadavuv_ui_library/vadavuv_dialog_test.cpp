@@ -131,6 +131,25 @@ TEST_F(DialogTest, TheWindowShowsAroundThePanelsCornersAndTheFillInside) {
   EXPECT_EQ(inside.alpha(), 255);
 }
 
+// A dialog made larger than the window it covers stretches the window's picture over itself.
+TEST_F(DialogTest, ALargerDialogStretchesTheWindowsPicture) {
+  QPalette red = window.palette();
+  red.setColor(QPalette::Window, QColor(200, 0, 0));
+  window.setPalette(red);
+  window.setAutoFillBackground(true);
+  QColor corner, near;
+  onOpen([&](QDialog* d) {
+    d->resize(d->width() * 2, d->height() * 2);
+    const QImage shot = d->grab().toImage();
+    corner = shot.pixelColor(shot.width() - 3, shot.height() - 3);
+    near = shot.pixelColor(5, 5);
+    d->reject();
+  });
+  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
+  EXPECT_EQ(corner, near);
+  EXPECT_GT(corner.red(), 60);
+}
+
 // The panel is laid out from a small picture of its corners and edges: at every size, and in a
 // repaint of a region of several rectangles, it shows what its rounded outline drawn whole shows.
 TEST(DialogPanelLook, MatchesItsOutlineDrawnWholeAtEverySize) {

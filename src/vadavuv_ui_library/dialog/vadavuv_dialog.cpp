@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vadavuv::ui {
 namespace {
 
@@ -103,10 +105,12 @@ class WindowBackdrop : public QWidget {
     QRegion shown = event->region();
     if (covered_) shown -= covered_();
     QPainter p(this);
-    const qreal dpr = shot_.devicePixelRatio();
+    // The picture is stretched over the widget, as when it is drawn whole.
+    const double sx = shot_.width() / double(std::max(1, width()));
+    const double sy = shot_.height() / double(std::max(1, height()));
     for (const QRect& r : shown) {
       p.setClipRect(r);
-      p.drawPixmap(QRectF(r), shot_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+      p.drawPixmap(QRectF(r), shot_, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
       if (barrier_) p.fillRect(r, *barrier_);
     }
   }
