@@ -42,8 +42,11 @@ class LinearBar : public QProgressBar {
     p.setPen(outline);
     p.setBrush(palette().color(QPalette::Base));
     p.drawRoundedRect(groove, 2, 2);
-    p.setPen(QColor(0, 0, 0, 18));  // the inner top shadow
-    p.drawLine(QPoint(1, 1), QPoint(rect().right() - 1, 1));
+
+    // The inner top shadow: the pixels a line along the row would cover, filled.
+    p.resetTransform();
+    p.fillRect(QRect(1, 1, width() - 2, 1), QColor(0, 0, 0, 18));
+    p.translate(0.5, 0.5);
 
     const bool indeterminate = maximum() == minimum();
     const double fraction = indeterminate ? 1.0 : double(value() - minimum()) / double(maximum() - minimum());
