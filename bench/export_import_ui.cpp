@@ -8,8 +8,8 @@
 // delivered in that gap (and the nested deliveries that took the time) and how much of it was
 // spent outside any delivery (a wait on a lock, a thread that did not get the processor); the
 // gaps of 10 ms or more are listed with their ends on the monotonic clock, to find them in a
-// `perf record -k CLOCK_MONOTONIC` profile; the slowest events the UI thread delivered meanwhile
-// are listed with their receivers.
+// `perf record -k CLOCK_MONOTONIC` profile, and the deliveries that took most of each; the
+// slowest events the UI thread delivered meanwhile are listed with their receivers.
 //
 // The exports end this week, as a user's own do, so Home's recent cards show what comes in.
 // `--activities N` (300) and `--years Y` (10) scale the exports (3,000 over 10 years is the size
@@ -165,7 +165,7 @@ class StallMeter {
         at.start();
         double delivered = 0;
         for (const auto& [kind, v] : app_.sinceTick) delivered += v.second;
-        long_.push_back({gap, at.msecsSinceReference() / 1000.0, delivered, app_.doing});
+        long_.push_back({gap, at.msecsSinceReference() / 1000.0, delivered, app_.doing, heaviest()});
         if (gap > longest_) longestEndedAt_ = long_.back().endedAt;
       }
       if (gap > longest_) {
@@ -228,9 +228,10 @@ class StallMeter {
     std::vector<LongGap> longGaps = long_;
     std::sort(longGaps.begin(), longGaps.end(), [](const LongGap& a, const LongGap& b) { return a.ms > b.ms; });
     std::printf("    gaps of 10 ms or more: %zu\n", longGaps.size());
-    for (std::size_t i = 0; i < longGaps.size() && i < 6; ++i) {
+    for (std::size_t i = 0; i < longGaps.size() && i < 12; ++i) {
       std::printf("      %6.1f ms, %.1f ms of it delivering, ended at %.3f s monotonic (import: %s)\n", longGaps[i].ms,
                   longGaps[i].delivered, longGaps[i].endedAt, longGaps[i].doing.toUtf8().constData());
+      if (!longGaps[i].heaviest.isEmpty()) std::printf("          %s\n", longGaps[i].heaviest.toUtf8().constData());
     }
     std::vector<SlowEvent> slow = app_.slow;
     std::sort(slow.begin(), slow.end(), [](const SlowEvent& a, const SlowEvent& b) { return a.ms > b.ms; });
@@ -271,7 +272,25 @@ class StallMeter {
   struct LongGap {
     double ms, endedAt, delivered;
     QString doing;
+    QString heaviest;  // the deliveries that took most of it
   };
+
+  // The three kinds of event that took longest since the last run, and the nested deliveries of
+  // 1 ms or more in them.
+  QString heaviest() const {
+    std::vector<std::pair<double, QString>> kinds;
+    for (const auto& [kind, v] : app_.sinceTick) kinds.emplace_back(v.second, TimedApplication::describe(kind));
+    std::sort(kinds.rbegin(), kinds.rend());
+    QStringList parts;
+    for (std::size_t i = 0; i < kinds.size() && i < 3 && kinds[i].first >= 0.5; ++i)
+      parts << QStringLiteral("%1 ms %2").arg(kinds[i].first, 0, 'f', 1).arg(kinds[i].second);
+    QStringList nested;
+    for (const auto& e : app_.nestedSinceTick) {
+      if (e.ms >= 1) nested << QStringLiteral("%1 ms %2").arg(e.ms, 0, 'f', 1).arg(e.what);
+    }
+    if (!nested.isEmpty()) parts << QStringLiteral("nested: ") + nested.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral("; "));
+  }
   std::vector<LongGap> long_;
   std::vector<double> gaps_;
 };

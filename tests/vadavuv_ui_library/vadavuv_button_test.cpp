@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
 
 #include <functional>
 #include "vadavuv_ui_library/widget_test_helpers.h"
@@ -12,6 +14,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/rounded_outline.h"
 
 namespace vadavuv::ui {
 namespace {
@@ -251,6 +254,55 @@ TEST(VadavuvCheckbox, ToggleReportsOppositeValueWithoutChangingIt) {
   box->setValue(true);
   click(box);
   EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+}
+
+// The outline drawn in pieces is the outline QPainter draws whole, pixel for pixel: on pixel
+// centres and off them, for thin and wide rectangles, opaque and see-through colours, and
+// inside a clip of the caller's.
+TEST(RoundedOutline, IsTheOutlineThePainterDrawsWhole) {
+  struct Case {
+    QSizeF size;
+    double radius;
+    QPointF at;
+  };
+  const Case cases[] = {{{450, 29}, 8, {0.5, 0.5}},  {{59, 29}, 8, {3.5, 7.5}}, {{15, 15}, 4, {1.5, 2.5}},
+                        {{200, 99}, 12, {0.5, 0.5}}, {{450, 3}, 2, {0.5, 0.5}}, {{40, 20}, 8, {0.25, 0.5}},
+                        {{120, 60}, 1, {2.5, 2.5}}};
+  for (const Case& c : cases) {
+    for (const QColor& colour : {QColor(28, 28, 30), QColor(255, 255, 255, 50), QColor(200, 10, 10, 204)}) {
+      for (bool clipped : {false, true}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 radius %3 at %4,%5 alpha %6%7")
+                         .arg(c.size.width()).arg(c.size.height()).arg(c.radius).arg(c.at.x()).arg(c.at.y())
+                         .arg(colour.alpha()).arg(clipped ? " clipped" : "").toStdString());
+        const QSize image = (c.size + QSizeF(10, 10)).toSize();
+        QImage whole(image, QImage::Format_ARGB32_Premultiplied), pieces(image, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(QColor(40, 90, 30));
+        pieces.fill(QColor(40, 90, 30));
+        const QRectF r(c.at, c.size);
+        const auto prepare = [&](QPainter& p) {
+          p.setRenderHint(QPainter::Antialiasing);
+          if (clipped) p.setClipRect(QRectF(0, 0, image.width() * 0.6, image.height() * 0.7));
+        };
+        {
+          QPainter p(&whole);
+          prepare(p);
+          p.setPen(QPen(colour, 1));
+          p.setBrush(Qt::NoBrush);
+          p.drawRoundedRect(r, c.radius, c.radius);
+        }
+        {
+          QPainter p(&pieces);
+          prepare(p);
+          strokeRoundedOutline(p, r, c.radius, colour);
+        }
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+          for (int x = 0; x < image.width(); ++x) differing += whole.pixel(x, y) != pieces.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -188,6 +188,61 @@ TEST(VadavuvProgressIndicator, ANewValueIsDrawnInTheNextFrameNotAtOnce) {
   p->bar()->removeEventFilter(&counter);
 }
 
+// The bar draws itself: the value's share of its width in the highlight, the rest in the track;
+// an indeterminate bar is filled whole.
+TEST(VadavuvProgressIndicator, TheBarFillsTheValuesShareOfItsWidth) {
+  struct Case {
+    double value;
+    int filled;  // columns of a 400 px bar
+  };
+  for (const Case c : {Case{0.25, 100}, Case{0.5, 200}, Case{0.9, 360}, Case{1.0, 400}, Case{0.0, 400}}) {
+    SCOPED_TRACE(c.value);
+    VadavuvProgressIndicator p("Importing", c.value);
+    QPalette palette = p.bar()->palette();
+    palette.setColor(QPalette::Highlight, QColor(220, 0, 0));
+    palette.setColor(QPalette::Base, QColor(0, 0, 220));
+    palette.setColor(QPalette::Window, QColor(0, 0, 220));
+    p.bar()->setPalette(palette);
+    p.resize(400, 60);
+    p.layout()->activate();
+    ASSERT_EQ(p.bar()->width(), 400);
+    const QImage shot = p.bar()->grab().toImage();
+    int value = 0, track = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor inner = shot.pixelColor(x, 2);
+      if (inner.red() > 150 && inner.blue() < 100) ++value;
+      if (inner.blue() > 150 && inner.red() < 100) ++track;
+    }
+    // Give or take the rounded ends.
+    EXPECT_NEAR(value, c.filled, 4);
+    EXPECT_NEAR(track, 400 - c.filled, 4);
+  }
+}
+
+// A status that wraps onto a second line reaches the layout holding the indicator in the same
+// pass: the layout no longer places everything with the old height and then all of it again.
+TEST(VadavuvProgressIndicator, ALongerLabelIsLaidOutInTheSamePassAsItsNeighbours) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* above = new QLabel("Files");
+  auto* p = new VadavuvProgressIndicator("Importing", 0.5);
+  column->addWidget(above);
+  column->addWidget(p);
+  column->addStretch(1);
+  window.resize(240, 400);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  const int oneLine = p->height();
+  p->setLabel("Imported 300 training sessions, Imported 3650 daily activity records, Imported 3650 sleep records");
+  above->setText("4335 / 4335 files");
+  // Only the window's own layout request: the one the indicator's own layout would post later
+  // is not delivered.
+  QCoreApplication::sendPostedEvents(&window, QEvent::LayoutRequest);
+  EXPECT_GT(p->height(), oneLine);
+  EXPECT_EQ(p->height(), p->heightForWidth(p->width()));
+}
+
 TEST(SportTypeIcon, GlyphsAndColours) {
   EXPECT_EQ(SportTypeIcon::glyphFor(WorkoutType::rowing), SportTypeIcon::glyphFor(WorkoutType::swim));
   EXPECT_NE(SportTypeIcon::getDefaultColor(WorkoutType::rowing),

@@ -1,3 +1,4 @@
+#include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/file_dialogs.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QWidget>
 
@@ -101,6 +103,110 @@ TEST_F(DialogTest, TheBarrierDimsTheWindowOnce) {
   VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
   EXPECT_EQ(first, expected.pixelColor(1, 1));
   EXPECT_EQ(repainted, expected.pixelColor(1, 1));
+}
+
+// Around the panel's rounded corners the dimmed window shows; inside it the panel's own fill.
+TEST_F(DialogTest, TheWindowShowsAroundThePanelsCornersAndTheFillInside) {
+  QPalette red = window.palette();
+  red.setColor(QPalette::Window, QColor(200, 0, 0));
+  window.setPalette(red);
+  window.setAutoFillBackground(true);
+  QImage shot;
+  QRect panel;
+  onOpen([&](QDialog* d) {
+    shot = d->grab().toImage();
+    panel = kit(d)->panel()->geometry();
+    d->reject();
+  });
+  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
+  ASSERT_FALSE(panel.isEmpty());
+  const QColor dimmed = shot.pixelColor(5, 5);
+  EXPECT_GT(dimmed.red(), 60);
+  for (const QPoint corner : {panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight()}) {
+    EXPECT_EQ(shot.pixelColor(corner), dimmed) << corner.x() << "," << corner.y();
+  }
+  // Beside the title, where no child paints: the panel's fill, not the window.
+  const QColor inside = shot.pixelColor(panel.right() - 30, panel.top() + 30);
+  EXPECT_NE(inside, dimmed);
+  EXPECT_EQ(inside.alpha(), 255);
+}
+
+// A dialog made larger than the window it covers stretches the window's picture over itself.
+TEST_F(DialogTest, ALargerDialogStretchesTheWindowsPicture) {
+  QPalette red = window.palette();
+  red.setColor(QPalette::Window, QColor(200, 0, 0));
+  window.setPalette(red);
+  window.setAutoFillBackground(true);
+  QColor corner, near;
+  onOpen([&](QDialog* d) {
+    d->resize(d->width() * 2, d->height() * 2);
+    const QImage shot = d->grab().toImage();
+    corner = shot.pixelColor(shot.width() - 3, shot.height() - 3);
+    near = shot.pixelColor(5, 5);
+    d->reject();
+  });
+  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
+  EXPECT_EQ(corner, near);
+  EXPECT_GT(corner.red(), 60);
+}
+
+// The panel is laid out from a small picture of its corners and edges: at every size, and in a
+// repaint of a region of several rectangles, it shows what its rounded outline drawn whole shows.
+TEST(DialogPanelLook, MatchesItsOutlineDrawnWholeAtEverySize) {
+  struct Look {
+    QColor fill;
+    double radius;
+    bool topOnly;
+    QColor border;
+  };
+  const Look looks[] = {{QColor(30, 30, 35), 12, false, QColor(255, 255, 255, 30)},
+                        {QColor(240, 240, 240), 28, false, Qt::transparent},
+                        {QColor(20, 60, 20), 16, true, Qt::transparent}};
+  const QSize sizes[] = {{20, 20}, {31, 90}, {60, 40}, {500, 800}};
+  for (const Look& look : looks) {
+    for (const QSize size : sizes) {
+      SCOPED_TRACE(QStringLiteral("radius %1, %2x%3").arg(look.radius).arg(size.width()).arg(size.height()).toStdString());
+      DialogPanel panel;
+      panel.setLook(look.fill, look.radius, look.topOnly, look.border);
+      panel.resize(size);
+      QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+      whole.fill(Qt::transparent);
+      {
+        QPainter p(&whole);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (look.topOnly) r.adjust(0, 0, 0, look.radius + 1);
+        QPainterPath path;
+        path.addRoundedRect(r, look.radius, look.radius);
+        p.setPen(look.border.alpha() ? QPen(look.border, 1) : Qt::NoPen);
+        p.setBrush(look.fill);
+        p.drawPath(path);
+      }
+      QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+      shown.fill(Qt::transparent);
+      // Without the window background a panel of its own would be given.
+      panel.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+      QImage part(size, QImage::Format_ARGB32_Premultiplied);
+      part.fill(Qt::transparent);
+      const QRegion region = QRegion(0, 0, size.width(), 7) + QRegion(0, size.height() / 2, size.width() / 3, 5) +
+                             QRegion(size.width() - 9, 3, 9, size.height() - 3);
+      panel.render(&part, QPoint(), region, QWidget::DrawChildren);
+      int wrong = 0, wrongInPart = 0;
+      for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+          const auto off = [&](const QImage& image) {
+            const QRgb a = whole.pixel(x, y), b = image.pixel(x, y);
+            return std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                   std::abs(qBlue(a) - qBlue(b)) > 1 || std::abs(qAlpha(a) - qAlpha(b)) > 1;
+          };
+          wrong += off(shown);
+          if (region.contains(QPoint(x, y))) wrongInPart += off(part);
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(wrongInPart, 0);
+    }
+  }
 }
 
 TEST_F(DialogTest, BarrierTapOutsideThePanelHonoursDismissible) {

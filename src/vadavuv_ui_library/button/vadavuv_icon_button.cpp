@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/rounded_outline.h"
 
 namespace vadavuv::ui {
 namespace {
@@ -184,9 +185,7 @@ void VadavuvOutlinedButton::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   if (hasPressAction()) paintHover(p, r, 8, currentTheme().hoverColor, hoverLevel(), isDown());
-  p.setPen(QPen(borderColor(), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(r, 8, 8);
+  strokeRoundedOutline(p, r, 8, borderColor());
   p.setFont(captionFont());
   p.setPen(effectiveTextColor());
   p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter, text());
@@ -236,9 +235,7 @@ void VadavuvOutlinedIconButton::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   if (hasPressAction()) paintHover(p, r, 8, currentTheme().hoverColor, hoverLevel(), isDown());
-  p.setPen(QPen(borderColor(), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(r, 8, 8);
+  strokeRoundedOutline(p, r, 8, borderColor());
   const QColor onSurface = currentTheme().colorScheme.onSurface;
   const QFont font = captionFont();
   const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/rounded_outline.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 namespace vadavuv::ui {
@@ -57,13 +58,11 @@ void VadavuvCheckbox::paintEvent(QPaintEvent*) {
   const auto& kit = currentComponentKit();
   const QRectF box(1.5, (height() - kBox) / 2.0 + 0.5, kBox - 1, kBox - 1);
   if (value_) {
-    p.setPen(QPen(kit.colors.primary, 1));
+    p.setPen(Qt::NoPen);
     p.setBrush(kit.colors.primary);
-  } else {
-    p.setPen(QPen(kit.colors.primary, 1));
-    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, 4, 4);
   }
-  p.drawRoundedRect(box, 4, 4);
+  strokeRoundedOutline(p, box, 4, kit.colors.primary);
   if (value_) paintLucideIcon(p, box, LucideIcon::check, kit.colors.primaryForeground, 12);
   if (hasFocus()) {
     p.setPen(QPen(withOpacity(kit.colors.ring, 0.5), 2));

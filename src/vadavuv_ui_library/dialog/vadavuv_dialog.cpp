@@ -13,10 +13,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vadavuv::ui {
 namespace {
@@ -92,16 +95,30 @@ class WindowBackdrop : public QWidget {
     }
   }
 
+  // What a widget above paints whole (the panel's inside), in this widget's coordinates.
+  void setCovered(std::function<QRegion()> covered) { covered_ = std::move(covered); }
+
  protected:
-  void paintEvent(QPaintEvent*) override {
+  // Only what shows is copied, one rectangle at a time: the raster engine copies a rectangle
+  // straight, but fills through a region of several in pieces handed to its thread pool.
+  void paintEvent(QPaintEvent* event) override {
+    QRegion shown = event->region();
+    if (covered_) shown -= covered_();
     QPainter p(this);
-    p.drawPixmap(rect(), shot_);
-    if (barrier_) p.fillRect(rect(), *barrier_);
+    // The picture is stretched over the widget, as when it is drawn whole.
+    const double sx = shot_.width() / double(std::max(1, width()));
+    const double sy = shot_.height() / double(std::max(1, height()));
+    for (const QRect& r : shown) {
+      p.setClipRect(r);
+      p.drawPixmap(QRectF(r), shot_, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
+      if (barrier_) p.fillRect(r, *barrier_);
+    }
   }
 
  private:
   QPixmap shot_;
   std::optional<QColor> barrier_;  // when the picture has see-through parts
+  std::function<QRegion()> covered_;
 };
 
 }  // namespace
@@ -155,6 +172,12 @@ void VadavuvDialog::build(QWidget* content) {
   panel_ = panel;
   // Content that grows while the dialog is open (an error line shown) gets the room it needs.
   panel_->installEventFilter(new PanelLayoutWatcher([this] { placePanel(); }, panel_));
+  if (auto* backdrop = dynamic_cast<WindowBackdrop*>(
+          findChild<QWidget*>(QStringLiteral("dialogBackdrop"), Qt::FindDirectChildrenOnly))) {
+    backdrop->setCovered([panel] {
+      return panel->isVisibleTo(panel->parentWidget()) ? panel->opaqueRegion().translated(panel->pos()) : QRegion();
+    });
+  }
   content_ = content;
   auto* column = new QVBoxLayout(panel);
   column->setSpacing(0);
