@@ -36,6 +36,13 @@ class DialogTest : public ::testing::Test {
     });
   }
   static VadavuvDialog* kit(QDialog* d) { return qobject_cast<VadavuvDialog*>(d); }
+  // A window of one strong colour, to tell its picture under the barrier from the panel.
+  void paintWindowRed() {
+    QPalette red = window.palette();
+    red.setColor(QPalette::Window, QColor(200, 0, 0));
+    window.setPalette(red);
+    window.setAutoFillBackground(true);
+  }
 
   QWidget window;
 };
@@ -63,10 +70,7 @@ TEST_F(DialogTest, ConfirmReturnsTheChosenActionOrNothing) {
 
 // Where no compositor blends the translucent layer, the window must still show under the barrier.
 TEST_F(DialogTest, TheWindowShowsDimmedUnderTheBarrier) {
-  QPalette red = window.palette();
-  red.setColor(QPalette::Window, QColor(200, 0, 0));
-  window.setPalette(red);
-  window.setAutoFillBackground(true);
+  paintWindowRed();
   QColor seen;
   onOpen([&](QDialog* d) {
     seen = d->grab().toImage().pixelColor(5, 5);
@@ -81,10 +85,7 @@ TEST_F(DialogTest, TheWindowShowsDimmedUnderTheBarrier) {
 // The window under the barrier is dimmed by the barrier once, as when it is blended over the
 // window's picture, however the dialog is repainted.
 TEST_F(DialogTest, TheBarrierDimsTheWindowOnce) {
-  QPalette red = window.palette();
-  red.setColor(QPalette::Window, QColor(200, 0, 0));
-  window.setPalette(red);
-  window.setAutoFillBackground(true);
+  paintWindowRed();
   QImage expected(4, 4, QImage::Format_RGB32);
   expected.fill(QColor(200, 0, 0));
   {
@@ -107,10 +108,7 @@ TEST_F(DialogTest, TheBarrierDimsTheWindowOnce) {
 
 // Around the panel's rounded corners the dimmed window shows; inside it the panel's own fill.
 TEST_F(DialogTest, TheWindowShowsAroundThePanelsCornersAndTheFillInside) {
-  QPalette red = window.palette();
-  red.setColor(QPalette::Window, QColor(200, 0, 0));
-  window.setPalette(red);
-  window.setAutoFillBackground(true);
+  paintWindowRed();
   QImage shot;
   QRect panel;
   onOpen([&](QDialog* d) {
@@ -133,10 +131,7 @@ TEST_F(DialogTest, TheWindowShowsAroundThePanelsCornersAndTheFillInside) {
 
 // A dialog made larger than the window it covers stretches the window's picture over itself.
 TEST_F(DialogTest, ALargerDialogStretchesTheWindowsPicture) {
-  QPalette red = window.palette();
-  red.setColor(QPalette::Window, QColor(200, 0, 0));
-  window.setPalette(red);
-  window.setAutoFillBackground(true);
+  paintWindowRed();
   QColor corner, near;
   onOpen([&](QDialog* d) {
     d->resize(d->width() * 2, d->height() * 2);
