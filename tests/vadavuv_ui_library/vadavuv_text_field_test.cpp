@@ -24,8 +24,8 @@ T make(F&& fill) {
   return options;
 }
 
-struct Window {
-  explicit Window(int width) {
+struct FieldWindow {
+  explicit FieldWindow(int width) {
     window.resize(width, 600);
     new QVBoxLayout(&window);
     window.show();
@@ -56,7 +56,7 @@ void pressEnter(OutlinedTextFieldBase* field) {
 }
 
 TEST(VadavuvTextField, ErrorTurnsEnabledAndFocusedBordersRed) {
-  Window win(1000);
+  FieldWindow win(1000);
   auto* f = win.add(new VadavuvTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.label = "Name"; })));
   EXPECT_EQ(f->enabledBorderColor(), currentTheme().colorScheme.onSurface);
   EXPECT_EQ(f->focusedBorderColor(), currentTheme().colorScheme.primary);
@@ -68,7 +68,7 @@ TEST(VadavuvTextField, ErrorTurnsEnabledAndFocusedBordersRed) {
 }
 
 TEST(VadavuvTextField, ObscureIsOneLineAndOthersGrow) {
-  Window win(400);
+  FieldWindow win(400);
   auto* secret = win.add(new VadavuvTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.maxLines = 5; o.obscure = true; })));
   EXPECT_FALSE(secret->editor()->isMultiLineEditor());
   EXPECT_EQ(secret->editor()->findChild<QLineEdit*>()->echoMode(), QLineEdit::Password);
@@ -93,7 +93,7 @@ TEST(VadavuvDenseTextField, FixedHeights) {
                         {500, std::nullopt, false, 46},  {500, std::nullopt, true, 66},
                         {1000, 30, false, 30},           {1000, 30, true, 50}};
   for (const Case& c : cases) {
-    Window win(c.width);
+    FieldWindow win(c.width);
     auto* f = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.errorText = c.error ? "Bad" : ""; o.minLines = 1; o.height = c.height; })));
     ASSERT_TRUE(f->fixedHeightInForce().has_value());
     EXPECT_EQ(*f->fixedHeightInForce(), c.expected) << c.width << " " << c.error;
@@ -102,7 +102,7 @@ TEST(VadavuvDenseTextField, FixedHeights) {
 }
 
 TEST(VadavuvDenseTextField, NaturalHeightWithoutWidthOrMinimumLines) {
-  Window win(1000);
+  FieldWindow win(1000);
   auto* f = win.add(new VadavuvDenseTextField(TextFieldOptions()));
   EXPECT_FALSE(f->fixedHeightInForce().has_value());
   auto* sized = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.width = 120; })));
@@ -111,7 +111,7 @@ TEST(VadavuvDenseTextField, NaturalHeightWithoutWidthOrMinimumLines) {
 }
 
 TEST(VadavuvDenseTextField, AnOwnersNarrowerMinimumSurvivesThemeErrorAndWindowChanges) {
-  Window win(1400);
+  FieldWindow win(1400);
   auto* f = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.width = 400; })));
   EXPECT_EQ(f->minimumWidth(), 400);
   // As a side bar does: up to 400 wide, down to 140.
@@ -126,7 +126,7 @@ TEST(VadavuvDenseTextField, AnOwnersNarrowerMinimumSurvivesThemeErrorAndWindowCh
 }
 
 TEST(VadavuvDenseTextField, OutsideTapUnfocusesSingleLineButNotMultiLine) {
-  Window win(1000);
+  FieldWindow win(1000);
   auto* single = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.minLines = 1; })));
   auto* multi = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.minLines = 3; })));
   auto* elsewhere = win.add(new QWidget());
@@ -150,7 +150,7 @@ TEST(LeadingDecimalPart, CutsAtTheFirstCharacterThatDoesNotFit) {
 }
 
 TEST(VadavuvTextFieldWithSave, NumberFieldFiltersTypedText) {
-  Window win(1000);
+  FieldWindow win(1000);
   auto* f = win.add(new VadavuvTextFieldWithSave(make<VadavuvTextFieldWithSave::Options>([&](VadavuvTextFieldWithSave::Options& o) { o.type = VadavuvTextFieldType::number; }), nullptr));
   typeInto(f->field(), "12.5");
   EXPECT_EQ(f->text(), "12.5");
@@ -161,7 +161,7 @@ TEST(VadavuvTextFieldWithSave, NumberFieldFiltersTypedText) {
 }
 
 TEST(VadavuvTextFieldWithSave, SaveButtonShowsOnlyWhileChanged) {
-  Window win(1000);
+  FieldWindow win(1000);
   std::vector<QString> saved;
   auto* f = win.add(new VadavuvTextFieldWithSave(make<VadavuvTextFieldWithSave::Options>([&](VadavuvTextFieldWithSave::Options& o) { o.initialValue = "abc"; }),
                                                  [&](const QString& t) { saved.push_back(t); }));
@@ -186,7 +186,7 @@ TEST(VadavuvTextFieldWithSave, SaveButtonShowsOnlyWhileChanged) {
 }
 
 TEST(VadavuvTextFieldWithSave, EnterInsertsLineBreakOrSaves) {
-  Window win(1000);
+  FieldWindow win(1000);
   std::vector<QString> saved;
   auto onSave = [&](const QString& t) { saved.push_back(t); };
   auto* multi = win.add(new VadavuvTextFieldWithSave(make<VadavuvTextFieldWithSave::Options>([&](VadavuvTextFieldWithSave::Options& o) { o.minLines = 10; }), onSave));
@@ -206,7 +206,7 @@ TEST(VadavuvTextFieldWithSave, EnterInsertsLineBreakOrSaves) {
 }
 
 TEST(VadavuvSaveableTextField, ShowsHintForEmptyValueAndReportsSaveAfterTheFrame) {
-  Window win(1000);
+  FieldWindow win(1000);
   std::vector<QString> saved;
   auto* f = win.add(new VadavuvSaveableTextField(make<VadavuvSaveableTextField::Options>([&](VadavuvSaveableTextField::Options& o) { o.initialValue = ""; o.label = "Display Name"; o.hint = "Use custom name"; }),
       [&](const QString& t) { saved.push_back(t); }));
@@ -222,7 +222,7 @@ TEST(VadavuvSaveableTextField, ShowsHintForEmptyValueAndReportsSaveAfterTheFrame
 }
 
 TEST(VadavuvSaveableTextField, RemovedInTheSameFrameDoesNotReport) {
-  Window win(1000);
+  FieldWindow win(1000);
   int calls = 0;
   auto* f = win.add(new VadavuvSaveableTextField(make<VadavuvSaveableTextField::Options>([&](VadavuvSaveableTextField::Options& o) { o.initialValue = "a"; }), [&](const QString&) { ++calls; }));
   f->toggleEditing();
