@@ -65,14 +65,6 @@ const std::vector<QString>& Row::noNames() {
   return none;
 }
 
-const SqlValue* Row::find(QStringView name) const {
-  const auto& names = this->names();
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return &values_[i];
-  }
-  return nullptr;
-}
-
 namespace {
 
 // "prefix.name", or the bare name when the prefix is empty.
@@ -83,25 +75,30 @@ bool isColumn(QStringView column, QStringView prefix, Name name) {
          column.at(prefix.size()) == QLatin1Char('.') && column.mid(prefix.size() + 1) == name;
 }
 
+// The first column of the row under "prefix.name".
+template <class Name>
+const SqlValue* firstColumn(const std::vector<QString>& names, const std::vector<SqlValue>& values, QStringView prefix,
+                            Name name) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (isColumn(names[i], prefix, name)) return &values[i];
+  return nullptr;
+}
+
 constexpr std::size_t kSearched = static_cast<std::size_t>(-1);
 
 }  // namespace
 
+const SqlValue* Row::find(QStringView name) const { return firstColumn(names(), values_, {}, name); }
+
 const SqlValue* Row::find(QStringView prefix, QStringView name) const {
-  if (prefix.isEmpty()) return find(name);
-  const auto& names = this->names();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (isColumn(names[i], prefix, name)) return &values_[i];
-  return nullptr;
+  return firstColumn(names(), values_, prefix, name);
 }
 
 const SqlValue* Row::findNext(QStringView prefix, QLatin1String name, std::size_t& next) const {
   const auto& names = this->names();
   if (next < names.size() && isColumn(names[next], prefix, name)) return &values_[next++];
   next = kSearched;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (isColumn(names[i], prefix, name)) return &values_[i];
-  return nullptr;
+  return firstColumn(names, values_, prefix, name);
 }
 
 SqlValue Row::value(QStringView name) const {
