@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 
+#include "vadavuv_ui_library/utils/rounded_outline.h"
+
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,11 +11,6 @@
 #include <cmath>
 
 namespace vadavuv::ui {
-
-namespace {
-// How far a corner's curve and its antialiased edge reach in from the panel's sides.
-int cornerReach(double radius) { return int(std::ceil(radius)) + 2; }
-}  // namespace
 
 void DialogPanel::setLook(QColor fill, double radius, bool topOnly, QColor border) {
   fill_ = fill;
@@ -25,7 +22,7 @@ void DialogPanel::setLook(QColor fill, double radius, bool topOnly, QColor borde
 }
 
 QRegion DialogPanel::opaqueRegion() const {
-  const int m = cornerReach(radius_);
+  const int m = roundedCornerReach(radius_);
   if (fill_.alpha() < 255 || width() <= 2 * m || height() <= 2 * m) return {};
   QRegion inside(m, 1, width() - 2 * m, height() - 2);
   return inside.united(QRect(1, m, width() - 2, height() - 2 * m));
@@ -48,7 +45,7 @@ void DialogPanel::paintPath(QPainter& p, QSize size) const {
 // antialiased path is split into pieces for the raster engine's thread pool, and a busy machine
 // kept the window waiting for them.
 void DialogPanel::paintFromTile(QPainter& p) {
-  const int m = cornerReach(radius_);
+  const int m = roundedCornerReach(radius_);
   const qreal dpr = devicePixelRatioF();
   if (tile_.isNull() || !qFuzzyCompare(tile_.devicePixelRatio(), dpr)) {
     const int side = 2 * m + 1;
@@ -79,7 +76,7 @@ void DialogPanel::paintFromTile(QPainter& p) {
 void DialogPanel::paintEvent(QPaintEvent* event) {
   if (!fill_.alpha() && !border_.alpha()) return;
   QPainter p(this);
-  const int m = cornerReach(radius_);
+  const int m = roundedCornerReach(radius_);
   const qreal dpr = devicePixelRatioF();
   // A fractional pixel ratio has no whole pixel between the corners to copy.
   const bool tiled = width() > 2 * m && height() > 2 * m && qFuzzyCompare(dpr, std::round(dpr));

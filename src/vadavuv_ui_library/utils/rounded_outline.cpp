@@ -13,14 +13,15 @@ namespace {
 bool onPixelCentre(double v) { return std::abs(v - std::floor(v) - 0.5) < 1e-9; }
 }  // namespace
 
+int roundedCornerReach(double radius) { return int(std::ceil(radius)) + 2; }
+
 void strokeRoundedOutline(QPainter& p, const QRectF& r, double radius, const QColor& colour) {
   p.save();
   p.setPen(QPen(colour, 1));
   p.setBrush(Qt::NoBrush);
   const QTransform device = p.deviceTransform();
   const QRectF d = device.mapRect(r);
-  // A corner's curve and its antialiased edge, from the outline's outer pixels.
-  const int reach = int(std::ceil(radius)) + 2;
+  const int reach = roundedCornerReach(radius);
   const int w = int(std::lround(r.width())) + 1, h = int(std::lround(r.height())) + 1;
   const bool split = device.type() <= QTransform::TxTranslate && onPixelCentre(d.left()) && onPixelCentre(d.top()) &&
                      onPixelCentre(d.right()) && onPixelCentre(d.bottom()) && w > 2 * reach && h > 2 * reach;

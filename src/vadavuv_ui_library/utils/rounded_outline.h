@@ -13,4 +13,7 @@ namespace vadavuv::ui {
 // pieces, which a busy machine kept the window waiting for.
 void strokeRoundedOutline(QPainter& p, const QRectF& r, double radius, const QColor& colour);
 
+// How far a corner's curve and its antialiased edge reach in from a rounded rectangle's sides.
+int roundedCornerReach(double radius);
+
 }  // namespace vadavuv::ui
