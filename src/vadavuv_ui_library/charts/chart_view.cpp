@@ -494,7 +494,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
   layout->addWidget(d_->plot);
   QCustomPlot* plot = d_->plot;
   plot->setNoAntialiasingOnDrag(true);
-  // One polyline call per series: far cheaper for long lines (the series are solid).
+  // Solid lines drawn segment by segment: a wide antialiased polyline over dense data is stroked
+  // as one outline that crosses itself at every column, several times slower.
   plot->setPlottingHint(QCP::phFastPolylines, true);
   plot->setMouseTracking(true);
   // QCustomPlot paints itself opaque: a see-through background would keep earlier frames.
@@ -683,7 +684,7 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   Impl::Series s;
   s.spec = spec;
   const bool firstOnTop = spec.xAxis == ChartXAxisSide::top && !d_->hasTopSeries();
-  s.graph = d_->plot->addGraph(d_->keyAxis(spec.xAxis), d_->axis(spec.axis));
+  s.graph = new ChartLineGraph(d_->keyAxis(spec.xAxis), d_->axis(spec.axis));
   s.graph->setAdaptiveSampling(false);  // decimated here, keeping gaps
   QColor line = spec.color;
   line.setAlphaF(std::clamp(spec.opacity, 0.0, 1.0) * spec.color.alphaF());

@@ -67,6 +67,17 @@ class ChartRangeBars : public QCPAbstractPlottable {
   void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 };
 
+// A line graph whose solid lines reach the painter in one call: the same segments in the same
+// order as QCustomPlot's own segment-by-segment drawing, which makes one painter call (and one
+// stroke set-up) per segment of a long series.
+class ChartLineGraph : public QCPGraph {
+ public:
+  using QCPGraph::QCPGraph;
+
+ protected:
+  void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
+};
+
 struct ChartView::Impl {
   struct Series {
     ChartLineSeriesSpec spec;
