@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <map>
 #include <set>
@@ -472,6 +473,36 @@ TEST_F(GraphTest, TheToolbarFoldsIntoMoreBelow760Pixels) {
     if (a->menu()) titles << a->text();
   EXPECT_EQ(titles, QStringList({"Variables", "Zones", "Thresholds", "Options", "View"}));
   delete popup;
+}
+
+// The menubar's menus are filled as they open (a click on the title), and each refresh replaces
+// them rather than leaving the old ones hidden under the bar.
+TEST_F(GraphTest, TheMenubarMenusFillAsTheyOpenAndRefreshesLeaveNoneBehind) {
+  auto* graph = makeGraph();
+  QMenuBar* bar = graph->toolbar()->menuBar();
+  const auto menusUnderTheBar = [bar] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
+  };
+  const auto before = menusUnderTheBar();
+  for (int i = 0; i < 4; ++i) graph->toolbar()->refresh();
+  EXPECT_EQ(menusUnderTheBar(), before);
+
+  QAction* view = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == QStringLiteral("View")) view = a;
+  ASSERT_TRUE(view && view->menu());
+  EXPECT_TRUE(view->menu()->actions().isEmpty());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
+  QMenu* menu = view->menu();
+  ASSERT_TRUE(menu->isVisible());
+  QAction* zoomIn = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("Zoom In")) zoomIn = a;
+  ASSERT_TRUE(zoomIn);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(zoomIn).center());
+  settleShow();
+  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.5);
 }
 
 TEST_F(GraphTest, FullScreenIsOfferedOnlyWithItsCallback) {

@@ -33,8 +33,22 @@ void fillGraphMenu(QMenu* menu, const std::vector<GraphMenuEntry>& entries, bool
 }
 
 void fillGraphMenuBar(QMenuBar* bar, const std::vector<GraphMenu>& menus, QObject* context) {
+  // The bar's own menus go with their entries: clearing the bar only takes their actions away,
+  // and every hidden menu left behind is laid out again whenever the window is rendered.
+  std::vector<QMenu*> replaced;
+  for (QAction* a : bar->actions()) {
+    if (QMenu* m = a->menu(); m && m->parent() == bar) replaced.push_back(m);
+  }
   bar->clear();
-  for (const GraphMenu& m : menus) fillGraphMenu(bar->addMenu(m.title), m.entries, false, context);
+  for (QMenu* m : replaced) m->deleteLater();
+  // Each menu is filled when it first opens: a graph is rebuilt far more often than its menus
+  // are opened.
+  for (const GraphMenu& m : menus) {
+    QMenu* menu = bar->addMenu(m.title);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, entries = m.entries, context] {
+      if (menu->actions().isEmpty()) fillGraphMenu(menu, entries, false, context);
+    });
+  }
 }
 
 const GraphMenuEntry* findGraphMenuEntry(const std::vector<GraphMenuEntry>& entries, const QString& text) {

@@ -39,6 +39,7 @@ struct GraphMenu {
 // an action that rebuilds the menus never deletes the menu it came from; they are dropped when
 // `context` (the widget owning the menus) is gone by then.
 void fillGraphMenu(QMenu* menu, const std::vector<GraphMenuEntry>& entries, bool withDividers, QObject* context);
+// Replaces the bar's menus with these; each is filled as it opens.
 void fillGraphMenuBar(QMenuBar* bar, const std::vector<GraphMenu>& menus, QObject* context);
 
 // The entry with this text among the entries (and their submenus, depth first); for tests and
