@@ -26,6 +26,10 @@ TEST(LucideIcon, FontLoadsAndHasTheNamedGlyphs) {
   ASSERT_FALSE(family.isEmpty());
   const QFont font = lucideFont(16);
   EXPECT_EQ(font.family(), family);
+  EXPECT_EQ(font.pixelSize(), 16);
+  // One kept font per size, as the text styles keep theirs.
+  EXPECT_TRUE(font.isCopyOf(lucideFont(16)));
+  EXPECT_EQ(lucideFont(12).pixelSize(), 12);
   EXPECT_EQ(lucideGlyph(LucideIcon::mountain), QString(QChar(0xE231)));
   EXPECT_TRUE(lucideGlyph(LucideIcon::none).isEmpty());
 }

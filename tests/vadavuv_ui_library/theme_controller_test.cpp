@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include <QApplication>
 #include <QPalette>
 
@@ -81,6 +84,26 @@ TEST(VadavuvThemeData, TextStylesUseInterAndMonoForTheSmallStyles) {
   EXPECT_EQ(light.labelSmall.family, light.bodySmall.family);
   EXPECT_EQ(light.titleMedium.color.rgba(), 0xDD000000u);
   EXPECT_EQ(vadavuvThemeDark().titleMedium.color.rgba(), 0xFFFFFFFFu);
+}
+
+// A style hands out one kept font (its engine then outlives Qt's font cache clean-ups), the same
+// as one made from the style's fields; another size or weight is another font.
+TEST(VadavuvThemeData, EachTextStyleKeepsOneFont) {
+  const VadavuvThemeData light = vadavuvThemeLight();
+  for (const TextStyle& style : {light.labelSmall, light.bodyMedium, light.titleLarge}) {
+    SCOPED_TRACE(style.family.toStdString() + " " + std::to_string(style.size));
+    const QFont font = style.font();
+    EXPECT_TRUE(font.isCopyOf(style.font()));
+    QFont made(style.family);
+    made.setPixelSize(int(std::lround(style.size)));
+    made.setWeight(QFont::Weight(style.weight));
+    if (style.letterSpacing != 0) made.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    made.setStyleHint(style.family.contains("Mono", Qt::CaseInsensitive) ? QFont::Monospace : QFont::SansSerif);
+    EXPECT_EQ(font, made);
+    EXPECT_EQ(font.letterSpacing(), made.letterSpacing());
+    EXPECT_FALSE(font.isCopyOf(style.withSize(style.size + 1).font()));
+    EXPECT_EQ(style.withWeight(700).font().weight(), QFont::Bold);
+  }
 }
 
 TEST(ComponentKitTheme, TwentyRolesOfTheZincPalette) {

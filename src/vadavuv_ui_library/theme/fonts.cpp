@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QtMath>
 #include <QStringList>
 
@@ -35,6 +37,14 @@ QFont scaledFont(QFont font, double factor) {
     font.setPointSizeF(font.pointSizeF() * factor);
   }
   return font;
+}
+
+QFont fontEngineKeeper(const QFont& font) {
+  // Painters draw with the font resolved against the widget's, the application's for nearly
+  // every widget: that one's engine is the one to hold, and a font holds it once it has been used.
+  QFont resolved = font.resolve(QGuiApplication::font());
+  (void)QFontMetricsF(resolved).height();
+  return resolved;
 }
 
 }  // namespace vadavuv::ui

@@ -1,11 +1,14 @@
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/theme/fonts.h"
 
 namespace vadavuv::ui {
 namespace {
@@ -39,9 +42,16 @@ QString lucideFontFamily() {
 }
 
 QFont lucideFont(qreal pixelSize) {
+  const int pixels = std::max(1, int(std::lround(pixelSize)));
+  // Kept per size, so the icon font's engine and glyphs outlive Qt's font cache clean-ups (as the
+  // theme's text styles do).
+  thread_local QHash<int, std::pair<QFont, QFont>> kept;
+  if (const auto it = kept.constFind(pixels); it != kept.constEnd()) return it->first;
   QFont f(lucideFontFamily());
-  f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+  f.setPixelSize(pixels);
   f.setStyleStrategy(QFont::NoFontMerging);
+  if (kept.size() >= 256) kept.clear();
+  kept.insert(pixels, {f, fontEngineKeeper(f)});
   return f;
 }
 
