@@ -16,8 +16,11 @@ class QTimer;
 namespace vadavuv::integrations::history {
 
 // How much lower (in nice steps, where the platform has them) the import's threads run than
-// the window's.
-inline constexpr int kExportImportNiceIncrement = 5;
+// the window's: to the lowest. Five steps lower, a parse worker woken on the window's processor
+// still took it from the window for a scheduler tick in the middle of a repaint; at the lowest
+// it waits for a processor the window does not want. A busy machine makes the import slower,
+// never the window.
+inline constexpr int kExportImportNiceIncrement = 19;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals; progress that comes while a report of the same kind still
