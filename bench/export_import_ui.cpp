@@ -6,8 +6,9 @@
 // 5 ms timer on the UI thread measures the gaps between its runs: the longest, the 99th
 // percentile, the count over 50 ms and what the import reported at the longest, with what was
 // delivered in that gap (and the nested deliveries that took the time) and how much of it was
-// spent outside any delivery (a wait on a lock, a thread that did not get the processor); the
-// gaps of 10 ms or more are listed with their ends on the monotonic clock, to find them in a
+// spent outside any delivery and how long the UI thread was on the processor in it (the rest a
+// wait: on a lock, or for a processor another thread or the host held); the gaps of 10 ms or
+// more are listed with their ends on the monotonic clock, to find them in a
 // `perf record -k CLOCK_MONOTONIC` profile, and the deliveries that took most of each; the
 // slowest events the UI thread delivered meanwhile are listed with their receivers.
 //
@@ -40,6 +41,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +51,14 @@ using namespace vadavuv;
 using bench::ms;
 
 namespace {
+
+// The UI thread's processor time: a gap much longer than it was spent waiting (for a lock, or for
+// a processor the host or another thread held), not working.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 struct SlowEvent {
   double ms = 0;
@@ -159,17 +169,21 @@ class StallMeter {
       const double now = ms(clock_);
       const double gap = now - last_;
       last_ = now;
+      const double cpuNow = threadCpuMs();
+      const double onProcessor = cpuNow - lastCpu_;
+      lastCpu_ = cpuNow;
       gaps_.push_back(gap);
       if (gap >= 10) {
         QElapsedTimer at;
         at.start();
         double delivered = 0;
         for (const auto& [kind, v] : app_.sinceTick) delivered += v.second;
-        long_.push_back({gap, at.msecsSinceReference() / 1000.0, delivered, app_.doing, heaviest()});
+        long_.push_back({gap, at.msecsSinceReference() / 1000.0, delivered, onProcessor, app_.doing, heaviest()});
         if (gap > longest_) longestEndedAt_ = long_.back().endedAt;
       }
       if (gap > longest_) {
         longest_ = gap;
+        longestOnProcessor_ = onProcessor;
         longestAt_ = app_.doing;
         longestEvents_ = app_.sinceTick;
         longestNested_ = app_.nestedSinceTick;
@@ -193,6 +207,7 @@ class StallMeter {
     app_.recording = true;
     clock_.start();
     last_ = 0;
+    lastCpu_ = threadCpuMs();
     timer_.start();
   }
   void stop() {
@@ -208,7 +223,8 @@ class StallMeter {
                 "%ld over 50 ms\n",
                 label, ms(clock_) / 1000.0, gaps_.size(), longest_, p99, static_cast<long>(over50));
     if (!longestAt_.isEmpty()) std::printf("    at the longest the import reported: %s\n", longestAt_.toUtf8().constData());
-    std::printf("    the longest ended at %.3f s monotonic\n", longestEndedAt_);
+    std::printf("    the longest ended at %.3f s monotonic; the UI thread was on the processor %.1f ms of it\n",
+                longestEndedAt_, longestOnProcessor_);
     std::vector<std::pair<double, QString>> within;
     for (const auto& [kind, v] : longestEvents_) {
       within.emplace_back(v.second, QStringLiteral("%1 x %2").arg(v.first).arg(TimedApplication::describe(kind)));
@@ -229,8 +245,9 @@ class StallMeter {
     std::sort(longGaps.begin(), longGaps.end(), [](const LongGap& a, const LongGap& b) { return a.ms > b.ms; });
     std::printf("    gaps of 10 ms or more: %zu\n", longGaps.size());
     for (std::size_t i = 0; i < longGaps.size() && i < 12; ++i) {
-      std::printf("      %6.1f ms, %.1f ms of it delivering, ended at %.3f s monotonic (import: %s)\n", longGaps[i].ms,
-                  longGaps[i].delivered, longGaps[i].endedAt, longGaps[i].doing.toUtf8().constData());
+      std::printf("      %6.1f ms, %.1f ms of it delivering, %.1f ms on the processor, ended at %.3f s monotonic (import: %s)\n",
+                  longGaps[i].ms, longGaps[i].delivered, longGaps[i].onProcessor, longGaps[i].endedAt,
+                  longGaps[i].doing.toUtf8().constData());
       if (!longGaps[i].heaviest.isEmpty()) std::printf("          %s\n", longGaps[i].heaviest.toUtf8().constData());
     }
     std::vector<SlowEvent> slow = app_.slow;
@@ -262,7 +279,9 @@ class StallMeter {
   QTimer timer_;
   QElapsedTimer clock_;
   double last_ = 0;
+  double lastCpu_ = 0;
   double longest_ = 0;
+  double longestOnProcessor_ = 0;
   QString longestAt_;
   TimedApplication::Kinds longestEvents_;
   std::vector<SlowEvent> longestNested_;
@@ -271,6 +290,7 @@ class StallMeter {
   // events in them and what the import reported.
   struct LongGap {
     double ms, endedAt, delivered;
+    double onProcessor;  // the UI thread's own processor time in the gap
     QString doing;
     QString heaviest;  // the deliveries that took most of it
   };
