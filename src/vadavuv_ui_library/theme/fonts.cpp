@@ -4,8 +4,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QtMath>
 #include <QStringList>
+
+#include <utility>
 
 namespace vadavuv::ui {
 namespace {
@@ -39,12 +42,33 @@ QFont scaledFont(QFont font, double factor) {
   return font;
 }
 
-QFont fontEngineKeeper(const QFont& font) {
+namespace {
+
+// Kept per thread, as fonts resolve their engines per thread.
+QHash<QString, std::pair<QFont, QFont>>& keptFonts() {
+  thread_local QHash<QString, std::pair<QFont, QFont>> kept;
+  return kept;
+}
+
+}  // namespace
+
+const QFont* findKeptFont(const QString& key) {
+  const auto& kept = keptFonts();
+  const auto it = kept.constFind(key);
+  return it == kept.constEnd() ? nullptr : &it->first;
+}
+
+QFont keepFont(const QString& key, const QFont& font) {
   // Painters draw with the font resolved against the widget's, the application's for nearly
   // every widget: that one's engine is the one to hold, and a font holds it once it has been used.
   QFont resolved = font.resolve(QGuiApplication::font());
   (void)QFontMetricsF(resolved).height();
-  return resolved;
+  auto& kept = keptFonts();
+  // Styles and icon sizes are few; a caller making sizes without end only costs the kept ones
+  // their engines.
+  if (kept.size() >= 768) kept.clear();
+  kept.insert(key, {font, resolved});
+  return font;
 }
 
 }  // namespace vadavuv::ui

@@ -1,9 +1,6 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
-#include <QHash>
-
 #include <cmath>
-#include <utility>
 
 #include "vadavuv_ui_library/theme/fonts.h"
 
@@ -91,12 +88,10 @@ QFont TextStyle::font() const {
   const int pixels = std::max(1, int(std::lround(size)));
   // One font per style, kept: Qt's font cache drops a font engine (its face and rasterised glyphs)
   // that no live font refers to, so a style made anew at each paint had its engine matched and its
-  // glyphs drawn again after every clean-up, in the first paint after a quiet spell. Kept per
-  // thread, as fonts resolve their engines per thread.
-  thread_local QHash<QString, std::pair<QFont, QFont>> kept;
+  // glyphs drawn again after every clean-up, in the first paint after a quiet spell.
   const QString key = family + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|') + QString::number(weight) +
                       QLatin1Char('|') + QString::number(letterSpacing);
-  if (const auto it = kept.constFind(key); it != kept.constEnd()) return it->first;
+  if (const QFont* kept = findKeptFont(key)) return *kept;
   QFont f(family);
   f.setPixelSize(pixels);
   f.setWeight(QFont::Weight(weight));
@@ -104,10 +99,7 @@ QFont TextStyle::font() const {
   f.setStyleHint(family.contains("Mono", Qt::CaseInsensitive) || family == "monospace"
                      ? QFont::Monospace
                      : QFont::SansSerif);
-  // Styles are few; a caller making sizes without end only costs the kept ones their engines.
-  if (kept.size() >= 512) kept.clear();
-  kept.insert(key, {f, fontEngineKeeper(f)});
-  return f;
+  return keepFont(key, f);
 }
 
 TextStyle TextStyle::withSize(qreal s) const {

@@ -1,11 +1,9 @@
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QFontDatabase>
-#include <QHash>
 #include <QPainter>
 
 #include <cmath>
-#include <utility>
 
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/fonts.h"
@@ -43,16 +41,13 @@ QString lucideFontFamily() {
 
 QFont lucideFont(qreal pixelSize) {
   const int pixels = std::max(1, int(std::lround(pixelSize)));
-  // Kept per size, so the icon font's engine and glyphs outlive Qt's font cache clean-ups (as the
-  // theme's text styles do).
-  thread_local QHash<int, std::pair<QFont, QFont>> kept;
-  if (const auto it = kept.constFind(pixels); it != kept.constEnd()) return it->first;
+  // Kept per size, as the theme's text styles keep theirs.
+  const QString key = lucideFontFamily() + QStringLiteral("|icon|") + QString::number(pixels);
+  if (const QFont* kept = findKeptFont(key)) return *kept;
   QFont f(lucideFontFamily());
   f.setPixelSize(pixels);
   f.setStyleStrategy(QFont::NoFontMerging);
-  if (kept.size() >= 256) kept.clear();
-  kept.insert(pixels, {f, fontEngineKeeper(f)});
-  return f;
+  return keepFont(key, f);
 }
 
 void paintLucideIcon(QPainter& painter, const QRectF& rect, LucideIcon icon, const QColor& color,
