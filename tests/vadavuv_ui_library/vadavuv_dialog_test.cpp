@@ -82,6 +82,21 @@ TEST_F(DialogTest, TheWindowShowsDimmedUnderTheBarrier) {
   EXPECT_LT(seen.green(), 20);
 }
 
+// A page sheet too: above the sheet the window shows dimmed, not the black of an unblended
+// translucent window.
+TEST_F(DialogTest, TheWindowShowsDimmedAboveAPageSheet) {
+  paintWindowRed();
+  QColor seen;
+  onOpen([&](QDialog* d) {
+    seen = d->grab().toImage().pixelColor(5, 5);
+    d->reject();
+  });
+  VadavuvDialog::showPageSheet(&window, [](QDialog*, QScrollArea*) { return new QLabel("x"); }, {});
+  EXPECT_GT(seen.red(), 60);
+  EXPECT_LT(seen.red(), 200);  // dimmed
+  EXPECT_LT(seen.green(), 20);
+}
+
 // The window under the barrier is dimmed by the barrier once, as when it is blended over the
 // window's picture, however the dialog is repainted.
 TEST_F(DialogTest, TheBarrierDimsTheWindowOnce) {

@@ -6,6 +6,7 @@
 #include "vadavuv_ui_library/dialog/dialog_button.h"
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
+#include "vadavuv_ui_library/dialog/window_backdrop.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -77,50 +78,6 @@ class PanelLayoutWatcher : public QObject {
   std::function<void()> place_;
 };
 
-// The caller's window as it looked when the dialog opened, under the barrier: a translucent
-// top-level window shows black where no compositor blends it with what lies beneath. The barrier
-// is laid over the picture once, and the backdrop covers the dialog's own fill, so a repaint of
-// the dialog copies the picture rather than blending the barrier twice over it.
-class WindowBackdrop : public QWidget {
- public:
-  WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent) : QWidget(parent), shot_(std::move(shot)) {
-    setObjectName(QStringLiteral("dialogBackdrop"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!shot_.isNull() && !shot_.hasAlphaChannel()) {
-      QPainter p(&shot_);
-      p.fillRect(QRectF(QPointF(0, 0), shot_.deviceIndependentSize()), barrier);
-      setAttribute(Qt::WA_OpaquePaintEvent);
-    } else {
-      barrier_ = barrier;
-    }
-  }
-
-  // What a widget above paints whole (the panel's inside), in this widget's coordinates.
-  void setCovered(std::function<QRegion()> covered) { covered_ = std::move(covered); }
-
- protected:
-  // Only what shows is copied, one rectangle at a time: the raster engine copies a rectangle
-  // straight, but fills through a region of several in pieces handed to its thread pool.
-  void paintEvent(QPaintEvent* event) override {
-    QRegion shown = event->region();
-    if (covered_) shown -= covered_();
-    QPainter p(this);
-    // The picture is stretched over the widget, as when it is drawn whole.
-    const double sx = shot_.width() / double(std::max(1, width()));
-    const double sy = shot_.height() / double(std::max(1, height()));
-    for (const QRect& r : shown) {
-      p.setClipRect(r);
-      p.drawPixmap(QRectF(r), shot_, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
-      if (barrier_) p.fillRect(r, *barrier_);
-    }
-  }
-
- private:
-  QPixmap shot_;
-  std::optional<QColor> barrier_;  // when the picture has see-through parts
-  std::function<QRegion()> covered_;
-};
-
 }  // namespace
 
 VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogConfig config)
@@ -150,11 +107,7 @@ VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogCo
   const QWidget* window = context ? context->window() : nullptr;
   if (window) {
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
-    if (window->isVisible()) {
-      auto* backdrop = new WindowBackdrop(const_cast<QWidget*>(window)->grab(), barrier_, this);
-      backdrop->setGeometry(rect());
-      backdrop->lower();
-    }
+    addWindowBackdrop(window, barrier_, this);
   } else {
     const QScreen* screen = QApplication::primaryScreen();
     setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));

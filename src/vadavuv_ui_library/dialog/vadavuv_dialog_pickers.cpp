@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/dialog/window_backdrop.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -65,6 +66,8 @@ class PageSheet : public QDialog {
     const QWidget* window = context ? context->window() : nullptr;
     if (window) {
       setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+      // As the kit's dialogs: the window shows dimmed under the barrier without a compositor.
+      backdrop_ = addWindowBackdrop(window, options_.barrierColor, this);
     } else {
       const QScreen* screen = QApplication::primaryScreen();
       setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
@@ -91,6 +94,7 @@ class PageSheet : public QDialog {
   }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
+    if (backdrop_) backdrop_->setGeometry(rect());
     placePanel();
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -112,6 +116,7 @@ class PageSheet : public QDialog {
 
  private:
   VadavuvPageSheetOptions options_;
+  WindowBackdrop* backdrop_ = nullptr;
   double ratio_ = 0.92;
   int dragStart_ = -1;
 };

@@ -1,0 +1,47 @@
+#include "vadavuv_ui_library/dialog/window_backdrop.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vadavuv::ui {
+
+WindowBackdrop::WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent)
+    : QWidget(parent), shot_(std::move(shot)) {
+  setObjectName(QStringLiteral("dialogBackdrop"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (!shot_.isNull() && !shot_.hasAlphaChannel()) {
+    QPainter p(&shot_);
+    p.fillRect(QRectF(QPointF(0, 0), shot_.deviceIndependentSize()), barrier);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  } else {
+    barrier_ = barrier;
+  }
+}
+
+// Only what shows is copied, one rectangle at a time: the raster engine copies a rectangle
+// straight, but fills through a region of several in pieces handed to its thread pool.
+void WindowBackdrop::paintEvent(QPaintEvent* event) {
+  QRegion shown = event->region();
+  if (covered_) shown -= covered_();
+  QPainter p(this);
+  // The picture is stretched over the widget, as when it is drawn whole.
+  const double sx = shot_.width() / double(std::max(1, width()));
+  const double sy = shot_.height() / double(std::max(1, height()));
+  for (const QRect& r : shown) {
+    p.setClipRect(r);
+    p.drawPixmap(QRectF(r), shot_, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
+    if (barrier_) p.fillRect(r, *barrier_);
+  }
+}
+
+WindowBackdrop* addWindowBackdrop(const QWidget* window, const QColor& barrier, QWidget* dialog) {
+  if (!window || !window->isVisible()) return nullptr;
+  auto* backdrop = new WindowBackdrop(const_cast<QWidget*>(window)->grab(), barrier, dialog);
+  backdrop->setGeometry(dialog->rect());
+  backdrop->lower();
+  return backdrop;
+}
+
+}  // namespace vadavuv::ui

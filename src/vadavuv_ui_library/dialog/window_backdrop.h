@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vadavuv::ui {
+
+// The caller's window as it looked when a dialog opened, under the barrier: a translucent
+// top-level window shows black where no compositor blends it with what lies beneath. The barrier
+// is laid over the picture once, and the backdrop covers the dialog's own fill, so a repaint of
+// the dialog copies the picture rather than blending the barrier twice over it.
+class WindowBackdrop : public QWidget {
+ public:
+  WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent);
+
+  // What a widget above paints whole (the panel's inside), in this widget's coordinates.
+  void setCovered(std::function<QRegion()> covered) { covered_ = std::move(covered); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap shot_;
+  std::optional<QColor> barrier_;  // when the picture has see-through parts
+  std::function<QRegion()> covered_;
+};
+
+// A backdrop of `window` under everything else of `dialog`, over its whole area, when the window
+// is shown; null otherwise. It is the dialog's direct child named "dialogBackdrop".
+WindowBackdrop* addWindowBackdrop(const QWidget* window, const QColor& barrier, QWidget* dialog);
+
+}  // namespace vadavuv::ui
