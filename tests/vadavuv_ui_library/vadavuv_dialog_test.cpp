@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace vadavuv::ui {
 namespace {
 
@@ -68,33 +71,27 @@ TEST_F(DialogTest, ConfirmReturnsTheChosenActionOrNothing) {
   EXPECT_EQ(VadavuvDialog::confirmDestructive(&window, "Delete it?", "Delete"), std::nullopt);
 }
 
-// Where no compositor blends the translucent layer, the window must still show under the barrier.
+// Where no compositor blends the translucent layer, the window must still show under the barrier:
+// around a dialog, and above a page sheet.
 TEST_F(DialogTest, TheWindowShowsDimmedUnderTheBarrier) {
   paintWindowRed();
-  QColor seen;
-  onOpen([&](QDialog* d) {
-    seen = d->grab().toImage().pixelColor(5, 5);
-    d->reject();
-  });
-  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
-  EXPECT_GT(seen.red(), 60);
-  EXPECT_LT(seen.red(), 200);  // dimmed
-  EXPECT_LT(seen.green(), 20);
-}
-
-// A page sheet too: above the sheet the window shows dimmed, not the black of an unblended
-// translucent window.
-TEST_F(DialogTest, TheWindowShowsDimmedAboveAPageSheet) {
-  paintWindowRed();
-  QColor seen;
-  onOpen([&](QDialog* d) {
-    seen = d->grab().toImage().pixelColor(5, 5);
-    d->reject();
-  });
-  VadavuvDialog::showPageSheet(&window, [](QDialog*, QScrollArea*) { return new QLabel("x"); }, {});
-  EXPECT_GT(seen.red(), 60);
-  EXPECT_LT(seen.red(), 200);  // dimmed
-  EXPECT_LT(seen.green(), 20);
+  const std::pair<const char*, std::function<void()>> openers[] = {
+      {"dialog", [&] { VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title"); }},
+      {"page sheet",
+       [&] { VadavuvDialog::showPageSheet(&window, [](QDialog*, QScrollArea*) { return new QLabel("x"); }, {}); }},
+  };
+  for (const auto& [name, open] : openers) {
+    SCOPED_TRACE(name);
+    QColor seen;
+    onOpen([&](QDialog* d) {
+      seen = d->grab().toImage().pixelColor(5, 5);
+      d->reject();
+    });
+    open();
+    EXPECT_GT(seen.red(), 60);
+    EXPECT_LT(seen.red(), 200);  // dimmed
+    EXPECT_LT(seen.green(), 20);
+  }
 }
 
 // The window under the barrier is dimmed by the barrier once, as when it is blended over the
