@@ -19,6 +19,10 @@
 // `--write-exports DIR` only writes the two exports into DIR (to import them in the app by hand);
 // `--exports DIR` imports those instead of generating new ones (give the same sizes). Slow events
 // are listed with the nested deliveries (a repaint's widgets) that took the time.
+// `--busy N` runs the imports beside a process of N threads at normal priority that keep the
+// processors busy (as a compiler or an encoder does); `--busy-ratio N` runs this program twice on
+// the same exports, idle and with `--busy N`, and prints each import's time beside the other's
+// (the target: at most twice its idle time). Pin it (`taskset -c 0,1`) to see a small machine.
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/thread_scheduling.h"
@@ -40,12 +44,20 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QProcess>
+#include <QRegularExpression>
+
 #include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <thread>
+#include <vector>
 
 using namespace vadavuv;
 using bench::ms;
@@ -363,9 +375,111 @@ void storeDashboard(int firstYear, int years) {
   dashboard::NativeDashboardRepository(settings::getVadavuvSettingsDirectory()).saveSingleDashboard(board);
 }
 
+// A child process whose threads spin at normal priority once `start` is called, until it ends.
+// It is forked before the application makes threads of its own.
+class BusyProcess {
+ public:
+  explicit BusyProcess(int threads) {
+    if (threads <= 0 || ::pipe(go_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(go_[1]);
+      char c = 0;
+      if (::read(go_[0], &c, 1) != 1) ::_exit(0);
+      std::vector<std::thread> spinning;
+      for (int i = 0; i < threads; ++i) {
+        spinning.emplace_back([] {
+          volatile unsigned long n = 0;
+          for (;;) n = n + 1;
+        });
+      }
+      for (auto& t : spinning) t.join();
+      ::_exit(0);
+    }
+    ::close(go_[0]);
+  }
+  void start() {
+    if (pid_ > 0 && go_[1] >= 0) {
+      const char c = 1;
+      if (::write(go_[1], &c, 1) == 1) running_ = true;
+    }
+  }
+  bool running() const { return running_; }
+  ~BusyProcess() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(go_[1]);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_[2] = {-1, -1};
+  bool running_ = false;
+};
+
+// Runs this program on the same exports idle and beside `busy` threads, and compares the imports.
+int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy) {
+  QTemporaryDir exportsDir;
+  auto runSelf = [&](const QStringList& args) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QString::fromLocal8Bit(self), args);
+    child.waitForFinished(-1);
+    return QString::fromUtf8(child.readAllStandardOutput());
+  };
+  runSelf(QStringList(passOn) << QStringLiteral("--write-exports") << exportsDir.path());
+  const QStringList withExports = QStringList(passOn) << QStringLiteral("--exports") << exportsDir.path();
+  const QString idle = runSelf(withExports);
+  const QString besideBusy = runSelf(QStringList(withExports) << QStringLiteral("--busy") << QString::number(busy));
+  // "Garmin export" then "  import took 12.3 s: ..."
+  auto times = [](const QString& out) {
+    std::map<QString, double> took;
+    static const QRegularExpression line(QStringLiteral("^(\\w+) export\\n  import took ([0-9.]+) s"),
+                                         QRegularExpression::MultilineOption);
+    for (auto m = line.globalMatch(out); m.hasNext();) {
+      const auto hit = m.next();
+      took[hit.captured(1)] = hit.captured(2).toDouble();
+    }
+    return took;
+  };
+  const auto a = times(idle), b = times(besideBusy);
+  std::printf("imports idle and beside %d busy threads of normal priority (%ld processors here):\n", busy,
+              sysconf(_SC_NPROCESSORS_ONLN));
+  int status = a.empty() ? 1 : 0;
+  for (const auto& [label, idleS] : a) {
+    const auto other = b.find(label);
+    if (other == b.end()) {
+      std::printf("  %s: the import beside the busy work did not end\n", label.toUtf8().constData());
+      status = 1;
+      continue;
+    }
+    const double ratio = idleS > 0 ? other->second / idleS : 0;
+    std::printf("  %s import beside busy work: %.1f s against %.1f s idle = %.2fx (target <= 2.00x)%s\n",
+                label.toUtf8().constData(), other->second, idleS, ratio, ratio > 2.0 ? "  OVER" : "");
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int busyThreads = 0, busyRatio = 0;
+  QStringList passOn;
+  for (int i = 1; i < argc; ++i) {
+    if (i + 1 < argc && !std::strcmp(argv[i], "--busy")) {
+      busyThreads = std::atoi(argv[++i]);
+    } else if (i + 1 < argc && !std::strcmp(argv[i], "--busy-ratio")) {
+      busyRatio = std::atoi(argv[++i]);
+    } else {
+      passOn << QString::fromLocal8Bit(argv[i]);
+    }
+  }
+  if (busyRatio > 0) {
+    QCoreApplication parent(argc, argv);
+    return compareBesideBusyWork(argv[0], passOn, busyRatio);
+  }
+  BusyProcess busy(busyThreads);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the application does at its start.
   pinProcessTimeZone();
@@ -465,6 +579,10 @@ int main(int argc, char** argv) {
   meter.stop();
   meter.print("idle, before the imports");
 
+  if (busyThreads > 0) {
+    busy.start();
+    std::printf("beside %d busy threads of normal priority: %s\n", busyThreads, busy.running() ? "running" : "not started");
+  }
   auto database = registry.tryFind<db::VadavuvDatabase>();
   std::map<QString, int> changes;
   if (database) {

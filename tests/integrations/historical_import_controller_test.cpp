@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -493,22 +495,35 @@ TEST(ExportImportJobTest, ReportsWithinAFrameWaitForItAndAllComeBeforeTheEnd) {
   }
 }
 
-TEST(ExportImportJobTest, TheRunAndItsWorkersRunBelowTheWindowsPriority) {
+TEST(ExportImportJobTest, TheRunAndItsWorkersRunAsBatchWorkALittleBelowTheWindow) {
   auto niceOfThisThread = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); };
   const int window = niceOfThisThread();
-  std::atomic<int> run{-100}, worker{-100};
+  const int windowPolicy = ::sched_getscheduler(0);
+  std::atomic<int> run{-100}, worker{-100}, runPolicy{-1}, workerPolicy{-1};
   history::ExportImportJob job;
   bool finished = false;
   QObject::connect(&job, &history::ExportImportJob::finished, [&] { finished = true; });
   ASSERT_TRUE(job.start([&](const std::atomic<bool>&, const history::ExportImportProgressCallback&) {
     run = niceOfThisThread();
-    std::thread([&] { worker = niceOfThisThread(); }).join();
+    runPolicy = ::sched_getscheduler(0);
+    std::thread([&] {
+      worker = niceOfThisThread();
+      workerPolicy = ::sched_getscheduler(0);
+    }).join();
     return ExportImportReport{};
   }));
   ASSERT_TRUE(test::pumpUntil([&] { return finished; }));
   EXPECT_EQ(run.load(), std::min(window + history::kExportImportNiceIncrement, 19));
   EXPECT_EQ(worker.load(), run.load());
+  EXPECT_EQ(runPolicy.load(), SCHED_BATCH);
+  EXPECT_EQ(workerPolicy.load(), SCHED_BATCH);
   EXPECT_EQ(niceOfThisThread(), window);
+  EXPECT_EQ(::sched_getscheduler(0), windowPolicy);
+  // Each nice step is a factor of 1.25 in the kernel's share: beside one busy thread of normal
+  // priority, a thread of the import keeps at least a third of a processor (at the lowest it kept
+  // 1.5 %, and a busy machine stalled the import without end).
+  const double share = 1.0 / (1.0 + std::pow(1.25, history::kExportImportNiceIncrement));
+  EXPECT_GE(share, 1.0 / 3.0);
 }
 #endif
 

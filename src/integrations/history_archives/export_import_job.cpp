@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -22,10 +23,12 @@ namespace vadavuv::integrations::history {
 namespace {
 std::atomic<bool> anImportRuns{false};
 
-// The import's thread, and the parse workers it starts (they inherit it), yield the processor
-// to the window: a full machine otherwise stretches a repaint past a frame or three.
+// The import's thread, and the parse workers it starts (they inherit both), run as batch work a
+// little below the window: a full machine otherwise stretches a repaint past a frame or three.
 void lowerThisThreadsPriority() {
 #if defined(__linux__)
+  const sched_param none{};
+  ::sched_setscheduler(0, SCHED_BATCH, &none);
   const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
   errno = 0;
   const int now = ::getpriority(PRIO_PROCESS, tid);

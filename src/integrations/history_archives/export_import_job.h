@@ -16,11 +16,12 @@ class QTimer;
 namespace vadavuv::integrations::history {
 
 // How much lower (in nice steps, where the platform has them) the import's threads run than
-// the window's: to the lowest. Five steps lower, a parse worker woken on the window's processor
-// still took it from the window for a scheduler tick in the middle of a repaint; at the lowest
-// it waits for a processor the window does not want. A busy machine makes the import slower,
-// never the window.
-inline constexpr int kExportImportNiceIncrement = 19;
+// the window's, beside running as batch work (on Linux `SCHED_BATCH`): a batch thread woken on
+// the window's processor no longer takes it from the window in the middle of a repaint, which is
+// what a low priority was for. A modest step keeps the import its fair share beside other busy
+// work on the machine: at the lowest, a second busy process took 98 % of the processor from it and
+// the import waited without end.
+inline constexpr int kExportImportNiceIncrement = 2;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals; progress that comes while a report of the same kind still
