@@ -24,6 +24,9 @@
 #include "utils/process_time_zone.h"
 #include "planning_bench_data.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -136,14 +139,20 @@ int runPlanningPageBench(int searchRounds) {
   const double weekMs = double(timer.nsecsElapsed()) / 1e6;
   QCoreApplication::processEvents();
 
-  PlannedTrainingSession moved = page.planningState()->plannedSessions().back();
-  moved.scheduledDate = QDateTime(calendar.currentWeek().date().addDays(2), QTime(11, 0));
-  timer.restart();
-  page.planningState()->updatePlannedSession(moved);
-  calendar.reloadCurrentView();
-  // The week it redraws belongs to the move, not to the keystroke timed next.
-  QCoreApplication::processEvents();
-  const double moveMs = double(timer.nsecsElapsed()) / 1e6;
+  // A single move swings with the host's load: the median of several, to other days and hours.
+  std::vector<double> moves;
+  for (int i = 0; i < 7; ++i) {
+    PlannedTrainingSession moved = page.planningState()->plannedSessions().back();
+    moved.scheduledDate = QDateTime(calendar.currentWeek().date().addDays(i % 7), QTime(8 + i, 0));
+    timer.restart();
+    page.planningState()->updatePlannedSession(moved);
+    calendar.reloadCurrentView();
+    // The week it redraws belongs to the move, not to the keystroke timed next.
+    QCoreApplication::processEvents();
+    moves.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(moves.begin(), moves.end());
+  const double moveMs = moves[moves.size() / 2];
 
   double searchMs = 0;
   if (auto* sidebar = page.sidebar()) {
@@ -158,14 +167,18 @@ int runPlanningPageBench(int searchRounds) {
       QCoreApplication::processEvents();
     }
   }
-  std::printf("page first shown (states, 300 cards, month): %8.2f ms   target < 500 ms (%d cards in view built)\n",
-              pageMs, page.sidebar() ? builtAtStart : 0);
-  std::printf("month load:                                 %8.2f ms   target < 30 ms (%d stored sessions in it)\n", monthMs,
-              performedInMonth);
-  std::printf("Next in month view (load and grid):         %8.2f ms   target < 60 ms\n", nextMs);
-  std::printf("week load:                                  %8.2f ms   target < 15 ms\n", weekMs);
-  std::printf("dropped move (file, week reload):           %8.2f ms   target < 80 ms\n", moveMs);
-  std::printf("search keystroke:                           %8.2f ms   target < 30 ms\n", searchMs);
+  auto line = [](const char* what, double ms, double target, const QString& more = {}) {
+    std::printf("%-44s %8.2f ms   target < %.0f ms%s%s\n", what, ms, target,
+                more.isEmpty() ? "" : (" " + more).toUtf8().constData(), ms < target ? "" : "  OVER");
+  };
+  line("page first shown (states, 300 cards, month):", pageMs, 500,
+       QStringLiteral("(%1 cards in view built)").arg(page.sidebar() ? builtAtStart : 0));
+  line("month load:", monthMs, 30, QStringLiteral("(%1 stored sessions in it)").arg(performedInMonth));
+  line("Next in month view (load and grid):", nextMs, 60);
+  line("week load:", weekMs, 15);
+  line("dropped move (file, week reload), median of 7:", moveMs, 80,
+       QStringLiteral("(worst %1 ms)").arg(moves.back(), 0, 'f', 2));
+  line("search keystroke:", searchMs, 30);
   return 0;
 }
 

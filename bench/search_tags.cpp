@@ -8,8 +8,13 @@
 //   - a sport word                                                            (target < 80 ms)
 //   - "5.3", a day and month over eleven years                                (target < 150 ms)
 //   - a tag name that hits 500 tags                                           (target < 200 ms)
+// and the assistant's per-domain search over the same store:
+//   - one domain (sessions), a sport word, limit 50                           (target < 30 ms)
+//   - a mention's item search (sessions, tags included, the 8 newest)         (target < 20 ms)
 #include "data/vadavuv_database.h"
 #include "features/activity/activity_test_rows.h"
+#include "features/assistant/screens/mention_parser.h"
+#include "features/search/domain/domain_search.h"
 #include "features/search/generic_search.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/data/tag_entity.h"
@@ -130,6 +135,22 @@ void searchFigures(db::Database& database) {
   printFigure("palette search: \"5.3\" (a day and month, eleven years)", us, 150, count);
   us = medianUs([] {}, searchOf(QStringLiteral("altitude camp")), count);
   printFigure("palette search: a tag name hitting 500 tags", us, 200, count);
+
+  const auto domainSearchOf = [&](const search::SearchOptions& options, const QString& text) {
+    return [&database, options, text] {
+      return search::searchDomains(database, {}, options, text).getResultsForDomain(search::SearchDomain::training).size();
+    };
+  };
+  search::SearchOptions oneDomain;
+  oneDomain.domains = std::set<search::SearchDomain>{search::SearchDomain::training};
+  oneDomain.limit = 50;
+  us = medianUs([] {}, domainSearchOf(oneDomain, QStringLiteral("cycling")), count);
+  printFigure("domain search: sessions, a sport word, limit 50", us, 30, count);
+  us = medianUs([] {},
+                domainSearchOf(assistant::mentionSearchOptions(search::SearchDomain::training),
+                               *assistant::mentionSearchText(QStringLiteral("altitude"))),
+                count);
+  printFigure("mention search: sessions, tags included, 8 newest", us, 20, count);
 }
 
 int run() {

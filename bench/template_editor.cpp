@@ -18,7 +18,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace vadavuv::planning {
 namespace {
@@ -90,15 +92,28 @@ int run() {
   std::printf("template: %d nodes, %.0f minutes drawn\n", countStepNodes(t.structure),
               previewChartPoints(t.structure, QStringLiteral("heartRate"), nullptr).back().timeMinutes);
 
+  // One opening swings with the host's load: the median of five, the last one kept open.
   QElapsedTimer timer;
-  timer.start();
-  auto* editor = new ComplexTemplateEditor(
-      TemplateEditorServices{&state, [folder] { return folder; }, database.get(), nullptr, nullptr, nullptr, {}, {}, {}}, t, [] {});
-  editor->resize(1600, 1000);
-  editor->show();
-  settle();
-  editor->preview()->chart()->replotNow();
-  std::printf("editor opened: %.1f ms (target 200)\n", elapsedMs(timer));
+  std::vector<double> opened;
+  ComplexTemplateEditor* editor = nullptr;
+  for (int i = 0; i < 5; ++i) {
+    delete editor;
+    settle();
+    timer.restart();
+    editor = new ComplexTemplateEditor(
+        TemplateEditorServices{&state, [folder] { return folder; }, database.get(), nullptr, nullptr, nullptr, {}, {}, {}}, t,
+        [] {});
+    editor->resize(1600, 1000);
+    editor->show();
+    settle();
+    editor->preview()->chart()->replotNow();
+    opened.push_back(elapsedMs(timer));
+  }
+  const double firstOpen = opened.front();
+  std::sort(opened.begin(), opened.end());
+  const double medianOpen = opened[opened.size() / 2];
+  std::printf("editor opened: %.1f ms median of 5 (target 200; first %.1f, worst %.1f)%s\n", medianOpen, firstOpen,
+              opened.back(), medianOpen < 200 ? "" : "  OVER");
 
   double worst = 0;
   for (int i = 0; i < 5; ++i) {
