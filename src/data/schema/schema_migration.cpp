@@ -239,6 +239,12 @@ void createSchema(SqliteConnection& w, const std::vector<TableDescription>& curr
   });
 }
 
+void ensureLookupIndexes(SqliteConnection& w) {
+  inTransaction(w, [&] {
+    for (const char* statement : kLookupIndexes) w.executeScript(QString::fromLatin1(statement));
+  });
+}
+
 void runOpeningSequence(SqliteConnection& w, const std::vector<TableDescription>& currentTables) {
   const int stored = w.userVersion();
   if (stored == 0) {
@@ -246,6 +252,7 @@ void runOpeningSequence(SqliteConnection& w, const std::vector<TableDescription>
   } else if (stored != currentSchemaVersion) {
     upgrade(w, stored, currentSchemaVersion);
   }
+  ensureLookupIndexes(w);
   w.query(QStringLiteral("PRAGMA foreign_keys = ON"));
   w.query(QStringLiteral("PRAGMA journal_mode = WAL"));
   w.query(QStringLiteral("PRAGMA auto_vacuum = 1"));

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,27 @@ QStringList tableNames(SqliteConnection& c) {
 
 qint64 scalar(SqliteConnection& c, const QString& sql) { return std::get<qint64>(c.query(sql).front().values().front()); }
 
+std::set<QString> indexNames(SqliteConnection& c) {
+  std::set<QString> out;
+  for (const auto& r : c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")))
+    out.insert(std::get<QString>(r.values().front()));
+  return out;
+}
+
+std::set<QString> lookupIndexNames() {
+  std::set<QString> out;
+  for (const char* statement : schema::kLookupIndexes) out.insert(QString::fromLatin1(statement).section(QLatin1Char(' '), 5, 5));
+  return out;
+}
+
+// How SQLite runs a statement: its query plan's lines joined.
+QString planOf(SqliteConnection& c, const QString& sql) {
+  QStringList lines;
+  for (const auto& r : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {QStringLiteral("s")}))
+    lines << std::get<QString>(r.value(u"detail"));
+  return lines.join(QStringLiteral("; "));
+}
+
 class VadavuvDatabaseTest : public ::testing::Test {
  protected:
   QString path(const QString& name = QStringLiteral("vadavuv.sqlite")) const { return dir.filePath(name); }
@@ -66,7 +88,7 @@ TEST_F(VadavuvDatabaseTest, NewFileHasTheCurrentSchemaAtVersion36) {
   SqliteConnection c(path(), SqliteConnection::Mode::readOnly);
   EXPECT_EQ(c.userVersion(), 36);
   EXPECT_EQ(tableNames(c), SchemaHistory::entityList(36));
-  EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")), 0);
+  EXPECT_EQ(indexNames(c), lookupIndexNames());
   EXPECT_EQ(scalar(c, QStringLiteral("PRAGMA auto_vacuum")), 1);
   EXPECT_EQ(std::get<QString>(c.query(QStringLiteral("PRAGMA journal_mode")).front().values().front()), QStringLiteral("wal"));
   // Every table holds the version-36 columns in declared order.
@@ -184,12 +206,40 @@ TEST_P(UpgradeTest, UpgradesToTheCurrentSchemaKeepingRows) {
   for (const auto& t : SchemaHistory::entityList(36)) extra.removeAll(t);
   // The old routes table is never dropped; the other retired tables are.
   EXPECT_EQ(extra, version <= 11 ? QStringList{QStringLiteral("routes")} : QStringList{});
-  const qint64 indexes =
-      scalar(o, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_power_best_efforts%'"));
-  EXPECT_EQ(indexes, version <= 33 ? 2 : 0);
+  // New and upgraded files have the same indexes, whichever steps made them.
+  EXPECT_EQ(indexNames(o), indexNames(n)) << "from version " << version;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVersions, UpgradeTest, ::testing::Range(5, 36));
+
+// A save reads and replaces a session's rows by its id, and a delete cascades into every table
+// that names it: each must find them through an index, in a new file and in one upgraded from the
+// oldest version, or it scans the whole table and slows with every session stored.
+TEST_F(VadavuvDatabaseTest, EveryLookupOfASessionsRowsUsesAnIndex) {
+  writeFixtureAtVersion(path(QStringLiteral("old.sqlite")), 5);
+  for (const QString& file : {path(QStringLiteral("new.sqlite")), path(QStringLiteral("old.sqlite"))}) {
+    {
+      VadavuvDatabase database(file);
+      database.open();
+    }
+    SqliteConnection c(file, SqliteConnection::Mode::readOnly);
+    for (const char* sql : {"SELECT id FROM training_session_sessions WHERE session_id = ? ORDER BY id",
+                            "SELECT id FROM training_session_laps WHERE session_id = ? ORDER BY id",
+                            "DELETE FROM training_session_sessions WHERE session_id = ?",
+                            "DELETE FROM training_session_laps WHERE session_id = ?",
+                            "DELETE FROM training_session_devices WHERE session_id = ?",
+                            "DELETE FROM tags WHERE session_id = ?",
+                            "DELETE FROM session_links WHERE training_session_id = ?",
+                            "DELETE FROM route_session_matches WHERE session_id = ?",
+                            "DELETE FROM section_efforts WHERE session_id = ?",
+                            "DELETE FROM power_best_efforts WHERE session_id = ?",
+                            "DELETE FROM capacity_estimates WHERE session_id = ?"}) {
+      const QString plan = planOf(c, QString::fromLatin1(sql));
+      EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX")) && !plan.contains(QStringLiteral("SCAN")))
+          << sql << " in " << QFileInfo(file).fileName().toStdString() << ": " << plan.toStdString();
+    }
+  }
+}
 
 TEST_F(VadavuvDatabaseTest, UnknownAndNewerVersionsAreRefusedAndLeftUnchanged) {
   for (const int version : {3, 37}) {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <optional>
 #include <variant>
 
 namespace vadavuv::training {
@@ -58,6 +59,7 @@ QString sessionInWords(db::Database& database, const QString& id) {
 
 // Names the full look at the samples for sessions that are not stored, once done.
 constexpr const char* kOrphanSweepCheck = "orphaned samples swept";
+constexpr qsizetype kLookupsBeforeOneRead = 64;
 
 }  // namespace
 
@@ -106,12 +108,20 @@ TrainingStoreReconciliation reconcileTrainingStores(db::Database& database, duck
         "(SELECT DISTINCT duckdb_session_id FROM training_samples)"));
     for (const duck::DuckRow& row : withSamples.rows) candidates << duck::toText(row[0]).value_or(QString());
   }
+  // The first sweep after a bulk import looks at every session with samples: one read of the
+  // stored ids rather than a look-up each.
+  std::optional<QSet<QString>> storedIds;
+  if (candidates.size() > kLookupsBeforeOneRead) {
+    storedIds.emplace();
+    for (const db::Row& row : database.select(QStringLiteral("SELECT id FROM training_sessions")))
+      if (const auto* id = std::get_if<QString>(&row.values().front())) storedIds->insert(*id);
+  }
   QStringList orphaned;
   QSet<QString> seen;
   for (const QString& id : candidates) {
     if (id.isEmpty() || seen.contains(id)) continue;
     seen.insert(id);
-    if (!stored(id)) orphaned << id;
+    if (storedIds ? !storedIds->contains(id) : !stored(id)) orphaned << id;
   }
 
   analytical.executeInTransaction([&](duck::DuckDBConnection& c) {

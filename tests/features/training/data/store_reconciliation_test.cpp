@@ -68,6 +68,20 @@ TEST_F(StoreReconciliationTest, TheFirstRunLooksAtEverySessionWithSamplesLaterRu
   EXPECT_EQ(duck(QStringLiteral("SELECT COUNT(*) FROM pending_session_saves")), 0);
 }
 
+// After a bulk import the first sweep looks at many sessions at once, through one read of the
+// stored ids: the stored ones keep their samples whichever way they are looked up.
+TEST_F(StoreReconciliationTest, AFirstSweepOverManySessionsKeepsTheStoredAndRemovesTheRest) {
+  save(QStringLiteral("kept-first"));
+  for (int i = 0; i < 80; ++i) leaveSamplesOnly(QStringLiteral("left-%1").arg(i));
+  save(QStringLiteral("kept-last"));
+
+  EXPECT_EQ(reconcile().removedOrphanedSamples, 80);
+  EXPECT_GT(samplesOf(QStringLiteral("kept-first")), 0);
+  EXPECT_GT(samplesOf(QStringLiteral("kept-last")), 0);
+  EXPECT_EQ(samplesOf(QStringLiteral("left-0")), 0);
+  EXPECT_EQ(samplesOf(QStringLiteral("left-79")), 0);
+}
+
 TEST_F(StoreReconciliationTest, ADeleteWhoseSamplesCouldNotGoLeavesThemForTheNextStart) {
   save(QStringLiteral("a"));
   save(QStringLiteral("b"));
