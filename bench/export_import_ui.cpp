@@ -48,6 +48,7 @@
 #include <QRegularExpression>
 
 #include <malloc.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -444,8 +445,17 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
     return took;
   };
   const auto a = times(idle), b = times(besideBusy);
-  std::printf("imports idle and beside %d busy threads of normal priority (%ld processors here):\n", busy,
-              sysconf(_SC_NPROCESSORS_ONLN));
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int processors = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+  std::printf("imports idle and beside %d busy threads of normal priority (%d processors to run on):\n", busy,
+              processors);
+  // The window's gaps in each run, as each child measured them.
+  for (const auto& [run, out] : {std::pair{"idle", idle}, std::pair{"beside busy work", besideBusy}}) {
+    for (const QString& l : out.split(QLatin1Char('\n')))
+      if (l.contains(QStringLiteral("UI-thread gaps")) && !l.contains(QStringLiteral("idle, before")))
+        std::printf("  %s, window:%s\n", run, l.mid(l.indexOf(QLatin1Char(':')) + 1).toUtf8().constData());
+  }
   int status = a.empty() ? 1 : 0;
   for (const auto& [label, idleS] : a) {
     const auto other = b.find(label);

@@ -21,7 +21,7 @@ namespace vadavuv::integrations::history {
 // what a low priority was for. A modest step keeps the import its fair share beside other busy
 // work on the machine: at the lowest, a second busy process took 98 % of the processor from it and
 // the import waited without end.
-inline constexpr int kExportImportNiceIncrement = 2;
+inline constexpr int kExportImportNiceIncrement = 1;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals; progress that comes while a report of the same kind still
