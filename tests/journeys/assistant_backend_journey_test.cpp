@@ -144,7 +144,9 @@ TEST_P(AssistantBackendJourney, AnOptionChosenAnswersTheAssistantsQuestion) {
   auto* no = app.find("agentChatConfirmationOption_no", chat);
   EXPECT_TRUE(no && !no->isEnabled()) << "the other option can still be pressed";
   ASSERT_TRUE(app.waitFor([&] {
-    for (const auto& m : newestChatFile(app).value("messages", Json::array())) {
+    const Json c = newestChatFile(app);
+    if (!c.is_object()) return false;
+    for (const auto& m : c.value("messages", Json::array())) {
       const Json request = m.value("confirmationRequest", Json());
       if (request.is_object() && request.value("status", "") == "answered" && request.value("selectedOptionId", "") == "yes") return true;
     }

@@ -87,7 +87,8 @@ TEST(QuitAfterChat, TheRealExecutableEndsWithStatusZeroAndClosedStores) {
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.right(4000).toStdString();
   EXPECT_EQ(child.exitCode(), 0) << err.right(4000).toStdString();
   EXPECT_TRUE(QFileInfo::exists(appFolder)) << appFolder.toStdString();
-  EXPECT_EQ(leftOpen(appFolder), QStringList()) << "the stores were not closed";
+  const QStringList open = leftOpen(appFolder);
+  EXPECT_TRUE(open.isEmpty()) << "the stores were not closed: " << open.join(", ").toStdString();
 }
 
 }  // namespace
