@@ -119,6 +119,7 @@ const FakeVadavuvBackend::Account* FakeVadavuvBackend::accountByToken(const Fake
 void FakeVadavuvBackend::installRoutes() {
   signIn_.route("/auth/v1/signup", [this](const FakeHttpRequest& r) {
     if (signInDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"POST"}, true, maxRequestBytes)) return *refused;
     const FakeJson body = fakeBody(r);
     const QString email = fakeText(body, "email");
     if (accounts_.contains(email)) return fakeRefusal(422, "user_already_exists", "User already registered");
@@ -139,6 +140,7 @@ void FakeVadavuvBackend::installRoutes() {
   });
   signIn_.route("/auth/v1/token", [this](const FakeHttpRequest& r) {
     if (signInDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"POST"}, true, maxRequestBytes)) return *refused;
     const FakeJson body = fakeBody(r);
     if (r.path.contains("grant_type=password")) {
       const Account* a = account(fakeText(body, "email"));
@@ -168,6 +170,7 @@ void FakeVadavuvBackend::installRoutes() {
   });
   signIn_.route("/auth/v1/logout", [this](const FakeHttpRequest& r) {
     if (signInDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"POST"}, false, maxRequestBytes)) return *refused;
     const Account* a = accountByToken(r);
     if (!a) return FakeHttpResponse{401, R"({"msg":"invalid JWT"})"};
     for (auto it = refreshTokens_.begin(); it != refreshTokens_.end();) it = it.value() == a->id ? refreshTokens_.erase(it) : std::next(it);

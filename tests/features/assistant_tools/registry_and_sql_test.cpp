@@ -33,6 +33,9 @@ TEST_F(AssistantToolsTest, TheRegistryHoldsTheTwentyFiveToolsInTheirOrderAndKeep
 TEST_F(AssistantToolsTest, AWidgetGoesToTheChatThatAskedOrIsWrittenForEmbedding) {
   using assistant::AgentWidgetRenderStream;
   std::vector<std::pair<const void*, Json>> shown;
+  // The registry whose widget stream the chats listen to.
+  mcp_ = std::make_unique<assistant::MCP>();
+  registerAssistantTools(*mcp_, services_);
   AgentWidgetRenderStream& stream = *mcp_->widgetStream();
   const int listener = stream.subscribe([&](const void* origin, const Json& spec) { shown.emplace_back(origin, spec); });
   const int chat = 0;
