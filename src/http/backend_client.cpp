@@ -585,6 +585,19 @@ std::shared_ptr<RequestLogProvider> BackendClient::requestLog() const { return s
 
 std::shared_ptr<BackendReachability> BackendClient::reachability() const { return state_->reachability; }
 
+std::optional<QString> BackendClient::accessToken() const {
+  if (!state_->tokens) return std::nullopt;
+  std::optional<QString> token = state_->tokens->currentAccessToken();
+  if (token && token->isEmpty()) token.reset();
+  return token;
+}
+
+std::optional<QString> BackendClient::refreshAfterUnauthorized(const std::optional<QString>& tokenUsed) const {
+  if (!state_->tokens || !tokenUsed || tokenUsed->isEmpty()) return std::nullopt;
+  getLogger().warning(QStringLiteral("AuthInterceptor: Received 401 for a request sent beside the client"));
+  return state_->sharedRefresh(tokenUsed);
+}
+
 std::shared_ptr<BackendClient> createVadavuvDioClient(std::shared_ptr<RequestLogProvider> requestLog,
                                                       std::shared_ptr<SessionTokenSource> tokens,
                                                       const VadavuvConfig& config) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "http/http_types.h"
@@ -84,6 +85,13 @@ class BackendClient {
   const QUrl& baseUrl() const;
   std::shared_ptr<RequestLogProvider> requestLog() const;
   std::shared_ptr<BackendReachability> reachability() const;
+
+  // For requests sent beside this client (the assistant's streamed answers): the token a request
+  // carries now, and after that token met a 401 the one to send it again with, from the same
+  // refresh the client's own requests share. Blocking: never on the window's thread. Nothing
+  // while signed out or when the session could not be renewed.
+  std::optional<QString> accessToken() const;
+  std::optional<QString> refreshAfterUnauthorized(const std::optional<QString>& tokenUsed) const;
 
  private:
   struct State;

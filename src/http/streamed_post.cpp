@@ -2,7 +2,9 @@
 
 #include "http/http_timers.h"
 
+#include <QFutureWatcher>
 #include <QMetaObject>
+#include <QtConcurrent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,23 +24,32 @@ StreamedPost::~StreamedPost() {
 }
 
 void StreamedPost::start(const StreamedPostRequest& request, Callbacks callbacks) {
-  if (reply_) abort();
+  if (reply_ || refreshing_) abort();
   callbacks_ = std::move(callbacks);
   request_ = request;
+  refreshTried_ = false;
+  send();
+}
+
+void StreamedPost::send() {
   headersSent_ = false;
   received_ = 0;
   forcedEnd_.reset();
-  QNetworkRequest r(request.url);
+  holdingUnauthorized_ = false;
+  heldHeaders_.clear();
+  heldBody_.clear();
+  QNetworkRequest r(request_.url);
   r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   r.setTransferTimeout(0);
-  for (const auto& [name, value] : request.headers) r.setRawHeader(name, value);
-  if (request.bearerToken) r.setRawHeader("Authorization", "Bearer " + request.bearerToken->toUtf8());
-  reply_ = network_->post(r, request.body);
+  for (const auto& [name, value] : request_.headers) r.setRawHeader(name, value);
+  if (request_.bearerToken && !request_.bearerToken->isEmpty())
+    r.setRawHeader("Authorization", "Bearer " + request_.bearerToken->toUtf8());
+  reply_ = network_->post(r, request_.body);
   connect(reply_, &QNetworkReply::metaDataChanged, this, &StreamedPost::deliverHeaders);
   connect(reply_, &QNetworkReply::readyRead, this, &StreamedPost::onReadyRead);
   connect(reply_, &QNetworkReply::finished, this, &StreamedPost::onFinished);
   QPointer<StreamedPost> self(this);
-  sendTimer_ = timers_->start(request.sendTimeout, this, [self] {
+  sendTimer_ = timers_->start(request_.sendTimeout, this, [self] {
     if (!self || !self->reply_) return;
     self->forcedEnd_ = StreamedPostEnd::Kind::timeout;
     self->reply_->abort();
@@ -55,6 +66,12 @@ void StreamedPost::deliverHeaders() {
   armReceiveTimer();
   HttpHeaders headers;
   for (const auto& pair : reply_->rawHeaderPairs()) headers.append(pair);
+  if (status.toInt() == 401 && !refreshTried_ && request_.bearerToken && request_.refreshAfterUnauthorized) {
+    // The caller sees this answer only when the session cannot be renewed.
+    holdingUnauthorized_ = true;
+    heldHeaders_ = headers;
+    return;
+  }
   if (auto onHeaders = callbacks_.onHeaders) onHeaders(status.toInt(), headers);
 }
 
@@ -69,6 +86,16 @@ void StreamedPost::armReceiveTimer() {
 }
 
 void StreamedPost::abort() {
+  if (refreshing_) {
+    refreshing_ = false;
+    delete refreshWatcher_;
+    refreshWatcher_ = nullptr;
+    StreamedPostEnd cancelled;
+    cancelled.kind = StreamedPostEnd::Kind::cancelled;
+    cancelled.message = QStringLiteral("cancelled");
+    end(cancelled);
+    return;
+  }
   if (!reply_) return;
   forcedEnd_ = StreamedPostEnd::Kind::cancelled;
   // abort() emits finished synchronously; the end is delivered from there.
@@ -90,6 +117,11 @@ void StreamedPost::onReadyRead() {
   if (received_ > request_.maxBodyBytes) {
     forcedEnd_ = StreamedPostEnd::Kind::transportError;
     reply_->abort();
+    return;
+  }
+  if (holdingUnauthorized_) {
+    constexpr qsizetype kHeldBody = 64 * 1024;
+    heldBody_.append(chunk.left(kHeldBody - heldBody_.size()));
     return;
   }
   // A copy: the callback may end this request (and clear the callbacks) while it runs.
@@ -123,7 +155,43 @@ void StreamedPost::onFinished() {
   if (receiveTimer_) receiveTimer_->cancel();
   sendTimer_.reset();
   receiveTimer_.reset();
+  if (holdingUnauthorized_ && result.kind == StreamedPostEnd::Kind::completed) {
+    refreshAndSendAgain(result);
+    return;
+  }
   end(result);
+}
+
+void StreamedPost::refreshAndSendAgain(StreamedPostEnd unauthorized) {
+  refreshTried_ = true;
+  refreshing_ = true;
+  auto* watcher = new QFutureWatcher<std::optional<QString>>(this);
+  refreshWatcher_ = watcher;
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, unauthorized] {
+    refreshWatcher_ = nullptr;
+    refreshing_ = false;
+    watcher->deleteLater();
+    const std::optional<QString> fresh = watcher->result();
+    if (fresh && !fresh->isEmpty()) {
+      request_.bearerToken = fresh;
+      send();
+      return;
+    }
+    // No new session: the 401 is the answer after all.
+    holdingUnauthorized_ = false;
+    if (auto onHeaders = callbacks_.onHeaders) onHeaders(unauthorized.status, heldHeaders_);
+    if (!heldBody_.isEmpty()) {
+      if (auto onData = callbacks_.onData) onData(heldBody_);
+    }
+    end(unauthorized);
+  });
+  watcher->setFuture(QtConcurrent::run([refresh = request_.refreshAfterUnauthorized, used = request_.bearerToken] {
+    try {
+      return refresh(used);
+    } catch (...) {
+      return std::optional<QString>();
+    }
+  }));
 }
 
 void StreamedPost::end(StreamedPostEnd result) {

@@ -26,6 +26,9 @@ struct StreamedPostRequest {
   HttpHeaders headers;
   // Sent as "Authorization: Bearer ..." when set.
   std::optional<QString> bearerToken;
+  // After a 401 to `bearerToken`: the token to send the request once more with, or nothing (the
+  // 401 is then the answer). Blocking; it runs on a pooled thread.
+  std::function<std::optional<QString>(const std::optional<QString>& tokenUsed)> refreshAfterUnauthorized;
   // Until the request is out and the answer has begun.
   std::chrono::milliseconds sendTimeout{10000};
   // Longest quiet spell while the answer comes.
@@ -66,7 +69,7 @@ class StreamedPost : public QObject {
   void abort();
   // Ends the request without any further callback.
   void cancelSilently();
-  bool running() const { return reply_ != nullptr; }
+  bool running() const { return reply_ != nullptr || refreshing_; }
 
  private:
   void deliverHeaders();
@@ -74,6 +77,8 @@ class StreamedPost : public QObject {
   void onFinished();
   void armReceiveTimer();
   void end(StreamedPostEnd end);
+  void send();
+  void refreshAndSendAgain(StreamedPostEnd unauthorized);
 
   QNetworkAccessManager* network_;
   std::shared_ptr<HttpTimers> timers_;
@@ -85,6 +90,13 @@ class StreamedPost : public QObject {
   bool headersSent_ = false;
   qint64 received_ = 0;
   std::optional<StreamedPostEnd::Kind> forcedEnd_;
+  // A 401 held back while the session is renewed: its headers and the start of its body.
+  bool holdingUnauthorized_ = false;
+  bool refreshTried_ = false;
+  bool refreshing_ = false;
+  HttpHeaders heldHeaders_;
+  QByteArray heldBody_;
+  QObject* refreshWatcher_ = nullptr;
 };
 
 // Collects a whole (small) answer: the JSON endpoints beside the stream.

@@ -30,7 +30,6 @@
 #include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "http/backend_client.h"
-#include "http/session_token_source.h"
 #include "integrations/available_integrations.h"
 #include "navigation/page_navigator.h"
 #include "platform/directories.h"
@@ -193,6 +192,15 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
 
 }  // namespace
 
+assistant::AssistantBackendOptions assistantBackendOptions(const std::shared_ptr<http::BackendClient>& client) {
+  assistant::AssistantBackendOptions options;
+  if (!client) return options;
+  options.baseUrl = client->baseUrl();
+  options.accessToken = [client] { return client->accessToken(); };
+  options.refreshAccessToken = [client](const std::optional<QString>& used) { return client->refreshAfterUnauthorized(used); };
+  return options;
+}
+
 void registerAssistantServices(ServiceRegistry& registry) {
   if (registry.isRegistered<assistant::AgentChatSessionStore>()) return;
   ServiceRegistry* reg = &registry;
@@ -200,14 +208,12 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto mcp = std::make_shared<assistant::MCP>();
   assistant_tools::registerAssistantTools(*mcp, assistantToolServices(reg));
 
-  assistant::AssistantBackendOptions options;
-  if (auto client = registry.tryFind<http::BackendClient>()) options.baseUrl = client->baseUrl();
+  // The assistant's requests carry the session of the backend client's own, renewed with them.
+  assistant::AssistantBackendOptions options = assistantBackendOptions(registry.tryFind<http::BackendClient>());
   auto settings = registry.tryFind<settings::SettingsNotifier>();
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
   };
-  auto tokens = registry.tryFind<http::SessionTokenSource>();
-  options.accessToken = [tokens]() -> std::optional<QString> { return tokens ? tokens->currentAccessToken() : std::nullopt; };
   options.notice = [](const QString& title, const QString& message) {
     QWidget* context = navigation::PageNavigator::current();
     if (!context) context = QApplication::activeWindow();

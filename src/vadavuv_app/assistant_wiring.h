@@ -1,7 +1,15 @@
 #pragma once
 
+#include <memory>
+
 namespace vadavuv {
 class ServiceRegistry;
+}
+namespace vadavuv::http {
+class BackendClient;
+}
+namespace vadavuv::assistant {
+struct AssistantBackendOptions;
 }
 
 namespace vadavuv::app {
@@ -10,5 +18,8 @@ namespace vadavuv::app {
 // and the user's sport types), the backend client, the conversation history in "chats" of the
 // documents folder, and the chats themselves. Keys already registered keep their first object.
 void registerAssistantServices(ServiceRegistry& registry);
+
+// The assistant's backend address and the signed-in session of `client` (none: signed out).
+assistant::AssistantBackendOptions assistantBackendOptions(const std::shared_ptr<http::BackendClient>& client);
 
 }  // namespace vadavuv::app

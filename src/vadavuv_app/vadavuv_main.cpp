@@ -1,5 +1,7 @@
 #include "vadavuv_app/vadavuv_main.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QThreadPool>
@@ -151,6 +153,13 @@ int runVadavuvApp(int argc, char** argv) {
     // helper thread as the thread ends, which crashed inside the application's destructor.
     QThreadPool::globalInstance()->waitForDone();
     explorer::waitForSleepExplorerReads();
+    // Then the window with its chats, and the services after it, in this order while the
+    // application stands: left to the exit handlers, the registry's services ended after
+    // objects they still reach.
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ServiceRegistry::instance().reset();
+    QThreadPool::globalInstance()->waitForDone();
     return code;
   });
 }

@@ -1,5 +1,9 @@
 #include "support/fake_assistant_backend.h"
 
+#include <QUrl>
+
+#include <set>
+
 namespace vadavuv::test {
 namespace {
 
@@ -17,27 +21,105 @@ FakeHttpResponse jsonAnswer(int status, const Json& body) {
   return r;
 }
 
+bool isText(const Json& body, const char* key, bool nonEmpty = true) {
+  const auto it = body.find(key);
+  return it != body.end() && it->is_string() && (!nonEmpty || !it->get<std::string>().empty());
+}
+
+// What the endpoint's form refuses, empty when the body is well formed.
+QString hydrateFormError(const Json& body) {
+  if (body.value("version", Json()) != "v1") return QStringLiteral("version must be \"v1\"");
+  if (!isText(body, "localConversationId")) return QStringLiteral("localConversationId must be a text");
+  const auto transcript = body.find("transcript");
+  if (transcript == body.end() || !transcript->is_array()) return QStringLiteral("transcript must be a list");
+  static const std::set<std::string> roles = {"user", "assistant", "system", "tool"};
+  static const std::set<std::string> statuses = {"pending", "complete", "in_progress", "failed"};
+  for (const Json& entry : *transcript) {
+    if (!entry.is_object()) return QStringLiteral("a transcript entry is not an object");
+    for (const char* key : {"id", "role", "status", "timestamp"})
+      if (!isText(entry, key)) return QStringLiteral("a transcript entry has no %1").arg(QLatin1String(key));
+    if (!isText(entry, "content", false)) return QStringLiteral("a transcript entry has no content");
+    if (!roles.count(entry["role"].get<std::string>())) return QStringLiteral("a transcript entry has an unknown role");
+    if (!statuses.count(entry["status"].get<std::string>())) return QStringLiteral("a transcript entry has an unknown status");
+    if (entry.contains("metadata") && !entry["metadata"].is_object()) return QStringLiteral("metadata must be an object");
+  }
+  return {};
+}
+
+QString streamFormError(const Json& body) {
+  if (!isText(body, "session_id")) return QStringLiteral("session_id must be a text");
+  if (!isText(body, "user_input", false)) return QStringLiteral("user_input must be a text");
+  if (body.value("stream_protocol", Json()) != "assistant-v2") return QStringLiteral("stream_protocol must be \"assistant-v2\"");
+  if (body.contains("context") && !body["context"].is_object()) return QStringLiteral("context must be an object");
+  if (body.contains("confirmation_response")) {
+    const Json& answer = body["confirmation_response"];
+    if (!answer.is_object() || !isText(answer, "confirmationId") || !isText(answer, "optionId"))
+      return QStringLiteral("confirmation_response needs confirmationId and optionId");
+  }
+  return {};
+}
+
+QString toolResultFormError(const Json& body) {
+  if (!isText(body, "tool_call_id")) return QStringLiteral("tool_call_id must be a text");
+  if (!body.contains("result")) return QStringLiteral("result is missing");
+  const Json status = body.value("status", Json());
+  if (status != "success" && status != "error") return QStringLiteral("status must be \"success\" or \"error\"");
+  if (status == "error" && !isText(body, "error_message", false)) return QStringLiteral("error_message must be a text");
+  return {};
+}
+
 }  // namespace
 
-FakeAssistantBackend::FakeAssistantBackend(FakeHttpServer& server) : server_(server) {
-  server_.route(QStringLiteral("/api/v2/chat/session/start"), [this](const FakeHttpRequest&) {
+FakeHttpResponse FakeAssistantBackend::refuse(const FakeHttpRequest& request, int status, const QString& reason) {
+  refusals_ << QStringLiteral("%1 %2: %3").arg(status).arg(request.path, reason);
+  return jsonAnswer(status, Json{{"error", reason.toStdString()}});
+}
+
+std::optional<FakeHttpResponse> FakeAssistantBackend::refusalOf(const FakeHttpRequest& request, Json* body) {
+  if (request.method != "POST") return refuse(request, 405, QStringLiteral("method not allowed"));
+  if (request.body.size() > maxRequestBytes) return refuse(request, 413, QStringLiteral("request body too large"));
+  if (peer_ == Peer::backend && !server_.authorized(request)) return refuse(request, 401, QStringLiteral("unauthorized"));
+  if (!request.headers.value("content-type").startsWith("application/json"))
+    return refuse(request, 400, QStringLiteral("the body must be JSON"));
+  *body = parse(request.body);
+  if (!body->is_object()) return refuse(request, 400, QStringLiteral("the body is not a JSON object"));
+  return std::nullopt;
+}
+
+QString FakeAssistantBackend::newSession() {
+  const QString id = QStringLiteral("session-%1").arg(starts_ + hydrations_);
+  sessions_.insert(id);
+  return id;
+}
+
+FakeAssistantBackend::FakeAssistantBackend(FakeHttpServer& server, Peer peer) : server_(server), peer_(peer) {
+  server_.route(QStringLiteral("/api/v2/chat/session/start"), [this](const FakeHttpRequest& request) {
+    Json body;
+    if (auto refused = refusalOf(request, &body)) return *refused;
     ++starts_;
     if (sessionStartStatus != 200) return jsonAnswer(sessionStartStatus, Json{{"error", "refused"}});
-    return jsonAnswer(200, Json{{"session_id", "session-" + std::to_string(starts_ + hydrations_)}, {"message", "started"}});
+    return jsonAnswer(200, Json{{"session_id", newSession().toStdString()}, {"message", "started"}});
   });
-  server_.route(QStringLiteral("/api/agentic/chat/session/hydrate"), [this](const FakeHttpRequest&) {
+  server_.route(QStringLiteral("/api/agentic/chat/session/hydrate"), [this](const FakeHttpRequest& request) {
+    Json body;
+    if (auto refused = refusalOf(request, &body)) return *refused;
+    if (const QString error = hydrateFormError(body); !error.isEmpty()) return refuse(request, 400, error);
     ++hydrations_;
     if (hydrateStatus != 200) return jsonAnswer(hydrateStatus, Json{{"error", "refused"}});
-    return jsonAnswer(200, Json{{"session_id", "session-" + std::to_string(starts_ + hydrations_)}, {"message", "hydrated"}});
+    return jsonAnswer(200, Json{{"session_id", newSession().toStdString()}, {"message", "hydrated"}});
   });
   server_.route(QStringLiteral("/api/agentic/chat/stream"), [this](const FakeHttpRequest& request) {
+    Json body;
+    if (auto refused = refusalOf(request, &body)) return *refused;
+    if (const QString error = streamFormError(body); !error.isEmpty()) return refuse(request, 400, error);
+    if (peer_ == Peer::backend && !sessions_.contains(QString::fromStdString(body["session_id"].get<std::string>())))
+      return refuse(request, 410, QStringLiteral("Session not found"));
     Turn turn;
     if (!turns_.empty()) {
       turn = std::move(turns_.front());
       turns_.pop_front();
     } else {
-      const Json body = parse(request.body);
-      QString said = body.is_object() ? QString::fromStdString(body.value("user_input", std::string())) : QString();
+      QString said = QString::fromStdString(body["user_input"].get<std::string>());
       // The app wraps the words when the user has data; the echo gives the words alone.
       const qsizetype open = said.indexOf(QStringLiteral("<user_query>"));
       const qsizetype close = said.indexOf(QStringLiteral("</user_query>"));
@@ -55,13 +137,23 @@ FakeAssistantBackend::FakeAssistantBackend(FakeHttpServer& server) : server_(ser
     r.untilClose = turn.status == 200 && turn.stayOpen;
     return r;
   });
-  server_.routePrefix(QStringLiteral("/api/agentic/tool-result/"), [this](const FakeHttpRequest&) {
+  server_.routePrefix(QStringLiteral("/api/agentic/tool-result/"), [this](const FakeHttpRequest& request) {
+    Json body;
+    if (auto refused = refusalOf(request, &body)) return *refused;
+    const QString session = QUrl::fromPercentEncoding(request.path.mid(25).section(QLatin1Char('?'), 0, 0).toUtf8());
+    if (const QString error = toolResultFormError(body); !error.isEmpty()) return refuse(request, 400, error);
+    if (peer_ == Peer::backend && !sessions_.contains(session)) return refuse(request, 410, QStringLiteral("Session not found"));
     return jsonAnswer(toolResultStatus, Json{{"ok", toolResultStatus == 200}});
   });
-  server_.route(QStringLiteral("/api/ai/widget-generate"),
-                [this](const FakeHttpRequest&) { return jsonAnswer(widgetStatus, widgetGenerateAnswer); });
-  server_.route(QStringLiteral("/api/ai/widget-copy"),
-                [this](const FakeHttpRequest&) { return jsonAnswer(widgetStatus, widgetCopyAnswer); });
+  for (const char* path : {"/api/ai/widget-generate", "/api/ai/widget-copy"}) {
+    const bool generate = QLatin1String(path).endsWith(QLatin1String("generate"));
+    server_.route(QString::fromLatin1(path), [this, generate](const FakeHttpRequest& request) {
+      Json body;
+      if (auto refused = refusalOf(request, &body)) return *refused;
+      if (!isText(body, "input")) return refuse(request, 400, QStringLiteral("input must be a text"));
+      return jsonAnswer(widgetStatus, generate ? widgetGenerateAnswer : widgetCopyAnswer);
+    });
+  }
 }
 
 QByteArray FakeAssistantBackend::data(const Json& event) { return "data: " + QByteArray::fromStdString(event.dump()) + "\n\n"; }

@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace vadavuv::test {
@@ -16,9 +19,15 @@ namespace vadavuv::test {
 // turn (scripted answers of "data:" lines, or an echo of the user's words), tool results
 // recorded, the widget generation and copy. Installs its routes on a server the test owns (the
 // journey driver's backend, or its own).
+//
+// As strict as the backend: a POST of JSON only, at most `maxRequestBytes` (413), from a
+// signed-in user (the server's authorizer, else 401), in the form the endpoint takes (400), to a
+// session this fake started (410 "Session not found"). A custom model address (`customModel`)
+// takes the same forms without the user's token and with any session.
 class FakeAssistantBackend {
  public:
   using Json = nlohmann::ordered_json;
+  enum class Peer { backend, customModel };
 
   struct Turn {
     int status = 200;
@@ -31,7 +40,7 @@ class FakeAssistantBackend {
     bool drop = false;
   };
 
-  explicit FakeAssistantBackend(FakeHttpServer& server);
+  explicit FakeAssistantBackend(FakeHttpServer& server, Peer peer = Peer::backend);
 
   FakeHttpServer& server() { return server_; }
 
@@ -54,7 +63,11 @@ class FakeAssistantBackend {
   Json widgetCopyAnswer;
   int widgetStatus = 200;
 
+  qsizetype maxRequestBytes = 8 * 1024 * 1024;
+
   int sessionStarts() const { return starts_; }
+  // Requests refused (401, 400, 410, 413), as "<status> <path>: <reason>".
+  const QStringList& refusals() const { return refusals_; }
   int hydrations() const { return hydrations_; }
   // Bodies of the stream requests, in order.
   std::vector<Json> streamRequests() const;
@@ -67,8 +80,16 @@ class FakeAssistantBackend {
   std::vector<PostedResult> toolResults() const;
 
  private:
+  // The refusal a request meets before its route answers, if any; else its body.
+  std::optional<FakeHttpResponse> refusalOf(const FakeHttpRequest& request, Json* body);
+  FakeHttpResponse refuse(const FakeHttpRequest& request, int status, const QString& reason);
+  QString newSession();
+
   FakeHttpServer& server_;
+  Peer peer_;
   std::deque<Turn> turns_;
+  QSet<QString> sessions_;
+  QStringList refusals_;
   int starts_ = 0;
   int hydrations_ = 0;
 };

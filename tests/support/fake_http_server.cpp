@@ -74,6 +74,12 @@ bool FakeHttpServer::closeOpen() {
   return true;
 }
 
+bool FakeHttpServer::authorized(const FakeHttpRequest& request) const {
+  const QByteArray header = request.headers.value("authorization");
+  if (authorizer_) return authorizer_(header);
+  return header == QByteArray("Bearer ") + kFakeAccessToken;
+}
+
 std::vector<FakeHttpRequest> FakeHttpServer::requestsTo(const QString& path) const {
   std::vector<FakeHttpRequest> out;
   for (const auto& r : requests_) {

@@ -75,6 +75,14 @@ class FakeHttpServer : public QObject {
   // Answers in turn, one per request; the last one keeps answering.
   void routeSequence(const QString& path, std::vector<FakeHttpResponse> answers);
 
+  // The check of "Authorization" on the routes only a signed-in user may call. The fake backend
+  // puts its sessions' check here, so routes that other fakes add on its server share it; without
+  // one only "Bearer " + kFakeAccessToken passes.
+  using Authorizer = std::function<bool(const QByteArray& authorization)>;
+  static constexpr const char* kFakeAccessToken = "fake-access-token";
+  void setAuthorizer(Authorizer authorizer) { authorizer_ = std::move(authorizer); }
+  bool authorized(const FakeHttpRequest& request) const;
+
   // Requests answered with `hold`, oldest first.
   int heldCount() const { return static_cast<int>(held_.size()); }
   // Answers the oldest held request (false when none is held).
@@ -105,6 +113,7 @@ class FakeHttpServer : public QObject {
   std::vector<QTcpSocket*> open_;
   QMap<QTcpSocket*, QByteArray> buffers_;
   std::vector<FakeHttpRequest> requests_;
+  Authorizer authorizer_;
 };
 
 // A loopback port whose connections are never completed: its one-place accept queue is kept full,

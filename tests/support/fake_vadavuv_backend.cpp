@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <initializer_list>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace vadavuv::test {
@@ -29,9 +32,31 @@ QString fakeText(const FakeJson& body, const char* key) {
 
 FakeHttpResponse fakeDown() { return FakeHttpResponse{503, "Service Unavailable", "text/plain"}; }
 
+// What the backend refuses before a route looks at a request: a body past its limit (413), a
+// method the route does not take (405), a body that is not the JSON object the route reads (400).
+std::optional<FakeHttpResponse> fakeFormRefusal(const FakeHttpRequest& r, std::initializer_list<const char*> methods,
+                                                bool jsonBody, qsizetype maxBodyBytes) {
+  if (r.body.size() > maxBodyBytes) return FakeHttpResponse{413, R"({"error":"request body too large"})"};
+  bool allowed = false;
+  for (const char* m : methods) allowed = allowed || r.method == m;
+  if (!allowed) return FakeHttpResponse{405, R"({"error":"method not allowed"})"};
+  if (jsonBody) {
+    if (!r.headers.value("content-type").startsWith("application/json"))
+      return FakeHttpResponse{400, R"({"error":"the body must be JSON"})"};
+    const FakeJson parsed = FakeJson::parse(r.body.constBegin(), r.body.constEnd(), nullptr, false);
+    if (!parsed.is_object()) return FakeHttpResponse{400, R"({"error":"the body is not a JSON object"})"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-FakeVadavuvBackend::FakeVadavuvBackend() { installRoutes(); }
+FakeVadavuvBackend::FakeVadavuvBackend() {
+  installRoutes();
+  backend_.setAuthorizer([this](const QByteArray& header) {
+    return header.startsWith("Bearer ") && accessTokens_.contains(QString::fromUtf8(header.mid(7)));
+  });
+}
 
 bool FakeVadavuvBackend::start() { return backend_.start() && signIn_.start(); }
 
@@ -94,6 +119,7 @@ const FakeVadavuvBackend::Account* FakeVadavuvBackend::accountByToken(const Fake
 void FakeVadavuvBackend::installRoutes() {
   signIn_.route("/auth/v1/signup", [this](const FakeHttpRequest& r) {
     if (signInDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"POST"}, true, maxRequestBytes)) return *refused;
     const FakeJson body = fakeBody(r);
     const QString email = fakeText(body, "email");
     if (accounts_.contains(email)) return fakeRefusal(422, "user_already_exists", "User already registered");
@@ -114,6 +140,7 @@ void FakeVadavuvBackend::installRoutes() {
   });
   signIn_.route("/auth/v1/token", [this](const FakeHttpRequest& r) {
     if (signInDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"POST"}, true, maxRequestBytes)) return *refused;
     const FakeJson body = fakeBody(r);
     if (r.path.contains("grant_type=password")) {
       const Account* a = account(fakeText(body, "email"));
@@ -143,6 +170,7 @@ void FakeVadavuvBackend::installRoutes() {
   });
   signIn_.route("/auth/v1/logout", [this](const FakeHttpRequest& r) {
     if (signInDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"POST"}, false, maxRequestBytes)) return *refused;
     const Account* a = accountByToken(r);
     if (!a) return FakeHttpResponse{401, R"({"msg":"invalid JWT"})"};
     for (auto it = refreshTokens_.begin(); it != refreshTokens_.end();) it = it.value() == a->id ? refreshTokens_.erase(it) : std::next(it);
@@ -151,6 +179,7 @@ void FakeVadavuvBackend::installRoutes() {
 
   backend_.route("/api/users/me", [this](const FakeHttpRequest& r) {
     if (backendDown) return fakeDown();
+    if (auto refused = fakeFormRefusal(r, {"GET", "DELETE"}, false, maxRequestBytes)) return *refused;
     const Account* a = accountByToken(r);
     if (!a) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
     if (r.method == "DELETE") {
@@ -170,8 +199,10 @@ void FakeVadavuvBackend::installRoutes() {
     const QString service = QString::fromLatin1(name);
     backend_.route("/api/" + service + "/oauth2/connect", [this, service](const FakeHttpRequest& r) {
       if (backendDown) return fakeDown();
+      if (auto refused = fakeFormRefusal(r, {"POST"}, true, maxRequestBytes)) return *refused;
       const Account* a = accountByToken(r);
       if (!a) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+      if (fakeText(fakeBody(r), "redirectUri").isEmpty()) return FakeHttpResponse{400, R"({"error":"redirectUri is required"})"};
       const QString state = QStringLiteral("st-%1-%2").arg(service).arg(pendingConsents_.size() + 1);
       pendingConsents_[state] = {a->id, service};
       consentStates_[service] = state;
@@ -180,6 +211,7 @@ void FakeVadavuvBackend::installRoutes() {
     });
     backend_.route("/api/" + service + "/oauth2/callback", [this, service](const FakeHttpRequest& r) {
       if (backendDown) return fakeDown();
+      if (auto refused = fakeFormRefusal(r, {"POST"}, true, maxRequestBytes)) return *refused;
       const Account* caller = accountByToken(r);
       if (!caller) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
       const FakeJson body = fakeBody(r);
@@ -194,17 +226,21 @@ void FakeVadavuvBackend::installRoutes() {
     });
     backend_.route("/api/" + service + "/connection-status", [this, service](const FakeHttpRequest& r) {
       if (backendDown) return fakeDown();
+      if (auto refused = fakeFormRefusal(r, {"DELETE"}, false, maxRequestBytes)) return *refused;
       const Account* caller = accountByToken(r);
       if (!caller) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
-      if (r.method != "DELETE") return FakeHttpResponse{405, {}};
       accountById(caller->id)->integrations.removeAll(service);
       return FakeHttpResponse{204, {}};
     });
   }
   backend_.route("/api/user", [this](const FakeHttpRequest& r) {
     if (backendDown) return fakeDown();
+    // None after a 404, {"email"} after a registration.
+    if (auto refused = fakeFormRefusal(r, {"POST"}, !r.body.isEmpty(), maxRequestBytes)) return *refused;
     const Account* found = accountByToken(r);
     if (!found) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+    if (!r.body.isEmpty() && fakeBody(r).contains("email") && !fakeBody(r)["email"].is_string())
+      return FakeHttpResponse{400, R"({"error":"email must be a text"})"};
     if (createRecordOnPost) account(found->email)->hasRecord = true;
     return FakeHttpResponse{201, R"({"created":true})"};
   });

@@ -47,6 +47,8 @@ class FakeVadavuvBackend {
   bool createRecordOnPost = true;
   // Sign-ups wait for the e-mail to be confirmed (no session in their answer).
   bool signUpNeedsConfirmation = false;
+  // Bodies past this size are refused with 413, as the backend's own limit refuses them.
+  qsizetype maxRequestBytes = 8 * 1024 * 1024;
   // Answer 503 to every backend request.
   bool backendDown = false;
   // Answer 503 to every sign-in service request.

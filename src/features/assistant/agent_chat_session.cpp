@@ -19,7 +19,8 @@ AgentChatSession::AgentChatSession(const AgentChatServices& services, QObject* p
   if (services.mcp) processor_ = new AgentMessageProcessor(notifier_, services.mcp, approvals_, this);
   progress_ = new AgentProgressTracker(notifier_, services.timers, {}, this);
   // The processor is the origin its tools publish widgets from.
-  widgets_ = std::make_unique<AgentWidgetManager>(notifier_, processor_ ? static_cast<const void*>(processor_) : this);
+  widgets_ = std::make_unique<AgentWidgetManager>(notifier_, processor_ ? static_cast<const void*>(processor_) : this,
+                                                  services.mcp ? services.mcp->mcp().widgetStream() : nullptr);
   info_ = services.info;
   connect(notifier_, &AgentChatStateNotifier::changed, this, &AgentChatSession::changed);
 }

@@ -19,7 +19,9 @@ void registerAssistantTools(assistant::MCP& mcp, std::shared_ptr<AssistantToolSe
                             RunCodeLimits runCodeLimits = {});
 
 assistant::AsyncAgentTool vadavuvQueryTool(std::shared_ptr<AssistantToolServices> services);
-assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> services);
+// Shows the widget on `stream`, in the chat whose turn runs it.
+assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> services,
+                                    std::shared_ptr<assistant::AgentWidgetRenderStream> stream);
 assistant::AgentTool createTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AsyncAgentTool listTrainingTemplatesTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AsyncAgentTool updateTrainingTemplateTool(std::shared_ptr<AssistantToolServices> services);

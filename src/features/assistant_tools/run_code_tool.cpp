@@ -74,7 +74,7 @@ Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const void*
   RunState* st = &state;
   auto start = [mcp, slot, st, origin, name, arguments] {
     // What the code shows goes to the chat that ran it.
-    assistant::AgentWidgetRenderStream::OriginScope scope(origin);
+    assistant::AgentWidgetRenderStream::OriginScope scope(*mcp->widgetStream(), origin);
     mcp->execute(assistant::ToolCall{name, arguments, std::nullopt}, nullptr, [slot, st](assistant::ToolExecutionResult r) {
       std::lock_guard lock(st->mutex);
       slot->result = std::move(r);
@@ -192,7 +192,7 @@ assistant::AsyncAgentTool runCodeTool(const assistant::MCP* mcp, RunCodeLimits l
     call.globalLog = true;
     call.keepHostKeyOrder = true;
     RunState* st = state.get();
-    const void* origin = assistant::AgentWidgetRenderStream::instance().currentOrigin();
+    const void* origin = mcp->widgetStream()->currentOrigin();
     call.hostFunctions.push_back(scripting::ScriptHostFunction{
         QStringLiteral("call_tool"), [mcp, st, origin](const std::vector<Json>& args) -> Json {
           if (args.size() < 2) return Json();

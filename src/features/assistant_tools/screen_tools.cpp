@@ -17,9 +17,10 @@ std::shared_ptr<AssistantScreens> requireScreens(const AssistantToolServices& se
 }
 
 bool storedSession(const AssistantToolServices& services, const QString& id) {
-  if (!services.database) return false;
-  db::Database* database = services.database();
-  return database && !database->select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {id}).empty();
+  db::Database* database = services.database ? services.database() : nullptr;
+  // Without the store nothing tells an id that exists from one that does not.
+  if (!database) throw std::runtime_error("The database is not available");
+  return !database->select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {id}).empty();
 }
 
 }  // namespace
@@ -51,11 +52,12 @@ assistant::AsyncAgentTool openTrainingSessionTool(std::shared_ptr<AssistantToolS
       // otherwise a date-time names the sessions that started within a minute of it.
       std::vector<QString> opened{*id};
       if (!storedSession(worker, *id)) {
-        if (const auto moment = readToolDateTime(*id)) {
-          (void)requireScreens(worker);
-          if (!worker.sessionsStartingBetween) throw std::runtime_error("Training sessions are not available");
-          opened = worker.sessionsStartingBetween(moment->moment.plusSeconds(-60), moment->moment.plusSeconds(60));
-        }
+        const auto moment = readToolDateTime(*id);
+        if (!moment)
+          return Json{{"success", false}, {"error", "No training session with that id"}, {"message", "No training session with that id"}};
+        (void)requireScreens(worker);
+        if (!worker.sessionsStartingBetween) throw std::runtime_error("Training sessions are not available");
+        opened = worker.sessionsStartingBetween(moment->moment.plusSeconds(-60), moment->moment.plusSeconds(60));
       }
       return thenOnUiThread(guarded(
           [&worker, opened, title]() -> Json {

@@ -42,8 +42,9 @@ QString generateMarkdownSyntax(const QString& id, const Json& spec) {
   }
 }
 
-assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> services) {
-  return [services](const Json& arguments) -> Json {
+assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> services,
+                                    std::shared_ptr<assistant::AgentWidgetRenderStream> stream) {
+  return [services, stream](const Json& arguments) -> Json {
     try {
       const Json a = normalizeShowWidget(arguments);
       const Json& raw = arg(a, "vadavuv_widget");
@@ -71,7 +72,7 @@ assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> servi
                     {"message_to_user", "Widget can be embedded using the generated markdown syntax"}};
       }
       // The chat whose turn runs the tool shows it.
-      assistant::AgentWidgetRenderStream::instance().publish(spec);
+      stream->publish(spec);
       return Json{{"success", true}, {"message_to_user", "Widget displayed successfully"}};
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error showing widget"), errorText(e));

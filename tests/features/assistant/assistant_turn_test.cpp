@@ -52,8 +52,8 @@ struct Engine {
       toolCalls.push_back(args);
       return Json{{"success", true}, {"widget_id", "w1"}};
     });
-    mcp->registerTool("show_widget", [](const Json& args) {
-      AgentWidgetRenderStream::instance().publish(args);
+    mcp->registerTool("show_widget", [stream = mcp->widgetStream()](const Json& args) {
+      stream->publish(args);
       return Json{{"success", true}};
     });
     AssistantBackendOptions options;
@@ -65,7 +65,7 @@ struct Engine {
       }
       return customUrl;
     };
-    options.accessToken = [] { return std::optional<QString>("token-1"); };
+    options.accessToken = [] { return std::optional<QString>(test::FakeHttpServer::kFakeAccessToken); };
     options.timers = timers;
     options.notice = [this](const QString& t, const QString& m) { notices.push_back({t, m}); };
     auto backend = std::make_shared<AssistantBackend>(std::move(options));
@@ -128,7 +128,7 @@ TEST(AssistantTurn, TheAnswerStreamsIntoTheMessageAndTheConversationIsKeptWithIt
             "<user_query>How far did I run?</user_query> integrations: polar sport_types: {polar: [cycling, running]}");
   EXPECT_EQ(request["stream_protocol"], "assistant-v2");
   const auto streamed = e.server.requestsTo("/api/agentic/chat/stream");
-  EXPECT_EQ(streamed[0].headers.value("authorization"), "Bearer token-1");
+  EXPECT_EQ(streamed[0].headers.value("authorization"), QByteArray("Bearer ") + test::FakeHttpServer::kFakeAccessToken);
   EXPECT_EQ(streamed[0].headers.value("accept"), "text/event-stream");
 
   // Saved half a second after the last change, on the test's clock.
@@ -329,7 +329,7 @@ TEST(AssistantTurn, TheTokenGoesOnlyToTheBackendAndPlainHttpOnlyToThisMachine) {
   Engine e;
   test::FakeHttpServer other;
   ASSERT_TRUE(other.start());
-  FakeAssistantBackend custom(other);
+  FakeAssistantBackend custom(other, FakeAssistantBackend::Peer::customModel);
   e.customUrl = other.baseUrl().toString() + "/api";
   auto chat = e.chat();
   ASSERT_TRUE(e.turn(chat, "hello"));
@@ -501,9 +501,8 @@ TEST(AssistantTurn, AWidgetShownByATurnLandsOnlyInTheChatThatRanIt) {
   // A tool that answers later still publishes from the chat that ran it.
   std::function<void()> later;
   {
-    AgentWidgetRenderStream::OriginScope running(a->processor());
-    later = AgentWidgetRenderStream::instance().bindToCurrentOrigin(
-        [] { AgentWidgetRenderStream::instance().publish(Json{{"title", "Later"}}); });
+    AgentWidgetRenderStream::OriginScope running(*e.mcp->widgetStream(), a->processor());
+    later = e.mcp->widgetStream()->bindToCurrentOrigin([&e] { e.mcp->widgetStream()->publish(Json{{"title", "Later"}}); });
   }
   later();
   ASSERT_EQ(Engine::last(a).renderedWidgets.size(), 2u);
@@ -512,7 +511,7 @@ TEST(AssistantTurn, AWidgetShownByATurnLandsOnlyInTheChatThatRanIt) {
 
   // Published outside any turn: every chat's last assistant message, or a new one.
   auto empty = e.chat("empty");
-  AgentWidgetRenderStream::instance().publish(Json{{"title", "Sleep"}});
+  e.mcp->widgetStream()->publish(Json{{"title", "Sleep"}});
   EXPECT_EQ(Engine::last(a).renderedWidgets.size(), 3u);
   EXPECT_EQ(Engine::last(b).renderedWidgets.size(), 1u);
   ASSERT_EQ(empty->conversation()->messages.size(), 1u);
@@ -521,7 +520,7 @@ TEST(AssistantTurn, AWidgetShownByATurnLandsOnlyInTheChatThatRanIt) {
   EXPECT_FALSE(Engine::last(empty).isStreaming);
   // A closed chat takes no more.
   e.store->clear("empty");
-  AgentWidgetRenderStream::instance().publish(Json{{"title", "Steps"}});
+  e.mcp->widgetStream()->publish(Json{{"title", "Steps"}});
   EXPECT_EQ(Engine::last(b).renderedWidgets.size(), 2u);
 }
 

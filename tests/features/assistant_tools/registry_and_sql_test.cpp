@@ -33,23 +33,27 @@ TEST_F(AssistantToolsTest, TheRegistryHoldsTheTwentyFiveToolsInTheirOrderAndKeep
 TEST_F(AssistantToolsTest, AWidgetGoesToTheChatThatAskedOrIsWrittenForEmbedding) {
   using assistant::AgentWidgetRenderStream;
   std::vector<std::pair<const void*, Json>> shown;
-  const int listener = AgentWidgetRenderStream::instance().subscribe([&](const void* origin, const Json& spec) { shown.emplace_back(origin, spec); });
+  // The registry whose widget stream the chats listen to.
+  mcp_ = std::make_unique<assistant::MCP>();
+  registerAssistantTools(*mcp_, services_);
+  AgentWidgetRenderStream& stream = *mcp_->widgetStream();
+  const int listener = stream.subscribe([&](const void* origin, const Json& spec) { shown.emplace_back(origin, spec); });
   const int chat = 0;
   const int code = 0;
   {
-    AgentWidgetRenderStream::OriginScope scope(&chat);
+    AgentWidgetRenderStream::OriginScope scope(stream, &chat);
     EXPECT_EQ(ok("show_widget", Json{{"version", 2}, {"title", "T"}, {"explanation", "why"}}),
               (Json{{"success", true}, {"message_to_user", "Widget displayed successfully"}}));
   }
   {
     // Code shows its widgets in the chat that ran it, though they come later.
-    AgentWidgetRenderStream::OriginScope scope(&code);
+    AgentWidgetRenderStream::OriginScope scope(stream, &code);
     std::optional<assistant::ToolExecutionResult> ran;
     mcp_->execute(assistant::ToolCall{"run_code", Json{{"code", "function main() return show_widget({version = 2, title = 'C'}) end"}}, std::nullopt},
                   nullptr, [&](assistant::ToolExecutionResult r) { ran = std::move(r); });
     ASSERT_TRUE(test::pumpUntil([&] { return ran.has_value(); }));
   }
-  AgentWidgetRenderStream::instance().unsubscribe(listener);
+  stream.unsubscribe(listener);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].first, &chat);
   EXPECT_EQ(shown[0].second, (Json{{"version", 2}, {"title", "T"}}));

@@ -239,7 +239,7 @@ TEST_F(AssistantToolsTest, PagesOpenByIdByStartTimeOrByDayAndTheirFaultsAreNamed
   };
   const std::vector<Case> cases = {
       {"open_training_session", Json{{"sessionId", "1736925000"}}, "session 1736925000 | Training Session", ""},
-      {"open_training_session", Json{{"sessionId", "a1b2c3"}}, "session a1b2c3 | Training Session", ""},
+      {"open_training_session", Json{{"sessionId", "a1b2c3"}}, "", "No training session with that id"},
       {"open_training_session", Json{{"sessionId", "2025-01-15T07:30:00"}},
        "session 2025-01-15T07:29:00.000 2025-01-15T07:31:00.000 | Training Session", ""},
       {"open_training_session", Json{{"sessionId", ""}}, "", "Missing sessionId parameter"},

@@ -16,6 +16,7 @@ TEST(BackendWidgetAssistant, AnswersBecomePlacedWidgetsOrTheirFailureTexts) {
   test::FakeAssistantBackend fake(server);
   assistant::AssistantBackendOptions options;
   options.baseUrl = server.baseUrl();
+  options.accessToken = [] { return std::optional<QString>(test::FakeHttpServer::kFakeAccessToken); };
   options.timers = std::make_shared<test::ManualHttpTimers>();
   BackendWidgetAssistant widgets(std::make_shared<assistant::AssistantBackend>(std::move(options)), [] { return QString("new-id"); });
 

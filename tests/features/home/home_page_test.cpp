@@ -119,6 +119,7 @@ class HomePageTest : public ::testing::Test {
       assistantServer.start();
       assistant::AssistantBackendOptions backendOptions;
       backendOptions.baseUrl = assistantServer.baseUrl();
+      backendOptions.accessToken = [] { return std::optional<QString>(test::FakeHttpServer::kFakeAccessToken); };
       backendOptions.timers = assistantTimers;
       assistant::AgentChatServices chatServices;
       chatServices.mcp = std::make_shared<assistant::MCPService>(

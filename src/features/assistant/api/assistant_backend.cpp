@@ -234,6 +234,14 @@ AssistantTarget AssistantBackend::safeTarget(const QString& path, bool assistant
   }
 }
 
+void AssistantBackend::authorize(const AssistantTarget& target, http::StreamedPostRequest& request) const {
+  if (!target.sendToken || !options_.accessToken) return;
+  std::optional<QString> token = options_.accessToken();
+  if (!token || token->isEmpty()) return;
+  request.bearerToken = std::move(token);
+  request.refreshAfterUnauthorized = options_.refreshAccessToken;
+}
+
 void AssistantBackend::post(const AssistantTarget& target, const QByteArray& body, std::chrono::milliseconds sendTimeout,
                             std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done) {
   if (!target.refusal.isEmpty()) {
@@ -246,7 +254,7 @@ void AssistantBackend::post(const AssistantTarget& target, const QByteArray& bod
   request.body = body;
   request.headers = {{"Content-Type", "application/json"}};
   try {
-    if (target.sendToken && options_.accessToken) request.bearerToken = options_.accessToken();
+    authorize(target, request);
   } catch (const std::exception& e) {
     // A lookup that fails is this request's failure, never an exception in the event loop.
     QMetaObject::invokeMethod(
@@ -301,7 +309,10 @@ void AssistantBackend::startSession(std::function<void(const SessionAnswer&)> do
   // shows its sign-in notice instead). The first turn after signing in starts the session.
   bool signedOut = false;
   try {
-    signedOut = options_.accessToken && !options_.accessToken();
+    if (options_.accessToken) {
+      const std::optional<QString> token = options_.accessToken();
+      signedOut = !token || token->isEmpty();
+    }
   } catch (...) {
     // The request below reports a token that cannot be read.
   }
@@ -450,7 +461,7 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
   request.url = t.url;
   request.body = QByteArray::fromStdString(body.dump());
   request.headers = {{"Content-Type", "application/json"}, {"Accept", "text/event-stream"}, {"Cache-Control", "no-cache"}};
-  if (t.sendToken && options_.accessToken) request.bearerToken = options_.accessToken();
+  authorize(t, request);
   request.sendTimeout = options_.streamSendTimeout;
   request.receiveTimeout = options_.streamReceiveTimeout;
   request.maxBodyBytes = 256LL * 1024 * 1024;

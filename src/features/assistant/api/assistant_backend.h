@@ -18,6 +18,7 @@ class QNetworkAccessManager;
 namespace vadavuv::http {
 class HttpTimers;
 class StreamedPost;
+struct StreamedPostRequest;
 }  // namespace vadavuv::http
 
 namespace vadavuv::assistant {
@@ -32,6 +33,9 @@ struct AssistantBackendOptions {
   std::function<QString()> customAssistantUrl;
   // The signed-in user's token; nothing while signed out.
   std::function<std::optional<QString>()> accessToken;
+  // After a 401 to that token: the renewed one, shared with the backend client's own requests
+  // (blocking; called on a pooled thread); nothing when the session could not be renewed.
+  std::function<std::optional<QString>(const std::optional<QString>& tokenUsed)> refreshAccessToken;
   std::shared_ptr<http::HttpTimers> timers;
   AssistantNotice notice;
   std::chrono::milliseconds streamSendTimeout{10000};
@@ -103,6 +107,9 @@ class AssistantBackend : public QObject {
                                                            const std::optional<Json>& context,
                                                            const std::optional<Json>& confirmationResponse,
                                                            StreamCallbacks callbacks);
+  // The user's token for a request to `target` (none to another address); throws when the
+  // lookup fails.
+  void authorize(const AssistantTarget& target, http::StreamedPostRequest& request) const;
   void post(const AssistantTarget& target, const QByteArray& body, std::chrono::milliseconds sendTimeout,
             std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done);
 

@@ -437,7 +437,7 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
 void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, const QString& callId,
                                     const std::optional<QString>& message, bool approved) {
   // A widget the tool shows belongs to this chat.
-  AgentWidgetRenderStream::OriginScope origin(this);
+  AgentWidgetRenderStream::OriginScope origin(*mcp_->mcp().widgetStream(), this);
   turn_->busy = true;
   const int attempt = turn_->attempt;
   updateTurnMessage([&](AgentMessage& m) {

@@ -5,11 +5,6 @@
 
 namespace vadavuv::assistant {
 
-AgentWidgetRenderStream& AgentWidgetRenderStream::instance() {
-  static AgentWidgetRenderStream stream;
-  return stream;
-}
-
 int AgentWidgetRenderStream::subscribe(Listener listener) {
   const int id = nextId_++;
   listeners_[id] = std::move(listener);
@@ -31,22 +26,25 @@ void AgentWidgetRenderStream::publish(const Json& widgetSpec) {
   }
 }
 
-std::function<void()> AgentWidgetRenderStream::bindToCurrentOrigin(std::function<void()> work) const {
-  return [origin = origin_, work = std::move(work)] {
-    OriginScope scope(origin);
+std::function<void()> AgentWidgetRenderStream::bindToCurrentOrigin(std::function<void()> work) {
+  return [this, origin = origin_, work = std::move(work)] {
+    OriginScope scope(*this, origin);
     if (work) work();
   };
 }
 
-AgentWidgetRenderStream::OriginScope::OriginScope(const void* origin) : previous_(instance().origin_) {
-  instance().origin_ = origin;
+AgentWidgetRenderStream::OriginScope::OriginScope(AgentWidgetRenderStream& stream, const void* origin)
+    : stream_(stream), previous_(stream.origin_) {
+  stream_.origin_ = origin;
 }
 
-AgentWidgetRenderStream::OriginScope::~OriginScope() { instance().origin_ = previous_; }
+AgentWidgetRenderStream::OriginScope::~OriginScope() { stream_.origin_ = previous_; }
 
-AgentWidgetManager::AgentWidgetManager(AgentChatStateNotifier* notifier, const void* origin)
-    : notifier_(notifier), origin_(origin) {
-  subscription_ = AgentWidgetRenderStream::instance().subscribe([this](const void* from, const Json& spec) {
+AgentWidgetManager::AgentWidgetManager(AgentChatStateNotifier* notifier, const void* origin,
+                                       std::shared_ptr<AgentWidgetRenderStream> stream)
+    : notifier_(notifier), origin_(origin), stream_(std::move(stream)) {
+  if (!stream_) return;
+  subscription_ = stream_->subscribe([this](const void* from, const Json& spec) {
     if (from && from != origin_) return;
     addWidgetToCurrentMessage(spec);
   });
@@ -55,7 +53,7 @@ AgentWidgetManager::AgentWidgetManager(AgentChatStateNotifier* notifier, const v
 AgentWidgetManager::~AgentWidgetManager() { dispose(); }
 
 void AgentWidgetManager::dispose() {
-  if (subscription_) AgentWidgetRenderStream::instance().unsubscribe(subscription_);
+  if (subscription_ && stream_) stream_->unsubscribe(subscription_);
   subscription_ = 0;
 }
 

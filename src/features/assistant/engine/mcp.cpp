@@ -1,5 +1,6 @@
 #include "features/assistant/engine/mcp.h"
 
+#include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/model/agent_records.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -16,7 +17,7 @@ struct MCP::Listeners {
   std::map<int, std::function<void()>> byId;
 };
 
-MCP::MCP() : listeners_(std::make_shared<Listeners>()) {}
+MCP::MCP() : listeners_(std::make_shared<Listeners>()), widgetStream_(std::make_shared<AgentWidgetRenderStream>()) {}
 
 namespace {
 

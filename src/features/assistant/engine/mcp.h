@@ -13,6 +13,8 @@
 
 namespace vadavuv::assistant {
 
+class AgentWidgetRenderStream;
+
 // A tool takes the arguments the assistant sent and answers with a result map.
 using AgentTool = std::function<Json(const Json& arguments)>;
 using AgentToolOverrides = std::map<QString, AgentTool>;
@@ -70,6 +72,9 @@ class MCP {
   // an error).
   ToolExecutionResult execute(const ToolCall& call, const AgentToolOverrides* overrides = nullptr) const;
 
+  // Where the tools show widgets and the chats listen for them.
+  const std::shared_ptr<AgentWidgetRenderStream>& widgetStream() const { return widgetStream_; }
+
   // Stops every running piece of assistant code at its next check (the chat's cancel).
   void cancelRunningCode() const;
   // Called by cancelRunningCode until removed.
@@ -86,6 +91,7 @@ class MCP {
   std::vector<Entry> tools_;
   struct Listeners;
   std::shared_ptr<Listeners> listeners_;
+  std::shared_ptr<AgentWidgetRenderStream> widgetStream_;
 };
 
 // The reply of a result map that a tool returned, as the registry reads it.

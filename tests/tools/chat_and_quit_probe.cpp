@@ -1,0 +1,115 @@
+// Loaded into the real executable (LD_PRELOAD) by the quit test: once the window is up it opens
+// the assistant as a user does from the keyboard (the command palette's keys, Enter on its first
+// row, "Ask vadavuv.ai"), waits until a chat is shown, says so on standard output and closes the
+// window. It knows only Qt: the widgets are found by their object names.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+enum class Step { waitForWindow, waitForDesktop, openPalette, choose, waitForChat, closing };
+
+QMainWindow* shownMainWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<QMainWindow*>(top);
+    if (window && window->isVisible() && window->centralWidget()) return window;
+  }
+  return nullptr;
+}
+
+// The desktop shell is up once its sidebar shows (the palette takes keys only on the desktop).
+bool desktopShown(QWidget* window) {
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (w->isVisible() && QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("DesktopSidebarNavigation"))) return true;
+  return false;
+}
+
+QWidget* shownChat(QWidget* within) {
+  for (const char* name : {"assistantDetailChat", "assistantPageChat"}) {
+    for (QWidget* w : within->findChildren<QWidget*>(QString::fromLatin1(name)))
+      if (w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+void say(const char* line) {
+  std::fprintf(stdout, "%s\n", line);
+  std::fflush(stdout);
+}
+
+void startProbe() {
+  auto* timer = new QTimer(QCoreApplication::instance());
+  auto step = new Step(Step::waitForWindow);
+  auto ticks = new int(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, step, ticks] {
+    ++*ticks;
+    // Bounded by the number of looks, not by the clock: a chat that never opens still ends the run.
+    if (*ticks > 3000 && *step != Step::closing) {
+      QWidget* focus = QApplication::focusWidget();
+      std::fprintf(stdout, "probe: no chat opened (step %d, focus %s)\n", static_cast<int>(*step),
+                   focus ? focus->metaObject()->className() : "none");
+      std::fflush(stdout);
+      *step = Step::closing;
+    }
+    QMainWindow* window = shownMainWindow();
+    switch (*step) {
+      case Step::waitForWindow:
+        // The start-up sequence has put its first page up once the shell's sidebar is there.
+        if (window && window->findChild<QWidget*>(QStringLiteral("appContent"))) {
+          // A desktop-sized window, as the user's screen gives it.
+          window->resize(1600, 1000);
+          *step = Step::waitForDesktop;
+        }
+        return;
+      case Step::waitForDesktop:
+        if (desktopShown(window)) *step = Step::openPalette;
+        return;
+      case Step::openPalette:
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        *step = Step::choose;
+        return;
+      case Step::choose:
+        // The palette's field takes the keys once it is up.
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+          if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE")) {
+            for (QObject* o = field; o; o = o->parent())
+              std::fprintf(stderr, "probe: focus in %s %s\n", o->metaObject()->className(), qPrintable(o->objectName()));
+          }
+          QTest::keyClick(field, Qt::Key_Return);
+          *step = Step::waitForChat;
+        }
+        return;
+      case Step::waitForChat:
+        if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE") && *ticks % 500 == 0) {
+          for (QWidget* top : QApplication::topLevelWidgets())
+            for (QWidget* w : top->findChildren<QWidget*>())
+              if (w->objectName().contains(QLatin1String("Chat")) || w->objectName().contains(QLatin1String("chat")))
+                std::fprintf(stderr, "probe: %s %s visible %d\n", w->metaObject()->className(), qPrintable(w->objectName()), w->isVisible());
+        }
+        if (window && shownChat(window)) {
+          say("probe: chat open");
+          *step = Step::closing;
+        }
+        return;
+      case Step::closing:
+        timer->stop();
+        // The window's close, as its close button gives it; the last window closed quits.
+        if (window) window->close();
+        return;
+    }
+  });
+  timer->start(20);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)
