@@ -55,6 +55,8 @@ using transport::Connection;
 using transport::Phase;
 
 constexpr std::size_t kMaxRequestsPerConnection = 100;
+// Handshakes done and waiting for the accepting thread, which takes them in microseconds.
+constexpr int kBacklog = 512;
 // What chunk lines and trailers may add to a body within the limit.
 constexpr std::size_t kFramingAllowance = 64 * 1024;
 // A refused connection is drained this much before the close, so the client reads the answer
@@ -127,6 +129,10 @@ struct BoundedHttpTransport::Impl {
     bool serveOneRequest(httplib::Stream& stream, bool last, bool& closed) {
       return process_request(stream, last, closed, nullptr);
     }
+    // The library listens with a backlog of 5: a burst of connections beyond it has its
+    // handshakes dropped and retried a second later, a new client's (a /health check) among
+    // them. Linux lets a listening socket widen its backlog by listening again.
+    void widenBacklog() { ::listen(svr_sock_, kBacklog); }
 
    private:
     bool process_and_close_socket(socket_t sock) override {
@@ -443,6 +449,7 @@ int BoundedHttpTransport::bind(int port) {
     impl.server.reset();
     return 0;
   }
+  server.widenBacklog();
   return bound;
 }
 

@@ -204,6 +204,10 @@ TEST_F(LocalApi, QueryParametersAreCheckedInOrder) {
       {"variables=training.distance&start=2025-01-01&end=2025-01-02&filters=%5B%7B%22field%22:%22distance%22,"
        "%22operator%22:%22gt%22%7D%5D",
        "Invalid filter field format: distance"},
+      {"variables=training.distance&start=2025-01-01&end=2025-01-02&filters=%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B"
+       "%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B"
+       "%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B",
+       "Invalid parameter format: nested deeper than 64 levels"},
       {"variables=training.distance&start=2025-01-01&end=2025-01-02&rollupType=avg&rollupTimeframe=record",
        "Invalid rollup timeframe: record"},
       {"variables=training.distance&start=2025-01-01&end=2025-01-02&rollupType=median&rollupTimeframe=day",
