@@ -1,7 +1,18 @@
 // User scripts and the local API: the help page's hr_tss over 5,000 session maps, a 42-day EWMA
-// date script over ten years of days, an endless loop with a 1 s time-out, and GET
-// /api/v1/query answering a year of daily rows over loopback. Prints the figures and peak memory.
+// date script over ten years of days, an endless loop with a 1 s time-out, GET /api/v1/query
+// answering a year of daily rows over loopback (engine stubbed), and the same query against the
+// real engine on a store of 2,000 sessions. Prints the figures and peak memory.
+#include "spread_sessions.h"
+
 #include "core/query_row.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_profiler.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/training_domain_reader.h"
+#include "features/training/data/training_services.h"
+#include "integrations/available_integrations.h"
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
@@ -14,10 +25,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace vadavuv;
 
@@ -57,6 +71,12 @@ QByteArray get(quint16 port, const QByteArray& target) {
   loop.exec();
   return data;
 }
+
+// 2,000 sessions over five years up to mid-December 2025, one a day or so, without samples.
+constexpr int kStoredSessions = 2000;
+constexpr qint64 kStoreEndSeconds = 1765800000;
+constexpr qint64 kStoreSpanSeconds = 5LL * 365 * 86400;
+
 
 }  // namespace
 
@@ -143,6 +163,47 @@ int main(int argc, char** argv) {
       get(port, "/api/v1/query?variables=training.distance,training.duration,training.tss&start=2024-01-01&end=2024-12-31");
   report("GET /api/v1/query, a year of daily rows (engine stubbed)", t.elapsed(), 80);
   if (!answer.startsWith("HTTP/1.1 200")) std::printf("  answer: %s\n", answer.left(200).constData());
+
+  // The same route against the real engine, as the application wires it, on a stored year.
+  QTemporaryDir dir;
+  duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
+  auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("bench.sqlite")));
+  auto duckdb = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench-duckdb.duckdb"));
+  duckdb->initialize();
+  training::TrainingServices training;
+  training.analytical = duckdb;
+  const auto save = training::saveTrainingSession(*database, training);
+  for (int i = 0; i < kStoredSessions; ++i) save(spreadSession(i, kStoredSessions, kStoreEndSeconds, kStoreSpanSeconds), {});
+  auto engine = std::make_shared<core::VadavuvMetricQuery>(
+      std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*database, training)},
+      nullptr);
+  auto real = std::make_shared<local_http_api::LocalHttpApiServices>();
+  real->query = [engine](const QStringList& names, const DateTimeRange& range, const core::MetricQueryOptions& options) {
+    return engine->query(names, range, options);
+  };
+  real->integrationsWithData = [database] { return integrations::getIntegrationsBasedOnDbData(*database); };
+  local_http_api::LocalHttpApiServer realServer({0, QStringLiteral("me"), QStringLiteral("pw")}, real);
+  realServer.start();
+  const auto realPort = static_cast<quint16>(realServer.port());
+  const QByteArray yearQuery =
+      "/api/v1/query?variables=training.distance,training.duration,training.hr_average&start=2024-12-16&end=2025-12-15"
+      "&rollupType=sum&rollupTimeframe=day";
+  (void)get(realPort, yearQuery);  // the engine's first query prepares its statements
+  std::vector<qint64> runs;
+  QByteArray realAnswer;
+  for (int i = 0; i < 5; ++i) {
+    t.restart();
+    realAnswer = get(realPort, yearQuery);
+    runs.push_back(t.elapsed());
+  }
+  std::sort(runs.begin(), runs.end());
+  report("GET /api/v1/query, a year by day, real engine, 2,000 sessions (median of 5)", runs[runs.size() / 2], 200);
+  if (!realAnswer.startsWith("HTTP/1.1 200")) std::printf("  answer: %s\n", realAnswer.left(200).constData());
+  else {
+    const qsizetype at = realAnswer.indexOf("\"dataPoints\":");
+    std::printf("  worst %lld ms; %s\n", static_cast<long long>(runs.back()),
+                at < 0 ? "no dataPoints" : realAnswer.mid(at, realAnswer.indexOf(',', at) - at).constData());
+  }
   std::printf("peak memory: %s\n", qPrintable(peakMemory()));
   return 0;
 }
