@@ -197,11 +197,11 @@ int main(int argc, char** argv) {
     runs.push_back(t.elapsed());
   }
   std::sort(runs.begin(), runs.end());
-  report("GET /api/v1/query, a year by day, real engine, 2,000 sessions (median of 5)", runs[runs.size() / 2], 200);
+  report("GET /api/v1/query, real engine, 2,000 sessions, by day", runs[runs.size() / 2], 200);
   if (!realAnswer.startsWith("HTTP/1.1 200")) std::printf("  answer: %s\n", realAnswer.left(200).constData());
   else {
     const qsizetype at = realAnswer.indexOf("\"dataPoints\":");
-    std::printf("  worst %lld ms; %s\n", static_cast<long long>(runs.back()),
+    std::printf("  median of 5, worst %lld ms; %s\n", static_cast<long long>(runs.back()),
                 at < 0 ? "no dataPoints" : realAnswer.mid(at, realAnswer.indexOf(',', at) - at).constData());
   }
   std::printf("peak memory: %s\n", qPrintable(peakMemory()));
