@@ -29,8 +29,14 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace vadavuv;
@@ -70,6 +76,18 @@ QByteArray get(quint16 port, const QByteArray& target) {
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);
   loop.exec();
   return data;
+}
+
+// A loopback connection that only holds a descriptor of the server, sending `bytes` if any.
+int hostileConnection(quint16 port, const char* bytes) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && bytes)
+    (void)::send(fd, bytes, std::strlen(bytes), MSG_NOSIGNAL);
+  return fd;
 }
 
 // 2,000 sessions over five years up to mid-December 2025, one a day or so, without samples.
@@ -204,6 +222,22 @@ int main(int argc, char** argv) {
     std::printf("  median of 5, worst %lld ms; %s\n", static_cast<long long>(runs.back()),
                 at < 0 ? "no dataPoints" : realAnswer.mid(at, realAnswer.indexOf(',', at) - at).constData());
   }
+
+  // /health while 600 idle and 300 slow-header clients come and hold what they can.
+  std::vector<int> hostile;
+  qint64 worstHealth = 0;
+  int healthy = 0;
+  for (int round = 0; round < 10; ++round) {
+    for (int i = 0; i < 90; ++i)
+      hostile.push_back(hostileConnection(realPort, i % 3 == 0 ? "GET /health HTTP/1.1\r\nX-Slow: 1\r\n" : nullptr));
+    t.restart();
+    if (get(realPort, "/health").startsWith("HTTP/1.1 200")) ++healthy;
+    worstHealth = std::max(worstHealth, t.elapsed());
+  }
+  const int held = realServer.openConnections();
+  for (const int fd : hostile) ::close(fd);
+  report("GET /health among 900 hostile connections, worst of 10", worstHealth, 1000);
+  std::printf("  %d of 10 answered 200; the server held %d connections at the end\n", healthy, held);
   std::printf("peak memory: %s\n", qPrintable(peakMemory()));
   return 0;
 }
