@@ -1,5 +1,6 @@
 #pragma once
 
+#include "local_http_api/api_limits.h"
 #include "utils/json.h"
 #include "utils/json_reader.h"
 
@@ -32,15 +33,13 @@ struct ApiRequest {
   std::map<QString, QString> context;
   // Fills its argument with at most `maxBodyBytes` of body; none: the request has no body.
   std::function<BodyRead(QByteArray&)> readBody;
-  std::size_t maxBodyBytes = 1024 * 1024;
+  std::size_t maxBodyBytes = ApiLimits{}.maxBodyBytes;
 
   std::optional<QByteArray> header(const QByteArray& name) const;
   QString path() const { return url.path(); }
   // Read on the first call. A declared or sent body past the limit throws the 413 answer, one
   // cut short throws a 400.
   const QByteArray& body() const;
-  void setBody(QByteArray body) { body_ = std::move(body); }
-  bool bodyWasRead() const { return body_.has_value(); }
 
  private:
   mutable std::optional<QByteArray> body_;

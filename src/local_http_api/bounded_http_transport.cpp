@@ -182,8 +182,9 @@ struct BoundedHttpTransport::Impl {
         if (n <= 0) return n;
         begin_ = 0;
         end_ = static_cast<std::size_t>(n);
-        if (c_.phase == Phase::idle) owner_.setPhase(c_, Phase::head);
       }
+      // The first byte of a request, fresh from the wire or left over after the one before.
+      if (c_.phase == Phase::idle) owner_.setPhase(c_, Phase::head);
       const std::size_t n = std::min(size, end_ - begin_);
       std::memcpy(ptr, buffer_ + begin_, n);
       begin_ += n;

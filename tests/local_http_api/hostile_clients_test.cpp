@@ -281,15 +281,18 @@ TEST_F(HostileClients, AnOversizedHeaderBlockIsRefusedAsTooLarge) {
       head("GET", "/health", true, "X-Big: " + std::string(9'000, 'x') + "\r\n\r\n"),
       head("GET", "/health", true, many + "\r\n"),
       head("GET", "/api/v1/query?variables=" + std::string(8'200, 'a'), true, "\r\n"),
+      // Behind a first request on the same connection, sent in one go.
+      head("GET", "/health", true, "\r\n") + head("GET", "/health", true, many + "\r\n"),
   };
   for (const auto& request : requests) {
     RawClient client(port_);
     ASSERT_TRUE(client.connected());
     client.send(request);
-    const auto answer = client.readToClose();
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(statusOf(*answer), 431) << answer->substr(0, 200);
-    EXPECT_EQ(bodyOf(*answer).value("message", ""), "The request line and headers are larger than 8192 bytes");
+    const auto whole = client.readToClose();
+    ASSERT_TRUE(whole);
+    const std::string answer = whole->substr(std::min(whole->size(), whole->rfind("HTTP/1.1 ")));
+    EXPECT_EQ(statusOf(answer), 431) << whole->substr(0, 200);
+    EXPECT_EQ(bodyOf(answer).value("message", ""), "The request line and headers are larger than 8192 bytes");
   }
   EXPECT_EQ(health().status, 200);
 }
