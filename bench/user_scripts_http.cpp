@@ -173,7 +173,11 @@ int main(int argc, char** argv) {
     }
     return r;
   };
-  local_http_api::LocalHttpApiServer server({0, QStringLiteral("me"), QStringLiteral("pw")}, services);
+  local_http_api::LocalHttpApiConfig config;
+  config.port = 0;
+  config.username = QStringLiteral("me");
+  config.password = QStringLiteral("pw");
+  local_http_api::LocalHttpApiServer server(config, services);
   server.start();
   const auto port = static_cast<quint16>(server.port());
   t.restart();
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
     return engine->query(names, range, options);
   };
   real->integrationsWithData = [database] { return integrations::getIntegrationsBasedOnDbData(*database); };
-  local_http_api::LocalHttpApiServer realServer({0, QStringLiteral("me"), QStringLiteral("pw")}, real);
+  local_http_api::LocalHttpApiServer realServer(config, real);
   realServer.start();
   const auto realPort = static_cast<quint16>(realServer.port());
   const QByteArray yearQuery =

@@ -266,7 +266,9 @@ TEST_F(HostileClients, HealthIsAnsweredWhileHostileClientsHoldConnections) {
     hostile.push_back(std::make_unique<RawClient>(port_));
     ASSERT_TRUE(hostile.back()->connected());
     if (i % 3 == 0) hostile.back()->send(head("GET", "/health", true, "X-Slow: 1\r\n"));
-    if (i % 50 == 49) EXPECT_EQ(health().status, 200) << "after " << i + 1 << " hostile connections";
+    if (i % 50 == 49) {
+      EXPECT_EQ(health().status, 200) << "after " << i + 1 << " hostile connections";
+    }
   }
   EXPECT_LE(server_->openConnections(), limits_.maxConnections + 1);
 }
