@@ -8,6 +8,7 @@
 //   - run_code: 10 tool calls beyond the tools' own time                (target < 20 ms)
 //   - run_code: a busy loop past a 1 s script limit, stopped after it   (target < 100 ms late)
 //   - run_code: an allocation loop stopped at its 64 MiB cap
+#include "spread_sessions.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
@@ -70,20 +71,7 @@ assistant::ToolExecutionResult run(const assistant::MCP& mcp, const QString& too
   return *out;
 }
 
-training::TrainingSession generated(int i) {
-  training::TrainingSession s;
-  s.id = QStringLiteral("bench-%1").arg(i);
-  s.type = i % 3 == 0 ? QStringLiteral("cycling") : QStringLiteral("running");
-  s.integration = i % 2 == 0 ? QStringLiteral("garmin") : QStringLiteral("polar");
-  const qint64 start = kEndSeconds - kSpanSeconds + (kSpanSeconds / kSessions) * i;
-  s.startTime = DateTime::utcFromSeconds(start);
-  s.endTime = DateTime::utcFromSeconds(start + 3600);
-  s.date = s.startTime;
-  s.duration = seconds(3600);
-  s.totalDistance = 8000.0 + (i % 17) * 500.0;
-  s.hrAverage = 130 + i % 25;
-  return s;
-}
+training::TrainingSession generated(int i) { return spreadSession(i, kSessions, kEndSeconds, kSpanSeconds); }
 
 int runBench() {
   QTemporaryDir dir;

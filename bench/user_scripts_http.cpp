@@ -1,7 +1,18 @@
 // User scripts and the local API: the help page's hr_tss over 5,000 session maps, a 42-day EWMA
-// date script over ten years of days, an endless loop with a 1 s time-out, and GET
-// /api/v1/query answering a year of daily rows over loopback. Prints the figures and peak memory.
+// date script over ten years of days, an endless loop with a 1 s time-out, GET /api/v1/query
+// answering a year of daily rows over loopback (engine stubbed), and the same query against the
+// real engine on a store of 2,000 sessions. Prints the figures and peak memory.
+#include "spread_sessions.h"
+
 #include "core/query_row.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_profiler.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/training_domain_reader.h"
+#include "features/training/data/training_services.h"
+#include "integrations/available_integrations.h"
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
@@ -14,10 +25,19 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 using namespace vadavuv;
 
@@ -57,6 +77,24 @@ QByteArray get(quint16 port, const QByteArray& target) {
   loop.exec();
   return data;
 }
+
+// A loopback connection that only holds a descriptor of the server, sending `bytes` if any.
+int hostileConnection(quint16 port, const char* bytes) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && bytes)
+    (void)::send(fd, bytes, std::strlen(bytes), MSG_NOSIGNAL);
+  return fd;
+}
+
+// 2,000 sessions over five years up to mid-December 2025, one a day or so, without samples.
+constexpr int kStoredSessions = 2000;
+constexpr qint64 kStoreEndSeconds = 1765800000;
+constexpr qint64 kStoreSpanSeconds = 5LL * 365 * 86400;
+
 
 }  // namespace
 
@@ -135,7 +173,11 @@ int main(int argc, char** argv) {
     }
     return r;
   };
-  local_http_api::LocalHttpApiServer server({0, QStringLiteral("me"), QStringLiteral("pw")}, services);
+  local_http_api::LocalHttpApiConfig config;
+  config.port = 0;
+  config.username = QStringLiteral("me");
+  config.password = QStringLiteral("pw");
+  local_http_api::LocalHttpApiServer server(config, services);
   server.start();
   const auto port = static_cast<quint16>(server.port());
   t.restart();
@@ -143,6 +185,63 @@ int main(int argc, char** argv) {
       get(port, "/api/v1/query?variables=training.distance,training.duration,training.tss&start=2024-01-01&end=2024-12-31");
   report("GET /api/v1/query, a year of daily rows (engine stubbed)", t.elapsed(), 80);
   if (!answer.startsWith("HTTP/1.1 200")) std::printf("  answer: %s\n", answer.left(200).constData());
+
+  // The same route against the real engine, as the application wires it, on a stored year.
+  QTemporaryDir dir;
+  duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
+  auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("bench.sqlite")));
+  auto duckdb = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench-duckdb.duckdb"));
+  duckdb->initialize();
+  training::TrainingServices training;
+  training.analytical = duckdb;
+  const auto save = training::saveTrainingSession(*database, training);
+  for (int i = 0; i < kStoredSessions; ++i) save(spreadSession(i, kStoredSessions, kStoreEndSeconds, kStoreSpanSeconds), {});
+  auto engine = std::make_shared<core::VadavuvMetricQuery>(
+      std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*database, training)},
+      nullptr);
+  auto real = std::make_shared<local_http_api::LocalHttpApiServices>();
+  real->query = [engine](const QStringList& names, const DateTimeRange& range, const core::MetricQueryOptions& options) {
+    return engine->query(names, range, options);
+  };
+  real->integrationsWithData = [database] { return integrations::getIntegrationsBasedOnDbData(*database); };
+  local_http_api::LocalHttpApiServer realServer(config, real);
+  realServer.start();
+  const auto realPort = static_cast<quint16>(realServer.port());
+  const QByteArray yearQuery =
+      "/api/v1/query?variables=training.distance,training.duration,training.hr_average&start=2024-12-16&end=2025-12-15"
+      "&rollupType=sum&rollupTimeframe=day";
+  (void)get(realPort, yearQuery);  // the engine's first query prepares its statements
+  std::vector<qint64> runs;
+  QByteArray realAnswer;
+  for (int i = 0; i < 5; ++i) {
+    t.restart();
+    realAnswer = get(realPort, yearQuery);
+    runs.push_back(t.elapsed());
+  }
+  std::sort(runs.begin(), runs.end());
+  report("GET /api/v1/query, real engine, 2,000 sessions, by day", runs[runs.size() / 2], 200);
+  if (!realAnswer.startsWith("HTTP/1.1 200")) std::printf("  answer: %s\n", realAnswer.left(200).constData());
+  else {
+    const qsizetype at = realAnswer.indexOf("\"dataPoints\":");
+    std::printf("  median of 5, worst %lld ms; %s\n", static_cast<long long>(runs.back()),
+                at < 0 ? "no dataPoints" : realAnswer.mid(at, realAnswer.indexOf(',', at) - at).constData());
+  }
+
+  // /health while 600 idle and 300 slow-header clients come and hold what they can.
+  std::vector<int> hostile;
+  qint64 worstHealth = 0;
+  int healthy = 0;
+  for (int round = 0; round < 10; ++round) {
+    for (int i = 0; i < 90; ++i)
+      hostile.push_back(hostileConnection(realPort, i % 3 == 0 ? "GET /health HTTP/1.1\r\nX-Slow: 1\r\n" : nullptr));
+    t.restart();
+    if (get(realPort, "/health").startsWith("HTTP/1.1 200")) ++healthy;
+    worstHealth = std::max(worstHealth, t.elapsed());
+  }
+  const int held = realServer.openConnections();
+  for (const int fd : hostile) ::close(fd);
+  report("GET /health among 900 hostile connections, worst of 10", worstHealth, 1000);
+  std::printf("  %d of 10 answered 200; the server held %d connections at the end\n", healthy, held);
   std::printf("peak memory: %s\n", qPrintable(peakMemory()));
   return 0;
 }

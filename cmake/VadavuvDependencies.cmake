@@ -1,5 +1,5 @@
 # Third-party libraries; every module links the interface target below.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Svg HttpServer PrintSupport)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Svg PrintSupport)
 find_package(QCustomPlotQt6 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
@@ -8,6 +8,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # User scripts run in Lua 5.4; its include path is not set: sources include <lua5.4/...>.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+# The local HTTP API's server: Debian builds cpp-httplib as a library; its pkg-config flags carry
+# the defines the library was built with, which its header's types depend on.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib>=0.11)
 find_package(DuckDB REQUIRED)
 find_package(Lucide REQUIRED)
 find_package(GTest REQUIRED)
@@ -23,7 +26,7 @@ set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
 # What a headless library may use: no Qt Widgets (nor QCustomPlot, Svg, PrintSupport, built on it).
 add_library(vadavuv_thirdparty_headless INTERFACE)
 target_link_libraries(vadavuv_thirdparty_headless INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent Qt6::HttpServer
+  Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent
   SQLite::SQLite3 nlohmann_json::nlohmann_json PkgConfig::LIBZIP
   DuckDB::DuckDB ${GeographicLib_LIBRARY} ${UUID_LIBRARY})
 target_include_directories(vadavuv_thirdparty_headless INTERFACE ${GeographicLib_INCLUDE_DIR} ${UUID_INCLUDE_DIR})

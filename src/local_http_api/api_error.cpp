@@ -22,6 +22,11 @@ ApiError ApiError::badRequest(const QString& m, std::optional<QString> d) { retu
 ApiError ApiError::unauthorized(const QString& m) { return make(401, "Unauthorized", m, std::nullopt); }
 ApiError ApiError::forbidden(const QString& m) { return make(403, "Forbidden", m, std::nullopt); }
 ApiError ApiError::notFound(const QString& m, std::optional<QString> d) { return make(404, "Not Found", m, std::move(d)); }
+ApiError ApiError::payloadTooLarge(const QString& m) { return make(413, "Payload Too Large", m, std::nullopt); }
+ApiError ApiError::headerFieldsTooLarge(const QString& m) {
+  return make(431, "Request Header Fields Too Large", m, std::nullopt);
+}
+ApiError ApiError::serviceUnavailable(const QString& m) { return make(503, "Service Unavailable", m, std::nullopt); }
 ApiError ApiError::internalServerError(const QString& m, std::optional<QString> d) {
   return make(500, "Internal Server Error", m, std::move(d));
 }

@@ -21,6 +21,9 @@ struct ApiError {
   static ApiError unauthorized(const QString& message);
   static ApiError forbidden(const QString& message);
   static ApiError notFound(const QString& message, std::optional<QString> details = std::nullopt);
+  static ApiError payloadTooLarge(const QString& message);
+  static ApiError headerFieldsTooLarge(const QString& message);
+  static ApiError serviceUnavailable(const QString& message);
   static ApiError internalServerError(const QString& message, std::optional<QString> details = std::nullopt);
 
   // "statusCode", "error", "message", "details" (when set), "timestamp".

@@ -3,6 +3,7 @@
 
 #include "local_http_api/api_error.h"
 #include "local_http_api/routes/routes.h"
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
@@ -35,6 +36,10 @@ const char* kRootDocument = R"({
       )";
 
 ApiResponse errorResponse(const ApiError& e) { return ApiResponse::json(e.statusCode, e.toJson()); }
+
+QString tooLargeMessage(std::size_t maxBytes) {
+  return QStringLiteral("The request body is larger than %1 bytes").arg(maxBytes);
+}
 
 void addCorsHeaders(ApiResponse& r) {
   r.setHeader("Access-Control-Allow-Origin", "*");
@@ -198,12 +203,11 @@ Layer jsonValidation() {
       const auto type = r.header("content-type");
       if (!type || !type->contains(kJsonType))
         throw ApiException(ApiError::badRequest(QStringLiteral("Content-Type must be application/json for POST requests")));
-      if (!r.body.isEmpty()) {
-        try {
-          (void)Json::parse(r.body.constData(), r.body.constData() + r.body.size());
-        } catch (const Json::exception& e) {
-          throw ApiException(ApiError::badRequest(QStringLiteral("Invalid JSON format"), QString::fromUtf8(e.what())));
-        }
+      const QByteArray& body = r.body();
+      if (!body.isEmpty()) {
+        const auto read = readJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), bodyJsonLimits(r));
+        if (read.isFailure())
+          throw ApiException(ApiError::badRequest(QStringLiteral("Invalid JSON format"), QString::fromStdString(read.error().message)));
       }
       return inner(r);
     };
@@ -235,6 +239,32 @@ ApiHandler router(std::shared_ptr<const LocalHttpApiServices> services) {
 }
 
 }  // namespace
+
+JsonLimits bodyJsonLimits(const ApiRequest& request) {
+  JsonLimits limits;
+  limits.maxBytes = request.maxBodyBytes;
+  return limits;
+}
+
+const QByteArray& ApiRequest::body() const {
+  if (body_) return *body_;
+  // The declared length first: a body that cannot fit is refused without reading a byte of it.
+  if (const auto declared = header("content-length")) {
+    bool ok = false;
+    const qulonglong length = declared->trimmed().toULongLong(&ok);
+    if (ok && length > maxBodyBytes) throw ApiException(ApiError::payloadTooLarge(tooLargeMessage(maxBodyBytes)));
+  }
+  QByteArray read;
+  switch (readBody ? readBody(read) : BodyRead::read) {
+    case BodyRead::read: break;
+    case BodyRead::tooLarge: throw ApiException(ApiError::payloadTooLarge(tooLargeMessage(maxBodyBytes)));
+    case BodyRead::broken: throw ApiException(ApiError::badRequest(QStringLiteral("The request body could not be read")));
+  }
+  body_ = std::move(read);
+  return *body_;
+}
+
+ApiResponse refusalResponse(const ApiError& error) { return errorResponse(error); }
 
 std::optional<QByteArray> ApiRequest::header(const QByteArray& name) const {
   for (const auto& [k, v] : headers)

@@ -1,25 +1,28 @@
 #pragma once
 
+#include "local_http_api/api_limits.h"
 #include "local_http_api/api_pipeline.h"
 
-#include <QAbstractHttpServer>
-#include <QThreadPool>
+#include <QObject>
 
 #include <memory>
 #include <optional>
 
 namespace vadavuv::local_http_api {
 
+class BoundedHttpTransport;
+
 struct LocalHttpApiConfig {
   int port = 19001;
   std::optional<QString> username;
   std::optional<QString> password;
+  ApiLimits limits;
 };
 
-// The local HTTP API on 127.0.0.1. Requests are copied out and handled on a worker pool (the
-// planning routes, whose stores notify the window, on this object's thread); the answer goes
-// back through the responder kept for the request.
-class LocalHttpApiServer : public QAbstractHttpServer {
+// The local HTTP API on 127.0.0.1. Requests run through the layers on the transport's worker
+// threads, never on this object's thread: a slow route or client holds up neither the window
+// nor the other clients.
+class LocalHttpApiServer : public QObject {
   Q_OBJECT
 
  public:
@@ -37,24 +40,18 @@ class LocalHttpApiServer : public QAbstractHttpServer {
   bool isRunning() const { return running_; }
   int port() const { return boundPort_; }
 
-  // Requests answered so far (tests wait on it).
-  int answered() const { return answered_; }
+  // Connections open now (tests).
+  int openConnections() const;
 
  Q_SIGNALS:
   void runningChanged(bool running);
 
- protected:
-  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
  private:
   LocalHttpApiConfig config_;
   std::shared_ptr<const LocalHttpApiServices> services_;
-  ApiHandler handler_;
-  QThreadPool pool_;
+  std::unique_ptr<BoundedHttpTransport> transport_;
   bool running_ = false;
   int boundPort_ = 0;
-  int answered_ = 0;
 };
 
 }  // namespace vadavuv::local_http_api

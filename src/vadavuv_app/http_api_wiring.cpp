@@ -73,7 +73,10 @@ class LocalHttpApiStartup : public HttpApiStartup {
       server_->start();
       return;
     }
-    local_http_api::LocalHttpApiConfig config{settings.port, settings.username, settings.password};
+    local_http_api::LocalHttpApiConfig config;
+    config.port = settings.port;
+    config.username = settings.username;
+    config.password = settings.password;
     if (const auto reason = local_http_api::LocalHttpApiServer::refusalReason(config)) {
       getLogger().warning(QStringLiteral("HTTP API server not started: ") + *reason);
       return;

@@ -4,6 +4,7 @@
 #include "authentication/auth_sign_in_state.h"
 #include "dependency_injection/service_registry.h"
 #include "local_http_api/local_http_api_server.h"
+#include "platform/secure_credential_store.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/advanced_settings_controller.h"
@@ -63,10 +64,16 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   // has started, so whether it runs is asked each time, and a server already there is followed.
   if (services.settings) {
     ServiceRegistry* reg = &registry;
-    services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings, [reg] {
-      const auto server = reg->tryFind<local_http_api::LocalHttpApiServer>();
-      return server && server->isRunning();
-    });
+    services.advanced = std::make_shared<settings::AdvancedSettingsController>(
+        services.settings,
+        [reg] {
+          const auto server = reg->tryFind<local_http_api::LocalHttpApiServer>();
+          return server && server->isRunning();
+        },
+        [reg] {
+          const auto store = reg->tryFind<platform::SecureCredentialStore>();
+          return !store || store->persistsBetweenRuns();
+        });
     if (auto server = registry.tryFind<local_http_api::LocalHttpApiServer>()) {
       std::weak_ptr<settings::AdvancedSettingsController> weak(services.advanced);
       QObject::connect(server.get(), &local_http_api::LocalHttpApiServer::runningChanged, services.advanced.get(),

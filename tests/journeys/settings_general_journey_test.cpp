@@ -11,6 +11,7 @@
 #include "features/settings/screens/athlete_settings_view.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
+#include "platform/secure_credential_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "settings/repository/abstract_settings_repository.h"
 #include "settings/settings_provider/settings_notifier.h"
@@ -62,6 +63,15 @@ void chooseInPicker(JourneyDriver& app, const QString& row, const QString& label
 QString rowValue(JourneyDriver& app, const QString& row) {
   auto* tile = app.find<ui::IosSettingsListTile>(row);
   return tile && tile->valueLabel() ? tile->valueLabel()->text() : QString();
+}
+
+// The local HTTP API card: on a desktop in General, on a phone pushed from General.
+void openLocalHttpApiForm(JourneyDriver& app) {
+  goToGeneral(app);
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click("Local HTTP API"));
+  }
+  ASSERT_TRUE(app.waitForWidget("localHttpApiForm"));
 }
 
 // The title of the page pushed last.
@@ -119,13 +129,7 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
 TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  const auto openForm = [&] {
-    goToGeneral(app);
-    if (app.isPhone()) {
-      ASSERT_TRUE(app.click("Local HTTP API"));
-    }
-    ASSERT_TRUE(app.waitForWidget("localHttpApiForm"));
-  };
+  const auto openForm = [&] { openLocalHttpApiForm(app); };
   openForm();
   if (HasFatalFailure()) return;
   auto* form = app.find("localHttpApiForm");
@@ -163,6 +167,51 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
   EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiUserName", form)->text(), "api");
   EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiPassword", form)->text(), "s3cret");
   EXPECT_TRUE(app.find<QAbstractButton>("httpApiEnabled", form)->isChecked());
+}
+
+// Without a keyring (the journey's store keeps nothing over a restart and says so): Save tells
+// that the password will be asked again; after the restart the card keeps the saved user name
+// and asks for the password, and a second Save stores it again.
+TEST_P(SettingsGeneralJourney, LocalHttpApiWithoutAKeyringSaysThePasswordIsAskedAgain) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const auto openForm = [&] { openLocalHttpApiForm(app); };
+  openForm();
+  if (HasFatalFailure()) return;
+  auto* form = app.find("localHttpApiForm");
+  ASSERT_TRUE(app.type(app.find("User name", form), "api"));
+  ASSERT_TRUE(app.type(app.find("Password", form), "s3cret"));
+  ASSERT_TRUE(app.click("httpApiEnabled", form));
+  ASSERT_TRUE(app.click("httpApiSave", form));
+  auto* notice = app.find<QLabel>("httpApiSaveNotice", form);
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(app.waitFor([&] { return notice->isVisible(); }));
+  EXPECT_EQ(notice->text(), "The password cannot be kept on this machine: it will be asked again at the next start.");
+
+  // What a machine without a keyring keeps over a restart: the settings, not the password.
+  ASSERT_TRUE(app.restart([] {
+    platform::setSecureCredentialStore(std::make_shared<platform::InMemoryCredentialStore>(false));
+    ServiceRegistry::instance().replace<platform::SecureCredentialStore>(platform::secureCredentialStore());
+  }));
+  const auto lost = app.registry().find<settings::AbstractSettingsRepository>()->loadSettings().httpServer;
+  EXPECT_EQ(lost.username, QStringLiteral("api"));
+  EXPECT_FALSE(lost.password);
+  openForm();
+  if (HasFatalFailure()) return;
+  form = app.find("localHttpApiForm");
+  EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiUserName", form)->text(), "api");
+  EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiPassword", form)->text(), "");
+  auto* problem = app.find<QLabel>("httpApiProblem", form);
+  ASSERT_TRUE(problem);
+  EXPECT_TRUE(problem->isVisible());
+  EXPECT_TRUE(problem->text().contains("password")) << problem->text().toStdString();
+
+  ASSERT_TRUE(app.type(app.find("Password", form), "again"));
+  ASSERT_TRUE(app.click("httpApiSave", form));
+  auto notifier = app.registry().find<settings::SettingsNotifier>();
+  ASSERT_TRUE(app.waitFor([&] { return notifier->settings().httpServer.password == QStringLiteral("again"); }));
+  EXPECT_EQ(notifier->settings().httpServer.username, QStringLiteral("api"));
+  EXPECT_TRUE(app.find<QLabel>("httpApiSaveNotice", form)->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SettingsGeneralJourney,

@@ -81,7 +81,10 @@ TEST(LocalApiStart, NeverRunsWithoutAUserNameAndAPassword) {
   const std::pair<std::optional<QString>, std::optional<QString>> cases[] = {
       {none, none}, {QStringLiteral("me"), none}, {none, QStringLiteral("pw")}, {QStringLiteral("me"), QStringLiteral("")}};
   for (const auto& [user, password] : cases) {
-    LocalHttpApiConfig config{0, user, password};
+    LocalHttpApiConfig config;
+    config.port = 0;
+    config.username = user;
+    config.password = password;
     EXPECT_TRUE(LocalHttpApiServer::refusalReason(config).has_value());
     LocalHttpApiServer server(config, std::make_shared<LocalHttpApiServices>());
     EXPECT_THROW(server.start(), std::runtime_error);
@@ -124,7 +127,9 @@ TEST_F(LocalApi, EveryLayerAnswersAsItShould) {
   for (const auto& c : cases) {
     const auto r = sendRawHttp(port_, c.request);
     EXPECT_EQ(r.status, c.status) << c.name;
-    if (*c.message) EXPECT_EQ(json(r)["message"], c.message) << c.name;
+    if (*c.message) {
+      EXPECT_EQ(json(r)["message"], c.message) << c.name;
+    }
     EXPECT_EQ(r.header("x-frame-options").has_value(), c.securityHeaders) << c.name;
     EXPECT_EQ(r.header("content-type"), QByteArray("application/json")) << c.name;
   }
@@ -204,6 +209,10 @@ TEST_F(LocalApi, QueryParametersAreCheckedInOrder) {
       {"variables=training.distance&start=2025-01-01&end=2025-01-02&filters=%5B%7B%22field%22:%22distance%22,"
        "%22operator%22:%22gt%22%7D%5D",
        "Invalid filter field format: distance"},
+      {"variables=training.distance&start=2025-01-01&end=2025-01-02&filters=%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B"
+       "%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B"
+       "%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B%5B",
+       "Invalid parameter format: nested deeper than 64 levels"},
       {"variables=training.distance&start=2025-01-01&end=2025-01-02&rollupType=avg&rollupTimeframe=record",
        "Invalid rollup timeframe: record"},
       {"variables=training.distance&start=2025-01-01&end=2025-01-02&rollupType=median&rollupTimeframe=day",

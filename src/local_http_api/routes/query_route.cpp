@@ -3,6 +3,7 @@
 
 #include "core/query_row.h"
 #include "utils/date_time.h"
+#include "utils/json_reader.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 #include "widget_spec/vadavuv_filter.h"
@@ -65,12 +66,10 @@ QueryRequest parseQueryParameters(const QUrlQuery& query) {
     out.start = parseDate(*start);
     out.end = parseDate(*end);
     if (const auto filters = param("filters"); filters && !filters->isEmpty()) {
-      Json list;
-      try {
-        list = Json::parse(filters->toStdString());
-      } catch (const Json::exception& e) {
-        throw FormatError(e.what());
-      }
+      const std::string text = filters->toStdString();
+      auto read = readJson(text);
+      if (read.isFailure()) throw FormatError(read.error().message);
+      const Json list = std::move(read.value());
       if (!list.is_array()) throw std::invalid_argument("filters must be a list of objects");
       std::vector<ApiFilter> parsed;
       for (const Json& f : list) {

@@ -7,6 +7,8 @@
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/usecases/planning_use_cases.h"
+#include "local_http_api/api_limits.h"
+#include "utils/json_reader.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -22,15 +24,26 @@ Json optionalText(const std::optional<QString>& t) { return t ? Json(t->toStdStr
 Json optionalNumber(const std::optional<double>& n) { return n ? Json(*n) : Json(); }
 
 Json bodyObject(const ApiRequest& request) {
-  if (request.body.isEmpty()) trainingBadRequest(QStringLiteral("Request body is required"));
-  Json body;
-  try {
-    body = Json::parse(request.body.constData(), request.body.constData() + request.body.size());
-  } catch (const Json::exception&) {
-    trainingBadRequest(QStringLiteral("Invalid JSON format in request body"));
-  }
-  if (!body.is_object()) trainingBadRequest(QStringLiteral("Invalid JSON format in request body"));
-  return body;
+  const QByteArray& text = request.body();
+  if (text.isEmpty()) trainingBadRequest(QStringLiteral("Request body is required"));
+  auto read = readJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), bodyJsonLimits(request));
+  if (read.isFailure() || !read.value().is_object()) trainingBadRequest(QStringLiteral("Invalid JSON format in request body"));
+  return std::move(read.value());
+}
+
+// A client's text as an error message repeats it: never more than a line of it.
+QString excerpt(const QString& text) {
+  constexpr qsizetype kMax = 80;
+  return text.size() <= kMax ? text : text.left(kMax) + QStringLiteral("…");
+}
+
+// A refused scheduledDates element as the message names it: a text or a number as written, a
+// list or an object by its kind only.
+QString describeElement(const Json& element) {
+  if (element.is_string()) return excerpt(QString::fromStdString(element.get<std::string>()));
+  if (element.is_array()) return QStringLiteral("(a list)");
+  if (element.is_object()) return QStringLiteral("(an object)");
+  return excerpt(QString::fromStdString(element.dump()));
 }
 
 // A text field; a present value of another kind is a fault of the request's shape.
@@ -142,17 +155,18 @@ ApiResponse handleScheduleSession(const ApiRequest& request, const LocalHttpApiS
       if (!at) trainingBadRequest(QStringLiteral("Invalid scheduledDate format") + kIsoHint);
       dates.push_back(*at);
     } else {
+      if (many->size() > static_cast<std::size_t>(kMaxScheduledDates))
+        trainingBadRequest(QStringLiteral("Too many dates in \"scheduledDates\": at most %1 per request").arg(kMaxScheduledDates));
       for (const Json& element : *many) {
-        const QString text = element.is_string() ? QString::fromStdString(element.get<std::string>())
-                                                 : QString::fromStdString(element.dump());
-        const auto at = element.is_string() ? parseScheduleDate(text) : std::nullopt;
-        if (!at) trainingBadRequest(QStringLiteral("Invalid date format in scheduledDates: ") + text + kIsoHint);
+        const auto at = element.is_string() ? parseScheduleDate(QString::fromStdString(element.get<std::string>())) : std::nullopt;
+        if (!at) trainingBadRequest(QStringLiteral("Invalid date format in scheduledDates: ") + describeElement(element) + kIsoHint);
         dates.push_back(*at);
       }
     }
     const QString statusText = textField(body, "status").value_or(QStringLiteral("scheduled"));
     const auto status = matchName(statusText, kStatuses);
-    if (!status) trainingBadRequest(QStringLiteral("Invalid status: %1. Valid statuses: %2").arg(statusText, namesOf(kStatuses)));
+    if (!status)
+      trainingBadRequest(QStringLiteral("Invalid status: %1. Valid statuses: %2").arg(excerpt(statusText), namesOf(kStatuses)));
     const auto notes = textField(body, "notes");
     bool validateTemplate = true;
     if (const auto it = body.find("validateTemplate"); it != body.end() && !it->is_null()) {
@@ -164,33 +178,35 @@ ApiResponse handleScheduleSession(const ApiRequest& request, const LocalHttpApiS
       if (std::none_of(templates.begin(), templates.end(), [&](const auto& t) { return t.id == *templateId; })) {
         QStringList available;
         for (const auto& t : templates) available << QStringLiteral("%1 (%2)").arg(t.id, t.title);
-        throw ApiException(ApiError::notFound(QStringLiteral("Template with ID \"%1\" not found").arg(*templateId),
+        throw ApiException(ApiError::notFound(QStringLiteral("Template with ID \"%1\" not found").arg(excerpt(*templateId)),
                                               QStringLiteral("Available templates: ") + available.join(QStringLiteral(", "))));
       }
     }
     if (!services.savePlannedSession) throw std::runtime_error("planned sessions cannot be saved here");
-    Json saved = Json::array();
-    QStringList failures;
+    std::vector<planning::PlannedTrainingSession> sessions;
+    sessions.reserve(dates.size());
     for (const QDateTime& date : dates) {
       planning::PlannedTrainingSession s(Uuid().v4(), templateId->trimmed(), date, QDateTime::currentDateTime());
       s.status = *status;
       if (notes) s.notes = notes->trimmed();
-      const auto result = services.savePlannedSession->call(s);
-      if (result.isFailure()) {
-        getLogger().error(QStringLiteral("Failed to save planned session: ") + result.error().message);
-        failures << result.error().message;
-        continue;
-      }
-      getLogger().info(QStringLiteral("Successfully scheduled training session via HTTP API: %1 for %2").arg(s.id, isoText(date)));
+      sessions.push_back(std::move(s));
+    }
+    // One write of the planned-sessions file for every date; nothing saved is a failure, never a
+    // success with zero sessions.
+    const auto result = services.savePlannedSession->callAll(sessions);
+    if (result.isFailure()) {
+      getLogger().error(QStringLiteral("Failed to save planned session: ") + result.error().message);
+      throw ApiException(ApiError::internalServerError(QStringLiteral("Failed to schedule training session"), result.error().message));
+    }
+    Json saved = Json::array();
+    for (const auto& s : sessions) {
+      getLogger().info(QStringLiteral("Successfully scheduled training session via HTTP API: %1 for %2").arg(s.id, isoText(s.scheduledDate)));
       saved.push_back(Json{{"sessionId", s.id.toStdString()},
                            {"templateId", templateId->toStdString()},
-                           {"scheduledDate", isoText(date).toStdString()},
+                           {"scheduledDate", isoText(s.scheduledDate).toStdString()},
                            {"status", planning::enumName(*status).toStdString()},
                            {"notes", optionalText(notes)}});
     }
-    // Nothing saved is a failure, never a success with zero sessions.
-    if (saved.empty())
-      throw ApiException(ApiError::internalServerError(QStringLiteral("Failed to schedule training session"), failures.join(QStringLiteral("; "))));
     Json out = Json::object();
     out["success"] = true;
     if (saved.size() == 1 && dates.size() == 1) {
@@ -203,7 +219,6 @@ ApiResponse handleScheduleSession(const ApiRequest& request, const LocalHttpApiS
       const auto count = saved.size();
       out["sessions"] = std::move(saved);
       out["templateId"] = templateId->toStdString();
-      if (!failures.isEmpty()) out["sessionsFailed"] = failures.size();
       out["message"] = QStringLiteral("Successfully scheduled %1 training sessions").arg(count).toStdString();
     }
     return ApiResponse::json(200, out);
@@ -223,7 +238,8 @@ ApiResponse handleCreateTemplate(const ApiRequest& request, const LocalHttpApiSe
     const auto typeText = textField(body, "workoutType");
     if (!typeText || typeText->trimmed().isEmpty()) trainingBadRequest(QStringLiteral("Field \"workoutType\" is required"));
     const auto type = matchName(*typeText, kWorkoutTypes);
-    if (!type) trainingBadRequest(QStringLiteral("Invalid workoutType: %1. Valid types: %2").arg(*typeText, namesOf(kWorkoutTypes)));
+    if (!type)
+      trainingBadRequest(QStringLiteral("Invalid workoutType: %1. Valid types: %2").arg(excerpt(*typeText), namesOf(kWorkoutTypes)));
     const auto structure = body.find("structure");
     if (structure == body.end() || structure->is_null() || (structure->is_array() && structure->empty()))
       trainingBadRequest(QStringLiteral("Field \"structure\" is required and cannot be empty"));
@@ -255,7 +271,8 @@ ApiResponse handleCreateTemplate(const ApiRequest& request, const LocalHttpApiSe
     t.structureDisplayUnit = textField(body, "structureDisplayUnit").value_or(QStringLiteral("meter"));
     static const QStringList units{"meter", "mile", "kilometer", "yard"};
     if (!units.contains(t.structureDisplayUnit))
-      trainingBadRequest(QStringLiteral("Invalid structureDisplayUnit: %1. Valid units: %2").arg(t.structureDisplayUnit, units.join(", ")));
+      trainingBadRequest(
+          QStringLiteral("Invalid structureDisplayUnit: %1. Valid units: %2").arg(excerpt(t.structureDisplayUnit), units.join(", ")));
     if (const auto it = body.find("tagIds"); it != body.end() && !it->is_null()) {
       for (const Json& tag : it->get_ref<const Json::array_t&>()) t.tagIds.push_back(QString::fromStdString(tag.get<std::string>()));
     }

@@ -43,6 +43,7 @@ class FilePlannedTrainingSessionRepository : public AbstractPlannedTrainingSessi
   QString filePath() const { return file_.file().path(); }
   std::vector<PlannedTrainingSession> getPlannedSessions() override { return file_.records(); }
   void savePlannedSession(const PlannedTrainingSession& s) override { file_.save(s); }
+  void savePlannedSessions(const std::vector<PlannedTrainingSession>& sessions) override { file_.saveAll(sessions); }
   void updatePlannedSession(const PlannedTrainingSession& s) override { file_.update(s); }
   void deletePlannedSession(const QString& id) override { file_.remove(id); }
   int subscribePlannedSessions(ListListener<PlannedTrainingSession> l) override { return file_.subscribe(std::move(l)); }

@@ -96,14 +96,19 @@ class PlanningRecordFile {
     return problem_;
   }
 
-  void save(const Record& record) {
+  void save(const Record& record) { saveAll({record}); }
+
+  // One read and one write of the file for all of them.
+  void saveAll(const std::vector<Record>& records) {
     change([&](std::vector<Record>& list) {
-      Record stored = record;
-      if (stored.id.isEmpty()) {
-        stored.id = newId_();
-        stored.createdDate = now_();
+      for (const Record& record : records) {
+        Record stored = record;
+        if (stored.id.isEmpty()) {
+          stored.id = newId_();
+          stored.createdDate = now_();
+        }
+        list.push_back(std::move(stored));
       }
-      list.push_back(std::move(stored));
     });
   }
 

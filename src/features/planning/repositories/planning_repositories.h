@@ -61,6 +61,10 @@ class AbstractPlannedTrainingSessionRepository {
   virtual void savePlannedSession(const PlannedTrainingSession&) {
     throw PlanningFileError("planned sessions cannot be changed here");
   }
+  // All of them in one change: every one is stored, or none.
+  virtual void savePlannedSessions(const std::vector<PlannedTrainingSession>& sessions) {
+    for (const auto& s : sessions) savePlannedSession(s);
+  }
   virtual void updatePlannedSession(const PlannedTrainingSession&) {
     throw PlanningFileError("planned sessions cannot be changed here");
   }

@@ -53,16 +53,21 @@ PlanningState::PlanningState(PlanningStateServices services, QObject* parent)
   loadPlannedSessions();
   checkGarminIntegration();
   if (services_.templates) {
+    // A change may come from another thread (the local API's workers): the state follows it on its own.
     templateSubscription_ = services_.templates->subscribeTemplates([this](const std::vector<TrainingSessionTemplate>& list) {
-      setTemplates(list);
-      Q_EMIT changed();
+      QMetaObject::invokeMethod(this, [this, list] {
+        setTemplates(list);
+        Q_EMIT changed();
+      });
     });
   }
   if (services_.plannedSessions) {
     plannedSubscription_ =
         services_.plannedSessions->subscribePlannedSessions([this](const std::vector<PlannedTrainingSession>& list) {
-          plannedSessions_ = list;
-          Q_EMIT changed();
+          QMetaObject::invokeMethod(this, [this, list] {
+            plannedSessions_ = list;
+            Q_EMIT changed();
+          });
         });
   }
 }

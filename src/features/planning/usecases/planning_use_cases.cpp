@@ -47,6 +47,14 @@ PlanningUseCaseResult SavePlannedTrainingSessionUseCase::call(const PlannedTrain
                            [&] { repository_->savePlannedSession(s); });
 }
 
+PlanningUseCaseResult SavePlannedTrainingSessionUseCase::callAll(const std::vector<PlannedTrainingSession>& sessions) const {
+  return runPlanningChange(QStringLiteral("SavePlannedTrainingSessionUseCase"),
+                           QStringLiteral(": Saved planned sessions to local: "),
+                           QStringLiteral(": Failed to save planned sessions "),
+                           QStringLiteral("Failed to save planned session: "), QString::number(sessions.size()),
+                           [&] { repository_->savePlannedSessions(sessions); });
+}
+
 PlanningUseCaseResult UpdatePlannedTrainingSessionUseCase::call(const PlannedTrainingSession& s) const {
   return runPlanningChange(QStringLiteral("UpdatePlannedTrainingSessionUseCase"),
                            QStringLiteral(": Updated planned session in local: "),

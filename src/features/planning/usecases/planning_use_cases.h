@@ -58,6 +58,8 @@ class SavePlannedTrainingSessionUseCase {
   explicit SavePlannedTrainingSessionUseCase(std::shared_ptr<AbstractPlannedTrainingSessionRepository> r)
       : repository_(std::move(r)) {}
   PlanningUseCaseResult call(const PlannedTrainingSession& s) const;
+  // All of them in one write of the file: every one is stored, or none.
+  PlanningUseCaseResult callAll(const std::vector<PlannedTrainingSession>& sessions) const;
 
  private:
   std::shared_ptr<AbstractPlannedTrainingSessionRepository> repository_;

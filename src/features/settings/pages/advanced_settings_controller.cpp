@@ -7,8 +7,9 @@
 namespace vadavuv::settings {
 
 AdvancedSettingsController::AdvancedSettingsController(std::shared_ptr<SettingsNotifier> notifier,
-                                                       std::function<bool()> isServerRunning, QObject* parent)
-    : QObject(parent), notifier_(std::move(notifier)) {
+                                                       std::function<bool()> isServerRunning,
+                                                       std::function<bool()> passwordPersists, QObject* parent)
+    : QObject(parent), notifier_(std::move(notifier)), passwordPersists_(std::move(passwordPersists)) {
   onInit();
   if (isServerRunning && isServerRunning()) setRunning(true);
 }
@@ -22,15 +23,16 @@ void AdvancedSettingsController::onInit() {
   enabled_ = s.httpServer.enabled;
   port_ = s.httpServer.port;
   portText_ = QString::number(port_);
-  if (s.httpServer.username && s.httpServer.password) {
-    userName_ = *s.httpServer.username;
-    password_ = *s.httpServer.password;
-    hasCredentials_ = true;
-  } else {
-    userName_ = QStringLiteral("vadavuv");
-    password_.clear();
-    hasCredentials_ = false;
-  }
+  // The suggested name only when none is stored: a password that was not kept leaves its name.
+  userName_ = QStringLiteral("vadavuv");
+  password_.clear();
+  takeCredentials(s);
+}
+
+void AdvancedSettingsController::takeCredentials(const SettingsModel& s) {
+  if (s.httpServer.username) userName_ = *s.httpServer.username;
+  if (s.httpServer.password) password_ = *s.httpServer.password;
+  hasCredentials_ = s.httpServer.username && s.httpServer.password;
 }
 
 void AdvancedSettingsController::onReady() {
@@ -49,13 +51,7 @@ void AdvancedSettingsController::syncFromSettings(const SettingsModel& s) {
   enabled_ = s.httpServer.enabled || running_;
   port_ = s.httpServer.port;
   portText_ = QString::number(port_);
-  if (s.httpServer.username && s.httpServer.password) {
-    userName_ = *s.httpServer.username;
-    password_ = *s.httpServer.password;
-    hasCredentials_ = true;
-  } else {
-    hasCredentials_ = false;
-  }
+  takeCredentials(s);
   enableRefused_ = false;
   Q_EMIT changed();
 }
@@ -75,12 +71,14 @@ void AdvancedSettingsController::setPortText(const QString& text) {
 
 void AdvancedSettingsController::setUserNameText(const QString& text) {
   userName_ = text;
+  saveNotice_.clear();
   if (!userName_.trimmed().isEmpty() && !password_.isEmpty()) enableRefused_ = false;
   Q_EMIT changed();
 }
 
 void AdvancedSettingsController::setPasswordText(const QString& text) {
   password_ = text;
+  saveNotice_.clear();
   if (!userName_.trimmed().isEmpty() && !password_.isEmpty()) enableRefused_ = false;
   Q_EMIT changed();
 }
@@ -129,7 +127,10 @@ bool AdvancedSettingsController::save() {
   const bool credentials = !user.isEmpty() && !password_.isEmpty();
   next.httpServer.username = credentials ? std::optional<QString>(user) : std::nullopt;
   next.httpServer.password = credentials ? std::optional<QString>(password_) : std::nullopt;
+  const bool kept = !passwordPersists_ || passwordPersists_();
+  saveNotice_ = credentials && !kept ? QString::fromUtf8(kPasswordNotKeptNotice) : QString();
   notifier_->saveSettings(next);
+  Q_EMIT changed();
   return true;
 }
 

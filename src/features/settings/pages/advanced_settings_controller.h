@@ -22,9 +22,13 @@ class AdvancedSettingsController : public QObject {
   static constexpr int kMinPort = 1024;
   static constexpr int kMaxPort = 65535;
 
-  // `isServerRunning` answers whether the API listens now; none: it does not.
+  static constexpr const char* kPasswordNotKeptNotice =
+      "The password cannot be kept on this machine: it will be asked again at the next start.";
+
+  // `isServerRunning` answers whether the API listens now; none: it does not. `passwordPersists`
+  // answers whether a saved password is still there at the next start (a keyring); none: it is.
   AdvancedSettingsController(std::shared_ptr<SettingsNotifier> notifier, std::function<bool()> isServerRunning = {},
-                             QObject* parent = nullptr);
+                             std::function<bool()> passwordPersists = {}, QObject* parent = nullptr);
   ~AdvancedSettingsController() override;
 
   // Lifecycle: at construction, at the first show of a form, at destruction.
@@ -56,6 +60,8 @@ class AdvancedSettingsController : public QObject {
   QString portProblem() const;
   // Stores the card's values; false (and nothing stored) while a problem shows.
   bool save();
+  // What the last save has to tell beside storing (the password not kept); empty otherwise.
+  QString saveNotice() const { return saveNotice_; }
 
  Q_SIGNALS:
   void changed();
@@ -63,8 +69,11 @@ class AdvancedSettingsController : public QObject {
  private:
   void onInit();
   void syncFromSettings(const SettingsModel& settings);
+  void takeCredentials(const SettingsModel& settings);
 
   std::shared_ptr<SettingsNotifier> notifier_;
+  std::function<bool()> passwordPersists_;
+  QString saveNotice_;
   QString customModelUrl_;
   QString portText_;
   QString userName_;

@@ -71,6 +71,10 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   red.setColor(QPalette::WindowText, QColor(0xE5, 0x39, 0x35));
   problem_->setPalette(red);
   column->addWidget(problem_);
+  saveNotice_ = new QLabel(this);
+  saveNotice_->setObjectName(QStringLiteral("httpApiSaveNotice"));
+  saveNotice_->setWordWrap(true);
+  column->addWidget(saveNotice_);
   running_ = new QLabel(this);
   running_->setObjectName(QStringLiteral("httpApiRunningState"));
   column->addWidget(running_);
@@ -130,6 +134,8 @@ void LocalHttpApiForm::refresh() {
   if (!controller_->enableProblem().isEmpty()) problems << controller_->enableProblem();
   problem_->setText(problems.join(QLatin1Char('\n')));
   problem_->setVisible(!problems.isEmpty());
+  saveNotice_->setText(controller_->saveNotice());
+  saveNotice_->setVisible(!controller_->saveNotice().isEmpty());
   running_->setText(controller_->running() ? QStringLiteral("Running on 127.0.0.1:%1").arg(controller_->port())
                                            : QStringLiteral("Not running"));
 }

@@ -40,6 +40,7 @@ class LocalHttpApiForm : public QWidget {
   ui::VadavuvTextField* modelUrl_;
   QLabel* running_;
   QLabel* problem_;
+  QLabel* saveNotice_;
   bool refreshing_ = false;
 };
 

@@ -26,7 +26,8 @@ TEST(AdvancedSettingsController, FillsFromTheSettingsWithDefaultsWithoutCredenti
     bool hasCredentials;
   } cases[] = {
       {withHttp(false, 19001, std::nullopt, std::nullopt), "vadavuv", "", false},
-      {withHttp(false, 19001, QStringLiteral("me"), std::nullopt), "vadavuv", "", false},
+      // A password that was not kept (no keyring) leaves the saved name in place.
+      {withHttp(true, 19001, QStringLiteral("me"), std::nullopt), "me", "", false},
       {withHttp(true, 20000, QStringLiteral("me"), QStringLiteral("pw")), "me", "pw", true},
   };
   for (const auto& c : cases) {
@@ -130,6 +131,29 @@ TEST(AdvancedSettingsController, SaveStoresTheCardThroughTheNotifier) {
   controller.setPortText(QStringLiteral("80"));
   EXPECT_FALSE(controller.save());
   EXPECT_EQ(f.repository->saves, saves);
+}
+
+// Without a keyring the password lasts only this run: the save says so, and only when a
+// password was saved.
+TEST(AdvancedSettingsController, SaveSaysWhenThePasswordCannotBeKept) {
+  const struct {
+    bool persists;
+    const char* password;
+    bool notice;
+  } cases[] = {{true, "pw", false}, {false, "pw", true}, {false, "", false}};
+  for (const auto& c : cases) {
+    SettingsFixture f(withHttp(false, 19001, std::nullopt, std::nullopt));
+    AdvancedSettingsController controller(f.notifier, {}, [&] { return c.persists; });
+    controller.setUserNameText(QStringLiteral("api"));
+    controller.setPasswordText(QString::fromLatin1(c.password));
+    ASSERT_TRUE(controller.save());
+    EXPECT_EQ(controller.saveNotice(),
+              c.notice ? QString::fromUtf8(AdvancedSettingsController::kPasswordNotKeptNotice) : QString())
+        << c.persists << c.password;
+    // Typing again puts the notice away until the next save.
+    controller.setPasswordText(QStringLiteral("other"));
+    EXPECT_TRUE(controller.saveNotice().isEmpty());
+  }
 }
 
 TEST(HttpLogsController, FiltersRequestLinesBySearch) {
