@@ -111,6 +111,14 @@ ScriptStop pastDeadline(const RunContext* ctx) {
   return ScriptStop::none;
 }
 
+// Calls the library function a wrapper holds (its upvalue 1) with the wrapper's arguments.
+int callWrapped(lua_State* L, int results) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, results);
+  return results == LUA_MULTRET ? lua_gettop(L) : results;
+}
+
 void countHook(lua_State* L, lua_Debug*);
 
 // From now on every instruction raises, so a pcall in the script cannot carry on; the message
@@ -139,10 +147,7 @@ int guardedHandler(lua_State* L) {
     lua_settop(L, 1);
     return 1;
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  return callWrapped(L, 1);
 }
 
 // xpcall(f, handler, ...) with the handler guarded; upvalue 1 is the library's xpcall.
@@ -151,10 +156,7 @@ int safeXpcall(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_pushcclosure(L, guardedHandler, 1);
   lua_replace(L, 2);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  return callWrapped(L, LUA_MULTRET);
 }
 
 TimeBox* testTime(lua_State* L, int idx) {
@@ -256,10 +258,7 @@ int safeRep(lua_State* L) {
     lua_pushliteral(L, "");
     return 1;
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  return callWrapped(L, 1);
 }
 
 // table.move over at most ten million slots: its loop runs in C, out of the deadline's reach.
@@ -267,10 +266,7 @@ int safeMove(lua_State* L) {
   const lua_Integer f = luaL_checkinteger(L, 2);
   const lua_Integer e = luaL_checkinteger(L, 3);
   if (e >= f && (e - f > 10'000'000 || e - f < 0)) return luaL_error(L, "too many elements to move");
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  return callWrapped(L, 1);
 }
 
 // string.split(text, separator): the plain pieces between separators, empty ones kept.
@@ -328,10 +324,7 @@ int safeSetmetatable(lua_State* L) {
     lua_pop(L, 1);
     if (kind != LUA_TNIL) return luaL_error(L, "finalizers (__gc) are not available to scripts");
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  return callWrapped(L, 1);
 }
 
 
@@ -400,9 +393,9 @@ class JsonConversion {
       if (!seen.firstKey.empty()) line += QStringLiteral(" (at \"%1\")").arg(QString::fromStdString(seen.firstKey));
       line += seen.count == 1 ? QStringLiteral(", which has no JSON form: it became null")
                               : QStringLiteral(" and %1 more, which have no JSON form: they became null").arg(seen.count - 1);
+      line[0] = line[0].toUpper();
       out << line;
     }
-    if (!out.isEmpty()) out.first()[0] = out.first()[0].toUpper();
     return out;
   }
 
