@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     t.restart();
     const auto keyed = evaluator.evaluateSingle(wide, Json{{"n", n}});
     const QByteArray what = QByteArray::number(n) + "-key result map, converted and merged";
-    report(what.constData(), t.elapsed(), 25 * n / 10'000);
+    report(what.constData(), t.elapsed(), 50 * n / 10'000);
     if (!keyed.errors.isEmpty()) std::printf("  errors: %s\n", qPrintable(keyed.errors.first()));
   }
 

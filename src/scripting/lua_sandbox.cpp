@@ -50,6 +50,60 @@ class SteadyClock : public ScriptClock {
 
 thread_local const std::atomic<bool>* scopeCancelled = nullptr;
 
+// The small blocks of one run, from one region of its own by size class, given back all at once
+// when the run ends: a fresh state's thousands of small blocks cost malloc more than a short
+// script costs to run. Past the region, blocks come from malloc; a freed block waits for another
+// of its class, so the region is all the memory this adds to what the cap counts.
+class RunHeap {
+ public:
+  static constexpr std::size_t kGrain = 16;
+  static constexpr std::size_t kLargest = 256;
+  static constexpr std::size_t kRegion = 256 * 1024;
+
+  RunHeap() = default;
+  RunHeap(const RunHeap&) = delete;
+  RunHeap& operator=(const RunHeap&) = delete;
+  ~RunHeap() { std::free(base_); }
+
+  bool holds(const void* p) const {
+    const char* c = static_cast<const char*>(p);
+    return base_ && c >= base_ && c < base_ + kRegion;
+  }
+  // A block of n bytes (1..kLargest), or null when the region has none left for its class.
+  void* take(std::size_t n) {
+    const std::size_t c = classOf(n);
+    if (void* p = free_[c]) {
+      free_[c] = *static_cast<void**>(p);
+      return p;
+    }
+    if (!base_) {
+      base_ = static_cast<char*>(std::malloc(kRegion));
+      if (!base_) return nullptr;
+      next_ = base_;
+    }
+    const std::size_t size = (c + 1) * kGrain;
+    if (static_cast<std::size_t>(base_ + kRegion - next_) < size) return nullptr;
+    void* p = next_;
+    next_ += size;
+    return p;
+  }
+  // A block this heap gave, of the size it was asked for.
+  void give(void* p, std::size_t n) {
+    const std::size_t c = classOf(n);
+    *static_cast<void**>(p) = free_[c];
+    free_[c] = p;
+  }
+  static bool fits(std::size_t n) { return n <= kLargest; }
+  static bool sameClass(std::size_t a, std::size_t b) { return classOf(a) == classOf(b); }
+
+ private:
+  static std::size_t classOf(std::size_t n) { return (n + kGrain - 1) / kGrain - 1; }
+
+  char* base_ = nullptr;
+  char* next_ = nullptr;
+  void* free_[kLargest / kGrain] = {};
+};
+
 struct RunContext {
   const ScriptClock* clock = nullptr;
   const std::atomic<bool>* cancelled = nullptr;
@@ -63,6 +117,7 @@ struct RunContext {
   std::size_t cap = 0;
   std::size_t used = 0;
   std::size_t maxValues = 0;
+  RunHeap heap;
   bool memoryRefused = false;
   bool timedOut = false;
   QStringList logs;
@@ -80,11 +135,14 @@ struct TimeBox {
 
 RunContext* contextOf(lua_State* L) { return *static_cast<RunContext**>(lua_getextraspace(L)); }
 
+// Lua's allocator for a run: the cap on what it may hold, small blocks from the run's heap.
 void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   auto* ctx = static_cast<RunContext*>(ud);
+  RunHeap& heap = ctx->heap;
   const std::size_t old = ptr ? osize : 0;
   if (nsize == 0) {
-    std::free(ptr);
+    if (ptr && heap.holds(ptr)) heap.give(ptr, old);
+    else std::free(ptr);
     ctx->used -= old;
     return nullptr;
   }
@@ -92,8 +150,26 @@ void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
     ctx->memoryRefused = true;
     return nullptr;
   }
-  void* out = std::realloc(ptr, nsize);
-  if (!out) return nullptr;
+  void* out = nullptr;
+  const bool inHeap = ptr && heap.holds(ptr);
+  if (inHeap && RunHeap::fits(nsize) && RunHeap::sameClass(old, nsize)) {
+    out = ptr;
+  } else if (!ptr || inHeap) {
+    if (RunHeap::fits(nsize)) out = heap.take(nsize);
+    if (!out) out = std::malloc(nsize);
+    if (!out) return nullptr;
+    if (ptr) {
+      std::memcpy(out, ptr, std::min(old, nsize));
+      heap.give(ptr, old);
+    }
+  } else if (RunHeap::fits(nsize) && (out = heap.take(nsize))) {
+    // A malloc block shrunk into the heap's size classes.
+    std::memcpy(out, ptr, std::min(old, nsize));
+    std::free(ptr);
+  } else {
+    out = std::realloc(ptr, nsize);
+    if (!out) return nullptr;
+  }
   ctx->used = ctx->used - old + nsize;
   return out;
 }
@@ -1138,12 +1214,15 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
     }
   };
 
+  // The host's own tables live as long as the state: collecting while they are made is wasted.
+  lua_gc(L, LUA_GCSTOP);
   lua_pushcfunction(L, openSandbox);
   int status = lua_pcall(L, 0, 0, 0);
   if (status == LUA_OK && (!call.hostFunctions.empty() || call.globalLog)) {
     lua_pushcfunction(L, installHostFunctions);
     status = lua_pcall(L, 0, 0, 0);
   }
+  lua_gc(L, LUA_GCRESTART);
   if (status == LUA_OK) {
     lua_sethook(L, countHook, LUA_MASKCOUNT, kHookInstructions);
     for (const ScriptChunk& chunk : call.chunks) {
