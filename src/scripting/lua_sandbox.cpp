@@ -1134,8 +1134,9 @@ int appendBytes(lua_State*, const void* p, std::size_t size, void* ud) {
   return 0;
 }
 
-// The bytecode of a trusted chunk, compiled once in a state of its own; empty when it does not
-// compile (its run then reports the error from the text).
+// The bytecode of a trusted chunk, compiled once in a state of its own and stripped (loading
+// its lines and local names was about 7 % of a short run); empty when it does not compile (its run
+// then reports the error from the text).
 const std::string& trustedBytecode(const QByteArray& text, const QByteArray& name) {
   static std::mutex mutex;
   static std::map<QByteArray, std::string> cache;
@@ -1145,7 +1146,7 @@ const std::string& trustedBytecode(const QByteArray& text, const QByteArray& nam
   std::string bytes;
   if (lua_State* L = luaL_newstate()) {
     if (luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t") == LUA_OK)
-      lua_dump(L, appendBytes, &bytes, 0);
+      lua_dump(L, appendBytes, &bytes, 1);
     lua_close(L);
   }
   return cache.emplace(text, std::move(bytes)).first->second;

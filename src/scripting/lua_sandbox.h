@@ -54,7 +54,8 @@ class ScriptCancelScope {
 struct ScriptChunk {
   QString name;
   QString text;
-  // The host's own text (a prelude): compiled once per process and loaded as bytecode after.
+  // The host's own text (a prelude): compiled once per process and loaded as bytecode after,
+  // without its debug information (its lines are not named in errors and tracebacks).
   bool trusted = false;
 };
 
