@@ -161,6 +161,19 @@ int main(int argc, char** argv) {
   const auto stopped = evaluator.evaluateSingle(endless, Json::object());
   report("endless loop with a 1 s time-out, back after", t.elapsed(), 1050);
 
+  // A result map of n keys, converted and merged into the input: linear, so four times the keys
+  // take about four times as long.
+  metrics::CustomVadavuvScript wide;
+  wide.name = QStringLiteral("wide");
+  wide.script = QStringLiteral("function wide(s) local t = {} for i = 1, s.n do t['k' .. i] = i end return t end");
+  for (const int n : {10'000, 20'000, 40'000}) {
+    t.restart();
+    const auto keyed = evaluator.evaluateSingle(wide, Json{{"n", n}});
+    const QByteArray what = QByteArray::number(n) + "-key result map, converted and merged";
+    report(what.constData(), t.elapsed(), 50 * n / 10'000);
+    if (!keyed.errors.isEmpty()) std::printf("  errors: %s\n", qPrintable(keyed.errors.first()));
+  }
+
   auto services = std::make_shared<local_http_api::LocalHttpApiServices>();
   services->query = [](const QStringList& names, const DateTimeRange& range, const core::MetricQueryOptions&) {
     core::MetricQueryResult r;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <mutex>
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +48,66 @@ class SteadyClock : public ScriptClock {
   std::chrono::nanoseconds now() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
 };
 
+thread_local const std::atomic<bool>* scopeCancelled = nullptr;
+
+// The small blocks of one run, from one region of its own by size class, given back all at once
+// when the run ends: a fresh state's thousands of small blocks cost malloc more than a short
+// script costs to run. Past the region, blocks come from malloc; a freed block waits for another
+// of its class, so the region is all the memory this adds to what the cap counts.
+class RunHeap {
+ public:
+  static constexpr std::size_t kGrain = 16;
+  static constexpr std::size_t kLargest = 256;
+  static constexpr std::size_t kRegion = 256 * 1024;
+
+  RunHeap() = default;
+  RunHeap(const RunHeap&) = delete;
+  RunHeap& operator=(const RunHeap&) = delete;
+  ~RunHeap() { std::free(base_); }
+
+  bool holds(const void* p) const {
+    const char* c = static_cast<const char*>(p);
+    return base_ && c >= base_ && c < base_ + kRegion;
+  }
+  // A block of n bytes (1..kLargest), or null when the region has none left for its class.
+  void* take(std::size_t n) {
+    const std::size_t c = classOf(n);
+    if (void* p = free_[c]) {
+      free_[c] = *static_cast<void**>(p);
+      return p;
+    }
+    if (!base_) {
+      base_ = static_cast<char*>(std::malloc(kRegion));
+      if (!base_) return nullptr;
+      next_ = base_;
+    }
+    const std::size_t size = (c + 1) * kGrain;
+    if (static_cast<std::size_t>(base_ + kRegion - next_) < size) return nullptr;
+    void* p = next_;
+    next_ += size;
+    return p;
+  }
+  // A block this heap gave, of the size it was asked for.
+  void give(void* p, std::size_t n) {
+    const std::size_t c = classOf(n);
+    *static_cast<void**>(p) = free_[c];
+    free_[c] = p;
+  }
+  static bool fits(std::size_t n) { return n <= kLargest; }
+  static bool sameClass(std::size_t a, std::size_t b) { return classOf(a) == classOf(b); }
+
+ private:
+  static std::size_t classOf(std::size_t n) { return (n + kGrain - 1) / kGrain - 1; }
+
+  char* base_ = nullptr;
+  char* next_ = nullptr;
+  void* free_[kLargest / kGrain] = {};
+};
+
 struct RunContext {
   const ScriptClock* clock = nullptr;
   const std::atomic<bool>* cancelled = nullptr;
+  const std::atomic<bool>* scopeCancelled = nullptr;
   std::chrono::nanoseconds deadline{};
   std::chrono::nanoseconds totalDeadline{};
   bool hasTotalDeadline = false;
@@ -57,6 +116,8 @@ struct RunContext {
   Json hostValue;
   std::size_t cap = 0;
   std::size_t used = 0;
+  std::size_t maxValues = 0;
+  RunHeap heap;
   bool memoryRefused = false;
   bool timedOut = false;
   QStringList logs;
@@ -74,11 +135,14 @@ struct TimeBox {
 
 RunContext* contextOf(lua_State* L) { return *static_cast<RunContext**>(lua_getextraspace(L)); }
 
+// Lua's allocator for a run: the cap on what it may hold, small blocks from the run's heap.
 void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   auto* ctx = static_cast<RunContext*>(ud);
+  RunHeap& heap = ctx->heap;
   const std::size_t old = ptr ? osize : 0;
   if (nsize == 0) {
-    std::free(ptr);
+    if (ptr && heap.holds(ptr)) heap.give(ptr, old);
+    else std::free(ptr);
     ctx->used -= old;
     return nullptr;
   }
@@ -86,14 +150,33 @@ void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
     ctx->memoryRefused = true;
     return nullptr;
   }
-  void* out = std::realloc(ptr, nsize);
-  if (!out) return nullptr;
+  void* out = nullptr;
+  const bool inHeap = ptr && heap.holds(ptr);
+  if (inHeap && RunHeap::fits(nsize) && RunHeap::sameClass(old, nsize)) {
+    out = ptr;
+  } else if (!ptr || inHeap) {
+    if (RunHeap::fits(nsize)) out = heap.take(nsize);
+    if (!out) out = std::malloc(nsize);
+    if (!out) return nullptr;
+    if (ptr) {
+      std::memcpy(out, ptr, std::min(old, nsize));
+      heap.give(ptr, old);
+    }
+  } else if (RunHeap::fits(nsize) && (out = heap.take(nsize))) {
+    // A malloc block shrunk into the heap's size classes.
+    std::memcpy(out, ptr, std::min(old, nsize));
+    std::free(ptr);
+  } else {
+    out = std::realloc(ptr, nsize);
+    if (!out) return nullptr;
+  }
   ctx->used = ctx->used - old + nsize;
   return out;
 }
 
 ScriptStop pastDeadline(const RunContext* ctx) {
   if (ctx->cancelled && ctx->cancelled->load(std::memory_order_relaxed)) return ScriptStop::cancelled;
+  if (ctx->scopeCancelled && ctx->scopeCancelled->load(std::memory_order_relaxed)) return ScriptStop::cancelled;
   const auto now = ctx->clock->now();
   const bool script = now >= ctx->deadline;
   const bool total = ctx->hasTotalDeadline && now >= ctx->totalDeadline;
@@ -104,17 +187,52 @@ ScriptStop pastDeadline(const RunContext* ctx) {
   return ScriptStop::none;
 }
 
+// Calls the library function a wrapper holds (its upvalue 1) with the wrapper's arguments.
+int callWrapped(lua_State* L, int results) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, results);
+  return results == LUA_MULTRET ? lua_gettop(L) : results;
+}
+
+void countHook(lua_State* L, lua_Debug*);
+
+// From now on every instruction raises, so a pcall in the script cannot carry on; the message
+// handlers of xpcall no longer run (see guardedHandler).
+void endRun(lua_State* L, RunContext* ctx, ScriptStop stop) {
+  if (!ctx->timedOut) ctx->stop = stop;
+  ctx->timedOut = true;
+  lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
+}
+
 void countHook(lua_State* L, lua_Debug*) {
   RunContext* ctx = contextOf(L);
   if (!ctx->timedOut) {
     const ScriptStop stop = pastDeadline(ctx);
     if (stop == ScriptStop::none) return;
-    ctx->stop = stop;
+    endRun(L, ctx, stop);
   }
-  ctx->timedOut = true;
-  // From now on every instruction raises, so a pcall in the script cannot carry on.
-  lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
   luaL_error(L, "Script execution timed out");
+}
+
+// xpcall's message handler, wrapped. Lua calls a handler before it unwinds, and for an error the
+// hook raised it calls it with hooks off: the script's handler would then run with no deadline.
+// Past the deadline the message passes unchanged and no script code runs.
+int guardedHandler(lua_State* L) {
+  if (contextOf(L)->timedOut) {
+    lua_settop(L, 1);
+    return 1;
+  }
+  return callWrapped(L, 1);
+}
+
+// xpcall(f, handler, ...) with the handler guarded; upvalue 1 is the library's xpcall.
+int safeXpcall(lua_State* L) {
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, guardedHandler, 1);
+  lua_replace(L, 2);
+  return callWrapped(L, LUA_MULTRET);
 }
 
 TimeBox* testTime(lua_State* L, int idx) {
@@ -216,10 +334,7 @@ int safeRep(lua_State* L) {
     lua_pushliteral(L, "");
     return 1;
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  return callWrapped(L, 1);
 }
 
 // table.move over at most ten million slots: its loop runs in C, out of the deadline's reach.
@@ -227,10 +342,7 @@ int safeMove(lua_State* L) {
   const lua_Integer f = luaL_checkinteger(L, 2);
   const lua_Integer e = luaL_checkinteger(L, 3);
   if (e >= f && (e - f > 10'000'000 || e - f < 0)) return luaL_error(L, "too many elements to move");
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  return callWrapped(L, 1);
 }
 
 // string.split(text, separator): the plain pieces between separators, empty ones kept.
@@ -288,13 +400,9 @@ int safeSetmetatable(lua_State* L) {
     lua_pop(L, 1);
     if (kind != LUA_TNIL) return luaL_error(L, "finalizers (__gc) are not available to scripts");
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  return callWrapped(L, 1);
 }
 
-Json toJson(lua_State* L, int idx, int depth);
 
 // Raw and non-allocating: whether the table at idx carries that marker metatable.
 bool hasMarker(lua_State* L, int idx, const void* marker) {
@@ -334,88 +442,223 @@ std::string keyText(lua_State* L, int idx) {
   }
 }
 
-// Never raises a Lua error: only raw, non-allocating reads. Throws std::runtime_error.
-Json tableToJson(lua_State* L, int idx, int depth) {
-  if (depth > kMaxDepth) throw std::runtime_error("value nested too deeply");
-  if (!lua_checkstack(L, 4)) throw std::runtime_error("value nested too deeply");
-  lua_Integer count = 0;
-  lua_Integer maxIndex = 0;
-  bool sequence = true;
-  lua_pushnil(L);
-  while (lua_next(L, idx) != 0) {
-    ++count;
-    int isInteger = 0;
-    const lua_Integer k = lua_type(L, -2) == LUA_TNUMBER && lua_isinteger(L, -2) ? lua_tointegerx(L, -2, &isInteger) : 0;
-    if (!isInteger || k < 1) sequence = false;
-    else maxIndex = std::max(maxIndex, k);
-    lua_pop(L, 1);
-  }
-  if (count == 0 && hasMarker(L, idx, &arrayMarker)) return Json::array();
-  if (sequence && count > 0 && maxIndex == count) {
-    Json list = Json::array();
-    for (lua_Integer i = 1; i <= count; ++i) {
-      lua_rawgeti(L, idx, i);
-      list.push_back(toJson(L, lua_gettop(L), depth + 1));
-      lua_pop(L, 1);
+// Why a conversion to JSON stopped; `stop` is set when the run's deadline or cancel ended it.
+class ConversionError : public std::runtime_error {
+ public:
+  explicit ConversionError(const std::string& what, ScriptStop stop = ScriptStop::none)
+      : std::runtime_error(what), stop(stop) {}
+  ScriptStop stop;
+};
+
+// Lua values to JSON in one linear pass, bounded as the run is: the values made count against
+// the run's value cap and their bytes against its memory cap, and the deadline and the cancel
+// flag are read every few thousand values. A table inside itself is refused; one met at several
+// places converts at each, so it counts at each. Values without a JSON form become null and are
+// remembered for the logs. Never raises a Lua error: only raw, non-allocating reads.
+class JsonConversion {
+ public:
+  JsonConversion(lua_State* L, RunContext& ctx, const char* what) : L_(L), ctx_(ctx), what_(what) {}
+
+  Json convert(int idx) { return value(lua_absindex(L_, idx), 0, std::string_view()); }
+
+  // "The result holds a function (at "fn"), which has no JSON form: it became null."
+  QStringList droppedNotes() const {
+    QStringList out;
+    for (const auto& [type, seen] : dropped_) {
+      QString line = QStringLiteral("%1 holds a %2").arg(QString::fromUtf8(what_), QString::fromUtf8(type));
+      if (!seen.firstKey.empty()) line += QStringLiteral(" (at \"%1\")").arg(QString::fromStdString(seen.firstKey));
+      line += seen.count == 1 ? QStringLiteral(", which has no JSON form: it became null")
+                              : QStringLiteral(" and %1 more, which have no JSON form: they became null").arg(seen.count - 1);
+      line[0] = line[0].toUpper();
+      out << line;
     }
-    return list;
+    return out;
   }
-  std::vector<std::pair<std::string, Json>> entries;
-  lua_pushnil(L);
-  while (lua_next(L, idx) != 0) {
-    entries.emplace_back(keyText(L, lua_gettop(L) - 1), toJson(L, lua_gettop(L), depth + 1));
-    lua_pop(L, 1);
-  }
-  std::map<std::string, std::size_t> rank;
-  if (hasMarker(L, idx, &orderedMarker)) {
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &keyOrders);
-    lua_pushvalue(L, idx);
-    lua_rawget(L, -2);
-    if (lua_type(L, -1) == LUA_TTABLE) {
-      const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, -1));
-      for (lua_Integer i = 1; i <= n; ++i) {
-        lua_rawgeti(L, -1, i);
-        std::size_t len = 0;
-        const char* k = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &len) : nullptr;
-        if (k) rank.emplace(std::string(k, len), static_cast<std::size_t>(i));
-        lua_pop(L, 1);
+
+ private:
+  static constexpr std::size_t kCheckEvery = 4096;
+  static constexpr std::size_t kValueBytes = sizeof(Json);
+  static constexpr std::size_t kEntryBytes = sizeof(std::pair<const std::string, Json>);
+
+  void count(std::size_t bytes) {
+    ++values_;
+    bytes_ += bytes;
+    if (values_ > ctx_.maxValues) {
+      throw ConversionError(std::string(what_) + " has more than " + std::to_string(ctx_.maxValues) + " values" + sharedNote());
+    }
+    if (bytes_ > ctx_.cap) {
+      throw ConversionError(std::string(what_) + " is larger than " + std::to_string(ctx_.cap >> 20) + " MiB" + sharedNote());
+    }
+    if (values_ % kCheckEvery == 0) {
+      const ScriptStop stop = ctx_.timedOut ? ctx_.stop : pastDeadline(&ctx_);
+      if (stop != ScriptStop::none) {
+        endRun(L_, &ctx_, stop);
+        throw ConversionError("Script execution timed out", stop);
       }
     }
-    lua_pop(L, 2);
   }
-  const auto rankOf = [&rank](const std::string& key) {
-    const auto it = rank.find(key);
-    return it == rank.end() ? std::numeric_limits<std::size_t>::max() : it->second;
-  };
-  std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-    const std::size_t ra = rankOf(a.first), rb = rankOf(b.first);
-    return ra != rb ? ra < rb : a.first < b.first;
-  });
-  Json map = Json::object();
-  for (auto& [key, value] : entries) map[key] = std::move(value);
-  return map;
-}
 
-Json toJson(lua_State* L, int idx, int depth) {
-  switch (lua_type(L, idx)) {
-    case LUA_TBOOLEAN:
-      return Json(static_cast<bool>(lua_toboolean(L, idx)));
-    case LUA_TNUMBER:
-      if (lua_isinteger(L, idx)) return Json(static_cast<std::int64_t>(lua_tointeger(L, idx)));
-      return Json(static_cast<double>(lua_tonumber(L, idx)));
-    case LUA_TSTRING: {
-      std::size_t n = 0;
-      const char* s = lua_tolstring(L, idx, &n);
-      return Json(QString::fromUtf8(s, static_cast<qsizetype>(n)).toStdString());
-    }
-    case LUA_TTABLE:
-      return tableToJson(L, idx, depth);
-    case LUA_TUSERDATA:
-      if (const TimeBox* box = testTime(L, idx)) return core::dateTimeValue(DateTime::fromMicroseconds(box->microseconds, box->utc));
-      return Json();
-    default:
-      return Json();
+  std::string sharedNote() const {
+    return shared_ ? " (a table that stands at several places in it counts at each)" : "";
   }
+
+  static std::size_t textBytes(std::size_t length) { return length + (length > 15 ? sizeof(std::string) : 0); }
+
+  Json value(int idx, int depth, std::string_view key) {
+    switch (lua_type(L_, idx)) {
+      case LUA_TBOOLEAN:
+        count(kValueBytes);
+        return Json(static_cast<bool>(lua_toboolean(L_, idx)));
+      case LUA_TNUMBER:
+        count(kValueBytes);
+        if (lua_isinteger(L_, idx)) return Json(static_cast<std::int64_t>(lua_tointeger(L_, idx)));
+        return Json(static_cast<double>(lua_tonumber(L_, idx)));
+      case LUA_TSTRING: {
+        std::size_t n = 0;
+        const char* s = lua_tolstring(L_, idx, &n);
+        count(kValueBytes + textBytes(n));
+        return Json(QString::fromUtf8(s, static_cast<qsizetype>(n)).toStdString());
+      }
+      case LUA_TTABLE:
+        return table(idx, depth);
+      case LUA_TUSERDATA:
+        count(kValueBytes);
+        if (const TimeBox* box = testTime(L_, idx)) return core::dateTimeValue(DateTime::fromMicroseconds(box->microseconds, box->utc));
+        drop("userdata value", key);
+        return Json();
+      case LUA_TLIGHTUSERDATA:
+        count(kValueBytes);
+        if (lua_touserdata(L_, idx) != &nullSentinel) drop("userdata value", key);
+        return Json();
+      case LUA_TFUNCTION:
+        count(kValueBytes);
+        drop("function", key);
+        return Json();
+      case LUA_TTHREAD:
+        count(kValueBytes);
+        drop("thread", key);
+        return Json();
+      default:
+        count(kValueBytes);
+        return Json();
+    }
+  }
+
+  void drop(const char* type, std::string_view key) {
+    auto& seen = dropped_[type];
+    if (seen.count++ == 0) seen.firstKey = std::string(key);
+  }
+
+  Json table(int idx, int depth) {
+    if (depth > kMaxDepth || !lua_checkstack(L_, 4)) throw ConversionError("value nested too deeply");
+    const void* self = lua_topointer(L_, idx);
+    if (!open_.insert(self).second) throw ConversionError(std::string(what_) + " holds a table that contains itself");
+    if (!seen_.insert(self).second) shared_ = true;
+    Json out = entries(idx, depth);
+    open_.erase(self);
+    return out;
+  }
+
+  Json entries(int idx, int depth) {
+    count(kValueBytes + 3 * sizeof(void*));
+    lua_Integer n = 0;
+    lua_Integer maxIndex = 0;
+    bool sequence = true;
+    lua_pushnil(L_);
+    while (lua_next(L_, idx) != 0) {
+      ++n;
+      int isInteger = 0;
+      const lua_Integer k = lua_type(L_, -2) == LUA_TNUMBER && lua_isinteger(L_, -2) ? lua_tointegerx(L_, -2, &isInteger) : 0;
+      if (!isInteger || k < 1) sequence = false;
+      else maxIndex = std::max(maxIndex, k);
+      lua_pop(L_, 1);
+    }
+    if (n == 0 && hasMarker(L_, idx, &arrayMarker)) return Json::array();
+    if (sequence && n > 0 && maxIndex == n) {
+      Json list = Json::array();
+      auto& items = list.get_ref<Json::array_t&>();
+      items.reserve(static_cast<std::size_t>(n));
+      for (lua_Integer i = 1; i <= n; ++i) {
+        lua_rawgeti(L_, idx, i);
+        items.push_back(value(lua_gettop(L_), depth + 1, std::string_view()));
+        lua_pop(L_, 1);
+      }
+      return list;
+    }
+    struct Field {
+      std::size_t rank;
+      std::string key;
+      Json value;
+    };
+    std::vector<Field> fields;
+    fields.reserve(static_cast<std::size_t>(n));
+    lua_pushnil(L_);
+    while (lua_next(L_, idx) != 0) {
+      std::string key = keyText(L_, lua_gettop(L_) - 1);
+      count(kEntryBytes - kValueBytes + textBytes(key.size()));
+      Json item = value(lua_gettop(L_), depth + 1, key);
+      fields.push_back(Field{std::numeric_limits<std::size_t>::max(), std::move(key), std::move(item)});
+      lua_pop(L_, 1);
+    }
+    std::unordered_map<std::string_view, std::size_t> rank;
+    if (hasMarker(L_, idx, &orderedMarker)) {
+      lua_rawgetp(L_, LUA_REGISTRYINDEX, &keyOrders);
+      lua_pushvalue(L_, idx);
+      lua_rawget(L_, -2);
+      if (lua_type(L_, -1) == LUA_TTABLE) {
+        const lua_Integer listed = static_cast<lua_Integer>(lua_rawlen(L_, -1));
+        rank.reserve(static_cast<std::size_t>(listed));
+        // The order lists only keys of the map as the host gave it; its texts live in the state.
+        for (lua_Integer i = 1; i <= listed; ++i) {
+          lua_rawgeti(L_, -1, i);
+          std::size_t len = 0;
+          const char* k = lua_type(L_, -1) == LUA_TSTRING ? lua_tolstring(L_, -1, &len) : nullptr;
+          if (k) rank.emplace(std::string_view(k, len), static_cast<std::size_t>(i));
+          lua_pop(L_, 1);
+        }
+      }
+      lua_pop(L_, 2);
+    }
+    if (!rank.empty()) {
+      for (Field& f : fields) {
+        const auto it = rank.find(f.key);
+        if (it != rank.end()) f.rank = it->second;
+      }
+    }
+    // Listed keys in the host's order, the others in text order; a key written twice (1 and
+    // "1") keeps its last value.
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const Field& a, const Field& b) { return a.rank != b.rank ? a.rank < b.rank : a.key < b.key; });
+    Json map = Json::object();
+    auto& out = map.get_ref<Json::object_t&>();
+    out.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i + 1 < fields.size() && fields[i + 1].key == fields[i].key) continue;
+      out.emplace_back(std::move(fields[i].key), std::move(fields[i].value));
+    }
+    return map;
+  }
+
+  struct Dropped {
+    std::size_t count = 0;
+    std::string firstKey;
+  };
+
+  lua_State* L_;
+  RunContext& ctx_;
+  const char* what_;
+  std::size_t values_ = 0;
+  std::size_t bytes_ = 0;
+  bool shared_ = false;
+  std::unordered_set<const void*> open_;
+  std::unordered_set<const void*> seen_;
+  std::map<std::string, Dropped> dropped_;
+};
+
+// A value converted for the host (an argument, a logged value): the run's bounds, no notes.
+Json toJson(lua_State* L, int idx) {
+  JsonConversion conversion(L, *contextOf(L), "the value");
+  return conversion.convert(idx);
 }
 
 void pushJson(lua_State* L, const Json& value, int depth, bool inList);
@@ -562,18 +805,32 @@ void pushJson(lua_State* L, const Json& value, int depth, bool inList) {
   }
 }
 
+// The reason a conversion failed, for the script's error (kept in the context: no C++ object may
+// live across the raise).
+void noteFailure(RunContext* ctx, const char* doing, const std::exception* e) {
+  try {
+    ctx->scratch = doing;
+    if (e) ctx->scratch += std::string(": ") + e->what();
+  } catch (...) {
+  }
+}
+
 // A value's text for the logger: text as it is, everything else as JSON.
 int valueTextFunction(lua_State* L) {
   RunContext* ctx = contextOf(L);
   lua_settop(L, 1);
   bool failed = false;
   try {
-    ctx->scratch = scriptValueText(toJson(L, 1, 0)).toStdString();
+    ctx->scratch = scriptValueText(toJson(L, 1)).toStdString();
+  } catch (const std::exception& e) {
+    noteFailure(ctx, "value cannot be written as text", &e);
+    failed = true;
   } catch (...) {
+    noteFailure(ctx, "value cannot be written as text", nullptr);
     failed = true;
   }
-  if (failed) return luaL_error(L, "value cannot be written as text");
   lua_pushlstring(L, ctx->scratch.data(), ctx->scratch.size());
+  if (failed) return lua_error(L);
   return 1;
 }
 
@@ -589,17 +846,23 @@ int logFunction(lua_State* L) {
       const char* s = lua_tolstring(L, 1, &n);
       line = QString::fromUtf8(s, static_cast<qsizetype>(n));
     } else {
-      line = scriptValueText(toJson(L, 1, 0));
+      line = scriptValueText(toJson(L, 1));
     }
+    // One line never takes more than what the logs have left.
+    if (line.size() > kMaxLogBytes - ctx->logBytes) line.truncate(kMaxLogBytes - ctx->logBytes);
     ctx->logBytes += line.size();
     ctx->logs.append(line);
+  } catch (const std::exception& e) {
+    noteFailure(ctx, "value cannot be logged", &e);
+    failed = true;
   } catch (...) {
+    noteFailure(ctx, "value cannot be logged", nullptr);
     failed = true;
   }
-  if (failed) return luaL_error(L, "value cannot be logged");
-  return 0;
+  if (!failed) return 0;
+  lua_pushlstring(L, ctx->scratch.data(), ctx->scratch.size());
+  return lua_error(L);
 }
-
 
 int jsonObject(lua_State* L) {
   lua_newtable(L);
@@ -628,8 +891,12 @@ int hostFunction(lua_State* L) {
     std::vector<Json> arguments;
     try {
       const int n = lua_gettop(L);
-      for (int i = 1; i <= n; ++i) arguments.push_back(toJson(L, i, 0));
+      for (int i = 1; i <= n; ++i) arguments.push_back(toJson(L, i));
+    } catch (const std::exception& e) {
+      noteFailure(ctx, "argument cannot be passed to the host", &e);
+      converted = false;
     } catch (...) {
+      noteFailure(ctx, "argument cannot be passed to the host", nullptr);
       converted = false;
     }
     if (converted) {
@@ -647,8 +914,7 @@ int hostFunction(lua_State* L) {
       ctx->deadline += ctx->clock->now() - started;
     }
   }
-  if (!converted) return luaL_error(L, "argument cannot be passed to the host");
-  if (failed) {
+  if (!converted || failed) {
     lua_pushlstring(L, ctx->scratch.data(), ctx->scratch.size());
     return lua_error(L);
   }
@@ -697,6 +963,14 @@ int installHostFunctions(lua_State* L) {
 
 int tracebackHandler(lua_State* L) {
   RunContext* ctx = contextOf(L);
+  lua_settop(L, 1);
+  // An error table with __tostring is said by it; the script's code runs here, still under the
+  // deadline (an error the hook raised is a text).
+  if (lua_type(L, 1) == LUA_TTABLE && !ctx->timedOut && luaL_getmetafield(L, 1, "__tostring") != LUA_TNIL) {
+    lua_pop(L, 1);
+    luaL_tolstring(L, 1, nullptr);
+    lua_replace(L, 1);
+  }
   const char* message = lua_tostring(L, 1);
   luaL_traceback(L, L, message, 1);
   std::size_t n = 0;
@@ -725,6 +999,9 @@ int openSandbox(lua_State* L) {
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, safeSetmetatable, 1);
   lua_setglobal(L, "setmetatable");
+  lua_getglobal(L, "xpcall");
+  lua_pushcclosure(L, safeXpcall, 1);
+  lua_setglobal(L, "xpcall");
 
   lua_getglobal(L, LUA_STRLIBNAME);
   for (const char* name : {"dump", "match", "gmatch", "gsub"}) {
@@ -825,8 +1102,11 @@ int callEntry(lua_State* L) {
   return 1;
 }
 
+// The run's error text for an error value of any kind.
 QString errorText(lua_State* L, int idx) {
-  switch (lua_type(L, idx)) {
+  idx = lua_absindex(L, idx);
+  const int type = lua_type(L, idx);
+  switch (type) {
     case LUA_TSTRING: {
       std::size_t n = 0;
       const char* s = lua_tolstring(L, idx, &n);
@@ -836,12 +1116,16 @@ QString errorText(lua_State* L, int idx) {
       return QString::fromStdString(numberText(L, idx));
     case LUA_TNIL:
       return QStringLiteral("nil");
-    default:
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, idx) ? QStringLiteral("true") : QStringLiteral("false");
+    case LUA_TTABLE:
       try {
-        return scriptValueText(toJson(L, idx, 0));
+        return scriptValueText(toJson(L, idx));
       } catch (...) {
-        return QStringLiteral("(error object is a %1 value)").arg(QString::fromUtf8(lua_typename(L, lua_type(L, idx))));
       }
+      [[fallthrough]];
+    default:
+      return QStringLiteral("(error object is a %1 value)").arg(QString::fromUtf8(lua_typename(L, type)));
   }
 }
 
@@ -850,8 +1134,9 @@ int appendBytes(lua_State*, const void* p, std::size_t size, void* ud) {
   return 0;
 }
 
-// The bytecode of a trusted chunk, compiled once in a state of its own; empty when it does not
-// compile (its run then reports the error from the text).
+// The bytecode of a trusted chunk, compiled once in a state of its own and stripped (loading
+// its lines and local names was about 7 % of a short run); empty when it does not compile (its run
+// then reports the error from the text).
 const std::string& trustedBytecode(const QByteArray& text, const QByteArray& name) {
   static std::mutex mutex;
   static std::map<QByteArray, std::string> cache;
@@ -861,13 +1146,17 @@ const std::string& trustedBytecode(const QByteArray& text, const QByteArray& nam
   std::string bytes;
   if (lua_State* L = luaL_newstate()) {
     if (luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t") == LUA_OK)
-      lua_dump(L, appendBytes, &bytes, 0);
+      lua_dump(L, appendBytes, &bytes, 1);
     lua_close(L);
   }
   return cache.emplace(text, std::move(bytes)).first->second;
 }
 
 }  // namespace
+
+ScriptCancelScope::ScriptCancelScope(const std::atomic<bool>* flag) : previous_(scopeCancelled) { scopeCancelled = flag; }
+
+ScriptCancelScope::~ScriptCancelScope() { scopeCancelled = previous_; }
 
 const ScriptClock& ScriptClock::steady() {
   static const SteadyClock clock;
@@ -893,6 +1182,8 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   RunContext ctx;
   ctx.clock = limits.clock ? limits.clock : &ScriptClock::steady();
   ctx.cancelled = limits.cancelled;
+  ctx.scopeCancelled = scopeCancelled;
+  ctx.maxValues = limits.maxValues;
   ctx.deadline = ctx.clock->now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.timeout);
   if (limits.totalTimeout.count() > 0) {
     ctx.hasTotalDeadline = true;
@@ -924,12 +1215,15 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
     }
   };
 
+  // The host's own tables live as long as the state: collecting while they are made is wasted.
+  lua_gc(L, LUA_GCSTOP);
   lua_pushcfunction(L, openSandbox);
   int status = lua_pcall(L, 0, 0, 0);
   if (status == LUA_OK && (!call.hostFunctions.empty() || call.globalLog)) {
     lua_pushcfunction(L, installHostFunctions);
     status = lua_pcall(L, 0, 0, 0);
   }
+  lua_gc(L, LUA_GCRESTART);
   if (status == LUA_OK) {
     lua_sethook(L, countHook, LUA_MASKCOUNT, kHookInstructions);
     for (const ScriptChunk& chunk : call.chunks) {
@@ -955,7 +1249,15 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   }
   if (status == LUA_OK) {
     try {
-      result.value = toJson(L, lua_gettop(L), 0);
+      JsonConversion conversion(L, ctx, "the result");
+      result.value = conversion.convert(-1);
+      for (const QString& note : conversion.droppedNotes()) ctx.logs.append(note);
+    } catch (const ConversionError& e) {
+      result.failure = e.stop != ScriptStop::none ? ScriptFailure::timedOut : ScriptFailure::error;
+      result.error = QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc&) {
+      result.failure = ScriptFailure::outOfMemory;
+      result.error = QStringLiteral("not enough memory");
     } catch (const std::exception& e) {
       result.failure = ScriptFailure::error;
       result.error = QString::fromUtf8(e.what());

@@ -28,16 +28,34 @@ struct ScriptLimits {
   std::chrono::milliseconds timeout{5000};
   // Time of the whole run, host functions included; zero: no such limit.
   std::chrono::milliseconds totalTimeout{0};
+  // The state's memory; also what one value converted to JSON may take (the result, a logged
+  // value, a host call's arguments).
   std::size_t memoryBytes = std::size_t{128} << 20;
+  // How many values one conversion to JSON may produce.
+  std::size_t maxValues = 1'000'000;
   const ScriptClock* clock = nullptr;            // none: the steady clock
   const std::atomic<bool>* cancelled = nullptr;  // set from outside to stop the run
+};
+
+// While one lives, runs started on its thread also stop when its flag is set: a run the user
+// stops, through layers that carry no flag of their own.
+class ScriptCancelScope {
+ public:
+  explicit ScriptCancelScope(const std::atomic<bool>* flag);
+  ~ScriptCancelScope();
+  ScriptCancelScope(const ScriptCancelScope&) = delete;
+  ScriptCancelScope& operator=(const ScriptCancelScope&) = delete;
+
+ private:
+  const std::atomic<bool>* previous_;
 };
 
 // One piece of program text; its name is what error messages call it ("script:3: ...").
 struct ScriptChunk {
   QString name;
   QString text;
-  // The host's own text (a prelude): compiled once per process and loaded as bytecode after.
+  // The host's own text (a prelude): compiled once per process and loaded as bytecode after,
+  // without its debug information (its lines are not named in errors and tracebacks).
   bool trusted = false;
 };
 
@@ -89,12 +107,16 @@ struct ScriptRunResult {
 // A sandboxed Lua 5.4 run: base (without load, dofile, loadfile, require, collectgarbage, print),
 // string (plain find, split and replace; no dump, match, gmatch, gsub), table, math and utf8;
 // nothing reaches files, network or processes. Memory is capped, and past the deadline every
-// instruction raises, so pcall cannot keep a run alive. Never throws.
+// instruction raises and no message handler of xpcall runs, so no handler, pcall or __close
+// keeps a run alive. Never throws.
 //
 // Values: maps are string-keyed tables, lists sequences from 1, null an absent key in a map and
 // the global `null` (also `json.null`) in a list; `json.object()` and `json.array()` make empty
 // tables that come back as {} and []; date-times are userdata with iso() and ms(). A returned table
-// keyed 1..n comes back as a list, any other as a map with its keys in text order.
+// keyed 1..n comes back as a list, any other as a map with its keys in text order; a function (or
+// any value without a JSON form) comes back as null, and the logs say so. A table inside itself
+// is refused, and a conversion past maxValues or memoryBytes is refused with the reason. An error
+// value of any kind becomes the error text (a table by its __tostring, else as JSON).
 ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits = {});
 
 // The interpreter's text form of a value as logs show it: text as it is, other values as JSON.

@@ -26,6 +26,7 @@
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace vadavuv::app {
@@ -86,6 +87,11 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       std::make_shared<custom_scripting::FileCustomScriptRepository>(settingsDirectory, store), QStringLiteral("local-only"));
   auto evaluator = std::make_shared<custom_scripting::LuaCustomScriptEvaluator>();
   registry.put<metrics::CustomScriptEvaluator>(evaluator);
+  // The quit waits for the worker pool: a script still running there stops at its next check.
+  if (auto* app = QCoreApplication::instance())
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak = std::weak_ptr(evaluator)] {
+      if (auto e = weak.lock()) e->cancel();
+    });
   registry.put(std::make_shared<custom_scripting::SaveCustomScriptUseCase>(scripts));
   registry.put(std::make_shared<custom_scripting::DeleteCustomScriptUseCase>(scripts));
   registry.put<training::AbstractSessionScriptSource>(std::make_shared<custom_scripting::CustomScriptSessionSource>(scripts, evaluator));

@@ -39,7 +39,9 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
         return std::make_unique<metrics::TemporalCustomMetricEvaluator>(metricsStore, scripts, evaluator, query);
       });
   CustomScriptEditorServices s;
-  s.execute = [controller](const CustomVadavuvScript& script, const Json& inputs) { return controller->executeScript(script, inputs); };
+  s.execute = [controller](const CustomVadavuvScript& script, const Json& inputs, const std::atomic<bool>* stop) {
+    return controller->executeScript(script, inputs, stop);
+  };
   s.save = [controller](const CustomVadavuvScript& script) { return controller->saveScript(script); };
   s.remove = [controller](const QString& id) { controller->deleteScript(id); };
   if (store) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -50,6 +51,43 @@ class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
       return editor != nullptr;
     })) << "Custom Scripts shows no script editor";
     return editor;
+  }
+
+  // The Script Type choice set to date by its list.
+  ::testing::AssertionResult chooseDateType(JourneyDriver& app, QWidget* window) {
+    auto* type = qobject_cast<QComboBox*>(app.find("Script Type", window));
+    if (!type) return ::testing::AssertionFailure() << "no Script Type choice";
+    if (auto r = app.click(type); !r) return r;
+    if (auto r = app.press(Qt::Key_Down); !r) return r;
+    if (auto r = app.press(Qt::Key_Return); !r) return r;
+    if (QApplication::activePopupWidget()) app.press(Qt::Key_Escape);
+    if (type->currentText() != QLatin1String("date")) return ::testing::AssertionFailure() << "the type stayed " << type->currentText().toStdString();
+    return ::testing::AssertionSuccess();
+  }
+
+  // The name typed into its field, and the code field's text replaced line by line.
+  ::testing::AssertionResult typeScript(JourneyDriver& app, custom_scripting::CustomScriptTextField* editor, const QString& name,
+                                        const QStringList& lines) {
+    QWidget* window = editor->window();
+    if (auto r = app.type(app.find("Script Name", window), name); !r) return r;
+    if (auto r = app.clickAt(editor->codeField(), QPoint(80, 12)); !r) return r;
+    if (auto r = app.press(Qt::Key_A, Qt::ControlModifier); !r) return r;
+    for (const QString& line : lines) {
+      if (auto r = app.typeHere(line); !r) return r;
+      if (&line != &lines.back())
+        if (auto r = app.press(Qt::Key_Return); !r) return r;
+    }
+    app.settle();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Whether a label the user sees in the editor holds the text.
+  static bool shownText(QWidget* editor, const QString& text) {
+    for (QLabel* label : editor->findChildren<QLabel*>()) {
+      if (!JourneyDriver::isShown(label)) continue;
+      if (label->text().contains(text) || label->text().contains(text.toHtmlEscaped())) return true;
+    }
+    return false;
   }
 };
 
@@ -182,6 +220,66 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
     ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
     EXPECT_TRUE(app.waitForWidget("custom.hr_tss"));
   }
+}
+
+// A date script over the editor's test range (the 30 days ending yesterday): each day comes back
+// as a map of the list the result tree shows.
+TEST_P(CustomScriptsJourney, ADateScriptRunsOverTheTestRange) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  QWidget* window = editor->window();
+  ASSERT_TRUE(chooseDateType(app, window));
+  EXPECT_TRUE(app.waitForWidget("Test Date Range Selection", window));
+  ASSERT_TRUE(typeScript(app, editor, "daily",
+                         {"function daily(days)", "local out = {}", "for i, day in ipairs(days) do out[i] = {n = i} end",
+                          "return out", "end"}));
+  ASSERT_TRUE(app.click("Run", window));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
+  const auto result = *editor->executionResult();
+  ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
+  ASSERT_TRUE(result.originalResult.is_array()) << result.originalResult.dump();
+  const auto days = result.originalResult.size();
+  EXPECT_GE(days, 30u);
+  EXPECT_EQ(result.originalResult.back()["n"], days);
+  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
+  EXPECT_TRUE(app.find(QStringLiteral("Array (%1)").arg(days), editor->resultTree()));
+  ASSERT_TRUE(app.click("Expand ", editor->resultTree()));
+  ASSERT_TRUE(app.click("Expand 0", editor->resultTree()));
+  EXPECT_TRUE(app.waitForWidget("n: ", editor->resultTree()));
+}
+
+// An endless script runs off the window's thread: the window goes on answering, Run reads Stop,
+// and Stop ends the run. A script that raises a table shows its error (it once crashed the app).
+TEST_P(CustomScriptsJourney, AnEndlessScriptStopsAtStopAndAHostileOneShowsItsError) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  QWidget* window = editor->window();
+  ASSERT_TRUE(chooseDateType(app, window));
+  ASSERT_TRUE(typeScript(app, editor, "spin", {"function spin(days)", "while true do end", "end"}));
+  ASSERT_TRUE(app.click("Run", window));
+  ASSERT_TRUE(app.waitFor([&] { return editor->isExecuting(); }));
+  EXPECT_FALSE(app.find("Run", window) && JourneyDriver::isShown(app.find("Run", window)));
+  // The window answers while the script runs: Format Code formats and says so.
+  ASSERT_TRUE(app.click("Format Code", window));
+  EXPECT_TRUE(editor->scriptText().contains("\n  while true do")) << editor->scriptText().toStdString();
+  EXPECT_TRUE(app.waitForWidget("Code formatted successfully"));
+  EXPECT_TRUE(editor->isExecuting());
+  ASSERT_TRUE(app.click("Stop", window));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting(); }));
+  ASSERT_TRUE(editor->executionResult().has_value());
+  EXPECT_EQ(editor->executionResult()->errors, QStringList{"Script execution was stopped"});
+  EXPECT_TRUE(shownText(editor, "Script execution was stopped"));
+  EXPECT_TRUE(app.find("Run", window) && JourneyDriver::isShown(app.find("Run", window)));
+
+  ASSERT_TRUE(typeScript(app, editor, "spin", {"function spin(days)", "error({ code = 7 })", "end"}));
+  ASSERT_TRUE(app.click("Run", window));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
+  EXPECT_EQ(editor->executionResult()->errors, QStringList{R"(Script compilation or execution error: {"code":7})"});
+  EXPECT_TRUE(shownText(editor, R"({"code":7})"));
 }
 
 TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {

@@ -194,6 +194,123 @@ TEST(LuaSandbox, CancellingFromOutsideStopsTheRun) {
   limits.cancelled = &cancelled;
   const auto r = run("function f() while true do end end", {}, "f", limits);
   EXPECT_EQ(r.failure, ScriptFailure::timedOut);
+  // A scope's flag reaches runs that were given none; the scope ends with its block.
+  std::atomic<bool> stopped{true};
+  {
+    ScriptCancelScope scope(&stopped);
+    const auto scoped = run("function f() while true do end end");
+    EXPECT_EQ(scoped.failure, ScriptFailure::timedOut);
+    EXPECT_EQ(scoped.stoppedBy, ScriptStop::cancelled);
+  }
+  EXPECT_TRUE(run("function f() for i = 1, 100000 do end return 1 end").ok());
+}
+
+struct ErrorValueCase {
+  const char* raise;
+  const char* text;
+};
+
+// The error value is said whatever its kind; a table once crashed the run's error path.
+TEST(LuaSandbox, AnErrorValueOfAnyKindBecomesTheErrorText) {
+  const ErrorValueCase cases[] = {
+      {"error({ code = 7 })", R"({"code":7})"},
+      {"error(setmetatable({}, {__tostring = function() return 'custom text' end}))", "custom text"},
+      {"local t = {} t.t = t error(t)", "(error object is a table value)"},
+      {"error(true)", "true"},
+      {"error()", "nil"},
+      {"error(function() end)", "(error object is a function value)"},
+      {"error(12)", "12"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run(QStringLiteral("function f() %1 end").arg(QString::fromUtf8(c.raise)));
+    EXPECT_EQ(r.failure, ScriptFailure::error) << c.raise;
+    EXPECT_EQ(r.error, QString::fromUtf8(c.text)) << c.raise;
+  }
+}
+
+// Lua calls a message handler before it unwinds, and for an error its hook raised, with hooks
+// off: a handler, a __close or an error's __tostring that loops must still meet the deadline.
+TEST(LuaSandbox, TheDeadlineHoldsInHandlersCloseMethodsAndErrorTexts) {
+  SteppingClock clock;
+  ScriptLimits limits;
+  limits.timeout = std::chrono::seconds(1);
+  limits.clock = &clock;
+  const char* loop = "function() while true do end end";
+  const QString bodies[] = {
+      QStringLiteral("xpcall(function() error('x') end, %1)").arg(loop),
+      QStringLiteral("xpcall(%1, %1)").arg(loop),
+      QStringLiteral("while true do xpcall(%1, %1) end").arg(loop),
+      QStringLiteral("xpcall(%1, function(m) return xpcall(%1, %1) end)").arg(loop),
+      QStringLiteral("local c <close> = setmetatable({}, {__close = %1}) while true do end").arg(loop),
+      QStringLiteral("xpcall(function() local c <close> = setmetatable({}, {__close = %1}) error('x') end, %1)").arg(loop),
+      QStringLiteral("error(setmetatable({}, {__tostring = %1}))").arg(loop),
+      QStringLiteral("while true do pcall(error, setmetatable({}, {__tostring = %1})) end").arg(loop),
+  };
+  for (const QString& body : bodies) {
+    clock.reads_ = 0;
+    const auto r = run(QStringLiteral("function f() %1 end").arg(body), {}, "f", limits);
+    EXPECT_EQ(r.failure, ScriptFailure::timedOut) << body.toStdString() << ": " << r.error.toStdString();
+    EXPECT_LT(clock.reads_, 40) << body.toStdString();
+  }
+  // A handler that ends still gets the error, and xpcall its results.
+  const auto handled = run("function f() local ok, m = xpcall(function() error('x', 0) end, function(m) return m .. '!' end)"
+                           " return {ok = ok, m = m} end");
+  ASSERT_TRUE(handled.ok()) << handled.error.toStdString();
+  EXPECT_EQ(handled.value, Json::parse(R"({"m":"x!","ok":false})"));
+}
+
+// The result's conversion is bounded as the run is: a table shared at many places counts at
+// each, and a run stopped before its result is converted is not converted.
+TEST(LuaSandbox, ConvertingTheResultIsBoundedByTheRunsCaps) {
+  ScriptLimits limits;
+  limits.memoryBytes = std::size_t{64} << 20;
+  const auto doubled = run("function f() local t = {1} for i = 1, 22 do t = {t, t} end return t end", {}, "f", limits);
+  EXPECT_EQ(doubled.failure, ScriptFailure::error);
+  EXPECT_EQ(doubled.error,
+            "the result has more than 1000000 values (a table that stands at several places in it counts at each)");
+
+  ScriptLimits small;
+  small.maxValues = 1000;
+  const auto many = run("function f() local t = {} for i = 1, 2000 do t[i] = i end return t end", {}, "f", small);
+  EXPECT_EQ(many.error, "the result has more than 1000 values");
+  small.maxValues = 1'000'000;
+  small.memoryBytes = std::size_t{8} << 20;
+  const auto large = run("function f() local s = string.rep('x', 3 * 1024 * 1024) return {s, s, s} end", {}, "f", small);
+  EXPECT_EQ(large.error, "the result is larger than 8 MiB");
+  const auto cyclic = run("function f() local t = {1} t[2] = {t} return t end");
+  EXPECT_EQ(cyclic.error, "the result holds a table that contains itself");
+  // Logged and passed values meet the same bounds, as the script's own error.
+  ScriptCall logging;
+  logging.chunks = {{QStringLiteral("script"), "function f(log) local t = {} t.t = t local ok, e = pcall(log, t) return e end"}};
+  logging.function = "f";
+  const auto logged = runScript(logging);
+  ASSERT_TRUE(logged.ok()) << logged.error.toStdString();
+  EXPECT_EQ(logged.value, "value cannot be logged: the value holds a table that contains itself");
+
+  // Cancelled before the result: a few instructions, so only the conversion can see it.
+  std::atomic<bool> cancelled{true};
+  ScriptLimits stopped;
+  stopped.cancelled = &cancelled;
+  Json input = Json::array();
+  for (int i = 0; i < 20000; ++i) input.push_back(i);
+  const auto late = run("function f(x) return x end", {input}, "f", stopped);
+  EXPECT_EQ(late.failure, ScriptFailure::timedOut);
+  EXPECT_EQ(late.stoppedBy, ScriptStop::cancelled);
+}
+
+TEST(LuaSandbox, AValueWithoutAJsonFormBecomesNullAndTheLogsSaySo) {
+  const auto r = run("function f() return {fn = function() end, n = 1} end");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.value, Json::parse(R"({"fn":null,"n":1})"));
+  EXPECT_EQ(r.logs, QStringList{"The result holds a function (at \"fn\"), which has no JSON form: it became null"});
+  const auto list = run("function f() return {tostring, tostring, 3} end");
+  ASSERT_TRUE(list.ok());
+  EXPECT_EQ(list.value, Json::parse("[null,null,3]"));
+  EXPECT_EQ(list.logs, QStringList{"The result holds a function and 1 more, which have no JSON form: they became null"});
+  // Keys that meet as text (1 and "1") give one key, the last one read.
+  const auto keys = run("function f() local t = {} t[1] = 'a' t['1'] = 'b' t.x = 1 return t end");
+  ASSERT_TRUE(keys.ok());
+  EXPECT_EQ(keys.value.size(), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/data_frame/data_frame.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/training/data/queries/session_split_source.h"
@@ -19,7 +20,10 @@
 #include "utils/uuid.h"
 #include "vadavuv_app/initialize_dependencies.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vadavuv {
 namespace {
@@ -52,6 +56,23 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFr
   // Running them again keeps the first objects.
   app::initializeDependencies(registry);
   EXPECT_EQ(registry.find<Uuid>(), uuid);
+}
+
+// The process's end waits for the worker pool: a user script still running there (here with an
+// hour to go) stops when the application quits.
+TEST_F(RegistryRulesTest, QuittingStopsAUserScriptStillRunning) {
+  app::initializeDependencies(registry);
+  auto evaluator = registry.find<metrics::CustomScriptEvaluator>();
+  metrics::CustomVadavuvScript script;
+  script.id = QStringLiteral("spin");
+  script.name = QStringLiteral("spin");
+  script.script = QStringLiteral("function spin(s) while true do end end");
+  script.executionTimeoutSeconds = 3600;
+  QFuture<metrics::CustomScriptEvaluateResult> run =
+      QtConcurrent::run([evaluator, script] { return evaluator->evaluateSingle(script, Json::object()); });
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+  QCoreApplication::exec();  // its end says the application quits, as the window's quit does
+  EXPECT_EQ(run.result().errors, QStringList{custom_scripting::LuaCustomScriptEvaluator::stoppedText()});
 }
 
 TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistered) {

@@ -52,13 +52,58 @@ struct ToolRecord {
 
 // What one run shares between its worker and the user-interface thread.
 struct RunState {
+  explicit RunState(std::size_t keptBudget) : keptBudget(keptBudget) {}
   std::atomic<bool> cancelled{false};
   std::mutex mutex;
   std::condition_variable wake;
   std::vector<ToolRecord> toolCalls;
   QStringList errors;
   std::vector<StructuredError> structured;
+  // The bytes of arguments and results the records keep, and the calls listed without them.
+  const std::size_t keptBudget;
+  std::size_t keptBytes = 0;
+  int leftOut = 0;
 };
+
+// About what a value takes as JSON text; the values are the tools' own or a converted script
+// value, both bounded in depth.
+std::size_t approximateBytes(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::string: return value.get_ref<const std::string&>().size() + 2;
+    case Json::value_t::array: {
+      std::size_t n = 2;
+      for (const Json& item : value) n += approximateBytes(item) + 1;
+      return n;
+    }
+    case Json::value_t::object: {
+      std::size_t n = 2;
+      for (auto it = value.begin(); it != value.end(); ++it) n += it.key().size() + 4 + approximateBytes(it.value());
+      return n;
+    }
+    default: return 8;
+  }
+}
+
+// A value's text for an error message, cut: an error names the call, it does not repeat it.
+QString cutDump(const Json& value) {
+  constexpr std::size_t kMax = 2000;
+  if (approximateBytes(value) > 4 * kMax) return QStringLiteral("(%1 bytes, not shown)").arg(approximateBytes(value));
+  QString text = QString::fromStdString(value.dump());
+  if (text.size() > static_cast<qsizetype>(kMax)) text = text.left(static_cast<qsizetype>(kMax)) + QStringLiteral("…");
+  return text;
+}
+
+// Keeps the record's arguments and result while the run's budget allows; past it they go.
+void keepWithinBudget(RunState& state, ToolRecord& record) {
+  const std::size_t bytes = approximateBytes(record.arguments) + approximateBytes(record.result);
+  if (state.keptBytes + bytes <= state.keptBudget) {
+    state.keptBytes += bytes;
+    return;
+  }
+  record.arguments = Json();
+  record.result = Json();
+  ++state.leftOut;
+}
 
 Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const void* origin, const QString& name,
                          const Json& arguments) {
@@ -92,17 +137,20 @@ Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const void*
   const assistant::ToolExecutionResult& r = slot->result;
   ToolRecord record{name, arguments, Json(), std::nullopt, timer.elapsed()};
   if (!r.error) {
-    record.result = assistant::makeJsonEncodable(r.result);
+    Json payload = assistant::makeJsonEncodable(r.result);
+    record.result = payload;
     std::lock_guard lock(state.mutex);
-    state.toolCalls.push_back(record);
-    return record.result;
+    keepWithinBudget(state, record);
+    state.toolCalls.push_back(std::move(record));
+    return payload;
   }
   QString text = QStringLiteral("Tool %1 failed.\nError: %2").arg(name, *r.error);
-  if (r.metadata && !r.metadata->empty()) text += QStringLiteral("\nMetadata: ") + QString::fromStdString(r.metadata->dump());
-  text += QStringLiteral("\nArguments: ") + QString::fromStdString(arguments.dump());
+  if (r.metadata && !r.metadata->empty()) text += QStringLiteral("\nMetadata: ") + cutDump(*r.metadata);
+  text += QStringLiteral("\nArguments: ") + cutDump(arguments);
   record.error = text;
   {
     std::lock_guard lock(state.mutex);
+    keepWithinBudget(state, record);
     state.toolCalls.push_back(record);
     state.errors << text;
     state.structured.push_back(ErrorParser::parseToolError(name, *r.error, r.metadata));
@@ -123,6 +171,11 @@ QString limitText(const scripting::ScriptRunResult& r, const RunCodeLimits& limi
 Json resultMap(const Json& value, bool returned, const QStringList& logs, const RunState& state) {
   Json logList = Json::array();
   for (const auto& l : logs) logList.push_back(s(l));
+  if (state.leftOut > 0)
+    logList.push_back(s(QStringLiteral("%1 tool calls are listed without their arguments and results: those of the calls "
+                                       "before them take the %2 MiB a run keeps")
+                            .arg(state.leftOut)
+                            .arg(state.keptBudget >> 20)));
   Json calls = Json::array();
   for (const auto& c : state.toolCalls) calls.push_back(c.toJson());
   Json errors = Json::array();
@@ -170,7 +223,7 @@ assistant::AsyncAgentTool runCodeTool(const assistant::MCP* mcp, RunCodeLimits l
       return;
     }
     getLogger().debug(QStringLiteral("Executing run_code_tool with %1 chars of code").arg(code.size()));
-    auto state = std::make_shared<RunState>();
+    auto state = std::make_shared<RunState>(limits.keptToolBytes);
     if (const auto finding = CodeValidation::validateCode(code)) {
       state->errors << *finding;
       state->structured.push_back(ErrorParser::parseValidationError(*finding));

@@ -16,6 +16,9 @@ struct RunCodeLimits {
   std::chrono::milliseconds scriptTime{30'000};   // the script itself; tool time not counted
   std::chrono::milliseconds totalTime{300'000};   // the whole run
   std::size_t memoryBytes = std::size_t{64} << 20;
+  // What the run's record of its tool calls keeps of their arguments and results, in all (the
+  // script itself gets every result, inside its memory cap); later calls are listed without them.
+  std::size_t keptToolBytes = std::size_t{16} << 20;
   const scripting::ScriptClock* clock = nullptr;  // none: the steady clock
 };
 

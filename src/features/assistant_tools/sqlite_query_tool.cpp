@@ -99,32 +99,46 @@ int authorize(void*, int action, const char* a, const char* b, const char*, cons
   }
 }
 
-Json columnValue(sqlite3_stmt* st, int i, std::size_t& bytes) {
+// What a column's value adds to the result's size, read from SQLite before anything is copied:
+// a blob becomes a list of numbers, about four characters a byte.
+std::size_t columnCost(sqlite3_stmt* st, int i) {
   switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
-      bytes += 8;
+    case SQLITE_FLOAT: return 8;
+    case SQLITE_TEXT: return static_cast<std::size_t>(sqlite3_column_bytes(st, i));
+    case SQLITE_BLOB: return static_cast<std::size_t>(sqlite3_column_bytes(st, i)) * 4;
+    default: return 4;
+  }
+}
+
+Json columnValue(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
       return Json(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
     case SQLITE_FLOAT:
-      bytes += 8;
       return Json(sqlite3_column_double(st, i));
     case SQLITE_TEXT: {
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
       const int n = sqlite3_column_bytes(st, i);
-      bytes += static_cast<std::size_t>(n);
       return Json(std::string(t ? t : "", static_cast<std::size_t>(n)));
     }
     case SQLITE_BLOB: {
       const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
       const int n = sqlite3_column_bytes(st, i);
-      bytes += static_cast<std::size_t>(n) * 4;
       Json list = Json::array();
-      for (int k = 0; k < n; ++k) list.push_back(static_cast<int>(p[k]));
+      auto& items = list.get_ref<Json::array_t&>();
+      items.reserve(static_cast<std::size_t>(n));
+      for (int k = 0; k < n; ++k) items.emplace_back(static_cast<int>(p[k]));
       return list;
     }
     default:
-      bytes += 4;
       return Json();
   }
+}
+
+QString sizeText(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20)) return QStringLiteral("%1 MB").arg(bytes >> 20);
+  return QStringLiteral("%1 bytes").arg(bytes);
 }
 
 bool bindValue(sqlite3_stmt* st, int index, const Json& v) {
@@ -253,17 +267,32 @@ QueryOutcome runStatement(db::SqliteConnection& connection, const QString& sql, 
       finish();
       return out;
     }
-    Json row = Json::object();
-    for (int i = 0; i < columns; ++i) {
-      bytes += names[static_cast<std::size_t>(i)].size();
-      row[names[static_cast<std::size_t>(i)]] = columnValue(st, i, bytes);
-    }
-    if (bytes > limits.maxBytes) {
-      out.error = QStringLiteral("Query stopped: the result is larger than %1 MB; narrow it or add a LIMIT")
-                      .arg(limits.maxBytes >> 20);
+    // Copying rows is past the statement's own checks: the deadline is read here too.
+    if (deadline.clock() >= deadline.at) {
+      out.error = QStringLiteral("Query stopped: time limit of %1 s reached").arg(limits.timeout.count() / 1000.0);
       out.rows = Json::array();
       finish();
       return out;
+    }
+    Json row = Json::object();
+    for (int i = 0; i < columns; ++i) {
+      const std::string& name = names[static_cast<std::size_t>(i)];
+      // Sized before it is copied: one value may be far larger than the whole result may be.
+      const std::size_t cost = name.size() + columnCost(st, i);
+      if (bytes + cost > limits.maxBytes) {
+        out.error = cost <= limits.maxBytes
+                        ? QStringLiteral("Query stopped: the result is larger than %1; narrow it or add a LIMIT").arg(sizeText(limits.maxBytes))
+                        : QStringLiteral("Query stopped: the value of column \"%1\" in row %2 is larger than the %3 a whole result may "
+                                         "take; leave the column out or take a part of it (substr)")
+                              .arg(QString::fromStdString(name))
+                              .arg(out.rows.size() + 1)
+                              .arg(sizeText(limits.maxBytes));
+        out.rows = Json::array();
+        finish();
+        return out;
+      }
+      bytes += cost;
+      row[name] = columnValue(st, i);
     }
     out.rows.push_back(std::move(row));
   }

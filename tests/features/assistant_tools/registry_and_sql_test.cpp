@@ -191,6 +191,23 @@ TEST_F(AssistantToolsTest, AnEndlessQueryStopsAtItsDeadlineAndALargeResultAtItsS
         [&](assistant::ToolReply r) { answer = r.value; });
   ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
   EXPECT_TRUE(QString::fromStdString((*answer)["error"].get<std::string>()).startsWith("Query stopped: the result is larger than"));
+
+  // One value past the bound is refused by its size, before it is copied (a 20 MB blob once
+  // took 931 MB and 14 s as a list of numbers before the refusal).
+  for (const char* sql : {"SELECT 1 AS a, zeroblob(2000) AS b", "SELECT 1 AS a, printf('%.2000c', 'x') AS b"}) {
+    answer.reset();
+    sized(Json{{"sql", sql}}, [&](assistant::ToolReply r) { answer = r.value; });
+    ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ((*answer)["error"],
+              "Query stopped: the value of column \"b\" in row 1 is larger than the 1000 bytes a whole result may take; leave "
+              "the column out or take a part of it (substr)")
+        << sql;
+  }
+  answer.reset();
+  auto whole = sqliteQueryTool(services_);
+  whole(Json{{"sql", "SELECT zeroblob(20 * 1024 * 1024) AS b"}}, [&](assistant::ToolReply r) { answer = r.value; });
+  ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
+  EXPECT_TRUE(QString::fromStdString((*answer)["error"].get<std::string>()).contains("is larger than the 32 MB")) << answer->dump();
 }
 
 TEST(DatabaseSchema, ColumnReferencesAreCheckedAgainstTheTablesTheStatementNames) {

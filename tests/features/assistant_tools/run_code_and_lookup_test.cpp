@@ -182,6 +182,42 @@ TEST_F(AssistantToolsTest, CodeIsStoppedAtItsTimeAndMemoryLimitsAndByCancel) {
   EXPECT_TRUE(result->error->contains("the run was cancelled")) << result->error->toStdString();
 }
 
+// What the run keeps of its tool calls is bounded: the script gets every result, the record
+// keeps arguments and results up to its budget and lists the later calls without them. A
+// result the code builds past its caps is refused, however few lines build it.
+TEST_F(AssistantToolsTest, ToolResultsAndTheReturnedValueStayWithinTheRunsBounds) {
+  mcp_ = std::make_unique<assistant::MCP>();
+  const std::string megabyte(1 << 20, 'x');
+  mcp_->registerTool("big", [&](const Json&) { return Json{{"text", megabyte}}; });
+  RunCodeLimits limits;
+  limits.keptToolBytes = std::size_t{4} << 20;
+  auto run = runCodeTool(mcp_.get(), limits);
+  std::optional<Json> map;
+  run(Json{{"code", "function main()\n  local n = 0\n  for i = 1, 40 do n = n + #big({}).text end\n  return n\nend"}},
+      [&](assistant::ToolReply reply) { map = reply.value; });
+  ASSERT_TRUE(test::pumpUntil([&] { return map.has_value(); }));
+  EXPECT_EQ((*map)["success"], true) << (*map)["errors"].dump();
+  EXPECT_EQ((*map)["result"], 40 << 20);
+  ASSERT_EQ((*map)["tool_calls"].size(), 40u);
+  EXPECT_EQ((*map)["tool_calls"][0]["result"]["text"].get_ref<const std::string&>().size(), megabyte.size());
+  EXPECT_TRUE((*map)["tool_calls"][39]["result"].is_null());
+  EXPECT_EQ((*map)["tool_calls"][39]["tool_name"], "big");
+  int kept = 0;
+  for (const Json& c : (*map)["tool_calls"]) kept += c["result"].is_null() ? 0 : 1;
+  EXPECT_EQ(kept, 3);
+  EXPECT_EQ((*map)["logs"].back(), "37 tool calls are listed without their arguments and results: those of the calls "
+                                   "before them take the 4 MiB a run keeps");
+
+  std::optional<Json> doubled;
+  auto again = runCodeTool(mcp_.get());
+  again(Json{{"code", "function main() local t = {1} for i = 1, 22 do t = {t, t} end return t end"}},
+        [&](assistant::ToolReply reply) { doubled = reply.value; });
+  ASSERT_TRUE(test::pumpUntil([&] { return doubled.has_value(); }));
+  EXPECT_EQ((*doubled)["success"], false);
+  EXPECT_TRUE(QString::fromStdString((*doubled)["error"].get<std::string>()).contains("the result has more than 1000000 values"))
+      << (*doubled)["error"].dump();
+}
+
 TEST_F(AssistantToolsTest, CancelStopsCodeThatIsBusyAndKeepsWhatItLoggedAndCalled) {
   // The run tells the test it is in its loop by calling a tool first; the loop never ends on
   // its own before the script limit, so only the cancel can stop it.

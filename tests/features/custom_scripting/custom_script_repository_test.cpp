@@ -23,6 +23,11 @@ class ScriptStore : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
+  static QByteArray bytes(const QString& at) {
+    QFile f(at);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
   Json file() const {
     QFile f(path());
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -107,12 +112,15 @@ TEST_F(ScriptStore, BadNamesAreRefusedWithTheirReason) {
 }
 
 TEST_F(ScriptStore, AnUnreadableEntryIsWrittenBackAndNamesAreSanitised) {
-  write(R"([{"script":"orphan"},{"id":"a","name":"my script!","script":"x","executionTimeoutSeconds":12}])");
+  const QByteArray stored = R"([{"script":"orphan"},{"id":"a","name":"my script!","script":"x","executionTimeoutSeconds":12}])";
+  write(stored);
   const auto first = store_->getScripts();
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].name, "my script!");
   EXPECT_EQ(first[0].executionTimeoutSeconds, 12);
-  EXPECT_EQ(store_->getScripts()[0].name, "my_script_");
+  // Reads never write: the name comes back as stored until the next change repairs it.
+  EXPECT_EQ(store_->getScripts()[0].name, "my script!");
+  EXPECT_EQ(bytes(path()), stored);
   // Re-saving keeps the stored time-out; the unreadable entry stays in the file.
   store_->saveScript("my_script_", "y", ScriptType::session, {}, {});
   store_->saveScript("other", "z", ScriptType::session, {}, {});
@@ -138,6 +146,40 @@ TEST_F(ScriptStore, AnUnreadableFileIsKeptAsideBeforeTheNextSave) {
   QFile k(dir_.filePath(kept[0]));
   ASSERT_TRUE(k.open(QIODevice::ReadOnly));
   EXPECT_EQ(k.readAll(), "{not json");
+}
+
+// A hostile file once crashed every start (a field nested 100,000 deep, copied recursively while
+// its name was rewritten on a read); a name is repaired only at a change, the entry's other
+// keys kept and the file kept under a dated name first.
+TEST_F(ScriptStore, AHostileFileIsReadWithinBoundsAndRepairedOnlyAtAChange) {
+  const QByteArray deep = QByteArray(R"([{"id":"a","name":"../evil name'\"","script":"x","deep":)") + QByteArray(100000, '[') +
+                          QByteArray(100000, ']') + "}]";
+  const QByteArray tooLarge = "[\"" + QByteArray((64 << 20) + 10, 'x') + "\"]";
+  for (const QByteArray& hostile : {deep, tooLarge}) {
+    write(hostile);
+    EXPECT_TRUE(store_->getScripts().empty());
+    EXPECT_EQ(bytes(path()).size(), hostile.size());
+  }
+
+  const QByteArray named = R"([{"id":"a","name":"../../evil'\"; --","script":"x","scriptType":"session","future":{"kept":1}}])";
+  write(named);
+  for (int i = 0; i < 2; ++i) {
+    const auto scripts = store_->getScripts();
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0].name, "../../evil'\"; --");
+  }
+  EXPECT_EQ(bytes(path()), named);
+  EXPECT_TRUE(QDir(dir_.path()).entryList({"custom_scripts.json.before-repair-*"}).isEmpty());
+
+  store_->saveScript("other", "y", ScriptType::session, {}, {});
+  const Json f = file();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0]["name"], "______evil____--");
+  EXPECT_EQ(f[0]["future"], Json::parse(R"({"kept":1})"));
+  EXPECT_EQ(f[0]["id"], "a");
+  const auto kept = QDir(dir_.path()).entryList({"custom_scripts.json.before-repair-*"});
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(bytes(dir_.filePath(kept[0])), named);
 }
 
 TEST_F(ScriptStore, DeletingWithoutAFileDoesNothing) {

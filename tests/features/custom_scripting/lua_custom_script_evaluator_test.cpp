@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace vadavuv::custom_scripting {
 namespace {
 
@@ -39,7 +42,8 @@ TEST_F(Evaluator, SessionResultsMergeIntoTheInput) {
       {"return 42", R"({"a":1,"sleep.score":0.0,"result":42})"},
       {"return {a = 2, b = s.a * 1.5}", R"({"a":2,"sleep.score":0.0,"b":1.5})"},
       {"return {1, 2}", R"({"a":1,"sleep.score":0.0,"result":[1,2]})"},
-      {"return nil", R"({"a":1,"sleep.score":0.0})"},  // nil is an absent key
+      {"return nil", R"({"a":1,"sleep.score":0.0,"result":null})"},
+      {"return function() end", R"({"a":1,"sleep.score":0.0,"result":null})"},
   };
   for (const auto& c : cases) {
     const auto script = sessionScript("t", QStringLiteral("function t(s) %1 end").arg(QString::fromUtf8(c.body)), {"sleep.score"});
@@ -92,6 +96,47 @@ TEST_F(Evaluator, FailuresBecomeErrorTextsWithTheLinesLoggedBefore) {
       sessionScript("t", "function t(s) logger:logWithLabel('a', 1) logger:log(nil) logger:logAll({1, 'x'}) return 1 end"),
       Json::object());
   EXPECT_EQ(labelled.logs, QStringList({"a: 1", "null", "1", "x"}));
+}
+
+TEST_F(Evaluator, AReturnedFunctionIsSaidInTheLogs) {
+  const auto r = evaluator_.evaluateSingle(sessionScript("t", "function t(s) logger:log('x') return function() end end"), Json::object());
+  EXPECT_TRUE(r.errors.isEmpty());
+  EXPECT_EQ(r.logs, QStringList({"x", "The result holds a function (at \"result\"), which has no JSON form: it became null"}));
+}
+
+// The date script the issue's user ran: an error table once crashed the application.
+TEST_F(Evaluator, AnErrorTableIsTheRunsErrorText) {
+  CustomVadavuvScript script = sessionScript("err_tab", "function err_tab(historicalData) error({ code = 7 }) end");
+  script.scriptType = metrics::ScriptType::date;
+  const auto r = evaluator_.evaluateScriptWithHistoricalData(script, {Json{{"a", 1}}});
+  EXPECT_EQ(r.errors, QStringList{R"(Script compilation or execution error: {"code":7})"});
+}
+
+// Quitting stops a run that has no time-out in sight (its clock never moves), and the stop is
+// not remembered against the stored script.
+TEST(EvaluatorQuit, CancelStopsARunningScriptAndForgetsNothingAgainstIt) {
+  class FrozenClock : public scripting::ScriptClock {
+   public:
+    std::chrono::nanoseconds now() const override { return std::chrono::nanoseconds(0); }
+  } frozen;
+  LuaCustomScriptEvaluator evaluator(&frozen);
+  std::atomic<bool> started{false};
+  evaluator.setPreCalculatedQuery({});
+  CustomVadavuvScript script = sessionScript("t", "function t(s) while true do end end");
+  metrics::CustomScriptEvaluateResult result;
+  std::thread run([&] {
+    started = true;
+    result = evaluator.evaluateSingle(script, Json::object());
+  });
+  while (!started) std::this_thread::yield();
+  evaluator.cancel();
+  run.join();
+  EXPECT_EQ(result.errors, QStringList{LuaCustomScriptEvaluator::stoppedText()});
+  // A stop the caller scoped ends only its own runs.
+  LuaCustomScriptEvaluator other(&frozen);
+  std::atomic<bool> stop{true};
+  scripting::ScriptCancelScope scope(&stop);
+  EXPECT_EQ(other.evaluateSingle(script, Json::object()).errors, QStringList{LuaCustomScriptEvaluator::stoppedText()});
 }
 
 TEST_F(Evaluator, ABatchDoesNotStartATimedOutScriptAgain) {

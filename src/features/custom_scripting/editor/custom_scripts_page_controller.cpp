@@ -3,6 +3,7 @@
 #include "core/query_row.h"
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
 #include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
+#include "scripting/lua_sandbox.h"
 #include "utils/date_time.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -41,7 +42,10 @@ void CustomScriptsPageController::deleteScript(const QString& id) const {
 }
 
 metrics::CustomScriptEvaluateResult CustomScriptsPageController::executeScript(const CustomVadavuvScript& script,
-                                                                               const Json& inputs) const {
+                                                                               const Json& inputs,
+                                                                               const std::atomic<bool>* stop) const {
+  // The evaluator's runs on this thread end when the user stops the test.
+  scripting::ScriptCancelScope stopping(stop);
   try {
     CustomVadavuvScript copy = script;
     copy.id = QStringLiteral("test_") + Uuid().v4();

@@ -2,6 +2,7 @@
 
 #include "features/custom_scripting/model/custom_script_record.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,8 +27,10 @@ class CustomScriptsPageController {
   void deleteScript(const QString& id) const;
   // A run of a copy of the script that stores nothing: "selectedSession" (a session map) for a
   // session script, "startDate" and "endDate" (date-times) for a date script. Never throws;
-  // thread-safe, so the editor runs it off the window's thread.
-  metrics::CustomScriptEvaluateResult executeScript(const CustomVadavuvScript& script, const Json& inputs) const;
+  // thread-safe, so the editor runs it off the window's thread. The run stops soon after `stop`
+  // is set.
+  metrics::CustomScriptEvaluateResult executeScript(const CustomVadavuvScript& script, const Json& inputs,
+                                                    const std::atomic<bool>* stop = nullptr) const;
 
  private:
   std::shared_ptr<SaveCustomScriptUseCase> save_;

@@ -6,6 +6,8 @@
 #include "widget_spec/vadavuv_variable_string.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace vadavuv::custom_scripting {
 
@@ -45,6 +47,7 @@ function __session_entry(logCallback, name, params, preCalculatedMetrics)
   logger = Logger.new(logCallback)
   local result = script_function(name)(params, preCalculatedMetrics)
   if type(result) == "table" and rawget(result, 1) == nil then return result end
+  if result == nil then return {result = null} end
   return {result = result}
 end
 function __date_entry(logCallback, name, historicalData, preCalculatedMetrics)
@@ -52,6 +55,24 @@ function __date_entry(logCallback, name, historicalData, preCalculatedMetrics)
   return script_function(name)(historicalData, preCalculatedMetrics)
 end
 )lua";
+
+// The result's entries written over the row's, in linear time (a map looks its keys up one by one).
+void mergeInto(Json& row, const Json& result) {
+  auto& target = row.get_ref<Json::object_t&>();
+  target.reserve(target.size() + result.size());  // no reallocation: the views below stay valid
+  std::unordered_map<std::string_view, std::size_t> at;
+  at.reserve(target.size() + result.size());
+  for (std::size_t i = 0; i < target.size(); ++i) at.emplace((target.begin() + static_cast<std::ptrdiff_t>(i))->first, i);
+  for (auto it = result.begin(); it != result.end(); ++it) {
+    const auto found = at.find(it.key());
+    if (found != at.end()) {
+      (target.begin() + static_cast<std::ptrdiff_t>(found->second))->second = it.value();
+      continue;
+    }
+    target.emplace_back(it.key(), it.value());
+    at.emplace(target.back().first, target.size() - 1);
+  }
+}
 
 Json enrich(const Json& input, const QStringList& usedMetrics) {
   Json out = input.is_object() ? input : Json::object();
@@ -89,6 +110,8 @@ LuaCustomScriptEvaluator::LuaCustomScriptEvaluator(const scripting::ScriptClock*
 QString LuaCustomScriptEvaluator::timeoutText(int seconds) {
   return QStringLiteral("Script execution timed out after %1 seconds. Please optimize your script.").arg(seconds);
 }
+
+QString LuaCustomScriptEvaluator::stoppedText() { return QStringLiteral("Script execution was stopped"); }
 
 QString LuaCustomScriptEvaluator::preludeText() { return QString::fromUtf8(kPrelude); }
 
@@ -155,6 +178,12 @@ LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvS
   Run out;
   switch (r.failure) {
     case scripting::ScriptFailure::timedOut:
+      if (r.stoppedBy == scripting::ScriptStop::cancelled) {
+        // Stopped by the user or the quit: the batch stops too, and nothing is remembered.
+        out.timedOut = true;
+        out.errors << stoppedText();
+        return out;
+      }
       out.timedOut = true;
       if (remembered) {
         std::lock_guard lock(timedOutMutex_);
@@ -181,9 +210,7 @@ CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluateSingle(const Custom
   Json outcome = enrich(parameter, script.usedMetrics);
   const auto day = rowDate(parameter);
   const Run r = run(script, outcome, preCalculatedFor(script, day, day));
-  if (r.errors.isEmpty() && r.outcome.is_object()) {
-    for (auto it = r.outcome.begin(); it != r.outcome.end(); ++it) outcome[it.key()] = it.value();
-  }
+  if (r.errors.isEmpty() && r.outcome.is_object()) mergeInto(outcome, r.outcome);
   return {outcome, r.errors, r.logs};
 }
 
@@ -210,7 +237,7 @@ CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluate(const CustomVadavu
       out.errors << r.errors;
       if (r.timedOut) timedOut = r.errors.first();
     } else if (r.outcome.is_object()) {
-      for (auto it = r.outcome.begin(); it != r.outcome.end(); ++it) output[it.key()] = it.value();
+      mergeInto(output, r.outcome);
     }
     out.originalResult.push_back(std::move(output));
   }

@@ -4,6 +4,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "utils/uuid.h"
 #include "utils/name_validation.h"
+#include "utils/stored_json_file.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
@@ -49,30 +50,22 @@ QString FileCustomScriptRepository::filePath() const { return directory_ + QLati
 
 FileCustomScriptRepository::Stored FileCustomScriptRepository::readLocked() const {
   Stored out;
-  QFile file(filePath());
-  if (!file.exists()) return out;
-  out.exists = true;
-  if (!file.open(QIODevice::ReadOnly)) {
-    getLogger().error(QStringLiteral("Error loading custom scripts: ") + file.errorString());
-    out.unreadable = true;
-    return out;
-  }
-  const QByteArray bytes = file.readAll();
-  if (bytes.trimmed().isEmpty()) return out;
-  Json list;
+  out.exists = QFileInfo::exists(filePath());
+  std::optional<Json> list;
   try {
-    list = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    list = readStoredJsonFile(filePath());
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error loading custom scripts: ") + QString::fromUtf8(e.what()));
     out.unreadable = true;
     return out;
   }
-  if (!list.is_array()) {
+  if (!list) return out;
+  if (!list->is_array()) {
     getLogger().error(QStringLiteral("Error loading custom scripts: the file does not hold a list"));
     out.unreadable = true;
     return out;
   }
-  for (Json& entry : list) {
+  for (Json& entry : *list) {
     try {
       out.scripts.push_back(scriptFromMap(entry));
     } catch (const std::exception& e) {
@@ -84,13 +77,28 @@ FileCustomScriptRepository::Stored FileCustomScriptRepository::readLocked() cons
   return out;
 }
 
-void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, bool keepUnreadable) const {
-  if (keepUnreadable) {
-    const QString kept = filePath() + QStringLiteral(".unreadable-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::exists(kept) && !QFile::copy(filePath(), kept))
-      throw std::runtime_error("custom_scripts.json could not be read and could not be kept aside; nothing was written");
+void FileCustomScriptRepository::repairNamesLocked(Stored& stored) const {
+  int repaired = 0;
+  for (std::size_t i = 0; i < stored.scripts.size(); ++i) {
+    auto& script = stored.scripts[i];
+    if (!script || isUrlSafeScriptName(script->name)) continue;
+    script->name = sanitizedScriptName(script->name);
+    // Only the name changes: the keys this version does not know stay as stored.
+    stored.entries[i]["name"] = script->name.toStdString();
+    ++repaired;
   }
+  if (repaired == 0) return;
+  const QString kept = keepDatedCopy(filePath(), QStringLiteral("before-repair"),
+                                     "custom_scripts.json needs a repair and could not be kept aside first; nothing was written");
+  getLogger().warning(QStringLiteral("custom_scripts.json was repaired (%1 names made URL-safe); the previous file is kept as %2.")
+                          .arg(repaired)
+                          .arg(QFileInfo(kept).fileName()));
+}
+
+void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, bool keepUnreadable) const {
+  if (keepUnreadable)
+    keepDatedCopy(filePath(), QStringLiteral("unreadable"),
+                  "custom_scripts.json could not be read and could not be kept aside; nothing was written");
   if (!QDir().mkpath(directory_)) throw std::runtime_error("cannot create the folder " + directory_.toStdString());
   Json list = Json::array();
   for (const Json& e : entries) list.push_back(e);
@@ -102,25 +110,10 @@ void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, b
 
 std::vector<CustomVadavuvScript> FileCustomScriptRepository::getScripts() {
   std::lock_guard lock(*fileMutex_);
-  Stored stored = readLocked();
+  const Stored stored = readLocked();
   std::vector<CustomVadavuvScript> out;
-  bool migrate = false;
-  for (std::size_t i = 0; i < stored.scripts.size(); ++i) {
-    if (!stored.scripts[i]) continue;
-    out.push_back(*stored.scripts[i]);
-    if (!isUrlSafeScriptName(stored.scripts[i]->name)) {
-      migrate = true;
-      stored.entries[i]["name"] = sanitizedScriptName(stored.scripts[i]->name).toStdString();
-    }
-  }
-  if (migrate) {
-    try {
-      writeLocked(stored.entries, false);
-      getLogger().debug(QStringLiteral("Migrated %1 scripts with invalid characters").arg(out.size()));
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Migration failed for custom scripts: ") + QString::fromUtf8(e.what()));
-    }
-  }
+  for (const auto& script : stored.scripts)
+    if (script) out.push_back(*script);
   return out;
 }
 
@@ -142,6 +135,7 @@ CustomVadavuvScript FileCustomScriptRepository::saveScript(const QString& name, 
   {
     std::lock_guard lock(*fileMutex_);
     Stored stored = readLocked();
+    repairNamesLocked(stored);
     std::optional<std::size_t> at;
     for (std::size_t i = 0; i < stored.scripts.size(); ++i) {
       if (stored.scripts[i] && stored.scripts[i]->name == name) {
@@ -176,12 +170,11 @@ void FileCustomScriptRepository::deleteScript(const QString& id) {
   {
     std::lock_guard lock(*fileMutex_);
     Stored stored = readLocked();
+    repairNamesLocked(stored);
     std::vector<Json> kept;
     for (std::size_t i = 0; i < stored.entries.size(); ++i) {
       if (stored.scripts[i] && stored.scripts[i]->id == id) continue;
-      Json entry = stored.entries[i];
-      if (stored.scripts[i]) entry["name"] = sanitizedScriptName(stored.scripts[i]->name).toStdString();
-      kept.push_back(std::move(entry));
+      kept.push_back(std::move(stored.entries[i]));
     }
     writeLocked(kept, stored.unreadable);
   }

@@ -17,10 +17,13 @@ class AbstractCustomMetricRepository;
 
 namespace vadavuv::custom_scripting {
 
-// "custom_scripts.json" in the settings directory: one compact JSON array. Every change is a
-// read, a change and an atomic replace, one at a time (one lock per file for the whole process).
-// A file that cannot be read lists as empty and is kept beside it under a dated name before the
-// next write; an entry that cannot be read is written back as it was, never dropped.
+// "custom_scripts.json" in the settings directory: one compact JSON array, read through the
+// bounded reader (64 levels, 64 MiB). A read never writes. Every change is a read, a change and
+// an atomic replace, one at a time (one lock per file for the whole process). A file that cannot
+// be read lists as empty and is kept beside it under a dated name before the next write; an entry
+// that cannot be read is written back as it was, never dropped. Names that are not URL-safe are
+// made so at the next change, the rest of each entry kept as stored and the file as it was kept
+// under a dated name first.
 class FileCustomScriptRepository : public metrics::AbstractCustomScriptRepository {
  public:
   using Listener = std::function<void(const std::vector<CustomVadavuvScript>&)>;
@@ -30,8 +33,7 @@ class FileCustomScriptRepository : public metrics::AbstractCustomScriptRepositor
   static constexpr const char* kFileName = "custom_scripts.json";
   QString filePath() const;
 
-  // In file order. Names that are not URL-safe come back as stored; the file is rewritten with
-  // their sanitised forms, which later reads return.
+  // In file order, names as stored.
   std::vector<CustomVadavuvScript> getScripts() override;
   // Stores the script under its name (a new one with a new id, an existing one in its place with
   // its id and time-out) and makes the custom metrics of its result variables anew. Throws
@@ -49,6 +51,8 @@ class FileCustomScriptRepository : public metrics::AbstractCustomScriptRepositor
  private:
   struct Stored;
   Stored readLocked() const;
+  // Makes every stored name URL-safe in `stored`, after keeping the file under a dated name.
+  void repairNamesLocked(Stored& stored) const;
   void writeLocked(const std::vector<Json>& entries, bool keepUnreadable) const;
   void createMetrics(const CustomVadavuvScript& script) const;
   void deleteMetrics(const QString& scriptId) const;

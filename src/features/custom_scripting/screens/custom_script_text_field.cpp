@@ -514,7 +514,9 @@ void CustomScriptTextField::updateValidation() {
   nameErrorLabel_->setText(nameError_.value_or(QString()));
   nameErrorLabel_->setVisible(nameError_.has_value());
   fixNote_->setVisible(nameError_.has_value());
-  run_->setEnabled(!nameError_ && !executing_);
+  // While a run goes on, Run offers to stop it.
+  run_->setText(executing_ ? QStringLiteral("Stop") : QStringLiteral("Run"));
+  run_->setEnabled(executing_ ? !(stop_ && *stop_) : !nameError_);
   save_->setEnabled(!nameError_ && !saving_);
   delete_->setEnabled(selected_.has_value());
 }
@@ -664,8 +666,14 @@ void CustomScriptTextField::formatCode() {
 }
 
 void CustomScriptTextField::executeScript() {
-  if (nameError_ || executing_ || !services_.execute) return;
+  if (executing_) {
+    if (stop_) *stop_ = true;
+    updateValidation();
+    return;
+  }
+  if (nameError_ || !services_.execute) return;
   executing_ = true;
+  stop_ = std::make_shared<std::atomic<bool>>(false);
   result_.reset();
   executionError_.reset();
   code_->markerDeleteAll(kErrorMarker);
@@ -683,12 +691,14 @@ void CustomScriptTextField::executeScript() {
       executionError_ = QString::fromUtf8(e.what());
     }
     executing_ = false;
+    stop_.reset();
     watcher->deleteLater();
     renderOutput();
     updateValidation();
   });
   // The run goes to the worker pool: an endless script never holds up the window.
-  watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [execute, record, inputs] { return execute(record, inputs); }));
+  watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+                                       [execute, record, inputs, stop = stop_] { return execute(record, inputs, stop.get()); }));
 }
 
 void CustomScriptTextField::openHelp() {

@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,9 +27,12 @@ namespace vadavuv::custom_scripting {
 class JsonTreeWidget;
 
 // What the editor asks of its page: running, storing and listing scripts, and the sessions a
-// test may run on. `execute` is called off the window's thread.
+// test may run on. `execute` is called off the window's thread; the run ends soon after `stop`
+// is set (the user's Stop).
 struct CustomScriptEditorServices {
-  std::function<metrics::CustomScriptEvaluateResult(const CustomVadavuvScript&, const Json& inputs)> execute;
+  std::function<metrics::CustomScriptEvaluateResult(const CustomVadavuvScript&, const Json& inputs,
+                                                    const std::atomic<bool>* stop)>
+      execute;
   std::function<CustomVadavuvScript(const CustomVadavuvScript&)> save;  // throws with the reason
   std::function<void(const QString& id)> remove;                        // throws with the reason
   std::function<std::vector<CustomVadavuvScript>()> listScripts;
@@ -108,6 +113,8 @@ class CustomScriptTextField : public QWidget {
   std::optional<QString> executionError_;
   std::optional<QString> nameError_;
   bool executing_ = false;
+  // The running test's stop, set by the Run button while it reads Stop.
+  std::shared_ptr<std::atomic<bool>> stop_;
   bool saving_ = false;
   bool loading_ = false;
   int subscription_ = -1;

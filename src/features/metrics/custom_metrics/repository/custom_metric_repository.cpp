@@ -1,6 +1,6 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 
-#include "utils/json_reader.h"
+#include "utils/stored_json_file.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -81,18 +81,13 @@ std::vector<CustomMetric> LocalCustomMetricRepository::readLocked() {
   stored_.clear();
   missingIds_ = 0;
   prefixedNames_ = 0;
-  QFile file(filePath());
-  if (!file.exists()) return {};
   std::vector<CustomMetric> out;
   try {
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) return {};
-    auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (doc.isFailure()) throw std::runtime_error(doc.error().message);
-    if (!doc.value().is_array()) throw std::runtime_error("it does not hold a list");
+    const std::optional<Json> doc = readStoredJsonFile(filePath());
+    if (!doc) return {};
+    if (!doc->is_array()) throw std::runtime_error("it does not hold a list");
     std::size_t index = 0;
-    for (const Json& item : doc.value()) {
+    for (const Json& item : *doc) {
       CustomMetric m = CustomMetric::fromMap(item);
       if (m.id.isEmpty()) {
         m.id = derivedId(index, item);
@@ -116,10 +111,8 @@ std::vector<CustomMetric> LocalCustomMetricRepository::readLocked() {
 }
 
 void LocalCustomMetricRepository::keepBeforeRepairLocked() {
-  const QString kept = filePath() + QStringLiteral(".before-repair-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  if (!QFileInfo::exists(kept) && !QFile::copy(filePath(), kept))
-    throw std::runtime_error("custom_metrics.json needs a repair and could not be kept aside first; nothing was written");
+  const QString kept = keepDatedCopy(filePath(), QStringLiteral("before-repair"),
+                                     "custom_metrics.json needs a repair and could not be kept aside first; nothing was written");
   problem_ = QStringLiteral("custom_metrics.json was repaired (%1 entries given ids, %2 names stored bare); the "
                             "previous file is kept as %3.")
                  .arg(missingIds_)
@@ -131,10 +124,8 @@ void LocalCustomMetricRepository::keepBeforeRepairLocked() {
 }
 
 void LocalCustomMetricRepository::keepUnreadableLocked() {
-  const QString kept = filePath() + QStringLiteral(".unreadable-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  if (!QFile::copy(filePath(), kept))
-    throw std::runtime_error("custom_metrics.json could not be read and could not be kept aside; nothing was written");
+  const QString kept = keepDatedCopy(filePath(), QStringLiteral("unreadable"),
+                                     "custom_metrics.json could not be read and could not be kept aside; nothing was written");
   problem_ = QStringLiteral("custom_metrics.json could not be read; its content was kept as %1.")
                  .arg(QFileInfo(kept).fileName());
   unreadable_ = false;
