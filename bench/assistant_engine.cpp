@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,8 +76,10 @@ int main(int argc, char** argv) {
   // A conversation of 200 messages, 40 of them holding 50 KB tool results.
   const AgentConversation conversation = longConversation();
   bool saved = false;
+  double askMs = 0;
   const double saveMs = millis([&] {
-    history->saveConversation(conversation, [&](const QString&) { saved = true; });
+    // The window's share: the save is asked (a copy), the worker encodes and writes.
+    askMs = millis([&] { history->saveConversation(conversation, [&](const QString&) { saved = true; }); });
     waitFor([&] { return saved; });
   });
   std::optional<AgentConversation> loaded;
@@ -185,15 +188,21 @@ int main(int argc, char** argv) {
   store.clear(QStringLiteral("bench"));
   history->waitForIdle();
 
+  const auto line = [](const char* what, double value, double target) {
+    std::printf("  %-28s %9.2f ms (target %g)%s\n", what, value, target, value > target ? "  OVER" : "");
+  };
   std::printf("assistant engine (200 messages, 40 with 50 KB tool results)\n");
-  std::printf("  saved:                 %8.2f ms (target 30)\n", saveMs);
-  std::printf("  loaded and marked:     %8.2f ms (target 40)\n", loadMs);
-  std::printf("  transcript built:      %8.2f ms (target 20), encoded %.2f ms (%zu bytes)\n", transcriptMs, encodedMs,
-              transcriptBytes);
-  std::printf("  index of %zu rebuilt: %8.2f ms (target 1000)\n", listed, rebuildMs);
-  std::printf("  5,000 deltas applied:  %8.2f ms (target 150, %lld characters)\n", streamMs, static_cast<long long>(streamedChars));
-  std::printf("  longest UI stall:      %8.2f ms (target 16)\n", static_cast<double>(longestStall) / 1e6);
-  std::printf("  send to first delta:   %8.2f ms median, %.2f ms worst of %zu (target 20)\n", firstDelta[firstDelta.size() / 2],
-              firstDelta.back(), firstDelta.size());
+  line("saved:", saveMs, 30);
+  line("save on the window's thread:", askMs, 5);
+  line("loaded and marked:", loadMs, 40);
+  line("transcript built:", transcriptMs, 20);
+  std::printf("  %-28s %9.2f ms (%zu bytes)\n", "transcript encoded:", encodedMs, transcriptBytes);
+  const std::string rebuilt = "index of " + std::to_string(listed) + " rebuilt:";
+  line(rebuilt.c_str(), rebuildMs, 1000);
+  const std::string applied = "5,000 deltas (" + std::to_string(streamedChars) + " chars):";
+  line(applied.c_str(), streamMs, 150);
+  line("longest UI stall:", static_cast<double>(longestStall) / 1e6, 16);
+  line("send to first delta, median:", firstDelta[firstDelta.size() / 2], 20);
+  line("send to first delta, worst:", firstDelta.back(), 20);
   return 0;
 }
