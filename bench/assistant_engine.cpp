@@ -7,10 +7,12 @@
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant/model/stored_values.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "http/http_timers.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_http_server.h"
+#include "utils/json_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -81,6 +83,15 @@ int main(int argc, char** argv) {
     // The window's share: the save is asked (a copy), the worker encodes and writes.
     askMs = millis([&] { history->saveConversation(conversation, [&](const QString&) { saved = true; }); });
     waitFor([&] { return saved; });
+  });
+  // Where the save's and the load's time goes (on this thread, for the breakdown only).
+  std::string fileText;
+  const double encodeMs = millis([&] { fileText = encodeConversationFile(conversation).value(); });
+  double parseMs = 0;
+  const double decodeMs = millis([&] {
+    Json parsed;
+    parseMs = millis([&] { parsed = readJson(fileText).value(); });
+    (void)AgentConversation::fromJson(parsed);
   });
   std::optional<AgentConversation> loaded;
   const double loadMs = millis([&] {
@@ -194,7 +205,9 @@ int main(int argc, char** argv) {
   std::printf("assistant engine (200 messages, 40 with 50 KB tool results)\n");
   line("saved:", saveMs, 30);
   line("save on the window's thread:", askMs, 5);
+  std::printf("  %-28s %9.2f ms (%zu bytes)\n", "  of it encoding:", encodeMs, fileText.size());
   line("loaded and marked:", loadMs, 40);
+  std::printf("  %-28s %9.2f ms (parsing %.2f ms)\n", "  of it decoding:", decodeMs, parseMs);
   line("transcript built:", transcriptMs, 20);
   std::printf("  %-28s %9.2f ms (%zu bytes)\n", "transcript encoded:", encodedMs, transcriptBytes);
   const std::string rebuilt = "index of " + std::to_string(listed) + " rebuilt:";

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <mutex>
@@ -119,6 +120,23 @@ QByteArray indexBytes(const std::vector<ConversationMetadata>& list) {
   return QByteArray::fromStdString(array.dump(2));
 }
 
+// The index is made from the conversation files and made again whenever it cannot be read, so
+// it is replaced (whole, by a rename) without waiting for the disk as a conversation file does.
+QString writeIndex(const QString& folder, const std::vector<ConversationMetadata>& list) {
+  const QString path = QDir(folder).filePath(QString::fromLatin1(kIndexName));
+  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+  file.setAutoRemove(true);
+  if (!file.open()) return file.errorString();
+  const QByteArray bytes = indexBytes(list);
+  if (file.write(bytes) != bytes.size() || !file.flush()) return file.errorString();
+  if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    return QString::fromLocal8Bit(std::strerror(errno));
+  }
+  file.setAutoRemove(false);
+  return {};
+}
+
+
 std::vector<ConversationMetadata> rebuildIndex(const QString& folder) {
   std::vector<ConversationMetadata> list;
   const QDir dir(folder);
@@ -133,7 +151,7 @@ std::vector<ConversationMetadata> rebuildIndex(const QString& folder) {
     list.push_back(ConversationMetadata::fromConversation(*read.value()));
   }
   sortNewestFirst(list);
-  if (const QString error = writeWhole(dir.filePath(QString::fromLatin1(kIndexName)), indexBytes(list)); !error.isEmpty()) {
+  if (const QString error = writeIndex(folder, list); !error.isEmpty()) {
     getLogger().warning(QStringLiteral("Could not write the history index: ") + error);
   }
   return list;
@@ -293,7 +311,7 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
         std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == meta.id; });
         list.push_back(meta);
         sortNewestFirst(list);
-        error = writeWhole(QDir(folder).filePath(QString::fromLatin1(kIndexName)), indexBytes(list));
+        error = writeIndex(folder, list);
       }
     }
     if (!error.isEmpty()) getLogger().error(QStringLiteral("Could not save the conversation ") + meta.id, error);
@@ -352,7 +370,7 @@ void ChatHistoryRepository::deleteConversation(const QString& id, std::function<
     if (error.isEmpty() && QDir(folder).exists()) {
       auto list = loadIndex(folder);
       std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == id; });
-      error = writeWhole(QDir(folder).filePath(QString::fromLatin1(kIndexName)), indexBytes(list));
+      error = writeIndex(folder, list);
     }
     if (done && self) QMetaObject::invokeMethod(self.data(), [done, error] { done(error); }, Qt::QueuedConnection);
   });
