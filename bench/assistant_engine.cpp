@@ -85,14 +85,26 @@ int main(int argc, char** argv) {
     waitFor([&] { return saved; });
   });
   // Where the save's and the load's time goes (on this thread, for the breakdown only).
+  // Medians of five, on this thread, for the breakdown only.
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
   std::string fileText;
-  const double encodeMs = millis([&] { fileText = encodeConversationFile(conversation).value(); });
-  double parseMs = 0;
-  const double decodeMs = millis([&] {
-    Json parsed;
-    parseMs = millis([&] { parsed = readJson(fileText).value(); });
-    (void)AgentConversation::fromJson(parsed);
-  });
+  std::vector<double> encodes, parses, decodes;
+  for (int i = 0; i < 5; ++i) {
+    encodes.push_back(millis([&] { fileText = encodeConversationFile(conversation).value(); }));
+    double parseMs = 0;
+    decodes.push_back(millis([&] {
+      Json parsed;
+      parseMs = millis([&] { parsed = readJson(fileText).value(); });
+      (void)AgentConversation::fromJson(parsed);
+    }));
+    parses.push_back(parseMs);
+  }
+  const double encodeMs = median(encodes);
+  const double decodeMs = median(decodes);
+  const double parseMs = median(parses);
   std::optional<AgentConversation> loaded;
   const double loadMs = millis([&] {
     bool answered = false;

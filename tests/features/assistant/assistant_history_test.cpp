@@ -108,6 +108,21 @@ TEST(StoredValues, ToolValuesAreCutWithAMarkerAndFlattenedPastTheReadersDepth) {
   EXPECT_TRUE(at->get<std::string>().starts_with(R"({"level":{"level":)"));
 }
 
+// The file's text is the library's two-space layout, byte for byte, whatever the texts hold.
+TEST(StoredValues, TheFileTextIsTheTwoSpaceLayoutOfTheConversation) {
+  AgentConversation c = AgentConversation::create(Json{{"page", "metrics"}, {"empty", Json::object()}, {"list", Json::array()}});
+  c.title = "Päivän \"juoksu\" \\ tab\t";
+  c = c.addMessage(AgentMessage::user("Hyvää huomenta 🏃 \u0001 line\nbreak"));
+  AgentMessage answer = AgentMessage::assistant();
+  answer.content = "plain ascii answer";
+  answer.toolResults.push_back(toolResult("c1", Json{{"n", 1.5}, {"i", -3}, {"none", nullptr}, {"yes", true}, {"bad", std::string("\xff\xfe")}}));
+  c = c.addMessage(answer);
+  const auto text = encodeConversationFile(c);
+  ASSERT_TRUE(text.isSuccess());
+  EXPECT_EQ(text.value(), c.toJson().dump(2, ' ', false, Json::error_handler_t::replace));
+  EXPECT_FALSE(readJson(text.value()).isFailure());
+}
+
 // The writer's worst case: results at the most a message keeps, nested 100 levels, arguments
 // nested past the reader's depth, and more of them than one file holds. What is written reads
 // back; the oldest results are left out so that it fits, the newest stay whole.

@@ -113,10 +113,55 @@ namespace {
 
 const char* const kLeftOutMarker = "[left out: the conversation had grown past what one file keeps]";
 
+// A text that needs no escaping is written as it is; the rest goes through the library's
+// encoder (which also mends bad UTF-8), so a file of long plain texts is written at copy speed.
+void writeText(const std::string& text, std::string& out) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+// The library's two-space layout, byte for byte. The document is flattened to the reader's
+// depth first, so the recursion is bounded.
+void writeIndented(const Json& value, std::string& out, std::size_t indent) {
+  if (value.is_structured() && !value.empty()) {
+    const bool object = value.is_object();
+    out += object ? "{\n" : "[\n";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) out += ",\n";
+      first = false;
+      out.append(indent + 2, ' ');
+      if (object) {
+        writeText(it.key(), out);
+        out += ": ";
+      }
+      writeIndented(*it, out, indent + 2);
+    }
+    out += '\n';
+    out.append(indent, ' ');
+    out += object ? '}' : ']';
+  } else if (value.is_string()) {
+    writeText(value.get_ref<const std::string&>(), out);
+  } else {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
 std::string fileText(const AgentConversation& conversation) {
   Json document = conversation.toJson();
   flattenPastDepth(document, kMaxStoredDepth);
-  return document.dump(2, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  writeIndented(document, out, 0);
+  return out;
 }
 
 }  // namespace

@@ -965,6 +965,8 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
         });
       });
       always->setEnabled(open);
+      // The outlined button draws no disabled state of its own.
+      if (!open) always->setTextColor(ui::withOpacity(theme.colorScheme.onSurface, 0.38));
       callColumn->addWidget(always);
     } else {
       callColumn->addWidget(messageLabel(QStringLiteral("Provide instructions to AI (optional):"), theme.labelMedium,
