@@ -114,6 +114,19 @@ struct SignedInChat {
   }
 };
 
+// Asks in the chat and waits for the answer and for its conversation in the history; its id
+// (empty when either never came).
+QString askAndKeep(SignedInChat& t, const QString& question, const QString& answer) {
+  if (!ask(t.app, t.chat, question)) return {};
+  if (!t.app.waitFor([&] { return assistantText(t.app, t.chat) == answer; })) return {};
+  QString id;
+  const bool kept = t.app.waitFor([&] {
+    id = newestId(t.app);
+    return !id.isEmpty() && storedConversation(t.app, id)["messages"].size() == 2;
+  });
+  return kept ? id : QString();
+}
+
 TEST_P(AssistantHistoryJourney, ClearAllConversationsEmptiesTheChatAndTheHistoryStillOpensThem) {
   SignedInChat t(GetParam());
   JourneyDriver& app = t.app;
@@ -121,13 +134,8 @@ TEST_P(AssistantHistoryJourney, ClearAllConversationsEmptiesTheChatAndTheHistory
   assistant.queueTurn(FakeAssistantBackend::answer({"Ten ", "kilometres."}));
   ASSERT_TRUE(t.start());
   assistant::AgentChatApp* chat = t.chat;
-  ASSERT_TRUE(ask(app, chat, "How far did I run?"));
-  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }));
-  QString id;
-  ASSERT_TRUE(app.waitFor([&] {
-    id = newestId(app);
-    return !id.isEmpty() && storedConversation(app, id)["messages"].size() == 2;
-  }));
+  const QString id = askAndKeep(t, "How far did I run?", "Ten kilometres.");
+  ASSERT_FALSE(id.isEmpty());
 
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatOptions", chat)); },
                              {[&](QWidget* menu) { ASSERT_TRUE(app.click("Clear All Conversations", menu)); },
@@ -154,13 +162,8 @@ TEST_P(AssistantHistoryJourney, AConversationGoesOnAfterARestart) {
   assistant.queueTurn(FakeAssistantBackend::answer({"Eight ", "last week."}));
   ASSERT_TRUE(t.start());
   assistant::AgentChatApp* chat = t.chat;
-  ASSERT_TRUE(ask(app, chat, "How far did I run?"));
-  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Ten kilometres."; }));
-  QString id;
-  ASSERT_TRUE(app.waitFor([&] {
-    id = newestId(app);
-    return !id.isEmpty() && storedConversation(app, id)["messages"].size() == 2;
-  }));
+  const QString id = askAndKeep(t, "How far did I run?", "Ten kilometres.");
+  ASSERT_FALSE(id.isEmpty());
 
   ASSERT_TRUE(app.restart());
   chat = openSignedInChat(app);
