@@ -7,10 +7,12 @@
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant/model/stored_values.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "http/http_timers.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_http_server.h"
+#include "utils/json_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,10 +78,33 @@ int main(int argc, char** argv) {
   // A conversation of 200 messages, 40 of them holding 50 KB tool results.
   const AgentConversation conversation = longConversation();
   bool saved = false;
+  double askMs = 0;
   const double saveMs = millis([&] {
-    history->saveConversation(conversation, [&](const QString&) { saved = true; });
+    // The window's share: the save is asked (a copy), the worker encodes and writes.
+    askMs = millis([&] { history->saveConversation(conversation, [&](const QString&) { saved = true; }); });
     waitFor([&] { return saved; });
   });
+  // Where the save's and the load's time goes (on this thread, for the breakdown only).
+  // Medians of five, on this thread, for the breakdown only.
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::string fileText;
+  std::vector<double> encodes, parses, decodes;
+  for (int i = 0; i < 5; ++i) {
+    encodes.push_back(millis([&] { fileText = encodeConversationFile(conversation).value(); }));
+    double parseMs = 0;
+    decodes.push_back(millis([&] {
+      Json parsed;
+      parseMs = millis([&] { parsed = readJson(fileText).value(); });
+      (void)AgentConversation::fromJson(parsed);
+    }));
+    parses.push_back(parseMs);
+  }
+  const double encodeMs = median(encodes);
+  const double decodeMs = median(decodes);
+  const double parseMs = median(parses);
   std::optional<AgentConversation> loaded;
   const double loadMs = millis([&] {
     bool answered = false;
@@ -185,15 +211,23 @@ int main(int argc, char** argv) {
   store.clear(QStringLiteral("bench"));
   history->waitForIdle();
 
+  const auto line = [](const char* what, double value, double target) {
+    std::printf("  %-28s %9.2f ms (target %g)%s\n", what, value, target, value > target ? "  OVER" : "");
+  };
   std::printf("assistant engine (200 messages, 40 with 50 KB tool results)\n");
-  std::printf("  saved:                 %8.2f ms (target 30)\n", saveMs);
-  std::printf("  loaded and marked:     %8.2f ms (target 40)\n", loadMs);
-  std::printf("  transcript built:      %8.2f ms (target 20), encoded %.2f ms (%zu bytes)\n", transcriptMs, encodedMs,
-              transcriptBytes);
-  std::printf("  index of %zu rebuilt: %8.2f ms (target 1000)\n", listed, rebuildMs);
-  std::printf("  5,000 deltas applied:  %8.2f ms (target 150, %lld characters)\n", streamMs, static_cast<long long>(streamedChars));
-  std::printf("  longest UI stall:      %8.2f ms (target 16)\n", static_cast<double>(longestStall) / 1e6);
-  std::printf("  send to first delta:   %8.2f ms median, %.2f ms worst of %zu (target 20)\n", firstDelta[firstDelta.size() / 2],
-              firstDelta.back(), firstDelta.size());
+  line("saved:", saveMs, 30);
+  line("save on the window's thread:", askMs, 5);
+  std::printf("  %-28s %9.2f ms (%zu bytes)\n", "  of it encoding:", encodeMs, fileText.size());
+  line("loaded and marked:", loadMs, 40);
+  std::printf("  %-28s %9.2f ms (parsing %.2f ms)\n", "  of it decoding:", decodeMs, parseMs);
+  line("transcript built:", transcriptMs, 20);
+  std::printf("  %-28s %9.2f ms (%zu bytes)\n", "transcript encoded:", encodedMs, transcriptBytes);
+  const std::string rebuilt = "index of " + std::to_string(listed) + " rebuilt:";
+  line(rebuilt.c_str(), rebuildMs, 1000);
+  const std::string applied = "5,000 deltas (" + std::to_string(streamedChars) + " chars):";
+  line(applied.c_str(), streamMs, 150);
+  line("longest UI stall:", static_cast<double>(longestStall) / 1e6, 16);
+  line("send to first delta, median:", firstDelta[firstDelta.size() / 2], 20);
+  line("send to first delta, worst:", firstDelta.back(), 20);
   return 0;
 }

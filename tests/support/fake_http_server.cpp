@@ -80,6 +80,18 @@ bool FakeHttpServer::authorized(const FakeHttpRequest& request) const {
   return header == QByteArray("Bearer ") + kFakeAccessToken;
 }
 
+bool FakeHttpServer::resetOpen() {
+  if (open_.empty()) return false;
+  QTcpSocket* socket = open_.front();
+  open_.erase(open_.begin());
+  socket->flush();
+  // No lingering: the close sends a reset instead of an orderly end.
+  linger off{1, 0};
+  ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+  socket->abort();
+  return true;
+}
+
 std::vector<FakeHttpRequest> FakeHttpServer::requestsTo(const QString& path) const {
   std::vector<FakeHttpRequest> out;
   for (const auto& r : requests_) {

@@ -94,6 +94,8 @@ class FakeHttpServer : public QObject {
   bool sendMore(const QByteArray& bytes);
   // Closes the oldest of them (the end of an answer that lasts until close).
   bool closeOpen();
+  // Resets the oldest of them (a connection that breaks: the peer gets a reset, not an end).
+  bool resetOpen();
 
   const std::vector<FakeHttpRequest>& requests() const { return requests_; }
   std::vector<FakeHttpRequest> requestsTo(const QString& path) const;

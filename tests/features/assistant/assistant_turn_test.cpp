@@ -316,7 +316,7 @@ TEST(AssistantTurn, ASendDuringATurnWaitsForItsEnd) {
   chat->send("second", {}, {});
   test::processPendingEvents();
   EXPECT_EQ(e.fake.streamRequests().size(), 1u);
-  e.server.closeOpen();
+  e.server.sendMore(FakeAssistantBackend::done());
   ASSERT_TRUE(pumpUntil([&] { return e.fake.streamRequests().size() == 2 && Engine::idle(chat); }));
   const auto& messages = chat->conversation()->messages;
   ASSERT_EQ(messages.size(), 4u);

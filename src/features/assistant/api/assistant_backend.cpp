@@ -507,8 +507,9 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
       for (const auto& event : state->reader.feed(piece)) {
         if (state->done) break;
         if (shared->onEvent) shared->onEvent(event);
-        if (event.type == SSEEventType::done) {
-          // Reading stops at done; what follows is not ours to read.
+        // Reading stops at done, and at bytes that cannot be read (their error went out): what
+        // follows is not ours to read.
+        if (event.type == SSEEventType::done || state->reader.failed()) {
           state->done = true;
           state->backlog.clear();
           QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection);
@@ -587,9 +588,31 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
                                                 {"responseBody", text.isEmpty() ? std::string("No body available") : text.toStdString()},
                                                 {"requestUrl", url.toString().toStdString()}}));
     } else {
+      // A body that ends inside an event was cut (a reset connection reads as an end here), and
+      // one that ends without done never finished its answer: both fail the turn, said as what
+      // they are rather than as a bad event.
+      const bool cutMidLine = state->reader.inMidLine();
+      bool sawDone = false;
+      bool lost = false;
       for (const auto& event : state->reader.finish()) {
+        if (cutMidLine && event.type == SSEEventType::error && event.rawSseEventData.value("type", "") == "parse_error") {
+          lost = true;
+          break;
+        }
         emitEvent(event);
-        if (event.type == SSEEventType::done) break;
+        if (event.type == SSEEventType::done) {
+          sawDone = true;
+          break;
+        }
+      }
+      if (lost) {
+        getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the connection ended in the middle of an event"));
+        emitEvent(SSEEvent::failure(QStringLiteral("The connection was lost before the answer was complete"),
+                                    Json{{"type", "transport_error"}, {"stage", "connection_lost"}, {"requestUrl", bs(url.toString())}}));
+      } else if (!sawDone) {
+        getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the stream ended without done"));
+        emitEvent(SSEEvent::failure(QStringLiteral("The connection closed before the answer was complete"),
+                                    Json{{"type", "transport_error"}, {"stage", "closed_before_done"}, {"requestUrl", bs(url.toString())}}));
       }
     }
     if (shared->onEnd) shared->onEnd();

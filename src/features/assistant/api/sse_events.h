@@ -70,6 +70,8 @@ class SseLineReader {
   // The last line when the body ends without a line break.
   std::vector<SSEEvent> finish();
   bool failed() const { return failed_; }
+  // Bytes of a line whose end has not come (a body cut there ends in the middle of an event).
+  bool inMidLine() const { return !failed_ && !pending_.isEmpty(); }
 
  private:
   void takeLine(const QByteArray& line, std::vector<SSEEvent>& out);

@@ -3,6 +3,7 @@
 #include "features/assistant/api/assistant_backend.h"
 #include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/model/stored_values.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -16,6 +17,30 @@ namespace {
 std::string ps(const QString& t) { return t.toStdString(); }
 
 const QString kCancelled = QStringLiteral("Streaming request cancelled by user");
+
+// A turn that ends without its answer (failed or stopped) leaves nothing running in its
+// message: no caret, no running plan step, no tool shown at work, no call waiting for a choice.
+void endRunningParts(AgentMessage& m) {
+  m.isStreaming = false;
+  m.streamingContent.reset();
+  m.currentToolName.reset();
+  m.currentToolIndex.reset();
+  m.totalTools.reset();
+  m.progressPercentage.reset();
+  m.currentToolMessage.reset();
+  for (auto& step : m.planSteps) {
+    if (step.status == PlanStepStatus::inProgress) step.status = PlanStepStatus::pending;
+  }
+  for (auto& call : m.pendingToolCalls) {
+    if (call.status == ToolCallApprovalStatus::pending) call.status = ToolCallApprovalStatus::rejected;
+  }
+}
+
+bool isRunning(AgentMessageStatus status) {
+  return status == AgentMessageStatus::sending || status == AgentMessageStatus::processing ||
+         status == AgentMessageStatus::streaming || status == AgentMessageStatus::toolProgress ||
+         status == AgentMessageStatus::pendingApproval;
+}
 
 }  // namespace
 
@@ -357,12 +382,10 @@ void AgentMessageProcessor::handleEvent(const SSEEvent& event) {
       if (text.isEmpty()) text = QStringLiteral("Unknown streaming error");
       getLogger().error(QStringLiteral("Streaming error from backend"), text);
       updateTurnMessage([&](AgentMessage& m) {
+        endRunningParts(m);
         m.content = QStringLiteral("❌ Error: ") + text;
         m.streamingContent = m.content;
         m.status = AgentMessageStatus::failed;
-        m.isStreaming = false;
-        m.currentToolName.reset();
-        m.currentToolMessage.reset();
       });
       break;
     }
@@ -479,7 +502,7 @@ void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const 
   AgentToolResult recorded;
   recorded.toolName = name;
   recorded.success = result.success();
-  recorded.result = result.result;
+  recorded.result = boundedToolValue(result.result);
   recorded.error = result.error;
   recorded.metadata = result.metadata;
   recorded.timestamp = DateTime::now();
@@ -487,7 +510,8 @@ void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const 
                                    : QStringLiteral("Executed ") + name + (approved ? QStringLiteral(" (approved by user)") : QString());
   recorded.arguments = arguments;
   recorded.toolCallId = callId;
-  turn_->results.push_back(recorded);
+  // The message keeps what its file can hold; the backend still gets the whole result below.
+  turn_->results.push_back(boundedToolResult(std::move(recorded)));
   const auto results = turn_->results;
   updateTurnMessage([&](AgentMessage& m) { m.toolResults = results; });
   if (result.error) getLogger().warning(QStringLiteral("Tool execution failed: ") + name + QStringLiteral(" - ") + *result.error);
@@ -547,6 +571,12 @@ void AgentMessageProcessor::retryAfterHydration() {
 
 void AgentMessageProcessor::failTurn(const QString& error) {
   getLogger().error(QStringLiteral("Error in streaming message processing"), error);
+  // The answer keeps what it showed, ended: the error message below says why.
+  updateTurnMessage([](AgentMessage& m) {
+    if (!isRunning(m.status)) return;
+    endRunningParts(m);
+    m.status = AgentMessageStatus::failed;
+  });
   notifier_->addMessage(AgentMessage::error(QStringLiteral("Failed to process streaming message: ") + error,
                                             Json{{"originalMessage", ps(turn_ ? turn_->request.displayText : QString())}}));
   notifier_->setError(QStringLiteral("Failed to send streaming message: ") + error);
@@ -595,16 +625,7 @@ void AgentMessageProcessor::cancelCurrentStreamingRequest() {
     AgentMessage copy = *m;
     copy.content = copy.content.isEmpty() ? kCancelled : copy.content + QStringLiteral("\n\n⚠️ ") + kCancelled;
     copy.status = AgentMessageStatus::cancelled;
-    copy.isStreaming = false;
-    copy.streamingContent.reset();
-    copy.currentToolName.reset();
-    copy.currentToolIndex.reset();
-    copy.totalTools.reset();
-    copy.progressPercentage.reset();
-    copy.currentToolMessage.reset();
-    for (auto& step : copy.planSteps) {
-      if (step.status == PlanStepStatus::inProgress) step.status = PlanStepStatus::pending;
-    }
+    endRunningParts(copy);
     notifier_->updateMessage(copy.id, copy);
   }
   if (approvals_) approvals_->clearAllPending();

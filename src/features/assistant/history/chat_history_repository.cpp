@@ -1,5 +1,7 @@
 #include "features/assistant/history/chat_history_repository.h"
 
+#include "features/assistant/model/stored_values.h"
+
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -9,9 +11,18 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThreadPool>
 
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace vadavuv::assistant {
 namespace {
@@ -25,6 +36,8 @@ void sortNewestFirst(std::vector<ConversationMetadata>& list) {
 }
 
 QString writeWhole(const QString& path, const QByteArray& bytes) {
+  // A link or a pipe put in the file's place is replaced, never written through.
+  if (const QFileInfo info(path); info.isSymLink() || (info.exists() && !info.isFile())) QFile::remove(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   if (file.write(bytes) != bytes.size()) {
@@ -35,19 +48,69 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
   return {};
 }
 
-// Reads one conversation file; the error names the file when it cannot be read.
-Result<AgentConversation, QString> readConversationFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Failure{QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString()};
-  const QByteArray bytes = file.readAll();
-  auto json = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (json.isFailure()) {
-    return Failure{QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromStdString(json.error().message)};
+// Reads a file of the history folder: only a regular file (never a link, a pipe or a device,
+// which could hold the worker for ever or read outside the folder), refused by its size before
+// any byte is read, and read to that bound at most. Nothing when there is no such file.
+Result<std::optional<QByteArray>, QString> readHistoryFile(const QString& path, std::size_t maxBytes) {
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Success{std::optional<QByteArray>()};
+    if (errno == ELOOP) return Failure{QStringLiteral("it is a link, not a file")};
+    return Failure{QString::fromLocal8Bit(std::strerror(errno))};
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Failure{QString::fromLocal8Bit(std::strerror(errno))};
+  if (!S_ISREG(st.st_mode)) return Failure{QStringLiteral("it is not a regular file")};
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    return Failure{QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))};
+  }
+  QByteArray bytes;
+  bytes.resize(static_cast<qsizetype>(st.st_size));
+  qsizetype filled = 0;
+  // A file that grows while it is read is still cut at the bound (one byte over tells it grew).
+  while (true) {
+    if (filled == bytes.size()) {
+      if (static_cast<std::size_t>(bytes.size()) > maxBytes) return Failure{QStringLiteral("it grew past %1 MB while read").arg(maxBytes / (1024 * 1024))};
+      bytes.resize(std::min<qsizetype>(bytes.size() + 64 * 1024, static_cast<qsizetype>(maxBytes) + 1));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure{QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (n == 0) break;
+    filled += n;
+  }
+  bytes.truncate(filled);
+  if (static_cast<std::size_t>(bytes.size()) > maxBytes) return Failure{QStringLiteral("it grew past %1 MB while read").arg(maxBytes / (1024 * 1024))};
+  return Success{std::optional<QByteArray>(std::move(bytes))};
+}
+
+// One conversation file, which must hold the conversation its name says; nothing when there is
+// no such file. The error names the file.
+Result<std::optional<AgentConversation>, QString> readConversationFile(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  auto bytes = readHistoryFile(path, kMaxConversationFileBytes);
+  if (bytes.isFailure()) return Failure{name + QStringLiteral(": ") + bytes.error()};
+  if (!bytes.value()) return Success{std::optional<AgentConversation>()};
+  const QByteArray& raw = *bytes.value();
+  auto json = readJson(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())));
+  if (json.isFailure()) return Failure{name + QStringLiteral(": ") + QString::fromStdString(json.error().message)};
   try {
-    return Success{AgentConversation::fromJson(json.value())};
+    AgentConversation conversation = AgentConversation::fromJson(json.value());
+    const QString expected = QFileInfo(path).completeBaseName();
+    if (conversation.id != expected) {
+      return Failure{name + QStringLiteral(": it holds the conversation \"") + conversation.id.left(40) +
+                     QStringLiteral("\", not ") + expected};
+    }
+    return Success{std::optional<AgentConversation>(std::move(conversation))};
   } catch (const std::exception& e) {
-    return Failure{QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromUtf8(e.what())};
+    return Failure{name + QStringLiteral(": ") + QString::fromUtf8(e.what())};
   }
 }
 
@@ -57,21 +120,38 @@ QByteArray indexBytes(const std::vector<ConversationMetadata>& list) {
   return QByteArray::fromStdString(array.dump(2));
 }
 
+// The index is made from the conversation files and made again whenever it cannot be read, so
+// it is replaced (whole, by a rename) without waiting for the disk as a conversation file does.
+QString writeIndex(const QString& folder, const std::vector<ConversationMetadata>& list) {
+  const QString path = QDir(folder).filePath(QString::fromLatin1(kIndexName));
+  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+  file.setAutoRemove(true);
+  if (!file.open()) return file.errorString();
+  const QByteArray bytes = indexBytes(list);
+  if (file.write(bytes) != bytes.size() || !file.flush()) return file.errorString();
+  if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    return QString::fromLocal8Bit(std::strerror(errno));
+  }
+  file.setAutoRemove(false);
+  return {};
+}
+
+
 std::vector<ConversationMetadata> rebuildIndex(const QString& folder) {
   std::vector<ConversationMetadata> list;
   const QDir dir(folder);
   for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
     if (info.fileName() == QLatin1String(kIndexName)) continue;
     auto read = readConversationFile(info.filePath());
-    if (read.isFailure()) {
+    if (read.isFailure() || !read.value()) {
       // Kept as it is for the user (or a later version) to recover; only left out of the index.
-      getLogger().warning(QStringLiteral("Unreadable conversation file left out of the history index: ") + read.error());
+      if (read.isFailure()) getLogger().warning(QStringLiteral("Unreadable conversation file left out of the history index: ") + read.error());
       continue;
     }
-    list.push_back(ConversationMetadata::fromConversation(read.value()));
+    list.push_back(ConversationMetadata::fromConversation(*read.value()));
   }
   sortNewestFirst(list);
-  if (const QString error = writeWhole(dir.filePath(QString::fromLatin1(kIndexName)), indexBytes(list)); !error.isEmpty()) {
+  if (const QString error = writeIndex(folder, list); !error.isEmpty()) {
     getLogger().warning(QStringLiteral("Could not write the history index: ") + error);
   }
   return list;
@@ -79,10 +159,13 @@ std::vector<ConversationMetadata> rebuildIndex(const QString& folder) {
 
 std::vector<ConversationMetadata> loadIndex(const QString& folder) {
   const QString path = QDir(folder).filePath(QString::fromLatin1(kIndexName));
-  QFile file(path);
-  if (!file.exists()) return {};
-  if (!file.open(QIODevice::ReadOnly)) return rebuildIndex(folder);
-  const QByteArray bytes = file.readAll();
+  auto read = readHistoryFile(path, kMaxConversationFileBytes);
+  if (read.isSuccess() && !read.value()) return {};
+  if (read.isFailure()) {
+    getLogger().warning(QStringLiteral("The history index cannot be read (") + read.error() + QStringLiteral("); it is rebuilt from the conversation files"));
+    return rebuildIndex(folder);
+  }
+  const QByteArray& bytes = *read.value();
   auto json = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (json.isFailure() || !json.value().is_array()) {
     getLogger().warning(QStringLiteral("The history index cannot be read; it is rebuilt from the conversation files"));
@@ -166,8 +249,21 @@ void ChatHistoryRepository::waitForIdle() { worker_->waitForDone(); }
 
 template <class Work>
 void ChatHistoryRepository::enqueue(Work work) {
+  // Work asked after a save keeps its place behind it: that save takes no later copy.
+  lastSave_.reset();
   worker_->start(std::move(work));
 }
+
+// A save not yet begun on the worker: a later save of the same conversation, asked before any
+// other file work, takes its place (a streamed answer is saved as it grows; only the newest copy
+// needs writing).
+struct ChatHistoryRepository::PendingSave {
+  QString id;
+  std::mutex mutex;
+  bool taken = false;
+  std::optional<AgentConversation> conversation;
+  std::vector<std::function<void(const QString&)>> done;
+};
 
 void ChatHistoryRepository::saveConversation(const AgentConversation& conversation, std::function<void(const QString&)> done) {
   QPointer<ChatHistoryRepository> self(this);
@@ -177,27 +273,55 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
     if (done) QMetaObject::invokeMethod(this, [done, error] { done(error); }, Qt::QueuedConnection);
     return;
   }
-  // Encoded here: the worker only writes bytes.
-  QByteArray bytes = QByteArray::fromStdString(conversation.toJson().dump(2));
-  ConversationMetadata meta = ConversationMetadata::fromConversation(conversation);
+  if (lastSave_ && lastSave_->id == conversation.id) {
+    std::lock_guard lock(lastSave_->mutex);
+    if (!lastSave_->taken) {
+      lastSave_->conversation = conversation;
+      if (done) lastSave_->done.push_back(std::move(done));
+      return;
+    }
+  }
+  // The window's thread only copies; the worker encodes and writes.
+  auto pending = std::make_shared<PendingSave>();
+  pending->id = conversation.id;
+  pending->conversation = conversation;
+  if (done) pending->done.push_back(std::move(done));
   const QString folder = folder_;
-  enqueue([self, folder, bytes = std::move(bytes), meta = std::move(meta), done] {
+  enqueue([self, folder, pending] {
+    std::optional<AgentConversation> conversation;
+    std::vector<std::function<void(const QString&)>> dones;
+    {
+      std::lock_guard lock(pending->mutex);
+      pending->taken = true;
+      conversation = std::move(pending->conversation);
+      dones = std::move(pending->done);
+    }
+    const ConversationMetadata meta = ConversationMetadata::fromConversation(*conversation);
     QString error;
-    if (!QDir().mkpath(folder)) {
+    auto encoded = encodeConversationFile(std::move(*conversation));
+    conversation.reset();
+    if (encoded.isFailure()) {
+      error = encoded.error();
+    } else if (!QDir().mkpath(folder)) {
       error = QStringLiteral("Could not create the history folder ") + folder;
     } else {
-      error = writeWhole(QDir(folder).filePath(meta.id + QStringLiteral(".json")), bytes);
+      error = writeWhole(QDir(folder).filePath(meta.id + QStringLiteral(".json")), QByteArray::fromStdString(encoded.value()));
       if (error.isEmpty()) {
         auto list = loadIndex(folder);
         std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == meta.id; });
         list.push_back(meta);
         sortNewestFirst(list);
-        error = writeWhole(QDir(folder).filePath(QString::fromLatin1(kIndexName)), indexBytes(list));
+        error = writeIndex(folder, list);
       }
     }
     if (!error.isEmpty()) getLogger().error(QStringLiteral("Could not save the conversation ") + meta.id, error);
-    if (done && self) QMetaObject::invokeMethod(self.data(), [done, error] { done(error); }, Qt::QueuedConnection);
+    if (!dones.empty() && self) {
+      QMetaObject::invokeMethod(self.data(), [dones, error] {
+        for (const auto& d : dones) d(error);
+      }, Qt::QueuedConnection);
+    }
   });
+  lastSave_ = std::move(pending);
 }
 
 void ChatHistoryRepository::loadConversation(const QString& id,
@@ -212,14 +336,12 @@ void ChatHistoryRepository::loadConversation(const QString& id,
   enqueue([self, path, done] {
     std::optional<AgentConversation> conversation;
     QString error;
-    if (QFileInfo::exists(path)) {
-      auto read = readConversationFile(path);
-      if (read.isSuccess()) {
-        conversation = std::move(read.value());
-      } else {
-        error = read.error();
-        getLogger().warning(QStringLiteral("Unreadable conversation file kept as it is: ") + error);
-      }
+    auto read = readConversationFile(path);
+    if (read.isSuccess()) {
+      conversation = std::move(read.value());
+    } else {
+      error = read.error();
+      getLogger().warning(QStringLiteral("Unreadable conversation file kept as it is: ") + error);
     }
     if (self) QMetaObject::invokeMethod(self.data(), [done, conversation, error] { done(conversation, error); }, Qt::QueuedConnection);
   });
@@ -248,7 +370,7 @@ void ChatHistoryRepository::deleteConversation(const QString& id, std::function<
     if (error.isEmpty() && QDir(folder).exists()) {
       auto list = loadIndex(folder);
       std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == id; });
-      error = writeWhole(QDir(folder).filePath(QString::fromLatin1(kIndexName)), indexBytes(list));
+      error = writeIndex(folder, list);
     }
     if (done && self) QMetaObject::invokeMethod(self.data(), [done, error] { done(error); }, Qt::QueuedConnection);
   });

@@ -32,9 +32,11 @@ struct ConversationMetadata {
 bool isValidConversationId(const QString& id);
 
 // The conversations as JSON files in `folder` ("<id>.json") with the index "_index.json", newest
-// first. All file work runs on one worker thread, in the order asked; files are replaced
-// atomically, so a crash leaves the old file or the new one, never a torn one. Answers come back
-// on the thread that owns the repository.
+// first. All file work (encoding included) runs on one worker thread, in the order asked; files
+// are replaced atomically, so a crash leaves the old file or the new one, never a torn one.
+// Only regular files of the folder are read, each refused past the size one file may have, so a
+// link, a pipe or a huge file never holds the worker. A file is listed and loaded only under the
+// id it holds. Answers come back on the thread that owns the repository.
 class ChatHistoryRepository : public QObject {
   Q_OBJECT
 
@@ -56,11 +58,14 @@ class ChatHistoryRepository : public QObject {
   void waitForIdle();
 
  private:
+  struct PendingSave;
   template <class Work>
   void enqueue(Work work);
 
   QString folder_;
   std::unique_ptr<QThreadPool> worker_;
+  // The last work asked, when it is a save that has not begun.
+  std::shared_ptr<PendingSave> lastSave_;
 };
 
 }  // namespace vadavuv::assistant

@@ -1551,12 +1551,23 @@ void AgentChatApp::send(const QString& text) {
   scheduleRender();
 }
 
-void AgentChatApp::retryMessage(const QString& id) {
+void AgentChatApp::retryMessage(const QString& requested) {
   if (!session_) return;
   const AgentConversation* conversation = session_->conversation();
   if (!conversation) return;
-  const AgentMessage* found = conversation->message(id);
+  const AgentMessage* found = conversation->message(requested);
+  if (!found) return;
+  // A failed answer is retried by sending its question again.
+  if (found->type != AgentMessageType::user && found->status == AgentMessageStatus::failed) {
+    const AgentMessage* question = nullptr;
+    for (const auto& m : conversation->messages) {
+      if (m.id == requested) break;
+      if (m.type == AgentMessageType::user) question = &m;
+    }
+    found = question;
+  }
   if (!found || found->type != AgentMessageType::user) return;
+  const QString id = found->id;
   session_->cancel();
   QPointer<AgentChatApp> self(this);
   // A fresh backend session first: the old one holds the turns being taken back.

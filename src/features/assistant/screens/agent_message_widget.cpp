@@ -1,4 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/model/stored_values.h"
 #include "features/assistant/screens/chat_spinner.h"
 
 #include "features/assistant/screens/agent_attachment_picker.h"
@@ -810,7 +811,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     column->addWidget(progress);
   }
   if (std::any_of(message_.pendingToolCalls.begin(), message_.pendingToolCalls.end(),
-                  [](const PendingToolCall& c) { return c.status == ToolCallApprovalStatus::pending; })) {
+                  [this](const PendingToolCall& c) { return awaitsDecision(c); })) {
     column->addWidget(buildApprovalCard(box));
   }
   if (message_.confirmationRequest && message_.confirmationRequest->is_object()) {
@@ -820,12 +821,20 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   return box;
 }
 
+bool AgentMessageWidget::awaitsDecision(const PendingToolCall& call) const {
+  // A call still in the list when its answer was stopped was never decided: its card stays
+  // for the user to see what was asked, with nothing left to press.
+  return call.status == ToolCallApprovalStatus::pending ||
+         (call.status == ToolCallApprovalStatus::rejected && message_.status == AgentMessageStatus::cancelled);
+}
+
 QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
   const auto& theme = ui::currentTheme();
   std::vector<const PendingToolCall*> pending;
   for (const auto& call : message_.pendingToolCalls) {
-    if (call.status == ToolCallApprovalStatus::pending) pending.push_back(&call);
+    if (awaitsDecision(call)) pending.push_back(&call);
   }
+  const bool open = message_.status != AgentMessageStatus::cancelled;
   auto* card = new MessageCard(theme.colorScheme.surfaceContainer, parent, theme.colorScheme.outlineVariant);
   card->setObjectName(QStringLiteral("agentChatApprovalCard"));
   auto* column = new QVBoxLayout(card);
@@ -843,6 +852,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
       if (!actions || !actions->reject) return;
       for (const auto& id : ids) actions->reject(id, std::nullopt);
     });
+    rejectAll->setEnabled(open);
     header->addWidget(rejectAll);
     auto* approveAll = new ui::VadavuvButton(QStringLiteral("Approve All"), card);
     approveAll->setObjectName(QStringLiteral("agentChatApproveAll"));
@@ -850,15 +860,17 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
       if (!actions || !actions->approve) return;
       for (const auto& id : ids) actions->approve(id);
     });
+    approveAll->setEnabledInput(open);
     header->addWidget(approveAll);
   }
   column->addLayout(header);
   const int n = int(pending.size());
-  column->addWidget(messageLabel(QStringLiteral("The following %1 tool%2 require%3 your approval before execution.")
-                                  .arg(n)
-                                  .arg(n == 1 ? QString() : QStringLiteral("s"))
-                                  .arg(n == 1 ? QStringLiteral("s") : QString()),
-                              theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
+  const QString explanation = open ? QStringLiteral("The following %1 tool%2 require%3 your approval before execution.")
+                                         .arg(n)
+                                         .arg(n == 1 ? QString() : QStringLiteral("s"))
+                                         .arg(n == 1 ? QStringLiteral("s") : QString())
+                                   : QStringLiteral("The answer was stopped before this was decided; nothing ran.");
+  column->addWidget(messageLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
   QPointer<AgentMessageWidget> self(this);
   for (const auto* call : pending) {
     const QString id = call->id;
@@ -919,7 +931,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
         callColumn->addWidget(json);
       }
     }
-    if (!rejectingCalls_[id]) {
+    if (!rejectingCalls_[id] || !open) {
       auto* buttons = new QHBoxLayout;
       auto* reject = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
       reject->setObjectName(QStringLiteral("agentChatReject"));
@@ -940,6 +952,8 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
           if (actions && actions->approve) actions->approve(id);
         });
       });
+      reject->setEnabled(open);
+      approve->setEnabledInput(open);
       buttons->addWidget(reject, 1);
       buttons->addWidget(approve, 1);
       callColumn->addLayout(buttons);
@@ -950,6 +964,9 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
           if (actions && actions->approveAndDontAskAgain) actions->approveAndDontAskAgain(id);
         });
       });
+      always->setEnabled(open);
+      // The outlined button draws no disabled state of its own.
+      if (!open) always->setTextColor(ui::withOpacity(theme.colorScheme.onSurface, 0.38));
       callColumn->addWidget(always);
     } else {
       callColumn->addWidget(messageLabel(QStringLiteral("Provide instructions to AI (optional):"), theme.labelMedium,
@@ -1008,6 +1025,12 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     auto* message = messageLabel(*result.messageToUser, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
     message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(message);
+  }
+  if (isCutToolValue(result.result)) {
+    auto* cut = messageLabel(QStringLiteral("Result cut to its first 512 KB for the chat history"), theme.labelSmall,
+                             QColor(0xFFFB8C00), card);
+    cut->setObjectName(QStringLiteral("agentChatToolResultCut"));
+    texts->addWidget(cut);
   }
   if (result.toolName.toLower().contains(QStringLiteral("query")) && result.metadata) {
     const auto warnings = result.metadata->find("validationWarnings");
@@ -1136,7 +1159,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   layout->addWidget(copy);
   const AgentMessageActions* actions = actions_;
   const QString id = message_.id;
-  if (message_.type == AgentMessageType::user) {
+  if (message_.type == AgentMessageType::user || message_.status == AgentMessageStatus::failed) {
     auto* retry = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 13, true, row);
     retry->setObjectName(QStringLiteral("agentChatRetry"));
     retry->setTooltipText(QStringLiteral("Retry"));

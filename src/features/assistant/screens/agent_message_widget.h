@@ -119,6 +119,7 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildUser(QWidget* parent);
   QWidget* buildAssistant(QWidget* parent);
   QWidget* buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent);
+  bool awaitsDecision(const PendingToolCall& call) const;
   QWidget* buildApprovalCard(QWidget* parent);
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);

@@ -49,7 +49,9 @@ const AgentConversation* AgentChatStateNotifier::find(const QString& id) const {
 
 void AgentChatStateNotifier::cancelPendingSave() {
   if (autoSave_) autoSave_->cancel();
+  if (autoSaveDeadline_) autoSaveDeadline_->cancel();
   autoSave_.reset();
+  autoSaveDeadline_.reset();
   pendingSave_.reset();
 }
 
@@ -168,11 +170,24 @@ void AgentChatStateNotifier::scheduleAutoSave(const QString& conversationId) {
   pendingSave_ = conversationId;
   QPointer<AgentChatStateNotifier> self(this);
   autoSave_ = timers_->start(kAutoSaveDelay, this, [self] {
-    if (!self || !self->pendingSave_) return;
-    const QString id = *self->pendingSave_;
-    self->pendingSave_.reset();
-    if (const auto* c = self->find(id)) self->save(*c);
+    if (self) self->firePendingSave();
   });
+  if (!autoSaveDeadline_) {
+    autoSaveDeadline_ = timers_->start(kAutoSaveMaxWait, this, [self] {
+      if (self) self->firePendingSave();
+    });
+  }
+}
+
+void AgentChatStateNotifier::firePendingSave() {
+  if (autoSave_) autoSave_->cancel();
+  if (autoSaveDeadline_) autoSaveDeadline_->cancel();
+  autoSave_.reset();
+  autoSaveDeadline_.reset();
+  if (!pendingSave_) return;
+  const QString id = *pendingSave_;
+  pendingSave_.reset();
+  if (const auto* c = find(id)) save(*c);
 }
 
 void AgentChatStateNotifier::save(const AgentConversation& conversation) {
@@ -190,14 +205,7 @@ void AgentChatStateNotifier::persistCurrentConversationNow() {
   save(*state_.currentConversation);
 }
 
-void AgentChatStateNotifier::flushPendingSave() {
-  if (autoSave_) autoSave_->cancel();
-  autoSave_.reset();
-  if (!pendingSave_) return;
-  const QString id = *pendingSave_;
-  pendingSave_.reset();
-  if (const auto* c = find(id)) save(*c);
-}
+void AgentChatStateNotifier::flushPendingSave() { firePendingSave(); }
 
 void AgentChatStateNotifier::loadConversationFromHistory(const QString& id, std::function<void(bool)> done) {
   if (!history_ && !provider_) {

@@ -34,12 +34,15 @@ struct AgentChatState {
 QString generateTitleFromMessage(const QString& text);
 
 // The owner of one chat's conversations. Every change to a conversation is saved 500 ms later
-// (one pending save per chat); closing the chat saves a pending one at once.
+// (one pending save per chat); changes that keep coming (a streamed answer) are saved at least
+// every 1.5 s, so a kill loses at most the last moments of what was shown; closing the chat
+// saves a pending one at once.
 class AgentChatStateNotifier : public QObject {
   Q_OBJECT
 
  public:
   static constexpr std::chrono::milliseconds kAutoSaveDelay{500};
+  static constexpr std::chrono::milliseconds kAutoSaveMaxWait{1500};
 
   AgentChatStateNotifier(std::shared_ptr<ChatHistoryRepository> history, std::shared_ptr<http::HttpTimers> timers,
                          QObject* parent = nullptr);
@@ -86,6 +89,7 @@ class AgentChatStateNotifier : public QObject {
 
  private:
   void scheduleAutoSave(const QString& conversationId);
+  void firePendingSave();
   void save(const AgentConversation& conversation);
   void syncList() const;
   void cancelPendingSave();
@@ -97,6 +101,8 @@ class AgentChatStateNotifier : public QObject {
   // The list's entry of the current conversation lags behind it until read.
   mutable bool listStale_ = false;
   std::unique_ptr<http::HttpTimer> autoSave_;
+  // Started by the first change a pending save holds; not moved by later ones.
+  std::unique_ptr<http::HttpTimer> autoSaveDeadline_;
   // The conversation a pending autosave writes, as it is when the timer fires.
   std::optional<QString> pendingSave_;
   bool autoSaveOn_ = true;

@@ -1,0 +1,343 @@
+// What the chat keeps: conversation files the app can always read back (tool results bounded,
+// nesting flattened, the whole file within the reader's size), a history folder whose odd
+// entries (links, pipes, huge files, files holding another conversation) never hold the worker
+// or show under the wrong id, and the answer saved as it streams.
+#include "features/assistant/agent_chat_session.h"
+#include "features/assistant/api/assistant_backend.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant/model/stored_values.h"
+#include "features/assistant/state/agent_chat_state.h"
+#include "support/event_driving.h"
+#include "streaming_chat_fixture.h"
+#include "support/fake_assistant_backend.h"
+#include "support/manual_http_timers.h"
+#include "utils/json_reader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::assistant {
+namespace {
+
+using test::FakeAssistantBackend;
+using test::pumpUntil;
+
+std::optional<AgentConversation> load(ChatHistoryRepository& history, const QString& id, QString* error = nullptr) {
+  bool answered = false;
+  std::optional<AgentConversation> out;
+  history.loadConversation(id, [&](std::optional<AgentConversation> c, const QString& e) {
+    out = std::move(c);
+    if (error) *error = e;
+    answered = true;
+  });
+  EXPECT_TRUE(pumpUntil([&] { return answered; }));
+  return out;
+}
+
+QString save(ChatHistoryRepository& history, const AgentConversation& c) {
+  std::optional<QString> result;
+  history.saveConversation(c, [&](const QString& e) { result = e; });
+  EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
+  return result.value_or("no answer");
+}
+
+std::vector<ConversationMetadata> listing(ChatHistoryRepository& history) {
+  std::optional<std::vector<ConversationMetadata>> out;
+  history.getAllMetadata([&](std::vector<ConversationMetadata> l) { out = std::move(l); });
+  EXPECT_TRUE(pumpUntil([&] { return out.has_value(); }));
+  return out.value_or(std::vector<ConversationMetadata>{});
+}
+
+Json nested(int levels) {
+  Json value = "bottom";
+  for (int i = 0; i < levels; ++i) value = Json{{"level", std::move(value)}};
+  return value;
+}
+
+AgentToolResult toolResult(const QString& callId, Json result) {
+  AgentToolResult r;
+  r.toolName = "sqlite_query";
+  r.success = true;
+  r.result = std::move(result);
+  r.timestamp = DateTime::now();
+  r.arguments = Json{{"sql", "SELECT 1"}};
+  r.toolCallId = callId;
+  return r;
+}
+
+// ---- what is written can be read ----
+
+TEST(StoredValues, ToolValuesAreCutWithAMarkerAndFlattenedPastTheReadersDepth) {
+  // A 30 MB result keeps its start and says it was cut.
+  const Json big{{"rows", std::string(30u * 1024 * 1024, 'x')}};
+  const Json cut = boundedToolValue(big);
+  ASSERT_TRUE(cut.is_string());
+  EXPECT_LE(cut.get<std::string>().size(), kMaxStoredToolValueBytes + std::strlen(kStoredCutMarker));
+  EXPECT_TRUE(cut.get<std::string>().starts_with(R"({"rows":"xxx)"));
+  EXPECT_TRUE(isCutToolValue(cut));
+  // A cut never splits a character.
+  Json umlauts = Json::array();
+  for (int i = 0; i < 200000; ++i) umlauts.push_back("ä");
+  EXPECT_FALSE(readJson(boundedToolValue(umlauts).dump()).isFailure());
+  // Small values stay as they are.
+  EXPECT_EQ(boundedToolValue(Json{{"rows", {1, 2, 3}}}), (Json{{"rows", {1, 2, 3}}}));
+  EXPECT_FALSE(isCutToolValue(Json("just text")));
+  // Nesting past the allowance becomes text at the allowance; the value keeps its shape above.
+  Json deep = boundedToolValue(nested(100));
+  EXPECT_TRUE(jsonDepthWithin(deep, kStoredToolValueDepth));
+  const Json* at = &deep;
+  for (std::size_t i = 1; i < kStoredToolValueDepth; ++i) {
+    ASSERT_TRUE(at->is_object()) << "flattened above the allowance, at level " << i;
+    at = &(*at)["level"];
+  }
+  ASSERT_TRUE(at->is_object());
+  at = &(*at)["level"];
+  ASSERT_TRUE(at->is_string());
+  EXPECT_TRUE(at->get<std::string>().starts_with(R"({"level":{"level":)"));
+}
+
+// The file's text is the library's two-space layout, byte for byte, whatever the texts hold.
+TEST(StoredValues, TheFileTextIsTheTwoSpaceLayoutOfTheConversation) {
+  AgentConversation c = AgentConversation::create(Json{{"page", "metrics"}, {"empty", Json::object()}, {"list", Json::array()}});
+  c.title = "Päivän \"juoksu\" \\ tab\t";
+  c = c.addMessage(AgentMessage::user("Hyvää huomenta 🏃 \u0001 line\nbreak"));
+  AgentMessage answer = AgentMessage::assistant();
+  answer.content = "plain ascii answer";
+  answer.toolResults.push_back(toolResult("c1", Json{{"n", 1.5}, {"i", -3}, {"none", nullptr}, {"yes", true}, {"bad", std::string("\xff\xfe")}}));
+  c = c.addMessage(answer);
+  const auto text = encodeConversationFile(c);
+  ASSERT_TRUE(text.isSuccess());
+  EXPECT_EQ(text.value(), c.toJson().dump(2, ' ', false, Json::error_handler_t::replace));
+  EXPECT_FALSE(readJson(text.value()).isFailure());
+}
+
+// The writer's worst case: results at the most a message keeps, nested 100 levels, arguments
+// nested past the reader's depth, and more of them than one file holds. What is written reads
+// back; the oldest results are left out so that it fits, the newest stay whole.
+TEST(ChatHistory, TheWritersWorstCaseReadsBack) {
+  QTemporaryDir dir;
+  ChatHistoryRepository history(chatsOf(dir));
+  AgentConversation c = AgentConversation::create(std::nullopt);
+  const std::string chunk(kMaxStoredToolValueBytes - 64, 'r');
+  const int messages = int(kMaxConversationFileBytes / kMaxStoredToolValueBytes) + 8;
+  for (int i = 0; i < messages; ++i) {
+    c = c.addMessage(AgentMessage::user(QString("question %1").arg(i)));
+    AgentMessage answer = AgentMessage::assistant();
+    answer.status = AgentMessageStatus::completed;
+    answer.isStreaming = false;
+    answer.content = QString("answer %1").arg(i);
+    AgentToolResult r = toolResult(QString("call-%1").arg(i), boundedToolValue(Json{{"rows", chunk}}));
+    if (i == messages - 1) {
+      r.result = nested(100);
+      r.arguments = Json{{"deep", nested(80)}};
+    }
+    answer.toolResults.push_back(boundedToolResult(r));
+    c = c.addMessage(answer);
+  }
+  EXPECT_GT(c.toJson().dump().size(), kMaxConversationFileBytes) << "the case must be over one file";
+  ASSERT_EQ(save(history, c), "");
+  const QString path = QDir(chatsOf(dir)).filePath(c.id + ".json");
+  EXPECT_LE(std::size_t(QFileInfo(path).size()), kMaxConversationFileBytes);
+
+  QString error;
+  const auto back = load(history, c.id, &error);
+  ASSERT_TRUE(back) << error.toStdString();
+  ASSERT_EQ(back->messages.size(), c.messages.size());
+  EXPECT_EQ(back->messages[1].toolResults[0].result, Json("[left out: the conversation had grown past what one file keeps]"));
+  const AgentToolResult& newest = back->messages.back().toolResults[0];
+  EXPECT_EQ(newest.result, boundedToolValue(nested(100)));
+  EXPECT_EQ(newest.toolCallId, QString("call-%1").arg(messages - 1));
+  EXPECT_EQ(back->messages[back->messages.size() - 3].toolResults[0].result, (Json{{"rows", chunk}}));
+  // And the rebuilt index lists it.
+  QFile::remove(QDir(chatsOf(dir)).filePath("_index.json"));
+  {
+    QFile index(QDir(chatsOf(dir)).filePath("_index.json"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("not json");
+  }
+  const auto list = listing(history);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].id, c.id);
+}
+
+TEST(ChatHistory, TextAloneTooLargeForOneFileIsRefusedAndTheFileBeforeItStays) {
+  QTemporaryDir dir;
+  ChatHistoryRepository history(chatsOf(dir));
+  AgentConversation c = AgentConversation::create(std::nullopt);
+  c = c.addMessage(AgentMessage::user("first"));
+  ASSERT_EQ(save(history, c), "");
+  AgentMessage huge = AgentMessage::assistant();
+  huge.content = QString(int(kMaxConversationFileBytes / 2 + 1024), QChar(0x00E4));  // two bytes each
+  const QString error = save(history, c.addMessage(huge));
+  EXPECT_TRUE(error.contains("too large to keep")) << error.toStdString();
+  const auto back = load(history, c.id);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->messages.size(), 1u);
+}
+
+// ---- a folder with odd entries ----
+
+// A file 300 MB large, a link to a pipe, a pipe itself, a link to a conversation outside the
+// folder and a file that holds another conversation than its name says: none is read past its
+// size, none holds the worker, none is listed or loaded, and saves go on.
+TEST(ChatHistory, OddEntriesOfTheFolderNeverHoldTheWorkerNorShowUnderAnotherId) {
+  QTemporaryDir dir;
+  QTemporaryDir outside;
+  ChatHistoryRepository history(chatsOf(dir));
+  AgentConversation good = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("kept"));
+  ASSERT_EQ(save(history, good), "");
+  const QDir chats(chatsOf(dir));
+  {
+    QFile huge(chats.filePath("111.json"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(300LL * 1024 * 1024));  // sparse: no disk is used
+  }
+  ASSERT_EQ(::mkfifo(QFile::encodeName(chats.filePath("pipe")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(chats.filePath("pipe"), chats.filePath("222.json")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(chats.filePath("333.json")).constData(), 0600), 0);
+  AgentConversation away = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("elsewhere"));
+  away.id = "444";
+  {
+    QFile f(outside.filePath("444.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(away.toJson().dump()));
+  }
+  ASSERT_TRUE(QFile::link(outside.filePath("444.json"), chats.filePath("444.json")));
+  AgentConversation other = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("not mine"));
+  other.id = "666";
+  {
+    QFile f(chats.filePath("555.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(other.toJson().dump()));
+  }
+
+  struct Case {
+    const char* id;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{{"111", "larger than 64 MB"},
+                                         {"222", "link"},
+                                         {"333", "not a regular file"},
+                                         {"444", "link"},
+                                         {"555", "holds the conversation \"666\""}}) {
+    QString error;
+    EXPECT_FALSE(load(history, c.id, &error)) << c.id;
+    EXPECT_TRUE(error.contains(c.says)) << c.id << ": " << error.toStdString();
+  }
+  // The index rebuilt from the folder lists the one true conversation.
+  {
+    QFile index(chats.filePath("_index.json"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[{");
+  }
+  const auto list = listing(history);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].id, good.id);
+  // An index that is itself a pipe is rebuilt too.
+  ASSERT_TRUE(QFile::remove(chats.filePath("_index.json")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(chats.filePath("_index.json")).constData(), 0600), 0);
+  ASSERT_EQ(listing(history).size(), 1u);
+
+  // Saves still run; one saved under a link's name replaces the link, never writes through it.
+  AgentConversation next = good.addMessage(AgentMessage::user("still saved"));
+  ASSERT_EQ(save(history, next), "");
+  EXPECT_EQ(load(history, good.id)->messages.size(), 2u);
+  AgentConversation linked = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("mine now"));
+  linked.id = "444";
+  ASSERT_EQ(save(history, linked), "");
+  EXPECT_FALSE(QFileInfo(chats.filePath("444.json")).isSymLink());
+  EXPECT_EQ(readFile(outside.filePath("444.json"))["messages"][0]["content"], "elsewhere");
+  EXPECT_EQ(load(history, "444")->messages[0].content, "mine now");
+  // The pipes and the huge file are left as they were.
+  EXPECT_EQ(QFileInfo(chats.filePath("111.json")).size(), 300LL * 1024 * 1024);
+  EXPECT_TRUE(QFileInfo(chats.filePath("222.json")).isSymLink());
+}
+
+// ---- saving off the window's thread ----
+
+// A save copies the conversation: what changes after it is asked is not in that file. Saves of
+// one conversation asked before the worker begins them write only the newest copy, once.
+TEST(ChatHistory, ASaveWritesTheCopyItWasGivenAndLaterCopiesTakeItsPlace) {
+  QTemporaryDir dir;
+  ChatHistoryRepository history(chatsOf(dir));
+  AgentConversation c = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("one"));
+  ASSERT_EQ(save(history, c), "");
+  int answers = 0;
+  AgentConversation changing = c;
+  for (const char* text : {"two", "three", "four"}) {
+    changing = changing.addMessage(AgentMessage::user(text));
+    history.saveConversation(changing, [&](const QString& e) {
+      EXPECT_EQ(e, "");
+      ++answers;
+    });
+  }
+  changing = changing.addMessage(AgentMessage::user("never saved"));
+  ASSERT_TRUE(pumpUntil([&] { return answers == 3; }));
+  history.waitForIdle();
+  const Json stored = readFile(QDir(chatsOf(dir)).filePath(c.id + ".json"));
+  ASSERT_EQ(stored["messages"].size(), 4u);
+  EXPECT_EQ(stored["messages"][3]["content"], "four");
+}
+
+// ---- the answer kept as it streams ----
+
+// Deltas every 300 ms never let the half-second wait run out; the answer is still written at
+// least every 1.5 s. A kill then (the file as it is, no save at quit) comes back with the
+// words seen, marked interrupted.
+TEST(ChatHistory, AStreamedAnswerIsSavedAsItGrowsAndAfterAKillComesBackMarked) {
+  StreamingChat e;
+  FakeAssistantBackend::Turn open;
+  open.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}});
+  open.stayOpen = true;
+  e.fake.queueTurn(open);
+  auto chat = e.store->session("kill");
+  chat->startNewConversation(std::nullopt);
+  const QString id = chat->conversation()->id;
+  ASSERT_TRUE(chat->send("Tell me about my week", {}));
+  ASSERT_TRUE(pumpUntil([&] { return e.server.openCount() == 1; }));
+  QString seen;
+  for (int piece = 0; piece < 7; ++piece) {
+    const QString text = QString("piece %1 ").arg(piece);
+    seen += text;
+    e.server.sendMore(FakeAssistantBackend::delta(text));
+    ASSERT_TRUE(pumpUntil([&] { return chat->conversation()->messages.back().content == seen; }));
+    e.timers->advance(std::chrono::milliseconds(300));
+    test::processPendingEvents();
+  }
+  // 2.1 s of deltas: the file holds what was shown at 1.5 s.
+  const Json file = e.stored(id);
+  ASSERT_EQ(file["messages"].size(), 2u);
+  const QString kept = QString::fromStdString(file["messages"][1]["content"].get<std::string>());
+  EXPECT_EQ(kept, "piece 0 piece 1 piece 2 piece 3 piece 4 ");
+  EXPECT_EQ(file["messages"][1]["status"], "streaming");
+
+  // Killed: a new start reads the file as it is.
+  QTemporaryDir copy;
+  ASSERT_TRUE(QFile::copy(QDir(e.chats()).filePath(id + ".json"), copy.filePath(id + ".json")));
+  AgentChatStateNotifier notifier(std::make_shared<ChatHistoryRepository>(copy.path()), e.timers);
+  std::optional<bool> loaded;
+  notifier.loadConversationFromHistory(id, [&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(pumpUntil([&] { return loaded.has_value(); }));
+  ASSERT_TRUE(*loaded);
+  const AgentMessage& answer = notifier.current()->messages.back();
+  EXPECT_EQ(answer.status, AgentMessageStatus::cancelled);
+  EXPECT_TRUE(answer.content.startsWith(kept)) << answer.content.toStdString();
+  EXPECT_TRUE(answer.content.endsWith(kInterruptionNotice)) << answer.content.toStdString();
+  e.server.sendMore(FakeAssistantBackend::done());
+  ASSERT_TRUE(pumpUntil([&] { return !chat->isBusy(); }));
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant
