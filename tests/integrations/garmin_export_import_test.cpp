@@ -112,8 +112,18 @@ TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChanges
   ASSERT_EQ(sessions->refused.size(), 1u);
   EXPECT_EQ(sessions->refused[0].file, QStringLiteral("u_1003.fit"));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id IN ('1001','1002','1004')")), 3);
-  // Each day once, whether its figures came from a daily summary, a monitoring file or both.
-  EXPECT_EQ(first.find(QStringLiteral("dailyWellness")), nullptr);
+  // Each day once, whether its figures came from a daily summary, a monitoring file or both; the
+  // daily summaries have their own line, and every kind asked for has one, in the order asked,
+  // with nothing found of power zones.
+  std::vector<QString> kinds;
+  for (const auto& [kind, counts] : first.kinds) kinds.push_back(kind);
+  EXPECT_EQ(kinds, (std::vector<QString>{"trainingSession", "sleepData", "dailyWellness", "dailyActivity", "heartRateZones",
+                                         "powerZones"}));
+  EXPECT_EQ(first.imported(QStringLiteral("dailyWellness")), 2);
+  EXPECT_TRUE(first.summaryText().contains(QStringLiteral("Daily Wellness: 2 imported, 0 already stored, 0 refused")))
+      << first.summaryText().toStdString();
+  EXPECT_TRUE(first.summaryText().contains(QStringLiteral("Power Zones: 0 imported, 0 already stored, 0 refused")))
+      << first.summaryText().toStdString();
   EXPECT_EQ(first.imported(QStringLiteral("sleepData")), 2);
   EXPECT_EQ(first.imported(QStringLiteral("dailyActivity")), 2);
   EXPECT_EQ(first.imported(QStringLiteral("heartRateZones")), 1);
@@ -139,6 +149,7 @@ TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChanges
   EXPECT_EQ(second.find(QStringLiteral("sleepData"))->alreadyStored, 2);
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->alreadyStored, 2);
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->imported, 0);
+  EXPECT_EQ(second.find(QStringLiteral("dailyWellness"))->alreadyStored, 2);
 }
 
 // A hostile entry refuses the whole export with its name and stores nothing (this used to
