@@ -66,6 +66,7 @@ QString locationName(RestoreLocation location) {
 
 QLabel* dimmed(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(ui::currentTheme().bodySmall.font());
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.onSurfaceVariant);

@@ -158,6 +158,7 @@ void QuerableMetricsDropdown2::buildField() {
   column->setSpacing(4);
   if (options_.showLabelAbove && !options_.label.isEmpty()) {
     labelAbove_ = new QLabel(options_.label, this);
+    labelAbove_->setTextFormat(Qt::PlainText);
     labelAbove_->setFont(currentTheme().labelMedium.font());
     column->addWidget(labelAbove_);
   }

@@ -28,6 +28,7 @@ QHBoxLayout* rowLayout(QWidget* row, const VadavuvMenuItem& item, int left, int 
   icon->setFont(lucideFont(iconSize));
   h->addWidget(coloured(icon, item.iconColor.value_or(defaultIcon)));
   auto* label = new QLabel(item.label, row);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(QStringLiteral("sheetRowLabel"));
   h->addWidget(applyTextColor && item.textColor ? coloured(label, *item.textColor) : label, 1);
   if (item.trailing) {

@@ -25,7 +25,11 @@ namespace {
 
 constexpr int kTwoColumnWidth = 980;
 
-QLabel* rowLabel(const QString& text) { return new QLabel(text); }
+QLabel* rowLabel(const QString& text) {
+  auto* l = new QLabel(text);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
 
 QString capitalised(const QString& name) { return name.left(1).toUpper() + name.mid(1); }
 

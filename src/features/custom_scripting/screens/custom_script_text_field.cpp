@@ -86,6 +86,7 @@ QFont monospace() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); 
 
 QLabel* wrapped(const QString& text, QWidget* parent = nullptr) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   return l;
 }
@@ -394,6 +395,7 @@ void CustomScriptTextField::buildUi() {
   outputRow->addWidget(outputBusy_);
   ol->addLayout(outputRow);
   errorsLabel_ = wrapped(QString(), output);
+  errorsLabel_->setTextFormat(Qt::RichText);  // its errors are escaped
   errorsLabel_->setStyleSheet(QStringLiteral("background: #fdecea; color: #b71c1c; padding: 6px;"));
   errorsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ol->addWidget(errorsLabel_);

@@ -41,6 +41,7 @@ QString lastPart(const QString& name) { return name.section(QLatin1Char('.'), -1
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
   f.setPixelSize(14);
   f.setWeight(QFont::DemiBold);

@@ -208,6 +208,7 @@ void VadavuvWidgetWidget::rebuild() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   title_ = new QLabel(column);
+  title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("tileTitle"));
   title_->setAlignment(Qt::AlignCenter);
   title_->setTextFormat(Qt::PlainText);

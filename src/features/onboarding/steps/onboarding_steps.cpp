@@ -70,6 +70,7 @@ ui::VadavuvDenseTextField* labelledField(const QString& label, ui::VadavuvKeyboa
 
 QLabel* faint(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(ui::currentTheme().bodySmall.font());
   QPalette p = label->palette();

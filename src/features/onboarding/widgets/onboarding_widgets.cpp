@@ -122,6 +122,7 @@ QWidget* capabilityRow(const QString& text, QWidget* parent) {
 
 QLabel* headline(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = ui::currentTheme().titleLarge.font();
   if (f.pixelSize() > 0) f.setPixelSize(qRound(f.pixelSize() * 1.3));
   else if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -133,6 +134,7 @@ QLabel* headline(const QString& text, QWidget* parent) {
 
 QLabel* bodyText(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(ui::currentTheme().bodyMedium.font());
   label->setWordWrap(true);
   return label;

@@ -50,6 +50,11 @@ class PlanningJsonFile {
   std::shared_ptr<Shared> shared_;
 };
 
+// The most values (each key's value, each list item) one record of a planning file may hold: a
+// template of the most steps it may hold, with every target and condition, takes under 1.5
+// million. A record past it is refused before it takes more memory.
+inline constexpr std::size_t kPlanningRecordMaxValues = 2'000'000;
+
 // The reason a planning file's text gives no list ("it is not UTF-8 text", "it is nested deeper
 // than 64 levels"), or nothing; `onItem` has had every item of a list.
 std::optional<QString> readPlanningArray(std::string_view text, const std::function<void(const RecordValue&)>& onItem);

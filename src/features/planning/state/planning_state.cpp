@@ -54,6 +54,8 @@ PlanningState::PlanningState(PlanningStateServices services, QObject* parent)
   checkGarminIntegration();
   if (services_.templates) {
     templateSubscription_ = services_.templates->subscribeTemplates([this](const std::vector<TrainingSessionTemplate>& list) {
+      // A list pushed after a write is one the file gives again.
+      templatesProblem_.clear();
       setTemplates(list);
       Q_EMIT changed();
     });
@@ -106,9 +108,13 @@ void PlanningState::loadTemplates() {
   loading_ = true;
   Q_EMIT changed();
   try {
-    if (services_.templates) setTemplates(services_.templates->getTemplates());
+    if (services_.templates) {
+      setTemplates(services_.templates->getTemplates());
+      templatesProblem_ = services_.templates->problem();
+    }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to load templates: ") + errorText(e));
+    templatesProblem_ = errorText(e);
+    getLogger().error(QStringLiteral("Failed to load templates: ") + templatesProblem_);
   }
   loading_ = false;
   Q_EMIT changed();

@@ -95,6 +95,7 @@ CustomMetricList::CustomMetricList(const std::vector<CustomMetric>& metrics, Cal
     h->setContentsMargins(10, 6, 6, 6);
     auto* texts = new QVBoxLayout();
     auto* title = new QLabel(metric.name, row);
+    title->setTextFormat(Qt::PlainText);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -533,7 +534,9 @@ void AddManualInputView::rebuildFields() {
   fieldErrors_.clear();
   for (const CustomMetric& m : controller_->selectedMetrics) {
     const bool number = m.valueType == QLatin1String("number");
-    fieldsLayout_->addWidget(new QLabel(QString(m.name).remove(kCustomPrefix), this));
+    auto* name = new QLabel(QString(m.name).remove(kCustomPrefix), this);
+    name->setTextFormat(Qt::PlainText);
+    fieldsLayout_->addWidget(name);
     auto* field = new QLineEdit(controller_->textFor(m), this);
     field->setPlaceholderText(number ? QStringLiteral("Enter a number") : QStringLiteral("Enter a value"));
     if (number) field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -812,6 +815,7 @@ void showManualInputValuesDialog(QWidget* context, const CustomMetricScreenServi
   auto* column = new QVBoxLayout(holder);
   column->setContentsMargins(0, 0, 0, 0);
   auto* name = new QLabel(metric.name, holder);
+  name->setTextFormat(Qt::PlainText);
   column->addWidget(name);
   column->addWidget(new ManualInputValuesList(services.database, metric, holder));
   ui::VadavuvDialogOptions<bool> options;

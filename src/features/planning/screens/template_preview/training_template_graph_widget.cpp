@@ -228,7 +228,9 @@ void TrainingTemplateGraphWidget::buildLegend() {
     swatch->setStyleSheet(QStringLiteral("background-color: %1;")
                               .arg(getPhaseIntensityClassColor(entry.intensityClass, 0.6).name(QColor::HexArgb)));
     row->addWidget(swatch);
-    row->addWidget(new QLabel(entry.name, item));
+    auto* name = new QLabel(entry.name, item);
+    name->setTextFormat(Qt::PlainText);
+    row->addWidget(name);
     flow->addWidget(item);
   }
 }

@@ -110,6 +110,7 @@ class TreeLineStrip : public QWidget {
 
 QLabel* caption(const QString& text, QWidget* parent, bool title = false) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
   if (title) {
     f.setPixelSize(14);

@@ -102,6 +102,7 @@ QLabel* metricsRow(const QString& label, QWidget* parent, QVBoxLayout* column) {
   row->setSpacing(8);
   row->addStretch(1);
   auto* title = new QLabel(label, parent);
+  title->setTextFormat(Qt::PlainText);
   title->setFont(theme.titleSmall.font());
   row->addWidget(title);
   auto* value = new QLabel(parent);
