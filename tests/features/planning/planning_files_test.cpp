@@ -226,6 +226,9 @@ TEST_F(PlanningFilesTest, ATemplatePastTheStepsItMayHoldIsRefusedByNameKeptAndNo
     EXPECT_THROW(templates.saveTemplate(TrainingSessionTemplate(QString(), QStringLiteral("New"), WorkoutType::run, QDateTime())),
                  PlanningFileError);
     EXPECT_EQ(fileBytes(templates.filePath()), c.content);
+    // Read without the file: the next case's refusal is told again.
+    QFile::remove(templates.filePath());
+    EXPECT_TRUE(templates.getTemplates().empty());
   }
 }
 

@@ -95,18 +95,20 @@ TEST_F(PlanningSidebarStoreTest, AnUnreadableTemplatesFileIsSaidNotShownAsNoTemp
 // as a script element that hides it.
 TEST_F(PlanningSidebarStoreTest, ATemplateTitleThatLooksLikeMarkupIsShownAsItsCharacters) {
   const QString title = QStringLiteral("<script>alert(1)</script>YYY");
-  templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("tpl"), title, WorkoutType::run, QDateTime::currentDateTime()));
+  templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("markup"), title, WorkoutType::run, QDateTime::currentDateTime()));
   PlanningScreenContext ctx;
   ctx.planning = state.get();
   ctx.database = db_.get();
   TemplateSidebar sidebar(ctx, {});
   sidebar.resize(360, 800);
   sidebar.show();
-  ASSERT_EQ(sidebar.items().size(), 1u);
+  ASSERT_EQ(sidebar.items().size(), 2u);
   QApplication::processEvents();
   QLabel* shown = nullptr;
-  for (auto* label : sidebar.items().front()->findChildren<QLabel*>())
-    if (label->text() == title) shown = label;
+  for (auto* item : sidebar.items()) {
+    for (auto* label : item->findChildren<QLabel*>())
+      if (label->text() == title) shown = label;
+  }
   ASSERT_TRUE(shown) << "no label shows the title";
   EXPECT_TRUE(test::drawsItsTextAsPlainText(*shown));
 }
