@@ -64,14 +64,7 @@ using namespace vadavuv;
 
 namespace {
 
-long statusKb(const char* key) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (line.startsWith(key)) return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').front().toLong();
-  }
-  return 0;
-}
+long statusKb(const char* key) { return processStatusKb(key); }
 
 // Starts a new peak: the kernel sets the peak resident size to the present one, so that what the
 // generation held does not count as the import's.

@@ -4,6 +4,11 @@
 #include <malloc.h>
 #endif
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
 namespace vadavuv {
 
 bool fixAllocatorThresholds() {
@@ -21,6 +26,15 @@ bool fixAllocatorThresholds() {
 #else
   return false;
 #endif
+}
+
+long processStatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  const std::size_t length = std::strlen(key);
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, length, key) == 0) return std::strtol(line.c_str() + length, nullptr, 10);
+  }
+  return 0;
 }
 
 }  // namespace vadavuv

@@ -12,4 +12,7 @@ namespace vadavuv {
 // other threads. Returns whether it set them (glibc only).
 bool fixAllocatorThresholds();
 
+// A figure of /proc/self/status in kB ("VmPeak:", "VmHWM:", "VmRSS:" ...); 0 where there is none.
+long processStatusKb(const char* key);
+
 }  // namespace vadavuv

@@ -13,7 +13,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "export_generator.h"
 #include "features/training/data/save_session.h"
@@ -27,15 +26,6 @@ namespace {
 constexpr const char* kExportVariable = "VADAVUV_ADDRESS_SPACE_EXPORT";
 constexpr rlim_t kAddressSpaceLimit = 6ull * 1024 * 1024 * 1024;
 constexpr int kActivities = 20;
-
-long statusKb(const char* key) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (line.startsWith(key)) return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').front().toLong();
-  }
-  return 0;
-}
 
 // The child's part: imports the export it was given and prints what came of it.
 class GarminExportInChildProcess : public fixtures::TrainingStorageTest {
@@ -61,7 +51,7 @@ TEST_F(GarminExportInChildProcess, DISABLED_ImportsTheGivenExportAndPrintsItsCou
       services, {GarminHistoryFileType::trainingSession}, {}, false, path, options);
   const history::KindReport* sessions = report.find(QStringLiteral("trainingSession"));
   std::printf("imported=%d refused=%zu vmpeak=%ld vmhwm=%ld\n", sessions ? sessions->imported : -1,
-              sessions ? sessions->refused.size() : 0, statusKb("VmPeak:"), statusKb("VmHWM:"));
+              sessions ? sessions->refused.size() : 0, processStatusKb("VmPeak:"), processStatusKb("VmHWM:"));
   if (sessions) {
     for (const history::Refusal& r : sessions->refused)
       std::printf("refused %s: %s\n", qPrintable(r.file), qPrintable(r.reason));

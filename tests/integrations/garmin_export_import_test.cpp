@@ -216,6 +216,24 @@ TEST_F(GarminExportImportTest, FailuresOfDiscoveryAreErrorsAndLeaveNoScratchFold
   }
 }
 
+// A save that runs out of memory refuses its sessions in words, not as "std::bad_alloc".
+TEST_F(GarminExportImportTest, SessionsASaveHadNoMemoryForAreRefusedInWords) {
+  const QString root = writeExportFolder();
+  services.saveSessions = [](const std::vector<training::TrainingSession>&, training::SaveTrainingSessionOptions)
+      -> std::vector<std::exception_ptr> { throw std::bad_alloc(); };
+  const ExportImportReport report = run(root, {GarminHistoryFileType::trainingSession});
+  const history::KindReport* sessions = report.find(QStringLiteral("trainingSession"));
+  ASSERT_NE(sessions, nullptr);
+  EXPECT_EQ(sessions->imported, 0);
+  ASSERT_EQ(sessions->refused.size(), 4u);  // three sessions and the file that is none
+  EXPECT_EQ(report.refusedForMemory(), 3);
+  const QString text = report.summaryText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Import finished: 4 of 4 files. 3 could not be imported: there was not enough "
+                                             "memory.")))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("bad_alloc"))) << text.toStdString();
+}
+
 TEST_F(GarminExportImportTest, CancelStopsBetweenFilesAndSaysHowFarItGot) {
   const QString root = writeExportFolder();
   std::atomic<bool> cancel{false};

@@ -80,6 +80,7 @@ ExpandableMenuSection::ExpandableMenuSection(const VadavuvMenuItem& item, int in
     }
   } else {
     chevron_ = new QLabel(kit::glyph(kit::kGlyphChevronDown), header_);
+    chevron_->setTextFormat(Qt::PlainText);
     chevron_->setFont(kit::iconFont(18));
     h->addWidget(chevron_);
   }

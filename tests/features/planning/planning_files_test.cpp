@@ -3,6 +3,7 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/usecases/planning_use_cases.h"
+#include "utils/process_memory.h"
 #include "utils/refused_documents.h"
 
 #include <QDir>
@@ -160,15 +161,6 @@ TEST_F(PlanningFilesTest, AnUnreadableFileIsNamedWithItsReasonOnceAndKept) {
   }
 }
 
-long residentPeakKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
-  }
-  return 0;
-}
-
 // A template file of `steps` steps of the form given.
 QByteArray templateWithSteps(int steps, const QByteArray& step) {
   QByteArray bytes = R"([{"id":"long","title":"Long one","workoutType":"run","createdDate":1,"structure":[)";
@@ -208,9 +200,9 @@ TEST_F(PlanningFilesTest, ATemplatePastTheStepsItMayHoldIsRefusedByNameKeptAndNo
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     clear.close();
-    const long before = residentPeakKb();
+    const long before = processStatusKb("VmHWM:");
     const auto read = templates.getTemplates();
-    EXPECT_LT(residentPeakKb() - before, 400 * 1024) << "KB held to read it";
+    EXPECT_LT(processStatusKb("VmHWM:") - before, 400 * 1024) << "KB held to read it";
     if (QByteArray(c.reason).isEmpty()) {
       ASSERT_EQ(read.size(), 1u) << templates.problem().toStdString();
       EXPECT_EQ(countStepNodes(read.front().structure), kTemplateMaxSteps);

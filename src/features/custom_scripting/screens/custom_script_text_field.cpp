@@ -268,6 +268,7 @@ void CustomScriptTextField::buildUi() {
   pl->addWidget(typeChoice_);
   connect(typeChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::changeType);
   fixNote_ = new QLabel(QStringLiteral("Fix script name errors to run/save"), props);
+  fixNote_->setTextFormat(Qt::PlainText);
   pl->addWidget(fixNote_);
 
   // Result queryable metrics.
@@ -304,6 +305,7 @@ void CustomScriptTextField::buildUi() {
   checks->addWidget(saveVariable);
   vf->addLayout(checks);
   variableError_ = new QLabel(variablesBox_);
+  variableError_->setTextFormat(Qt::PlainText);
   variableError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   vf->addWidget(variableError_);
   variablesBox_->hide();
@@ -336,6 +338,7 @@ void CustomScriptTextField::buildUi() {
   preRow->addWidget(savePre);
   pl->addLayout(preRow);
   preError_ = new QLabel(props);
+  preError_->setTextFormat(Qt::PlainText);
   preError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   pl->addWidget(preError_);
   preList_ = new QVBoxLayout();
@@ -392,6 +395,7 @@ void CustomScriptTextField::buildUi() {
   auto* outputRow = new QHBoxLayout();
   outputRow->addWidget(new QLabel(QStringLiteral("Output"), output), 1);
   outputBusy_ = new QLabel(QStringLiteral("Running…"), output);
+  outputBusy_->setTextFormat(Qt::PlainText);
   outputRow->addWidget(outputBusy_);
   ol->addLayout(outputRow);
   errorsLabel_ = wrapped(QString(), output);

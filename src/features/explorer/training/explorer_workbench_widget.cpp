@@ -220,6 +220,7 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   tf.setWeight(QFont::DemiBold);
   title->setFont(tf);
   results_ = new QLabel(main);
+  results_->setTextFormat(Qt::PlainText);
   results_->setObjectName(QStringLiteral("explorerResults"));
   QFont rf = results_->font();
   rf.setPixelSize(12);

@@ -96,6 +96,7 @@ class VadavuvWidgetWidget::OverlayHeader : public QWidget {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(QStringLiteral("tileOverlayHeader"));
     label_ = new QLabel(this);
+    label_->setTextFormat(Qt::PlainText);
     QFont font = ui::currentTheme().titleMedium.font();
     font.setPixelSize(14);
     label_->setFont(font);

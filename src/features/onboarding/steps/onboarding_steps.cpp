@@ -204,6 +204,7 @@ SignInStep::SignInStep(OnboardingController& controller, QWidget* parent) : QWid
     connect(field, &ui::OutlinedTextFieldBase::textChanged, this, [this] { setError({}); });
   }
   error_ = new QLabel(form_);
+  error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("signInError"));
   error_->setWordWrap(true);
   QFont ef = error_->font();

@@ -36,6 +36,7 @@ OnboardingProgressIndicator::OnboardingProgressIndicator(int currentStep, int to
   auto* title = new QLabel(QStringLiteral("Setup progress"), this);
   title->setFont(theme.labelMedium.font());
   count_ = new QLabel(QStringLiteral("%1/%2").arg(shown_).arg(totalSteps - 1), this);
+  count_->setTextFormat(Qt::PlainText);
   count_->setObjectName(QStringLiteral("onboardingProgressCount"));
   count_->setFont(theme.labelMedium.font());
   QPalette p = count_->palette();

@@ -200,17 +200,16 @@ class PlanningRecordFile {
       apply(current.records);
       Json array = Json::array();
       for (const auto& r : current.records) array.push_back(r.toMap());
-      QByteArray bytes = file_.writeAtomically(array);
-      // The list as a read of the written file gives it, without reading it back.
+      // The list as a read of the file would give it, without reading it back; a list a read
+      // would refuse (a template past the steps it may hold) is not written.
       Read written;
       try {
         written.records.reserve(array.size());
         for (const auto& item : array) written.records.push_back(Record::fromMap(item));
       } catch (const std::exception& e) {
-        cache_.reset();
-        file_.refuse(QStringLiteral("a record in it is not in the expected form (") + QString::fromUtf8(e.what()) +
-                     QLatin1Char(')'));
+        throw PlanningFileError(file_.fileName().toStdString() + " was not changed: " + e.what());
       }
+      QByteArray bytes = file_.writeAtomically(array);
       cache_ = Cache{std::move(bytes), written};
       pushed = std::move(written.records);
     }

@@ -458,6 +458,7 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   auto* sessionColumn = new QVBoxLayout(sessionPage);
   sessionColumn->setContentsMargins(0, 0, 0, 0);
   noSessions_ = new QLabel(sessionPage);
+  noSessions_->setTextFormat(Qt::PlainText);
   noSessions_->setObjectName(QStringLiteral("manualInputNoSessions"));
   sessionColumn->addWidget(noSessions_);
   sessionList_ = new QListWidget(sessionPage);
@@ -490,6 +491,7 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   fieldsLayout_ = new QVBoxLayout();
   layout->addLayout(fieldsLayout_);
   error_ = new QLabel(this);
+  error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("manualInputError"));
   error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   error_->hide();
@@ -588,6 +590,7 @@ ManualInputValuesList::ManualInputValuesList(std::shared_ptr<db::Database> datab
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   problem_ = new QLabel(this);
+  problem_->setTextFormat(Qt::PlainText);
   problem_->hide();
   outer->addWidget(problem_);
   auto* scroll = new QScrollArea(this);
@@ -659,6 +662,7 @@ CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices servic
   title_->setFont(ui::currentTheme().titleLarge.font());
   title_->setAlignment(Qt::AlignCenter);
   subtitle_ = new QLabel(this);
+  subtitle_->setTextFormat(Qt::PlainText);
   subtitle_->setFont(ui::currentTheme().bodyLarge.withSize(16).withWeight(400).font());
   subtitle_->setAlignment(Qt::AlignCenter);
   titles->addWidget(title_);
@@ -675,6 +679,7 @@ CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices servic
   line->setFrameShape(QFrame::HLine);
   layout->addWidget(line);
   problem_ = new QLabel(this);
+  problem_->setTextFormat(Qt::PlainText);
   problem_->setObjectName(QStringLiteral("customMetricsProblem"));
   problem_->setWordWrap(true);
   problem_->hide();

@@ -412,6 +412,7 @@ void ComplexTemplateEditor::buildProperties() {
   boxColumn->setContentsMargins(8, 8, 8, 8);
   boxColumn->addWidget(fieldCaption(QStringLiteral("FIT Export Path"), box));
   exportPath_ = new QLabel(box);
+  exportPath_->setTextFormat(Qt::PlainText);
   exportPath_->setObjectName(QStringLiteral("templateExportPathText"));
   exportPath_->setWordWrap(true);
   exportPath_->setAttribute(Qt::WA_TransparentForMouseEvents);

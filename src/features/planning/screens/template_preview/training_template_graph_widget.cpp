@@ -66,6 +66,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
   });
   contentColumn->addWidget(chart_);
   hint_ = new QLabel(QStringLiteral("Add intensity targets to improve preview"), chart_);
+  hint_->setTextFormat(Qt::PlainText);
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint_->setAlignment(Qt::AlignCenter);
   chart_->installEventFilter(this);

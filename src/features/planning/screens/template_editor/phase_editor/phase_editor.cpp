@@ -387,6 +387,7 @@ void PhaseEditor::buildDetails() {
     watchFocus(repeatValue_);
     valueRow->addWidget(repeatValue_);
     repeatUnit_ = new QLabel(repeatUnitText(repeatType_), box);
+    repeatUnit_->setTextFormat(Qt::PlainText);
     valueRow->addWidget(repeatUnit_);
     valueRow->addStretch(1);
     repeat->addLayout(valueRow);

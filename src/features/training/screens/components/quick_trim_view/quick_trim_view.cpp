@@ -186,7 +186,9 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* times = new QHBoxLayout;
   startLabel_ = new QLabel(this);
+  startLabel_->setTextFormat(Qt::PlainText);
   endLabel_ = new QLabel(this);
+  endLabel_->setTextFormat(Qt::PlainText);
   for (QLabel* l : {startLabel_, endLabel_}) l->setFont(theme.bodySmall.font());
   times->addWidget(startLabel_);
   times->addStretch(1);
