@@ -40,15 +40,21 @@ class PlanningSidebarStoreTest : public fixtures::TrainingStorageTest {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     fixtures::TrainingStorageTest::TearDown();
   }
+  // What the page hands the sidebar: the given planning state (the fixture's by default) and the
+  // database.
+  PlanningScreenContext contextOf(PlanningState* planning = nullptr) {
+    PlanningScreenContext ctx;
+    ctx.planning = planning ? planning : state.get();
+    ctx.database = db_.get();
+    return ctx;
+  }
   QTemporaryDir folder;
   std::shared_ptr<FileTrainingSessionTemplateRepository> templates;
   std::unique_ptr<PlanningState> state;
 };
 
 TEST_F(PlanningSidebarStoreTest, ATagIsAddedOnceWhateverItsCaseAndTheTemplateFileNamesIt) {
-  PlanningScreenContext ctx;
-  ctx.planning = state.get();
-  ctx.database = db_.get();
+  const PlanningScreenContext ctx = contextOf();
   TemplateSidebar sidebar(ctx, {});
   ASSERT_EQ(sidebar.items().size(), 1u);
   sidebar.items().front()->addTag(QStringLiteral("Threshold"));
@@ -72,9 +78,7 @@ TEST_F(PlanningSidebarStoreTest, AnUnreadableTemplatesFileIsSaidNotShownAsNoTemp
   PlanningStateServices s;
   s.templates = templates;
   PlanningState unreadable(std::move(s));
-  PlanningScreenContext ctx;
-  ctx.planning = &unreadable;
-  ctx.database = db_.get();
+  const PlanningScreenContext ctx = contextOf(&unreadable);
   TemplateSidebar sidebar(ctx, {});
   EXPECT_TRUE(sidebar.items().empty());
   auto* empty = sidebar.findChild<QWidget*>(QStringLiteral("planningEmptyState"));
@@ -96,9 +100,7 @@ TEST_F(PlanningSidebarStoreTest, AnUnreadableTemplatesFileIsSaidNotShownAsNoTemp
 TEST_F(PlanningSidebarStoreTest, ATemplateTitleThatLooksLikeMarkupIsShownAsItsCharacters) {
   const QString title = QStringLiteral("<script>alert(1)</script>YYY");
   templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("markup"), title, WorkoutType::run, QDateTime::currentDateTime()));
-  PlanningScreenContext ctx;
-  ctx.planning = state.get();
-  ctx.database = db_.get();
+  const PlanningScreenContext ctx = contextOf();
   TemplateSidebar sidebar(ctx, {});
   sidebar.resize(360, 800);
   sidebar.show();
@@ -141,9 +143,7 @@ TEST_F(PlanningSidebarStoreTest, CardsAreBuiltInViewKeptAcrossSearchesAndReplace
   for (int i = 1; i < 60; ++i)
     templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("tpl-%1").arg(i), QStringLiteral("Interval %1").arg(i),
                                                     i % 2 ? WorkoutType::bike : WorkoutType::swim, QDateTime::currentDateTime()));
-  PlanningScreenContext ctx;
-  ctx.planning = state.get();
-  ctx.database = db_.get();
+  const PlanningScreenContext ctx = contextOf();
   TemplateSidebar sidebar(ctx, {});
   sidebar.resize(300, 700);
   sidebar.show();
