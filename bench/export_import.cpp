@@ -64,14 +64,7 @@ using namespace vadavuv;
 
 namespace {
 
-long statusKb(const char* key) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (line.startsWith(key)) return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').front().toLong();
-  }
-  return 0;
-}
+long statusKb(const char* key) { return processStatusKb(key); }
 
 // Starts a new peak: the kernel sets the peak resident size to the present one, so that what the
 // generation held does not count as the import's.
@@ -571,6 +564,10 @@ int main(int argc, char** argv) {
     const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
     std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
                 duck, peak - duck);
+    // What an address-space limit (a container, `ulimit -v`) meets: the whole process so far.
+    const double virtualMb = statusKb("VmPeak:") / 1024.0, residentMb = statusKb("VmHWM:") / 1024.0;
+    std::printf("  address space: virtual peak %.0f MB, resident peak %.0f MB, %.0f MB apart (target: 512 or less)%s\n",
+                virtualMb, residentMb, virtualMb - residentMb, virtualMb - residentMb > 512 ? " OVER" : "");
     const auto [kb, at] = watch.peak();
     std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
     const auto [anonKb, anonAt] = watch.anonymousPeak();

@@ -47,12 +47,14 @@ void UpdateDialogs::showProgress() {
   layout->addWidget(bar_);
   layout->addSpacing(16);
   status_ = new QLabel(content);
+  status_->setTextFormat(Qt::PlainText);
   QFont statusFont = status_->font();
   statusFont.setPixelSize(14);
   status_->setFont(statusFont);
   layout->addWidget(status_);
   layout->addSpacing(8);
   percent_ = new QLabel(content);
+  percent_->setTextFormat(Qt::PlainText);
   QFont percentFont = percent_->font();
   percentFont.setPixelSize(16);
   percentFont.setBold(true);

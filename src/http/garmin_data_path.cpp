@@ -24,7 +24,7 @@ QString garminDataPath(const QString& filename) {
   return QStringLiteral("/api/garmin/data/") + QString::fromLatin1(QUrl::toPercentEncoding(filename));
 }
 
-Json fetchGarminDataObject(const BackendClient& backend, const QString& filename) {
+std::optional<Json> fetchGarminDataObject(const BackendClient& backend, const QString& filename) {
   if (!isSafeGarminFileName(filename)) throw std::invalid_argument("refused Garmin file name");
   HttpRequest request = HttpRequest::get(garminDataPath(filename));
   request.headers.push_back({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
@@ -42,6 +42,7 @@ Json fetchGarminDataObject(const BackendClient& backend, const QString& filename
                                     .arg(filename, QString::fromStdString(body.error().message))
                                     .toStdString());
   }
+  if (body.value().is_array() && body.value().empty()) return std::nullopt;
   if (!body.value().is_object()) throw std::invalid_argument("the Garmin file is not a JSON object");
   return std::move(body.value());
 }

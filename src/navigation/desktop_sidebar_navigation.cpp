@@ -54,6 +54,7 @@ void setOpacity(QWidget* widget, qreal opacity) {
 
 QLabel* coloredLabel(const QString& text, const ui::TextStyle& style, const QColor& color) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(style.font());
   QPalette pal = label->palette();
   pal.setColor(QPalette::WindowText, color);

@@ -4,16 +4,37 @@
 #include <malloc.h>
 #endif
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
 namespace vadavuv {
 
 bool fixAllocatorThresholds() {
 #if defined(__GLIBC__)
   constexpr int kMappedFrom = 2 * 1024 * 1024;
+  // Each arena reserves 64 MB of address space; glibc makes up to eight per processor, one for
+  // each thread that allocates while the others are busy (the import's workers, the analytical
+  // store's threads). A few shared arenas keep the address space near what is resident, which an
+  // address-space limit (a container, `ulimit -v`) needs; the threads' own caches take most
+  // small allocations without the arena's lock.
+  constexpr int kArenas = 4;
   // Either setting alone ends glibc's moving of both.
-  return mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, 2 * kMappedFrom) == 1;
+  return mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, 2 * kMappedFrom) == 1 &&
+         mallopt(M_ARENA_MAX, kArenas) == 1;
 #else
   return false;
 #endif
+}
+
+long processStatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  const std::size_t length = std::strlen(key);
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, length, key) == 0) return std::strtol(line.c_str() + length, nullptr, 10);
+  }
+  return 0;
 }
 
 }  // namespace vadavuv

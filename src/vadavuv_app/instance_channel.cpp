@@ -50,7 +50,7 @@ std::optional<InstanceRequest> decodedInstanceRequest(const QByteArray& line) {
     if (link == message.end() || !link->is_string()) return std::nullopt;
     const QString text = QString::fromStdString(link->get<std::string>());
     // Only the application's own scheme, of a sane length.
-    if (!text.startsWith(QLatin1String("vadavuv://")) || text.size() > 4096) return std::nullopt;
+    if (!text.startsWith(QLatin1String("vadavuv://")) || text.size() > kInstanceLinkMaxLength) return std::nullopt;
     request.kind = InstanceRequest::Kind::deepLink;
     request.link = text;
     return request;
@@ -89,6 +89,7 @@ Result<QString, QString> privateChannelFolder(const QString& runtimeDirectory, c
     getLogger().warning(QStringLiteral("The runtime folder does not serve for the channel of later starts"), *problem);
   }
   const QString folder = QDir::cleanPath(fallbackBase + QStringLiteral("/vadavuv-%1").arg(::getuid()));
+  QDir().mkpath(fallbackBase);
   const QByteArray path = QFile::encodeName(folder);
   if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
     return Failure{QStringLiteral("%1 cannot be made (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)))};
@@ -104,11 +105,32 @@ Result<QString, QString> privateChannelFolder(const QString& runtimeDirectory, c
 }
 
 Result<QString, QString> instanceServerName(const QString& applicationDirectory) {
-  auto folder = privateChannelFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+  // Not the shared temporary folder: another user could make the fallback there first.
+  auto folder = privateChannelFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::homePath() + QStringLiteral("/.cache"));
   if (folder.isFailure()) return Failure{folder.error()};
   const QByteArray hash =
       QCryptographicHash::hash(QDir(applicationDirectory).absolutePath().toUtf8(), QCryptographicHash::Sha256).toHex();
   return Success{folder.value() + QStringLiteral("/vadavuv-") + QString::fromLatin1(hash.left(16))};
+}
+
+QString refusedHandOverText(const InstanceRequest& request) {
+  switch (request.kind) {
+    case InstanceRequest::Kind::openWindow:
+      return QStringLiteral("The Vadavuv running for this folder refused to open another window: it opens at most one "
+                            "a second and a few at a time. Close a window or wait a moment, and try again.");
+    case InstanceRequest::Kind::deepLink:
+      if (request.link.startsWith(QLatin1String("vadavuv://")) && request.link.size() > kInstanceLinkMaxLength) {
+        return QStringLiteral("The Vadavuv running for this folder refused the link this start was given: it is too "
+                              "long (%1 characters, at most %2).")
+            .arg(request.link.size())
+            .arg(kInstanceLinkMaxLength);
+      }
+      return QStringLiteral("The Vadavuv running for this folder refused the link this start was given: it is not "
+                            "one of Vadavuv's own links.");
+    case InstanceRequest::Kind::activate:
+      break;
+  }
+  return QStringLiteral("The Vadavuv running for this folder refused this start's request.");
 }
 
 std::optional<uid_t> peerUser(const QLocalSocket& socket) {

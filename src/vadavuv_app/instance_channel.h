@@ -25,8 +25,13 @@ namespace vadavuv::app {
 // mode 0700 and checked (a folder, not a link, this user's, closed to others). A failure says why.
 Result<QString, QString> privateChannelFolder(const QString& runtimeDirectory, const QString& fallbackBase);
 
-// The channel's full name (a socket in the private folder) for the application folder.
+// The channel's full name (a socket in the private folder) for the application folder. Without a
+// runtime folder the private folder is made in the user's own home ("~/.cache"), where nobody
+// else can make it first.
 Result<QString, QString> instanceServerName(const QString& applicationDirectory);
+
+// The longest "vadavuv://" link the first instance takes from a later start.
+inline constexpr int kInstanceLinkMaxLength = 4096;
 
 // What a later start asks of the first instance.
 struct InstanceRequest {
@@ -92,6 +97,9 @@ enum class HandOverOutcome {
   // The listener is a process of another user: nothing was sent.
   untrusted,
 };
+
+// What a later start tells the user when the first instance refused its request.
+QString refusedHandOverText(const InstanceRequest& request);
 
 // A later start's end: sends the request to the instance listening on `serverName` and waits for
 // its answer (blocking, at most `timeoutMs` per step). Only a listener of `trustedUser` is told

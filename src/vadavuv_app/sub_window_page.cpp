@@ -29,6 +29,7 @@ std::optional<QString> text(const Json& object, const char* key) {
 
 QLabel* centredText(const QString& value, QWidget* parent = nullptr) {
   auto* label = new QLabel(value, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   label->setFont(ui::currentTheme().bodyMedium.font());
@@ -152,6 +153,7 @@ void SubWindowContent::setBody(QWidget* body, bool withCloseButton) {
     bar->addWidget(close);
   }
   auto* titleLabel = new QLabel(title(), appBar_);
+  titleLabel->setTextFormat(Qt::PlainText);
   titleLabel->setObjectName(QStringLiteral("subWindowTitle"));
   titleLabel->setFont(ui::currentTheme().titleMedium.font());
   bar->addWidget(titleLabel, 1);

@@ -39,20 +39,6 @@ QString cannotStartText(const QString& reason) {
       .arg(reason);
 }
 
-QString refusedHandOverText(const InstanceRequest& request) {
-  switch (request.kind) {
-    case InstanceRequest::Kind::openWindow:
-      return QStringLiteral("The Vadavuv running for this folder refused to open another window: it opens at most one "
-                            "a second and a few at a time. Close a window or wait a moment, and try again.");
-    case InstanceRequest::Kind::deepLink:
-      return QStringLiteral("The Vadavuv running for this folder refused the link this start was given: it is not "
-                            "one of Vadavuv's own links.");
-    case InstanceRequest::Kind::activate:
-      break;
-  }
-  return QStringLiteral("The Vadavuv running for this folder refused this start's request.");
-}
-
 }  // namespace
 
 int runVadavuvApp(int argc, char** argv) {

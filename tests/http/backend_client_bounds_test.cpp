@@ -114,7 +114,7 @@ TEST_F(BackendClientBoundsTest, AGarminFileNestedTooDeepIsRefusedByNameAndTheNex
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "the Garmin file daily_1.json could not be read: nested deeper than 64 levels");
   }
-  EXPECT_EQ(fetchGarminDataObject(*client, QStringLiteral("daily_2.json")).at("summaryId"), "d2");
+  EXPECT_EQ(fetchGarminDataObject(*client, QStringLiteral("daily_2.json"))->at("summaryId"), "d2");
 }
 
 TEST_F(BackendClientBoundsTest, ABodyCutOffByAClosedConnectionIsAFailedRequestNotAnAnswer) {

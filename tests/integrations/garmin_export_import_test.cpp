@@ -112,8 +112,18 @@ TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChanges
   ASSERT_EQ(sessions->refused.size(), 1u);
   EXPECT_EQ(sessions->refused[0].file, QStringLiteral("u_1003.fit"));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id IN ('1001','1002','1004')")), 3);
-  // Each day once, whether its figures came from a daily summary, a monitoring file or both.
-  EXPECT_EQ(first.find(QStringLiteral("dailyWellness")), nullptr);
+  // Each day once, whether its figures came from a daily summary, a monitoring file or both; the
+  // daily summaries have their own line, and every kind asked for has one, in the order asked,
+  // with nothing found of power zones.
+  std::vector<QString> kinds;
+  for (const auto& [kind, counts] : first.kinds) kinds.push_back(kind);
+  EXPECT_EQ(kinds, (std::vector<QString>{"trainingSession", "sleepData", "dailyWellness", "dailyActivity", "heartRateZones",
+                                         "powerZones"}));
+  EXPECT_EQ(first.imported(QStringLiteral("dailyWellness")), 2);
+  EXPECT_TRUE(first.summaryText().contains(QStringLiteral("Daily Wellness: 2 imported, 0 already stored, 0 refused")))
+      << first.summaryText().toStdString();
+  EXPECT_TRUE(first.summaryText().contains(QStringLiteral("Power Zones: 0 imported, 0 already stored, 0 refused")))
+      << first.summaryText().toStdString();
   EXPECT_EQ(first.imported(QStringLiteral("sleepData")), 2);
   EXPECT_EQ(first.imported(QStringLiteral("dailyActivity")), 2);
   EXPECT_EQ(first.imported(QStringLiteral("heartRateZones")), 1);
@@ -139,6 +149,7 @@ TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChanges
   EXPECT_EQ(second.find(QStringLiteral("sleepData"))->alreadyStored, 2);
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->alreadyStored, 2);
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->imported, 0);
+  EXPECT_EQ(second.find(QStringLiteral("dailyWellness"))->alreadyStored, 2);
 }
 
 // A hostile entry refuses the whole export with its name and stores nothing (this used to
@@ -203,6 +214,24 @@ TEST_F(GarminExportImportTest, FailuresOfDiscoveryAreErrorsAndLeaveNoScratchFold
     }
     EXPECT_TRUE(scratchLeft().isEmpty()) << c.path.toStdString();
   }
+}
+
+// A save that runs out of memory refuses its sessions in words, not as "std::bad_alloc".
+TEST_F(GarminExportImportTest, SessionsASaveHadNoMemoryForAreRefusedInWords) {
+  const QString root = writeExportFolder();
+  services.saveSessions = [](const std::vector<training::TrainingSession>&, training::SaveTrainingSessionOptions)
+      -> std::vector<std::exception_ptr> { throw std::bad_alloc(); };
+  const ExportImportReport report = run(root, {GarminHistoryFileType::trainingSession});
+  const history::KindReport* sessions = report.find(QStringLiteral("trainingSession"));
+  ASSERT_NE(sessions, nullptr);
+  EXPECT_EQ(sessions->imported, 0);
+  ASSERT_EQ(sessions->refused.size(), 4u);  // three sessions and the file that is none
+  EXPECT_EQ(report.refusedForMemory(), 3);
+  const QString text = report.summaryText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Import finished: 4 of 4 files. 3 could not be imported: there was not enough "
+                                             "memory.")))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("bad_alloc"))) << text.toStdString();
 }
 
 TEST_F(GarminExportImportTest, CancelStopsBetweenFilesAndSaysHowFarItGot) {

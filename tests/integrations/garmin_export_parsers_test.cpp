@@ -43,6 +43,9 @@ TEST(GarminExportParsers, DailySummaryDefaultsAndDroppedRecords) {
   EXPECT_EQ((*records)[1]["averageHeartRateInBeatsPerMinute"], 0);
   EXPECT_EQ((*records)[1]["moderateIntensityDurationInSeconds"], 720);
   EXPECT_FALSE(parseGarminUdsJsonData(jsonFile(dir, "only_numbers_UDSFile.json", "[1, 2]")));
+  const auto none = parseGarminUdsJsonData(jsonFile(dir, "empty_UDSFile.json", "[]"));
+  ASSERT_TRUE(none) << "an empty list is no data, not a refusal";
+  EXPECT_TRUE(none->empty());
   EXPECT_THROW(parseGarminUdsJsonData(jsonFile(dir, "broken_UDSFile.json", "{")), std::exception);
 }
 
@@ -66,7 +69,10 @@ TEST(GarminExportParsers, SleepScoresAndTimes) {
   for (const auto& [entry, qualifier] : expected) EXPECT_EQ(night["sleepScores"][entry]["qualifierKey"], qualifier) << entry;
   EXPECT_EQ((*records)[1]["durationInSeconds"], 0);
   EXPECT_FALSE((*records)[1].contains("sleepScores"));  // no overall score
-  EXPECT_FALSE(parseGarminSleepData(jsonFile(dir, "empty_sleepData.json", "[]")));
+  // An empty list is no data, not a refusal.
+  const auto none = parseGarminSleepData(jsonFile(dir, "empty_sleepData.json", "[]"));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
 }
 
 TEST(GarminExportParsers, PowerZonesTakeTheCyclingFtpAndTheLastListOfASport) {

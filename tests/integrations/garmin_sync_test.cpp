@@ -335,7 +335,8 @@ TEST_F(GarminSyncTest, StressAndDailyFilesAreStoredAndKeptABadOneIsToldOnceAReru
 TEST_F(GarminSyncTest, FilesThatCanNeverBeStoredAreToldOnceByNameAndTheStatusReadsSuccess) {
   services.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
   Json data = Json::array();
-  for (const char* name : {"u-1-file.fit", "u-bad-file.fit", "u-stress-x.json", "u-dailies-x.json", "u-sleep-x.json"})
+  for (const char* name : {"u-1-file.fit", "u-bad-file.fit", "u-stress-x.json", "u-dailies-x.json", "u-sleep-x.json",
+                           "u-stress-none.json", "u-dailies-none.json", "u-sleep-none.json"})
     data.push_back({{"filename", name}, {"lastModified", "2024-05-01T10:00:00Z"}});
   data.push_back({{"filename", "u-2-file.fit"}});
   data.push_back(42);
@@ -347,7 +348,10 @@ TEST_F(GarminSyncTest, FilesThatCanNeverBeStoredAreToldOnceByNameAndTheStatusRea
   server.route("/api/garmin/data/u-bad-file.fit", FakeHttpResponse{200, "not a fit file at all", "application/octet-stream"});
   server.route("/api/garmin/data/u-stress-x.json", FakeHttpResponse{200, "[1, 2]"});
   server.route("/api/garmin/data/u-dailies-x.json", FakeHttpResponse{200, "\"text\""});
-  server.route("/api/garmin/data/u-sleep-x.json", FakeHttpResponse{200, "[]"});
+  server.route("/api/garmin/data/u-sleep-x.json", FakeHttpResponse{200, "[3]"});
+  // An empty list holds no data: nothing to store, nothing refused.
+  for (const char* name : {"u-stress-none.json", "u-dailies-none.json", "u-sleep-none.json"})
+    server.route(QStringLiteral("/api/garmin/data/") + name, FakeHttpResponse{200, "[]"});
 
   SyncDispatcherHooks hooks;
   hooks.pause = [](int) {};

@@ -301,7 +301,32 @@ TEST_F(HistoricalImportControllerTest, TheReportListsEveryChosenKindByItsDisplay
   EXPECT_TRUE(garminText.contains(QStringLiteral("Training Session Data: 0 imported")));
   EXPECT_TRUE(garminText.contains(QStringLiteral("Sleep Data: 0 imported")));
   EXPECT_FALSE(garminText.contains(QStringLiteral("Heart Rate Zones"))) << "not chosen";
-  EXPECT_EQ(garminText.count(QStringLiteral("Daily Activity Data")), 1) << "daily summaries go with their days";
+  EXPECT_EQ(garminText.count(QStringLiteral("Daily Activity Data")), 1);
+  EXPECT_TRUE(garminText.contains(QStringLiteral("Daily Wellness: 0 imported"))) << "asked for with the days";
+}
+
+// Files refused for lack of memory are said in words, and the import is not announced as complete.
+TEST_F(HistoricalImportControllerTest, AnImportThatRanOutOfMemoryForSomeFilesSaysSoAndIsNotComplete) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  report = reportOf({{"trainingSession", 16, 0}});
+  report.filesDone = report.filesTotal = 20;
+  for (int i = 0; i < 4; ++i) {
+    report.kind(QStringLiteral("trainingSession"))
+        .refused.push_back({QStringLiteral("u_%1.fit").arg(i), history::exceptionText(std::make_exception_ptr(std::bad_alloc()))});
+  }
+  runImport(c);
+  const QString text = c.state.importReport();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Import finished: 20 of 20 files. 4 could not be imported: there was not "
+                                             "enough memory. Close other programs and import again to add them.")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("u_0.fit: there was not enough memory to read and store it"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("bad_alloc"))) << text.toStdString();
+  EXPECT_EQ(c.state.importStatusText(),
+            QStringLiteral("Imported 16 training sessions. 4 could not be imported: there was not enough memory"));
+  ASSERT_NE(toast(), nullptr);
+  EXPECT_EQ(toast()->title(), QStringLiteral("Import Incomplete"));
+  EXPECT_EQ(toast()->type(), ui::SnackbarType::error);
+  EXPECT_FALSE(status->isSyncing());
 }
 
 // Has data once the import has stored it.

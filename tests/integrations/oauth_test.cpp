@@ -159,7 +159,7 @@ TEST_F(OAuthCoordinatorTest, FlowFailuresLeaveTheirStateTable) {
     std::optional<QString> message;
   };
   const std::vector<Case> cases = {
-      {"missing state", [](OAuthCoordinatorTest& t) { t.deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?code=c")); },
+      {"missing code", [](OAuthCoordinatorTest& t) { t.deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?state=s1")); },
        QStringLiteral("MISSING_PARAMETERS"), QStringLiteral("Missing code or state in callback")},
       {"time-out", [](OAuthCoordinatorTest& t) { t.timers.fireAll(); }, QStringLiteral("TIMEOUT"),
        QStringLiteral("Connection timed out. Please try again or use web fallback.")},
@@ -199,12 +199,17 @@ TEST_F(OAuthCoordinatorTest, AnEmptyProviderAddressAndTheWebFlow) {
 TEST_F(OAuthCoordinatorTest, OnlyACallbackWithTheFlowsStateIsExchanged) {
   server.route("/api/oura/oauth2/callback", FakeHttpResponse{200, "{}"});
   startAndWaitForBrowser();
-  // A link made elsewhere while the flow waits: not exchanged, the flow still waits.
-  deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?code=evil&state=forged"));
-  test::processPendingEvents();
-  EXPECT_FALSE(ended);
-  EXPECT_TRUE(server.requestsTo("/api/oura/oauth2/callback").empty());
-  EXPECT_TRUE(coordinator->isConnecting());
+  // Links made elsewhere while the flow waits, with a state of their own or none: not
+  // exchanged, the flow still waits.
+  for (const char* link : {"vadavuv://oauth/callback/oura?code=evil&state=forged", "vadavuv://oauth/callback/oura?code=evil",
+                           "vadavuv://oauth/callback/oura"}) {
+    SCOPED_TRACE(link);
+    deepLinks->handleLink(QUrl(QString::fromLatin1(link)));
+    test::processPendingEvents();
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(server.requestsTo("/api/oura/oauth2/callback").empty());
+    EXPECT_TRUE(coordinator->isConnecting());
+  }
   deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?code=c1&state=s1"));
   ASSERT_TRUE(runEventsUntil([this] { return ended; }));
   ASSERT_TRUE(result && result->success);

@@ -193,7 +193,9 @@ TEST(PolarExportParsers, NightlyRecoverySummariesSeriesAndTheirFigures) {
   EXPECT_TRUE(parseNightlyRecovery(Json::object()).recoverySamples.empty());
 }
 
-TEST(PolarExportParsers, SleepNightsHypnogramHeartRatePastMidnightAndRefusedNights) {
+// The night's heart rate is taken from the whole night, on purpose: samples after 23:59:59 of the
+// start's day count too (00:30 and 03:00 here), each as the minute from its time.
+TEST(PolarExportParsers, SleepNightsHypnogramHeartRateOfTheWholeNightPastMidnightAndRefusedNights) {
   PolarHeartRateByDay heartRate;
   const auto at = [](int day, int h, int m) { return QDateTime(QDate(2024, 5, day), QTime(h, m)).toMSecsSinceEpoch(); };
   heartRate[QDate(2024, 5, 1)] = {{at(1, 22, 58), 90}, {at(1, 22, 59) + 30000, 0}, {at(1, 23, 30), 55}};
@@ -618,6 +620,12 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   };
   const ExportImportReport first = runSleep();
   EXPECT_EQ(first.imported(QStringLiteral("sleepResult")), 1);
+  // Both kinds asked for have their line first, in the order asked; the score file counts as its
+  // night does.
+  ASSERT_GE(first.kinds.size(), 2u);
+  EXPECT_EQ(first.kinds[0].first, QStringLiteral("sleepResult"));
+  EXPECT_EQ(first.kinds[1].first, QStringLiteral("sleepScore"));
+  EXPECT_EQ(first.imported(QStringLiteral("sleepScore")), 1);
   // Heart rate and recovery taken in for the nights only are not news of their own.
   EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, first, false), QStringLiteral("1 sleep records"));
   const history::KindReport* sleepReport = first.find(QStringLiteral("sleepResult"));
@@ -643,6 +651,7 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(second.find(QStringLiteral("sleepResult"))->alreadyStored, 1);
   EXPECT_EQ(second.imported(QStringLiteral("sleepResult")), 0);
+  EXPECT_EQ(second.find(QStringLiteral("sleepScore"))->alreadyStored, 1);
   EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, second, false), QString());
 }
 
@@ -710,6 +719,30 @@ TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyS
   EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps WHERE date = '2024-05-01'")), 45);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_sleeps")), 2);
   EXPECT_EQ(samples(), storedSamples);
+}
+
+// An archive that holds only other archives, and a folder without an export, hold no Polar data:
+// said, not reported as an import of 0 of 0 files.
+TEST_F(PolarExportImportTest, AnArchiveOfOnlyArchivesAndAFolderWithoutAnExportSayNoPolarDataWasFound) {
+  const QString zip = dir_.filePath(QStringLiteral("nested-only.zip"));
+  testing::writeZip(zip, {{"a.zip", testing::zipBytes({{"polar/activity-2024-05-01-1.json", kActivity}},
+                                                      dir_.filePath(QStringLiteral("tmp.zip")))},
+                          {"more/b.zip", testing::zipBytes({{"polar/247ohr_2024_05.json", kHeartRate}},
+                                                           dir_.filePath(QStringLiteral("tmp.zip")))}});
+  const QString folder = dir_.filePath(QStringLiteral("not-an-export"));
+  testing::writeFile(folder + QStringLiteral("/notes.json"), "[]");
+  for (const QString& path : {zip, folder}) {
+    SCOPED_TRACE(path.toStdString());
+    try {
+      run(path);
+      ADD_FAILURE() << "imported";
+    } catch (const history::ExportImportError& e) {
+      EXPECT_EQ(e.message(),
+                QStringLiteral("No Polar export files found in the selected path. Please check your Polar export data."));
+    }
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_activity_summary")), 0);
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
 }
 
 TEST_F(PolarExportImportTest, APathThatIsNeitherZipNorFolderIsRefusedWithItsType) {

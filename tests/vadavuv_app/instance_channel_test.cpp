@@ -97,6 +97,26 @@ TEST(InstanceChannelPlace, OnlyAFolderOfThisUserClosedToOthersHoldsTheChannel) {
   }
 }
 
+TEST(InstanceChannelPlace, WithoutARuntimeFolderTheChannelIsInTheUsersOwnHomeAndAFolderInTheSharedTemporaryOneIsNotUsed) {
+  QTemporaryDir home, shared;
+  ASSERT_TRUE(home.isValid() && shared.isValid());
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), oldHome = qgetenv("HOME"), oldTemp = qgetenv("TMPDIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("TMPDIR", QFile::encodeName(shared.path()));
+  // What another user could leave in the shared folder: a link where the old fallback was.
+  QFile::link(shared.path(), shared.filePath(QStringLiteral("vadavuv-%1").arg(::getuid())));
+  const auto place = instanceServerName(QStringLiteral("/some/app/folder"));
+  qputenv("HOME", oldHome);
+  if (oldTemp.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", oldTemp);
+  if (!runtime.isEmpty()) qputenv("XDG_RUNTIME_DIR", runtime);
+  ASSERT_TRUE(place.isSuccess()) << place.error().toStdString();
+  const QString folder = QFileInfo(place.value()).path();
+  EXPECT_EQ(folder, home.filePath(QStringLiteral(".cache/vadavuv-%1").arg(::getuid())));
+  EXPECT_EQ(modeOf(folder), 0700u);
+}
+
 // A later start, on a thread of its own as another process would be.
 HandOverOutcome laterStart(const QString& name, const InstanceRequest& request, uid_t trusted = ::getuid()) {
   HandOverOutcome outcome = HandOverOutcome::noAnswer;
@@ -136,7 +156,8 @@ class InstanceChannelTest : public ::testing::Test {
 
 TEST_F(InstanceChannelTest, TheChannelLivesInThePrivateFolderAndServesOnlyThisUsersProcesses) {
   EXPECT_EQ(modeOf(QFileInfo(name).path()) & 077, 0u);
-  EXPECT_EQ(QFileInfo(name).path(), privateChannelFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()).value());
+  EXPECT_EQ(QFileInfo(name).path(),
+            privateChannelFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::homePath() + QStringLiteral("/.cache")).value());
 
   // A listener of another user is told nothing: the link and its code stay with this start.
   InstanceRequest link;
@@ -155,6 +176,35 @@ TEST_F(InstanceChannelTest, TheChannelLivesInThePrivateFolderAndServesOnlyThisUs
   channel->setTrustedUser(::getuid());
   EXPECT_EQ(laterStart(name, link), HandOverOutcome::delivered);
   ASSERT_TRUE(waitUntil([&] { return served.size() == 1; }));
+}
+
+TEST_F(InstanceChannelTest, ALinkRefusedForItsLengthIsSaidToBeTooLongAndAForeignOneNotOurs) {
+  struct Case {
+    QString link;
+    HandOverOutcome outcome;
+    const char* said;  // what the later start tells the user; empty when delivered
+  };
+  const QString own = QStringLiteral("vadavuv://oauth/callback/oura?code=c1&state=");
+  const std::vector<Case> cases = {
+      {own + QString(kInstanceLinkMaxLength - own.size(), QLatin1Char('s')), HandOverOutcome::delivered, ""},
+      {own + QString(kInstanceLinkMaxLength - own.size() + 1, QLatin1Char('s')), HandOverOutcome::refused,
+       "it is too long (4097 characters, at most 4096)."},
+      {QStringLiteral("https://example.com/"), HandOverOutcome::refused, "it is not one of Vadavuv's own links."},
+  };
+  int delivered = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link.left(60).toStdString());
+    InstanceRequest request;
+    request.kind = InstanceRequest::Kind::deepLink;
+    request.link = c.link;
+    EXPECT_EQ(laterStart(name, request), c.outcome);
+    if (c.outcome == HandOverOutcome::delivered) {
+      ++delivered;
+      continue;
+    }
+    EXPECT_TRUE(refusedHandOverText(request).endsWith(QString::fromUtf8(c.said))) << refusedHandOverText(request).toStdString();
+  }
+  ASSERT_TRUE(waitUntil([&] { return static_cast<int>(served.size()) == delivered; }));
 }
 
 TEST_F(InstanceChannelTest, WindowsOpenAtMostOnceASecondAndNotPastTheCapAndARefusalIsSaidAsOne) {

@@ -128,10 +128,9 @@ TEST_F(PlanningCommandsTest, CommandsOverAnUnreadableFileNameItInsteadOfSayingIt
   }
 }
 
-// Step indexes and the step count of a workout file are 16-bit: a template with more steps than
-// that is refused in words, and no file is written (this used to write a wrong one and say
-// "Workout saved").
-TEST_F(PlanningCommandsTest, ExportRefusesATemplateWithMoreStepsThanAWorkoutFileHolds) {
+// Step indexes and the step count of a workout file are 16-bit: a template at that many steps is
+// exported, one with more is not stored at all (so no export can meet it), said in words.
+TEST_F(PlanningCommandsTest, ATemplateAtTheStepsAWorkoutFileHoldsIsExportedAndOneWithMoreIsNotStored) {
   struct Case {
     const char* name;
     int flatSteps;
@@ -160,19 +159,27 @@ TEST_F(PlanningCommandsTest, ExportRefusesATemplateWithMoreStepsThanAWorkoutFile
       repeat.steps = std::vector<planning::WorkoutStep>(static_cast<std::size_t>(c.repeatedSteps), step);
       t.structure.push_back(repeat);
     }
+    if (!c.written) {
+      // More steps than a template may hold: the save is refused by the template's name, and
+      // the file keeps what it had.
+      try {
+        templates->saveTemplate(t);
+        ADD_FAILURE() << "stored";
+      } catch (const planning::PlanningFileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("training_session_templates.json was not changed: the "
+                                                               "template \"Long one\" holds more than 65534 steps"));
+      }
+      EXPECT_TRUE(templates->getTemplates().empty());
+      EXPECT_TRUE(templates->problem().isEmpty());
+      continue;
+    }
     templates->saveTemplate(t);
     pickFirstRow();
     command(QStringLiteral("Export Workout as FIT File…")).action();
     const QString toast = toasts.awaitToast();
     const auto files = folder.entryList({QStringLiteral("*_Long_one_workout.fit")}, QDir::Files);
-    if (c.written) {
-      EXPECT_TRUE(toast.startsWith(QStringLiteral("Success: Workout saved to "))) << toast.toStdString();
-      EXPECT_EQ(files.size(), 1);
-    } else {
-      EXPECT_TRUE(toast.startsWith(QStringLiteral("Error: Failed to export workout: \"Long one\" has "))) << toast.toStdString();
-      EXPECT_TRUE(toast.contains(QStringLiteral("at most 65534"))) << toast.toStdString();
-      EXPECT_TRUE(files.isEmpty());
-    }
+    EXPECT_TRUE(toast.startsWith(QStringLiteral("Success: Workout saved to "))) << toast.toStdString();
+    EXPECT_EQ(files.size(), 1);
   }
 }
 

@@ -163,6 +163,7 @@ QWidget* LoginView::buildLoginForm() {
 
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   title_ = new QLabel(QStringLiteral("Sign In"));
+  title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("loginTitle"));
   title_->setFont(theme.titleLarge.withSize(theme.titleLarge.size * 1.4).font());
   title_->setAlignment(Qt::AlignHCenter);

@@ -46,6 +46,7 @@ class AccountAvatar : public QWidget {
 
 QLabel* accountCardLabel(const QString& text, const ui::TextStyle& style, const QString& name) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(name);
   label->setFont(style.font());
   return label;

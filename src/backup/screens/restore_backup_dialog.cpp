@@ -66,6 +66,7 @@ QString locationName(RestoreLocation location) {
 
 QLabel* dimmed(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(ui::currentTheme().bodySmall.font());
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.onSurfaceVariant);
@@ -137,6 +138,7 @@ RestoreBackupDialogContent::RestoreBackupDialogContent(RestoreLocation location,
   layout->addWidget(card);
 
   error_ = new QLabel(this);
+  error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("restoreBackupError"));
   error_->setWordWrap(true);
   const QColor errorColor = theme.colorScheme.error;
@@ -152,6 +154,7 @@ RestoreBackupDialogContent::RestoreBackupDialogContent(RestoreLocation location,
   restoreButton_ = new ui::VadavuvButton(QStringLiteral("Restore"), this);
   restoreButton_->setOnPressed([this] { restore(); });
   progress_ = new QLabel(QStringLiteral("Restoring…"), this);
+  progress_->setTextFormat(Qt::PlainText);
   progress_->setObjectName(QStringLiteral("restoreBackupProgress"));
   progress_->hide();
   buttons->addWidget(cancel_);

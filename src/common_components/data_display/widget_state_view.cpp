@@ -39,6 +39,7 @@ WidgetStateView::WidgetStateView(QWidget* parent) : QWidget(parent) {
   ll->addWidget(spinner, 0, Qt::AlignCenter);
   ll->addStretch(1);
   message_ = new QLabel(pages);
+  message_->setTextFormat(Qt::PlainText);
   message_->setObjectName(QStringLiteral("widgetStateMessage"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);

@@ -21,6 +21,7 @@ FilterSuggestionPanel::FilterSuggestionPanel(QWidget* parent) : QWidget(parent) 
   column->setContentsMargins(4, 4, 4, 4);
   column->setSpacing(2);
   loadingLabel_ = new QLabel(QStringLiteral("Loading…"), this);
+  loadingLabel_->setTextFormat(Qt::PlainText);
   loadingLabel_->setAlignment(Qt::AlignCenter);
   column->addWidget(loadingLabel_);
   list_ = new QListWidget(this);

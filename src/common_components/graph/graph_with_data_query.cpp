@@ -64,6 +64,7 @@ GraphWithDataQuery::GraphWithDataQuery(WidgetControllerRegistry& controllers, co
   QWidget* pages = frame.pages;
   loading_ = new ui::VadavuvProgressIndicator(QString(), -1.0, pages);
   message_ = new QLabel(pages);
+  message_->setTextFormat(Qt::PlainText);
   message_->setObjectName(QStringLiteral("graphMessage"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);

@@ -64,6 +64,7 @@ NotificationCard::NotificationCard(const NotificationItem& item, NotificationCon
   icon->setColor(colorOf(item.type));
   header->addWidget(icon);
   auto* title = new QLabel(item.title, this);
+  title->setTextFormat(Qt::PlainText);
   title->setObjectName(QStringLiteral("notificationTitle"));
   title->setFont(theme.titleSmall.font());
   header->addWidget(title, 1);
@@ -79,6 +80,7 @@ NotificationCard::NotificationCard(const NotificationItem& item, NotificationCon
 
   layout->addSpacing(8);
   auto* message = new QLabel(item.message, this);
+  message->setTextFormat(Qt::PlainText);
   message->setObjectName(QStringLiteral("notificationMessage"));
   message->setWordWrap(true);
   message->setFont(theme.bodySmall.font());

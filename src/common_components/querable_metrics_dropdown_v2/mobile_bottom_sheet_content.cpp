@@ -62,10 +62,12 @@ MobileBottomSheetContent::MobileBottomSheetContent(QString title, std::vector<Va
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setAlignment(Qt::AlignCenter);
   emptyTitle_ = new QLabel(empty);
+  emptyTitle_->setTextFormat(Qt::PlainText);
   emptyTitle_->setFont(theme.titleSmall.font());
   emptyTitle_->setAlignment(Qt::AlignCenter);
   emptyTitle_->setWordWrap(true);
   emptyMessage_ = new QLabel(empty);
+  emptyMessage_->setTextFormat(Qt::PlainText);
   emptyMessage_->setAlignment(Qt::AlignCenter);
   emptyMessage_->setWordWrap(true);
   emptyColumn->addWidget(emptyTitle_);

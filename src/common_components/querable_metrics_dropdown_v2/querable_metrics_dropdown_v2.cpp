@@ -158,6 +158,7 @@ void QuerableMetricsDropdown2::buildField() {
   column->setSpacing(4);
   if (options_.showLabelAbove && !options_.label.isEmpty()) {
     labelAbove_ = new QLabel(options_.label, this);
+    labelAbove_->setTextFormat(Qt::PlainText);
     labelAbove_->setFont(currentTheme().labelMedium.font());
     column->addWidget(labelAbove_);
   }
@@ -284,10 +285,12 @@ void QuerableMetricsDropdown2::buildPopover() {
   auto* emptyIcon = iconLabel(LucideIcon::search, 28, empty_);
   emptyIcon->setAlignment(Qt::AlignCenter);
   emptyTitle_ = new QLabel(empty_);
+  emptyTitle_->setTextFormat(Qt::PlainText);
   emptyTitle_->setFont(currentTheme().titleSmall.font());
   emptyTitle_->setAlignment(Qt::AlignCenter);
   emptyTitle_->setWordWrap(true);
   emptyMessage_ = new QLabel(empty_);
+  emptyMessage_->setTextFormat(Qt::PlainText);
   emptyMessage_->setFont(currentTheme().bodySmall.font());
   emptyMessage_->setAlignment(Qt::AlignCenter);
   emptyMessage_->setWordWrap(true);
@@ -306,6 +309,7 @@ void QuerableMetricsDropdown2::buildPopover() {
   divider->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.outlineVariant.name()));
   sideRow->addWidget(divider);
   description_ = new QLabel(side_);
+  description_->setTextFormat(Qt::PlainText);
   description_->setObjectName(QStringLiteral("metricPickerDescription"));
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignTop | Qt::AlignLeft);

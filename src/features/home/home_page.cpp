@@ -168,6 +168,7 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   sleepNotice_ = new QLabel(QStringLiteral("Waiting for sleep data: this dashboard fills in once a sleep integration "
                                            "(Oura, Polar, Garmin, …) brings in your nights."),
                             this);
+  sleepNotice_->setTextFormat(Qt::PlainText);
   sleepNotice_->setObjectName(QStringLiteral("sleepDataNotice"));
   sleepNotice_->setWordWrap(true);
   sleepNotice_->setContentsMargins(16, 8, 16, 0);

@@ -76,6 +76,7 @@ class WelcomeRow : public QFrame {
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = ui::currentTheme().labelSmall.font();
   f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
   label->setFont(f);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <new>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -36,7 +38,7 @@ QString exportKindDisplayName(const QString& kind) {
   static const std::map<QString, QString> names = {
       {QStringLiteral("trainingSession"), QStringLiteral("Training Session Data")},
       {QStringLiteral("dailyActivity"), QStringLiteral("Daily Activity Data")},
-      {QStringLiteral("dailyWellness"), QStringLiteral("Daily Activity Data")},
+      {QStringLiteral("dailyWellness"), QStringLiteral("Daily Wellness")},
       {QStringLiteral("heartRateZones"), QStringLiteral("Heart Rate Zones")},
       {QStringLiteral("powerZones"), QStringLiteral("Power Zones")},
       {QStringLiteral("sleepData"), QStringLiteral("Sleep Data")},
@@ -54,6 +56,11 @@ QString ExportImportReport::summaryText() const {
   QStringList lines;
   lines << (cancelled ? QStringLiteral("Cancelled after %1 of %2 files.").arg(filesDone).arg(filesTotal)
                       : QStringLiteral("Import finished: %1 of %2 files.").arg(filesDone).arg(filesTotal));
+  if (const int lacking = refusedForMemory(); lacking > 0) {
+    lines.back() += QStringLiteral(" %1 could not be imported: there was not enough memory. Close other programs and "
+                                   "import again to add them.")
+                        .arg(lacking);
+  }
   for (const auto& [name, report] : kinds) {
     lines << QStringLiteral("%1: %2 imported, %3 already stored, %4 refused")
                  .arg(exportKindDisplayName(name))
@@ -84,17 +91,31 @@ void AnalyticalCheckpoints::saved(int weight) {
 #endif
 }
 
+QString outOfMemoryReason() { return QStringLiteral("there was not enough memory to read and store it"); }
+
 QString exceptionText(std::exception_ptr error) {
   if (!error) return {};
   try {
     std::rethrow_exception(error);
   } catch (const ExportImportError& e) {
     return e.message();
+  } catch (const std::bad_alloc&) {
+    return outOfMemoryReason();
   } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    // A lack of memory passed on inside another error's text.
+    const QString text = QString::fromUtf8(e.what());
+    return text.contains(QLatin1String("std::bad_alloc")) ? outOfMemoryReason() : text;
   } catch (...) {
     return QStringLiteral("unknown error");
   }
+}
+
+int ExportImportReport::refusedForMemory() const {
+  int n = 0;
+  for (const auto& [name, report] : kinds) {
+    for (const Refusal& r : report.refused) n += r.reason == outOfMemoryReason() ? 1 : 0;
+  }
+  return n;
 }
 
 }  // namespace vadavuv::integrations::history

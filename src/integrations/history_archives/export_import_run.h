@@ -53,6 +53,8 @@ struct ExportImportReport {
   const KindReport* find(const QString& name) const;
   // The records of a kind this run stored (0 for a kind not mentioned).
   int imported(const QString& name) const;
+  // The records refused because the process ran out of memory.
+  int refusedForMemory() const;
   // "Cancelled after 3 of 10 files." or "Import finished.", then one line per kind by its
   // display name.
   QString summaryText() const;
@@ -200,6 +202,8 @@ std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(s
   return handed;
 }
 
+// The error's text for a refusal; a lack of memory in words (outOfMemoryReason()).
 QString exceptionText(std::exception_ptr error);
+QString outOfMemoryReason();
 
 }  // namespace vadavuv::integrations::history

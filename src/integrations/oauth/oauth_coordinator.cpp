@@ -205,9 +205,9 @@ void OAuthCoordinator::waitForCallback(const std::shared_ptr<Flow>& flow) {
                 if (f->cancelTimer) f->cancelTimer();
                 f->cancelTimer = self->options_.timer(self->options_.callbackTimeoutMs, self, onTimeout);
                 if (callback.service != f->service) return;
-                // A link that did not come back from this flow's consent page (a crafted one) is
-                // not exchanged; the flow goes on waiting for its own.
-                if (callback.state && *callback.state != f->state) {
+                // A link that did not come back from this flow's consent page (a crafted one, or
+                // one without any state) is not exchanged; the flow goes on waiting for its own.
+                if (!callback.state || *callback.state != f->state) {
                   getLogger().warning(QStringLiteral("[OAuthCoordinator] Ignoring a callback whose state does not match the flow"));
                   return;
                 }

@@ -38,6 +38,7 @@ namespace {
 
 QLabel* infoPageLabel(const QString& text, const ui::TextStyle& style, QWidget* parent = nullptr) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(style.font());
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -38,15 +38,8 @@ std::vector<QString> chosenKindKeys(const HistoryImportRequest& request) {
   const auto add = [&keys](const QString& key) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   };
-  for (garmin::GarminHistoryFileType k : request.garminKinds) {
-    // Daily summaries are reported with the days they are merged into.
-    add(k == garmin::GarminHistoryFileType::dailyWellness ? QStringLiteral("dailyActivity")
-                                                          : garmin::garminHistoryFileTypeName(k));
-  }
-  for (polar::PolarHistoryFileType k : request.polarKinds) {
-    // Scores only complete the nights.
-    if (k != polar::PolarHistoryFileType::sleepScore) add(polar::polarHistoryFileTypeName(k));
-  }
+  for (garmin::GarminHistoryFileType k : request.garminKinds) add(garmin::garminHistoryFileTypeName(k));
+  for (polar::PolarHistoryFileType k : request.polarKinds) add(polar::polarHistoryFileTypeName(k));
   return keys;
 }
 
@@ -313,7 +306,20 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
       std::find(chosen_.polarKinds.begin(), chosen_.polarKinds.end(), polar::PolarHistoryFileType::hr247) !=
       chosen_.polarKinds.end();
   const QString summary = historicalImportHeadline(provider_, report, heartRateChosen);
-  const QString shown = summary.isEmpty() ? QStringLiteral("Import completed with no new data found") : summary;
+  QString shown = summary.isEmpty() ? QStringLiteral("Import completed with no new data found") : summary;
+  // What was left out for lack of memory is not announced as a complete import.
+  if (const int lacking = report.refusedForMemory(); lacking > 0) {
+    shown = (summary.isEmpty() ? QString() : summary + QStringLiteral(". ")) +
+            QStringLiteral("%1 could not be imported: there was not enough memory").arg(lacking);
+    state.importStatusText.set(shown);
+    setStatusLine(shown);
+    endSync(false);
+    ui::components::showVadavuvErrorSnackbar(toastContext_, QStringLiteral("Import Incomplete"), shown);
+    state.importProgress.set(std::max(1.0, state.importProgress()));
+    state.isImporting.set(false);
+    Q_EMIT importEnded();
+    return;
+  }
   state.importStatusText.set(shown);
   setStatusLine(shown);
   endSync(true);

@@ -42,6 +42,7 @@ class HistoryImportPathLabel : public QLabel {
 
 QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const char* name = nullptr) {
   auto* label = new ui::WrappedLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(style.font());
   if (name) label->setObjectName(QString::fromLatin1(name));
   return label;
@@ -49,6 +50,7 @@ QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const
 
 QLabel* historyImportErrorText(const QString& text, const char* name) {
   auto* label = new ui::WrappedLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(QString::fromLatin1(name));
   QFont f = label->font();
   f.setPixelSize(12);

@@ -19,6 +19,7 @@ const QString kNativeFallbackNote =
 
 QLabel* configTextLabel(const QString& text, const ui::TextStyle& style) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(style.font());
   return label;

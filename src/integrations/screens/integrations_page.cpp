@@ -54,6 +54,7 @@ class IntegrationMethodPill : public QLabel {
 
 QLabel* integrationsPageLabel(const QString& text, const ui::TextStyle& style) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(style.font());
   return label;

@@ -21,6 +21,7 @@ namespace {
 
 QLabel* intervalsSectionLabel(const QString& text, const ui::TextStyle& style) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(style.font());
   return label;

@@ -38,6 +38,7 @@ class RowIcon : public QWidget {
 
 QLabel* smallText(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont font = currentTheme().bodySmall.font();
   font.setPixelSize(12);
   label->setFont(font);
@@ -50,6 +51,7 @@ QLabel* smallText(const QString& text, QWidget* parent) {
 // A small coloured tag chip.
 QLabel* tagChip(const CommandTag& tag, QWidget* parent) {
   auto* chip = new QLabel(tag.label, parent);
+  chip->setTextFormat(Qt::PlainText);
   chip->setObjectName(QStringLiteral("commandTagChip"));
   QColor color = parseColor(tag.color).value_or(currentTheme().colorScheme.primary);
   QFont font = currentTheme().labelSmall.font();
@@ -81,6 +83,7 @@ CommandRow::CommandRow(const Command& command, bool phoneForm, QWidget* parent)
   auto* column = new QVBoxLayout;
   column->setSpacing(2);
   auto* name = new QLabel(command.name, this);
+  name->setTextFormat(Qt::PlainText);
   name->setObjectName(QStringLiteral("commandName"));
   QFont nameFont = currentTheme().bodyMedium.font();
   nameFont.setPixelSize(14);

@@ -38,6 +38,7 @@ VadavuvExplorerTab::VadavuvExplorerTab(const QString& title, std::function<void(
   row->addWidget(new MoonIcon(this));
   row->addSpacing(4);
   title_ = new QLabel(title, this);
+  title_->setTextFormat(Qt::PlainText);
   QFont font = currentTheme().labelSmall.font();
   font.setWeight(QFont::Normal);
   title_->setFont(font);

@@ -64,6 +64,7 @@ class RoundedBox : public QWidget {
 
 QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(style.font());
   QPalette pal = label->palette();
   pal.setColor(QPalette::WindowText, color);

@@ -34,6 +34,7 @@ class LicenseRow : public QWidget {
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header_->setFont(ui::currentTheme().bodyLarge.font());
     body_ = new QLabel(entry.paragraphs.join(QLatin1Char('\n')), this);
+    body_->setTextFormat(Qt::PlainText);
     body_->setWordWrap(true);
     body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     body_->setContentsMargins(16, 16, 16, 16);

@@ -57,6 +57,7 @@ QString lines(const TransitionDatabaseMetadata& m, const QString& device, bool f
 
 QLabel* textLabel(const QString& text, const QFont& font, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(font);
   return label;

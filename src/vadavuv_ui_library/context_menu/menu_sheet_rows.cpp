@@ -28,6 +28,7 @@ QHBoxLayout* rowLayout(QWidget* row, const VadavuvMenuItem& item, int left, int 
   icon->setFont(lucideFont(iconSize));
   h->addWidget(coloured(icon, item.iconColor.value_or(defaultIcon)));
   auto* label = new QLabel(item.label, row);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(QStringLiteral("sheetRowLabel"));
   h->addWidget(applyTextColor && item.textColor ? coloured(label, *item.textColor) : label, 1);
   if (item.trailing) {
@@ -79,6 +80,7 @@ ExpandableMenuSection::ExpandableMenuSection(const VadavuvMenuItem& item, int in
     }
   } else {
     chevron_ = new QLabel(kit::glyph(kit::kGlyphChevronDown), header_);
+    chevron_->setTextFormat(Qt::PlainText);
     chevron_->setFont(kit::iconFont(18));
     h->addWidget(chevron_);
   }

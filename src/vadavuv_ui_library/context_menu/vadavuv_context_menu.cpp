@@ -55,6 +55,7 @@ class MenuRow : public QWidget {
     setColour(icon, item.iconColor.value_or(kit::onSurface()));
     row->addWidget(icon);
     auto* label = new QLabel(item.label, this);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("menuRowLabel"));
     QFont f = label->font();
     f.setPixelSize(13);

@@ -45,6 +45,7 @@ VadavuvDialogForm chooseForm(const QWidget* context, QWidget* content, const Vad
 
 QLabel* makeText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent, const char* name) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(QString::fromLatin1(name));
   label->setWordWrap(true);
   QFont f = label->font();

@@ -56,6 +56,7 @@ VadavuvDropdownButton::VadavuvDropdownButton(QStringList itemLabels, int current
   column_->setSpacing(0);
   if (label_) {
     caption_ = new QLabel(*label_, this);
+    caption_->setTextFormat(Qt::PlainText);
     QFont f = caption_->font();
     f.setPixelSize(12);
     f.setWeight(QFont::Medium);

@@ -16,6 +16,7 @@ namespace {
 
 QLabel* makeLabel(const QString& text, qreal size, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f(textFontFamily());
   f.setPixelSize(int(size));
   label->setFont(f);

@@ -68,6 +68,7 @@ IosSettingsSection::IosSettingsSection(const QString& header, const std::vector<
   std::vector<QLabel*> secondary;
   if (!header.isEmpty()) {
     header_ = new QLabel(header.toUpper(), this);
+    header_->setTextFormat(Qt::PlainText);
     header_->setFont(secondaryFont(-0.08));
     header_->setContentsMargins(16, 16, 16, 8);
     outer->addWidget(header_);

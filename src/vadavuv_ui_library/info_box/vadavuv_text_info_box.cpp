@@ -25,9 +25,11 @@ VadavuvTextInfoBox::VadavuvTextInfoBox(const QString& title, const QString& text
   column->setSpacing(8);
   if (!title.isEmpty()) {
     title_ = new QLabel(title, this);
+    title_->setTextFormat(Qt::PlainText);
     column->addWidget(title_);
   }
   text_ = new QLabel(text, this);
+  text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   column->addWidget(text_);
   applyTheme();

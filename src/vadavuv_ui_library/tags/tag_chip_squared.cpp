@@ -25,6 +25,7 @@ TagChipSquared::TagChipSquared(const QString& colorText, const QString& label, d
   row->setContentsMargins(qRound(6 * scale), qRound(2 * scale), qRound(6 * scale), qRound(2 * scale));
   row->setSpacing(qRound(4 * scale));
   label_ = new QLabel(label, this);
+  label_->setTextFormat(Qt::PlainText);
   QFont f = label_->font();
   if (f.pointSizeF() > 0)
     f.setPointSizeF(f.pointSizeF() * 0.85 * scale);

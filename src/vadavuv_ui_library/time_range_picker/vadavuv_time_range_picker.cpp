@@ -152,6 +152,7 @@ void VadavuvTimeRangePicker::buildUi() {
   connect(saveButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::saveTextInputChanges);
   connect(cancelButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::cancelTextInputChanges);
   dateError_ = new QLabel(earlyRangeDateMessage(), textRow_);
+  dateError_->setTextFormat(Qt::PlainText);
   dateError_->setObjectName(QStringLiteral("timeRangeDateError"));
   dateError_->hide();
   textColumn->addWidget(dateError_);

@@ -15,6 +15,7 @@ namespace {
 
 QLabel* styled(const QString& text, const TextStyle& style) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(style.font());
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, style.color);

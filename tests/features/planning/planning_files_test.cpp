@@ -3,6 +3,7 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/usecases/planning_use_cases.h"
+#include "utils/process_memory.h"
 #include "utils/refused_documents.h"
 
 #include <QDir>
@@ -157,6 +158,69 @@ TEST_F(PlanningFilesTest, AnUnreadableFileIsNamedWithItsReasonOnceAndKept) {
       if (templatesFile) EXPECT_TRUE(templates.getTemplates().empty() && templates.problem().isEmpty());
       else EXPECT_TRUE(planned.getPlannedSessions().empty() && planned.problem().isEmpty());
     }
+  }
+}
+
+// A template file of `steps` steps of the form given.
+QByteArray templateWithSteps(int steps, const QByteArray& step) {
+  QByteArray bytes = R"([{"id":"long","title":"Long one","workoutType":"run","createdDate":1,"structure":[)";
+  bytes.reserve(bytes.size() + qsizetype(steps) * (step.size() + 1) + 8);
+  for (int i = 0; i < steps; ++i) {
+    if (i) bytes += ',';
+    bytes += step;
+  }
+  return bytes + "]}]";
+}
+
+// A template holds at most as many steps as a FIT workout file; one past it is refused by name
+// and kept, and a file of a million steps (63 MB) is refused without building them.
+TEST_F(PlanningFilesTest, ATemplatePastTheStepsItMayHoldIsRefusedByNameKeptAndNotBuilt) {
+  QDir().mkpath(folder());
+  FileTrainingSessionTemplateRepository templates(folder(), fixed.services());
+  const QByteArray repeat = R"({"type":"repeat","length":{"unit":"repetition","value":2},"steps":[{"length":{}},{"length":{}}]})";
+  struct Case {
+    const char* name;
+    QByteArray content;
+    const char* reason;  // empty: read
+  };
+  const Case cases[] = {
+      {"as many steps as it may hold", templateWithSteps(kTemplateMaxSteps, R"({"length":{}})"), ""},
+      {"one step more", templateWithSteps(kTemplateMaxSteps + 1, R"({"length":{}})"),
+       "the template \"Long one\" holds more than 65534 steps"},
+      {"its steps nested in repeats", templateWithSteps(kTemplateMaxSteps / 3 + 1, repeat),
+       "the template \"Long one\" holds more than 65534 steps"},
+      {"a million steps", templateWithSteps(1'000'000, R"({"name":"Warm","length":{"unit":"second","value":60}})"),
+       "a record in it holds more than 2000000 values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    takeWaitingRefusedDocuments();
+    writeBytes(templates.filePath(), c.content);
+    // The peak from here: what earlier cases held does not count.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    clear.close();
+    const long before = processStatusKb("VmHWM:");
+    const auto read = templates.getTemplates();
+    EXPECT_LT(processStatusKb("VmHWM:") - before, 400 * 1024) << "KB held to read it";
+    if (QByteArray(c.reason).isEmpty()) {
+      ASSERT_EQ(read.size(), 1u) << templates.problem().toStdString();
+      EXPECT_EQ(countStepNodes(read.front().structure), kTemplateMaxSteps);
+      EXPECT_TRUE(templates.problem().isEmpty());
+      continue;
+    }
+    EXPECT_TRUE(read.empty());
+    const QString problem = templates.problem();
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("training_session_templates.json could not be read: "))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QString::fromUtf8(c.reason))) << problem.toStdString();
+    ASSERT_EQ(takeWaitingRefusedDocuments().size(), 1u);
+    EXPECT_EQ(fileBytes(templates.filePath()), c.content);
+    EXPECT_THROW(templates.saveTemplate(TrainingSessionTemplate(QString(), QStringLiteral("New"), WorkoutType::run, QDateTime())),
+                 PlanningFileError);
+    EXPECT_EQ(fileBytes(templates.filePath()), c.content);
+    // Read without the file: the next case's refusal is told again.
+    QFile::remove(templates.filePath());
+    EXPECT_TRUE(templates.getTemplates().empty());
   }
 }
 

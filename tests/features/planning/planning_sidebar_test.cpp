@@ -6,10 +6,14 @@
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/tags/template_tags.h"
 #include "support/event_driving.h"
+#include "support/rendered_text.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -36,15 +40,21 @@ class PlanningSidebarStoreTest : public fixtures::TrainingStorageTest {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     fixtures::TrainingStorageTest::TearDown();
   }
+  // What the page hands the sidebar: the given planning state (the fixture's by default) and the
+  // database.
+  PlanningScreenContext contextOf(PlanningState* planning = nullptr) {
+    PlanningScreenContext ctx;
+    ctx.planning = planning ? planning : state.get();
+    ctx.database = db_.get();
+    return ctx;
+  }
   QTemporaryDir folder;
   std::shared_ptr<FileTrainingSessionTemplateRepository> templates;
   std::unique_ptr<PlanningState> state;
 };
 
 TEST_F(PlanningSidebarStoreTest, ATagIsAddedOnceWhateverItsCaseAndTheTemplateFileNamesIt) {
-  PlanningScreenContext ctx;
-  ctx.planning = state.get();
-  ctx.database = db_.get();
+  const PlanningScreenContext ctx = contextOf();
   TemplateSidebar sidebar(ctx, {});
   ASSERT_EQ(sidebar.items().size(), 1u);
   sidebar.items().front()->addTag(QStringLiteral("Threshold"));
@@ -55,6 +65,54 @@ TEST_F(PlanningSidebarStoreTest, ATagIsAddedOnceWhateverItsCaseAndTheTemplateFil
   sidebar.items().front()->addTag(QStringLiteral("threshold"));
   EXPECT_EQ(templates->getTemplates().front().tagIds.size(), 1u);
   EXPECT_EQ(tags::getTemplateTagsWithAbstractTag(*db_, QStringLiteral("tpl")).size(), 1u);
+}
+
+// A templates file that cannot be read leaves the list empty, and the list says why instead of
+// inviting a first template the file could not keep.
+TEST_F(PlanningSidebarStoreTest, AnUnreadableTemplatesFileIsSaidNotShownAsNoTemplates) {
+  {
+    QFile file(templates->filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[{broken");
+  }
+  PlanningStateServices s;
+  s.templates = templates;
+  PlanningState unreadable(std::move(s));
+  const PlanningScreenContext ctx = contextOf(&unreadable);
+  TemplateSidebar sidebar(ctx, {});
+  EXPECT_TRUE(sidebar.items().empty());
+  auto* empty = sidebar.findChild<QWidget*>(QStringLiteral("planningEmptyState"));
+  ASSERT_TRUE(empty);
+  QStringList texts;
+  for (auto* label : empty->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Templates Could Not Be Read"))) << texts.join('|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("No Templates"))) << texts.join('|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("Create your first template to get started")));
+  auto* reason = empty->findChild<QLabel*>(QStringLiteral("planningEmptyStateText"));
+  ASSERT_TRUE(reason);
+  EXPECT_TRUE(reason->text().startsWith(QStringLiteral("training_session_templates.json could not be read: ")))
+      << reason->text().toStdString();
+  for (auto* button : empty->findChildren<QAbstractButton*>()) EXPECT_NE(button->text(), QStringLiteral("Create Template"));
+}
+
+// A template's title is shown as the characters it holds: one that looks like markup is not read
+// as a script element that hides it.
+TEST_F(PlanningSidebarStoreTest, ATemplateTitleThatLooksLikeMarkupIsShownAsItsCharacters) {
+  const QString title = QStringLiteral("<script>alert(1)</script>YYY");
+  templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("markup"), title, WorkoutType::run, QDateTime::currentDateTime()));
+  const PlanningScreenContext ctx = contextOf();
+  TemplateSidebar sidebar(ctx, {});
+  sidebar.resize(360, 800);
+  sidebar.show();
+  ASSERT_EQ(sidebar.items().size(), 2u);
+  QApplication::processEvents();
+  QLabel* shown = nullptr;
+  for (auto* item : sidebar.items()) {
+    for (auto* label : item->findChildren<QLabel*>())
+      if (label->text() == title) shown = label;
+  }
+  ASSERT_TRUE(shown) << "no label shows the title";
+  EXPECT_TRUE(test::drawsItsTextAsPlainText(*shown));
 }
 
 TEST_F(PlanningSidebarStoreTest, DeleteAsksFirstAndCancelKeepsTheTemplate) {
@@ -85,9 +143,7 @@ TEST_F(PlanningSidebarStoreTest, CardsAreBuiltInViewKeptAcrossSearchesAndReplace
   for (int i = 1; i < 60; ++i)
     templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("tpl-%1").arg(i), QStringLiteral("Interval %1").arg(i),
                                                     i % 2 ? WorkoutType::bike : WorkoutType::swim, QDateTime::currentDateTime()));
-  PlanningScreenContext ctx;
-  ctx.planning = state.get();
-  ctx.database = db_.get();
+  const PlanningScreenContext ctx = contextOf();
   TemplateSidebar sidebar(ctx, {});
   sidebar.resize(300, 700);
   sidebar.show();

@@ -5,6 +5,7 @@
 #include "features/tags/screens/add_tag_view.h"
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "features/tags/screens/tag_list_dialog.h"
+#include "support/rendered_text.h"
 #include "support/row_table_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -182,6 +184,39 @@ TEST_F(TagDialogsTest, DeletingFromTheListAsksWithTheCountsFirst) {
     EXPECT_EQ(db.from<AbstractTag>().count(), confirm ? 0 : 1);
     EXPECT_EQ(db.from<Tag>().count(), confirm ? 0 : 1);
   }
+}
+
+// Tag names come from Oura and from the assistant: the list and the delete question show one that
+// looks like markup as the characters it is, not as bold text, an image and a link.
+TEST_F(TagDialogsTest, ATagNameThatLooksLikeMarkupIsShownAsItsCharacters) {
+  const QString name = QStringLiteral("<b>bold</b><img src=x><a href=\"https://example.com\">click</a>");
+  insertAbstractTag(db, dialogTagType("a", "<i>code</i>", name, QStringLiteral("<u>oura</u>")));
+  TagList list(db, {});
+  list.resize(900, 600);
+  list.show();
+  QApplication::processEvents();
+  QStringList shown;
+  for (auto* label : list.findChildren<QLabel*>()) {
+    if (!label->text().contains(QLatin1Char('<'))) continue;
+    shown << label->text();
+    EXPECT_TRUE(test::drawsItsTextAsPlainText(*label)) << label->text().toStdString();
+  }
+  EXPECT_TRUE(shown.contains(name)) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Tag Type Code: <i>code</i>"))) << shown.join('|').toStdString();
+
+  QString asked;
+  bool plain = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    for (auto* label : dialog->findChildren<QLabel*>()) {
+      if (!label->text().startsWith("Delete \"")) continue;
+      asked = label->text();
+      plain = test::drawsItsTextAsPlainText(*label);
+    }
+    buttonNamed(dialog, QStringLiteral("Cancel"))->click();
+  });
+  list.findChild<QAbstractButton*>(QStringLiteral("deleteTagType"))->click();
+  EXPECT_TRUE(asked.contains(name)) << asked.toStdString();
+  EXPECT_TRUE(plain) << asked.toStdString();
 }
 
 }  // namespace

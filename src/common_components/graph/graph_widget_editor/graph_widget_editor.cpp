@@ -25,7 +25,11 @@ namespace {
 
 constexpr int kTwoColumnWidth = 980;
 
-QLabel* rowLabel(const QString& text) { return new QLabel(text); }
+QLabel* rowLabel(const QString& text) {
+  auto* l = new QLabel(text);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
 
 QString capitalised(const QString& name) { return name.left(1).toUpper() + name.mid(1); }
 
@@ -115,6 +119,7 @@ void GraphWidgetEditor::build() {
   rightColumn->setAlignment(Qt::AlignTop);
   auto* headerRow = new QHBoxLayout;
   seriesHeader_ = new QLabel(right_);
+  seriesHeader_->setTextFormat(Qt::PlainText);
   seriesHeader_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
   headerRow->addWidget(seriesHeader_, 1);
   auto* add = new VadavuvIconButton(LucideIcon::plus, 16, true, right_);
@@ -124,6 +129,7 @@ void GraphWidgetEditor::build() {
   headerRow->addWidget(add);
   rightColumn->addLayout(headerRow);
   emptySeries_ = new QLabel(QStringLiteral("No metrics added yet. Click \"Add Metric\" above to get started."), right_);
+  emptySeries_->setTextFormat(Qt::PlainText);
   emptySeries_->setWordWrap(true);
   emptySeries_->setStyleSheet(QStringLiteral("color: gray;"));
   rightColumn->addWidget(emptySeries_);

@@ -24,6 +24,7 @@ GraphFrameChart::GraphFrameChart(const GraphConfiguration& configuration,
     bike->setFixedSize(64, 64);
     layout->addWidget(bike, 0, Qt::AlignHCenter);
     emptyLabel_ = new QLabel(QString::fromLatin1(kGraphFrameEmptyText), this);
+    emptyLabel_->setTextFormat(Qt::PlainText);
     emptyLabel_->setWordWrap(true);
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setFont(currentTheme().bodyMedium.font());

@@ -95,6 +95,7 @@ SimpleGraph::SimpleGraph(SimpleGraphSeries data, Options options, QWidget* paren
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
   title_ = new QLabel(this);
+  title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("simpleGraphTitle"));
   title_->setAlignment(Qt::AlignCenter);
   title_->setFont(ui::currentTheme().titleMedium.font());
@@ -102,6 +103,7 @@ SimpleGraph::SimpleGraph(SimpleGraphSeries data, Options options, QWidget* paren
   auto* body = new QWidget(this);
   stack_ = new QStackedLayout(body);
   message_ = new QLabel(body);
+  message_->setTextFormat(Qt::PlainText);
   message_->setObjectName(QStringLiteral("simpleGraphMessage"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);

@@ -66,6 +66,7 @@ SimpleGraphWithQuery::SimpleGraphWithQuery(std::shared_ptr<const core::VadavuvMe
   loading_->setMaximumWidth(200);
   loading_->setContentsMargins(16, 16, 16, 16);
   message_ = new QLabel(this);
+  message_->setTextFormat(Qt::PlainText);
   message_->setObjectName(QStringLiteral("simpleGraphQueryMessage"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);

@@ -215,7 +215,12 @@ GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backe
   for (const QString& file : files) {
     if (stopRequested && stopRequested()) break;
     try {
-      const GarminDailyActivity row = save(http::fetchGarminDataObject(backend, file), devices);
+      const std::optional<Json> summary = http::fetchGarminDataObject(backend, file);
+      if (!summary) {
+        getLogger().debug(QStringLiteral("The Garmin daily activity file holds no data: ") + file);
+        continue;
+      }
+      const GarminDailyActivity row = save(*summary, devices);
       result.stored.push_back(row);
       try {
         duck::saveGarminActivitySamples(stores.samples, row.summaryId, row.day.date(), row.timeOffsetHeartRateSamples,

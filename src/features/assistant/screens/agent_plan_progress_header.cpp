@@ -39,6 +39,7 @@ QColor planFaded(const QColor& c, qreal alpha) {
 
 QLabel* planLabel(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(style.font());
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);

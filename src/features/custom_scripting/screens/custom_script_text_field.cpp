@@ -86,6 +86,7 @@ QFont monospace() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); 
 
 QLabel* wrapped(const QString& text, QWidget* parent = nullptr) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   return l;
 }
@@ -267,6 +268,7 @@ void CustomScriptTextField::buildUi() {
   pl->addWidget(typeChoice_);
   connect(typeChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::changeType);
   fixNote_ = new QLabel(QStringLiteral("Fix script name errors to run/save"), props);
+  fixNote_->setTextFormat(Qt::PlainText);
   pl->addWidget(fixNote_);
 
   // Result queryable metrics.
@@ -303,6 +305,7 @@ void CustomScriptTextField::buildUi() {
   checks->addWidget(saveVariable);
   vf->addLayout(checks);
   variableError_ = new QLabel(variablesBox_);
+  variableError_->setTextFormat(Qt::PlainText);
   variableError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   vf->addWidget(variableError_);
   variablesBox_->hide();
@@ -335,6 +338,7 @@ void CustomScriptTextField::buildUi() {
   preRow->addWidget(savePre);
   pl->addLayout(preRow);
   preError_ = new QLabel(props);
+  preError_->setTextFormat(Qt::PlainText);
   preError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   pl->addWidget(preError_);
   preList_ = new QVBoxLayout();
@@ -391,9 +395,11 @@ void CustomScriptTextField::buildUi() {
   auto* outputRow = new QHBoxLayout();
   outputRow->addWidget(new QLabel(QStringLiteral("Output"), output), 1);
   outputBusy_ = new QLabel(QStringLiteral("Running…"), output);
+  outputBusy_->setTextFormat(Qt::PlainText);
   outputRow->addWidget(outputBusy_);
   ol->addLayout(outputRow);
   errorsLabel_ = wrapped(QString(), output);
+  errorsLabel_->setTextFormat(Qt::RichText);  // its errors are escaped
   errorsLabel_->setStyleSheet(QStringLiteral("background: #fdecea; color: #b71c1c; padding: 6px;"));
   errorsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ol->addWidget(errorsLabel_);

@@ -284,6 +284,7 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
 
   stack_ = new QStackedLayout;
   empty_ = new QLabel(this);
+  empty_->setTextFormat(Qt::PlainText);
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setWordWrap(true);
   loading_ = new QWidget(this);

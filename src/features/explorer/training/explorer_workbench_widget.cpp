@@ -41,6 +41,7 @@ QString lastPart(const QString& name) { return name.section(QLatin1Char('.'), -1
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
   f.setPixelSize(14);
   f.setWeight(QFont::DemiBold);
@@ -219,6 +220,7 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   tf.setWeight(QFont::DemiBold);
   title->setFont(tf);
   results_ = new QLabel(main);
+  results_->setTextFormat(Qt::PlainText);
   results_->setObjectName(QStringLiteral("explorerResults"));
   QFont rf = results_->font();
   rf.setPixelSize(12);

@@ -143,6 +143,7 @@ SavedFilterListView::SavedFilterListView(std::shared_ptr<AbstractVadavuvFilterRe
   divider->setFrameShape(QFrame::HLine);
   column_->addWidget(divider);
   readError_ = new QLabel(this);
+  readError_->setTextFormat(Qt::PlainText);
   readError_->setObjectName(QStringLiteral("savedFilterReadError"));
   readError_->setWordWrap(true);
   readError_->setFont(ui::currentTheme().bodyMedium.font());

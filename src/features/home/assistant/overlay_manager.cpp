@@ -65,6 +65,7 @@ BaseAiChatOverlay::BaseAiChatOverlay(Options options, QWidget* window)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
     auto* title = new QLabel(options_.title, header);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("aiChatOverlayTitle"));
     title->setFont(ui::currentTheme().titleMedium.font());
     title->setTextFormat(Qt::PlainText);

@@ -96,6 +96,7 @@ class VadavuvWidgetWidget::OverlayHeader : public QWidget {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(QStringLiteral("tileOverlayHeader"));
     label_ = new QLabel(this);
+    label_->setTextFormat(Qt::PlainText);
     QFont font = ui::currentTheme().titleMedium.font();
     font.setPixelSize(14);
     label_->setFont(font);
@@ -208,6 +209,7 @@ void VadavuvWidgetWidget::rebuild() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   title_ = new QLabel(column);
+  title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("tileTitle"));
   title_->setAlignment(Qt::AlignCenter);
   title_->setTextFormat(Qt::PlainText);

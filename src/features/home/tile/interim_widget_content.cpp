@@ -25,6 +25,7 @@ TileContentFactory makeInterimTileContent(ui::components::WidgetControllerRegist
     column->setSpacing(6);
     if (!spec.layout.hideHeader) {
       auto* title = new QLabel(spec.title, box);
+      title->setTextFormat(Qt::PlainText);
       title->setObjectName(QStringLiteral("widgetTitle"));
       title->setFont(theme.titleSmall.font());
       title->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -70,6 +70,7 @@ ui::VadavuvDenseTextField* labelledField(const QString& label, ui::VadavuvKeyboa
 
 QLabel* faint(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(ui::currentTheme().bodySmall.font());
   QPalette p = label->palette();
@@ -203,6 +204,7 @@ SignInStep::SignInStep(OnboardingController& controller, QWidget* parent) : QWid
     connect(field, &ui::OutlinedTextFieldBase::textChanged, this, [this] { setError({}); });
   }
   error_ = new QLabel(form_);
+  error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("signInError"));
   error_->setWordWrap(true);
   QFont ef = error_->font();

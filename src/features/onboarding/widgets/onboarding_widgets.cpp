@@ -36,6 +36,7 @@ OnboardingProgressIndicator::OnboardingProgressIndicator(int currentStep, int to
   auto* title = new QLabel(QStringLiteral("Setup progress"), this);
   title->setFont(theme.labelMedium.font());
   count_ = new QLabel(QStringLiteral("%1/%2").arg(shown_).arg(totalSteps - 1), this);
+  count_->setTextFormat(Qt::PlainText);
   count_->setObjectName(QStringLiteral("onboardingProgressCount"));
   count_->setFont(theme.labelMedium.font());
   QPalette p = count_->palette();
@@ -122,6 +123,7 @@ QWidget* capabilityRow(const QString& text, QWidget* parent) {
 
 QLabel* headline(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = ui::currentTheme().titleLarge.font();
   if (f.pixelSize() > 0) f.setPixelSize(qRound(f.pixelSize() * 1.3));
   else if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -133,6 +135,7 @@ QLabel* headline(const QString& text, QWidget* parent) {
 
 QLabel* bodyText(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(ui::currentTheme().bodyMedium.font());
   label->setWordWrap(true);
   return label;

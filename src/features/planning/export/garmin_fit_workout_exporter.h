@@ -22,9 +22,8 @@ class GarminFitWorkoutExporter {
     std::function<qint64()> nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
   };
 
-  // The most steps one workout file holds: its step indexes and count are 16-bit, with the
-  // all-ones value meaning "none".
-  static constexpr int kMaxWorkoutSteps = 0xFFFE;
+  // The most steps one workout file holds, as many as a template may.
+  static constexpr int kMaxWorkoutSteps = kTemplateMaxSteps;
   // Why the template cannot be written as a workout file (more steps than the file holds), or
   // empty when it can.
   static QString unwritableReason(const TrainingSessionTemplate& workoutTemplate);

@@ -16,8 +16,8 @@ class RecordArrayHandler {
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  RecordArrayHandler(std::size_t maxDepth, const std::function<void(const RecordValue&)>& onItem)
-      : maxDepth_(maxDepth), onItem_(onItem) {}
+  RecordArrayHandler(std::size_t maxDepth, std::size_t maxValues, const std::function<void(const RecordValue&)>& onItem)
+      : maxDepth_(maxDepth), maxValues_(maxValues), onItem_(onItem) {}
 
   bool null() { return scalar(Kind::null); }
   bool boolean(bool value) {
@@ -63,6 +63,7 @@ class RecordArrayHandler {
   }
 
   bool tooDeep() const { return tooDeep_; }
+  bool tooLarge() const { return tooLarge_; }
   bool rootIsArray() const { return rootIsArray_; }
   std::size_t errorPosition() const { return errorPosition_; }
 
@@ -87,9 +88,16 @@ class RecordArrayHandler {
     return &doc_.nodes.back();
   }
 
-  RecordDocument::Node* scalarNode(Kind kind) { return add(kind); }
+  // An item with more values than the bound stops the parser before its nodes take more memory.
+  bool full() {
+    if (building() && doc_.nodes.size() >= maxValues_) tooLarge_ = true;
+    return tooLarge_;
+  }
+
+  RecordDocument::Node* scalarNode(Kind kind) { return full() ? nullptr : add(kind); }
 
   bool finishScalar() {
+    if (tooLarge_) return false;
     if (building()) {
       doc_.nodes.back().end = static_cast<std::uint32_t>(doc_.nodes.size());
       if (open_.empty()) emit();
@@ -107,6 +115,7 @@ class RecordArrayHandler {
       tooDeep_ = true;
       return false;
     }
+    if (full()) return false;
     const bool item = building();
     add(kind);
     if (item) open_.push_back(static_cast<std::uint32_t>(doc_.nodes.size() - 1));
@@ -131,6 +140,8 @@ class RecordArrayHandler {
   }
 
   std::size_t maxDepth_;
+  std::size_t maxValues_;
+  bool tooLarge_ = false;
   const std::function<void(const RecordValue&)>& onItem_;
   RecordDocument doc_;
   std::vector<std::uint32_t> open_;
@@ -232,13 +243,15 @@ Json RecordValue::toJson() const {
   return Json();
 }
 
-RecordArrayOutcome readRecordArray(std::string_view text, std::size_t maxDepth,
+RecordArrayOutcome readRecordArray(std::string_view text, std::size_t maxDepth, std::size_t maxValuesPerItem,
                                    const std::function<void(const RecordValue&)>& onItem) {
-  RecordArrayHandler handler(maxDepth, onItem);
+  RecordArrayHandler handler(maxDepth, maxValuesPerItem, onItem);
   const bool ok = Json::sax_parse(text.begin(), text.end(), &handler);
   RecordArrayOutcome out;
   if (handler.tooDeep()) {
     out.kind = RecordArrayOutcome::Kind::tooDeep;
+  } else if (handler.tooLarge()) {
+    out.kind = RecordArrayOutcome::Kind::tooLarge;
   } else if (!ok) {
     out.kind = RecordArrayOutcome::Kind::syntax;
     out.position = handler.errorPosition();

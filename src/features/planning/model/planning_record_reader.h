@@ -89,14 +89,15 @@ class RecordDocument {
 };
 
 struct RecordArrayOutcome {
-  enum class Kind { read, syntax, tooDeep, notAList } kind = Kind::read;
+  enum class Kind { read, syntax, tooDeep, tooLarge, notAList } kind = Kind::read;
   std::size_t position = 0;  // where a syntax error stopped the parser (from 1)
 };
 
 // Reads a JSON array and hands each item to `onItem` as soon as it is complete. The whole text
 // is always checked, so a syntax error after the items still wins; nesting deeper than
-// `maxDepth` stops the parser before a deep value exists.
-RecordArrayOutcome readRecordArray(std::string_view text, std::size_t maxDepth,
+// `maxDepth` stops the parser before a deep value exists, and an item of more than
+// `maxValuesPerItem` values (each key's value, each list item) before its values take more memory.
+RecordArrayOutcome readRecordArray(std::string_view text, std::size_t maxDepth, std::size_t maxValuesPerItem,
                                    const std::function<void(const RecordValue&)>& onItem);
 
 }  // namespace vadavuv::planning

@@ -20,6 +20,18 @@ std::optional<integrations::IntegrationMetadata> readIntegration(const V& map) {
   return integrations::IntegrationMetadata::fromMap(jf::asJson(*v));
 }
 
+// The step nodes of a stored structure, counted on its text form; stops past the bound.
+template <class V>
+int storedStepNodes(const V& steps, int counted) {
+  for (const auto& item : steps) {
+    if (++counted > kTemplateMaxSteps) return counted;
+    if (!item.is_object()) continue;
+    if (const auto nested = jf::find(item, "steps"); nested && nested->is_array()) counted = storedStepNodes(*nested, counted);
+    if (counted > kTemplateMaxSteps) return counted;
+  }
+  return counted;
+}
+
 }  // namespace
 
 QString enumName(WorkoutType v) { return QString::fromLatin1(kWorkoutTypeNames[static_cast<std::size_t>(v)]); }
@@ -75,6 +87,10 @@ TrainingSessionTemplate readTemplate(const V& map) {
   t.elevationGainPlanned = jf::optionalReal(map, "elevationGainPlanned");
   if (const auto v = jf::find(map, "structure")) {
     if (!v->is_array()) jf::wrongType("structure", "an array");
+    if (storedStepNodes(*v, 0) > kTemplateMaxSteps) {
+      throw PlanningRecordError("the template \"" + t.title.toStdString() + "\" holds more than " +
+                                std::to_string(kTemplateMaxSteps) + " steps");
+    }
     t.structure.reserve(v->size());
     for (const auto& item : *v) t.structure.push_back(WorkoutStep::fromMap(item));
   }

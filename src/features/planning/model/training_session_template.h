@@ -58,7 +58,7 @@ struct TrainingSessionTemplate : Versionable {
   // Compact JSON text of toMap().
   std::string toJson() const;
   // Throws PlanningRecordError (or the version and integration readers' errors) for a record
-  // that cannot be read.
+  // that cannot be read or holds more than kTemplateMaxSteps steps.
   static TrainingSessionTemplate fromMap(const Json& map);
   static TrainingSessionTemplate fromMap(const RecordValue& map);
   QString toString() const;
@@ -74,5 +74,10 @@ struct TrainingSessionTemplate : Versionable {
 
 // The number of nodes of a step tree (a repeat block counts itself and its nested steps).
 int countStepNodes(const std::vector<WorkoutStep>& steps);
+
+// The most step nodes a template holds: as many as a FIT workout file can (its step indexes and
+// count are 16-bit, the all-ones value meaning "none"). A stored template with more is refused
+// before its steps are built.
+inline constexpr int kTemplateMaxSteps = 0xFFFE;
 
 }  // namespace vadavuv::planning

@@ -41,12 +41,15 @@ std::optional<QString> readPlanningArray(std::string_view text, const std::funct
   const QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
   (void)decoded;  // the decoding runs only when its result is taken
   if (decoder.hasError()) return QStringLiteral("it is not UTF-8 text");
-  const auto outcome = readRecordArray(text, kDefaultJsonLimits.maxDepth, onItem);
+  const auto outcome = readRecordArray(text, kDefaultJsonLimits.maxDepth, kPlanningRecordMaxValues, onItem);
   switch (outcome.kind) {
     case RecordArrayOutcome::Kind::read:
       return std::nullopt;
     case RecordArrayOutcome::Kind::tooDeep:
       return QStringLiteral("it is nested deeper than ") + QString::number(kDefaultJsonLimits.maxDepth) + QStringLiteral(" levels");
+    case RecordArrayOutcome::Kind::tooLarge:
+      return QStringLiteral("a record in it holds more than ") + QString::number(kPlanningRecordMaxValues) +
+             QStringLiteral(" values");
     case RecordArrayOutcome::Kind::syntax:
       return QStringLiteral("it is not valid JSON (at byte ") + QString::number(outcome.position) + QLatin1Char(')');
     case RecordArrayOutcome::Kind::notAList:

@@ -50,6 +50,11 @@ class PlanningJsonFile {
   std::shared_ptr<Shared> shared_;
 };
 
+// The most values (each key's value, each list item) one record of a planning file may hold: a
+// template of the most steps it may hold, with every target and condition, takes under 1.5
+// million. A record past it is refused before it takes more memory.
+inline constexpr std::size_t kPlanningRecordMaxValues = 2'000'000;
+
 // The reason a planning file's text gives no list ("it is not UTF-8 text", "it is nested deeper
 // than 64 levels"), or nothing; `onItem` has had every item of a list.
 std::optional<QString> readPlanningArray(std::string_view text, const std::function<void(const RecordValue&)>& onItem);
@@ -200,17 +205,16 @@ class PlanningRecordFile {
       apply(current.records);
       Json array = Json::array();
       for (const auto& r : current.records) array.push_back(r.toMap());
-      QByteArray bytes = file_.writeAtomically(array);
-      // The list as a read of the written file gives it, without reading it back.
+      // The list as a read of the file would give it, without reading it back; a list a read
+      // would refuse (a template past the steps it may hold) is not written.
       Read written;
       try {
         written.records.reserve(array.size());
         for (const auto& item : array) written.records.push_back(Record::fromMap(item));
       } catch (const std::exception& e) {
-        cache_.reset();
-        file_.refuse(QStringLiteral("a record in it is not in the expected form (") + QString::fromUtf8(e.what()) +
-                     QLatin1Char(')'));
+        throw PlanningFileError(file_.fileName().toStdString() + " was not changed: " + e.what());
       }
+      QByteArray bytes = file_.writeAtomically(array);
       cache_ = Cache{std::move(bytes), written};
       pushed = std::move(written.records);
     }

@@ -26,6 +26,7 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
   if (workout_.description && !workout_.description->isEmpty()) {
     showsDescription_ = true;
     auto* d = new QLabel(*workout_.description, this);
+    d->setTextFormat(Qt::PlainText);
     d->setObjectName(QStringLiteral("garminWorkoutDescription"));
     d->setWordWrap(true);
     column->addWidget(d);

@@ -41,6 +41,7 @@ class LinkCandidateRow : public QFrame {
 
 QLabel* linkingLabel(const QString& text, QWidget* parent, const QString& style = {}) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   if (!style.isEmpty()) l->setStyleSheet(style);
   return l;
@@ -143,10 +144,14 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   if (s.totalDistance > 0) second << QString::number(s.totalDistance / 1000.0, 'f', 2) + QStringLiteral(" km");
   if (s.hrAverage > 0) second << QString::number(s.hrAverage) + QStringLiteral(" bpm avg");
   auto* line = linkingLabel(second.join(QStringLiteral("  ")), card);
+  line->setTextFormat(Qt::RichText);  // the sport's colour; the type is escaped
   line->setObjectName(QStringLiteral("sessionSecondLine"));
   column->addWidget(line);
-  if (link && link->notes && !link->notes->isEmpty())
-    column->addWidget(linkingLabel(QStringLiteral("<i>Notes: %1</i>").arg(link->notes->toHtmlEscaped()), card));
+  if (link && link->notes && !link->notes->isEmpty()) {
+    auto* notes = linkingLabel(QStringLiteral("<i>Notes: %1</i>").arg(link->notes->toHtmlEscaped()), card);
+    notes->setTextFormat(Qt::RichText);  // italics; the notes are escaped
+    column->addWidget(notes);
+  }
   const QColor border = selected || link ? primary : ui::withOpacity(theme.colorScheme.onSurface, 0.12);
   const QColor fill = selected || link ? ui::withOpacity(primary, selected ? 0.10 : 0.05) : QColor(Qt::transparent);
   card->setStyleSheet(QStringLiteral("QFrame{border:%1px solid %2;border-radius:8px;background:%3;}")

@@ -25,6 +25,7 @@ namespace {
 
 QLabel* text(const QString& s, QWidget* parent, int px = 12, QFont::Weight w = QFont::Normal, const QColor& color = {}) {
   auto* l = new QLabel(s, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   QFont f = l->font();
   f.setPixelSize(px);

@@ -33,6 +33,7 @@ namespace {
 
 QLabel* heading(const QString& s, QWidget* parent, int px = 18) {
   auto* l = new QLabel(s, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   QFont f = l->font();
   f.setPixelSize(px);
@@ -225,7 +226,7 @@ void PlanningTemplatesSheet::rebuild() {
     list->addWidget(new PlanningEmptyState(query_, [this] {
       if (onCreateTemplate_) onCreateTemplate_();
       accept();
-    }, listBody_), 1);
+    }, listBody_, ctx_.planning->templatesProblem()), 1);
     return;
   }
   // Each template gets a place; its card is built when the place comes into view.

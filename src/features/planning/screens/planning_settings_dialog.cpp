@@ -25,6 +25,7 @@ namespace {
 
 QLabel* label(const QString& text, QWidget* parent, int px = 13, QFont::Weight weight = QFont::Normal) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   QFont f = l->font();
   f.setPixelSize(px);

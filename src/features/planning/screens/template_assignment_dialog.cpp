@@ -26,6 +26,7 @@ namespace {
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   QFont f = l->font();
   f.setWeight(QFont::DemiBold);
   l->setFont(f);

@@ -38,6 +38,7 @@ namespace {
 
 QLabel* text(const QString& s, QWidget* parent, int px = 12, QFont::Weight w = QFont::Normal) {
   auto* l = new QLabel(s, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   QFont f = l->font();
   f.setPixelSize(px);
@@ -63,23 +64,35 @@ std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingS
   return out;
 }
 
-PlanningEmptyState::PlanningEmptyState(const QString& searchQuery, std::function<void()> onCreateTemplate, QWidget* parent)
+PlanningEmptyState::PlanningEmptyState(const QString& searchQuery, std::function<void()> onCreateTemplate, QWidget* parent,
+                                       const QString& problem)
     : QWidget(parent) {
   setObjectName(QStringLiteral("planningEmptyState"));
   auto* column = new QVBoxLayout(this);
   column->addStretch(1);
-  auto* icon = new ui::VadavuvIcon(searchQuery.isEmpty() ? ui::LucideIcon::calendarDays : ui::LucideIcon::search, 48, this);
-  column->addWidget(icon, 0, Qt::AlignHCenter);
   const bool searching = !searchQuery.isEmpty();
-  auto* title = text(searching ? QStringLiteral("No Results") : QStringLiteral("No Templates"), this, 16, QFont::DemiBold);
+  // A file that cannot be read is not an empty list: a new template could not be kept either.
+  const bool unreadable = !searching && !problem.isEmpty();
+  auto* icon = new ui::VadavuvIcon(searching    ? ui::LucideIcon::search
+                                   : unreadable ? ui::LucideIcon::triangleAlert
+                                                : ui::LucideIcon::calendarDays,
+                                   48, this);
+  column->addWidget(icon, 0, Qt::AlignHCenter);
+  auto* title = text(searching    ? QStringLiteral("No Results")
+                     : unreadable ? QStringLiteral("Templates Could Not Be Read")
+                                  : QStringLiteral("No Templates"),
+                     this, 16, QFont::DemiBold);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* line = text(searching ? QStringLiteral("No templates match your search")
-                              : QStringLiteral("Create your first template to get started"),
+  auto* line = text(searching    ? QStringLiteral("No templates match your search")
+                    : unreadable ? problem
+                                 : QStringLiteral("Create your first template to get started"),
                     this);
+  line->setObjectName(QStringLiteral("planningEmptyStateText"));
+  line->setTextFormat(Qt::PlainText);
   line->setAlignment(Qt::AlignCenter);
   column->addWidget(line);
-  if (!searching) {
+  if (!searching && !unreadable) {
     auto* create = new ui::VadavuvOutlinedButton(QStringLiteral("Create Template"), this);
     connect(create, &QAbstractButton::clicked, this, [onCreateTemplate] {
       if (onCreateTemplate) onCreateTemplate();
@@ -426,7 +439,8 @@ void TemplateSidebar::applyFilter() {
     emptyState_ = nullptr;
   }
   if (shown_.empty()) {
-    emptyState_ = new PlanningEmptyState(query_, actions_.onCreateTemplate, listBody_);
+    emptyState_ = new PlanningEmptyState(query_, actions_.onCreateTemplate, listBody_,
+                                         ctx_.planning ? ctx_.planning->templatesProblem() : QString());
     list_->insertWidget(0, emptyState_, 1);
   }
   scheduleBuildInView();

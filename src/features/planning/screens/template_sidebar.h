@@ -24,13 +24,15 @@ bool templateMatches(const TrainingSessionTemplate& t, const QString& query);
 std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingSessionTemplate>& templates,
                                                      const QString& query);
 
-// The template list's empty state: "No Results" for a search, else "No Templates" with a
+// The template list's empty state: "No Results" for a search; "Templates Could Not Be Read" with
+// the reason when the templates file cannot be read (`problem`); else "No Templates" with a
 // "Create Template" button.
 class PlanningEmptyState : public QWidget {
   Q_OBJECT
 
  public:
-  PlanningEmptyState(const QString& searchQuery, std::function<void()> onCreateTemplate, QWidget* parent = nullptr);
+  PlanningEmptyState(const QString& searchQuery, std::function<void()> onCreateTemplate, QWidget* parent = nullptr,
+                     const QString& problem = {});
 };
 
 // One template: its card, a drag source carrying the template, tags and the action bar.

@@ -56,6 +56,8 @@ PlanningState::PlanningState(PlanningStateServices services, QObject* parent)
     // A change may come from another thread (the local API's workers): the state follows it on its own.
     templateSubscription_ = services_.templates->subscribeTemplates([this](const std::vector<TrainingSessionTemplate>& list) {
       QMetaObject::invokeMethod(this, [this, list] {
+        // A list pushed after a write is one the file gives again.
+        templatesProblem_.clear();
         setTemplates(list);
         Q_EMIT changed();
       });
@@ -111,9 +113,13 @@ void PlanningState::loadTemplates() {
   loading_ = true;
   Q_EMIT changed();
   try {
-    if (services_.templates) setTemplates(services_.templates->getTemplates());
+    if (services_.templates) {
+      setTemplates(services_.templates->getTemplates());
+      templatesProblem_ = services_.templates->problem();
+    }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to load templates: ") + errorText(e));
+    templatesProblem_ = errorText(e);
+    getLogger().error(QStringLiteral("Failed to load templates: ") + templatesProblem_);
   }
   loading_ = false;
   Q_EMIT changed();

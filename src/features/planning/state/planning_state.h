@@ -76,6 +76,8 @@ class PlanningState : public QObject, public PlanningLinkActions {
   const PlanningSettings& settings() const { return settings_; }
   // Why the settings file cannot be read; empty when it can.
   const QString& settingsProblem() const { return settingsProblem_; }
+  // Why the templates file cannot be read (so there are no templates to show); empty when it can.
+  const QString& templatesProblem() const { return templatesProblem_; }
   bool isLoading() const { return loading_; }
   bool isLoadingGarminWorkouts() const { return loadingGarminWorkouts_; }
   bool hasGarminIntegration() const { return hasGarmin_; }
@@ -134,6 +136,7 @@ class PlanningState : public QObject, public PlanningLinkActions {
   std::vector<GarminWorkout> garminWorkouts_;
   PlanningSettings settings_;
   QString settingsProblem_;
+  QString templatesProblem_;
   bool loading_ = false;
   bool loadingGarminWorkouts_ = false;
   bool hasGarmin_ = false;

@@ -41,6 +41,7 @@ namespace {
 
 QLabel* heading(const QString& text, QWidget* parent = nullptr) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = ui::scaledFont(label->font(), 1.2);
   f.setWeight(QFont::DemiBold);
   label->setFont(f);
@@ -49,6 +50,7 @@ QLabel* heading(const QString& text, QWidget* parent = nullptr) {
 
 QLabel* explanation(const QString& text, QWidget* parent = nullptr) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setForegroundRole(QPalette::PlaceholderText);
   return label;

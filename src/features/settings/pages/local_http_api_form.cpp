@@ -65,6 +65,7 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
     column->addWidget(f);
 
   problem_ = new QLabel(this);
+  problem_->setTextFormat(Qt::PlainText);
   problem_->setObjectName(QStringLiteral("httpApiProblem"));
   problem_->setWordWrap(true);
   QPalette red = problem_->palette();
@@ -76,6 +77,7 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   saveNotice_->setWordWrap(true);
   column->addWidget(saveNotice_);
   running_ = new QLabel(this);
+  running_->setTextFormat(Qt::PlainText);
   running_->setObjectName(QStringLiteral("httpApiRunningState"));
   column->addWidget(running_);
   auto* note = new QLabel(QStringLiteral("Changes take effect at the next start"), this);

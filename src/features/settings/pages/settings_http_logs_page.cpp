@@ -26,6 +26,7 @@ SettingsHttpLogsPage::SettingsHttpLogsPage(std::shared_ptr<HttpLogsController> c
   search_->setText(controller_->searchQuery());
   column->addWidget(search_);
   empty_ = new QLabel(this);
+  empty_->setTextFormat(Qt::PlainText);
   empty_->setObjectName(QStringLiteral("httpLogsEmpty"));
   empty_->setAlignment(Qt::AlignHCenter);
   empty_->setWordWrap(true);

@@ -30,12 +30,14 @@ ui::VadavuvDenseTextField* field(const QString& label, const QString& hint, Vada
 
 QLabel* title(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(ui::currentTheme().titleMedium.font());
   return label;
 }
 
 QLabel* note(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(ui::currentTheme().bodySmall.font());
   return label;

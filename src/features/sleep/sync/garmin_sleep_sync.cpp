@@ -274,7 +274,8 @@ QString garminFailureText(const std::exception_ptr& error) {
   }
 }
 
-Json garminFetchObject(const http::BackendClient& backend, const QString& filename) {
+// Nothing for an empty list: a file that holds no night.
+std::optional<Json> garminFetchObject(const http::BackendClient& backend, const QString& filename) {
   if (!http::isSafeGarminFileName(filename)) throw std::invalid_argument("refused Garmin file name");
   const http::HttpResponse answer = backend.send(http::HttpRequest::get(http::garminDataPath(filename)));
   if (answer.status != 200) {
@@ -284,6 +285,7 @@ Json garminFetchObject(const http::BackendClient& backend, const QString& filena
                                  .toStdString());
   }
   auto body = answer.jsonBody();
+  if (body && body->is_array() && body->empty()) return std::nullopt;
   if (!body || !body->is_object()) throw std::invalid_argument("the Garmin file is not a JSON object");
   return std::move(*body);
 }
@@ -356,14 +358,19 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
   for (const QString& file : sleepFiles) {
     if (stopRequested && stopRequested()) break;
     try {
-      Json summary = garminFetchObject(backend, file);
+      std::optional<Json> fetched = garminFetchObject(backend, file);
+      if (!fetched) {
+        getLogger().debug(QStringLiteral("The Garmin sleep file holds no night: ") + file);
+        continue;
+      }
+      Json summary = std::move(*fetched);
       const Json& dateValue = sleepRecordValue(summary, "calendarDate");
       if (dateValue.is_string()) {
         const QString date = QString::fromStdString(dateValue.get<std::string>());
         const auto hrv = hrvByDate.find(date);
         if (hrv != hrvByDate.end()) {
           try {
-            mergeGarminHrv(summary, garminFetchObject(backend, hrv->second));
+            if (const std::optional<Json> hrvFile = garminFetchObject(backend, hrv->second)) mergeGarminHrv(summary, *hrvFile);
             getLogger().debug(QStringLiteral("Merged HRV data from ") + hrv->second + QStringLiteral(" into sleep for ") + date);
           } catch (const std::exception&) {
             getLogger().warning(QStringLiteral("Failed to fetch/merge HRV data for ") + date +

@@ -73,7 +73,12 @@ SyncStepResult syncGarminStressData(const http::BackendClient& backend, db::Data
   for (const QString& file : files) {
     if (stopRequested && stopRequested()) break;
     try {
-      save(http::fetchGarminDataObject(backend, file), devices);
+      const std::optional<Json> day = http::fetchGarminDataObject(backend, file);
+      if (!day) {
+        getLogger().debug(QStringLiteral("The Garmin stress file holds no data: ") + file);
+        continue;
+      }
+      save(*day, devices);
       ++result.saved;
     } catch (const http::HttpClientError& error) {
       ++result.failed;

@@ -60,10 +60,12 @@ class TagTypeCard : public QPushButton {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* title = new QLabel(type.customName.value_or(type.id), this);
+    title->setTextFormat(Qt::PlainText);
     QFont f = title->font();
     f.setBold(true);
     title->setFont(f);
     auto* code = new QLabel(type.tagTypeCode, this);
+    code->setTextFormat(Qt::PlainText);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     code->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title);
@@ -111,6 +113,7 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
       const QString type = sessionSummary(this, *services_.database, *sessionId_, &when);
       if (!type.isEmpty()) {
         auto* title = new QLabel(type, assign);
+        title->setTextFormat(Qt::PlainText);
         QFont f = title->font();
         f.setBold(true);
         title->setFont(f);
@@ -152,6 +155,7 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
   });
   column->addWidget(comment_);
   error_ = new QLabel(assign);
+  error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("assignTagError"));
   error_->setWordWrap(true);
   error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));

@@ -93,13 +93,17 @@ void TagList::reload() {
     texts->setContentsMargins(4, 2, 4, 2);
     texts->setSpacing(0);
     auto* title = new QLabel(displayName(type), edit);
+    title->setTextFormat(Qt::PlainText);
     QFont f = title->font();
     f.setBold(true);
     title->setFont(f);
     texts->addWidget(title);
     texts->addWidget(new QLabel(QStringLiteral("Source: ") + type.integration, edit));
     texts->addWidget(new QLabel(QStringLiteral("Tag Type Code: ") + type.tagTypeCode, edit));
-    for (auto* l : edit->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (auto* l : edit->findChildren<QLabel*>()) {
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
+      l->setTextFormat(Qt::PlainText);  // names and codes come from the providers and the assistant
+    }
     edit->setMinimumHeight(60);
     row->addWidget(edit, 1);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, tile);

@@ -263,6 +263,10 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
            std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end();
   };
 
+  // Every kind asked for has its line, in the order asked, also when the export holds none.
+  for (GarminHistoryFileType kind : fileTypes) {
+    if (kind != GarminHistoryFileType::unknown) report.kind(kindLabel(kind));
+  }
   // Everything unpacked lives here and goes on every way out.
   history::ScratchFolder scratch(QStringLiteral("garmin_extract_"), options.limits.scratchParent);
   history::AnalyticalCheckpoints checkpoints(services.analytical);
@@ -381,9 +385,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     const ListedGarminFile& listed = files[index];
     const QString label = kindLabel(listed.kind);
     const QString name = QFileInfo(listed.path).fileName();
-    // Daily summaries are reported with the days they are merged into.
-    history::KindReport& kindReport =
-        report.kind(listed.kind == GarminHistoryFileType::dailyWellness ? QStringLiteral("dailyActivity") : label);
+    history::KindReport& kindReport = report.kind(label);
     try {
       if (error) std::rethrow_exception(error);
       switch (listed.kind) {
@@ -427,12 +429,12 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           }
           break;
         case GarminHistoryFileType::sleepData:
-          if (parsed->records.empty()) kindReport.refused.push_back({name, parsed->noResultReason});
+          if (!parsed->noResultReason.isEmpty()) kindReport.refused.push_back({name, parsed->noResultReason});
           chosenRecords(parsed->records);
           for (const Json& record : parsed->records) jsonSleep.put(record);
           break;
         case GarminHistoryFileType::dailyWellness:
-          if (parsed->records.empty()) {
+          if (!parsed->noResultReason.isEmpty()) {
             kindReport.refused.push_back({name, parsed->noResultReason});
             break;
           }
@@ -485,6 +487,9 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     const int m = static_cast<int>(dates.size());
     int c = 0;
     history::KindReport& kindReport = report.kind(kind);
+    // A day's daily summary ends as its merged day does, counted once per day on its own line.
+    history::KindReport* summaries =
+        primary.entries().empty() ? nullptr : &report.kind(kindLabel(GarminHistoryFileType::dailyWellness));
     auto advance = [&] {
       ++c;
       if (c % 5 == 0 || c == m) {
@@ -502,10 +507,12 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           log.warning(QStringLiteral("Failed to save merged daily activity record for %1").arg(groupDates[i]),
                       results[i].error);
           kindReport.refused.push_back({groupDates[i], results[i].error});
+          if (summaries && primary.get(groupDates[i])) summaries->refused.push_back({groupDates[i], results[i].error});
           continue;
         }
-        if (*results[i].outcome == RowSaveOutcome::saved) ++kindReport.imported;
-        else ++kindReport.alreadyStored;
+        const bool saved = *results[i].outcome == RowSaveOutcome::saved;
+        (saved ? kindReport.imported : kindReport.alreadyStored) += 1;
+        if (summaries && primary.get(groupDates[i])) (saved ? summaries->imported : summaries->alreadyStored) += 1;
         advance();
       }
       group.clear();

@@ -208,6 +208,8 @@ std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file) 
     throw;
   }
   std::vector<Json> records;
+  // An empty list holds no day: no data, not a file in another form.
+  if (document.empty()) return records;
   for (const Json& element : document) {
     if (!element.is_object()) continue;
     try {
@@ -255,11 +257,11 @@ std::optional<std::vector<Json>> parseGarminSleepData(const GarminFile& file) {
     log.error(QStringLiteral("Failed to parse sleep data from %1").arg(file.path), QString::fromUtf8(e.what()));
     throw;
   }
-  if (document.empty()) {
-    log.warning(QStringLiteral("Sleep data file is empty"));
-    return std::nullopt;
-  }
   std::vector<Json> records;
+  if (document.empty()) {
+    log.info(QStringLiteral("Sleep data file is empty"));
+    return records;
+  }
   for (const Json& element : document) {
     try {
       if (!element.is_object()) throw std::invalid_argument("the element is not an object");

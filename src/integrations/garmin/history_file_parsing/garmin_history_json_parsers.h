@@ -21,11 +21,11 @@ struct GarminFile {
   Json readAsJson() const;         // throws std::runtime_error with the reason
 };
 
-// Daily summaries (UDS): one record map per accepted record, or nothing.
+// Daily summaries (UDS): one record map per accepted record (none for an empty list), or nothing.
 std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file);
 std::optional<Json> parseGarminUdsRecord(const Json& record);
 
-// Sleep summaries: one record map per accepted night, or nothing.
+// Sleep summaries: one record map per accepted night (none for an empty list), or nothing.
 std::optional<std::vector<Json>> parseGarminSleepData(const GarminFile& file);
 
 struct GarminHeartRateZonesResult {

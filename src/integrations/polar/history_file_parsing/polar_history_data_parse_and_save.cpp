@@ -149,16 +149,23 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
     if (sleepChosen && (kind == PolarHistoryFileType::hr247 || kind == PolarHistoryFileType::nightlyRecovery)) return true;
     return asked(kind);
   };
+  // Every kind asked for has its line, in the order asked, also when the export holds none.
+  for (PolarHistoryFileType kind : fileTypes) {
+    if (kind != PolarHistoryFileType::unknown && kind != PolarHistoryFileType::ppiSamples)
+      report.kind(polarHistoryFileTypeName(kind));
+  }
   history::ScratchFolder scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent);
   history::AnalyticalCheckpoints checkpoints(services.analytical);
   if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
   const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
 
   std::vector<ListedPolarFile> heartRateFiles, recoveryFiles, scoreFiles, otherFiles;
+  bool anyPolarFile = false;
   for (const QString& folder : found.jsonDirectories) {
     for (const QString& file : history::listFiles(folder)) {
       if (!file.endsWith(QLatin1String(".json"))) continue;
       const auto kind = getFileType(QFileInfo(file).fileName());
+      anyPolarFile = anyPolarFile || kind != PolarHistoryFileType::unknown;
       if (!chosen(kind)) continue;
       if (kind == PolarHistoryFileType::hr247) heartRateFiles.push_back({file, kind});
       else if (kind == PolarHistoryFileType::nightlyRecovery) recoveryFiles.push_back({file, kind});
@@ -168,6 +175,11 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
         otherFiles.push_back({file, kind});
       }
     }
+  }
+  // Nothing of an export (an archive of other archives, say): said, not reported as 0 of 0 files.
+  if (!anyPolarFile) {
+    throw history::ExportImportError(
+        QStringLiteral("No Polar export files found in the selected path. Please check your Polar export data."));
   }
   const int total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
   report.filesTotal = total;
@@ -281,21 +293,31 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   // Nightly recovery by night; a later file replaces the same night.
   std::map<QDate, PolarNightlyRecoveryDataPoint> recoveryData;
   std::map<QDate, PolarNightlyRecoverySampleDataPoint> recoverySamples;
-  // Recovery is stored only as part of its nights: a file counts as imported once one of its
-  // nights is stored by this run, else as already stored (its nights were there, or it brought
-  // none).
+  // Recovery and scores are stored only as part of their nights: a file counts as imported once
+  // one of its nights is stored by this run, else as already stored (its nights were there, or
+  // it brought none).
   std::vector<std::vector<QDate>> recoveryFileNights;
-  auto reportRecovery = [&] {
-    if (recoveryFileNights.empty()) return;
-    history::KindReport& kindReport = report.kind(QStringLiteral("nightlyRecovery"));
-    for (const std::vector<QDate>& nights : recoveryFileNights) {
-      const bool stored = std::any_of(nights.begin(), nights.end(), [&](const QDate& night) {
-        return savedNights.contains(night.toString(QLatin1String(PolarHistorySleepDataParser::dateFormatForId)));
-      });
+  std::vector<QStringList> scoreFileNights;
+  auto reportCompletingFiles = [&](const QString& kind, const std::vector<QStringList>& files) {
+    if (files.empty()) return;
+    history::KindReport& kindReport = report.kind(kind);
+    for (const QStringList& nights : files) {
+      const bool stored = std::any_of(nights.begin(), nights.end(), [&](const QString& night) { return savedNights.contains(night); });
       if (stored) ++kindReport.imported;
       else ++kindReport.alreadyStored;
     }
+  };
+  auto reportRecovery = [&] {
+    std::vector<QStringList> files;
+    for (const std::vector<QDate>& nights : recoveryFileNights) {
+      QStringList texts;
+      for (const QDate& night : nights) texts << night.toString(QLatin1String(PolarHistorySleepDataParser::dateFormatForId));
+      files.push_back(std::move(texts));
+    }
+    reportCompletingFiles(QStringLiteral("nightlyRecovery"), files);
     recoveryFileNights.clear();
+    reportCompletingFiles(QStringLiteral("sleepScore"), scoreFileNights);
+    scoreFileNights.clear();
   };
   history::parseInOrder<PolarNightlyRecoveryMaps>(
       recoveryFiles.size(), options.workers,
@@ -352,7 +374,12 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           log.warning(QStringLiteral("Failed to process sleep score file"), history::exceptionText(error));
           report.kind(QStringLiteral("sleepScore")).refused.push_back({QFileInfo(scoreFiles[i].path).fileName(), history::exceptionText(error)});
         } else {
-          for (auto& [night, entry] : *parsed) scores[night] = std::move(entry);
+          QStringList nights;
+          for (auto& [night, entry] : *parsed) {
+            nights << night;
+            scores[night] = std::move(entry);
+          }
+          scoreFileNights.push_back(std::move(nights));
         }
         step(QStringLiteral("sleepScore"));
       },

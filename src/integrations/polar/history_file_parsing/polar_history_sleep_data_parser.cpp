@@ -264,7 +264,9 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
   }
   out.sleepScore = history::roundHalfAway(nightNumber(scoreResult, "sleepScore"));
 
-  // Heart rate: every 24/7 sample whose minute overlaps the sleep, past midnight too.
+  // Heart rate: every 24/7 sample whose minute (from its time) overlaps the sleep, past midnight
+  // too. Samples cut at 23:59:59 of the start's day would give a night begun before midnight the
+  // figures and series of its first hour only, and one begun after it those of the whole night.
   out.hrMin = 0;
   if (context.heartRate && !context.heartRate->empty()) {
     const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();

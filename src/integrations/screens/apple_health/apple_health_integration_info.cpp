@@ -29,6 +29,7 @@ namespace {
 
 QLabel* ahPageLabel(const QString& text, const ui::TextStyle& style) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(style.font());
   return label;

@@ -49,6 +49,7 @@ class DashedOutline : public QWidget {
 
 QLabel* smallText(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(currentTheme().bodySmall.font());
   return label;
 }

@@ -54,6 +54,7 @@ QString metricValueText(const BasicCalendarMetric& m) {
 
 QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   if (!name.isEmpty()) l->setObjectName(name);
   return l;
 }

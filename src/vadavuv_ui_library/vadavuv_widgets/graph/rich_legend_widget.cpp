@@ -119,6 +119,7 @@ class LegendItemFrame : public QWidget {
 
 QLabel* smallLabel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   const auto& theme = currentTheme();
   l->setFont(theme.labelSmall.font());
   QPalette p = l->palette();

@@ -22,9 +22,11 @@ QueryValueWidget::QueryValueWidget(Values values, QWidget* parent) : QWidget(par
   layout->setSpacing(4);
   layout->addStretch(1);
   value_ = new QLabel(this);
+  value_->setTextFormat(Qt::PlainText);
   value_->setAlignment(Qt::AlignCenter);
   value_->setMaximumHeight(kMaxValueHeight + 8);
   count_ = new QLabel(this);
+  count_->setTextFormat(Qt::PlainText);
   count_->setAlignment(Qt::AlignCenter);
   layout->addWidget(value_);
   layout->addWidget(count_);

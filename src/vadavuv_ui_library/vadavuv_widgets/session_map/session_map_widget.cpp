@@ -327,7 +327,9 @@ QWidget* SessionMapWidget::defaultContent(const SessionRoute& route, bool hover)
     column->addWidget(hint);
   } else if (route.title) {
     column->addSpacing(8);
-    column->addWidget(new QLabel(*route.title, box));
+    auto* title = new QLabel(*route.title, box);
+    title->setTextFormat(Qt::PlainText);
+    column->addWidget(title);
   }
   return box;
 }

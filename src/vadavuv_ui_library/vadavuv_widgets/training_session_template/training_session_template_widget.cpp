@@ -82,6 +82,7 @@ QColor withOpacity(QColor c, double a) {
 
 QLabel* styledLabel(const QString& text, QFont font, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(font);
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, color);

@@ -26,6 +26,7 @@ constexpr int kActivityDetailsMaxWidth = 500;
 
 QLabel* activitySectionLabel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   QFont f = ui::currentTheme().titleSmall.font();
   f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
   l->setFont(f);

@@ -32,6 +32,7 @@ QColor dimmedWhite(double opacity) {
 QLabel* readinessLabel(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent,
                        bool bold = false) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont font = style.font();
   if (bold) font.setBold(true);
   label->setFont(font);

@@ -95,6 +95,7 @@ CustomMetricList::CustomMetricList(const std::vector<CustomMetric>& metrics, Cal
     h->setContentsMargins(10, 6, 6, 6);
     auto* texts = new QVBoxLayout();
     auto* title = new QLabel(metric.name, row);
+    title->setTextFormat(Qt::PlainText);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -457,6 +458,7 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   auto* sessionColumn = new QVBoxLayout(sessionPage);
   sessionColumn->setContentsMargins(0, 0, 0, 0);
   noSessions_ = new QLabel(sessionPage);
+  noSessions_->setTextFormat(Qt::PlainText);
   noSessions_->setObjectName(QStringLiteral("manualInputNoSessions"));
   sessionColumn->addWidget(noSessions_);
   sessionList_ = new QListWidget(sessionPage);
@@ -489,6 +491,7 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   fieldsLayout_ = new QVBoxLayout();
   layout->addLayout(fieldsLayout_);
   error_ = new QLabel(this);
+  error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("manualInputError"));
   error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   error_->hide();
@@ -533,7 +536,9 @@ void AddManualInputView::rebuildFields() {
   fieldErrors_.clear();
   for (const CustomMetric& m : controller_->selectedMetrics) {
     const bool number = m.valueType == QLatin1String("number");
-    fieldsLayout_->addWidget(new QLabel(QString(m.name).remove(kCustomPrefix), this));
+    auto* name = new QLabel(QString(m.name).remove(kCustomPrefix), this);
+    name->setTextFormat(Qt::PlainText);
+    fieldsLayout_->addWidget(name);
     auto* field = new QLineEdit(controller_->textFor(m), this);
     field->setPlaceholderText(number ? QStringLiteral("Enter a number") : QStringLiteral("Enter a value"));
     if (number) field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -585,6 +590,7 @@ ManualInputValuesList::ManualInputValuesList(std::shared_ptr<db::Database> datab
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   problem_ = new QLabel(this);
+  problem_->setTextFormat(Qt::PlainText);
   problem_->hide();
   outer->addWidget(problem_);
   auto* scroll = new QScrollArea(this);
@@ -656,6 +662,7 @@ CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices servic
   title_->setFont(ui::currentTheme().titleLarge.font());
   title_->setAlignment(Qt::AlignCenter);
   subtitle_ = new QLabel(this);
+  subtitle_->setTextFormat(Qt::PlainText);
   subtitle_->setFont(ui::currentTheme().bodyLarge.withSize(16).withWeight(400).font());
   subtitle_->setAlignment(Qt::AlignCenter);
   titles->addWidget(title_);
@@ -672,6 +679,7 @@ CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices servic
   line->setFrameShape(QFrame::HLine);
   layout->addWidget(line);
   problem_ = new QLabel(this);
+  problem_->setTextFormat(Qt::PlainText);
   problem_->setObjectName(QStringLiteral("customMetricsProblem"));
   problem_->setWordWrap(true);
   problem_->hide();
@@ -812,6 +820,7 @@ void showManualInputValuesDialog(QWidget* context, const CustomMetricScreenServi
   auto* column = new QVBoxLayout(holder);
   column->setContentsMargins(0, 0, 0, 0);
   auto* name = new QLabel(metric.name, holder);
+  name->setTextFormat(Qt::PlainText);
   column->addWidget(name);
   column->addWidget(new ManualInputValuesList(services.database, metric, holder));
   ui::VadavuvDialogOptions<bool> options;

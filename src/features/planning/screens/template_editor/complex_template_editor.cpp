@@ -52,6 +52,7 @@ constexpr int kNarrowWidth = 850;
 
 QLabel* heading(const QString& text, QWidget* parent, int size = 16) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
   f.setPixelSize(size);
   f.setWeight(QFont::DemiBold);
@@ -61,6 +62,7 @@ QLabel* heading(const QString& text, QWidget* parent, int size = 16) {
 
 QLabel* fieldCaption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
   f.setPixelSize(12);
   label->setFont(f);
@@ -410,6 +412,7 @@ void ComplexTemplateEditor::buildProperties() {
   boxColumn->setContentsMargins(8, 8, 8, 8);
   boxColumn->addWidget(fieldCaption(QStringLiteral("FIT Export Path"), box));
   exportPath_ = new QLabel(box);
+  exportPath_->setTextFormat(Qt::PlainText);
   exportPath_->setObjectName(QStringLiteral("templateExportPathText"));
   exportPath_->setWordWrap(true);
   exportPath_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -66,6 +66,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
   });
   contentColumn->addWidget(chart_);
   hint_ = new QLabel(QStringLiteral("Add intensity targets to improve preview"), chart_);
+  hint_->setTextFormat(Qt::PlainText);
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint_->setAlignment(Qt::AlignCenter);
   chart_->installEventFilter(this);
@@ -228,7 +229,9 @@ void TrainingTemplateGraphWidget::buildLegend() {
     swatch->setStyleSheet(QStringLiteral("background-color: %1;")
                               .arg(getPhaseIntensityClassColor(entry.intensityClass, 0.6).name(QColor::HexArgb)));
     row->addWidget(swatch);
-    row->addWidget(new QLabel(entry.name, item));
+    auto* name = new QLabel(entry.name, item);
+    name->setTextFormat(Qt::PlainText);
+    row->addWidget(name);
     flow->addWidget(item);
   }
 }

@@ -30,6 +30,7 @@ QString sleepSpan(std::optional<qint64> seconds) {
 
 QLabel* sleepSectionCaption(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setStyleSheet(QStringLiteral("font-size:14px; letter-spacing:0.5px; font-weight:400;"));
   return l;
 }

@@ -26,6 +26,7 @@ QString capitalisedGraphVariable(const QString& v) { return v.isEmpty() ? v : v.
 
 QLabel* centredGraphText(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignCenter);
   l->setWordWrap(true);
   return l;

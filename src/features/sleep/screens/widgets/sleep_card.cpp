@@ -58,6 +58,7 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
   auto* below = new QWidget(this);
   stack_ = new QStackedLayout(below);
   status_ = new QLabel(QStringLiteral("Loading..."), below);
+  status_->setTextFormat(Qt::PlainText);
   stack_->addWidget(status_);
   figuresRow_ = new QWidget(below);
   stack_->addWidget(figuresRow_);

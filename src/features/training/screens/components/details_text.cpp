@@ -9,6 +9,7 @@ namespace vadavuv::training {
 
 QLabel* styledLabel(const QString& text, const ui::TextStyle& style, QWidget* parent, const QColor& color) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(style.font());
   const QColor c = color.isValid() ? color : style.color;
   if (!c.isValid()) return label;

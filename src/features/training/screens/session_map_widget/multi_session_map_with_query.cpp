@@ -249,6 +249,7 @@ void MultiSessionMapEditView::build() {
   const auto& theme = ui::currentTheme();
 
   auto* title = new QLabel(spec_.title, body_);
+  title->setTextFormat(Qt::PlainText);
   title->setObjectName(QStringLiteral("mapEditTitle"));
   title->setFont(theme.titleMedium.font());
   column->addWidget(title);

@@ -110,6 +110,7 @@ class TreeLineStrip : public QWidget {
 
 QLabel* caption(const QString& text, QWidget* parent, bool title = false) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
   if (title) {
     f.setPixelSize(14);
@@ -386,6 +387,7 @@ void PhaseEditor::buildDetails() {
     watchFocus(repeatValue_);
     valueRow->addWidget(repeatValue_);
     repeatUnit_ = new QLabel(repeatUnitText(repeatType_), box);
+    repeatUnit_->setTextFormat(Qt::PlainText);
     valueRow->addWidget(repeatUnit_);
     valueRow->addStretch(1);
     repeat->addLayout(valueRow);

@@ -22,6 +22,7 @@ namespace {
 
 QLabel* title(const QString& text) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   QFont f = ui::scaledFont(label->font(), 1.1);
   f.setWeight(QFont::DemiBold);
   label->setFont(f);
@@ -30,6 +31,7 @@ QLabel* title(const QString& text) {
 
 QLabel* note(const QString& text) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setForegroundRole(QPalette::PlaceholderText);
   return label;

@@ -51,6 +51,7 @@ class ColorSwatch : public QAbstractButton {
 
 QLabel* caption(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   QFont f = l->font();
   f.setBold(true);
   l->setFont(f);

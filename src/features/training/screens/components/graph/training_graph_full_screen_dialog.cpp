@@ -28,6 +28,7 @@ QWidget* figure(const QString& label, const QString& value, QWidget* parent) {
   lf.setPixelSize(11);
   l->setFont(lf);
   auto* value_ = new QLabel(value, w);
+  value_->setTextFormat(Qt::PlainText);
   value_->setObjectName(QStringLiteral("figure_") + label);
   QFont vf = value_->font();
   vf.setBold(true);

@@ -51,6 +51,7 @@ class GraphCard : public QFrame {
 
 QLabel* smallText(const QString& text, QWidget* parent, bool bold = false) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
   f.setPixelSize(12);
   f.setBold(bold);

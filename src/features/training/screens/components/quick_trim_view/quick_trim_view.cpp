@@ -102,6 +102,7 @@ QLabel* metricsRow(const QString& label, QWidget* parent, QVBoxLayout* column) {
   row->setSpacing(8);
   row->addStretch(1);
   auto* title = new QLabel(label, parent);
+  title->setTextFormat(Qt::PlainText);
   title->setFont(theme.titleSmall.font());
   row->addWidget(title);
   auto* value = new QLabel(parent);
@@ -185,7 +186,9 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* times = new QHBoxLayout;
   startLabel_ = new QLabel(this);
+  startLabel_->setTextFormat(Qt::PlainText);
   endLabel_ = new QLabel(this);
+  endLabel_->setTextFormat(Qt::PlainText);
   for (QLabel* l : {startLabel_, endLabel_}) l->setFont(theme.bodySmall.font());
   times->addWidget(startLabel_);
   times->addStretch(1);

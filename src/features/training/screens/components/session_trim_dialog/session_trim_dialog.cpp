@@ -28,6 +28,7 @@ namespace {
 
 QLabel* wrappedLabel(const QString& text, const ui::TextStyle& style, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(style.font());
   return label;

@@ -112,6 +112,7 @@ QString typeLabel(const tags::AbstractTag& t) {
 
 QLabel* text(const QString& s, const ui::TextStyle& style, QWidget* parent, const QColor& color = {}) {
   auto* l = new QLabel(s, parent);
+  l->setTextFormat(Qt::PlainText);
   l->setFont(style.font());
   if (color.isValid()) {
     QPalette p = l->palette();
