@@ -221,8 +221,7 @@ void SettingsNotifier::performManualBackup() {
               QStringLiteral("Vadavuv Pro cloud backup is only enabled in debug builds for now."), SnackbarKind::info);
         break;
       case BackupLocation::none:
-        toast(QStringLiteral("No Backup Location"), QStringLiteral("Please select a backup location first"),
-              SnackbarKind::error);
+        toast(QStringLiteral("No Backup Location"), kNoBackupLocationMessage, SnackbarKind::error);
         break;
     }
   } catch (const std::exception& e) {
@@ -420,6 +419,14 @@ void SettingsNotifier::restoreTransition(QWidget* context) {
                    QString::number(merged.totalConflictCount()));
   const QString from = settingsDirectoryFor(previous);
   const QString to = settingsDirectoryFor(cloud);
+  // The restore is staged with the switch in it; the location is stored only once the staged
+  // restore is in place, so a cut or cancelled restore keeps the old one. A kill between the two
+  // is mended at the next start, which brings the restore in and stores the switch it carries.
+  const bool restored = services_.storageSwitch->showRestore(context, isPhoneSized(context));
+  if (!restored) {
+    getLogger().info(QStringLiteral("Storage transition restore cancelled or failed; storage settings unchanged"));
+    return;
+  }
   SettingsChanges c;
   c.lastICloudRestore = DateTime::now();
   recordPendingStorageMerge(from, to);
@@ -429,11 +436,6 @@ void SettingsNotifier::restoreTransition(QWidget* context) {
     clearPendingStorageMerge();
     throw;
   }
-  const bool restored = services_.storageSwitch->showRestore(context, isPhoneSized(context));
-  if (restored) return;
-  getLogger().info(QStringLiteral("Storage transition restore cancelled or failed, reverting settings"));
-  clearPendingStorageMerge();
-  persistStorageSwitch(previous);
 }
 
 void SettingsNotifier::markStorageLocationChanged() {
