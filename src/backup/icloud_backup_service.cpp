@@ -691,15 +691,15 @@ void ICloudBackupService::swapIn(const QString& relational, const std::optional<
     recoverInterruptedSwap();
     throw;
   }
-  // Brought in once: a later launch never brings the same backup in again.
-  if (options_.preferences) options_.preferences->setString(kAppliedBackupPreference, backupIdentity(metadata));
-  {
-    std::lock_guard lock(errorMutex_);
-    lastRestored_ = metadata;
-  }
   passKillPoint(QStringLiteral("restore-swapped"));
   for (const QString& live : lives) QFile::remove(live + QStringLiteral(".backup"));
   QFile::remove(journalPath);
+  // Brought in once (the journal gone, the swap holds): a later launch never brings the same
+  // backup in again. A kill before this line leaves a swap that the next start undoes and does
+  // again.
+  if (options_.preferences) options_.preferences->setString(kAppliedBackupPreference, backupIdentity(metadata));
+  std::lock_guard lock(errorMutex_);
+  lastRestored_ = metadata;
 }
 
 void ICloudBackupService::removeLeftovers() {
@@ -710,6 +710,7 @@ void ICloudBackupService::removeLeftovers() {
       getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + temporary);
     }
     const QString journalPath = backupJournalPath();
+    if (!QFileInfo::exists(journalPath)) return;
     const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
     if (!text) return;
     const Json journal = Json::parse(text->constData(), text->constData() + text->size(), nullptr, false);

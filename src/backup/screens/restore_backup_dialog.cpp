@@ -109,7 +109,7 @@ bool confirmLaunchRestore(QWidget* context, const ICloudBackupMetadata& backup) 
   ask.actions = std::vector<ui::VadavuvDialogAction<bool>>{
       {QStringLiteral("Keep This Device's Data"), false, ui::VadavuvDialogActionStyle::cancel},
       {QStringLiteral("Restore Backup"), true, ui::VadavuvDialogActionStyle::destructive}};
-  return ui::VadavuvDialog::show<bool>(context, new QWidget, ask) == std::optional<bool>(true);
+  return ui::VadavuvDialog::show<bool>(context, nullptr, ask) == std::optional<bool>(true);
 }
 
 void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& options) {
@@ -218,7 +218,7 @@ void RestoreBackupDialogContent::restore() {
   confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
       {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
       {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
-  if (ui::VadavuvDialog::show<bool>(this, new QWidget, confirm) != std::optional<bool>(true)) return;
+  if (ui::VadavuvDialog::show<bool>(this, nullptr, confirm) != std::optional<bool>(true)) return;
   restoring_ = true;
   setError({});
   cancel_->setEnabled(false);
@@ -285,7 +285,7 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
       {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
       {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
   QPointer<QWidget> target(context);
-  if (ui::VadavuvDialog::show<bool>(context, new QWidget, confirm) != std::optional<bool>(true) || !target) return false;
+  if (ui::VadavuvDialog::show<bool>(context, nullptr, confirm) != std::optional<bool>(true) || !target) return false;
 
   // The restore runs in the background while a progress alert stays in front.
   QDialog progress(target->window());
@@ -315,9 +315,12 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
     failed.message = QStringLiteral("Error restoring backup: ") + outcome->second;
   } else {
     failed.title = QStringLiteral("Restore Failed");
-    failed.message = QStringLiteral("Failed to restore backup. Please try again.");
+    // Why, as the desktop dialog says it: a refused backup is not mended by trying again.
+    failed.message = outcome->second.isEmpty()
+                         ? QStringLiteral("Failed to restore backup. Please try again.")
+                         : QStringLiteral("Failed to restore backup. Please try again.\n") + outcome->second;
   }
-  ui::VadavuvDialog::show<int>(target, new QWidget, failed);
+  ui::VadavuvDialog::show<int>(target, nullptr, failed);
   return false;
 }
 

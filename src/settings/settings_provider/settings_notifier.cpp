@@ -17,6 +17,7 @@
 #include "settings/storage_transition/storage_switch_services.h"
 #include "settings/storage_transition/storage_transition_coordinator.h"
 #include "settings/storage_transition/storage_transition_dialog.h"
+#include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
@@ -34,7 +35,10 @@ bool usesCustomFolder(const SettingsModel& s) {
   return s.storageLocation == StorageLocation::custom && s.customDirectoryPath && !s.customDirectoryPath->isEmpty();
 }
 
-bool ensureFolder(const QString& path) { return QFileInfo(path).isDir() || QDir().mkpath(path); }
+// A storage folder of this run that went away is not made again in its place.
+bool ensureFolder(const QString& path) {
+  return QFileInfo(path).isDir() || (!missingStorageRootWithin(path) && QDir().mkpath(path));
+}
 
 QString pick(bool finnish, const char* en, const char* fi) { return QString::fromUtf8(finnish ? fi : en); }
 
@@ -509,6 +513,8 @@ std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry
     notifier->computeSettingsDirectory();
     notifier->loadDatabasePath();
     notifier->loadAutoUpdatePreference();
+    // The folders this run's stores and files live in; from now on they are not made again.
+    setStorageRoots({getVadavuvAppDirectory(), getVadavuvSettingsDirectory()});
     return registry.put<SettingsNotifier>(notifier);
   };
   std::shared_ptr<AbstractSettingsRepository> repository;
