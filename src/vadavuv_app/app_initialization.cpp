@@ -111,7 +111,7 @@ void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>&
     });
   }
   if (const QString notice = launch->restoredNotice(); !notice.isEmpty()) {
-    notices.push_back({QStringLiteral("Backup restored"), notice});
+    notices.push_back({QStringLiteral("Backup restored"), notice, /*isFault=*/false});
   }
 }
 
@@ -145,7 +145,7 @@ QString analyticalOpenFailureReason(const QString& error) {
 void markAnalyticalUnavailable(ServiceRegistry& registry, std::vector<StartupNotice>& notices, const QString& reason) {
   registry.put<training::AnalyticalStoreUnavailable>(std::make_shared<training::AnalyticalStoreUnavailable>(
       training::AnalyticalStoreUnavailable{QStringLiteral("the analytical database could not be opened: ") + reason}));
-  notices.push_back({kAnalyticalUnavailableTitle, analyticalUnavailableMessage(reason)});
+  notices.push_back({kAnalyticalUnavailableTitle, analyticalUnavailableMessage(reason), true});
 }
 
 void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabasePrompt* prompt,
@@ -197,7 +197,7 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
     if (!database || !duck::isInitialized(analytical.get())) return;
     const training::TrainingStoreReconciliation result = training::reconcileTrainingStores(*database, *analytical);
     if (!result.mismatchedSessions.isEmpty()) {
-      notices.push_back({QStringLiteral("A save was cut off"), training::mismatchedSessionsNotice(result.mismatchedSessions)});
+      notices.push_back({QStringLiteral("A save was cut off"), training::mismatchedSessionsNotice(result.mismatchedSessions), true});
     }
   });
 }

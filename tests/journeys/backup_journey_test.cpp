@@ -140,6 +140,16 @@ class BackupJourney : public ::testing::TestWithParam<QSize> {
             },
             closeApp};
   }
+  // Started on the cloud drive, a backup holding "from the backup" made, then the store changed
+  // on this machine; `live` is its file.
+  void backUpThenChangeOnThisMachine(JourneyDriver& app, QString& live) {
+    storeOnTheCloudDrive();
+    ASSERT_TRUE(app.start());
+    setMarker(app, "from the backup");
+    ASSERT_TRUE(backUpNow(app));
+    setMarker(app, "changed on this machine");
+    live = app.database()->filePath();
+  }
   static QString restoredNotice(const backup::ICloudBackupMetadata& m) {
     return QStringLiteral("Restored the backup of ") + backup::backupDateText(m.timestamp);
   }
@@ -214,12 +224,8 @@ TEST_P(BackupJourney, SettingsBackupNowKeepsTheNewestTwo) {
 
 TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
   JourneyDriver app(GetParam());
-  storeOnTheCloudDrive();
-  ASSERT_TRUE(app.start());
-  setMarker(app, "from the backup");
-  ASSERT_TRUE(backUpNow(app));
-  setMarker(app, "changed on this machine");
-  const QString live = app.database()->filePath();
+  QString live;
+  ASSERT_NO_FATAL_FAILURE(backUpThenChangeOnThisMachine(app, live));
   const auto m = newestBackup();
   ASSERT_TRUE(m.has_value());
 
@@ -242,12 +248,8 @@ TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
 
 TEST_P(BackupJourney, KeepingThisDevicesDataLeavesTheStoresAndIsNotAskedAgain) {
   JourneyDriver app(GetParam());
-  storeOnTheCloudDrive();
-  ASSERT_TRUE(app.start());
-  setMarker(app, "from the backup");
-  ASSERT_TRUE(backUpNow(app));
-  setMarker(app, "changed on this machine");
-  const QString live = app.database()->filePath();
+  QString live;
+  ASSERT_NO_FATAL_FAILURE(backUpThenChangeOnThisMachine(app, live));
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.restart([&] { ageLiveFiles(live); })); },
                             [&](QWidget* question) { ASSERT_TRUE(app.click("Keep This Device's Data", question)); }));
   EXPECT_EQ(marker(app), "changed on this machine");
@@ -259,12 +261,8 @@ TEST_P(BackupJourney, KeepingThisDevicesDataLeavesTheStoresAndIsNotAskedAgain) {
 // refuses it, saying why, and the stores stay as they are.
 TEST_P(BackupJourney, ABackupDatedAfterNowIsRefusedInTheRestoreDialog) {
   JourneyDriver app(GetParam());
-  storeOnTheCloudDrive();
-  ASSERT_TRUE(app.start());
-  setMarker(app, "from the backup");
-  ASSERT_TRUE(backUpNow(app));
-  setMarker(app, "changed on this machine");
-  const QString live = app.database()->filePath();
+  QString live;
+  ASSERT_NO_FATAL_FAILURE(backUpThenChangeOnThisMachine(app, live));
   ASSERT_TRUE(app.restart([&] {
     dateNewestBackupADayAhead();
     ageLiveFiles(live);

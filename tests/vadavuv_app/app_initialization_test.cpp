@@ -140,6 +140,7 @@ TEST_F(AppInitializationTest, AStagedRestoreIsBroughtInAtAnyStorageAndAnnounced)
     ASSERT_EQ(data.notices.size(), 1u);
     EXPECT_EQ(data.notices.front().title, "Backup restored");
     EXPECT_EQ(data.notices.front().message, fake->notice);
+    EXPECT_FALSE(data.notices.front().isFault);
   }
 }
 
