@@ -1,8 +1,8 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 
-#include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/name_validation.h"
+#include "utils/storage_folder.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
