@@ -7,13 +7,19 @@
 //   - the launch check, quick path (local file as new and as big)   (target < 5 ms)
 //   - the launch check, checksum path                               (target < 1 s)
 //   - a staged restore brought in at start                          (target < 6 s)
+// and the onboarding wizard's first paint at 1,600 and 500 px (target < 200 ms), the screen a
+// new user (or one whose first start restores a backup) meets first. OVER marks a missed target.
 #include "backup/icloud_backup_service.h"
+#include "features/onboarding/onboarding_wizard_screen.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/app_localizations.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/settings_preferences_store.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +50,34 @@ long peakResidentKb() {
 }
 
 double mb(const QString& path) { return static_cast<double>(QFileInfo(path).size()) / 1048576.0; }
+
+const char* over(double value, double target) { return value < target ? "" : "  OVER"; }
+
+// The wizard built, shown and painted once at `width`; the median of five, in milliseconds.
+double wizardFirstPaint(int width) {
+  std::vector<double> runs;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    onboarding::OnboardingServices services;
+    services.athleteSettings = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
+    services.integrations = {{QStringLiteral("garmin"), QStringLiteral("Garmin")},
+                             {QStringLiteral("oura"), QStringLiteral("Oura")},
+                             {QStringLiteral("intervals"), QStringLiteral("Intervals.icu")}};
+    services.texts = l10n::AppLocalizations::of();
+    services.withTopBar = true;
+    QWidget window;
+    window.resize(width, 1000);
+    auto* wizard = new onboarding::OnboardingWizardScreen(services, &window);
+    wizard->resize(width, 1000);
+    window.show();
+    QCoreApplication::processEvents();
+    (void)window.grab();
+    runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
 
 int run() {
   QTemporaryDir dir;
@@ -163,6 +197,10 @@ int run() {
   std::printf("launch check, checksum path: %.1f ms (target < 1000)\n", checksumMs);
   std::printf("staged restore at start: %lld ms (target < 6000), %s\n", static_cast<long long>(stagedMs),
               staged && *staged ? "brought in" : "FAILED");
+  const double wideWizard = wizardFirstPaint(1600);
+  const double phoneWizard = wizardFirstPaint(500);
+  std::printf("onboarding wizard first paint (1,600 px): %.1f ms (target < 200)%s\n", wideWizard, over(wideWizard, 200));
+  std::printf("onboarding wizard first paint (500 px): %.1f ms (target < 200)%s\n", phoneWizard, over(phoneWizard, 200));
   std::printf("peak memory: %ld kB\n", peakResidentKb());
   return 0;
 }
@@ -171,6 +209,7 @@ int run() {
 }  // namespace vadavuv
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   return vadavuv::run();
 }

@@ -1,8 +1,8 @@
 // Settings screens, offscreen: (a) the desktop settings page built and painted at 1,600 px;
 // (b) the phone settings home built and painted at 500 px; (c) a zone sheet's editor of eight
 // power zones built and painted, and (d) its save (texts read back, one settings write);
-// (e) Settings › Custom Metrics with 500 metrics built and painted at 1,600 px. Median and
-// worst of five.
+// (e) Settings › Custom Metrics with 500 metrics built and painted at 1,600 px; (f) Settings ›
+// Tags with 300 tag types built and painted at 1,600 and 500 px. Median and worst of five.
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
@@ -12,6 +12,9 @@
 #include "features/settings/pages/mobile/zone_editors/zone_notifiers.h"
 #include "features/settings/pages/mobile/zone_editors/zone_selection_sheet.h"
 #include "features/settings/pages/settings_page.h"
+#include "features/settings/pages/settings_tags_page.h"
+#include "features/tags/data/abstract_tag.h"
+#include "data/vadavuv_database.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "platform/directories.h"
@@ -54,7 +57,9 @@ class MemoryAthlete : public athlete::AbstractAthleteSettingsRepository {
 
 void report(const char* what, std::vector<double> ms, double target) {
   std::sort(ms.begin(), ms.end());
-  std::printf("%-62s median %8.2f ms  worst %8.2f ms  (target < %.0f ms)\n", what, ms[ms.size() / 2], ms.back(), target);
+  const double median = ms[ms.size() / 2];
+  std::printf("%-62s median %8.2f ms  worst %8.2f ms  (target < %.0f ms)%s\n", what, median, ms.back(), target,
+              median < target ? "" : "  OVER");
 }
 
 template <class F>
@@ -159,6 +164,37 @@ int main(int argc, char** argv) {
              (void)window.grab();
            }),
            200);
+  }
+  {
+    auto database = std::make_shared<db::VadavuvDatabase>(home.filePath(QStringLiteral("tags.sqlite")));
+    database->transaction([&] {
+      for (int i = 0; i < 300; ++i) {
+        tags::AbstractTag type;
+        type.id = QStringLiteral("type-%1").arg(i);
+        type.tagTypeCode = QStringLiteral("tag_type_%1").arg(i);
+        type.customName = QStringLiteral("Tag type %1").arg(i);
+        type.integration = i % 4 == 0 ? QStringLiteral("oura") : QStringLiteral("vadavuv");
+        type.color = QStringLiteral("#ff%1").arg(QString::number(0x2196f3 + i * 97, 16).right(6));
+        tags::insertAbstractTag(*database, type);
+      }
+    });
+    int ids = 0;
+    for (const int width : {1600, 500}) {
+      const std::string what = width == 1600 ? "Tags, 300 types, built and painted (1,600 px)"
+                                             : "Tags, 300 types, built and painted (500 px)";
+      report(what.c_str(), fiveRuns([&] {
+               QWidget window;
+               window.resize(width, 1000);
+               auto* page = new settings::SettingsTagsPage(database, std::make_shared<settings::SettingsTagsPageController>(),
+                                                           [&ids] { return QStringLiteral("new-%1").arg(++ids); }, &window);
+               page->resize(width, 1000);
+               window.show();
+               QCoreApplication::processEvents();
+               (void)window.grab();
+             }),
+             200);
+    }
+    database->close();
   }
   platform::setPreferencesStore(nullptr);
   platform::setDocumentsDirectoryOverride({});

@@ -251,8 +251,10 @@ void AuthNotifier::syncIntegrations(std::vector<QString> names, std::function<vo
   auto next = std::make_shared<std::function<void()>>();
   *next = [this, queue, index, next, done] {
     if (*index >= queue->size() || !sync_ || !user_) {
-      *next = nullptr;  // ends the self-reference
-      if (done) done();
+      // Clearing the self-reference destroys this closure and its captures: `done` is kept first.
+      const std::function<void()> finish = done;
+      *next = nullptr;
+      if (finish) finish();
       return;
     }
     const QString name = (*queue)[(*index)++];

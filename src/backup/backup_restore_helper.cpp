@@ -27,9 +27,7 @@ QString UnifiedBackupMetadata::formattedSize() const {
   return QStringLiteral("%1 MB").arg(static_cast<double>(sizeBytes) / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
-QString UnifiedBackupMetadata::formattedTimestamp() const {
-  return timestamp.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
+QString UnifiedBackupMetadata::formattedTimestamp() const { return backupDateText(timestamp); }
 
 BackupRestoreHelper::BackupRestoreHelper(std::shared_ptr<ICloudBackupService> service) : service_(std::move(service)) {}
 
@@ -47,7 +45,7 @@ std::optional<UnifiedBackupMetadata> BackupRestoreHelper::getLatestBackup(Restor
   return list.front();
 }
 
-bool BackupRestoreHelper::restoreBackup(const UnifiedBackupMetadata& backup) const {
+bool BackupRestoreHelper::restoreBackup(const UnifiedBackupMetadata& backup, bool switchesStorage) const {
   if (!service_) throw std::runtime_error("No iCloud backups available");
   const auto list = service_->listBackups();
   if (list.empty()) {
@@ -70,7 +68,7 @@ bool BackupRestoreHelper::restoreBackup(const UnifiedBackupMetadata& backup) con
     picked = std::find_if(list.begin(), list.end(), sameTime);
   }
   getLogger().info(QStringLiteral("Restoring iCloud backup: ") + backup.id + QStringLiteral(" from device ") + picked->deviceId);
-  return service_->stageRestore(*picked);
+  return service_->stageRestore(*picked, switchesStorage);
 }
 
 QString BackupRestoreHelper::lastError() const { return service_ ? service_->lastError() : QString(); }

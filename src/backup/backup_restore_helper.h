@@ -40,8 +40,8 @@ class BackupRestoreHelper {
   std::vector<UnifiedBackupMetadata> getBackups(RestoreLocation location) const;
   std::optional<UnifiedBackupMetadata> getLatestBackup(RestoreLocation location) const;
   // True when staged; false when the service refused it (see lastError); throws when the backup
-  // is no longer listed.
-  bool restoreBackup(const UnifiedBackupMetadata& backup) const;
+  // is no longer listed. With `switchesStorage` the staged restore carries the storage switch.
+  bool restoreBackup(const UnifiedBackupMetadata& backup, bool switchesStorage = false) const;
   QString lastError() const;
 
  private:

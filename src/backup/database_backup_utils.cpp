@@ -11,12 +11,20 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
 #include "data/table/sqlite_connection.h"
+#include "backup/kill_points.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::backup {
@@ -160,11 +168,92 @@ void replaceFile(const QString& source, const QString& target) {
     throw failure(QStringLiteral("the copy of %1 is incomplete").arg(source));
   }
   syncFileToDisk(temporary);
+  passKillPoint(QStringLiteral("incoming"));
   try {
     renameOver(temporary, target);
   } catch (...) {
     QFile::remove(temporary);
     throw;
+  }
+}
+
+namespace {
+
+// A descriptor of `path` when it is a regular file itself; throws with the reason otherwise.
+// Opened without blocking (a FIFO would wait for a writer) and checked on the descriptor, so a
+// file swapped for a link after the check is never read.
+int openRegular(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP) throw failure(path + QStringLiteral(" is a link, not a backup file"));
+    throw failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    throw failure(path + QStringLiteral(" is not a regular file"));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
+
+}  // namespace
+
+void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline) {
+  Descriptor in{openRegular(source)};
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + out.errorString());
+  }
+  QElapsedTimer clock;
+  clock.start();
+  QByteArray chunk(1024 * 1024, Qt::Uninitialized);
+  for (;;) {
+    const ssize_t got = ::read(in.fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      out.remove();
+      throw failure(QStringLiteral("cannot read ") + source + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (got == 0) break;
+    if (out.write(chunk.constData(), got) != got) {
+      out.remove();
+      throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + out.errorString());
+    }
+    if (clock.elapsed() > deadline.count()) {
+      out.remove();
+      throw failure(QStringLiteral("copying %1 took longer than %2 s").arg(source).arg(deadline.count() / 1000));
+    }
+  }
+  if (!out.flush()) {
+    out.remove();
+    throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + out.errorString());
+  }
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) {
+  try {
+    Descriptor in{openRegular(path)};
+    QByteArray bytes;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+      const ssize_t got = ::read(in.fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return std::nullopt;
+      if (got == 0) return bytes;
+      if (bytes.size() + got > maxBytes) return std::nullopt;
+      bytes.append(chunk.constData(), got);
+    }
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Skipped a file in the backup folder"), QString::fromUtf8(e.what()));
+    return std::nullopt;
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace vadavuv::db {
@@ -38,6 +40,12 @@ void syncFileToDisk(const QString& path);
 void replaceFile(const QString& source, const QString& target);
 // Renames `source` over `target` (replacing it); throws on failure.
 void renameOver(const QString& source, const QString& target);
+// Copies `source` to `target` only when `source` is a regular file itself (not a link, FIFO,
+// socket or device), giving up past `deadline`; throws with the reason. Files in the backup folder
+// come from another device or user: a FIFO there would block a plain copy for ever.
+void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline);
+// The whole of a regular file (not a link) of at most `maxBytes`; none otherwise.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
 // Empty when the SQLite file opens read-only and passes PRAGMA quick_check; else what is wrong.
 QString sqliteProblem(const QString& path);
 // Empty when a DuckDB copy of the file (made in `workFolder`) opens; else what is wrong.

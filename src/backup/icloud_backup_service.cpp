@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "backup/database_backup_utils.h"
+#include "backup/kill_points.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
 #include "data/table/sqlite_connection.h"
@@ -30,6 +31,8 @@ const QString kStagedFolderName = QStringLiteral("restore_pending");
 const QString kStagedRelational = QStringLiteral("restore.sqlite");
 const QString kStagedAnalytical = QStringLiteral("restore.duckdb");
 const QString kStagedMetadata = QStringLiteral("restore.meta.json");
+const QString kStagedSwitch = QStringLiteral("restore.switch");
+const QString kBackupJournalName = QStringLiteral("backup_journal.json");
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
@@ -47,6 +50,14 @@ void removeIfThere(const QString& path) {
 }
 
 }  // namespace
+
+QString backupIdentity(const ICloudBackupMetadata& metadata) {
+  return metadata.timestamp.toIso8601String() + QLatin1Char(' ') + metadata.dbChecksum;
+}
+
+QString backupDateText(const DateTime& timestamp) {
+  return timestamp.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
 
 struct ICloudBackupService::Candidates {
   QString relational;
@@ -66,6 +77,26 @@ QString ICloudBackupService::lastError() const {
 }
 
 DateTime ICloudBackupService::now() const { return options_.now ? options_.now() : DateTime::now(); }
+
+bool ICloudBackupService::isDatedInFuture(const ICloudBackupMetadata& metadata) const {
+  return metadata.timestamp.isAfter(now().plusSeconds(kFutureToleranceSeconds));
+}
+
+bool ICloudBackupService::wasSettled(const ICloudBackupMetadata& metadata) const {
+  if (!options_.preferences) return false;
+  const QString identity = backupIdentity(metadata);
+  return options_.preferences->getString(kAppliedBackupPreference) == identity ||
+         options_.preferences->getString(kDeclinedBackupPreference) == identity;
+}
+
+std::optional<ICloudBackupMetadata> ICloudBackupService::lastRestored() const {
+  std::lock_guard lock(errorMutex_);
+  return lastRestored_;
+}
+
+QString ICloudBackupService::backupJournalPath() const {
+  return QDir(options_.appDirectory ? options_.appDirectory() : QString()).filePath(kBackupJournalName);
+}
 
 QString ICloudBackupService::temporaryFolder() const {
   if (!options_.temporaryFolder.isEmpty()) return options_.temporaryFolder;
@@ -168,6 +199,15 @@ bool ICloudBackupService::backupLocked() {
     }
     if (!QDir().mkpath(*folder)) throw fault(QStringLiteral("cannot create ") + *folder);
     const QDir target(*folder);
+    passKillPoint(QStringLiteral("backup-copies-made"));
+
+    // What goes into the backup folder is listed first: a kill part way leaves files that the
+    // next start removes (removeLeftovers), and only those, as the folder may be shared.
+    Json planned = Json::array();
+    for (const QString& name : {baseName, analyticalFileName(baseName), metadataFileName(baseName)}) {
+      planned.push_back(target.filePath(name).toStdString());
+    }
+    writeWhole(backupJournalPath(), QByteArray::fromStdString(Json{{"files", planned}}.dump()));
 
     written << target.filePath(baseName);
     FileVerificationUtils::replaceFile(*relationalCopy, written.last());
@@ -183,6 +223,7 @@ bool ICloudBackupService::backupLocked() {
     getLogger().info(QStringLiteral("iCloud backup completed successfully (DuckDB: %1)")
                          .arg(analyticalCopy ? QStringLiteral("included") : QStringLiteral("not included")));
     dropTemporaries();
+    QFile::remove(backupJournalPath());
     cleanupLocked();
     setError({});
     return true;
@@ -192,6 +233,7 @@ bool ICloudBackupService::backupLocked() {
     // A half-written backup would hold space without ever being listed.
     for (const QString& path : written) QFile::remove(path);
     dropTemporaries();
+    QFile::remove(backupJournalPath());
     return false;
   }
 }
@@ -217,11 +259,10 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
       if (!dir.exists()) continue;
       for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
         if (!info.fileName().endsWith(QLatin1String(".meta.json"))) continue;
-        QFile file(info.filePath());
         std::optional<ICloudBackupMetadata> metadata;
-        // A metadata file is small; one far larger is not one of ours.
-        if (file.size() <= 64 * 1024 && file.open(QIODevice::ReadOnly)) {
-          metadata = ICloudBackupMetadata::fromJsonText(file.readAll());
+        // A metadata file is small; one far larger is not one of ours, nor a link or a FIFO.
+        if (const auto text = FileVerificationUtils::readRegularFile(info.filePath(), 64 * 1024)) {
+          metadata = ICloudBackupMetadata::fromJsonText(*text);
         }
         if (!metadata) {
           getLogger().warning(QStringLiteral("Failed to parse metadata file: ") + info.filePath());
@@ -373,7 +414,23 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
       getLogger().info(QStringLiteral("No iCloud backup found"));
       return false;
     }
-    const ICloudBackupMetadata& cloud = list.front();
+    // A backup dated after now comes from a wrong clock or a hand: were it brought in, it
+    // would stay the newest and undo the user's work at every launch.
+    auto newest = std::find_if(list.begin(), list.end(), [this](const auto& m) {
+      if (!isDatedInFuture(m)) return true;
+      getLogger().warning(QStringLiteral("Ignoring a backup dated after now: ") + m.timestamp.toIso8601String());
+      return false;
+    });
+    if (newest == list.end()) {
+      getLogger().info(QStringLiteral("No iCloud backup found"));
+      return false;
+    }
+    const ICloudBackupMetadata& cloud = *newest;
+    if (wasSettled(cloud)) {
+      getLogger().info(QStringLiteral("The newest backup was restored or declined before: ") +
+                       cloud.timestamp.toIso8601String());
+      return false;
+    }
     if (!local) {
       getLogger().info(QStringLiteral("No local database, restoring from iCloud"));
       return restoreLocked(cloud);
@@ -392,6 +449,12 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
       getLogger().info(QStringLiteral("Cloud backup is newer (cloud=%1, local=%2, cloudDevice=%3, localDevice=%4), restoring...")
                            .arg(cloud.timestamp.toIso8601String(), described->timestamp.toIso8601String(),
                                 cloud.deviceId, described->deviceId));
+      if (options_.confirmLaunchRestore && !options_.confirmLaunchRestore(cloud)) {
+        getLogger().info(QStringLiteral("The user kept the local database over the backup of ") +
+                         cloud.timestamp.toIso8601String());
+        if (options_.preferences) options_.preferences->setString(kDeclinedBackupPreference, backupIdentity(cloud));
+        return false;
+      }
       return restoreLocked(cloud);
     }
     getLogger().info(QStringLiteral("Local database is up to date (verified with checksum)"));
@@ -410,6 +473,10 @@ bool ICloudBackupService::restoreBackup(const ICloudBackupMetadata& metadata) {
 ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICloudBackupMetadata& metadata,
                                                                        const QString& workFolder) {
   if (metadata.schemaVersion > kBackupSchemaVersion) throw fault(kNewerBackupRefusal);
+  if (isDatedInFuture(metadata)) {
+    throw fault(QStringLiteral("This backup is dated %1, after this device's clock (%2); it is not restored")
+                    .arg(backupDateText(metadata.timestamp), backupDateText(now())));
+  }
   auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
   if (!documents) throw fault(QStringLiteral("Failed to get iCloud path"));
   ensureMigrationComplete();
@@ -438,7 +505,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
   Candidates candidates;
   candidates.relational = QDir(workFolder).filePath(QStringLiteral("candidate.sqlite"));
   getLogger().info(QStringLiteral("Copying SQLite backup from iCloud to temporary restore file..."));
-  if (!QFile::copy(*relational, candidates.relational)) throw fault(QStringLiteral("cannot copy ") + *relational);
+  FileVerificationUtils::copyRegularFile(*relational, candidates.relational, options_.copyDeadline);
   if (FileVerificationUtils::sha256(candidates.relational) != metadata.dbChecksum) {
     throw fault(QStringLiteral("SQLite backup checksum mismatch"));
   }
@@ -449,7 +516,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
   if (analytical) {
     candidates.analytical = QDir(workFolder).filePath(QStringLiteral("candidate.duckdb"));
     getLogger().info(QStringLiteral("Copying DuckDB backup from iCloud to temporary restore file..."));
-    if (!QFile::copy(*analytical, *candidates.analytical)) throw fault(QStringLiteral("cannot copy ") + *analytical);
+    FileVerificationUtils::copyRegularFile(*analytical, *candidates.analytical, options_.copyDeadline);
     if (QFileInfo(*candidates.analytical).size() == 0) throw fault(QStringLiteral("DuckDB backup file is empty"));
     if (metadata.duckDbChecksum && FileVerificationUtils::sha256(*candidates.analytical) != *metadata.duckDbChecksum) {
       throw fault(QStringLiteral("DuckDB backup checksum mismatch"));
@@ -460,6 +527,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
     }
     getLogger().info(QStringLiteral("Validated temporary DuckDB restore candidate"));
   }
+  passKillPoint(QStringLiteral("restore-candidates"));
   return candidates;
 }
 
@@ -488,7 +556,7 @@ bool ICloudBackupService::restoreLocked(const ICloudBackupMetadata& metadata) {
   }
 }
 
-bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata) {
+bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, bool switchesStorage) {
   std::lock_guard lock(operation_);
   QDir().mkpath(temporaryFolder());
   QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
@@ -502,8 +570,11 @@ bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata) {
     if (candidates.analytical) {
       FileVerificationUtils::replaceFile(*candidates.analytical, staging.filePath(kStagedAnalytical));
     }
+    if (switchesStorage) writeWhole(staging.filePath(kStagedSwitch), QByteArrayLiteral("iCloudDrive"));
+    passKillPoint(QStringLiteral("restore-staging"));
     // The metadata is written last: without it the folder is not a staged restore.
     writeWhole(staging.filePath(kStagedMetadata), metadata.toJsonString().toUtf8());
+    passKillPoint(QStringLiteral("restore-staged"));
     getLogger().info(QStringLiteral("Restore staged for the next start: ") + staging.path());
     setError({});
     return true;
@@ -517,6 +588,7 @@ bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata) {
 
 std::optional<bool> ICloudBackupService::finishStagedRestore() {
   std::lock_guard lock(operation_);
+  stagedSwitch_ = false;
   const bool hadJournal = QFileInfo::exists(QDir(options_.appDirectory()).filePath(kJournalName));
   try {
     recoverInterruptedSwap();
@@ -546,7 +618,9 @@ std::optional<bool> ICloudBackupService::finishStagedRestore() {
       }
       analytical = staging.filePath(kStagedAnalytical);
     }
+    const bool switchesStorage = QFileInfo::exists(staging.filePath(kStagedSwitch));
     swapIn(relational, analytical, *metadata);
+    stagedSwitch_ = switchesStorage;
     getLogger().info(QStringLiteral("Staged restore brought in: backup of ") + metadata->timestamp.toIso8601String());
     setError({});
     ok = true;
@@ -617,8 +691,51 @@ void ICloudBackupService::swapIn(const QString& relational, const std::optional<
     recoverInterruptedSwap();
     throw;
   }
+  passKillPoint(QStringLiteral("restore-swapped"));
   for (const QString& live : lives) QFile::remove(live + QStringLiteral(".backup"));
   QFile::remove(journalPath);
+  // Brought in once (the journal gone, the swap holds): a later launch never brings the same
+  // backup in again. A kill before this line leaves a swap that the next start undoes and does
+  // again.
+  if (options_.preferences) options_.preferences->setString(kAppliedBackupPreference, backupIdentity(metadata));
+  std::lock_guard lock(errorMutex_);
+  lastRestored_ = metadata;
+}
+
+void ICloudBackupService::removeLeftovers() {
+  std::lock_guard lock(operation_);
+  try {
+    const QString temporary = temporaryFolder();
+    if (QFileInfo(temporary).isDir() && !QDir(temporary).removeRecursively()) {
+      getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + temporary);
+    }
+    const QString journalPath = backupJournalPath();
+    if (!QFileInfo::exists(journalPath)) return;
+    const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
+    if (!text) return;
+    const Json journal = Json::parse(text->constData(), text->constData() + text->size(), nullptr, false);
+    QStringList files;
+    if (journal.is_object() && journal.contains("files") && journal["files"].is_array()) {
+      for (const auto& entry : journal["files"]) {
+        if (entry.is_string()) files << QString::fromStdString(entry.get<std::string>());
+      }
+    }
+    // The metadata goes last: with it in place the backup is whole and stays.
+    bool whole = false;
+    if (!files.isEmpty()) {
+      const auto metadata = FileVerificationUtils::readRegularFile(files.last(), 64 * 1024);
+      whole = metadata && ICloudBackupMetadata::fromJsonText(*metadata).has_value();
+    }
+    for (const QString& file : files) {
+      QFile::remove(file + QStringLiteral(".incoming"));
+      if (!whole) QFile::remove(file);
+    }
+    QFile::remove(journalPath);
+    getLogger().info(whole ? QStringLiteral("Removed what a cut backup left")
+                           : QStringLiteral("Removed the files of a backup cut short"));
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Error removing what an earlier backup left"), what(e));
+  }
 }
 
 void ICloudBackupService::recoverInterruptedSwap() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,17 @@ inline const QString kMigratedPreference = QStringLiteral("icloud_backup_dir_mig
 inline const QString kBackupFolderName = QStringLiteral("Backups");
 inline const QString kLegacyBackupFolder = QStringLiteral("Vadavuv/Backups");
 inline const QString kNewerBackupRefusal = QStringLiteral("This backup was made by a newer version of Vadavuv");
+// The backup a restore brought in, and the one the user chose to keep their data over, by
+// identity (backupIdentity): neither is brought in by a later launch.
+inline const QString kAppliedBackupPreference = QStringLiteral("icloud_backup_applied_v1");
+inline const QString kDeclinedBackupPreference = QStringLiteral("icloud_backup_declined_v1");
+// How far a backup's time may lie ahead of this device's clock (two clocks a little apart).
+inline constexpr qint64 kFutureToleranceSeconds = 5 * 60;
+
+// One backup as the launch restore remembers it: its time and checksum.
+QString backupIdentity(const ICloudBackupMetadata& metadata);
+// "yyyy-MM-dd HH:mm" in local time, as the restore screens show a backup's time.
+QString backupDateText(const DateTime& timestamp);
 
 // The live relational file as one stat sees it.
 struct LocalFileMetadata {
@@ -49,6 +61,11 @@ struct BackupServiceOptions {
   // Where the temporary copies go; empty: "backup_temp" in the application folder.
   QString temporaryFolder;
   std::function<DateTime()> now;
+  // Asked before a launch restore replaces the stores there are; false keeps them. Null: no
+  // question.
+  std::function<bool(const ICloudBackupMetadata&)> confirmLaunchRestore;
+  // The longest one copy out of the backup folder may take.
+  std::chrono::milliseconds copyDeadline{std::chrono::minutes(10)};
   QString deviceId;
   std::optional<QString> deviceName;
 };
@@ -68,17 +85,27 @@ class ICloudBackupService {
   void cleanupOldBackups();
 
   // At launch, before either database opens: restores the newest backup when it is newer than
-  // the local relational file.
+  // the local relational file, is not dated after now, was neither brought in nor declined
+  // before, and (when there are stores to replace) the user agrees.
   bool restoreFromICloudIfNewer();
   // Verifies the backup's copies, then swaps them in for the live files, which must be closed.
   // Any failure leaves the live files as they were.
   bool restoreBackup(const ICloudBackupMetadata& metadata);
   // Verifies the backup's copies and stages them in the application folder; the next start
   // swaps them in (finishStagedRestore) before either database opens.
-  bool stageRestore(const ICloudBackupMetadata& metadata);
+  // With `switchesStorage` the restore carries the switch of storage to the cloud drive: the
+  // switch holds once the staged restore does (stagedStorageSwitch at the next start).
+  bool stageRestore(const ICloudBackupMetadata& metadata, bool switchesStorage = false);
   // At start: finishes or undoes a swap a kill cut short, then swaps in a staged restore.
   // Nothing to do gives none; else whether a staged restore was brought in.
   std::optional<bool> finishStagedRestore();
+  // Whether the restore finishStagedRestore brought in carried the storage switch.
+  bool stagedStorageSwitch() const { return stagedSwitch_; }
+  // At start, before anything else: removes what a backup or restore cut short left (its
+  // copies in the temporary folder, half-written files in the backup folder).
+  void removeLeftovers();
+  // The backup a restore of this run brought in.
+  std::optional<ICloudBackupMetadata> lastRestored() const;
 
   std::optional<ICloudBackupMetadata> getLatestBackupMetadata();
   std::optional<ICloudBackupMetadata> getLocalDatabaseMetadata() const;
@@ -103,13 +130,18 @@ class ICloudBackupService {
   void swapIn(const QString& relational, const std::optional<QString>& analytical, const ICloudBackupMetadata& metadata);
   void recoverInterruptedSwap();
   QString temporaryFolder() const;
+  QString backupJournalPath() const;
   DateTime now() const;
+  bool isDatedInFuture(const ICloudBackupMetadata& metadata) const;
+  bool wasSettled(const ICloudBackupMetadata& metadata) const;
 
   BackupServiceOptions options_;
   std::recursive_mutex operation_;
   bool migrationDone_ = false;
   mutable std::mutex errorMutex_;
   QString lastError_;
+  std::optional<ICloudBackupMetadata> lastRestored_;
+  bool stagedSwitch_ = false;
   void setError(const QString& text);
 };
 

@@ -43,7 +43,9 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   stack_->addWidget(main_);
   // What start-up found stays on screen until the user dismisses it.
   for (const StartupNotice& notice : data_.notices) {
-    notifications->showNotice(ui::components::NotificationType::error, notice.title, notice.message);
+    notifications->showNotice(notice.isFault ? ui::components::NotificationType::error
+                                              : ui::components::NotificationType::success,
+                              notice.title, notice.message);
   }
 
   if (data_.themeNotifier) ui::VadavuvThemeProvider::instance().follow(data_.themeNotifier.get());

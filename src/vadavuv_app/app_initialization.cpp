@@ -22,6 +22,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "settings/storage_transition/storage_switch_services.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
@@ -91,14 +92,27 @@ class DuckDBOpener : public AnalyticalDatabaseOpener {
   std::shared_ptr<duck::DuckDBService> service_;
 };
 
-void restoreBackupIfNewer(ServiceRegistry& registry) {
-  guarded(QStringLiteral("Error checking for iCloud restore"), [&] {
-    const settings::SettingsModel stored = createSettingsRepository(registry)->loadSettings();
-    if (stored.storageLocation != settings::StorageLocation::iCloudDrive) return;
-    if (registry.find<LaunchBackupRestore>()->restoreFromICloudIfNewer()) {
-      getLogger().info("Database restored from iCloud backup on launch");
-    }
+void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>& notices) {
+  auto launch = registry.tryFind<LaunchBackupRestore>();
+  if (!launch) return;
+  bool restored = false;
+  guarded(QStringLiteral("Error finishing a staged restore"), [&] {
+    bool switchesStorage = false;
+    restored = launch->finishLastRun(switchesStorage);
+    if (restored && switchesStorage) settings::applyStagedStorageSwitch(*createSettingsRepository(registry));
   });
+  if (!restored) {
+    guarded(QStringLiteral("Error checking for iCloud restore"), [&] {
+      const settings::SettingsModel stored = createSettingsRepository(registry)->loadSettings();
+      if (stored.storageLocation != settings::StorageLocation::iCloudDrive) return;
+      if (launch->restoreFromICloudIfNewer()) {
+        getLogger().info("Database restored from iCloud backup on launch");
+      }
+    });
+  }
+  if (const QString notice = launch->restoredNotice(); !notice.isEmpty()) {
+    notices.push_back({QStringLiteral("Backup restored"), notice, /*isFault=*/false});
+  }
 }
 
 // Before the relational store opens its file on first use: a damaged file is put to the user.
@@ -131,7 +145,7 @@ QString analyticalOpenFailureReason(const QString& error) {
 void markAnalyticalUnavailable(ServiceRegistry& registry, std::vector<StartupNotice>& notices, const QString& reason) {
   registry.put<training::AnalyticalStoreUnavailable>(std::make_shared<training::AnalyticalStoreUnavailable>(
       training::AnalyticalStoreUnavailable{QStringLiteral("the analytical database could not be opened: ") + reason}));
-  notices.push_back({kAnalyticalUnavailableTitle, analyticalUnavailableMessage(reason)});
+  notices.push_back({kAnalyticalUnavailableTitle, analyticalUnavailableMessage(reason), true});
 }
 
 void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabasePrompt* prompt,
@@ -183,7 +197,7 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
     if (!database || !duck::isInitialized(analytical.get())) return;
     const training::TrainingStoreReconciliation result = training::reconcileTrainingStores(*database, *analytical);
     if (!result.mismatchedSessions.isEmpty()) {
-      notices.push_back({QStringLiteral("A save was cut off"), training::mismatchedSessionsNotice(result.mismatchedSessions)});
+      notices.push_back({QStringLiteral("A save was cut off"), training::mismatchedSessionsNotice(result.mismatchedSessions), true});
     }
   });
 }
@@ -327,14 +341,14 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   // Only the main window decides about damaged files; a secondary window reports them.
   if (windowId) prompt = nullptr;
   try {
+    std::vector<StartupNotice> notices;
     if (!windowId) {
       registerBackupServices(registry);
       registerOnboardingPage(registry);
-      restoreBackupIfNewer(registry);
+      restoreBackupIfNewer(registry, notices);
       sweepLeftImportScratch();
     }
     showDamageFoundAfterStart(registry);
-    std::vector<StartupNotice> notices;
     registerRelationalDatabase(registry, prompt);
     openAnalyticalDatabaseAndWorkers(registry, prompt, notices);
     reconcileStores(registry, notices);

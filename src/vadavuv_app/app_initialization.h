@@ -32,6 +32,8 @@ class DamagedDatabasePrompt;
 struct StartupNotice {
   QString title;
   QString message;
+  // Most are faults; some only say what start-up did (a backup brought in).
+  bool isFault = true;
 };
 
 // The title and text of the notice for a missing analytical store.

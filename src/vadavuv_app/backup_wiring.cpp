@@ -1,6 +1,8 @@
 #include "vadavuv_app/backup_wiring.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSysInfo>
 #include <QThreadPool>
@@ -32,10 +34,17 @@ namespace {
 class LaunchRestore : public LaunchBackupRestore {
  public:
   explicit LaunchRestore(std::shared_ptr<backup::ICloudBackupService> service) : service_(std::move(service)) {}
-  bool restoreFromICloudIfNewer() override {
-    // A swap cut short or a restore staged by the last run comes first.
-    if (auto staged = service_->finishStagedRestore(); staged && *staged) return true;
-    return service_->restoreFromICloudIfNewer();
+  bool restoreFromICloudIfNewer() override { return service_->restoreFromICloudIfNewer(); }
+  bool finishLastRun(bool& switchesStorage) override {
+    service_->removeLeftovers();
+    // A swap cut short or a restore staged by the last run.
+    const auto staged = service_->finishStagedRestore();
+    switchesStorage = staged && *staged && service_->stagedStorageSwitch();
+    return staged && *staged;
+  }
+  QString restoredNotice() const override {
+    const auto restored = service_->lastRestored();
+    return restored ? QStringLiteral("Restored the backup of ") + backup::backupDateText(restored->timestamp) : QString();
   }
 
  private:
@@ -83,6 +92,14 @@ class StorageSwitch : public settings::StorageSwitchBackups {
   std::shared_ptr<backup::ICloudBackupService> service_;
 };
 
+// The window start-up shows its placeholder in; the launch's question opens over it.
+QWidget* shownMainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& registry) {
   backup::BackupServiceOptions options;
   options.cloudDrive = platform::cloudDriveLocator();
@@ -93,6 +110,9 @@ std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& regist
   options.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
   options.relationalFileName = db::getDatabaseFileName();
   options.analyticalFileName = namespacedStorageName(QString::fromLatin1(duck::kDuckDBBaseFileName));
+  options.confirmLaunchRestore = [](const backup::ICloudBackupMetadata& backup) {
+    return backup::confirmLaunchRestore(shownMainWindow(), backup);
+  };
   const QByteArray id = QSysInfo::machineUniqueId();
   options.deviceId = id.isEmpty() ? QStringLiteral("unknown") : QString::fromLatin1(id);
   const QString host = QSysInfo::machineHostName();
@@ -112,6 +132,7 @@ bool StorageSwitch::showRestore(QWidget* context, bool phone) {
   backup::RestoreFlowOptions options;
   options.service = service_;
   options.exitApplication = restoreExit();
+  options.switchesStorage = true;
   if (phone) return backup::RestoreBackupDialogMobile::show(backup::RestoreLocation::iCloud, context, options);
   return backup::RestoreBackupDialog::show(backup::RestoreLocation::iCloud, context, options) == std::optional<bool>(true);
 }

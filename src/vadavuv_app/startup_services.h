@@ -27,6 +27,15 @@ class LaunchBackupRestore {
   virtual ~LaunchBackupRestore() = default;
   // True when a backup was restored. Runs before the relational database object exists.
   virtual bool restoreFromICloudIfNewer() = 0;
+  // At every start of the main window, whatever the storage, before the stores open: removes
+  // what a cut backup or restore left and brings in a restore the last run staged. True when it
+  // brought one in; `switchesStorage` then says whether it carried the switch to iCloud Drive.
+  virtual bool finishLastRun(bool& switchesStorage) {
+    switchesStorage = false;
+    return false;
+  }
+  // After a restore at this start, the notice's text ("Restored the backup of <date>"); else empty.
+  virtual QString restoredNotice() const { return {}; }
 };
 
 // Analytical database: opens the store; start-up registers it only when it opened.

@@ -9,6 +9,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
+#include "settings/repository/storage_folder_watch.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/app_content.h"
@@ -87,6 +88,7 @@ void VadavuvApp::finishInitialization(AppInitializationData data) {
   if (!windowId_) {
     installBackupLifecycleObserver(ServiceRegistry::instance(), this);
     installRestoreOffer(ServiceRegistry::instance(), this);
+    new settings::StorageFolderWatch(this, [] { QCoreApplication::exit(0); }, this);
   }
   if (data_->localeProvider) {
     data_->localeProvider->applyToApplication(QLocale::system().name());

@@ -1,6 +1,8 @@
 #include "backup/database_backup_utils.h"
 #include "backup_fixture.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace vadavuv::backup::testing {
@@ -36,6 +38,32 @@ class Restore : public BackupFixture {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(m.toJsonString().toUtf8());
   }
+  // Moves the newest backup's files to the name of a time `seconds` later, as a device whose
+  // clock is that far ahead would have named them.
+  void redate(qint64 seconds) {
+    const ICloudBackupMetadata m = newest();
+    ICloudBackupMetadata moved = m;
+    moved.timestamp = m.timestamp.plusSeconds(seconds);
+    const QDir dir(backupsDir());
+    const QString from = backupFileName(m.timestamp);
+    const QString to = backupFileName(moved.timestamp);
+    ASSERT_TRUE(QFile::rename(dir.filePath(from), dir.filePath(to)));
+    ASSERT_TRUE(QFile::rename(dir.filePath(analyticalFileName(from)), dir.filePath(analyticalFileName(to))));
+    ASSERT_TRUE(QFile::remove(dir.filePath(metadataFileName(from))));
+    QFile f(dir.filePath(metadataFileName(to)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(moved.toJsonString().toUtf8());
+  }
+  // The live file looks older than the backup, as after a day away from this machine.
+  void ageLiveFile() {
+    QFile::remove(relationalPath() + "-wal");
+    setModified(relationalPath(), newest().timestamp.plusSeconds(-7200).toQDateTime());
+  }
+  // `path` replaced by a FIFO nobody writes to.
+  static void makeFifo(const QString& path) {
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  }
   void expectLiveUntouched() {
     EXPECT_EQ(bytes(relationalPath()), liveBefore_);
     EXPECT_EQ(bytes(analyticalPath()), analyticalBefore_);
@@ -43,6 +71,8 @@ class Restore : public BackupFixture {
     EXPECT_FALSE(QFileInfo::exists(relationalPath() + ".backup"));
     EXPECT_FALSE(QFileInfo::exists(QDir(appDir()).filePath("restore_journal.json")));
   }
+
+  QString elsewhere(const QString& name) const { return QDir(dir_.path()).filePath(name); }
 
   QByteArray liveBefore_;
   QByteArray analyticalBefore_;
@@ -119,6 +149,22 @@ TEST_F(Restore, EveryRefusedBackupLeavesTheLiveFilesByteIdentical) {
        }, "DuckDB backup checksum mismatch"},
       {"made by a newer version", [](Restore& t) { t.rewriteMetadata([](ICloudBackupMetadata& m) { m.schemaVersion = 99; }); },
        "newer version of Vadavuv"},
+      {"dated a day after now", [](Restore& t) { t.redate(24 * 3600); }, "after this device's clock"},
+      // A FIFO would block a plain copy for ever.
+      {"relational copy is a FIFO", [](Restore& t) { makeFifo(t.newestFile(".sqlite")); }, "is not a regular file"},
+      {"analytical copy is a FIFO", [](Restore& t) { makeFifo(t.newestFile(".duckdb")); }, "is not a regular file"},
+      {"relational copy is a link to a FIFO", [](Restore& t) {
+         const QString fifo = t.elsewhere("elsewhere.fifo");
+         makeFifo(fifo);
+         QFile::remove(t.newestFile(".sqlite"));
+         ASSERT_TRUE(QFile::link(fifo, t.newestFile(".sqlite")));
+       }, "is a link"},
+      {"relational copy is a link to a good copy", [](Restore& t) {
+         const QString real = t.elsewhere("elsewhere.sqlite");
+         QFile::remove(real);
+         ASSERT_TRUE(QFile::rename(t.newestFile(".sqlite"), real));
+         ASSERT_TRUE(QFile::link(real, t.newestFile(".sqlite")));
+       }, "is a link"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +183,71 @@ TEST_F(Restore, EveryRefusedBackupLeavesTheLiveFilesByteIdentical) {
     EXPECT_TRUE(service_->lastError().contains(c.error)) << service_->lastError().toStdString();
     expectLiveUntouched();
   }
+}
+
+TEST_F(Restore, ABackupDatedAfterNowIsNeverBroughtInAtLaunch) {
+  ageLiveFile();
+  redate(24 * 3600);
+  EXPECT_FALSE(service_->restoreFromICloudIfNewer());
+  expectLiveUntouched();
+  // Within the tolerance of two clocks a little apart it is.
+  redate(-24 * 3600 + 4 * 60);
+  ageLiveFile();
+  EXPECT_TRUE(service_->restoreFromICloudIfNewer());
+  EXPECT_EQ(relationalValue(), "in the cloud");
+}
+
+TEST_F(Restore, ALaunchRestoreAsksFirstAndNeverBringsTheSameBackupInTwice) {
+  std::vector<QString> asked;
+  bool answer = false;
+  const auto launchWithQuestion = [&] {
+    BackupServiceOptions o = options();
+    o.confirmLaunchRestore = [&](const ICloudBackupMetadata& m) {
+      asked.push_back(backupIdentity(m));
+      return answer;
+    };
+    return ICloudBackupService(o).restoreFromICloudIfNewer();
+  };
+  ageLiveFile();
+  // Kept: the stores stay, and the same backup is not put to the user again.
+  EXPECT_FALSE(launchWithQuestion());
+  EXPECT_EQ(asked, std::vector<QString>{backupIdentity(newest())});
+  expectLiveUntouched();
+  EXPECT_FALSE(launchWithQuestion());
+  EXPECT_EQ(asked.size(), 1u);
+
+  // A newer backup is asked about; brought in once, it stays brought in.
+  openStores();
+  write("in the cloud, later");
+  clock_ = clock_.plusSeconds(3600);
+  for (const QString& f : backupFiles()) QFile::remove(QDir(backupsDir()).filePath(f));
+  ASSERT_TRUE(service_->backupDatabaseToICloud());
+  write("local");
+  closeStores();
+  ageLiveFile();
+  answer = true;
+  EXPECT_TRUE(launchWithQuestion());
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(relationalValue(), "in the cloud, later");
+  // The user works on; the file looks older than the backup again (a clock set back).
+  openStores();
+  write("written since the restore");
+  closeStores();
+  ageLiveFile();
+  EXPECT_FALSE(launchWithQuestion());
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(relationalValue(), "written since the restore");
+}
+
+TEST_F(Restore, AMetadataFileThatIsAFifoOrALinkIsPassedOver) {
+  const QString meta = newestFile(".meta.json");
+  const QString fifo = QDir(backupsDir()).filePath("vadavuv_backup_2030-01-01_000000.meta.json");
+  makeFifo(fifo);
+  const QString link = QDir(backupsDir()).filePath("vadavuv_backup_2031-01-01_000000.meta.json");
+  ASSERT_TRUE(QFile::link(meta, link));
+  const auto list = service_->listBackups();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(backupFileName(list.front().timestamp), QFileInfo(newestFile(".sqlite")).fileName());
 }
 
 TEST_F(Restore, AKillDuringTheSwapIsUndoneAtTheNextStart) {
@@ -164,11 +275,14 @@ TEST_F(Restore, AKillDuringTheSwapIsUndoneAtTheNextStart) {
 }
 
 TEST_F(Restore, AStagedRestoreIsBroughtInAtTheNextStart) {
-  ASSERT_TRUE(service_->stageRestore(newest()));
+  ASSERT_TRUE(service_->stageRestore(newest(), /*switchesStorage=*/true));
   // Staging touches no live file.
   EXPECT_EQ(bytes(relationalPath()), liveBefore_);
   ICloudBackupService nextStart(options());
   EXPECT_EQ(nextStart.finishStagedRestore(), std::optional<bool>(true));
+  EXPECT_TRUE(nextStart.stagedStorageSwitch());
+  ASSERT_TRUE(nextStart.lastRestored().has_value());
+  EXPECT_EQ(backupIdentity(*nextStart.lastRestored()), backupIdentity(newest()));
   EXPECT_EQ(relationalValue(), "in the cloud");
   EXPECT_EQ(analyticalValue(), "in the cloud");
   EXPECT_FALSE(QDir(nextStart.stagingFolder()).exists());

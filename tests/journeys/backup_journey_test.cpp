@@ -10,6 +10,8 @@
 
 #include "backup/backup_metadata.h"
 #include "backup/database_backup_utils.h"
+#include "backup/icloud_backup_service.h"
+#include "backup/screens/restore_backup_dialog.h"
 #include "data/table/sqlite_connection.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -34,12 +36,13 @@ class BackupJourney : public ::testing::TestWithParam<QSize> {
   }
   void TearDown() override { platform::setCloudDriveLocator(nullptr); }
 
-  static void storeOnTheCloudDrive() {
+  static void storeOnTheCloudDrive(
+      settings::ICloudBackupFrequency frequency = settings::ICloudBackupFrequency::manual) {
     settings::FileSettingsRepository repository(platform::preferencesStore(), platform::secureCredentialStore(),
                                                 platform::processRunner());
     settings::SettingsChanges c;
     c.storageLocation = settings::StorageLocation::iCloudDrive;
-    c.backupFrequency = settings::ICloudBackupFrequency::manual;
+    c.backupFrequency = frequency;
     ASSERT_TRUE(repository.saveSettings(repository.loadSettings().copyWith(c)).isSuccess());
   }
   QString backups() const { return QDir(cloud_.path()).filePath("Backups"); }
@@ -62,6 +65,93 @@ class BackupJourney : public ::testing::TestWithParam<QSize> {
                                            << app.log().filter(QStringLiteral("ackup")).join("\n").toStdString();
     }
     return ::testing::AssertionSuccess();
+  }
+
+  std::optional<backup::ICloudBackupMetadata> newestBackup() const {
+    const QStringList metas = backupFiles().filter(".meta.json");
+    if (metas.isEmpty()) return std::nullopt;
+    QFile meta(QDir(backups()).filePath(metas.last()));
+    if (!meta.open(QIODevice::ReadOnly)) return std::nullopt;
+    return backup::ICloudBackupMetadata::fromJsonText(meta.readAll());
+  }
+  // The live file dated an hour before the backup: it stands for one made later elsewhere.
+  void ageLiveFiles(const QString& live) const {
+    const auto m = newestBackup();
+    ASSERT_TRUE(m.has_value());
+    for (const QString& path : {live, live + "-wal"}) {
+      QFile f(path);
+      if (!f.exists()) continue;
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(m->timestamp.plusSeconds(-3600).toQDateTime(), QFileDevice::FileModificationTime));
+    }
+  }
+  // The newest backup's files moved to the name of a day later, as a device whose clock is a day
+  // ahead names them; its checksums still match.
+  void dateNewestBackupADayAhead() const {
+    auto m = newestBackup();
+    ASSERT_TRUE(m.has_value());
+    const QDir dir(backups());
+    const QString from = backup::backupFileName(m->timestamp);
+    m->timestamp = m->timestamp.plusSeconds(24 * 3600);
+    const QString to = backup::backupFileName(m->timestamp);
+    ASSERT_TRUE(QFile::rename(dir.filePath(from), dir.filePath(to)));
+    ASSERT_TRUE(QFile::rename(dir.filePath(backup::analyticalFileName(from)), dir.filePath(backup::analyticalFileName(to))));
+    ASSERT_TRUE(QFile::remove(dir.filePath(backup::metadataFileName(from))));
+    QFile meta(dir.filePath(backup::metadataFileName(to)));
+    ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+    meta.write(m->toJsonString().toUtf8());
+  }
+  // Settings › General, by the sidebar or the tab bar.
+  static ::testing::AssertionResult goToGeneralSettings(JourneyDriver& app) {
+    if (app.isPhone()) {
+      if (auto ok = app.goByTabBar("Settings"); !ok) return ok;
+      return app.click("General");
+    }
+    return app.goBySidebar({"Settings", "General"});
+  }
+  // Opens the restore flow from the backup block of the settings.
+  static void pressRestoreInSettings(JourneyDriver& app) {
+    ASSERT_TRUE(goToGeneralSettings(app));
+    QWidget* restore = app.waitForWidget(app.isPhone() ? "Restore from Backup" : "Restore from Backup…");
+    ASSERT_TRUE(restore);
+    ASSERT_TRUE(app.click(restore));
+  }
+  // The restore flow's dialogs, confirmed, to the "Restore Complete" that ends the app.
+  std::vector<std::function<void(QWidget*)>> restoreSteps(JourneyDriver& app, int& exits) {
+    const auto confirmRestore = [&app](QWidget* confirm) { ASSERT_TRUE(app.click("Restore", confirm)); };
+    const auto closeApp = [&app, &exits](QWidget* done) {
+      EXPECT_TRUE(app.find("Restore Complete", done) || app.find("restoreCompleteText", done));
+      // The 3 s timer ends the process by itself.
+      app.fireTimers(done);
+      EXPECT_GE(exits, 1);
+      ASSERT_TRUE(app.click("Close App", done));
+    };
+    if (app.isPhone()) {
+      const auto whileRestoring = [&app](QWidget* progress) {
+        ASSERT_TRUE(app.find("Restoring backup...", progress));
+        ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); }));
+      };
+      return {confirmRestore, whileRestoring, closeApp};
+    }
+    return {[&app, confirmRestore](QWidget* dialog) {
+              ASSERT_TRUE(app.find("restoreBackupCard", dialog));
+              ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Restore", dialog)); }, confirmRestore));
+              ASSERT_TRUE(app.waitFor([&] { return !dialog->isVisible(); })) << "the dialog stays after the restore";
+            },
+            closeApp};
+  }
+  // Started on the cloud drive, a backup holding "from the backup" made, then the store changed
+  // on this machine; `live` is its file.
+  void backUpThenChangeOnThisMachine(JourneyDriver& app, QString& live) {
+    storeOnTheCloudDrive();
+    ASSERT_TRUE(app.start());
+    setMarker(app, "from the backup");
+    ASSERT_TRUE(backUpNow(app));
+    setMarker(app, "changed on this machine");
+    live = app.database()->filePath();
+  }
+  static QString restoredNotice(const backup::ICloudBackupMetadata& m) {
+    return QStringLiteral("Restored the backup of ") + backup::backupDateText(m.timestamp);
   }
 
   QTemporaryDir cloud_;
@@ -134,29 +224,99 @@ TEST_P(BackupJourney, SettingsBackupNowKeepsTheNewestTwo) {
 
 TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
   JourneyDriver app(GetParam());
-  storeOnTheCloudDrive();
-  ASSERT_TRUE(app.start());
-  setMarker(app, "from the backup");
-  ASSERT_TRUE(backUpNow(app));
-  setMarker(app, "changed on this machine");
-  const QString live = app.database()->filePath();
+  QString live;
+  ASSERT_NO_FATAL_FAILURE(backUpThenChangeOnThisMachine(app, live));
+  const auto m = newestBackup();
+  ASSERT_TRUE(m.has_value());
 
-  ASSERT_TRUE(app.restart([&] {
-    // The backup stands for one made later on another machine: this copy is older.
-    QFile meta(QDir(backups()).filePath(backupFiles().filter(".meta.json").front()));
-    ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
-    const auto m = backup::ICloudBackupMetadata::fromJsonText(meta.readAll());
-    ASSERT_TRUE(m.has_value());
-    for (const QString& path : {live, live + "-wal"}) {
-      QFile f(path);
-      if (!f.exists()) continue;
-      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-      ASSERT_TRUE(f.setFileTime(m->timestamp.plusSeconds(-3600).toQDateTime(), QFileDevice::FileModificationTime));
-    }
-  }));
+  // Before the stores are replaced the user is asked, with the backup's date and contents.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.restart([&] { ageLiveFiles(live); })); },
+                            [&](QWidget* question) {
+                              EXPECT_TRUE(app.find(backup::launchRestoreQuestion(*m), question));
+                              ASSERT_TRUE(app.click("Restore Backup", question));
+                            }));
   EXPECT_TRUE(app.logged("Database restored from iCloud backup on launch"));
   EXPECT_EQ(marker(app), "from the backup");
   EXPECT_FALSE(QFileInfo::exists(live + ".backup"));
+  EXPECT_TRUE(app.waitForWidget(restoredNotice(*m)));
+
+  // Brought in once: with the user's later work dated before it, it is not brought in again.
+  setMarker(app, "written since the restore");
+  ASSERT_TRUE(app.restart([&] { ageLiveFiles(live); }));
+  EXPECT_EQ(marker(app), "written since the restore");
+}
+
+TEST_P(BackupJourney, KeepingThisDevicesDataLeavesTheStoresAndIsNotAskedAgain) {
+  JourneyDriver app(GetParam());
+  QString live;
+  ASSERT_NO_FATAL_FAILURE(backUpThenChangeOnThisMachine(app, live));
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.restart([&] { ageLiveFiles(live); })); },
+                            [&](QWidget* question) { ASSERT_TRUE(app.click("Keep This Device's Data", question)); }));
+  EXPECT_EQ(marker(app), "changed on this machine");
+  ASSERT_TRUE(app.restart([&] { ageLiveFiles(live); }));
+  EXPECT_EQ(marker(app), "changed on this machine");
+}
+
+// A backup whose device clock ran a day ahead: at launch it is passed over; the restore dialog
+// refuses it, saying why, and the stores stay as they are.
+TEST_P(BackupJourney, ABackupDatedAfterNowIsRefusedInTheRestoreDialog) {
+  JourneyDriver app(GetParam());
+  QString live;
+  ASSERT_NO_FATAL_FAILURE(backUpThenChangeOnThisMachine(app, live));
+  ASSERT_TRUE(app.restart([&] {
+    dateNewestBackupADayAhead();
+    ageLiveFiles(live);
+  }));
+  EXPECT_EQ(marker(app), "changed on this machine");
+  EXPECT_TRUE(app.logged("Ignoring a backup dated after now"));
+
+  int exits = 0;
+  app::setRestoreExitForTesting([&] { ++exits; });
+  const QString why = "after this device's clock";
+  std::vector<std::function<void(QWidget*)>> steps;
+  if (app.isPhone()) {
+    steps = {[&](QWidget* confirm) { ASSERT_TRUE(app.click("Restore", confirm)); },
+             [&](QWidget* progress) { ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); })); },
+             [&](QWidget* failed) {
+               EXPECT_TRUE(app.find("Restore Failed", failed));
+               bool said = false;
+               for (QWidget* w : failed->findChildren<QWidget*>()) said = said || visibleTextOf(w).contains(why);
+               EXPECT_TRUE(said) << "the alert does not say why";
+               ASSERT_TRUE(app.click("OK", failed));
+             }};
+  } else {
+    steps = {[&](QWidget* dialog) {
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Restore", dialog)); },
+                                [&](QWidget* confirm) { ASSERT_TRUE(app.click("Restore", confirm)); }));
+      // The error line shows once the refusal is back.
+      QWidget* error = nullptr;
+      ASSERT_TRUE(app.waitFor([&] { return (error = app.find("restoreBackupError", dialog)) != nullptr; }));
+      EXPECT_TRUE(visibleTextOf(error).contains(why)) << visibleTextOf(error).toStdString();
+      ASSERT_TRUE(app.click("Cancel", dialog));
+    }};
+  }
+  ASSERT_TRUE(app.withModals([&] { pressRestoreInSettings(app); }, steps));
+  EXPECT_EQ(exits, 0);
+  EXPECT_FALSE(QFileInfo::exists(QDir(app.appFolder()).filePath("restore_pending")));
+  ASSERT_TRUE(app.restart());
+  EXPECT_EQ(marker(app), "changed on this machine");
+  app::setRestoreExitForTesting({});
+}
+
+// Once a day: with a daily frequency and no backup yet, the start makes one.
+TEST_P(BackupJourney, TheDailyBackupRunsAtStartAndIsKeptInMind) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive(settings::ICloudBackupFrequency::daily);
+  ASSERT_TRUE(app.start());
+  setMarker(app, "kept daily");
+  ASSERT_TRUE(app.waitFor([&] { return backupFiles().filter(".meta.json").size() == 1; }))
+      << app.log().filter(QStringLiteral("ackup")).join("\n").toStdString();
+  ASSERT_TRUE(app.waitFor([&] { return app.logged("Daily iCloud backup completed"); }));
+  EXPECT_EQ(backupFiles().size(), 3);
+  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+  // The settings page shows when.
+  ASSERT_TRUE(goToGeneralSettings(app));
+  EXPECT_TRUE(app.waitForWidget("lastBackupLine"));
 }
 
 TEST_P(BackupJourney, RestoreFromBackupEndsTheAppAndTheNextStartOpensTheBackup) {
@@ -169,36 +329,35 @@ TEST_P(BackupJourney, RestoreFromBackupEndsTheAppAndTheNextStartOpensTheBackup) 
   ASSERT_TRUE(backUpNow(app));
   setMarker(app, "changed since");
 
-  const auto confirmRestore = [&](QWidget* confirm) { ASSERT_TRUE(app.click("Restore", confirm)); };
-  const auto closeApp = [&](QWidget* done) {
-    EXPECT_TRUE(app.find("Restore Complete", done) || app.find("restoreCompleteText", done));
-    // The 3 s timer ends the process by itself.
-    app.fireTimers(done);
-    EXPECT_GE(exits, 1);
-    ASSERT_TRUE(app.click("Close App", done));
-  };
-  std::vector<std::function<void(QWidget*)>> steps;
-  if (app.isPhone()) {
-    const auto whileRestoring = [&](QWidget* progress) {
-      ASSERT_TRUE(app.find("Restoring backup...", progress));
-      ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); }));
-    };
-    steps = {confirmRestore, whileRestoring, closeApp};
-  } else {
-    steps = {[&](QWidget* dialog) {
-               ASSERT_TRUE(app.find("restoreBackupCard", dialog));
-               ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Restore", dialog)); }, confirmRestore));
-               ASSERT_TRUE(app.waitFor([&] { return !dialog->isVisible(); })) << "the dialog stays after the restore";
-             },
-             closeApp};
-  }
-  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.goByPalette("Restore from", "Restore from Backup")); }, steps));
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.goByPalette("Restore from", "Restore from Backup")); },
+                             restoreSteps(app, exits)));
   EXPECT_GE(exits, 2);
   // Nothing live was touched while the stores were open.
   EXPECT_EQ(marker(app), "changed since");
 
   ASSERT_TRUE(app.restart());
   EXPECT_EQ(marker(app), "from the backup");
+  app::setRestoreExitForTesting({});
+}
+
+// The same from the backup block of the settings; after the restart a notice says it happened.
+TEST_P(BackupJourney, RestoreFromTheSettingsBackupBlockIsAnnouncedAfterTheRestart) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  int exits = 0;
+  app::setRestoreExitForTesting([&] { ++exits; });
+  ASSERT_TRUE(app.start());
+  setMarker(app, "from the backup");
+  ASSERT_TRUE(backUpNow(app));
+  setMarker(app, "changed since");
+  const auto m = newestBackup();
+  ASSERT_TRUE(m.has_value());
+
+  ASSERT_TRUE(app.withModals([&] { pressRestoreInSettings(app); }, restoreSteps(app, exits)));
+  EXPECT_GE(exits, 2);
+  ASSERT_TRUE(app.restart());
+  EXPECT_EQ(marker(app), "from the backup");
+  EXPECT_TRUE(app.waitForWidget(restoredNotice(*m)));
   app::setRestoreExitForTesting({});
 }
 

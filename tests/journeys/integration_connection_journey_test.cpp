@@ -4,12 +4,20 @@
 // on "Cannot reach the service" brings the syncs once it answers.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include "dependency_injection/service_registry.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/sync_loading_controller.h"
+#include "platform/cloud_drive_locator.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "platform/secure_credential_store.h"
+#include "settings/repository/file_settings_repository.h"
+#include "settings/settings_provider/settings_notifier.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 
@@ -94,6 +102,8 @@ class IntegrationConnectionJourney : public ::testing::TestWithParam<QSize> {
   std::size_t garminListings() { return app.backend().backend().requestsTo("/api/garmin/data").size(); }
   QStringList connectedAtBackend() { return app.backend().account(kConnectingUserEmail)->integrations; }
 
+  // A cloud drive for the tests that keep storage there; it outlives the application.
+  QTemporaryDir cloud;
   JourneyDriver app{GetParam()};
 };
 
@@ -145,6 +155,40 @@ TEST_P(IntegrationConnectionJourney, ConnectingGarminShowsItConnectedSyncsAndADi
   EXPECT_TRUE(onPage("connectButton"));
   // The page's headline is the theme's title enlarged, with no invalid font size on the way.
   EXPECT_FALSE(app.logged("setPointSizeF")) << app.log().join("\n").toStdString();
+}
+
+// With storage on the cloud drive and backups after each sync, Garmin's first sync after the
+// connection is followed by a backup of both stores.
+TEST_P(IntegrationConnectionJourney, ASyncIsFollowedByABackupWhenTheSettingsAskForOne) {
+  ASSERT_TRUE(cloud.isValid());
+  platform::setCloudDriveLocator(std::make_shared<platform::FixedCloudDriveLocator>(cloud.path()));
+  ASSERT_TRUE(app.restart([] {
+    settings::FileSettingsRepository repository(platform::preferencesStore(), platform::secureCredentialStore(),
+                                                platform::processRunner());
+    settings::SettingsChanges c;
+    c.storageLocation = settings::StorageLocation::iCloudDrive;
+    c.backupFrequency = settings::ICloudBackupFrequency::afterSync;
+    ASSERT_TRUE(repository.saveSettings(repository.loadSettings().copyWith(c)).isSuccess());
+  }));
+  const QDir backups(QDir(cloud.path()).filePath("Backups"));
+  ASSERT_TRUE(backups.entryList(QDir::Files).isEmpty());
+
+  ASSERT_TRUE(signIn());
+  ASSERT_TRUE(openGarmin());
+  ASSERT_TRUE(app.waitFor([&] { return cardTitle() == "Not Connected"; }));
+  ASSERT_TRUE(app.click(onPage("connectButton")));
+  ASSERT_TRUE(app.waitFor([&] { return !app.browserOpened().isEmpty(); }));
+  const QString state = QUrlQuery(app.browserOpened().back()).queryItemValue("state");
+  app.followLink(QUrl(QStringLiteral("vadavuv://oauth/callback/garmin?code=code-1&state=%1").arg(state)));
+  ASSERT_TRUE(app.waitFor([&] { return garminListings() >= 1; }));
+
+  ASSERT_TRUE(app.waitFor([&] { return app.logged("iCloud backup completed after sync"); }))
+      << app.log().filter("ackup").join("\n").toStdString();
+  const QStringList files = backups.entryList(QDir::Files);
+  EXPECT_EQ(files.filter(".meta.json").size(), 1) << files.join(", ").toStdString();
+  EXPECT_EQ(files.size(), 3) << files.join(", ").toStdString();
+  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+  platform::setCloudDriveLocator(nullptr);
 }
 
 TEST_P(IntegrationConnectionJourney, RetryOnCannotReachTheServiceSyncsOnceTheBackendAnswers) {

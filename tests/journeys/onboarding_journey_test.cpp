@@ -11,9 +11,11 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QUrlQuery>
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
+#include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -73,6 +75,45 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
                                     [](const auto& d) { return d.name == "Running Dashboard"; });
   ASSERT_NE(running, dashboards.end()) << "no dashboard from the chosen template";
   EXPECT_FALSE(running->widgets.empty());
+}
+
+// The wizard's integration step: signed in on its sign-in step, the user connects Garmin in the
+// browser against the backend and the row says so; the backend holds the connection.
+TEST_P(OnboardingJourney, TheIntegrationStepConnectsGarminThroughTheBackend) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  app.backend().addAccount("aino@example.com", "secret-2", "Aino");
+  app.backend().backend().route("/api/garmin/data", [](const FakeHttpRequest&) {
+    return FakeHttpResponse{200, R"({"data":[]})"};
+  });
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.click(app.waitForWidget("Get Started")));
+  ASSERT_TRUE(app.click(app.waitForWidget("Continue")));
+  ASSERT_TRUE(app.waitForWidget("Create your account"));
+  ASSERT_TRUE(app.click("Already have an account? Sign in"));
+  ASSERT_TRUE(app.type("Email", "aino@example.com"));
+  ASSERT_TRUE(app.type("Password", "secret-2"));
+  ASSERT_TRUE(app.click("Sign In"));
+  ASSERT_TRUE(app.waitForWidget("Connect Your Fitness Devices")) << app.log().filter("ign").join("\n").toStdString();
+
+  QWidget* row = app.waitForWidget("onboardingIntegration_garmin");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(app.find("Not connected", row));
+  ASSERT_TRUE(app.click("Connect Garmin Connect", row));
+  ASSERT_TRUE(app.waitFor([&] { return !app.browserOpened().isEmpty(); }));
+  const QUrl consent = app.browserOpened().back();
+  EXPECT_TRUE(consent.toString().startsWith("https://consent.example/garmin/authorize")) << consent.toString().toStdString();
+  const QString state = QUrlQuery(consent).queryItemValue("state");
+  app.followLink(QUrl(QStringLiteral("vadavuv://oauth/callback/garmin?code=code-1&state=%1").arg(state)));
+
+  ASSERT_TRUE(app.waitFor([&] {
+    QWidget* now = app.find("onboardingIntegration_garmin");
+    return now && app.find("Connected", now);
+  })) << app.log().filter("armin").join("\n").toStdString();
+  EXPECT_EQ(app.backend().account("aino@example.com")->integrations, QStringList{"garmin"});
+  EXPECT_FALSE(app.find("Connect Garmin Connect", app.find("onboardingIntegration_garmin")));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Configure Your Training Zones"));
 }
 
 // At the first start the wizard is the whole window: the window's top bar stands above it, with

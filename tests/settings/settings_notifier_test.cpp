@@ -177,7 +177,9 @@ TEST_F(NotifierTest, ManualBackupByLocation) {
   notifier = std::make_shared<SettingsNotifier>(SettingsModel(), repo, services);
   track();
   notifier->performManualBackup();
-  EXPECT_EQ(toasts, QStringList{"No Backup Location / Please select a backup location first"});
+  // The toast says where a location is set.
+  EXPECT_EQ(toasts, QStringList{"No Backup Location / " + kNoBackupLocationMessage});
+  EXPECT_TRUE(kNoBackupLocationMessage.contains("iCloud Drive") && kNoBackupLocationMessage.contains("Settings › General"));
   EXPECT_FALSE(notifier->isBackingUp());
   EXPECT_EQ(notifier->backupStatus(), "Starting backup...");
 

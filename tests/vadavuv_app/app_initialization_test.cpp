@@ -123,6 +123,27 @@ TEST_F(AppInitializationTest, RestoreCheckOnlyInMainWindowWithICloudStorage) {
   }
 }
 
+// A restore the last run staged comes in whatever the storage, the launch check then has
+// nothing to do, and the root is handed the notice that says which backup came in.
+TEST_F(AppInitializationTest, AStagedRestoreIsBroughtInAtAnyStorageAndAnnounced) {
+  auto fake = std::static_pointer_cast<FakeRestore>(restore);
+  fake->staged = true;
+  fake->notice = "Restored the backup of 2026-12-27 10:00";
+  for (const auto location : {settings::StorageLocation::defaultLocation, settings::StorageLocation::iCloudDrive}) {
+    calls.clear();
+    settings::SettingsModel stored;
+    stored.storageLocation = location;
+    env.storeSettings(stored);
+    const AppInitializationData data = runAppInitialization(std::nullopt);
+    EXPECT_TRUE(calls.contains("finishLastRun"));
+    EXPECT_FALSE(calls.contains("restore"));
+    ASSERT_EQ(data.notices.size(), 1u);
+    EXPECT_EQ(data.notices.front().title, "Backup restored");
+    EXPECT_EQ(data.notices.front().message, fake->notice);
+    EXPECT_FALSE(data.notices.front().isFault);
+  }
+}
+
 TEST_F(AppInitializationTest, FailingStoreFallsBackToDefaultsAndKeepsEarlierRegistrations) {
   fakeSettings()->failLoad = true;
   fakeSettings()->model.httpServer.enabled = true;

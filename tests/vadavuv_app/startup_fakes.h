@@ -121,7 +121,16 @@ class FakeRestore : public LaunchBackupRestore {
     calls_ << "restore";
     return restored;
   }
+  bool finishLastRun(bool& switchesStorage) override {
+    switchesStorage = false;
+    if (staged) calls_ << "finishLastRun";
+    return staged;
+  }
+  QString restoredNotice() const override { return notice; }
   bool restored = true;
+  // A restore the last run staged, brought in at this start.
+  bool staged = false;
+  QString notice;
 
  private:
   QStringList& calls_;

@@ -34,7 +34,10 @@ void exitWith(const RestoreFlowOptions& options) {
 void runRestore(const RestoreFlowOptions& options, const UnifiedBackupMetadata& backup, QObject* context,
                 std::function<void(bool, QString)> done) {
   auto service = options.service;
-  std::function<bool()> work = [service, backup] { return BackupRestoreHelper(service).restoreBackup(backup); };
+  const bool switchesStorage = options.switchesStorage;
+  std::function<bool()> work = [service, backup, switchesStorage] {
+    return BackupRestoreHelper(service).restoreBackup(backup, switchesStorage);
+  };
   if (options.runInBackground) {
     options.runInBackground(std::move(work), context, std::move(done));
     return;
@@ -80,6 +83,35 @@ bool noBackups(QWidget* context) {
 }
 
 }  // namespace
+
+QString launchRestoreQuestion(const ICloudBackupMetadata& backup) {
+  const auto megabytes = [](qint64 bytes) {
+    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+  };
+  QString from = backup.deviceName && !backup.deviceName->isEmpty() ? QStringLiteral(" from ") + *backup.deviceName
+                                                                     : QString();
+  QString holds = QStringLiteral("the database (") + megabytes(backup.dbSizeBytes) + QLatin1Char(')');
+  if (backup.hasDuckDB) {
+    holds += QStringLiteral(" and the training samples (") + megabytes(backup.duckDbSizeBytes.value_or(0)) +
+             QLatin1Char(')');
+  }
+  return QStringLiteral("The backup of %1%2 is newer than the data on this device. It holds %3.\n\n"
+                        "Restoring it replaces this device's data with the backup's; what was changed here since is "
+                        "lost. Keeping this device's data leaves the backup as it is and does not ask about it again.")
+      .arg(backupDateText(backup.timestamp), from, holds);
+}
+
+bool confirmLaunchRestore(QWidget* context, const ICloudBackupMetadata& backup) {
+  ui::VadavuvDialogOptions<bool> ask;
+  ask.title = QStringLiteral("Restore the Backup?");
+  ask.message = launchRestoreQuestion(backup);
+  ask.barrierDismissible = false;
+  ask.maxWidth = 520;
+  ask.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+      {QStringLiteral("Keep This Device's Data"), false, ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Restore Backup"), true, ui::VadavuvDialogActionStyle::destructive}};
+  return ui::VadavuvDialog::show<bool>(context, nullptr, ask) == std::optional<bool>(true);
+}
 
 void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& options) {
   auto* body = new QLabel(QStringLiteral("Database has been restored. The app will now close.\nPlease reopen it to use the restored data."));
@@ -189,7 +221,7 @@ void RestoreBackupDialogContent::restore() {
   confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
       {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
       {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
-  if (ui::VadavuvDialog::show<bool>(this, new QWidget, confirm) != std::optional<bool>(true)) return;
+  if (ui::VadavuvDialog::show<bool>(this, nullptr, confirm) != std::optional<bool>(true)) return;
   restoring_ = true;
   setError({});
   cancel_->setEnabled(false);
@@ -256,7 +288,7 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
       {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
       {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
   QPointer<QWidget> target(context);
-  if (ui::VadavuvDialog::show<bool>(context, new QWidget, confirm) != std::optional<bool>(true) || !target) return false;
+  if (ui::VadavuvDialog::show<bool>(context, nullptr, confirm) != std::optional<bool>(true) || !target) return false;
 
   // The restore runs in the background while a progress alert stays in front.
   QDialog progress(target->window());
@@ -286,9 +318,12 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
     failed.message = QStringLiteral("Error restoring backup: ") + outcome->second;
   } else {
     failed.title = QStringLiteral("Restore Failed");
-    failed.message = QStringLiteral("Failed to restore backup. Please try again.");
+    // Why, as the desktop dialog says it: a refused backup is not mended by trying again.
+    failed.message = outcome->second.isEmpty()
+                         ? QStringLiteral("Failed to restore backup. Please try again.")
+                         : QStringLiteral("Failed to restore backup. Please try again.\n") + outcome->second;
   }
-  ui::VadavuvDialog::show<int>(target, new QWidget, failed);
+  ui::VadavuvDialog::show<int>(target, nullptr, failed);
   return false;
 }
 

@@ -26,7 +26,15 @@ struct RestoreFlowOptions {
   // Runs the restore away from the UI thread and reports on it; default: the thread pool.
   std::function<void(std::function<bool()> work, QObject* context, std::function<void(bool ok, QString error)> done)>
       runInBackground;
+  // The restore is the storage switch's: it carries the switch to the cloud drive.
+  bool switchesStorage = false;
 };
+
+// The launch's question before a newer backup replaces this device's stores, naming the
+// backup's date, its device and what it holds. True: restore it.
+bool confirmLaunchRestore(QWidget* context, const ICloudBackupMetadata& backup);
+// The question's text.
+QString launchRestoreQuestion(const ICloudBackupMetadata& backup);
 
 // The desktop flow: the newest backup in a dialog, restored after a confirmation.
 class RestoreBackupDialog {

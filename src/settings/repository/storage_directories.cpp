@@ -8,6 +8,7 @@
 #include "platform/preferences_store.h"
 #include "settings/repository/file_settings_repository.h"
 #include "vadavuv_config/storage_names.h"
+#include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::settings {
@@ -34,6 +35,11 @@ QString localFallback() {
 }
 
 QString customDirectory(const QString& path) {
+  // The folder this run started on went away: it is not made again in its place.
+  if (const auto gone = missingStorageRootWithin(path)) {
+    getLogger().error(QStringLiteral("The storage folder is gone"), storageFolderGoneText(*gone));
+    return joinPath(path, vadavuvStorageDirectoryName());
+  }
   if (!QFileInfo(path).isDir() && !QDir().mkpath(path)) {
     getLogger().error(QStringLiteral("Failed to access custom directory"),
                       QStringLiteral("could not create ") + path);

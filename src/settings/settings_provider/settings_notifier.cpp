@@ -17,6 +17,7 @@
 #include "settings/storage_transition/storage_switch_services.h"
 #include "settings/storage_transition/storage_transition_coordinator.h"
 #include "settings/storage_transition/storage_transition_dialog.h"
+#include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
@@ -34,7 +35,10 @@ bool usesCustomFolder(const SettingsModel& s) {
   return s.storageLocation == StorageLocation::custom && s.customDirectoryPath && !s.customDirectoryPath->isEmpty();
 }
 
-bool ensureFolder(const QString& path) { return QFileInfo(path).isDir() || QDir().mkpath(path); }
+// A storage folder of this run that went away is not made again in its place.
+bool ensureFolder(const QString& path) {
+  return QFileInfo(path).isDir() || (!missingStorageRootWithin(path) && QDir().mkpath(path));
+}
 
 QString pick(bool finnish, const char* en, const char* fi) { return QString::fromUtf8(finnish ? fi : en); }
 
@@ -221,8 +225,7 @@ void SettingsNotifier::performManualBackup() {
               QStringLiteral("Vadavuv Pro cloud backup is only enabled in debug builds for now."), SnackbarKind::info);
         break;
       case BackupLocation::none:
-        toast(QStringLiteral("No Backup Location"), QStringLiteral("Please select a backup location first"),
-              SnackbarKind::error);
+        toast(QStringLiteral("No Backup Location"), kNoBackupLocationMessage, SnackbarKind::error);
         break;
     }
   } catch (const std::exception& e) {
@@ -420,6 +423,14 @@ void SettingsNotifier::restoreTransition(QWidget* context) {
                    QString::number(merged.totalConflictCount()));
   const QString from = settingsDirectoryFor(previous);
   const QString to = settingsDirectoryFor(cloud);
+  // The restore is staged with the switch in it; the location is stored only once the staged
+  // restore is in place, so a cut or cancelled restore keeps the old one. A kill between the two
+  // is mended at the next start, which brings the restore in and stores the switch it carries.
+  const bool restored = services_.storageSwitch->showRestore(context, isPhoneSized(context));
+  if (!restored) {
+    getLogger().info(QStringLiteral("Storage transition restore cancelled or failed; storage settings unchanged"));
+    return;
+  }
   SettingsChanges c;
   c.lastICloudRestore = DateTime::now();
   recordPendingStorageMerge(from, to);
@@ -429,11 +440,6 @@ void SettingsNotifier::restoreTransition(QWidget* context) {
     clearPendingStorageMerge();
     throw;
   }
-  const bool restored = services_.storageSwitch->showRestore(context, isPhoneSized(context));
-  if (restored) return;
-  getLogger().info(QStringLiteral("Storage transition restore cancelled or failed, reverting settings"));
-  clearPendingStorageMerge();
-  persistStorageSwitch(previous);
 }
 
 void SettingsNotifier::markStorageLocationChanged() {
@@ -507,6 +513,8 @@ std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry
     notifier->computeSettingsDirectory();
     notifier->loadDatabasePath();
     notifier->loadAutoUpdatePreference();
+    // The folders this run's stores and files live in; from now on they are not made again.
+    setStorageRoots({getVadavuvAppDirectory(), getVadavuvSettingsDirectory()});
     return registry.put<SettingsNotifier>(notifier);
   };
   std::shared_ptr<AbstractSettingsRepository> repository;

@@ -50,6 +50,11 @@ class SettingsAccount {
   virtual void deleteSelf(std::function<void(std::optional<QString> error)> done) = 0;
 };
 
+// Where a backup location is set: backups go with storage on iCloud Drive.
+inline const QString kNoBackupLocationMessage = QStringLiteral(
+    "Please select a backup location first: backups are made with iCloud Drive as the storage location, chosen "
+    "under Settings › General.");
+
 // Kinds of the toasts the notifier asks the screen to show.
 enum class SnackbarKind { success, error, info };
 
@@ -83,6 +88,8 @@ class SettingsNotifier : public QObject {
   void setAiFeaturesEnabled(bool enabled);
   void updateBackupFrequency(ICloudBackupFrequency frequency);
   void performManualBackup();
+  // The settings' backup block asks for the restore flow of the backup location.
+  void requestRestore() { Q_EMIT restoreBackupOffered(settings_.backupLocation); }
 
   void computeAppDirectory();
   void computeSettingsDirectory();

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 
 #include "platform/preferences_store.h"
+#include "settings/repository/abstract_settings_repository.h"
+#include "settings/repository/storage_directories.h"
+#include "settings/storage_transition/storage_transition_coordinator.h"
 #include "settings/storage_transition/storage_transition_config_merge_service.h"
 #include "utils/json.h"
 #include "vadavuv_logger/log_manager.h"
@@ -18,6 +21,21 @@ void recordPendingStorageMerge(const QString& fromDirectory, const QString& toDi
 }
 
 void clearPendingStorageMerge() { platform::preferencesStore()->remove(kPendingMerge); }
+
+void applyStagedStorageSwitch(AbstractSettingsRepository& repository) {
+  const SettingsModel stored = repository.loadSettings();
+  if (stored.storageLocation == StorageLocation::iCloudDrive) return;
+  SettingsChanges c;
+  c.lastICloudRestore = DateTime::now();
+  const SettingsModel cloud = StorageTransitionCoordinator::iCloudSettingsOf(stored).copyWith(c);
+  recordPendingStorageMerge(getVadavuvSettingsDirectory(stored), getVadavuvSettingsDirectory(cloud));
+  const auto saved = repository.saveSettings(cloud.normalizedCloudLocationSettings());
+  if (saved.isFailure()) {
+    clearPendingStorageMerge();
+    throw std::runtime_error(saved.error().toStdString());
+  }
+  getLogger().info(QStringLiteral("The storage switch to iCloud Drive that came with the restore is stored"));
+}
 
 bool finishPendingStorageMerge() {
   auto preferences = platform::preferencesStore();

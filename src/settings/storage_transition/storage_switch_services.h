@@ -20,6 +20,13 @@ class StorageSwitchBackups {
   virtual bool showRestore(QWidget* context, bool phone) = 0;
 };
 
+class AbstractSettingsRepository;
+
+// At start, after a restore staged by the storage switch was brought in: the switch to the cloud
+// drive is stored now if the last run was cut before it stored it (with the restore's time and
+// the configuration merge to finish). Throws when the settings cannot be saved.
+void applyStagedStorageSwitch(AbstractSettingsRepository& repository);
+
 // A switch's configuration merge is done once more at the next start, before any store reads the
 // new folder: what was changed in the old folder after the switch, until the restart, moves too.
 void recordPendingStorageMerge(const QString& fromDirectory, const QString& toDirectory);

@@ -5,9 +5,11 @@
 #include "features/planning/usecases/planning_use_cases.h"
 #include "utils/process_memory.h"
 #include "utils/refused_documents.h"
+#include "utils/storage_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -233,6 +235,30 @@ TEST_F(PlanningFilesTest, WithoutASettingsFolderReadsAreEmptyAndChangesFailNamin
   EXPECT_TRUE(result.error().message.startsWith("Failed to save planned session: planned_training_sessions.json"))
       << result.error().message.toStdString();
   EXPECT_FALSE(QFile::exists(QStringLiteral("/planned_training_sessions.json")));
+}
+
+// The storage folder is moved away while the app runs (a drive unmounted): a save fails naming
+// it, and no empty folder takes its place, so what is there when it comes back is whole.
+TEST_F(PlanningFilesTest, ASaveIntoAStorageFolderThatWentAwayFailsAndMakesNoFolder) {
+  ASSERT_TRUE(QDir().mkpath(folder()));
+  setStorageRoots({folder()});
+  FilePlannedTrainingSessionRepository repo(folder(), fixed.services());
+  repo.savePlannedSession(plannedAt(QString(), QDateTime(QDate(2024, 3, 4), QTime(7, 0))));
+  const QString away = dir.path() + QStringLiteral("/moved-away");
+  ASSERT_TRUE(QDir().rename(folder(), away));
+
+  SavePlannedTrainingSessionUseCase save(std::make_shared<FilePlannedTrainingSessionRepository>(folder(), fixed.services()));
+  const auto result = save.call(plannedAt(QString(), QDateTime(QDate(2024, 3, 5), QTime(7, 0))));
+  ASSERT_TRUE(result.isFailure());
+  EXPECT_TRUE(result.error().message.contains(QStringLiteral("the storage folder ") + folder() + " is gone"))
+      << result.error().message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(folder()));
+
+  ASSERT_TRUE(QDir().rename(away, folder()));
+  EXPECT_EQ(FilePlannedTrainingSessionRepository(folder(), fixed.services()).getPlannedSessions().size(), 1u);
+  ASSERT_TRUE(save.call(plannedAt(QString(), QDateTime(QDate(2024, 3, 5), QTime(7, 0)))).isSuccess());
+  EXPECT_EQ(FilePlannedTrainingSessionRepository(folder(), fixed.services()).getPlannedSessions().size(), 2u);
+  setStorageRoots({});
 }
 
 TEST_F(PlanningFilesTest, AFailedWriteLeavesTheOldFileWhole) {

@@ -52,8 +52,10 @@ class FakeSwitch : public StorageSwitchBackups {
   std::optional<TransitionDatabaseMetadata> latestBackupMetadata() override { return latest; }
   bool showRestore(QWidget*, bool phone) override {
     restoreShown.push_back(phone);
+    if (whileRestoring) whileRestoring();
     return restoreResult;
   }
+  std::function<void()> whileRestoring;
   bool available = true;
   std::optional<TransitionDatabaseMetadata> local, latest;
   bool restoreResult = false;
@@ -243,20 +245,48 @@ TEST_F(StorageSwitchTest, DecidingLaterOrAnUnavailableDriveChangesNothing) {
   EXPECT_EQ(dialogs, 1) << "already on the drive: nothing to ask";
 }
 
-TEST_F(StorageSwitchTest, RestoringSwitchesAndACancelledRestorePutsLocalStorageBack) {
+TEST_F(StorageSwitchTest, RestoringSwitchesOnceTheRestoreIsStagedAndACancelledOneChangesNothing) {
   for (const bool restored : {false, true}) {
     SCOPED_TRACE(restored ? "restored" : "cancelled");
     start();
     storage->restoreResult = restored;
     storage->restoreShown.clear();
+    // A kill while the restore runs must find the old location stored, with no restore time.
+    std::optional<StorageLocation> storedWhileRestoring;
+    bool restoreTimeWhileRestoring = true;
+    storage->whileRestoring = [&] {
+      storedWhileRestoring = stored();
+      restoreTimeWhileRestoring = repo->loadSettings().lastICloudRestore.has_value();
+    };
     answer(1);  // "Use iCloud Backup"
     notifier->useICloudDrive(&window);
     ASSERT_EQ(storage->restoreShown, std::vector<bool>{false});
+    EXPECT_EQ(storedWhileRestoring, StorageLocation::defaultLocation);
+    EXPECT_FALSE(restoreTimeWhileRestoring);
     EXPECT_EQ(stored(), restored ? StorageLocation::iCloudDrive : StorageLocation::defaultLocation);
     EXPECT_EQ(repo->loadSettings().lastICloudRestore.has_value(), restored);
-    EXPECT_TRUE(notifier->storageLocationChanged());
+    EXPECT_EQ(notifier->storageLocationChanged(), restored);
     EXPECT_TRUE(QFileInfo(QDir(cloudFolder()).filePath("dashboards")).isDir()) << "configuration merged first";
   }
+}
+
+// The last run staged the switch's restore and was killed before it stored the switch: the next
+// start, having brought the restore in, stores it with the restore's time and finishes the merge.
+TEST_F(StorageSwitchTest, ASwitchCarriedByABroughtInRestoreIsStoredAtTheNextStart) {
+  platform::setCloudDriveLocator(services.cloudDrive);
+  start();
+  write(QDir(localFolder()).filePath("dashboards/board.json"), "{}");
+  applyStagedStorageSwitch(*repo);
+  EXPECT_EQ(stored(), StorageLocation::iCloudDrive);
+  EXPECT_EQ(repo->loadSettings().backupLocation, BackupLocation::iCloud);
+  const auto when = repo->loadSettings().lastICloudRestore;
+  ASSERT_TRUE(when.has_value());
+  EXPECT_TRUE(finishPendingStorageMerge());
+  EXPECT_TRUE(QFileInfo::exists(QDir(cloudFolder()).filePath("dashboards/board.json")));
+  // Already switched: nothing changes.
+  applyStagedStorageSwitch(*repo);
+  EXPECT_TRUE(repo->loadSettings().lastICloudRestore->isAtSameMomentAs(*when));
+  platform::setCloudDriveLocator(nullptr);
 }
 
 TEST_F(StorageSwitchTest, WithoutABackupTheRestoreButtonDoesNothing) {

@@ -1,5 +1,6 @@
 #include "features/dashboard/data/native_dashboard_repository.h"
 
+#include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -138,8 +139,7 @@ void NativeDashboardRepository::saveSingleDashboard(const Dashboard& dashboard) 
   // Without a settings directory the folder would land at the file system's root.
   if (base_.isEmpty()) throw std::runtime_error("there is no settings directory to store dashboards in");
   const QString folder = dashboardsFolder();
-  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-    throw std::runtime_error("cannot create the folder " + folder.toStdString());
+  if (QString why; !makeFolderInStorage(folder, &why)) throw std::runtime_error(why.toStdString());
   const QByteArray bytes = QByteArray::fromStdString(dashboard.toMap().dump());
   // A file the next load would refuse is never written.
   if (bytes.size() > kMaxStoredDashboardBytes)

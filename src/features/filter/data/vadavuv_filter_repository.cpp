@@ -1,5 +1,6 @@
 #include "features/filter/data/vadavuv_filter_repository.h"
 
+#include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
 #include "utils/uuid.h"
@@ -58,7 +59,7 @@ std::vector<SavedVadavuvFilter> FileVadavuvFilterRepository::read() const {
 }
 
 void FileVadavuvFilterRepository::write(const std::vector<SavedVadavuvFilter>& filters) const {
-  if (!QDir().mkpath(directory_)) throw SavedFilterFileError("cannot create the folder " + directory_.toStdString());
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw SavedFilterFileError(why.toStdString());
   Json list = Json::array();
   for (const auto& f : filters) list.push_back(f.toMap());
   const QByteArray bytes = QByteArray::fromStdString(list.dump());

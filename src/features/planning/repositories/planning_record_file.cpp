@@ -1,5 +1,6 @@
 #include "features/planning/repositories/planning_record_file.h"
 
+#include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
 
@@ -94,7 +95,7 @@ PlanningJsonFile::Bytes PlanningJsonFile::readBytes() const {
 
 QByteArray PlanningJsonFile::writeAtomically(const Json& array) const {
   if (!hasDirectory()) refuse(QStringLiteral("there is no settings folder to keep it in"));
-  if (!QDir().mkpath(directory_)) throw PlanningFileError("cannot create the folder of " + fileName_.toStdString());
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw PlanningFileError(fileName_.toStdString() + ": " + why.toStdString());
   const QByteArray bytes = QByteArray::fromStdString(array.dump());
   QSaveFile file(path());
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -1,5 +1,6 @@
 #include "features/planning/repositories/planning_settings_repository.h"
 
+#include "utils/storage_folder.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
@@ -33,7 +34,8 @@ QString PlanningSettingsRepository::filePath() const {
 
 PlanningSettings PlanningSettingsRepository::read(QString* refusal) const {
   if (directory_.isEmpty()) return {};
-  QDir().mkpath(directory_ + QStringLiteral("/settings"));
+  // Never in place of a storage folder that went away.
+  makeFolderInStorage(directory_ + QStringLiteral("/settings"));
   QFile file(filePath());
   if (!file.exists()) return {};
   const auto refuse = [&](const QString& reason) {
@@ -81,8 +83,8 @@ PlanningSettings PlanningSettingsRepository::loadPlanningSettings() const {
 void PlanningSettingsRepository::savePlanningSettings(const PlanningSettings& settings) const {
   if (directory_.isEmpty()) throw PlanningFileError("planning_settings.json cannot be saved: there is no settings folder");
   std::lock_guard lock(planningSettingsMutex());
-  if (!QDir().mkpath(directory_ + QStringLiteral("/settings")))
-    throw PlanningFileError("planning_settings.json cannot be saved: its folder cannot be created");
+  if (QString why; !makeFolderInStorage(directory_ + QStringLiteral("/settings"), &why))
+    throw PlanningFileError("planning_settings.json cannot be saved: " + why.toStdString());
   QString refusal;
   const PlanningSettings stored = read(&refusal);
   if (!refusal.isEmpty())

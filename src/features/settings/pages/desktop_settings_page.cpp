@@ -196,11 +196,21 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
     if (notifier.isBackingUp()) {
       layout->addWidget(new ui::VadavuvProgressIndicator(notifier.backupStatus(), 0));
     } else {
+      auto* buttons = new QHBoxLayout;
       auto* backup = new ui::VadavuvButton(QStringLiteral("Backup Now"));
       backup->setOnPressed([weak] {
         if (auto n = weak.lock()) n->performManualBackup();
       });
-      layout->addWidget(backup, 0, Qt::AlignLeft);
+      buttons->addWidget(backup);
+      if (s.backupLocation == BackupLocation::iCloud) {
+        auto* restore = new ui::VadavuvTextButton(QStringLiteral("Restore from Backup…"));
+        restore->setOnPressed([weak] {
+          if (auto n = weak.lock()) n->requestRestore();
+        });
+        buttons->addWidget(restore);
+      }
+      buttons->addStretch(1);
+      layout->addLayout(buttons);
     }
   }
   return card(body, QStringLiteral("storageCard"));

@@ -2,6 +2,7 @@
 
 #include "utils/stored_json_file.h"
 #include "utils/name_validation.h"
+#include "utils/storage_folder.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -134,7 +135,7 @@ void LocalCustomMetricRepository::keepUnreadableLocked() {
 void LocalCustomMetricRepository::writeLocked(const std::vector<CustomMetric>& metrics, bool cleanNames) {
   if (unreadable_) keepUnreadableLocked();
   if ((missingIds_ > 0 || prefixedNames_ > 0) && QFileInfo::exists(filePath())) keepBeforeRepairLocked();
-  if (!QDir().mkpath(directory_)) throw std::runtime_error("cannot create the folder " + directory_.toStdString());
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
   static const QRegularExpression bad(QStringLiteral("[^a-zA-Z0-9_-]"));
   Json list = Json::array();
   for (const auto& m : metrics) {

@@ -1,5 +1,6 @@
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 
+#include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
 #include "vadavuv_logger/log_manager.h"
@@ -123,7 +124,7 @@ void FileSavedViewsRepository::writeLocked(const std::vector<SavedView>& views) 
     problem_ = QStringLiteral("saved_views.json could not be read; its content was kept as %1.").arg(QFileInfo(kept).fileName());
     unreadable_ = false;
   }
-  if (!QDir().mkpath(directory_)) throw SavedViewsError("cannot create the folder " + directory_.toStdString());
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw SavedViewsError(why.toStdString());
   Json list = Json::array();
   for (const auto& v : views) list.push_back(v.toMap());
   const QByteArray bytes = QByteArray::fromStdString(list.dump());

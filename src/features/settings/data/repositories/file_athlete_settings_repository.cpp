@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
 #include "utils/util.h"
@@ -120,9 +121,7 @@ AthleteSettings FileAthleteSettingsRepository::storedLocked() const {
 }
 
 AthleteSettings FileAthleteSettingsRepository::writeLocked(const AthleteSettings& settings) {
-  if (!QFileInfo(folderPath()).isDir() && !QDir().mkpath(folderPath())) {
-    throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
-  }
+  if (QString why; !makeFolderInStorage(folderPath(), &why)) throw AthleteSettingsStoreError(why.toStdString());
   std::optional<DateTime> storedCreatedAt;
   if (QFileInfo::exists(filePath())) {
     try {

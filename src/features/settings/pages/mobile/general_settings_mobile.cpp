@@ -105,6 +105,11 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
         if (auto n = weak.lock()) n->performManualBackup();
       });
       rows.push_back(padded(backup));
+      if (s.backupLocation == BackupLocation::iCloud) {
+        rows.push_back(row(QStringLiteral("Restore from Backup"), QString(), [weak] {
+          if (auto n = weak.lock()) n->requestRestore();
+        }));
+      }
     }
     sections.push_back(new IosSettingsSection(
         QStringLiteral("Database Backup Frequency"), rows,
