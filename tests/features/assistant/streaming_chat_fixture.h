@@ -38,7 +38,7 @@ struct StreamingChat {
     history = std::make_shared<ChatHistoryRepository>(chatsOf(dir));
     AssistantBackendOptions options;
     options.baseUrl = server.baseUrl();
-    options.accessToken = [] { return std::optional<QString>("token-1"); };
+    options.accessToken = [] { return std::optional<QString>(QString::fromLatin1(test::FakeHttpServer::kFakeAccessToken)); };
     options.timers = timers;
     AgentChatServices services;
     services.mcp = std::make_shared<MCPService>(mcp, std::make_shared<AssistantBackend>(std::move(options)));
