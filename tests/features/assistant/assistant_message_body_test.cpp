@@ -1,6 +1,7 @@
 // A message's body: its blocks in their stored order, the placeholder of an answer on its way, a
 // text past the shown bound, and the actions on the widgets it shows.
 #include "common_components/ai/skeleton_shimmer.h"
+#include "features/assistant/api/sse_events.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/message_body.h"
 #include "support/event_driving.h"
@@ -119,6 +120,9 @@ TEST(MessageBody, BlocksAreDrawnInTheirStoredOrderAndToolResultsFirst) {
       {"tool results first, oldest first, the answer's own left out", withResults,
        {"result:vadavuv_query", "result:sqlite_query", "text:Here it is."}},
       {"inline widgets in reading order", inline_, {"text:Before.", "widget:w2", "text:After."}},
+      {"a text block's own widget syntax",
+       bodyAnswer({bodyTextBlock("Look:\n\n@@widget[w3] {\"version\": 2, \"title\": \"Load\"}\n\nDone."), bodyQuestionBlock("More?")}),
+       {"text:Look:", "widget:w3", "text:Done.", "question:More?"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +236,9 @@ TEST(MessageBody, APieceLongerThanTheBoundIsCutAndShowAllShowsTheRestWhole) {
   m.content += huge;
   view.setMessage(m);
   processPendingEvents();
+  // The bodies are made a few per turn of the event loop: all turns first.
   auto shownLength = [&] {
+    for (int turn = 0; turn < 100; ++turn) processPendingEvents();
     qsizetype n = 0;
     for (auto* body : view.findChildren<ui::VadavuvMarkdownBody*>()) n += body->markdownText().size();
     return n;
@@ -267,11 +273,48 @@ TEST(MessageBody, APieceLongerThanTheBoundIsCutAndShowAllShowsTheRestWhole) {
     whole = view.findChild<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"));
   }
   ASSERT_TRUE(whole) << "the rest never came";
+  processPendingEvents();
   const QString rest = whole->document()->toPlainText();
   EXPECT_TRUE(rest.endsWith("THE END And more.")) << rest.right(40).toStdString();
   // Shown text and the rest together are the whole answer, nothing twice.
   EXPECT_EQ(shownLength() + hiddenText(bodyPieces(m)).size(), m.content.size());
   EXPECT_LE(whole->height(), 600);
+}
+
+// A text delta is read by a short way (a piece can be megabytes): it gives what the general reader
+// gives, for every escape and either spacing, and leaves everything else to it.
+TEST(SseLineReader, ATextDeltaReadsTheSameByTheShortWayAsByTheGeneralReader) {
+  auto read = [](const QByteArray& line) {
+    SseLineReader reader;
+    auto events = reader.feed(line + "\n");
+    return events.size() == 1 ? events[0] : SSEEvent::failure("no single event", Json::object());
+  };
+  const std::vector<std::pair<QByteArray, QString>> deltas = {
+      {R"(plain words)", "plain words"},
+      {R"(line\nbreak \"quoted\" back\\slash a\/b tab\tend)", "line\nbreak \"quoted\" back\\slash a/b tab\tend"},
+      {R"(\u00e4iti ja \u00c5land)", QString::fromUtf8("äiti ja Åland")},
+      {R"(smile \ud83d\ude00)", QString::fromUtf8("smile 😀")},
+      {"raw \xc3\xa4 UTF-8", QString::fromUtf8("raw ä UTF-8")},
+      {R"()", ""},
+  };
+  for (const auto& [body, text] : deltas) {
+    for (const QByteArray& line : {"data: {\"type\":\"assistant_text_delta\",\"delta\":\"" + body + "\"}",
+                                   "data: { \"type\": \"assistant_text_delta\", \"delta\": \"" + body + "\" }",
+                                   "data: {\"delta\":\"" + body + "\",\"type\":\"assistant_text_delta\"}"}) {
+      const SSEEvent e = read(line);
+      EXPECT_EQ(e.type, SSEEventType::assistantTextDelta) << line.toStdString();
+      EXPECT_EQ(e.delta.value_or("<none>"), text) << line.toStdString();
+      EXPECT_EQ(e.rawSseEventData.value("delta", "<none>"), text.toStdString()) << line.toStdString();
+    }
+  }
+  // What the general reader refuses stays refused.
+  for (const QByteArray& line : {QByteArray(R"(data: {"type":"assistant_text_delta","delta":"lone \ud83d half"})"),
+                                 QByteArray("data: {\"type\":\"assistant_text_delta\",\"delta\":\"bad \xff byte\"}"),
+                                 QByteArray(R"(data: {"type":"assistant_text_delta","delta":"open)"),
+                                 QByteArray(R"(data: {"type":"assistant_text_delta","delta":"x"} trailing)")}) {
+    const SSEEvent e = read(line);
+    EXPECT_FALSE(e.delta.has_value()) << line.toStdString();
+  }
 }
 
 TEST(RenderedWidgetActions, TheDefaultsOverridesAndOwnActionsInTheirOrder) {
@@ -349,15 +392,15 @@ TEST(RenderedWidgetActions, TheCardsButtonsReachTheirDestinationsAndTheToggleSwa
   }
   EXPECT_EQ(went, QStringList({"dashboard Pace", "explorer Pace"}));
   ASSERT_TRUE(view.findChild<QWidget*>(QStringLiteral("agentChatWidgetCopy")));
-  auto* config = view.findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"));
-  ASSERT_TRUE(config);
-  EXPECT_FALSE(config->isVisibleTo(&view));
-  for (const bool shown : {true, false}) {
+  auto config = [&] { return view.findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig")); };
+  EXPECT_TRUE(!config() || !config()->isVisibleTo(&view));
+  for (const bool shown : {true, false, true}) {
     QTest::mouseClick(button("toggle_config"), Qt::LeftButton, {}, button("toggle_config")->rect().center());
     processPendingEvents();
-    EXPECT_EQ(config->isVisibleTo(&view), shown);
+    ASSERT_TRUE(config());
+    EXPECT_EQ(config()->isVisibleTo(&view), shown);
   }
-  EXPECT_TRUE(config->toPlainText().contains("\"title\": \"Pace\""));
+  EXPECT_TRUE(config()->toPlainText().contains("\"title\": \"Pace\""));
   setChatWidgetDestinations({});
 }
 

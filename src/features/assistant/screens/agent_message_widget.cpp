@@ -387,7 +387,7 @@ QString AgentMessageWidget::structureKey() const {
   if (message_.confirmationRequest) parts << QString::fromStdString(message_.confirmationRequest->dump());
   // The embedded pieces in order; the markdown between them only by count.
   if (message_.type != AgentMessageType::user) {
-    const ShownBody shown = limitShownBody(bodyPieces(message_));
+    const ShownBody shown = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
     // Only whether the text is cut: a delta past the cut changes no view but the notice.
     parts << QString::number(shown.hidden > 0) << QString::number(showAll_) << QString::number(bool(restDocument_));
     for (const auto& piece : shown.pieces) {
@@ -431,9 +431,10 @@ QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString
 }
 
 void AgentMessageWidget::updateTexts() {
+  if (!continuation_) turnText_ = kTextPerTurn;
   std::vector<QStringList> texts;
   std::vector<QString> wholes;
-  const ShownBody shown = limitShownBody(bodyPieces(message_));
+  const ShownBody shown = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
   if (hiddenNotice_) hiddenNotice_->setText(hiddenNoticeText(shown.hidden, isStreamingNow(message_)));
   for (const auto& piece : shown.pieces) {
     if (piece.kind != BodyPiece::Kind::markdown) continue;
@@ -458,19 +459,39 @@ void AgentMessageWidget::updateTexts() {
       rebuild();
       return;
     }
-    // Earlier paragraphs rarely change; the last one grows; new ones are appended.
+    // Earlier paragraphs rarely change; the last one grows; new ones are appended, as many as
+    // one turn of the event loop lays out, the rest in the next.
     for (qsizetype b = 0; b < texts[i].size(); ++b) {
       if (b < qsizetype(piece.bodies.size())) {
         if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[size_t(b)].data())) body->setMarkdownText(texts[i][b]);
-      } else {
-        addMarkdownBody(piece, texts[i][b]);
+      } else if (!addWithinTurn(piece, texts[i][b])) {
+        return;
       }
     }
   }
 }
 
+bool AgentMessageWidget::addWithinTurn(MarkdownPiece& piece, const QString& text) {
+  if (turnText_ <= 0) {
+    if (!continuation_) {
+      continuation_ = true;
+      QTimer::singleShot(0, this, [this] {
+        continuation_ = false;
+        turnText_ = kTextPerTurn;
+        updateTexts();
+      });
+    }
+    return false;
+  }
+  // Making a body costs about as much as laying out 2,000 characters.
+  turnText_ -= text.size() + 2000;
+  addMarkdownBody(piece, text);
+  return true;
+}
+
 void AgentMessageWidget::rebuild() {
   ++rebuilds_;
+  if (!continuation_) turnText_ = kTextPerTurn;
   key_ = structureKey();
   // Embedded views survive the rebuild: they move into the new content.
   for (auto& [id, view] : embedViews_) {
@@ -576,12 +597,8 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
     view = messageLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
   }
   const QString config = formatJsonData(*spec);
-  auto* configBox = jsonBox(config, 400, card);
-  configBox->setObjectName(QStringLiteral("agentChatWidgetConfig"));
-  configBox->hide();
   QPointer<QWidget> cardRef(card);
   QPointer<QWidget> viewRef(view);
-  QPointer<QWidget> configRef(configBox);
   RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"), [cardRef](const Json& widget) {
     if (!cardRef) return;
     try {
@@ -602,10 +619,18 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
       ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), QStringLiteral("Failed to open widget in Explorer: ") + QString::fromUtf8(e.what()));
     }
   }, ui::LucideIcon::externalLink, [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
-  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), QStringLiteral("Toggle widget configuration"), [viewRef, configRef](const Json&) {
-    if (!viewRef || !configRef) return;
-    const bool showConfig = configRef->isHidden();
-    configRef->setVisible(showConfig);
+  // The configuration's box is made when first shown: most cards never show it.
+  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), QStringLiteral("Toggle widget configuration"), [cardRef, viewRef, config](const Json&) {
+    if (!cardRef || !viewRef) return;
+    auto* box = cardRef->findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"), Qt::FindDirectChildrenOnly);
+    if (!box) {
+      box = static_cast<QPlainTextEdit*>(jsonBox(config, 400, cardRef));
+      box->setObjectName(QStringLiteral("agentChatWidgetConfig"));
+      box->hide();
+      cardRef->layout()->addWidget(box);
+    }
+    const bool showConfig = box->isHidden();
+    box->setVisible(showConfig);
     viewRef->setVisible(!showConfig);
   }, static_cast<ui::LucideIcon>(0xE093)};
   const RenderedWidgetActionsConfig actionsConfig = actions_ ? actions_->widgetActions : RenderedWidgetActionsConfig{};
@@ -636,7 +661,6 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   header->addWidget(copy);
   column->addLayout(header);
   column->addWidget(view);
-  column->addWidget(configBox);
   embedViews_[key] = card;
   return card;
 }
@@ -736,7 +760,9 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
   if (showAll_ && restDocument_) {
     auto* view = new ui::LaidOutDocumentView(restDocument_.get(), theme.colorScheme.onSurface, parent);
     view->setObjectName(QStringLiteral("agentChatWholeAnswer"));
-    view->setFixedHeight(std::min(600, view->sizeHint().height() + 4));
+    // At most 600 px, and no more than half a small window, which must still show the composer.
+    const int room = window() && window()->height() > 0 ? std::max(200, window()->height() / 2) : 600;
+    view->setFixedHeight(std::min({600, room, view->sizeHint().height() + 4}));
     return view;
   }
   auto* row = new QWidget(parent);
@@ -746,7 +772,7 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
   layout->setSpacing(8);
   const bool streaming = isStreamingNow(message_);
   auto* notice = messageLabel(showAll_ ? QStringLiteral("Laying out the rest of the answer…") : hiddenNoticeText(hidden, streaming),
-                              theme.bodySmall, theme.colorScheme.onSurfaceVariant, row);
+                              theme.bodyMedium, theme.colorScheme.onSurfaceVariant, row);
   notice->setObjectName(QStringLiteral("agentChatHiddenTextNotice"));
   if (!showAll_) hiddenNotice_ = notice;
   layout->addWidget(notice, 1);
@@ -850,19 +876,22 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     pieceColumn->setSpacing(8);
     piece.color = textColor;
     // A streamed text grows at its end: one body per paragraph, so a delta lays out only the last.
-    // A finished one is one body: a body costs more to make than its paragraphs to lay out.
-    piece.split = streaming;
-    const QStringList paragraphs = streamingParts(text);
-    if (!streaming) {
+    // A finished one is one body (a body costs more to make than its paragraphs to lay out) unless
+    // it is longer than a turn of the event loop lays out.
+    piece.split = streaming || text.size() > kTextPerTurn;
+    if (!piece.split) {
       addMarkdownBody(piece, text);
     } else {
-      for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
+      const QStringList paragraphs = streamingParts(text);
+      for (const QString& paragraph : paragraphs) {
+        if (!addWithinTurn(piece, paragraph)) break;
+      }
       if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
     }
     column->addWidget(piece.holder);
     markdownPieces_.push_back(std::move(piece));
   };
-  const ShownBody shown = limitShownBody(bodyPieces(message_));
+  const ShownBody shown = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
   const auto& pieces = shown.pieces;
   for (const auto& piece : pieces) {
     switch (piece.kind) {

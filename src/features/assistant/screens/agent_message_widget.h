@@ -151,6 +151,12 @@ class AgentMessageWidget : public QWidget {
   };
   std::vector<MarkdownPiece> markdownPieces_;
   QWidget* addMarkdownBody(MarkdownPiece& piece, const QString& text);
+  // Adds a body while this turn of the event loop has text to lay out left; else leaves it to
+  // the next turn (false).
+  bool addWithinTurn(MarkdownPiece& piece, const QString& text);
+  static constexpr qsizetype kTextPerTurn = 4 * 1024;
+  qsizetype turnText_ = kTextPerTurn;
+  bool continuation_ = false;
   // Views of embedded widgets, kept for the life of this view (keyed by id and specification).
   std::map<QString, QPointer<QWidget>> embedViews_;
   std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_;

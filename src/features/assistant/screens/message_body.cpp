@@ -1,5 +1,7 @@
 #include "features/assistant/screens/message_body.h"
 
+#include <algorithm>
+
 namespace vadavuv::assistant {
 namespace {
 
@@ -22,38 +24,61 @@ QString jsonString(const Json& map, const char* key) {
   return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-std::vector<BodyPiece> bodyPieces(const AgentMessage& message) {
-  std::vector<BodyPiece> out;
-  if (message.assistantContentBlocks.empty()) {
-    for (const auto& piece : embed::splitEmbeddedContent(message.content)) {
-      BodyPiece b;
-      b.kind = piece.kind;
-      b.text = piece.text;
-      b.widgetId = piece.widgetId;
-      b.prompt = piece.prompt;
-      if (piece.kind == BodyPiece::Kind::widget && piece.configJson) {
-        try {
-          const Json parsed = Json::parse(embed::stripJsonComments(*piece.configJson).toStdString());
-          if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
-          b.spec = parsed;
-        } catch (const std::exception& e) {
-          b.error = QString::fromUtf8(e.what());
-        }
+namespace {
+
+// Markdown with its embedded widgets and questions, cut in reading order; past `budget` characters
+// (a text far longer than is shown) the rest is one markdown piece, not searched for constructs.
+void appendEmbedded(std::vector<BodyPiece>& out, const QString& text, qsizetype& budget) {
+  const bool whole = budget < 0 || text.size() <= budget;
+  const QString head = whole ? text : text.left(budget);
+  if (budget >= 0) budget = std::max<qsizetype>(0, budget - text.size());
+  if (!whole) {
+    qsizetype all = -1;
+    appendEmbedded(out, head, all);
+    // Only its length: it is past the shown bound.
+    BodyPiece tail;
+    tail.unsearched = text.size() - head.size();
+    out.push_back(std::move(tail));
+    return;
+  }
+  for (const auto& piece : embed::splitEmbeddedContent(head)) {
+    BodyPiece b;
+    b.kind = piece.kind;
+    b.text = piece.text;
+    b.widgetId = piece.widgetId;
+    b.prompt = piece.prompt;
+    if (piece.kind == BodyPiece::Kind::widget && piece.configJson) {
+      try {
+        const Json parsed = Json::parse(embed::stripJsonComments(*piece.configJson).toStdString());
+        if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
+        b.spec = parsed;
+      } catch (const std::exception& e) {
+        b.error = QString::fromUtf8(e.what());
       }
-      out.push_back(std::move(b));
     }
+    out.push_back(std::move(b));
+  }
+}
+
+}  // namespace
+
+std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searched) {
+  std::vector<BodyPiece> out;
+  qsizetype budget = searched;
+  if (message.assistantContentBlocks.empty()) {
+    appendEmbedded(out, message.content, budget);
     return out;
   }
-  // Structured blocks in their stored order; their text is drawn as markdown, constructs and all.
+  // Structured blocks in their stored order. The stream writes a widget the tools show into the
+  // text as well ("@@widget[...]"), so a text block's constructs are drawn as in the content.
   QString blockText;
   for (const auto& block : message.assistantContentBlocks) {
     BodyPiece b;
     switch (block.kind) {
       case AssistantContentBlock::Kind::text:
         blockText += block.text;
-        if (block.text.isEmpty()) continue;
-        b.text = block.text;
-        break;
+        appendEmbedded(out, block.text, budget);
+        continue;
       case AssistantContentBlock::Kind::widget:
         b.kind = BodyPiece::Kind::widget;
         b.widgetId = block.widgetId;
@@ -93,6 +118,11 @@ ShownBody limitShownBody(std::vector<BodyPiece> pieces, qsizetype limit) {
   for (auto& piece : pieces) {
     if (piece.kind != BodyPiece::Kind::markdown) {
       if (!cut) out.pieces.push_back(std::move(piece));
+      continue;
+    }
+    if (piece.unsearched > 0) {
+      cut = true;
+      out.hidden += piece.unsearched;
       continue;
     }
     if (cut) {

@@ -22,10 +22,15 @@ struct BodyPiece {
   // Why a widget's inline specification could not be read.
   std::optional<QString> error;
   QString prompt;
+  // A text's end that was not searched for constructs: only its length is kept.
+  qsizetype unsearched = 0;
 };
 // The text cut at its embedded widgets and questions, or, when the answer has structured blocks,
-// those blocks in their stored order followed by what the chat added to the text after them.
-std::vector<BodyPiece> bodyPieces(const AgentMessage& message);
+// those blocks in their stored order (a text block cut as the text is) followed by what the chat
+// added to the text after them.
+// Constructs are looked for in the first `searched` characters only (all when negative): what
+// lies past the shown bound is not drawn as widgets anyway.
+std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searched = -1);
 
 // A text member of a JSON object; empty when absent or not a text.
 QString jsonString(const Json& map, const char* key);
