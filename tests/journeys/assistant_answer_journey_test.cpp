@@ -63,6 +63,20 @@ QStringList storedWidgetTitles(JourneyDriver& app) {
 
 int topIn(QWidget* w, QWidget* within) { return w->mapTo(within, QPoint(0, 0)).y(); }
 
+// Started, signed in, the chat opened where the user finds it and `question` sent from its
+// composer; the chat, or null.
+QWidget* askInChat(JourneyDriver& app, const QString& question) {
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  EXPECT_TRUE(app.start());
+  EXPECT_TRUE(signInToChat(app));
+  QWidget* chat = openChat(app);
+  EXPECT_TRUE(chat) << "no assistant chat opened";
+  if (!chat) return nullptr;
+  EXPECT_TRUE(app.type(app.find("agentChatField", chat), question));
+  EXPECT_TRUE(app.press(Qt::Key_Return));
+  return chat;
+}
+
 TEST_P(AssistantAnswerJourney, AChartStandsWhereTheAnswerPutItAndGoesToADashboardAndTheExplorer) {
   JourneyDriver app(GetParam());
   FakeAssistantBackend assistant(app.backend().backend());
@@ -72,13 +86,8 @@ TEST_P(AssistantAnswerJourney, AChartStandsWhereTheAnswerPutItAndGoesToADashboar
               FakeAssistantBackend::data(Json{{"type", "assistant_widget"}, {"widget_id", "w1"}, {"widget_config", distanceChart()}}) +
               FakeAssistantBackend::delta("That is all for now.") + FakeAssistantBackend::done();
   assistant.queueTurn(turn);
-  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
-  ASSERT_TRUE(app.start());
-  ASSERT_TRUE(signInToChat(app));
-  QWidget* chat = openChat(app);
-  ASSERT_TRUE(chat) << "no assistant chat opened";
-  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How far did I run this month?"));
-  ASSERT_TRUE(app.press(Qt::Key_Return));
+  QWidget* chat = askInChat(app, "How far did I run this month?");
+  ASSERT_TRUE(chat);
   QWidget* card = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     card = app.find("agentChatWidget", chat);
@@ -141,13 +150,8 @@ TEST_P(AssistantAnswerJourney, AHugeStreamedPieceShowsItsFirstPartAndTheRestOnSh
   }
   huge += QStringLiteral("The last interval.");
   assistant.queueTurn(FakeAssistantBackend::answer({QStringLiteral("Here are your intervals.\n\n"), huge}));
-  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
-  ASSERT_TRUE(app.start());
-  ASSERT_TRUE(signInToChat(app));
-  QWidget* chat = openChat(app);
-  ASSERT_TRUE(chat) << "no assistant chat opened";
-  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "List every interval"));
-  ASSERT_TRUE(app.press(Qt::Key_Return));
+  QWidget* chat = askInChat(app, "List every interval");
+  ASSERT_TRUE(chat);
   QWidget* showAll = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     showAll = app.find("agentChatShowAll", chat);

@@ -359,7 +359,7 @@ QString formatJsonData(const Json& value) {
 }
 
 AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent, int width)
-    : QWidget(parent), message_(message), actions_(actions) {
+    : QWidget(parent), message_(message), actions_(actions), shown_(limitShownBody(bodyPieces(message_, 2 * kShownTextLimit))) {
   // A text laid out at a guessed width is laid out again at the real one: twice the work.
   if (width > 0) resize(width, 1);
   setObjectName(QStringLiteral("agentChatMessage_") + message.id);
@@ -387,7 +387,7 @@ QString AgentMessageWidget::structureKey() const {
   if (message_.confirmationRequest) parts << QString::fromStdString(message_.confirmationRequest->dump());
   // The embedded pieces in order; the markdown between them only by count.
   if (message_.type != AgentMessageType::user) {
-    const ShownBody shown = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
+    const ShownBody& shown = shown_;
     // Only whether the text is cut: a delta past the cut changes no view but the notice.
     parts << QString::number(shown.hidden > 0) << QString::number(showAll_) << QString::number(bool(restDocument_));
     for (const auto& piece : shown.pieces) {
@@ -406,6 +406,8 @@ QString AgentMessageWidget::structureKey() const {
 void AgentMessageWidget::setMessage(const AgentMessage& message) {
   if (message == message_) return;
   message_ = message;
+  // Cut once per change: the key, the texts and a rebuild all read it.
+  shown_ = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
   // A finished message is shown without the fade.
   if (!isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
   if (structureKey() == key_) {
@@ -434,7 +436,7 @@ void AgentMessageWidget::updateTexts() {
   if (!continuation_) turnText_ = kTextPerTurn;
   std::vector<QStringList> texts;
   std::vector<QString> wholes;
-  const ShownBody shown = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
+  const ShownBody& shown = shown_;
   if (hiddenNotice_) hiddenNotice_->setText(hiddenNoticeText(shown.hidden, isStreamingNow(message_)));
   for (const auto& piece : shown.pieces) {
     if (piece.kind != BodyPiece::Kind::markdown) continue;
@@ -599,26 +601,36 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   const QString config = formatJsonData(*spec);
   QPointer<QWidget> cardRef(card);
   QPointer<QWidget> viewRef(view);
-  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"), [cardRef](const Json& widget) {
-    if (!cardRef) return;
-    try {
-      if (!widgetDestinations().addToDashboard) throw std::runtime_error("no dashboards to add to");
-      widgetDestinations().addToDashboard(widget, cardRef);
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error showing add to dashboard dialog: ") + QString::fromUtf8(e.what()));
-      ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
-    }
-  }, ui::LucideIcon::plus};
-  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), QStringLiteral("Open in Explorer"), [cardRef](const Json& widget) {
-    if (!cardRef) return;
-    try {
-      if (!widgetDestinations().openInExplorer) throw std::runtime_error("the metrics explorer is not available");
-      widgetDestinations().openInExplorer(widget, cardRef);
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error opening widget in explorer"), QString::fromUtf8(e.what()));
-      ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), QStringLiteral("Failed to open widget in Explorer: ") + QString::fromUtf8(e.what()));
-    }
-  }, ui::LucideIcon::externalLink, [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
+  // A default that goes where the application sends it; a failure is logged and said in a toast.
+  using Destination = std::function<void(const Json&, QWidget*)> ChatWidgetDestinations::*;
+  auto leadsTo = [cardRef](Destination where, QString missing, QString logged, QString toast) {
+    return [cardRef, where, missing, logged, toast](const Json& widget) {
+      if (!cardRef) return;
+      try {
+        const auto& go = widgetDestinations().*where;
+        if (!go) throw std::runtime_error(missing.toStdString());
+        go(widget, cardRef);
+      } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        if (logged.endsWith(QLatin1String(": "))) {
+          getLogger().error(logged + error);
+        } else {
+          getLogger().error(logged, error);
+        }
+        ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), toast + error);
+      }
+    };
+  };
+  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"),
+                                      leadsTo(&ChatWidgetDestinations::addToDashboard, QStringLiteral("no dashboards to add to"),
+                                              QStringLiteral("Error showing add to dashboard dialog: "), QStringLiteral("Error: ")),
+                                      ui::LucideIcon::plus};
+  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), QStringLiteral("Open in Explorer"),
+                                      leadsTo(&ChatWidgetDestinations::openInExplorer, QStringLiteral("the metrics explorer is not available"),
+                                              QStringLiteral("Error opening widget in explorer"),
+                                              QStringLiteral("Failed to open widget in Explorer: ")),
+                                      ui::LucideIcon::externalLink,
+                                      [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
   // The configuration's box is made when first shown: most cards never show it.
   RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), QStringLiteral("Toggle widget configuration"), [cardRef, viewRef, config](const Json&) {
     if (!cardRef || !viewRef) return;
@@ -891,7 +903,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     column->addWidget(piece.holder);
     markdownPieces_.push_back(std::move(piece));
   };
-  const ShownBody shown = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
+  const ShownBody& shown = shown_;
   const auto& pieces = shown.pieces;
   for (const auto& piece : pieces) {
     switch (piece.kind) {

@@ -137,6 +137,8 @@ class AgentMessageWidget : public QWidget {
 
   AgentMessage message_;
   const AgentMessageActions* actions_;
+  // The body's pieces as shown (cut at the bound), for the current message.
+  ShownBody shown_;
   QVBoxLayout* column_ = nullptr;
   QWidget* content_ = nullptr;
   QString key_;
