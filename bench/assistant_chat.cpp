@@ -1,10 +1,11 @@
 // The assistant chat, offscreen: a stored conversation of 200 messages (markdown, 20 tool
 // results, 10 embedded widgets) first painted and scrolled end to end; 2,000 streamed deltas into
-// a 4,000-word answer; a 10 KB answer with 30 formulas split and laid out; the composer's
+// a 4,000-word answer; one streamed piece of 4 MiB and its "Show all"; a 10 KB answer with 30 formulas split and laid out; the composer's
 // @-mention list after each keystroke, over the domain search of a store of ten years (10,000
 // sessions, 3,650 nights). Prints each figure against its target.
 #include "data/vadavuv_database.h"
 #include "features/assistant/agent_chat_session.h"
+#include "features/assistant/api/sse_events.h"
 #include "features/assistant/screens/agent_chat_search.h"
 #include "features/assistant/screens/mention_text_editing_controller.h"
 #include "features/search/domain/domain_search.h"
@@ -15,6 +16,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/tex_typesetter.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   QApplication app(argc, argv);
-  // One section alone when named ("paint", "stream", "math"), for profiling.
+  // One section alone when named ("paint", "stream", "large", "math"), for profiling.
   const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const auto runs = [&](const char* section) { return only.isEmpty() || only == QLatin1String(section); };
   QTemporaryDir dir;
@@ -204,6 +206,111 @@ int main(int argc, char** argv) {
   report("streamed delta, worst", deltas.back(), 16);
   std::printf("  widgets in the message: %d before, %d after 2,000 deltas; rebuilt %d times\n", widgetsBefore,
               int(view.findChildren<QWidget*>().size()), view.rebuildCount());
+  }
+
+  if (runs("large")) {
+  // One streamed piece of 4 MiB: read from the stream in 64 KiB reads, laid out, more deltas, the
+  // end, then "Show all" with the rest laid out on a worker and painted. Every turn of the event
+  // loop on the way is a frame.
+  QString huge;
+  for (int i = 0; huge.size() < 4 * 1024 * 1024; ++i) {
+    huge += QStringLiteral("Interval %1 held its pace and its heart rate stayed low. ").arg(i);
+    if (i % 12 == 11) huge += QStringLiteral("\n\n");
+  }
+  const QByteArray line = "data: " + QByteArray::fromStdString(Json{{"type", "assistant_text_delta"}, {"delta", huge.toStdString()}}.dump()) + "\n\n";
+  AgentMessage big = AgentMessage::assistant();
+  big.id = QStringLiteral("big");
+  big.markV2();
+  AssistantContentBlock first;
+  first.text = QStringLiteral("Here are your intervals. ");
+  big.assistantContentBlocks = {first};
+  big.content = first.text;
+  QScrollArea window;
+  window.setWidgetResizable(true);
+  window.resize(716, 600);
+  auto* view = new AgentMessageWidget(big, &actions, nullptr, 700);
+  window.setWidget(view);
+  QObject::connect(window.verticalScrollBar(), &QScrollBar::rangeChanged, &window,
+                   [&window](int, int max) { window.verticalScrollBar()->setValue(max); });
+  window.show();
+  QApplication::processEvents();
+  double worstRead = 0, worstDelta = 0, worstEnd = 0, worstShowAll = 0;
+  // The turns of the event loop after a change, each a frame: what a change leaves to later turns
+  // (bodies laid out a part per turn) is timed too.
+  auto laterFrames = [&](double& worst) {
+    for (int turn = 0; turn < 40; ++turn) {
+      t.restart();
+      QApplication::processEvents();
+      window.viewport()->repaint();
+      worst = std::max(worst, ms(t));
+    }
+  };
+  auto apply = [&](const QString& delta) {
+    big.assistantContentBlocks.back().text += delta;
+    big.content += delta;
+    view->setMessage(big);
+    QApplication::processEvents();
+    window.viewport()->repaint();
+  };
+  SseLineReader reader;
+  double parsed = 0;
+  for (qsizetype at = 0; at < line.size(); at += 64 * 1024) {
+    t.restart();
+    const auto events = reader.feed(line.mid(at, 64 * 1024));
+    parsed = ms(t);
+    for (const auto& event : events) {
+      if (event.delta) apply(*event.delta);
+    }
+    // The last read completes the line: its frame lays the delta out.
+    double& worst = at + 64 * 1024 >= line.size() ? worstDelta : worstRead;
+    worst = std::max(worst, ms(t));
+  }
+  const double deltaFrame = worstDelta;
+  double later = 0, after = 0;
+  laterFrames(later);
+  for (int i = 0; i < 50; ++i) {
+    t.restart();
+    apply(QStringLiteral("and a few more words "));
+    after = std::max(after, ms(t));
+  }
+  std::printf("  (the delta's frame %.2f ms, of which reading its line %.2f; the turns after it %.2f; 50 deltas after %.2f)\n",
+              deltaFrame, parsed, later, after);
+  worstDelta = std::max({worstDelta, later, after});
+  t.restart();
+  big.isStreaming = false;
+  big.status = AgentMessageStatus::completed;
+  view->setMessage(big);
+  QApplication::processEvents();
+  window.viewport()->repaint();
+  worstEnd = ms(t);
+  laterFrames(worstEnd);
+  auto* showAll = view->findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  QElapsedTimer whole;
+  whole.start();
+  if (showAll) showAll->click();
+  QWidget* rest = nullptr;
+  while (!rest && whole.elapsed() < 600000) {
+    t.restart();
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    rest = view->findChild<QWidget*>(QStringLiteral("agentChatWholeAnswer"));
+    window.viewport()->repaint();
+    worstShowAll = std::max(worstShowAll, ms(t));
+  }
+  const double restMs = ms(whole);
+  // The rest scrolled through by its own wheel.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(rest)) {
+    for (int i = 0; i < 200; ++i) {
+      t.restart();
+      area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() * i / 199);
+      area->viewport()->repaint();
+      worstShowAll = std::max(worstShowAll, ms(t));
+    }
+  }
+  report("4 MiB piece: a 64 KiB read of it, worst frame", worstRead, 50);
+  report("4 MiB piece: the delta laid out (and 50 after it), worst", worstDelta, 50);
+  report("4 MiB piece: the answer's end, frame", worstEnd, 50);
+  report("4 MiB piece: Show all and its rest scrolled, worst frame", worstShowAll, 50);
+  std::printf("  (the rest of %d characters laid out on a worker in %.0f ms%s)\n", int(huge.size()), restMs, rest ? "" : ", NEVER SHOWN");
   }
 
   if (runs("math") || runs("split")) {

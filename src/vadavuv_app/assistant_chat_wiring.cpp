@@ -13,6 +13,13 @@
 #include "integrations/available_integrations.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "features/metrics/screens/add_widget_to_dashboard_content.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "navigation/commands/command_services.h"
 #include "navigation/main_navigation_controller.h"
@@ -23,6 +30,8 @@
 #include "vadavuv_config/vadavuv_config.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QUuid>
 
 #include <mutex>
 #include <QUrl>
@@ -96,6 +105,60 @@ class ChatWidgetView : public QWidget {
   QWidget* tile_ = nullptr;
 };
 
+// Where a chat's widget goes: a dashboard of the home page, or a new last graph of the metrics
+// explorer, which then shows.
+assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, std::weak_ptr<MainNavigationController> navigation) {
+  assistant::ChatWidgetDestinations destinations;
+  destinations.addToDashboard = [reg](const Json& widget, QWidget* from) {
+    auto home = reg->tryFind<home::HomePageController>();
+    if (!home) throw std::runtime_error("the home page is not available");
+    QStringList names;
+    for (const auto& name : home->dashboardNames()) names << name;
+    std::weak_ptr<home::HomePageController> weak = home;
+    QPointer<QWidget> window = from->window();
+    metrics::showAddWidgetToDashboardDialog(from, widget, names, [weak, window](const Json& w, const QString& name) {
+      try {
+        auto controller = weak.lock();
+        if (!controller) throw std::runtime_error("the home page is not available");
+        controller->addWidgetToDashboardFromJson(w, name);
+        if (window) ui::showVadavuvSuccessSnackbar(window, QStringLiteral("Success"), QStringLiteral("Widget added to dashboard successfully"));
+      } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        getLogger().error(QStringLiteral("Error adding widget to dashboard: ") + error);
+        if (window) ui::showVadavuvErrorSnackbar(window, QStringLiteral("Error"), QStringLiteral("Error adding widget to dashboard: ") + error);
+      }
+    });
+  };
+  destinations.openInExplorer = [reg, navigation](const Json& widget, QWidget* from) {
+    const auto version = widget.is_object() ? widget.find("version") : widget.end();
+    if (!widget.is_object() || version == widget.end() || !version->is_number() || version->get<double>() != 2) {
+      throw std::runtime_error("Unsupported widget schema version. Expected VadavuvWidgetSpecV2 with version: 2.");
+    }
+    const ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(widget);
+    if (!spec.presentation.as<ui::ChartPresentation>() || !spec.data.analyticsQuery()) {
+      throw std::runtime_error("Widget does not contain a valid graph configuration");
+    }
+    auto nav = navigation.lock();
+    if (!nav) throw std::runtime_error("the navigation is not available");
+    QPointer<QWidget> window = from->window();
+    // The explorer's controller comes with its page.
+    nav->showPage(navigation::kMetricsExplorerPage);
+    auto explorer = reg->tryFind<metrics::MetricsPageController>();
+    if (!explorer) throw std::runtime_error("the metrics explorer is not available");
+    ui::GraphConfiguration graph = ui::graphConfigurationFromSpec(spec);
+    qint64 position = -1;
+    for (const auto& existing : explorer->graphs()) position = std::max(position, existing.position);
+    graph.id = QStringLiteral("graph_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    graph.position = position + 1;
+    if (graph.filters.empty()) graph.filters = spec.filters;
+    if (!graph.timeRange) graph.timeRange = spec.timeRange;
+    explorer->onChangeGraphChanged(graph);
+    getLogger().info(QStringLiteral("Opened graph widget in Metrics Explorer"));
+    if (window) ui::showVadavuvSuccessSnackbar(window, QStringLiteral("Success"), QStringLiteral("Graph opened in Metrics Explorer"));
+  };
+  return destinations;
+}
+
 }  // namespace
 
 QWidget* buildAssistantPage(ServiceRegistry& registry) {
@@ -122,6 +185,7 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
     if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
     return new ChatWidgetView(home::dashboardWidgetServicesFrom(*reg), spec, parent);
   });
+  assistant::setChatWidgetDestinations(chatWidgetDestinations(reg, navigation));
   // The composer's attachment picker and mentions search the stores on a worker; the stores are
   // looked up here, on the interface thread.
   assistant::setChatDomainSearch([reg](const search::SearchOptions& options, const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {

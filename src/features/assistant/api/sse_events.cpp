@@ -5,6 +5,10 @@
 
 #include <QStringDecoder>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace vadavuv::assistant {
 namespace {
 
@@ -24,6 +28,107 @@ std::optional<ThinkingType> parseThinkingType(const QString& t) {
   if (t == QLatin1String("agent_step") || t == QLatin1String("agentStep")) return ThinkingType::agentStep;
   if (t == QLatin1String("reasoning")) return ThinkingType::reasoning;
   return std::nullopt;
+}
+
+// A text delta, the stream's most frequent line and the one that can be megabytes long, read
+// without the general JSON reader, which costs about 25 ns a character on the window's thread
+// (100 ms for a 4 MiB piece). Only the plain form {"type": "assistant_text_delta", "delta": "…"}
+// is taken (blanks anywhere JSON allows them); anything else goes to the general reader.
+std::optional<std::string> plainTextDelta(const QByteArray& line) {
+  const char* p = line.constData();
+  const qsizetype n = line.size();
+  qsizetype i = 0;
+  auto blanks = [&] {
+    while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
+  };
+  auto take = [&](std::string_view word) {
+    blanks();
+    if (n - i < qsizetype(word.size()) || std::string_view(p + i, word.size()) != word) return false;
+    i += qsizetype(word.size());
+    return true;
+  };
+  if (!line.startsWith("data: ")) return std::nullopt;
+  i = 6;
+  if (!take("{") || !take("\"type\"") || !take(":") || !take("\"assistant_text_delta\"") || !take(",") || !take("\"delta\"") ||
+      !take(":") || !take("\"")) {
+    return std::nullopt;
+  }
+  std::string out;
+  out.reserve(size_t(n - i));
+  auto hex = [&](qsizetype at) -> int {
+    if (at + 4 > n) return -1;
+    int v = 0;
+    for (qsizetype k = at; k < at + 4; ++k) {
+      const char c = p[k];
+      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) return -1;
+      v = v * 16 + d;
+    }
+    return v;
+  };
+  auto utf8 = [&](char32_t u) {
+    if (u < 0x80) {
+      out += char(u);
+    } else if (u < 0x800) {
+      out += char(0xC0 | (u >> 6));
+      out += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      out += char(0xF0 | (u >> 18));
+      out += char(0x80 | ((u >> 12) & 0x3F));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  };
+  while (true) {
+    qsizetype run = i;
+    while (run < n && p[run] != '"' && p[run] != '\\' && uchar(p[run]) >= 0x20) ++run;
+    out.append(p + i, size_t(run - i));
+    i = run;
+    if (i >= n || uchar(p[i]) < 0x20) return std::nullopt;
+    if (p[i] == '"') break;
+    if (i + 1 >= n) return std::nullopt;
+    const char e = p[i + 1];
+    i += 2;
+    switch (e) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        const int u = hex(i);
+        if (u < 0) return std::nullopt;
+        i += 4;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+          // A pair's second half must follow.
+          if (i + 6 > n || p[i] != '\\' || p[i + 1] != 'u') return std::nullopt;
+          const int low = hex(i + 2);
+          if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+          i += 6;
+          utf8(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+          return std::nullopt;
+        } else {
+          utf8(char32_t(u));
+        }
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  ++i;
+  if (!take("}")) return std::nullopt;
+  blanks();
+  if (i != n) return std::nullopt;
+  return out;
 }
 
 SSEEventType typeOf(const QString& t) {
@@ -179,6 +284,18 @@ std::vector<SSEEvent> SseLineReader::finish() {
 }
 
 void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out) {
+  if (auto delta = plainTextDelta(line)) {
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = strict(QByteArrayView(delta->data(), qsizetype(delta->size())));
+    if (!strict.hasError()) {
+      SSEEvent e;
+      e.type = SSEEventType::assistantTextDelta;
+      e.delta = std::move(text);
+      e.rawSseEventData = Json{{"type", "assistant_text_delta"}, {"delta", std::move(*delta)}};
+      out.push_back(std::move(e));
+      return;
+    }
+  }
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decoder(line);
   if (decoder.hasError()) {

@@ -855,7 +855,7 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   const auto& theme = ui::currentTheme();
   QPointer<AgentChatApp> self(this);
 
-  actions_.widgetActions = options_.widgetActions;
+  actions_.widgetActions = RenderedWidgetActionsConfig::fromChatActions(options_.widgetActions, options_.includeDefaultWidgetActions);
   actions_.retry = [self](const QString& id) {
     if (self) guarded(self, QStringLiteral("Error retrying the message"), [&] { self->retryMessage(id); });
   };

@@ -160,8 +160,10 @@ struct AgentChatAppOptions {
   bool toolOverridesAskUser = false;
   // The text sent for the user's words; the conversation shows the user's own.
   std::function<QString(const QString&)> messageDecorator;
-  // Buttons under every widget the assistant proposes.
+  // Buttons on every widget the assistant proposes; one with a default's id replaces it.
   std::vector<RenderedWidgetAction> widgetActions;
+  // Whether "Add to dashboard" and "Open in Explorer" are offered besides.
+  bool includeDefaultWidgetActions = true;
   // The composer's attach chip and its picker.
   bool allowAttachments = true;
   // "@" mentions of the user's records; none turns them off.

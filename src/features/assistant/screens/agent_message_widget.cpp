@@ -6,6 +6,7 @@
 #include "features/assistant/screens/embedded_content.h"
 #include "features/assistant/screens/query_parameter_visualizer.h"
 
+#include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -18,7 +19,9 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <QApplication>
@@ -28,9 +31,11 @@
 #include <QVariantAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +47,11 @@ namespace {
 ChatWidgetViewFactory& widgetFactory() {
   static ChatWidgetViewFactory factory;
   return factory;
+}
+
+ChatWidgetDestinations& widgetDestinations() {
+  static ChatWidgetDestinations destinations;
+  return destinations;
 }
 
 QColor messageAccent() { return ui::currentTheme().colorScheme.dark ? QColor(0xFFFECACA) : QColor(0xFFC2185B); }
@@ -106,6 +116,23 @@ class MessageCard : public QWidget {
   QColor fill_, border_;
 };
 
+// One line that takes the width it gets and ends in an ellipsis when the text is longer.
+class ElidedLabel : public QLabel {
+ public:
+  ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setToolTip(text);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+  }
+};
+
 // A clickable follow-up question in the assistant's accent.
 class QuestionPrompt : public QLabel {
  public:
@@ -131,12 +158,6 @@ class QuestionPrompt : public QLabel {
  private:
   std::function<void()> onClick_;
 };
-
-QString jsonText(const Json& map, const char* key) {
-  if (!map.is_object()) return {};
-  const auto it = map.find(key);
-  return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 bool isStreamingNow(const AgentMessage& m) { return m.isStreaming || m.status == AgentMessageStatus::streaming; }
 
@@ -204,6 +225,12 @@ class LineLimitedLabel : public QLabel {
   bool cut_ = false;
 };
 
+QString hiddenNoticeText(qsizetype hidden, bool streaming) {
+  const QString count = QLocale::system().toString(hidden);
+  return streaming ? QStringLiteral("%1 more characters of this answer are not shown here; all of it can be shown once the answer is complete.").arg(count)
+                   : QStringLiteral("%1 more characters of this answer are not shown here.").arg(count);
+}
+
 }  // namespace
 
 QString localizedThinkingTitle(const ThinkingStep& step) {
@@ -270,6 +297,9 @@ void StreamingCursor::paintEvent(QPaintEvent*) {
 
 void setChatWidgetViewFactory(ChatWidgetViewFactory factory) { widgetFactory() = std::move(factory); }
 
+void setChatWidgetDestinations(ChatWidgetDestinations destinations) { widgetDestinations() = std::move(destinations); }
+
+
 MarkdownWidgetRegistry& MarkdownWidgetRegistry::instance() {
   static MarkdownWidgetRegistry registry;
   return registry;
@@ -330,7 +360,7 @@ QString formatJsonData(const Json& value) {
 }
 
 AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent, int width)
-    : QWidget(parent), message_(message), actions_(actions) {
+    : QWidget(parent), message_(message), actions_(actions), shown_(limitShownBody(bodyPieces(message_, 2 * kShownTextLimit))) {
   // A text laid out at a guessed width is laid out again at the real one: twice the work.
   if (width > 0) resize(width, 1);
   setObjectName(QStringLiteral("agentChatMessage_") + message.id);
@@ -358,9 +388,15 @@ QString AgentMessageWidget::structureKey() const {
   if (message_.confirmationRequest) parts << QString::fromStdString(message_.confirmationRequest->dump());
   // The embedded pieces in order; the markdown between them only by count.
   if (message_.type != AgentMessageType::user) {
-    for (const auto& piece : embed::splitEmbeddedContent(message_.content)) {
+    const ShownBody& shown = shown_;
+    // Only whether the text is cut: a delta past the cut changes no view but the notice.
+    parts << QString::number(shown.hidden > 0) << QString::number(showAll_) << QString::number(bool(restDocument_));
+    for (const auto& piece : shown.pieces) {
       parts << QString::number(int(piece.kind));
-      if (piece.kind != embed::Piece::Kind::markdown) parts << piece.widgetId << piece.configJson.value_or(QString()) << piece.text;
+      if (piece.kind != BodyPiece::Kind::markdown) {
+        parts << piece.widgetId << (piece.spec ? QString::fromStdString(piece.spec->dump()) : QString()) << piece.error.value_or(QString())
+              << piece.text << piece.prompt;
+      }
     }
   } else {
     parts << message_.content;
@@ -371,6 +407,8 @@ QString AgentMessageWidget::structureKey() const {
 void AgentMessageWidget::setMessage(const AgentMessage& message) {
   if (message == message_) return;
   message_ = message;
+  // Cut once per change: the key, the texts and a rebuild all read it.
+  shown_ = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
   // A finished message is shown without the fade.
   if (!isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
   if (structureKey() == key_) {
@@ -396,12 +434,15 @@ QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString
 }
 
 void AgentMessageWidget::updateTexts() {
+  if (!continuation_) turnText_ = kTextPerTurn;
   std::vector<QStringList> texts;
   std::vector<QString> wholes;
-  for (const auto& piece : embed::splitEmbeddedContent(message_.content)) {
-    if (piece.kind != embed::Piece::Kind::markdown) continue;
+  const ShownBody& shown = shown_;
+  if (hiddenNotice_) hiddenNotice_->setText(hiddenNoticeText(shown.hidden, isStreamingNow(message_)));
+  for (const auto& piece : shown.pieces) {
+    if (piece.kind != BodyPiece::Kind::markdown) continue;
     wholes.push_back(piece.text);
-    texts.push_back(embed::splitParagraphs(piece.text));
+    texts.push_back(streamingParts(piece.text));
   }
   if (texts.size() != markdownPieces_.size()) {
     rebuild();
@@ -421,19 +462,39 @@ void AgentMessageWidget::updateTexts() {
       rebuild();
       return;
     }
-    // Earlier paragraphs rarely change; the last one grows; new ones are appended.
+    // Earlier paragraphs rarely change; the last one grows; new ones are appended, as many as
+    // one turn of the event loop lays out, the rest in the next.
     for (qsizetype b = 0; b < texts[i].size(); ++b) {
       if (b < qsizetype(piece.bodies.size())) {
         if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[size_t(b)].data())) body->setMarkdownText(texts[i][b]);
-      } else {
-        addMarkdownBody(piece, texts[i][b]);
+      } else if (!addWithinTurn(piece, texts[i][b])) {
+        return;
       }
     }
   }
 }
 
+bool AgentMessageWidget::addWithinTurn(MarkdownPiece& piece, const QString& text) {
+  if (turnText_ <= 0) {
+    if (!continuation_) {
+      continuation_ = true;
+      QTimer::singleShot(0, this, [this] {
+        continuation_ = false;
+        turnText_ = kTextPerTurn;
+        updateTexts();
+      });
+    }
+    return false;
+  }
+  // Making a body costs about as much as laying out 2,000 characters.
+  turnText_ -= text.size() + 2000;
+  addMarkdownBody(piece, text);
+  return true;
+}
+
 void AgentMessageWidget::rebuild() {
   ++rebuilds_;
+  if (!continuation_) turnText_ = kTextPerTurn;
   key_ = structureKey();
   // Embedded views survive the rebuild: they move into the new content.
   for (auto& [id, view] : embedViews_) {
@@ -444,6 +505,7 @@ void AgentMessageWidget::rebuild() {
     delete content_;
   }
   markdownPieces_.clear();
+  hiddenNotice_ = nullptr;
   MarkdownWidgetRegistry::instance().release(this);
   content_ = message_.type == AgentMessageType::user ? buildUser(this) : buildAssistant(this);
   column_->addWidget(content_);
@@ -516,36 +578,12 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   column->setContentsMargins(10, 8, 6, 8);
   column->setSpacing(6);
   auto* header = new QHBoxLayout;
-  QString title = jsonText(*spec, "title");
-  if (title.isEmpty()) title = jsonText(*spec, "name");
-  if (title.isEmpty()) title = QStringLiteral("Untitled widget");
-  auto* titleLabel = messageLabel(title, theme.titleSmall, theme.colorScheme.onSurface, card);
+  header->setSpacing(4);
+  auto* titleLabel = new ElidedLabel(renderedWidgetDisplayName(embedId, *spec), card);
   titleLabel->setObjectName(QStringLiteral("agentChatWidgetTitle"));
+  titleLabel->setFont(theme.labelMedium.font());
   header->addWidget(titleLabel, 1);
-  if (actions_) {
-    for (const auto& action : actions_->widgetActions) {
-      auto* button = new ui::VadavuvIconButton(ui::LucideIcon::layoutDashboard, 14, true, card);
-      button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
-      button->setTooltipText(action.tooltip);
-      auto handler = action.onPressed;
-      const Json widget = *spec;
-      button->setOnPressed([handler, widget] {
-        if (handler) handler(widget);
-      });
-      header->addWidget(button);
-    }
-  }
-  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, card);
-  copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
-  copy->setTooltipText(QStringLiteral("Copy configuration"));
-  const QString config = formatJsonData(*spec);
-  QPointer<QWidget> self(this);
-  copy->setOnPressed([config, self] {
-    copyToClipboard(config);
-    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Widget configuration copied to clipboard"));
-  });
-  header->addWidget(copy);
-  column->addLayout(header);
+  // The body: the widget, or its specification as JSON while the configuration is shown.
   QWidget* view = nullptr;
   if (widgetFactory()) {
     try {
@@ -556,12 +594,86 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   }
   if (view) {
     view->setMinimumHeight(std::max(view->minimumHeight(), 180));
-    column->addWidget(view);
   } else {
-    QString kind = jsonText(*spec, "view");
-    if (kind.isEmpty() && spec->contains("presentation")) kind = jsonText((*spec)["presentation"], "view");
-    if (!kind.isEmpty()) column->addWidget(messageLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
+    QString kind = jsonString(*spec, "view");
+    if (kind.isEmpty() && spec->contains("presentation")) kind = jsonString((*spec)["presentation"], "view");
+    view = messageLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
   }
+  const QString config = formatJsonData(*spec);
+  QPointer<QWidget> cardRef(card);
+  QPointer<QWidget> viewRef(view);
+  // A default that goes where the application sends it; a failure is logged and said in a toast.
+  using Destination = std::function<void(const Json&, QWidget*)> ChatWidgetDestinations::*;
+  auto leadsTo = [cardRef](Destination where, QString missing, QString logged, QString toast) {
+    return [cardRef, where, missing, logged, toast](const Json& widget) {
+      if (!cardRef) return;
+      try {
+        const auto& go = widgetDestinations().*where;
+        if (!go) throw std::runtime_error(missing.toStdString());
+        go(widget, cardRef);
+      } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        if (logged.endsWith(QLatin1String(": "))) {
+          getLogger().error(logged + error);
+        } else {
+          getLogger().error(logged, error);
+        }
+        ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), toast + error);
+      }
+    };
+  };
+  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"),
+                                      leadsTo(&ChatWidgetDestinations::addToDashboard, QStringLiteral("no dashboards to add to"),
+                                              QStringLiteral("Error showing add to dashboard dialog: "), QStringLiteral("Error: ")),
+                                      ui::LucideIcon::plus};
+  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), QStringLiteral("Open in Explorer"),
+                                      leadsTo(&ChatWidgetDestinations::openInExplorer, QStringLiteral("the metrics explorer is not available"),
+                                              QStringLiteral("Error opening widget in explorer"),
+                                              QStringLiteral("Failed to open widget in Explorer: ")),
+                                      ui::LucideIcon::externalLink,
+                                      [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
+  // The configuration's box is made when first shown: most cards never show it.
+  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), QStringLiteral("Toggle widget configuration"), [cardRef, viewRef, config](const Json&) {
+    if (!cardRef || !viewRef) return;
+    auto* box = cardRef->findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"), Qt::FindDirectChildrenOnly);
+    if (!box) {
+      box = static_cast<QPlainTextEdit*>(jsonBox(config, 400, cardRef));
+      box->setObjectName(QStringLiteral("agentChatWidgetConfig"));
+      box->hide();
+      cardRef->layout()->addWidget(box);
+    }
+    const bool showConfig = box->isHidden();
+    box->setVisible(showConfig);
+    viewRef->setVisible(!showConfig);
+  }, static_cast<ui::LucideIcon>(0xE093)};
+  const RenderedWidgetActionsConfig actionsConfig = actions_ ? actions_->widgetActions : RenderedWidgetActionsConfig{};
+  const bool phone = ui::app_layout::isMobileSize(window());
+  for (const auto& action : actionsConfig.getAllActions(*spec, addToDashboard, openInExplorer, toggleConfig)) {
+    auto* button = new ui::VadavuvIconButton(action.icon, 16, phone, card);
+    button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
+    button->setTooltipText(action.tooltip);
+    auto handler = action.onPressed;
+    const Json widget = *spec;
+    // After the click: an action may open a dialog or leave the page.
+    QPointer<QWidget> self(this);
+    button->setOnPressed([self, handler, widget] {
+      QTimer::singleShot(0, self, [handler, widget] {
+        if (handler) handler(widget);
+      });
+    });
+    header->addWidget(button);
+  }
+  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, phone, card);
+  copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
+  copy->setTooltipText(QStringLiteral("Copy configuration"));
+  QPointer<QWidget> self(this);
+  copy->setOnPressed([config, self] {
+    copyToClipboard(config);
+    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Widget configuration copied to clipboard"));
+  });
+  header->addWidget(copy);
+  column->addLayout(header);
+  column->addWidget(view);
   embedViews_[key] = card;
   return card;
 }
@@ -573,15 +685,15 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 4, 0, 4);
   column->setSpacing(6);
-  const QString prompt = jsonText(request, "confirmationPrompt");
+  const QString prompt = jsonString(request, "confirmationPrompt");
   if (!prompt.isEmpty()) column->addWidget(messageLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
-  const QString status = jsonText(request, "status");
-  const QString selected = jsonText(request, "selectedOptionId");
+  const QString status = jsonString(request, "status");
+  const QString selected = jsonString(request, "selectedOptionId");
   const auto options = request.find("confirmationOptions");
   if (options == request.end() || !options->is_array()) return box;
   for (const auto& option : *options) {
-    const QString id = jsonText(option, "id");
-    const QString label = jsonText(option, "label");
+    const QString id = jsonString(option, "id");
+    const QString label = jsonString(option, "label");
     auto* button = new ui::VadavuvOutlinedButton(label, box);
     button->setObjectName(QStringLiteral("agentChatConfirmationOption_") + id);
     button->setTextColor(messageAccent());
@@ -656,6 +768,55 @@ QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool ac
   return card;
 }
 
+QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  if (showAll_ && restDocument_) {
+    auto* view = new ui::LaidOutDocumentView(restDocument_.get(), theme.colorScheme.onSurface, parent);
+    view->setObjectName(QStringLiteral("agentChatWholeAnswer"));
+    // At most 600 px, and no more than half a small window, which must still show the composer.
+    const int room = window() && window()->height() > 0 ? std::max(200, window()->height() / 2) : 600;
+    view->setFixedHeight(std::min({600, room, view->sizeHint().height() + 4}));
+    return view;
+  }
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("agentChatHiddenText"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  const bool streaming = isStreamingNow(message_);
+  auto* notice = messageLabel(showAll_ ? QStringLiteral("Laying out the rest of the answer…") : hiddenNoticeText(hidden, streaming),
+                              theme.bodyMedium, theme.colorScheme.onSurfaceVariant, row);
+  notice->setObjectName(QStringLiteral("agentChatHiddenTextNotice"));
+  if (!showAll_) hiddenNotice_ = notice;
+  layout->addWidget(notice, 1);
+  auto* button = new ui::VadavuvOutlinedButton(QStringLiteral("Show all"), row);
+  button->setObjectName(QStringLiteral("agentChatShowAll"));
+  button->setEnabled(!streaming && !showAll_);
+  QPointer<AgentMessageWidget> self(this);
+  button->setOnPressed([self] {
+    QTimer::singleShot(0, self, [self] {
+      if (self) self->showAllText();
+    });
+  });
+  layout->addWidget(button, 0, Qt::AlignTop);
+  return row;
+}
+
+void AgentMessageWidget::showAllText() {
+  if (showAll_) return;
+  showAll_ = true;
+  const QString rest = hiddenText(bodyPieces(message_));
+  auto style = ui::createVadavuvMarkdownStyleSheet();
+  QPointer<AgentMessageWidget> self(this);
+  // Laid out at the width the box will give it (less its scroll bar).
+  ui::layOutMarkdownOffThread(this, rest, style, std::max(100, width() - 16), [self](std::unique_ptr<QTextDocument> document) {
+    if (!self) return;
+    self->restDocument_ = std::move(document);
+    self->rebuild();
+  });
+  rebuild();
+}
+
 void AgentMessageWidget::startEntranceFade() {
   if (entranceFade_) return;
   auto* effect = new QGraphicsOpacityEffect(this);
@@ -690,11 +851,32 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   name->setObjectName(QStringLiteral("agentChatAssistantName"));
   column->addWidget(name);
   const bool streaming = isStreamingNow(message_);
+  // Tool results first (a "message" result is the answer itself), oldest first.
+  std::vector<size_t> results;
+  for (size_t i = 0; i < message_.toolResults.size(); ++i) {
+    if (message_.toolResults[i].toolName != QLatin1String("message")) results.push_back(i);
+  }
+  std::stable_sort(results.begin(), results.end(), [this](size_t a, size_t b) {
+    return message_.toolResults[a].timestamp.microseconds() < message_.toolResults[b].timestamp.microseconds();
+  });
+  for (const size_t i : results) column->addWidget(buildToolResult(message_.toolResults[i], int(i), box));
   if (const ThinkingStep* step = shownThinkingStep(message_)) {
     if (QWidget* thinking = buildThinkingStep(*step, message_.isStreaming, box)) column->addWidget(thinking);
   }
   // The plan stands over the composer (the chat's plan card), not in the message.
-  // The text with its embedded widgets and questions, in reading order.
+  // Widgets the show-widget tool built for this message while the chat is open.
+  for (const auto& rendered : message_.renderedWidgets) {
+    MarkdownWidgetRegistry::instance().registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
+    column->addWidget(buildWidgetView(rendered.widgetId, rendered.vadavuvWidget, box));
+  }
+  // Widgets that the widget tool showed, from its calls' arguments.
+  for (const auto& result : message_.toolResults) {
+    if (!result.arguments) continue;
+    if (const auto w = result.arguments->find("vadavuv_widget"); w != result.arguments->end() && w->is_object()) {
+      column->addWidget(buildWidgetView(jsonString(*w, "id").isEmpty() ? result.toolCallId.value_or(result.toolName) : jsonString(*w, "id"), *w, box));
+    }
+  }
+  // The text with its embedded widgets and questions, or the structured blocks, in their order.
   const QColor textColor = message_.type == AgentMessageType::error || message_.status == AgentMessageStatus::failed
                                ? theme.colorScheme.error
                                : theme.colorScheme.onSurface;
@@ -707,47 +889,47 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     pieceColumn->setSpacing(8);
     piece.color = textColor;
     // A streamed text grows at its end: one body per paragraph, so a delta lays out only the last.
-    // A finished one is one body: a body costs more to make than its paragraphs to lay out.
-    piece.split = streaming;
-    const QStringList paragraphs = embed::splitParagraphs(text);
-    if (!streaming) {
+    // A finished one is one body (a body costs more to make than its paragraphs to lay out) unless
+    // it is longer than a turn of the event loop lays out.
+    piece.split = streaming || text.size() > kTextPerTurn;
+    if (!piece.split) {
       addMarkdownBody(piece, text);
     } else {
-      for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
+      const QStringList paragraphs = streamingParts(text);
+      for (const QString& paragraph : paragraphs) {
+        if (!addWithinTurn(piece, paragraph)) break;
+      }
       if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
     }
     column->addWidget(piece.holder);
     markdownPieces_.push_back(std::move(piece));
   };
-  const auto pieces = embed::splitEmbeddedContent(message_.content);
+  const ShownBody& shown = shown_;
+  const auto& pieces = shown.pieces;
   for (const auto& piece : pieces) {
     switch (piece.kind) {
-      case embed::Piece::Kind::markdown:
+      case BodyPiece::Kind::markdown:
         addMarkdown(piece.text);
         break;
-      case embed::Piece::Kind::widget: {
-        std::optional<Json> spec;
-        if (piece.configJson) {
-          try {
-            const Json parsed = Json::parse(embed::stripJsonComments(*piece.configJson).toStdString());
-            if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
-            spec = parsed;
-            MarkdownWidgetRegistry::instance().registerWidget(piece.widgetId, parsed, this);
-          } catch (const std::exception& e) {
-            getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + QString::fromUtf8(e.what()));
-            auto* error = messageLabel(QStringLiteral("Widget Parse Error: ") + piece.widgetId + QStringLiteral("\n") + QString::fromUtf8(e.what()),
-                                    theme.labelSmall, theme.colorScheme.error, box);
-            error->setObjectName(QStringLiteral("agentChatWidgetError"));
-            column->addWidget(error);
-            break;
-          }
+      case BodyPiece::Kind::widget: {
+        if (piece.error) {
+          getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + *piece.error);
+          auto* error = messageLabel(QStringLiteral("Widget Parse Error: ") + piece.widgetId + QStringLiteral("\n") + *piece.error,
+                                     theme.labelSmall, theme.colorScheme.error, box);
+          error->setObjectName(QStringLiteral("agentChatWidgetError"));
+          column->addWidget(error);
+          break;
+        }
+        std::optional<Json> spec = piece.spec;
+        if (spec) {
+          MarkdownWidgetRegistry::instance().registerWidget(piece.widgetId, *spec, this);
         } else {
           spec = MarkdownWidgetRegistry::instance().spec(piece.widgetId);
         }
         column->addWidget(buildWidgetView(piece.widgetId, spec, box));
         break;
       }
-      case embed::Piece::Kind::question: {
+      case BodyPiece::Kind::question: {
         const AgentMessageActions* actions = actions_;
         const QString prompt = piece.prompt;
         column->addWidget(new QuestionPrompt(piece.text, [actions, prompt] {
@@ -757,50 +939,16 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       }
     }
   }
-  if (pieces.empty() && streaming) addMarkdown(QString());
-  if (streaming) column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
-  // Structured blocks carry the same things outside the text.
-  // Streamed text goes into the content as well as into its text block, and the content is drawn
-  // above with its embedded pieces: a text block is drawn only when the content holds nothing.
-  const bool contentShown = !message_.content.trimmed().isEmpty();
-  for (const auto& block : message_.assistantContentBlocks) {
-    if (block.kind == AssistantContentBlock::Kind::text && !block.text.isEmpty()) {
-      if (contentShown) continue;
-      auto* body = new ui::VadavuvMarkdownBody(box);
-      body->setObjectName(QStringLiteral("agentChatAssistantBlockText"));
-      body->setMarkdownText(block.text);
-      column->addWidget(body);
-    } else if (block.kind == AssistantContentBlock::Kind::widget) {
-      std::optional<Json> spec = block.widgetConfig;
-      if (spec) {
-        MarkdownWidgetRegistry::instance().registerWidget(block.widgetId, *spec, this);
-      } else {
-        spec = MarkdownWidgetRegistry::instance().spec(block.widgetId);
-      }
-      column->addWidget(buildWidgetView(block.widgetId, spec, box));
-    } else if (block.kind == AssistantContentBlock::Kind::questionPrompt) {
-      QString text = jsonText(block.model, "text");
-      QString prompt = jsonText(block.model, "prompt");
-      if (prompt.isEmpty()) prompt = text;
-      const AgentMessageActions* actions = actions_;
-      column->addWidget(new QuestionPrompt(text, [actions, prompt] {
-        if (actions && actions->injectText) actions->injectText(prompt);
-      }, box));
-    }
+  if (shown.hidden > 0) column->addWidget(buildHiddenText(shown.hidden, box));
+  // Nothing to show yet while the answer is on its way: the grey placeholder.
+  const bool waiting = message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
+                       message_.status == AgentMessageStatus::streaming || message_.status == AgentMessageStatus::toolProgress;
+  if (pieces.empty() && results.empty() && !shownThinkingStep(message_) && message_.renderedWidgets.empty() && waiting) {
+    column->addWidget(new ui::components::SkeletonShimmer(box));
   }
-  // Widgets the show-widget tool built for this message while the chat is open.
-  for (const auto& rendered : message_.renderedWidgets) {
-    MarkdownWidgetRegistry::instance().registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
-    column->addWidget(buildWidgetView(rendered.widgetId, rendered.vadavuvWidget, box));
+  if (streaming && !pieces.empty()) {
+    column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   }
-  // Widgets that the widget tool showed, from its calls' arguments.
-  for (const auto& result : message_.toolResults) {
-    if (!result.arguments) continue;
-    if (const auto w = result.arguments->find("vadavuv_widget"); w != result.arguments->end() && w->is_object()) {
-      column->addWidget(buildWidgetView(jsonText(*w, "id").isEmpty() ? result.toolCallId.value_or(result.toolName) : jsonText(*w, "id"), *w, box));
-    }
-  }
-  for (size_t i = 0; i < message_.toolResults.size(); ++i) column->addWidget(buildToolResult(message_.toolResults[i], int(i), box));
   if (message_.status == AgentMessageStatus::toolProgress && message_.currentToolName) {
     QString text = message_.currentToolMessage.value_or(QStringLiteral("Running ") + toolDisplayName(*message_.currentToolName));
     if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
@@ -1097,8 +1245,8 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   if (!isTemplatePreviewResult(result)) return card;
   // A template widget the assistant created: its live preview above the card.
   try {
-    const QString widgetId = jsonText(result.result, "widget_id");
-    QString title = jsonText(result.result, "widget_name");
+    const QString widgetId = jsonString(result.result, "widget_id");
+    QString title = jsonString(result.result, "widget_name");
     if (title.isEmpty()) title = QStringLiteral("Training Template");
     auto* holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("agentChatTemplatePreview"));

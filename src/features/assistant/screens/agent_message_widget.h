@@ -1,6 +1,8 @@
 #pragma once
 
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/message_body.h"
+#include "features/assistant/screens/rendered_widget_actions.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -8,21 +10,25 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
+class QLabel;
+class QTextDocument;
 class QVBoxLayout;
 class QVariantAnimation;
 
 namespace vadavuv::assistant {
 
-// A button under every widget the assistant shows in the chat ("Add to dashboard").
-struct RenderedWidgetAction {
-  QString id;
-  QString tooltip;
-  std::function<void(const Json& widget)> onPressed;
+// Where the default widget actions lead; the application fills them in. Each throws a
+// std::exception with the reason when it cannot go there; `from` is the widget's card.
+struct ChatWidgetDestinations {
+  std::function<void(const Json& widget, QWidget* from)> addToDashboard;
+  std::function<void(const Json& widget, QWidget* from)> openInExplorer;
 };
+void setChatWidgetDestinations(ChatWidgetDestinations destinations);
 
 // Builds the view of a widget specification (the dashboards' tile content); the application fills
 // it in. Without one the chat shows a card naming the widget.
@@ -57,7 +63,7 @@ struct AgentMessageActions {
   // A question prompt's text for the composer.
   std::function<void(const QString& text)> injectText;
   std::function<void(const QString& messageId, const QString& optionId, const QString& label)> confirm;
-  std::vector<RenderedWidgetAction> widgetActions;
+  RenderedWidgetActionsConfig widgetActions;
 };
 
 QString toolDisplayName(const QString& toolName);
@@ -125,10 +131,15 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildActions(QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);
   QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
+  // What stands for the text past the shown bound: a notice with "Show all", then the rest.
+  QWidget* buildHiddenText(qsizetype hidden, QWidget* parent);
+  void showAllText();
   void endEntranceFade();
 
   AgentMessage message_;
   const AgentMessageActions* actions_;
+  // The body's pieces as shown (cut at the bound), for the current message.
+  ShownBody shown_;
   QVBoxLayout* column_ = nullptr;
   QWidget* content_ = nullptr;
   QString key_;
@@ -143,6 +154,12 @@ class AgentMessageWidget : public QWidget {
   };
   std::vector<MarkdownPiece> markdownPieces_;
   QWidget* addMarkdownBody(MarkdownPiece& piece, const QString& text);
+  // Adds a body while this turn of the event loop has text to lay out left; else leaves it to
+  // the next turn (false).
+  bool addWithinTurn(MarkdownPiece& piece, const QString& text);
+  static constexpr qsizetype kTextPerTurn = 4 * 1024;
+  qsizetype turnText_ = kTextPerTurn;
+  bool continuation_ = false;
   // Views of embedded widgets, kept for the life of this view (keyed by id and specification).
   std::map<QString, QPointer<QWidget>> embedViews_;
   std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_;
@@ -150,6 +167,10 @@ class AgentMessageWidget : public QWidget {
   // Approval cards showing their parameters as JSON rather than the summary.
   std::map<QString, bool> rawJson_;
   bool thinkingExpanded_ = false;
+  // "Show all" pressed; the rest of the text, once laid out on a worker.
+  bool showAll_ = false;
+  std::unique_ptr<QTextDocument> restDocument_;
+  QPointer<QLabel> hiddenNotice_;
   QVariantAnimation* entranceFade_ = nullptr;
 };
 

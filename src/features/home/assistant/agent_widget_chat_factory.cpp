@@ -15,7 +15,10 @@ QWidget* AgentWidgetChatFactory::createChat(const WidgetAssistantChatOptions& op
   // The dialog's widget tool only changes the widget it edits; the user applies it there.
   chat.toolOverridesAskUser = true;
   chat.messageDecorator = options.messageDecorator;
-  for (const auto& action : options.widgetActions) chat.widgetActions.push_back({action.id, action.tooltip, action.onPressed});
+  for (const auto& action : options.widgetActions) {
+    chat.widgetActions.push_back({action.id, action.tooltip, action.onPressed, action.icon, {}, action.order});
+  }
+  chat.includeDefaultWidgetActions = options.includeDefaultWidgetActions;
   auto* widget = new assistant::AgentChatApp(chats_, std::move(chat), parent);
   if (!options.widgetKey.isEmpty()) widget->setObjectName(options.widgetKey);
   return widget;

@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/math_segments.h"
 
+#include <QRegularExpression>
+
 namespace vadavuv::ui {
 namespace {
 
@@ -13,115 +15,127 @@ void appendText(std::vector<MathSegment>& out, const QString& text) {
   out.push_back({MathSegment::Kind::text, text, text});
 }
 
+// Backticks between the start of the line holding `at` and `at`: an odd count puts `at` inside an
+// inline code span.
+bool insideCodeSpan(const QString& text, qsizetype at) {
+  const qsizetype lineStart = text.lastIndexOf('\n', at - 1) + 1;
+  qsizetype ticks = 0;
+  for (qsizetype i = lineStart; i < at; ++i) ticks += text[i] == '`';
+  return ticks % 2 == 1;
+}
+
+// Single dollars: a "$" not followed by "$", the shortest run without a line break or "$", and a
+// "$" not followed by "$". There is no escape.
+void splitInline(std::vector<MathSegment>& out, const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("\\$(?!\\$)([^\\n$]+?)\\$(?!\\$)"));
+  qsizetype position = 0;
+  for (auto it = pattern.globalMatch(text); it.hasNext();) {
+    const auto match = it.next();
+    if (insideCodeSpan(text, match.capturedStart())) continue;
+    appendText(out, text.mid(position, match.capturedStart() - position));
+    const QString formula = match.captured(1).trimmed();
+    if (formula.isEmpty()) {
+      appendText(out, match.captured(0));
+    } else {
+      out.push_back({MathSegment::Kind::inlineMath, formula, match.captured(0)});
+    }
+    position = match.capturedEnd();
+  }
+  appendText(out, text.mid(position));
+}
+
+// "\(...\)" and "\[...\]" become formulas too, outside code spans.
+void splitBrackets(std::vector<MathSegment>& out, const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("\\\\\\(([\\s\\S]+?)\\\\\\)|\\\\\\[([\\s\\S]+?)\\\\\\]"));
+  qsizetype position = 0;
+  for (auto it = pattern.globalMatch(text); it.hasNext();) {
+    const auto match = it.next();
+    if (insideCodeSpan(text, match.capturedStart())) continue;
+    const bool display = match.capturedStart(2) >= 0;
+    const QString formula = match.captured(display ? 2 : 1).trimmed();
+    if (formula.isEmpty()) continue;
+    splitInline(out, text.mid(position, match.capturedStart() - position));
+    out.push_back({display ? MathSegment::Kind::displayMath : MathSegment::Kind::inlineMath, formula, match.captured(0)});
+    position = match.capturedEnd();
+  }
+  splitInline(out, text.mid(position));
+}
+
+// Display math between "$$" pairs, across lines; a pair holding only blanks stays text, dollars
+// and all.
+void splitDisplay(std::vector<MathSegment>& out, const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("\\$\\$([\\s\\S]*?)\\$\\$"));
+  qsizetype position = 0;
+  qsizetype from = 0;
+  while (from < text.size()) {
+    const auto match = pattern.match(text, from);
+    if (!match.hasMatch()) break;
+    // "$$" inside a code span (a shell's process id) opens nothing.
+    if (insideCodeSpan(text, match.capturedStart())) {
+      from = match.capturedStart() + 2;
+      continue;
+    }
+    splitBrackets(out, text.mid(position, match.capturedStart() - position));
+    const QString formula = match.captured(1).trimmed();
+    if (formula.isEmpty()) {
+      appendText(out, match.captured(0));
+    } else {
+      out.push_back({MathSegment::Kind::displayMath, formula, match.captured(0)});
+    }
+    position = from = match.capturedEnd();
+  }
+  splitBrackets(out, text.mid(position));
+}
+
+// A fence line: up to three spaces, then three or more backticks or tildes.
+bool fenceAt(const QString& text, qsizetype lineStart, QChar* mark, qsizetype* length) {
+  qsizetype i = lineStart;
+  while (i < text.size() && i - lineStart < 3 && text[i] == ' ') ++i;
+  if (i >= text.size() || (text[i] != '`' && text[i] != '~')) return false;
+  const QChar c = text[i];
+  qsizetype run = 0;
+  while (i + run < text.size() && text[i + run] == c) ++run;
+  if (run < 3) return false;
+  *mark = c;
+  *length = run;
+  return true;
+}
+
 }  // namespace
 
 std::vector<MathSegment> splitMathSegments(const QString& text) {
   std::vector<MathSegment> out;
-  const int n = text.size();
-  int i = 0;
-  QString prose;
-  bool lineStart = true;
-  auto flush = [&] {
-    appendText(out, prose);
-    prose.clear();
-  };
-  while (i < n) {
-    const QChar c = text[i];
-    // Fenced code: copied to its closing fence (or the end).
-    if (lineStart && text.mid(i, 3) == QStringLiteral("```")) {
-      int end = text.indexOf(QStringLiteral("\n```"), i + 3);
-      if (end < 0) {
-        end = n;
-      } else {
-        const int lineEnd = text.indexOf('\n', end + 4);
-        end = lineEnd < 0 ? n : lineEnd;
-      }
-      prose += text.mid(i, end - i);
-      i = end;
-      lineStart = false;
+  // Fenced code is shown as written: its dollars never open a formula.
+  qsizetype position = 0;
+  qsizetype line = 0;
+  while (line < text.size()) {
+    QChar mark;
+    qsizetype length = 0;
+    qsizetype next = text.indexOf('\n', line);
+    next = next < 0 ? text.size() : next + 1;
+    if (!fenceAt(text, line, &mark, &length)) {
+      line = next;
       continue;
     }
-    lineStart = c == '\n';
-    if (c == '`') {
-      int run = 0;
-      while (i + run < n && text[i + run] == '`') ++run;
-      const QString fence(run, '`');
-      const int end = text.indexOf(fence, i + run);
-      if (end < 0) {
-        prose += fence;
-        i += run;
-        continue;
+    splitDisplay(out, text.mid(position, line - position));
+    // To the closing fence (as long or longer, nothing after it) or the end of the text.
+    qsizetype end = text.size();
+    for (qsizetype l = next; l < text.size();) {
+      qsizetype after = text.indexOf('\n', l);
+      after = after < 0 ? text.size() : after + 1;
+      QChar closeMark;
+      qsizetype closeLength = 0;
+      if (fenceAt(text, l, &closeMark, &closeLength) && closeMark == mark && closeLength >= length &&
+          text.mid(l, after - l).trimmed().size() == closeLength) {
+        end = after;
+        break;
       }
-      prose += text.mid(i, end + run - i);
-      i = end + run;
-      continue;
+      l = after;
     }
-    if (c == '\\' && i + 1 < n) {
-      const QChar d = text[i + 1];
-      if (d == '$') {
-        prose += QStringLiteral("\\$");
-        i += 2;
-        continue;
-      }
-      if (d == '(' || d == '[') {
-        const QString close = d == '(' ? QStringLiteral("\\)") : QStringLiteral("\\]");
-        const int end = text.indexOf(close, i + 2);
-        if (end > i + 2) {
-          flush();
-          const QString body = text.mid(i + 2, end - i - 2);
-          out.push_back({d == '(' ? MathSegment::Kind::inlineMath : MathSegment::Kind::displayMath, body.trimmed(),
-                         text.mid(i, end + 2 - i)});
-          i = end + 2;
-          continue;
-        }
-      }
-      prose += c;
-      prose += d;
-      i += 2;
-      continue;
-    }
-    if (c == '$') {
-      if (i + 1 < n && text[i + 1] == '$') {
-        const int end = text.indexOf(QStringLiteral("$$"), i + 2);
-        if (end > i + 2) {
-          flush();
-          out.push_back({MathSegment::Kind::displayMath, text.mid(i + 2, end - i - 2).trimmed(), text.mid(i, end + 2 - i)});
-          i = end + 2;
-          continue;
-        }
-        prose += QStringLiteral("$$");
-        i += 2;
-        continue;
-      }
-      // Inline: the closing dollar on the same paragraph, no blank inside the delimiters.
-      int end = -1;
-      if (i + 1 < n && !text[i + 1].isSpace()) {
-        for (int j = i + 1; j < n; ++j) {
-          if (text[j] == '\\') {
-            ++j;
-            continue;
-          }
-          if (text[j] == '\n' && j + 1 < n && text[j + 1] == '\n') break;
-          if (text[j] == '$') {
-            if (!text[j - 1].isSpace() && !(j + 1 < n && text[j + 1].isDigit())) end = j;
-            break;
-          }
-        }
-      }
-      if (end > i + 1) {
-        flush();
-        out.push_back({MathSegment::Kind::inlineMath, text.mid(i + 1, end - i - 1), text.mid(i, end + 1 - i)});
-        i = end + 1;
-        continue;
-      }
-      prose += c;
-      ++i;
-      continue;
-    }
-    prose += c;
-    ++i;
+    appendText(out, text.mid(line, end - line));
+    position = line = end;
   }
-  flush();
+  splitDisplay(out, text.mid(position));
   return out;
 }
 

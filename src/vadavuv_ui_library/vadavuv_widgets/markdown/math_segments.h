@@ -16,9 +16,10 @@ struct MathSegment {
   bool operator==(const MathSegment&) const = default;
 };
 
-// Splits on $...$, $$...$$, \(...\) and \[...\]. Code spans and fenced code keep their dollars; an
-// escaped \$ is a dollar sign; "$5 and $10" is prose (an inline formula neither starts nor ends
-// with a blank, and its closing dollar is not followed by a digit); an unclosed opener is prose.
+// Splits on $$...$$ (across lines), \(...\), \[...\] and $...$ (within a line; the shortest run
+// between two single dollars, so "$5 and $10" holds the formula "5 and"). There is no escape. A
+// dollar inside an inline code span (an odd number of backticks before it on its line) opens
+// nothing, and fenced code keeps all its dollars. Blank formulas and unclosed openers are prose.
 std::vector<MathSegment> splitMathSegments(const QString& text);
 
 }  // namespace vadavuv::ui

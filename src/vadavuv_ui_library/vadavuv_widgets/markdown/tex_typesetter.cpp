@@ -146,23 +146,28 @@ struct Frac : Node {
 struct Sqrt : Node {
   NodePtr body, index;
   qreal indexSize = 0;
+  // Between the body and the bar, and above the bar: clear space, so that a fraction line over
+  // or under the root never touches its bar.
+  static qreal gapOf(qreal size) { return size * 0.12; }
+  static qreal clearOf(qreal size) { return size * 0.15; }
+  static qreal penOf(qreal size) { return std::max(0.8, size * 0.06); }
   Box layout(qreal size) override {
     const Box b = body->layout(size);
     indexSize = std::max(size * 0.55, 5.0);
     const qreal lead = size * 0.6 + (index ? index->layout(indexSize).width * 0.5 : 0);
-    box = {b.width + lead + size * 0.1, b.ascent + size * 0.2, b.descent + size * 0.05};
+    box = {b.width + lead + size * 0.1, b.ascent + gapOf(size) + penOf(size) + clearOf(size), b.descent + size * 0.05};
     return box;
   }
   void paint(QPainter& p, QPointF at, qreal size) override {
     const qreal lead = box.width - body->box.width - size * 0.1;
-    const qreal top = at.y() - box.ascent + size * 0.05, bottom = at.y() + body->box.descent;
+    const qreal bar = at.y() - body->box.ascent - gapOf(size) - penOf(size) / 2, bottom = at.y() + body->box.descent;
     QPainterPath path;
     path.moveTo(at.x() + lead - size * 0.55, at.y() - body->box.ascent * 0.3);
     path.lineTo(at.x() + lead - size * 0.4, at.y() - body->box.ascent * 0.4);
     path.lineTo(at.x() + lead - size * 0.2, bottom);
-    path.lineTo(at.x() + lead, top);
-    path.lineTo(at.x() + box.width, top);
-    p.setPen(QPen(g->color, std::max(0.8, size * 0.06)));
+    path.lineTo(at.x() + lead, bar);
+    path.lineTo(at.x() + box.width, bar);
+    p.setPen(QPen(g->color, penOf(size)));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     if (index) index->paint(p, QPointF(at.x(), at.y() - body->box.ascent * 0.45), indexSize);

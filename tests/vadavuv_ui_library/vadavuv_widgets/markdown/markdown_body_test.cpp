@@ -30,15 +30,27 @@ TEST(MathSegments, TextIsCutAtFormulasAndOnlyThere) {
       {"inline", "Pace $v = d/t$ here", {{Kind::text, "Pace "}, {Kind::inlineMath, "v = d/t"}, {Kind::text, " here"}}},
       {"display dollars", "Before\n$$\\frac{a}{b}$$\nafter",
        {{Kind::text, "Before\n"}, {Kind::displayMath, "\\frac{a}{b}"}, {Kind::text, "\nafter"}}},
+      {"display over lines, trimmed", "$$\n  x^2 +\n  y\n$$", {{Kind::displayMath, "x^2 +\n  y"}}},
+      {"blank display pair stays text", "a $$  $$ b", {{Kind::text, "a $$  $$ b"}}},
       {"brackets", "A \\(x^2\\) and \\[y\\]", {{Kind::text, "A "}, {Kind::inlineMath, "x^2"}, {Kind::text, " and "}, {Kind::displayMath, "y"}}},
-      {"prices stay prose", "It costs $5 and $10 today.", {{Kind::text, "It costs $5 and $10 today."}}},
-      {"escaped dollar", "A \\$3 fee", {{Kind::text, "A \\$3 fee"}}},
+      {"two prices are one formula", "It costs $5 and $10 today.",
+       {{Kind::text, "It costs "}, {Kind::inlineMath, "5 and"}, {Kind::text, "10 today."}}},
+      {"a backslash escapes nothing", "A \\$3 fee and \\$4",
+       {{Kind::text, "A \\"}, {Kind::inlineMath, "3 fee and \\"}, {Kind::text, "4"}}},
+      {"blanks inside the dollars are trimmed", "$ a$ and $b $", {{Kind::inlineMath, "a"}, {Kind::text, " and "}, {Kind::inlineMath, "b"}}},
+      {"blank formula stays text", "a $ $ b", {{Kind::text, "a $ $ b"}}},
       {"code span keeps dollars", "Run `echo $HOME$` now", {{Kind::text, "Run `echo $HOME$` now"}}},
-      {"fenced code keeps dollars", "```\nx = $a$\n```\nthen $b$",
-       {{Kind::text, "```\nx = $a$\n```\nthen "}, {Kind::inlineMath, "b"}}},
+      {"after a closed code span", "`code` then $x$", {{Kind::text, "`code` then "}, {Kind::inlineMath, "x"}}},
+      {"code spans keep double dollars", "Run `echo $$` and `kill $$`", {{Kind::text, "Run `echo $$` and `kill $$`"}}},
+      {"fenced code keeps dollars", "```\nx = $a$ and $$b$$\n```\nthen $b$",
+       {{Kind::text, "```\nx = $a$ and $$b$$\n```\nthen "}, {Kind::inlineMath, "b"}}},
+      {"tilde fence, then display math", "~~~ tex\n$$y$$\n~~~\n$$z$$", {{Kind::text, "~~~ tex\n$$y$$\n~~~\n"}, {Kind::displayMath, "z"}}},
+      {"a fence only closes on its own kind", "```\n~~~\n$$y$$\n```\n$x$", {{Kind::text, "```\n~~~\n$$y$$\n```\n"}, {Kind::inlineMath, "x"}}},
+      {"unclosed fence runs to the end", "Code:\n```\n$$a$$", {{Kind::text, "Code:\n```\n$$a$$"}}},
       {"unclosed opener", "Only $half", {{Kind::text, "Only $half"}}},
+      {"lone double dollar lets its second open", "x $$a$ y", {{Kind::text, "x $"}, {Kind::inlineMath, "a"}, {Kind::text, " y"}}},
+      {"no inline formula across a line break", "a $\n$ b", {{Kind::text, "a $\n$ b"}}},
       {"no formula across paragraphs", "$a\n\nb$", {{Kind::text, "$a\n\nb$"}}},
-      {"blank inside delimiters", "$ a$ and $b $", {{Kind::text, "$ a$ and $b $"}}},
   };
   for (const auto& c : cases) {
     const auto segments = splitMathSegments(c.text);
@@ -92,6 +104,35 @@ TEST(TexTypesetter, TheSubsetIsDrawnAndAnythingElseIsRefused) {
   const auto row = typesetTex("a/b", font, Qt::black, false);
   ASSERT_TRUE(fraction && row);
   EXPECT_GT(fraction->image.height(), row->image.height());
+}
+
+// A root's bar and a fraction's line stay apart, with clear space between them, whichever holds
+// the other: down a column through both, the first two strokes met are separate.
+TEST(TexTypesetter, ARootsBarNeverRunsIntoAFractionLine) {
+  for (const QString source : {"\\frac{1}{\\sqrt{x}}", "\\sqrt{\\frac{a}{b}}", "\\frac{\\sqrt{a}}{b}", "\\frac{a_1}{\\sqrt{b^2 + c}}"}) {
+    for (const qreal size : {9.0, 11.0, 14.0}) {
+      for (const bool display : {false, true}) {
+        QFont font;
+        font.setPointSizeF(size);
+        const auto image = typesetTex(source, font, Qt::black, display);
+        ASSERT_TRUE(image) << source.toStdString();
+        const QImage& im = image->image;
+        const int x = im.width() * 3 / 4;
+        std::vector<std::pair<int, int>> strokes;  // first and last row of each run of ink
+        for (int y = 0; y < im.height(); ++y) {
+          const bool ink = qAlpha(im.pixel(x, y)) > 40;
+          if (!ink) continue;
+          if (!strokes.empty() && strokes.back().second == y - 1) {
+            strokes.back().second = y;
+          } else {
+            strokes.emplace_back(y, y);
+          }
+        }
+        ASSERT_GE(strokes.size(), 2u) << source.toStdString() << " at " << size << (display ? " display" : "");
+        EXPECT_GE(strokes[1].first - strokes[0].second, 2) << source.toStdString() << " at " << size << (display ? " display" : "");
+      }
+    }
+  }
 }
 
 TEST(MarkdownLinks, OnlyWebAddressesAreFollowed) {

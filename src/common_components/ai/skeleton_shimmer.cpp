@@ -1,0 +1,78 @@
+#include "common_components/ai/skeleton_shimmer.h"
+
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace vadavuv::ui::components {
+namespace {
+
+// `top` at `alpha` painted over an opaque `ground`.
+QColor blendOver(const QColor& top, qreal alpha, const QColor& ground) {
+  auto mix = [&](int a, int b) { return int(std::lround(a * alpha + b * (1 - alpha))); };
+  return QColor(mix(top.red(), ground.red()), mix(top.green(), ground.green()), mix(top.blue(), ground.blue()));
+}
+
+}  // namespace
+
+SkeletonShimmer::SkeletonShimmer(QWidget* parent) : QWidget(parent), cycle_(new QVariantAnimation(this)) {
+  setObjectName(QStringLiteral("agentChatSkeleton"));
+  cycle_->setObjectName(QStringLiteral("agentChatSkeletonCycle"));
+  cycle_->setStartValue(0.0);
+  cycle_->setEndValue(1.0);
+  cycle_->setDuration(kCycleMs);
+  cycle_->setLoopCount(-1);
+  connect(cycle_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  cycle_->start();
+  setMinimumHeight(kMinimumHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+std::array<int, 3> SkeletonShimmer::barWidths(int available) {
+  const int w = available > 0 ? available : 400;
+  return {int(std::lround(w * 0.88)), int(std::lround(w * 0.70)), int(std::lround(w * 0.40))};
+}
+
+QColor SkeletonShimmer::baseColor() {
+  const auto& scheme = currentTheme().colorScheme;
+  return blendOver(scheme.onSurface, scheme.dark ? 0.26 : 0.14, scheme.surface);
+}
+
+QColor SkeletonShimmer::highlightColor() {
+  return blendOver(Qt::white, currentTheme().colorScheme.dark ? 0.34 : 0.72, baseColor());
+}
+
+std::pair<qreal, qreal> SkeletonShimmer::bandSpan(qreal t, int available) {
+  // Alignments: -1 is the left edge, 1 the right.
+  const qreal w = available > 0 ? available : 400;
+  auto x = [w](qreal alignment) { return (alignment + 1) / 2 * w; };
+  return {x(2.35 * t - 1.15), x(2.35 * t - 0.15)};
+}
+
+QSize SkeletonShimmer::sizeHint() const { return {400, std::max(kMinimumHeight, 3 * kBarHeight + 2 * kBarGap)}; }
+
+void SkeletonShimmer::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const auto [from, to] = bandSpan(cycle_->currentValue().toDouble(), width());
+  QLinearGradient band(from, 0, to, 0);
+  const QColor base = baseColor();
+  band.setColorAt(0.0, base);
+  band.setColorAt(0.35, base);
+  band.setColorAt(0.5, highlightColor());
+  band.setColorAt(0.65, base);
+  band.setColorAt(1.0, base);
+  QPainterPath bars;
+  int y = 0;
+  for (const int w : barWidths(width())) {
+    bars.addRoundedRect(QRectF(0, y, w, kBarHeight), 4, 4);
+    y += kBarHeight + kBarGap;
+  }
+  p.fillPath(bars, band);
+}
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,408 @@
+// A message's body: its blocks in their stored order, the placeholder of an answer on its way, a
+// text past the shown bound, and the actions on the widgets it shows.
+#include "common_components/ai/skeleton_shimmer.h"
+#include "features/assistant/api/sse_events.h"
+#include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/message_body.h"
+#include "support/event_driving.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextDocument>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::assistant {
+namespace {
+
+using test::processPendingEvents;
+
+AssistantContentBlock bodyTextBlock(const QString& text) {
+  AssistantContentBlock b;
+  b.text = text;
+  return b;
+}
+
+AssistantContentBlock bodyWidgetBlock(const QString& id, const Json& config) {
+  AssistantContentBlock b;
+  b.kind = AssistantContentBlock::Kind::widget;
+  b.widgetId = id;
+  b.widgetConfig = config;
+  return b;
+}
+
+AssistantContentBlock bodyQuestionBlock(const QString& text) {
+  AssistantContentBlock b;
+  b.kind = AssistantContentBlock::Kind::questionPrompt;
+  b.promptId = QStringLiteral("q1");
+  b.model = Json{{"text", text.toStdString()}};
+  return b;
+}
+
+// A streamed answer as the engine keeps it: every delta in the content and in its text block.
+AgentMessage bodyAnswer(const std::vector<AssistantContentBlock>& blocks, bool streaming = false) {
+  AgentMessage m = AgentMessage::assistant();
+  m.id = QStringLiteral("answer");
+  m.assistantContentBlocks = blocks;
+  for (const auto& b : blocks) m.content += b.text;
+  m.isStreaming = streaming;
+  m.status = streaming ? AgentMessageStatus::streaming : AgentMessageStatus::completed;
+  m.markV2();
+  return m;
+}
+
+// What the view shows, top to bottom: "text:<markdown>", "widget:<embed id>", "question:<text>",
+// "result:<tool>".
+QStringList drawnOrder(QWidget* view) {
+  std::vector<std::pair<int, QString>> items;
+  auto top = [view](QWidget* w) { return w->mapTo(view, QPoint(0, 0)).y(); };
+  for (auto* body : view->findChildren<ui::VadavuvMarkdownBody*>()) {
+    if (body->isVisibleTo(view) && !body->markdownText().isEmpty()) items.emplace_back(top(body), "text:" + body->markdownText());
+  }
+  for (auto* w : view->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(view)) continue;
+    if (w->objectName() == QLatin1String("agentChatWidget")) items.emplace_back(top(w), "widget:" + w->property("embedId").toString());
+    if (w->objectName() == QLatin1String("agentChatQuestion")) items.emplace_back(top(w), "question:" + static_cast<QLabel*>(w)->text());
+    if (w->objectName() == QLatin1String("agentChatToolResult")) {
+      const auto labels = w->findChildren<QLabel*>();
+      items.emplace_back(top(w), "result:" + (labels.size() > 1 ? labels[1]->text() : QString()));
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList out;
+  for (const auto& [y, what] : items) out << what;
+  return out;
+}
+
+const Json kDistanceWidget = Json{{"version", 2}, {"title", "Distance"}};
+
+TEST(MessageBody, BlocksAreDrawnInTheirStoredOrderAndToolResultsFirst) {
+  struct Case {
+    const char* name;
+    AgentMessage message;
+    QStringList drawn;
+  };
+  AgentMessage stopped = bodyAnswer({bodyTextBlock("Counting your "), bodyQuestionBlock("And runs?")});
+  stopped.content += QStringLiteral("\n\n⚠️ Streaming request cancelled by user");
+  stopped.status = AgentMessageStatus::cancelled;
+  AgentMessage failed = bodyAnswer({bodyTextBlock("Half an ")});
+  failed.content = QStringLiteral("❌ Error: Connection failed.");
+  failed.status = AgentMessageStatus::failed;
+  AgentMessage withResults = bodyAnswer({bodyTextBlock("Here it is.")});
+  auto result = [](const QString& tool, int minute) {
+    AgentToolResult r;
+    r.toolName = tool;
+    r.success = true;
+    r.timestamp = DateTime::utcFromMilliseconds(1700000000000LL + minute * 60000LL);
+    return r;
+  };
+  withResults.toolResults = {result("sqlite_query", 5), result("message", 1), result("vadavuv_query", 2)};
+  AgentMessage inline_ = AgentMessage::assistant();
+  inline_.id = QStringLiteral("inline");
+  inline_.status = AgentMessageStatus::completed;
+  inline_.isStreaming = false;
+  inline_.content = QStringLiteral("Before.\n@@widget[w2] {\"version\": 2, \"title\": \"Pace\"}\nAfter.");
+  const std::vector<Case> cases = {
+      {"a chart where it stood in the answer",
+       bodyAnswer({bodyTextBlock("Your week:"), bodyWidgetBlock("w1", kDistanceWidget), bodyTextBlock("That is all."),
+                   bodyQuestionBlock("Compare with last month")}),
+       {"text:Your week:", "widget:w1", "text:That is all.", "question:Compare with last month"}},
+      {"a stop's notice after the blocks", stopped,
+       {"text:Counting your ", "question:And runs?", "text:⚠️ Streaming request cancelled by user"}},
+      {"an error that replaced the text", failed, {"text:Half an ", "text:❌ Error: Connection failed."}},
+      {"tool results first, oldest first, the answer's own left out", withResults,
+       {"result:vadavuv_query", "result:sqlite_query", "text:Here it is."}},
+      {"inline widgets in reading order", inline_, {"text:Before.", "widget:w2", "text:After."}},
+      {"a text block's own widget syntax",
+       bodyAnswer({bodyTextBlock("Look:\n\n@@widget[w3] {\"version\": 2, \"title\": \"Load\"}\n\nDone."), bodyQuestionBlock("More?")}),
+       {"text:Look:", "widget:w3", "text:Done.", "question:More?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AgentMessageActions actions;
+    AgentMessageWidget view(c.message, &actions);
+    view.resize(600, 800);
+    view.show();
+    processPendingEvents();
+    EXPECT_EQ(drawnOrder(&view), c.drawn);
+  }
+}
+
+TEST(MessageBody, AnAnswerWithNothingYetShowsTheShimmerUntilItsFirstWords) {
+  const std::vector<std::pair<AgentMessageStatus, bool>> cases = {
+      {AgentMessageStatus::sending, true},   {AgentMessageStatus::processing, true}, {AgentMessageStatus::streaming, true},
+      {AgentMessageStatus::toolProgress, true}, {AgentMessageStatus::completed, false}, {AgentMessageStatus::cancelled, false},
+  };
+  for (const auto& [status, shimmer] : cases) {
+    AgentMessage m = bodyAnswer({}, status == AgentMessageStatus::streaming);
+    m.status = status;
+    AgentMessageActions actions;
+    AgentMessageWidget view(m, &actions);
+    view.resize(600, 400);
+    view.show();
+    processPendingEvents();
+    EXPECT_EQ(view.findChild<ui::components::SkeletonShimmer*>() != nullptr, shimmer) << int(status);
+  }
+  // The first delta takes its place.
+  AgentMessage m = bodyAnswer({}, true);
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(600, 400);
+  view.show();
+  m.assistantContentBlocks = {bodyTextBlock("You ran")};
+  m.content = QStringLiteral("You ran");
+  view.setMessage(m);
+  processPendingEvents();
+  EXPECT_EQ(view.findChild<ui::components::SkeletonShimmer*>(), nullptr);
+  EXPECT_EQ(drawnOrder(&view), QStringList{"text:You ran"});
+}
+
+TEST(SkeletonShimmer, ThreeBarsAndAHighlightThatSweepsAcrossThemEachCycle) {
+  using ui::components::SkeletonShimmer;
+  EXPECT_EQ(SkeletonShimmer::barWidths(0), (std::array<int, 3>{352, 280, 160}));
+  EXPECT_EQ(SkeletonShimmer::barWidths(-1), (std::array<int, 3>{352, 280, 160}));
+  EXPECT_EQ(SkeletonShimmer::barWidths(500), (std::array<int, 3>{440, 350, 200}));
+  // From beyond the left edge to beyond the right.
+  const auto start = SkeletonShimmer::bandSpan(0, 400), end = SkeletonShimmer::bandSpan(1, 400);
+  EXPECT_NEAR(start.first, -30, 1e-9);
+  EXPECT_NEAR(start.second, 170, 1e-9);
+  EXPECT_NEAR(end.first, 440, 1e-9);
+  EXPECT_NEAR(end.second, 640, 1e-9);
+
+  test::FrozenAnimationClock clock;
+  SkeletonShimmer shimmer;
+  shimmer.resize(400, 60);
+  EXPECT_GE(shimmer.sizeHint().height(), SkeletonShimmer::kMinimumHeight);
+  EXPECT_EQ(shimmer.cycle()->duration(), SkeletonShimmer::kCycleMs);
+  EXPECT_EQ(shimmer.cycle()->loopCount(), -1);
+  // The brightest point of the first bar is where the band's middle is.
+  auto brightestX = [&] {
+    const QImage image = shimmer.grab().toImage();
+    int best = -1, bestValue = -1;
+    for (int x = 2; x < 350; ++x) {
+      const int v = qGray(image.pixel(x, 6));
+      if (v > bestValue) bestValue = v, best = x;
+    }
+    return best;
+  };
+  int previous = -1;
+  for (const int ms : {400, 600, 800}) {
+    shimmer.cycle()->setCurrentTime(ms);
+    const auto [from, to] = SkeletonShimmer::bandSpan(ms / double(SkeletonShimmer::kCycleMs), 400);
+    const int x = brightestX();
+    EXPECT_NEAR(x, (from + to) / 2, 6) << ms;
+    EXPECT_GT(x, previous);
+    previous = x;
+  }
+}
+
+TEST(MessageBody, StreamedPartsLayOutWhatADeltaAddedAndKeepEveryCharacter) {
+  const QString longParagraph = QString(QStringLiteral("stride and cadence ")).repeated(1000);
+  const QString text = QStringLiteral("First.\n\n") + longParagraph + QStringLiteral("\n\nLast.");
+  const QStringList parts = streamingParts(text, 4096);
+  ASSERT_GE(parts.size(), 6);
+  EXPECT_EQ(parts.first(), "First.");
+  EXPECT_EQ(parts.last(), "Last.");
+  QString joined;
+  for (int i = 1; i + 1 < parts.size(); ++i) {
+    EXPECT_LE(parts[i].size(), 4096);
+    // Cut at a space, never inside a word.
+    if (i + 2 < parts.size()) EXPECT_TRUE(parts[i].endsWith(' ')) << i;
+    joined += parts[i];
+  }
+  EXPECT_EQ(joined, longParagraph);
+}
+
+// One piece of 4 MiB: the chat lays out its first part only, says how much more there is, and
+// "Show all" lays the rest out on a worker and shows it.
+TEST(MessageBody, APieceLongerThanTheBoundIsCutAndShowAllShowsTheRestWhole) {
+  QString huge;
+  for (int i = 0; huge.size() < 4 * 1024 * 1024; ++i) huge += QStringLiteral("Interval %1 held its pace well. ").arg(i);
+  huge += QStringLiteral("THE END");
+  AgentMessage m = bodyAnswer({bodyTextBlock("Here are your intervals. ")}, true);
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(700, 600);
+  view.show();
+  processPendingEvents();
+  m.assistantContentBlocks[0].text += huge;
+  m.content += huge;
+  view.setMessage(m);
+  processPendingEvents();
+  // The bodies are made a few per turn of the event loop: all turns first.
+  auto shownLength = [&] {
+    for (int turn = 0; turn < 100; ++turn) processPendingEvents();
+    qsizetype n = 0;
+    for (auto* body : view.findChildren<ui::VadavuvMarkdownBody*>()) n += body->markdownText().size();
+    return n;
+  };
+  EXPECT_LE(shownLength(), kShownTextLimit);
+  EXPECT_GT(shownLength(), kShownTextLimit * 3 / 4);
+  auto* notice = view.findChild<QLabel*>(QStringLiteral("agentChatHiddenTextNotice"));
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(notice->text().contains(QLocale::system().toString(m.content.size() - shownLength()))) << notice->text().toStdString();
+  auto* showAll = view.findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  ASSERT_TRUE(showAll);
+  EXPECT_FALSE(showAll->isEnabled()) << "the rest is still coming";
+
+  // More deltas past the bound lay nothing out again.
+  const int rebuilds = view.rebuildCount();
+  m.assistantContentBlocks[0].text += QStringLiteral(" And more.");
+  m.content += QStringLiteral(" And more.");
+  view.setMessage(m);
+  EXPECT_EQ(view.rebuildCount(), rebuilds);
+
+  m.isStreaming = false;
+  m.status = AgentMessageStatus::completed;
+  view.setMessage(m);
+  processPendingEvents();
+  EXPECT_LE(shownLength(), kShownTextLimit);
+  showAll = view.findChild<QAbstractButton*>(QStringLiteral("agentChatShowAll"));
+  ASSERT_TRUE(showAll && showAll->isEnabled());
+  QTest::mouseClick(showAll, Qt::LeftButton);
+  ui::LaidOutDocumentView* whole = nullptr;
+  for (int i = 0; i < 6000 && !whole; ++i) {
+    QTest::qWait(10);
+    whole = view.findChild<ui::LaidOutDocumentView*>(QStringLiteral("agentChatWholeAnswer"));
+  }
+  ASSERT_TRUE(whole) << "the rest never came";
+  processPendingEvents();
+  const QString rest = whole->document()->toPlainText();
+  EXPECT_TRUE(rest.endsWith("THE END And more.")) << rest.right(40).toStdString();
+  // Shown text and the rest together are the whole answer, nothing twice.
+  EXPECT_EQ(shownLength() + hiddenText(bodyPieces(m)).size(), m.content.size());
+  EXPECT_LE(whole->height(), 600);
+}
+
+// A text delta is read by a short way (a piece can be megabytes): it gives what the general reader
+// gives, for every escape and either spacing, and leaves everything else to it.
+TEST(SseLineReader, ATextDeltaReadsTheSameByTheShortWayAsByTheGeneralReader) {
+  auto read = [](const QByteArray& line) {
+    SseLineReader reader;
+    auto events = reader.feed(line + "\n");
+    return events.size() == 1 ? events[0] : SSEEvent::failure("no single event", Json::object());
+  };
+  const std::vector<std::pair<QByteArray, QString>> deltas = {
+      {R"(plain words)", "plain words"},
+      {R"(line\nbreak \"quoted\" back\\slash a\/b tab\tend)", "line\nbreak \"quoted\" back\\slash a/b tab\tend"},
+      {R"(\u00e4iti ja \u00c5land)", QString::fromUtf8("äiti ja Åland")},
+      {R"(smile \ud83d\ude00)", QString::fromUtf8("smile 😀")},
+      {"raw \xc3\xa4 UTF-8", QString::fromUtf8("raw ä UTF-8")},
+      {R"()", ""},
+  };
+  for (const auto& [body, text] : deltas) {
+    for (const QByteArray& line : {"data: {\"type\":\"assistant_text_delta\",\"delta\":\"" + body + "\"}",
+                                   "data: { \"type\": \"assistant_text_delta\", \"delta\": \"" + body + "\" }",
+                                   "data: {\"delta\":\"" + body + "\",\"type\":\"assistant_text_delta\"}"}) {
+      const SSEEvent e = read(line);
+      EXPECT_EQ(e.type, SSEEventType::assistantTextDelta) << line.toStdString();
+      EXPECT_EQ(e.delta.value_or("<none>"), text) << line.toStdString();
+      EXPECT_EQ(e.rawSseEventData.value("delta", "<none>"), text.toStdString()) << line.toStdString();
+    }
+  }
+  // What the general reader refuses stays refused.
+  for (const QByteArray& line : {QByteArray(R"(data: {"type":"assistant_text_delta","delta":"lone \ud83d half"})"),
+                                 QByteArray("data: {\"type\":\"assistant_text_delta\",\"delta\":\"bad \xff byte\"}"),
+                                 QByteArray(R"(data: {"type":"assistant_text_delta","delta":"open)"),
+                                 QByteArray(R"(data: {"type":"assistant_text_delta","delta":"x"} trailing)")}) {
+    const SSEEvent e = read(line);
+    EXPECT_FALSE(e.delta.has_value()) << line.toStdString();
+  }
+}
+
+TEST(RenderedWidgetActions, TheDefaultsOverridesAndOwnActionsInTheirOrder) {
+  auto action = [](const QString& id, int order = 0, std::function<bool(const Json&)> visible = {}) {
+    RenderedWidgetAction a;
+    a.id = id;
+    a.order = order;
+    a.visibleWhen = std::move(visible);
+    return a;
+  };
+  const auto graphOnly = [](const Json& w) { return w.value("type", "") == "graph"; };
+  const RenderedWidgetAction add = action("add_to_dashboard"), open = action("open_in_explorer", 0, graphOnly),
+                             toggle = action("toggle_config");
+  auto ids = [&](const RenderedWidgetActionsConfig& config, const Json& widget) {
+    QStringList out;
+    for (const auto& a : config.getAllActions(widget, add, open, toggle)) out << a.id + (a.tooltip.isEmpty() ? "" : "*");
+    return out;
+  };
+  const Json sleep = {{"version", 2}, {"title", "Sleep"}};
+  const Json graph = {{"type", "graph"}};
+  RenderedWidgetActionsConfig defaults;
+  EXPECT_EQ(ids(defaults, sleep), QStringList({"add_to_dashboard", "toggle_config"}));
+  EXPECT_EQ(ids(defaults, graph), QStringList({"add_to_dashboard", "open_in_explorer", "toggle_config"}));
+  RenderedWidgetAction openOverride = action("open_in_explorer");
+  openOverride.tooltip = "mine";
+  RenderedWidgetActionsConfig noDefaults;
+  noDefaults.includeDefaultActions = false;
+  noDefaults.actionOverrides["open_in_explorer"] = openOverride;
+  EXPECT_EQ(ids(noDefaults, sleep), QStringList({"open_in_explorer*", "toggle_config"})) << "the override shows where the default would not";
+  RenderedWidgetActionsConfig own = RenderedWidgetActionsConfig::fromChatActions({action("accept_change"), action("early", -1)}, false);
+  EXPECT_EQ(ids(own, graph), QStringList({"early", "accept_change", "toggle_config"}));
+  // A chat's action under a default's id replaces it.
+  RenderedWidgetAction mine = action("add_to_dashboard");
+  mine.tooltip = "mine";
+  EXPECT_EQ(ids(RenderedWidgetActionsConfig::fromChatActions({mine}, true), sleep), QStringList({"add_to_dashboard*", "toggle_config"}));
+}
+
+TEST(RenderedWidgetActions, TheHeaderNamesTheWidget) {
+  const std::vector<std::tuple<QString, Json, QString>> cases = {
+      {"w1", Json{{"version", 2}, {"title", "Sleep"}}, "Sleep"},
+      {"w1", Json::object(), "Widget w1..."},
+      {"a-very-long-id", Json::object(), "Widget a-very-l..."},
+      {"w1", Json{{"type", "training_template_snippet"}}, "Created Template"},
+      {"w1", Json{{"type", "training_template_snippet"}, {"title", "Tempo"}}, "Template: Tempo"},
+      {"w1", Json{{"type", "graph"}, {"name", "Named"}, {"title", "Titled"}}, "Named"},
+      {"w1", Json{{"type", "graph"}}, "Graph Widget"},
+      {"w1", Json{{"type", "queryValue"}}, "Query Value"},
+      {"w1", Json{{"type", "progressBar"}}, "Progress Bar"},
+      {"w1", Json{{"type", "trainingList"}}, "Training List"},
+      {"w1", Json{{"type", "other"}}, "Custom Widget"},
+  };
+  for (const auto& [id, widget, name] : cases) EXPECT_EQ(renderedWidgetDisplayName(id, widget), name) << widget.dump();
+}
+
+// The card's buttons, pressed: each default goes where the application sent it, and the
+// configuration toggle swaps the widget for its JSON and back.
+TEST(RenderedWidgetActions, TheCardsButtonsReachTheirDestinationsAndTheToggleSwapsTheBody) {
+  QStringList went;
+  ChatWidgetDestinations destinations;
+  destinations.addToDashboard = [&](const Json& w, QWidget* from) { went << "dashboard " + QString::fromStdString(w.value("title", "")) + (from ? "" : " (no card)"); };
+  destinations.openInExplorer = [&](const Json& w, QWidget*) { went << "explorer " + QString::fromStdString(w.value("title", "")); };
+  setChatWidgetDestinations(destinations);
+  const Json chart = {{"version", 2}, {"type", "graph"}, {"title", "Pace"}};
+  AgentMessage m = bodyAnswer({bodyWidgetBlock("w1", chart)});
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(900, 600);
+  view.show();
+  processPendingEvents();
+  auto button = [&](const QString& id) { return view.findChild<QWidget*>(QStringLiteral("agentChatWidgetAction_") + id); };
+  for (const QString id : {"add_to_dashboard", "open_in_explorer"}) {
+    ASSERT_TRUE(button(id)) << id.toStdString();
+    QTest::mouseClick(button(id), Qt::LeftButton, {}, button(id)->rect().center());
+    processPendingEvents();
+  }
+  EXPECT_EQ(went, QStringList({"dashboard Pace", "explorer Pace"}));
+  ASSERT_TRUE(view.findChild<QWidget*>(QStringLiteral("agentChatWidgetCopy")));
+  auto config = [&] { return view.findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig")); };
+  EXPECT_TRUE(!config() || !config()->isVisibleTo(&view));
+  for (const bool shown : {true, false, true}) {
+    QTest::mouseClick(button("toggle_config"), Qt::LeftButton, {}, button("toggle_config")->rect().center());
+    processPendingEvents();
+    ASSERT_TRUE(config());
+    EXPECT_EQ(config()->isVisibleTo(&view), shown);
+  }
+  EXPECT_TRUE(config()->toPlainText().contains("\"title\": \"Pace\""));
+  setChatWidgetDestinations({});
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant

@@ -1,0 +1,179 @@
+// An answer as the user reads it: a chart the assistant put between two sentences stands there,
+// its card's buttons put it on a dashboard (stored) and into the metrics explorer (shown, as its
+// last graph); one streamed piece of 4 MiB shows its first part at once and the rest on "Show all".
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+
+#include "assistant_chat_steps.h"
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/data/dashboard.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
+#include "support/fake_assistant_backend.h"
+#include "support/fake_vadavuv_backend.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vadavuv::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class AssistantAnswerJourney : public ::testing::TestWithParam<QSize> {};
+
+// A chart of the month's running distance, as the assistant proposes it.
+Json distanceChart() {
+  ui::VadavuvWidgetSpecV2 chart;
+  chart.id = QStringLiteral("answer-chart");
+  chart.title = QStringLiteral("Monthly distance");
+  ui::ChartPresentation presentation;
+  ui::ChartSeries series;
+  series.key = QStringLiteral("distance");
+  presentation.series = {series};
+  chart.presentation = presentation;
+  ui::AnalyticsQueryData query;
+  ui::QueryMetric metric;
+  metric.key = QStringLiteral("distance");
+  metric.metric = QStringLiteral("training.distance");
+  metric.name = QStringLiteral("Distance");
+  query.metrics = {metric};
+  chart.data = query;
+  chart.layout.width = 6;
+  chart.layout.height = 3;
+  Json map = chart.toMap();
+  map["type"] = "graph";
+  return map;
+}
+
+QStringList storedWidgetTitles(JourneyDriver& app) {
+  QStringList titles;
+  app.fireTimers();
+  if (auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>())
+    for (const auto& d : dashboards->loadDashboards())
+      for (const auto& w : d.widgets) titles << w.title;
+  return titles;
+}
+
+int topIn(QWidget* w, QWidget* within) { return w->mapTo(within, QPoint(0, 0)).y(); }
+
+// Started, signed in, the chat opened where the user finds it and `question` sent from its
+// composer; the chat, or null.
+QWidget* askInChat(JourneyDriver& app, const QString& question) {
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  EXPECT_TRUE(app.start());
+  EXPECT_TRUE(signInToChat(app));
+  QWidget* chat = openChat(app);
+  EXPECT_TRUE(chat) << "no assistant chat opened";
+  if (!chat) return nullptr;
+  EXPECT_TRUE(app.type(app.find("agentChatField", chat), question));
+  EXPECT_TRUE(app.press(Qt::Key_Return));
+  return chat;
+}
+
+TEST_P(AssistantAnswerJourney, AChartStandsWhereTheAnswerPutItAndGoesToADashboardAndTheExplorer) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::delta("Your distance this month:") +
+              FakeAssistantBackend::data(Json{{"type", "assistant_widget"}, {"widget_id", "w1"}, {"widget_config", distanceChart()}}) +
+              FakeAssistantBackend::delta("That is all for now.") + FakeAssistantBackend::done();
+  assistant.queueTurn(turn);
+  QWidget* chat = askInChat(app, "How far did I run this month?");
+  ASSERT_TRUE(chat);
+  QWidget* card = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    card = app.find("agentChatWidget", chat);
+    return card && assistantText(app, chat) == "That is all for now." && app.find("agentChatSend", chat);
+  })) << "the answer never ended";
+  app.settle();
+
+  // Between its two sentences, as the answer had it.
+  QWidget* before = nullptr;
+  QWidget* after = nullptr;
+  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
+    auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w);
+    if (body && body->markdownText() == "Your distance this month:") before = w;
+    if (body && body->markdownText() == "That is all for now.") after = w;
+  }
+  ASSERT_TRUE(before && after);
+  EXPECT_LT(topIn(before, chat), topIn(card, chat));
+  EXPECT_LT(topIn(card, chat), topIn(after, chat)) << "the chart stands after the closing sentence";
+
+  // Add to dashboard: the dialog, the first dashboard, Add; the dashboard's file holds it.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(app.find("agentChatWidgetAction_add_to_dashboard", card))); },
+                            [&](QWidget* dialog) { ASSERT_TRUE(app.click("Add", dialog)); }));
+  ASSERT_TRUE(app.waitFor([&] { return storedWidgetTitles(app).contains("Monthly distance"); }))
+      << storedWidgetTitles(app).join(", ").toStdString();
+
+  // The configuration and back.
+  ASSERT_TRUE(app.click(app.find("agentChatWidgetAction_toggle_config", card)));
+  app.settle();
+  QWidget* config = app.find("agentChatWidgetConfig", card);
+  ASSERT_TRUE(config) << "the configuration is not shown";
+  ASSERT_TRUE(app.click(app.find("agentChatWidgetAction_toggle_config", card)));
+  app.settle();
+  EXPECT_FALSE(JourneyDriver::isShown(config));
+
+  // Open in Explorer: the metrics explorer shows, the chart its last graph.
+  ASSERT_TRUE(app.click(app.find("agentChatWidgetAction_open_in_explorer", card)));
+  auto explorer = app.registry().tryFind<metrics::MetricsPageController>();
+  ASSERT_TRUE(app.waitFor([&] {
+    explorer = app.registry().tryFind<metrics::MetricsPageController>();
+    return explorer && !explorer->graphs().empty() && !explorer->graphs().back().metrics.empty() &&
+           explorer->graphs().back().metrics[0].metric == "training.distance";
+  })) << "the explorer did not get the chart";
+  const auto graphs = explorer->graphs();
+  for (size_t i = 0; i + 1 < graphs.size(); ++i) EXPECT_LT(graphs[i].position, graphs.back().position);
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* page = app.first<metrics::MetricsExplorerPage>();
+    return page && JourneyDriver::isShown(page);
+  })) << "the metrics explorer is not the page shown";
+}
+
+// One piece of 4 MiB: the first part is laid out at once, a notice says how much more there is,
+// and "Show all" shows the rest, laid out on a worker.
+TEST_P(AssistantAnswerJourney, AHugeStreamedPieceShowsItsFirstPartAndTheRestOnShowAll) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  QString huge;
+  for (int i = 0; huge.size() < 4 * 1024 * 1024; ++i) {
+    huge += QStringLiteral("Interval %1 held its pace. ").arg(i);
+    if (i % 20 == 19) huge += QStringLiteral("\n\n");
+  }
+  huge += QStringLiteral("The last interval.");
+  assistant.queueTurn(FakeAssistantBackend::answer({QStringLiteral("Here are your intervals.\n\n"), huge}));
+  QWidget* chat = askInChat(app, "List every interval");
+  ASSERT_TRUE(chat);
+  QWidget* showAll = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    showAll = app.find("agentChatShowAll", chat);
+    return showAll && showAll->isEnabled() && app.find("agentChatSend", chat);
+  })) << "the answer never ended, or offers no Show all";
+  qsizetype shown = 0;
+  for (QWidget* w : app.findAll("agentChatAssistantText", chat))
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) shown += body->markdownText().size();
+  EXPECT_GT(shown, 0);
+  EXPECT_LE(shown, 32 * 1024) << "the whole piece was laid out on the window's thread";
+  ASSERT_TRUE(app.click(showAll));
+  QWidget* rest = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (rest = app.find("agentChatWholeAnswer", chat)) != nullptr; })) << "the rest never showed";
+  auto* view = qobject_cast<ui::LaidOutDocumentView*>(rest);
+  ASSERT_TRUE(view && view->document());
+  EXPECT_TRUE(view->document()->toPlainText().endsWith("The last interval."));
+  EXPECT_LE(rest->height(), 600);
+  EXPECT_LE(rest->width(), chat->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantAnswerJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
