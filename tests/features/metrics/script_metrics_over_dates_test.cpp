@@ -359,5 +359,28 @@ TEST_F(ScriptMetricsOverDatesTest, ASessionScriptMetricChartsThroughTheEngine) {
   EXPECT_EQ(scripts_->sessionRuns[0].size(), 4u);
 }
 
+// The script store saves a result variable "out" as the metric "custom.out" whose expression is
+// that name too, while the script returns it as "out" (as its test run shows it): the chart of
+// custom.out gets those values, not nothing.
+TEST_F(ScriptMetricsOverDatesTest, AStoredScriptsBareResultChartsUnderItsMetricName) {
+  scripts_->scripts.push_back(smScript("s", ScriptType::session, {"sleep.a"}, {"custom.out"}));
+  storeScriptMetric("custom.out", "custom.out", "s");
+  auto self = std::make_shared<std::weak_ptr<core::VadavuvMetricQuery>>();
+  auto query = [self](const QStringList& names, const DateTimeRange& range) {
+    const auto engine = self->lock();
+    return engine ? engine->query(names, range).rows : core::QueryRows{};
+  };
+  auto source = std::make_shared<CustomMetricQuerySource>(metrics_, scripts_, scripts_, nullptr, query);
+  auto engine = std::make_shared<core::VadavuvMetricQuery>(
+      std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<SmSleepReader>()}, nullptr, source);
+  *self = engine;
+  const auto result = engine->query({"custom.out"}, {smMay(1), smMay(5)});
+  EXPECT_TRUE(result.errors.empty());
+  std::map<int, Json> named;
+  for (const auto& row : result.rows)
+    if (row.contains("custom.out")) named[smDayOf(row)] = row["custom.out"];
+  EXPECT_EQ(named, (std::map<int, Json>{{1, 0.0}, {2, 40.0}, {3, 60.0}, {4, 0.0}}));
+}
+
 }  // namespace
 }  // namespace vadavuv::metrics
