@@ -5,7 +5,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
 
+#include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
@@ -17,6 +20,7 @@
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
+#include "training_file_steps.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 #include "widget_spec/widget_spec_v2/calendar_configurations.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
@@ -410,6 +414,132 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
         stored |= c.viewMode == ui::BasicCalendarViewMode::week && c.startOnMonday;
       }
   EXPECT_TRUE(stored) << "no dashboard file holds a week calendar starting on Monday";
+}
+
+// Two runs and a ride imported as a user imports them, then two Basic Calendars (month and week):
+// each session stands on its day of the month grid, in that day's popup and as a block of the
+// week.
+TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsAndInTheWeek) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  // Days of this week that are also in this month, so both calendars show them.
+  const QDate today = QDate::currentDate();
+  const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+  std::vector<QDate> days{today};
+  for (const int step : {-1, 1, -2, 2, -3, 3})
+    if (const QDate d = today.addDays(step); d >= sunday && d <= sunday.addDays(6) && d.month() == today.month() && days.size() < 3)
+      days.push_back(d);
+  struct Performed {
+    QDateTime start;
+    int sport;
+  };
+  const std::vector<Performed> performed{{QDateTime(days[0], QTime(7, 0)), 2},
+                                         {QDateTime(days[1 % days.size()], QTime(12, 0)), 1},
+                                         {QDateTime(days[2 % days.size()], QTime(17, 30)), 1}};
+  QTemporaryDir files;
+  for (std::size_t k = 0; k < performed.size(); ++k) {
+    const QString path = writeSportFit(files.path(), performed[k].start.toMSecsSinceEpoch(),
+                                       QStringLiteral("session_%1.fit").arg(k), performed[k].sport, 8000 + 1000.0 * k);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(importTrainingFile(app, path));
+  }
+  qint64 stored = 0;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
+    stored = rows.empty() ? 0 : db::sqlValueToString(rows[0].value(u"n")).toLongLong();
+    return stored == 3;
+  })) << "the three files were not all imported: " << stored << "\n"
+      << app.log().filter(QStringLiteral("mport")).join(QLatin1Char('\n')).toStdString();
+  // The last import's notice would stand over the phone's + button.
+  app.fireTimers();
+  app.settle();
+  // The sport names as the import stored them, which the calendar shows as titles.
+  QStringList types;
+  for (const auto& p : performed) {
+    const auto rows = app.database()->select(QStringLiteral("SELECT type FROM training_sessions WHERE start_time = ?"),
+                                             {p.start.toSecsSinceEpoch()});
+    ASSERT_EQ(rows.size(), 1u);
+    types << db::sqlValueToString(rows[0].value(u"type"));
+  }
+
+  addWidget(app, [&](QWidget* dialog) {
+    chooseType(app, dialog, "Basic Calendar");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.waitForWidget("basicCalendarEditor", dialog));
+    EXPECT_TRUE(app.waitFor([&] {
+      auto* preview = app.find("widgetPreview", dialog);
+      auto* calendar = preview ? app.first<ui::BasicCalendarWidget>(preview) : nullptr;
+      return calendar && !calendar->sessionsOn(days[0]).empty();
+    })) << "the preview shows no performed session";
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  // A second calendar, in the week view.
+  addWidget(app, [&](QWidget* dialog) {
+    chooseType(app, dialog, "Basic Calendar");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
+    ASSERT_TRUE(editor);
+    chooseIn(app, app.find("basicCalendarViewMode", editor), "WEEK");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+  ui::BasicCalendarWidget* month = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    for (QWidget* w : app.findAll("basicCalendarWidget", home))
+      if (auto* c = qobject_cast<ui::BasicCalendarWidget*>(w);
+          c && c->configuration().viewMode == ui::BasicCalendarViewMode::month && !c->sessionsOn(days[0]).empty())
+        month = c;
+    return month != nullptr;
+  })) << "the month grid shows no performed session; calendars: " << app.findAll("basicCalendarWidget", home).size()
+      << ", in the whole app: " << app.findAll("basicCalendarWidget").size() << "\n"
+      << app.log().filter(QStringLiteral("alendar")).join(QLatin1Char('\n')).toStdString();
+  for (std::size_t k = 0; k < performed.size(); ++k) {
+    SCOPED_TRACE(performed[k].start.toString(Qt::ISODate).toStdString());
+    const QDate day = performed[k].start.date();
+    const auto shown = month->sessionsOn(day);
+    const bool onItsDay = std::any_of(shown.begin(), shown.end(), [&](const ui::CalendarSession& c) {
+      return c.isCompleted && c.startTime == performed[k].start.time() && c.sportType == types[static_cast<int>(k)];
+    });
+    EXPECT_TRUE(onItsDay) << "the session is not on its day";
+  }
+  // Each day's popup names its sessions with their start times.
+  for (const QDate& day : days) {
+    auto* grid = app.find("basicCalendarMonthGrid", month);
+    ASSERT_TRUE(grid);
+    const QRect cell = month->monthCellRect(day);
+    ASSERT_FALSE(cell.isEmpty());
+    ASSERT_TRUE(app.clickAt(grid, grid->mapFrom(month, cell.center())));
+    app.settle();
+    ASSERT_TRUE(month->openOverlay()) << "the day shows no popup";
+    QStringList lines;
+    for (auto* l : month->openOverlay()->findChildren<QLabel*>(QStringLiteral("calendarDayPopupSession"))) lines << l->text();
+    for (std::size_t k = 0; k < performed.size(); ++k)
+      if (performed[k].start.date() == day)
+        EXPECT_TRUE(lines.contains(types[static_cast<int>(k)] + QStringLiteral(" · ") + performed[k].start.toString("HH:mm")))
+            << lines.join(" | ").toStdString();
+    EXPECT_FALSE(app.find("No sessions scheduled", month->openOverlay()));
+    auto* catcher = app.find("calendarOverlayCatcher");
+    ASSERT_TRUE(catcher);
+    ASSERT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
+    app.settle();
+  }
+
+  // The week calendar shows the three as blocks.
+  EXPECT_TRUE(app.waitFor([&] {
+    for (QWidget* week : app.findAll("basicCalendarWeekView", home))
+      if (app.findAll("weekCompletedBlock", week).size() == 3) return true;
+    return false;
+  })) << "the week shows not all three sessions";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,
