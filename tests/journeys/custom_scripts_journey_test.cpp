@@ -273,8 +273,11 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   const QString fit = writeSportFit(files.path(), start.toMSecsSinceEpoch(), QStringLiteral("long_run.fit"), 1, 58420);
   ASSERT_FALSE(fit.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, fit));
+  // The import's notice would stand over the phone's tab bar.
+  app.fireTimers();
+  app.settle();
 
-  auto* editor = openEditor(app, true);
+  auto* editor = openEditor(app);
   ASSERT_TRUE(editor);
   QWidget* window = editor->window();
   app.settle();
@@ -315,10 +318,13 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
   ASSERT_TRUE(app.click("Save", window));
   auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
   ASSERT_TRUE(app.waitFor([&] { return store->getScripts().size() == 1; }));
-  if (app.isPhone()) ASSERT_TRUE(app.press(Qt::Key_Escape));
 
   // Home › Add widget › Graph of custom.dist_km, without a restart.
   if (app.isPhone()) {
+    // Back out of the pages the editor stands on, then the Home tab.
+    for (int page = 0; page < 3 && app.find("pushedPageBackButton"); ++page) ASSERT_TRUE(app.click("pushedPageBackButton"));
+    app.fireTimers();
+    app.settle();
     ASSERT_TRUE(app.goByTabBar("Home"));
   } else {
     ASSERT_TRUE(app.goBySidebar({"Home"}));
