@@ -54,6 +54,22 @@ class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
     })) << "Custom Scripts shows no script editor";
     return editor;
   }
+  // The imported run as the test session: typed into the picker and chosen from its matches.
+  static void chooseTestRun(JourneyDriver& app, QWidget* picker) {
+    ASSERT_TRUE(picker) << "the test box shows no session picker";
+    // The import may still be running when the editor opens: type once its session is stored.
+    ASSERT_TRUE(app.waitFor([&] {
+      auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
+      return !rows.empty() && db::sqlValueToString(rows[0].value(u"n")).toLongLong() > 0;
+    }));
+    ASSERT_TRUE(app.type(app.find("sessionSearchField", picker), "run"));
+    app.fireTimers(picker);  // the pause after typing
+    QWidget* match = nullptr;
+    ASSERT_TRUE(app.waitFor([&] { return (match = app.find("searchResultRow", picker)) != nullptr; }))
+        << "the picker finds no run";
+    ASSERT_TRUE(app.click(match));
+    app.settle();
+  }
 };
 
 TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
@@ -97,18 +113,8 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   // The imported run is the test session: typed into the picker and chosen from its matches.
   auto* picker = app.find("trainingSessionSimpleSearchWidget", window);
   ASSERT_TRUE(picker) << "the test box shows no session picker";
-  // The import may still be running when the editor opens: type once its session is stored.
-  ASSERT_TRUE(app.waitFor([&] {
-    auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
-    return !rows.empty() && db::sqlValueToString(rows[0].value(u"n")).toLongLong() > 0;
-  }));
-  ASSERT_TRUE(app.type(app.find("sessionSearchField", picker), "run"));
-  app.fireTimers(picker);  // the pause after typing
-  QWidget* match = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (match = app.find("searchResultRow", picker)) != nullptr; }))
-      << "the picker finds no run";
-  ASSERT_TRUE(app.click(match));
-  app.settle();
+  chooseTestRun(app, picker);
+  if (HasFatalFailure()) return;
 
   ASSERT_TRUE(app.click("Run", window));
   ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
@@ -298,16 +304,8 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
 
   auto* picker = app.find("trainingSessionSimpleSearchWidget", window);
   ASSERT_TRUE(picker);
-  ASSERT_TRUE(app.waitFor([&] {
-    auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
-    return !rows.empty() && db::sqlValueToString(rows[0].value(u"n")).toLongLong() > 0;
-  }));
-  ASSERT_TRUE(app.type(app.find("sessionSearchField", picker), "run"));
-  app.fireTimers(picker);
-  QWidget* match = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (match = app.find("searchResultRow", picker)) != nullptr; }));
-  ASSERT_TRUE(app.click(match));
-  app.settle();
+  chooseTestRun(app, picker);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(app.click("Run", window));
   ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
   const auto result = *editor->executionResult();

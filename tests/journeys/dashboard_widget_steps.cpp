@@ -9,26 +9,30 @@
 
 namespace vadavuv::test {
 
-// The type drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
-void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label) {
-  auto* dropdown = app.find("widgetTypeDropdown", dialog);
-  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
+void chooseInDropdown(JourneyDriver& app, QWidget* dropdown, const QString& label) {
+  ASSERT_TRUE(dropdown);
   if (app.isPhone()) {
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
                               [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
     return;
   }
-  auto* type = app.find<QComboBox>("dropdownSelect", dropdown);
-  ASSERT_TRUE(type);
-  const int steps = type->findText(label) - type->currentIndex();
-  // The list ignores a press sooner than a double click after it opened: keys pick the type.
-  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(type)); },
+  auto* select = app.find<QComboBox>("dropdownSelect", dropdown);
+  ASSERT_TRUE(select);
+  const int steps = select->findText(label) - select->currentIndex();
+  // The list ignores a press sooner than a double click after it opened: keys pick the item.
+  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select)); },
                             [&](QWidget*) {
                               for (int i = 0; i < std::abs(steps); ++i)
                                 EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
                               EXPECT_TRUE(app.press(Qt::Key_Return));
                             }));
-  ASSERT_EQ(type->currentText(), label);
+  ASSERT_EQ(select->currentText(), label);
+}
+
+void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label) {
+  auto* dropdown = app.find("widgetTypeDropdown", dialog);
+  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
+  chooseInDropdown(app, dropdown, label);
 }
 
 // The series row's metric field set to `metric`, found by searching: on the desktop in its popover,

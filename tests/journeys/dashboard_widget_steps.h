@@ -10,7 +10,10 @@ namespace vadavuv::test {
 
 class JourneyDriver;
 
-// The type drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
+// A kit drop-down set to `label`: on the desktop by keys in its list, on a phone in the picker
+// sheet it opens.
+void chooseInDropdown(JourneyDriver& app, QWidget* dropdown, const QString& label);
+// The widget dialog's type drop-down set to `label`.
 void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label);
 // The series row's metric field set to `metric`, found by searching: on the desktop in its popover,
 // on a phone in the bottom sheet it opens (whose rows show a description under the key).

@@ -21,6 +21,7 @@
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
+#include "dashboard_widget_steps.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 #include "widget_spec/widget_spec_v2/calendar_configurations.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
@@ -44,57 +45,6 @@ class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
   }
 };
 
-// A kit drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
-void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
-  ASSERT_TRUE(dropdown);
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
-                              [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
-    return;
-  }
-  auto* type = app.find<QComboBox>("dropdownSelect", dropdown);
-  ASSERT_TRUE(type);
-  const int steps = type->findText(label) - type->currentIndex();
-  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(type)); },
-                            [&](QWidget*) {
-                              for (int i = 0; i < std::abs(steps); ++i)
-                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
-                              EXPECT_TRUE(app.press(Qt::Key_Return));
-                            }));
-  ASSERT_EQ(type->currentText(), label);
-}
-
-void chooseType(JourneyDriver& app, QWidget* dialog, const QString& label) {
-  auto* dropdown = app.find("widgetTypeDropdown", dialog);
-  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
-  chooseIn(app, dropdown, label);
-}
-
-void pickCalendarMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
-  if (!app.isPhone()) {
-    ASSERT_TRUE(app.click(field));
-    ASSERT_TRUE(app.waitForWidget("metricPickerSearch"));
-    ASSERT_TRUE(app.type(app.find("metricPickerSearch"), metric));
-    auto* list = app.find<QAbstractItemView>("metricPickerList");
-    ASSERT_TRUE(list) << "the metric picker offers no " << metric.toStdString();
-    ASSERT_TRUE(app.clickItem(list, metric));
-    return;
-  }
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(field)); }, [&](QWidget* sheet) {
-    ASSERT_TRUE(app.type(app.find("metricPickerSheetSearch", sheet), metric));
-    auto* list = app.find<QAbstractItemView>("metricPickerSheetList", sheet);
-    ASSERT_TRUE(list);
-    QModelIndex row;
-    for (int r = 0; r < list->model()->rowCount() && !row.isValid(); ++r) {
-      const QModelIndex at = list->model()->index(r, 0);
-      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() == metric) row = at;
-    }
-    ASSERT_TRUE(row.isValid()) << "the metric sheet offers no " << metric.toStdString();
-    list->scrollTo(row);
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(row).center()));
-  }));
-}
-
 int filledDays(JourneyDriver& app, QWidget* within) {
   int best = 0;
   for (QWidget* w : app.findAll("progressCalendarWidget", within))
@@ -103,14 +53,14 @@ int filledDays(JourneyDriver& app, QWidget* within) {
 }
 
 void fillProgressCalendar(JourneyDriver& app, QWidget* dialog) {
-  chooseType(app, dialog, "Progress Calendar");
+  chooseWidgetType(app, dialog, "Progress Calendar");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   auto* editor = app.waitForWidget("progressCalendarEditor", dialog);
   ASSERT_TRUE(editor) << "the Progress Calendar type shows no editor";
   auto* metric = app.find("progressCalendarMetric", editor);
   ASSERT_TRUE(metric);
-  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  pickMetric(app, app.find("metricField", metric), "sleep.duration");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   EXPECT_TRUE(app.waitFor([&] {
@@ -184,14 +134,14 @@ int daysWithMetric(JourneyDriver& app, QWidget* within) {
 }
 
 void fillBasicCalendar(JourneyDriver& app, QWidget* dialog) {
-  chooseType(app, dialog, "Basic Calendar");
+  chooseWidgetType(app, dialog, "Basic Calendar");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
   ASSERT_TRUE(editor) << "the Basic Calendar type shows no editor";
   auto* metric = app.find("basicCalendarMetric", editor);
   ASSERT_TRUE(metric);
-  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  pickMetric(app, app.find("metricField", metric), "sleep.duration");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   EXPECT_TRUE(app.waitForWidget("basicCalendarMetricCard", dialog)) << "the picked metric shows no card";
@@ -263,12 +213,12 @@ TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
   templates->saveTemplate(threshold);
 
   addWidget(app, [&](QWidget* dialog) {
-    chooseType(app, dialog, "Training Session Template");
+    chooseWidgetType(app, dialog, "Training Session Template");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     auto* choice = app.waitForWidget("templateChoice", dialog);
     ASSERT_TRUE(choice) << "the template widget offers no template choice";
-    chooseIn(app, choice, "Threshold intervals");
+    chooseInDropdown(app, choice, "Threshold intervals");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     EXPECT_TRUE(app.waitFor([&] {
@@ -351,12 +301,12 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
   planned->savePlannedSession(planning::PlannedTrainingSession("planned-tempo", tempo.id, at, at));
 
   addWidget(app, [&](QWidget* dialog) {
-    chooseType(app, dialog, "Basic Calendar");
+    chooseWidgetType(app, dialog, "Basic Calendar");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
     ASSERT_TRUE(editor) << "the Basic Calendar type shows no editor";
-    chooseIn(app, app.find("basicCalendarViewMode", editor), "WEEK");
+    chooseInDropdown(app, app.find("basicCalendarViewMode", editor), "WEEK");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     auto* monday = app.find("basicCalendarStartOnMonday", editor);
@@ -463,7 +413,7 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
   }
 
   addWidget(app, [&](QWidget* dialog) {
-    chooseType(app, dialog, "Basic Calendar");
+    chooseWidgetType(app, dialog, "Basic Calendar");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     ASSERT_TRUE(app.waitForWidget("basicCalendarEditor", dialog));
@@ -477,12 +427,12 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
   if (HasFatalFailure()) return;
   // A second calendar, in the week view.
   addWidget(app, [&](QWidget* dialog) {
-    chooseType(app, dialog, "Basic Calendar");
+    chooseWidgetType(app, dialog, "Basic Calendar");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
     ASSERT_TRUE(editor);
-    chooseIn(app, app.find("basicCalendarViewMode", editor), "WEEK");
+    chooseInDropdown(app, app.find("basicCalendarViewMode", editor), "WEEK");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));

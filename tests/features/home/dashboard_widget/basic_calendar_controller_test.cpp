@@ -202,17 +202,8 @@ class BasicCalendarStoredSessions : public fixtures::TrainingStorageTest {};
 TEST_F(BasicCalendarStoredSessions, EveryStoredSessionShowsOnItsDay) {
   const QDateTime fixtureStart = QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds, Qt::UTC);
   for (int k = 0; k < 3; ++k) {
-    training::TrainingSession s = fixtures::multiSportSession();
     const QString id = QStringLiteral("s%1").arg(k);
-    s.id = id;
-    s.device = s.device->copyWith();
-    s.device->id.reset();
-    for (auto& d : *s.sessionDevices) {
-      d.device.id.reset();
-      d.sessionId = id;
-    }
-    fixtures::giveSessionId(s, id);
-    training::saveTrainingSession(*db_, services())(s, {});
+    training::saveTrainingSession(*db_, services())(fixtures::multiSportSessionAs(id), {});
     if (k > 0)
       db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = ? WHERE id = ?"),
                    {fixtures::kFixtureStartSeconds + k * 86400 * 3, id});
