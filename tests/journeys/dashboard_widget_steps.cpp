@@ -92,9 +92,8 @@ void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric)
 
 // Home › Add widget: on the desktop the dashboard's own button opens the dialog; on a phone the
 // floating "+" opens a sheet whose "Add widget" leads to the full-window form.
-void addGraphWidget(JourneyDriver& app, const QString& metric) {
+void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& fill) {
   app.settle();
-  const auto fill = [&](QWidget* dialog) { fillGraphWidget(app, dialog, metric); };
   if (app.isPhone()) {
     QWidget* plus = app.find("phoneAddButton");
     ASSERT_TRUE(plus) << "the phone form shows no + button";
@@ -106,6 +105,10 @@ void addGraphWidget(JourneyDriver& app, const QString& metric) {
   if (!add) add = app.find("emptyStateAddWidget");
   ASSERT_TRUE(add) << "Home shows no Add widget";
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
+}
+
+void addGraphWidget(JourneyDriver& app, const QString& metric) {
+  addWidget(app, [&](QWidget* dialog) { fillGraphWidget(app, dialog, metric); });
 }
 
 }  // namespace vadavuv::test

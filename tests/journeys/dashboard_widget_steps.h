@@ -4,6 +4,8 @@
 // the picker, a graph of one metric added to the dashboard.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vadavuv::test {
@@ -21,7 +23,10 @@ void pickMetric(JourneyDriver& app, QWidget* field, const QString& metric);
 // Inside the widget dialog: the Graph type, one series of `metric`, its preview with data, Save.
 void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric);
 // Home › Add widget: on the desktop the dashboard's own button opens the dialog; on a phone the
-// floating "+" opens a sheet whose "Add widget" leads to the full-window form.
+// floating "+" opens a sheet whose "Add widget" leads to the full-window form; `fill` fills it in
+// and closes it.
+void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& fill);
+// The same with a graph of one metric.
 void addGraphWidget(JourneyDriver& app, const QString& metric);
 
 }  // namespace vadavuv::test

@@ -70,21 +70,6 @@ void fillProgressCalendar(JourneyDriver& app, QWidget* dialog) {
   ASSERT_TRUE(app.click("widgetDialogSave", dialog));
 }
 
-void addWidget(JourneyDriver& app, const std::function<void(QWidget*)>& fill) {
-  app.settle();
-  if (app.isPhone()) {
-    QWidget* plus = app.find("phoneAddButton");
-    ASSERT_TRUE(plus) << "the phone form shows no + button";
-    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
-                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetWidget", sheet)); }, fill}));
-    return;
-  }
-  QWidget* add = app.find("addWidgetButton");
-  if (!add) add = app.find("emptyStateAddWidget");
-  ASSERT_TRUE(add) << "Home shows no Add widget";
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
-}
-
 TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsNights) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
