@@ -20,6 +20,7 @@
 #include "vadavuv_app/sub_window_page.h"
 #include "vadavuv_logger/application_log_provider.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/input/wheel_guard.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
@@ -47,6 +48,7 @@ VadavuvApp::VadavuvApp(std::optional<QString> windowId, std::optional<Json> wind
   setObjectName(QStringLiteral("vadavuvApp"));
   setWindowTitle(QStringLiteral("Vadavuv"));
   setAutoFillBackground(true);
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) ui::installDropdownWheelGuard(*app);
   stack_->setContentsMargins(0, 0, 0, 0);
   stack_->addWidget(placeholder_);
   ui::ThemeController& theme = registeredThemeController();

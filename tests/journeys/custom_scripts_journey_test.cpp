@@ -24,6 +24,9 @@
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "training_file_steps.h"
+#include "dashboard_widget_steps.h"
+#include "common_components/graph/basic_graph_widget.h"
+#include "features/home/home_page.h"
 #include "vadavuv_app/startup_services.h"
 
 namespace vadavuv::test {
@@ -89,6 +92,23 @@ class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
     }
     return false;
   }
+
+  // The imported run as the test session: typed into the picker and chosen from its matches.
+  static void chooseTestRun(JourneyDriver& app, QWidget* picker) {
+    ASSERT_TRUE(picker) << "the test box shows no session picker";
+    // The import may still be running when the editor opens: type once its session is stored.
+    ASSERT_TRUE(app.waitFor([&] {
+      auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
+      return !rows.empty() && db::sqlValueToString(rows[0].value(u"n")).toLongLong() > 0;
+    }));
+    ASSERT_TRUE(app.type(app.find("sessionSearchField", picker), "run"));
+    app.fireTimers(picker);  // the pause after typing
+    QWidget* match = nullptr;
+    ASSERT_TRUE(app.waitFor([&] { return (match = app.find("searchResultRow", picker)) != nullptr; }))
+        << "the picker finds no run";
+    ASSERT_TRUE(app.click(match));
+    app.settle();
+  }
 };
 
 TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
@@ -132,18 +152,8 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   // The imported run is the test session: typed into the picker and chosen from its matches.
   auto* picker = app.find("trainingSessionSimpleSearchWidget", window);
   ASSERT_TRUE(picker) << "the test box shows no session picker";
-  // The import may still be running when the editor opens: type once its session is stored.
-  ASSERT_TRUE(app.waitFor([&] {
-    auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
-    return !rows.empty() && db::sqlValueToString(rows[0].value(u"n")).toLongLong() > 0;
-  }));
-  ASSERT_TRUE(app.type(app.find("sessionSearchField", picker), "run"));
-  app.fireTimers(picker);  // the pause after typing
-  QWidget* match = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (match = app.find("searchResultRow", picker)) != nullptr; }))
-      << "the picker finds no run";
-  ASSERT_TRUE(app.click(match));
-  app.settle();
+  chooseTestRun(app, picker);
+  if (HasFatalFailure()) return;
 
   ASSERT_TRUE(app.click("Run", window));
   ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
@@ -354,6 +364,83 @@ TEST_P(CustomScriptsJourney, ItsLineFieldsAreFramed) {
         << "\"" << field->accessibleName().toStdString() << "\" has no visible frame";
   }
   EXPECT_GE(fields, 2);
+}
+
+// The starting template reads the session's distance by the key the session map has; a script
+// written from it, returning its result under the bare variable name, is tested on a 58.42 km run,
+// saved, and charted on Home: the metric picker offers it at once and the chart shows the test
+// run's 58.42.
+TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  const QDateTime start(QDate::currentDate().addDays(-2), QTime(9, 0));
+  const QString fit = writeSportFit(files.path(), start.toMSecsSinceEpoch(), QStringLiteral("long_run.fit"), 1, 58420);
+  ASSERT_FALSE(fit.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, fit));
+  // The import's notice would stand over the phone's tab bar.
+  app.fireTimers();
+  app.settle();
+
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  QWidget* window = editor->window();
+  app.settle();
+  EXPECT_TRUE(editor->scriptText().contains("session[\"training.distance\"]")) << editor->scriptText().toStdString();
+  ASSERT_TRUE(app.type(app.find("Script Name", window), "dist_km"));
+  ASSERT_TRUE(app.clickAt(editor->codeField(), QPoint(80, 12)));
+  ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
+  const QStringList lines{"function dist_km(session)", "return {dist_km = (session[\"training.distance\"] or 0) / 1000}",
+                          "end"};
+  for (const QString& line : lines) {
+    ASSERT_TRUE(app.typeHere(line));
+    if (&line != &lines.back()) ASSERT_TRUE(app.press(Qt::Key_Return));
+  }
+  ASSERT_TRUE(app.click("Add Variable", window));
+  ASSERT_TRUE(app.type(app.find("Variable Name", window), "dist_km"));
+  ASSERT_TRUE(app.type(app.find("Description", window), "Distance in km"));
+  ASSERT_TRUE(app.click("Save Variable", window));
+
+  auto* picker = app.find("trainingSessionSimpleSearchWidget", window);
+  ASSERT_TRUE(picker);
+  chooseTestRun(app, picker);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.click("Run", window));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
+  const auto result = *editor->executionResult();
+  ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
+  ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
+  const double tested = result.originalResult[0]["dist_km"].get<double>();
+  EXPECT_NEAR(tested, 58.42, 1e-9);
+  ASSERT_TRUE(app.click("Save", window));
+  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  ASSERT_TRUE(app.waitFor([&] { return store->getScripts().size() == 1; }));
+
+  // Home › Add widget › Graph of custom.dist_km, without a restart.
+  if (app.isPhone()) {
+    // Back out of the pages the editor stands on, then the Home tab.
+    for (int page = 0; page < 3 && app.find("pushedPageBackButton"); ++page) ASSERT_TRUE(app.click("pushedPageBackButton"));
+    app.fireTimers();
+    app.settle();
+    ASSERT_TRUE(app.goByTabBar("Home"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Home"}));
+  }
+  addGraphWidget(app, "custom.dist_km");
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  double charted = 0.0;
+  EXPECT_TRUE(app.waitFor([&] {
+    for (auto* graph : home->findChildren<ui::components::BasicGraphWidget*>())
+      for (const auto& series : graph->processedSeries())
+        for (const Json& row : series.data)
+          if (row.is_object())
+            if (const auto it = row.find("custom.dist_km"); it != row.end() && it->is_number())
+              charted = std::max(charted, it->get<double>());
+    return charted > 0.0;
+  })) << "the chart of custom.dist_km shows no value";
+  EXPECT_NEAR(charted, tested, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomScriptsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

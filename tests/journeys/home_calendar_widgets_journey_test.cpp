@@ -5,7 +5,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
 
+#include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
@@ -17,6 +20,8 @@
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
+#include "training_file_steps.h"
+#include "dashboard_widget_steps.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 #include "widget_spec/widget_spec_v2/calendar_configurations.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
@@ -40,57 +45,6 @@ class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
   }
 };
 
-// A kit drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
-void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
-  ASSERT_TRUE(dropdown);
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
-                              [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
-    return;
-  }
-  auto* type = app.find<QComboBox>("dropdownSelect", dropdown);
-  ASSERT_TRUE(type);
-  const int steps = type->findText(label) - type->currentIndex();
-  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(type)); },
-                            [&](QWidget*) {
-                              for (int i = 0; i < std::abs(steps); ++i)
-                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
-                              EXPECT_TRUE(app.press(Qt::Key_Return));
-                            }));
-  ASSERT_EQ(type->currentText(), label);
-}
-
-void chooseType(JourneyDriver& app, QWidget* dialog, const QString& label) {
-  auto* dropdown = app.find("widgetTypeDropdown", dialog);
-  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
-  chooseIn(app, dropdown, label);
-}
-
-void pickCalendarMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
-  if (!app.isPhone()) {
-    ASSERT_TRUE(app.click(field));
-    ASSERT_TRUE(app.waitForWidget("metricPickerSearch"));
-    ASSERT_TRUE(app.type(app.find("metricPickerSearch"), metric));
-    auto* list = app.find<QAbstractItemView>("metricPickerList");
-    ASSERT_TRUE(list) << "the metric picker offers no " << metric.toStdString();
-    ASSERT_TRUE(app.clickItem(list, metric));
-    return;
-  }
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(field)); }, [&](QWidget* sheet) {
-    ASSERT_TRUE(app.type(app.find("metricPickerSheetSearch", sheet), metric));
-    auto* list = app.find<QAbstractItemView>("metricPickerSheetList", sheet);
-    ASSERT_TRUE(list);
-    QModelIndex row;
-    for (int r = 0; r < list->model()->rowCount() && !row.isValid(); ++r) {
-      const QModelIndex at = list->model()->index(r, 0);
-      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() == metric) row = at;
-    }
-    ASSERT_TRUE(row.isValid()) << "the metric sheet offers no " << metric.toStdString();
-    list->scrollTo(row);
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(row).center()));
-  }));
-}
-
 int filledDays(JourneyDriver& app, QWidget* within) {
   int best = 0;
   for (QWidget* w : app.findAll("progressCalendarWidget", within))
@@ -99,14 +53,14 @@ int filledDays(JourneyDriver& app, QWidget* within) {
 }
 
 void fillProgressCalendar(JourneyDriver& app, QWidget* dialog) {
-  chooseType(app, dialog, "Progress Calendar");
+  chooseWidgetType(app, dialog, "Progress Calendar");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   auto* editor = app.waitForWidget("progressCalendarEditor", dialog);
   ASSERT_TRUE(editor) << "the Progress Calendar type shows no editor";
   auto* metric = app.find("progressCalendarMetric", editor);
   ASSERT_TRUE(metric);
-  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  pickMetric(app, app.find("metricField", metric), "sleep.duration");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   EXPECT_TRUE(app.waitFor([&] {
@@ -114,21 +68,6 @@ void fillProgressCalendar(JourneyDriver& app, QWidget* dialog) {
     return preview && filledDays(app, preview) > 0;
   })) << "the preview shows no coloured day";
   ASSERT_TRUE(app.click("widgetDialogSave", dialog));
-}
-
-void addWidget(JourneyDriver& app, const std::function<void(QWidget*)>& fill) {
-  app.settle();
-  if (app.isPhone()) {
-    QWidget* plus = app.find("phoneAddButton");
-    ASSERT_TRUE(plus) << "the phone form shows no + button";
-    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
-                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetWidget", sheet)); }, fill}));
-    return;
-  }
-  QWidget* add = app.find("addWidgetButton");
-  if (!add) add = app.find("emptyStateAddWidget");
-  ASSERT_TRUE(add) << "Home shows no Add widget";
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
 }
 
 TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsNights) {
@@ -180,14 +119,14 @@ int daysWithMetric(JourneyDriver& app, QWidget* within) {
 }
 
 void fillBasicCalendar(JourneyDriver& app, QWidget* dialog) {
-  chooseType(app, dialog, "Basic Calendar");
+  chooseWidgetType(app, dialog, "Basic Calendar");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
   ASSERT_TRUE(editor) << "the Basic Calendar type shows no editor";
   auto* metric = app.find("basicCalendarMetric", editor);
   ASSERT_TRUE(metric);
-  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  pickMetric(app, app.find("metricField", metric), "sleep.duration");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
   EXPECT_TRUE(app.waitForWidget("basicCalendarMetricCard", dialog)) << "the picked metric shows no card";
@@ -259,12 +198,12 @@ TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
   templates->saveTemplate(threshold);
 
   addWidget(app, [&](QWidget* dialog) {
-    chooseType(app, dialog, "Training Session Template");
+    chooseWidgetType(app, dialog, "Training Session Template");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     auto* choice = app.waitForWidget("templateChoice", dialog);
     ASSERT_TRUE(choice) << "the template widget offers no template choice";
-    chooseIn(app, choice, "Threshold intervals");
+    chooseInDropdown(app, choice, "Threshold intervals");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     EXPECT_TRUE(app.waitFor([&] {
@@ -347,12 +286,12 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
   planned->savePlannedSession(planning::PlannedTrainingSession("planned-tempo", tempo.id, at, at));
 
   addWidget(app, [&](QWidget* dialog) {
-    chooseType(app, dialog, "Basic Calendar");
+    chooseWidgetType(app, dialog, "Basic Calendar");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
     ASSERT_TRUE(editor) << "the Basic Calendar type shows no editor";
-    chooseIn(app, app.find("basicCalendarViewMode", editor), "WEEK");
+    chooseInDropdown(app, app.find("basicCalendarViewMode", editor), "WEEK");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     auto* monday = app.find("basicCalendarStartOnMonday", editor);
@@ -410,6 +349,132 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
         stored |= c.viewMode == ui::BasicCalendarViewMode::week && c.startOnMonday;
       }
   EXPECT_TRUE(stored) << "no dashboard file holds a week calendar starting on Monday";
+}
+
+// Two runs and a ride imported as a user imports them, then two Basic Calendars (month and week):
+// each session stands on its day of the month grid, in that day's popup and as a block of the
+// week.
+TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsAndInTheWeek) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  // Days of this week that are also in this month, so both calendars show them.
+  const QDate today = QDate::currentDate();
+  const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+  std::vector<QDate> days{today};
+  for (const int step : {-1, 1, -2, 2, -3, 3})
+    if (const QDate d = today.addDays(step); d >= sunday && d <= sunday.addDays(6) && d.month() == today.month() && days.size() < 3)
+      days.push_back(d);
+  struct Performed {
+    QDateTime start;
+    int sport;
+  };
+  const std::vector<Performed> performed{{QDateTime(days[0], QTime(7, 0)), 2},
+                                         {QDateTime(days[1 % days.size()], QTime(12, 0)), 1},
+                                         {QDateTime(days[2 % days.size()], QTime(17, 30)), 1}};
+  QTemporaryDir files;
+  for (std::size_t k = 0; k < performed.size(); ++k) {
+    const QString path = writeSportFit(files.path(), performed[k].start.toMSecsSinceEpoch(),
+                                       QStringLiteral("session_%1.fit").arg(k), performed[k].sport, 8000 + 1000.0 * k);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(importTrainingFile(app, path));
+  }
+  qint64 stored = 0;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto rows = app.database()->select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions"));
+    stored = rows.empty() ? 0 : db::sqlValueToString(rows[0].value(u"n")).toLongLong();
+    return stored == 3;
+  })) << "the three files were not all imported: " << stored << "\n"
+      << app.log().filter(QStringLiteral("mport")).join(QLatin1Char('\n')).toStdString();
+  // The last import's notice would stand over the phone's + button.
+  app.fireTimers();
+  app.settle();
+  // The sport names as the import stored them, which the calendar shows as titles.
+  QStringList types;
+  for (const auto& p : performed) {
+    const auto rows = app.database()->select(QStringLiteral("SELECT type FROM training_sessions WHERE start_time = ?"),
+                                             {p.start.toSecsSinceEpoch()});
+    ASSERT_EQ(rows.size(), 1u);
+    types << db::sqlValueToString(rows[0].value(u"type"));
+  }
+
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Basic Calendar");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.waitForWidget("basicCalendarEditor", dialog));
+    EXPECT_TRUE(app.waitFor([&] {
+      auto* preview = app.find("widgetPreview", dialog);
+      auto* calendar = preview ? app.first<ui::BasicCalendarWidget>(preview) : nullptr;
+      return calendar && !calendar->sessionsOn(days[0]).empty();
+    })) << "the preview shows no performed session";
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  // A second calendar, in the week view.
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Basic Calendar");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
+    ASSERT_TRUE(editor);
+    chooseInDropdown(app, app.find("basicCalendarViewMode", editor), "WEEK");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+  ui::BasicCalendarWidget* month = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    for (QWidget* w : app.findAll("basicCalendarWidget", home))
+      if (auto* c = qobject_cast<ui::BasicCalendarWidget*>(w);
+          c && c->configuration().viewMode == ui::BasicCalendarViewMode::month && !c->sessionsOn(days[0]).empty())
+        month = c;
+    return month != nullptr;
+  })) << "the month grid shows no performed session; calendars: " << app.findAll("basicCalendarWidget", home).size()
+      << ", in the whole app: " << app.findAll("basicCalendarWidget").size() << "\n"
+      << app.log().filter(QStringLiteral("alendar")).join(QLatin1Char('\n')).toStdString();
+  for (std::size_t k = 0; k < performed.size(); ++k) {
+    SCOPED_TRACE(performed[k].start.toString(Qt::ISODate).toStdString());
+    const QDate day = performed[k].start.date();
+    const auto shown = month->sessionsOn(day);
+    const bool onItsDay = std::any_of(shown.begin(), shown.end(), [&](const ui::CalendarSession& c) {
+      return c.isCompleted && c.startTime == performed[k].start.time() && c.sportType == types[static_cast<int>(k)];
+    });
+    EXPECT_TRUE(onItsDay) << "the session is not on its day";
+  }
+  // Each day's popup names its sessions with their start times.
+  for (const QDate& day : days) {
+    auto* grid = app.find("basicCalendarMonthGrid", month);
+    ASSERT_TRUE(grid);
+    const QRect cell = month->monthCellRect(day);
+    ASSERT_FALSE(cell.isEmpty());
+    ASSERT_TRUE(app.clickAt(grid, grid->mapFrom(month, cell.center())));
+    app.settle();
+    ASSERT_TRUE(month->openOverlay()) << "the day shows no popup";
+    QStringList lines;
+    for (auto* l : month->openOverlay()->findChildren<QLabel*>(QStringLiteral("calendarDayPopupSession"))) lines << l->text();
+    for (std::size_t k = 0; k < performed.size(); ++k)
+      if (performed[k].start.date() == day)
+        EXPECT_TRUE(lines.contains(types[static_cast<int>(k)] + QStringLiteral(" · ") + performed[k].start.toString("HH:mm")))
+            << lines.join(" | ").toStdString();
+    EXPECT_FALSE(app.find("No sessions scheduled", month->openOverlay()));
+    auto* catcher = app.find("calendarOverlayCatcher");
+    ASSERT_TRUE(catcher);
+    ASSERT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
+    app.settle();
+  }
+
+  // The week calendar shows the three as blocks.
+  EXPECT_TRUE(app.waitFor([&] {
+    for (QWidget* week : app.findAll("basicCalendarWeekView", home))
+      if (app.findAll("weekCompletedBlock", week).size() == 3) return true;
+    return false;
+  })) << "the week shows not all three sessions";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,

@@ -12,6 +12,7 @@
 #include "features/sleep/sync/sleep_write_back.h"
 #include "features/home/home_page.h"
 #include "support/journey_driver.h"
+#include "dashboard_widget_steps.h"
 #include "features/activity/activity_test_rows.h"
 #include "features/sleep/sleep_store_fixture.h"
 
@@ -35,101 +36,6 @@ class HomeChartWidgetsJourney : public ::testing::TestWithParam<QSize> {
     }
   }
 };
-
-// The type drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
-void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label) {
-  auto* dropdown = app.find("widgetTypeDropdown", dialog);
-  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
-                              [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
-    return;
-  }
-  auto* type = app.find<QComboBox>("dropdownSelect", dropdown);
-  ASSERT_TRUE(type);
-  const int steps = type->findText(label) - type->currentIndex();
-  // The list ignores a press sooner than a double click after it opened: keys pick the type.
-  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(type)); },
-                            [&](QWidget*) {
-                              for (int i = 0; i < std::abs(steps); ++i)
-                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
-                              EXPECT_TRUE(app.press(Qt::Key_Return));
-                            }));
-  ASSERT_EQ(type->currentText(), label);
-}
-
-// The series row's metric field set to `metric`, found by searching: on the desktop in its popover,
-// on a phone in the bottom sheet it opens (whose rows show a description under the key).
-void pickMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
-  if (!app.isPhone()) {
-    ASSERT_TRUE(app.click(field));
-    ASSERT_TRUE(app.waitForWidget("metricPickerSearch"));
-    ASSERT_TRUE(app.type(app.find("metricPickerSearch"), metric));
-    auto* list = app.find<QAbstractItemView>("metricPickerList");
-    ASSERT_TRUE(list) << "the metric picker offers no " << metric.toStdString();
-    ASSERT_TRUE(app.clickItem(list, metric));
-    return;
-  }
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(field)); }, [&](QWidget* sheet) {
-    ASSERT_TRUE(app.type(app.find("metricPickerSheetSearch", sheet), metric));
-    auto* list = app.find<QAbstractItemView>("metricPickerSheetList", sheet);
-    ASSERT_TRUE(list) << "the metric sheet shows no list";
-    QModelIndex row;
-    for (int r = 0; r < list->model()->rowCount() && !row.isValid(); ++r) {
-      const QModelIndex at = list->model()->index(r, 0);
-      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() == metric) row = at;
-    }
-    ASSERT_TRUE(row.isValid()) << "the metric sheet offers no " << metric.toStdString();
-    list->scrollTo(row);
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(row).center()));
-  }));
-}
-
-// Inside the widget dialog: the Graph type, one series of `metric`, its preview with data, Save.
-void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric) {
-  chooseWidgetType(app, dialog, "Graph");
-  if (::testing::Test::HasFatalFailure()) return;
-  app.settle();
-  auto* editor = app.waitForWidget("graphWidgetEditor", dialog);
-  ASSERT_TRUE(editor) << "the Graph type shows no graph editor";
-  ASSERT_TRUE(app.click("addMetric", editor));
-  app.settle();
-  editor = app.waitForWidget("graphWidgetEditor", dialog);
-  // The new series row opens to show its metric picker.
-  if (!app.find("metricField", editor)) {
-    ASSERT_TRUE(app.click("Expand", editor));
-    app.settle();
-  }
-  ASSERT_TRUE(app.waitForWidget("metricField", editor));
-  pickMetric(app, app.findAll("metricField", editor).back(), metric);
-  if (::testing::Test::HasFatalFailure()) return;
-  app.settle();
-  // The preview draws the stored days before the widget is saved.
-  EXPECT_TRUE(app.waitFor([&] {
-    auto* preview = app.find("widgetPreview", dialog);
-    auto* message = preview ? app.find("graphMessage", preview) : nullptr;
-    return preview && app.find("graphWidgetContent", preview) && !message;
-  })) << "the preview of " << metric.toStdString() << " shows no data";
-  ASSERT_TRUE(app.click("widgetDialogSave", dialog));
-}
-
-// Home › Add widget: on the desktop the dashboard's own button opens the dialog; on a phone the
-// floating "+" opens a sheet whose "Add widget" leads to the full-window form.
-void addGraphWidget(JourneyDriver& app, const QString& metric) {
-  app.settle();
-  const auto fill = [&](QWidget* dialog) { fillGraphWidget(app, dialog, metric); };
-  if (app.isPhone()) {
-    QWidget* plus = app.find("phoneAddButton");
-    ASSERT_TRUE(plus) << "the phone form shows no + button";
-    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
-                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetWidget", sheet)); }, fill}));
-    return;
-  }
-  QWidget* add = app.find("addWidgetButton");
-  if (!add) add = app.find("emptyStateAddWidget");
-  ASSERT_TRUE(add) << "Home shows no Add widget";
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
-}
 
 TEST_P(HomeChartWidgetsJourney, ASleepAndAnActivityGraphAreAddedAndShowData) {
   JourneyDriver app(GetParam());

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "dependency_injection/service_registry.h"
 #include "features/settings/pages/settings_page.h"
@@ -122,6 +124,48 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
   }
   auto locale = app.registry().find<l10n::LocaleProvider>();
   EXPECT_EQ(locale->locale(), QStringLiteral("fi"));
+}
+
+// A wheel turned over the date format while scrolling the page moves the page and leaves the
+// saved format as it was.
+TEST_P(SettingsGeneralJourney, AWheelOverTheDateFormatScrollsThePageAndChangesNothing) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  goToGeneral(app);
+  if (HasFatalFailure()) return;
+  auto theme = app.registry().find<ui::VadavuvThemeNotifier>();
+  const auto format = [&] { return theme->activeTheme() ? theme->activeTheme()->dateFormat : QString(); };
+  const QString before = format();
+  // On a phone the format is a row that opens a picker; on a desktop a drop-down.
+  QWidget* over = app.isPhone() ? app.find("Date Format") : app.find<QComboBox>("dropdownSelect", app.find("dateFormatDropdown"));
+  ASSERT_TRUE(over);
+  QScrollArea* page = nullptr;
+  QStringList chain;
+  for (QWidget* w = over->parentWidget(); w && !page; w = w->parentWidget()) {
+    chain << QString::fromLatin1(w->metaObject()->className()) + "/" + w->objectName();
+    page = qobject_cast<QScrollArea*>(w);
+  }
+  ASSERT_TRUE(page) << "the settings page does not scroll: " << chain.join(" < ").toStdString();
+  page->ensureWidgetVisible(over);
+  app.settle();
+  const int scrolledFrom = page->verticalScrollBar()->value();
+  const bool canScroll = scrolledFrom < page->verticalScrollBar()->maximum();
+  ASSERT_FALSE(over->hasFocus());
+  EXPECT_NE(over->focusPolicy(), Qt::WheelFocus) << "a wheel would give the drop-down the focus";
+  // A page rebuilt by a changed setting takes its drop-down with it: the target is looked up anew.
+  const auto target = [&] {
+    return app.isPhone() ? app.find("Date Format") : app.find<QComboBox>("dropdownSelect", app.find("dateFormatDropdown"));
+  };
+  for (int notch = 0; notch < 2; ++notch) ASSERT_TRUE(app.wheel(target(), target()->rect().center(), -1));
+  over = target();
+  app.fireTimers();
+  app.settle();
+  EXPECT_EQ(format(), before) << "the wheel changed the saved date format";
+  if (!app.isPhone()) {
+    EXPECT_EQ(app.find<ui::VadavuvDropdownButton>("dateFormatDropdown")->shownText(), "2024-03-21 14:30");
+    EXPECT_FALSE(over->hasFocus()) << "the wheel gave the drop-down the focus";
+  }
+  if (canScroll) EXPECT_GT(page->verticalScrollBar()->value(), scrolledFrom) << "the page did not scroll";
 }
 
 // The local HTTP API card (on a phone: General › Local HTTP API): port, credentials and the switch

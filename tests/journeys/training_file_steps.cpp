@@ -13,17 +13,23 @@ QString writeMorningRunFit(const QString& folder) {
 }
 
 QString writeRunFit(const QString& folder, std::int64_t start, const QString& name) {
+  return writeSportFit(folder, start, name, 1, 5040);
+}
+
+QString writeSportFit(const QString& folder, std::int64_t start, const QString& name, int sport, double metres) {
   using namespace training::testing;
   FitFixture fit;
   fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
               {fid::timeCreated, i(start + 1800 * 1000)}});
+  const double speed = metres / 1800;
   for (int k = 0; k <= 180; ++k) {
     fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::heartRate, i(120 + k % 30)},
-                {rec::distance, r(k * 28.0)}, {rec::speed, r(2.8)}});
+                {rec::distance, r(k * 10 * speed)}, {rec::speed, r(speed)}});
   }
-  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(5040)}});
-  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
-               {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(135)}});
+  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(metres)}});
+  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
+               {ses::sportProfileName, s(sport == 2 ? "Ride" : "Run")}, {ses::totalDistance, r(metres)},
+               {ses::avgHeartRate, i(135)}});
   const auto bytes = fit.bytes();
   const QString path = QDir(folder).filePath(name);
   QFile file(path);

@@ -18,6 +18,10 @@ QString writeMorningRunFit(const QString& folder);
 // The same run from `startMs` (UTC milliseconds), written as `name` into `folder`.
 QString writeRunFit(const QString& folder, std::int64_t startMs, const QString& name);
 
+// A 30-minute session of the FIT sport number `sport` (1 running, 2 cycling) over `metres` from
+// `startMs` (UTC milliseconds), written as `name` into `folder`.
+QString writeSportFit(const QString& folder, std::int64_t startMs, const QString& name, int sport, double metres);
+
 // A 30-minute run starting at `startIso` (UTC) along one 5 km track north from Helsinki's
 // centre, a record with its position every ten seconds, written as `fileName` into `folder`: two
 // of them on other days are each other's similar sessions. Its path, empty when not written.

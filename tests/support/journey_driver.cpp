@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -406,6 +408,20 @@ AssertionResult JourneyDriver::moveMouseTo(QWidget* widget, QPoint pos) {
   if (!alive) return failure(QStringLiteral("the widget to point at went away"));
   if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
   QTest::mouseMove(widget, pos);
+  processPendingEvents();
+  return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::wheel(QWidget* widget, QPoint pos, int notches) {
+  if (!widget) return failure(QStringLiteral("no widget to turn the wheel over"));
+  if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
+  QTest::mouseMove(widget, pos);
+  const QPointF global = widget->mapToGlobal(QPointF(pos));
+  QWheelEvent event(QPointF(pos), global, QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  // Only a spontaneous wheel travels up to the parents and gives focus by the focus policy.
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QApplication::instance()->notify(widget, &event);
   processPendingEvents();
   return AssertionSuccess();
 }

@@ -206,6 +206,11 @@ class JourneyDriver {
   ::testing::AssertionResult chooseFile(QWidget* picker, const QString& path);
 
   // ---- time ----
+  // Turns the mouse wheel by `notches` (positive: away from the user, up the page) with the
+  // pointer at `pos` of `widget`, as a window system delivers it: the widget first, and its
+  // parents while no one takes it. The widget is not scrolled into view first.
+  ::testing::AssertionResult wheel(QWidget* widget, QPoint pos, int notches);
+
   // Processes events until `done` holds; false when three minutes pass first (only a hang).
   bool waitFor(const std::function<bool()>& done);
   // Moves the pointer onto `pos` of the widget (scrolled into view first), as a user resting the

@@ -192,4 +192,17 @@ void giveSessionId(training::TrainingSession& session, const QString& id) {
   }
 }
 
+training::TrainingSession multiSportSessionAs(const QString& id, const QString& integration) {
+  training::TrainingSession s = multiSportSession(integration);
+  s.id = id;
+  s.device = s.device->copyWith();
+  s.device->id.reset();
+  for (auto& d : *s.sessionDevices) {
+    d.device.id.reset();
+    d.sessionId = id;
+  }
+  giveSessionId(s, id);
+  return s;
+}
+
 }  // namespace vadavuv::fixtures

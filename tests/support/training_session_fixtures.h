@@ -17,6 +17,10 @@ training::TrainingSession multiSportSession(const QString& integration = QString
 // copies of one fixture can be stored side by side.
 void giveSessionId(training::TrainingSession& session, const QString& id);
 
+// The fixture session under the id `id` with its device ids cleared, so that several copies can
+// be saved into one store.
+training::TrainingSession multiSportSessionAs(const QString& id, const QString& integration = QStringLiteral("garmin"));
+
 // The ride's and the run's whole-session samples as the analytical store would give them:
 // one sample every 10 s from the start for `seconds` seconds (heart rate, speed, position, ...).
 training::TrainingSamplesData sessionSamples(qint64 startSeconds, qint64 seconds, qint64 stepSeconds = 10);

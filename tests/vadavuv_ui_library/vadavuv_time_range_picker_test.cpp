@@ -2,6 +2,7 @@
 #include "support/local_time.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
 #include "vadavuv_ui_library/utils/popup_placement.h"
 #include "vadavuv_ui_library/widget_test_helpers.h"
 #include "support/event_driving.h"
@@ -205,6 +206,23 @@ TEST(TimeRangePickerWithSettings, DatePartOfThemePattern) {
   VadavuvWidgetTimeRangePickerWithSettings::setDateFormatSource([] { return QStringLiteral("HH:mm"); });
   EXPECT_EQ(VadavuvWidgetTimeRangePickerWithSettings::dateFormat(), "yyyy-MM-dd");
   VadavuvWidgetTimeRangePickerWithSettings::setDateFormatSource(nullptr);
+}
+
+// Without a source of its own the picker follows the active theme, as Settings › General sets it:
+// its range reads in the chosen format.
+TEST(TimeRangePickerWithSettings, FieldsShowTheActiveThemesDates) {
+  VadavuvTheme theme;
+  theme.dateFormat = QStringLiteral("dd.MM.yyyy HH:mm");
+  VadavuvThemeProvider::instance().setTheme(theme);
+  EXPECT_EQ(VadavuvWidgetTimeRangePickerWithSettings::dateFormat(), "dd.MM.yyyy");
+  VadavuvTimeRange range;
+  range.start = QDateTime(QDate(2024, 3, 21), QTime(0, 0));
+  range.end = QDateTime(QDate(2024, 4, 2), QTime(0, 0));
+  range.type = VadavuvTimeRangeQuickSelection::custom;
+  VadavuvWidgetTimeRangePickerWithSettings picker(range, false);
+  const QString label = picker.dateRangeLabel();
+  VadavuvThemeProvider::instance().setTheme(std::nullopt);
+  EXPECT_EQ(label, "21.03.2024 - 02.04.2024");
 }
 
 // Popups placed by the kit stay inside the screen: below their anchor when there is room, above

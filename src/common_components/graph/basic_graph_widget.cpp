@@ -287,7 +287,23 @@ void BasicGraphWidget::rebuild() {
   const auto userTheme = ui::VadavuvThemeProvider::of(this);
   const std::optional<QString> pattern =
       userTheme ? std::optional<QString>(userTheme->dateFormat) : std::optional<QString>();
-  chart_->setXLabelFormatter([axisType, categories, pattern](double x) {
+  // Over more than a year a day axis names the years, which its short pattern leaves out.
+  QString dayFormat = ui::graph::getGraphAxisDateFormat(XAxisType::date, pattern).value_or(QString());
+  if (axisType == XAxisType::date && !dayFormat.contains(QLatin1Char('y'))) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    if (shownRange_) {
+      lo = static_cast<double>(shownRange_->start.toMSecsSinceEpoch());
+      hi = static_cast<double>(shownRange_->end.toMSecsSinceEpoch());
+    }
+    for (const auto& s : processed_)
+      for (const Json& r : s.seriesData)
+        if (const auto x = xOf(r)) {
+          lo = std::min(lo, *x);
+          hi = std::max(hi, *x);
+        }
+    if (hi - lo > 366 * kDayMs) dayFormat = QStringLiteral("MMM yyyy");
+  }
+  chart_->setXLabelFormatter([axisType, categories, pattern, dayFormat](double x) {
     if (axisType == XAxisType::category) {
       const auto i = static_cast<long>(std::llround(x));
       return (i >= 0 && i < static_cast<long>(categories.size()) && std::fabs(x - i) < 1e-6) ? categories[i] : QString();
@@ -295,8 +311,7 @@ void BasicGraphWidget::rebuild() {
     const Json ms = static_cast<qint64>(std::llround(x));
     if (axisType == XAxisType::date) {
       const auto date = ui::graph::coerceToDateTime(ms);
-      return date ? ui::graph::formatDatePattern(*date, *ui::graph::getGraphAxisDateFormat(axisType, pattern))
-                  : QString();
+      return date ? ui::graph::formatDatePattern(*date, dayFormat) : QString();
     }
     return ui::graph::formatGraphXAxisValue(ms, axisType, QString(), pattern);
   });

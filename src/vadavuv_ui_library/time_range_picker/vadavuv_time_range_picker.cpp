@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "widget_spec/range_date_limits.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
@@ -435,7 +437,8 @@ void VadavuvWidgetTimeRangePickerWithSettings::setDateFormatSource(std::function
 }
 
 QString VadavuvWidgetTimeRangePickerWithSettings::dateFormat() {
-  QString pattern = themeDateFormatSource() ? themeDateFormatSource()() : QString();
+  // Without a source of its own, the active theme's pattern (what Settings › General chose).
+  QString pattern = themeDateFormatSource() ? themeDateFormatSource()() : DateFormatHelper::activePattern();
   if (pattern.isEmpty()) pattern = QStringLiteral("yyyy-MM-dd");
   const QString date = dateOnlyFormat(pattern);
   return date.isEmpty() ? QStringLiteral("yyyy-MM-dd") : date;

@@ -7,6 +7,8 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace vadavuv::ui::components {
@@ -267,6 +269,35 @@ TEST(BasicGraphWidget, RoundedAxisLabelsDoNotRepeat) {
     EXPECT_DOUBLE_EQ(ui::distinctLabelStep(c.step, c.from, c.span, whole), c.widened) << c.step << " over " << c.span;
   }
   EXPECT_DOUBLE_EQ(ui::distinctLabelStep(0.2, 0, 1, {}), 0.2) << "without a formatter the step stays";
+}
+
+// A day axis over twenty years names the years its short pattern ("MMM dd") leaves out; one
+// over a month keeps the short pattern.
+TEST(BasicGraphWidget, ADayAxisOverYearsNamesTheYears) {
+  auto distance = child("d", "training.distance", 0);
+  distance.calculationType = ui::CalculationType::sum;
+  for (const int years : {20, 0}) {
+    std::vector<Json> rows;
+    for (int i = 0; i <= std::max(years, 3); ++i) {
+      const QDateTime at = years ? QDateTime(QDate(2005 + i, 6, 1), QTime(9, 0)) : day(i + 1);
+      rows.push_back(Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(at))}, {"training.distance", 1000.0 * i}});
+    }
+    std::vector<ui::VadavuvVariableWithData> entries(1);
+    entries[0].variable = distance;
+    entries[0].data = rows;
+    BasicGraphWidget graph;
+    graph.resize(800, 300);
+    ui::GraphConfiguration config;
+    config.metrics = {distance};
+    config.xAxisType = ui::XAxisType::date;
+    graph.setGraph(config, entries);
+    graph.chart()->plot()->replot();
+    const QVector<QString> labels = graph.chart()->plot()->xAxis->tickVectorLabels();
+    ASSERT_GE(labels.size(), 2) << years;
+    static const QRegularExpression year(QStringLiteral("\\b(19|20)\\d\\d\\b"));
+    for (const QString& label : labels)
+      if (!label.isEmpty()) EXPECT_EQ(year.match(label).hasMatch(), years > 0) << years << " years: " << label.toStdString();
+  }
 }
 
 }  // namespace

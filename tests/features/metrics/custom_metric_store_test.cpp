@@ -185,5 +185,26 @@ TEST_F(CustomMetricStoreTest, UseCasesReportFailuresAndTheNotifierLoadsOnALaterT
   EXPECT_EQ(sync.value().metricCount, 2);
 }
 
+// A script's save writes its result variables straight to the store, past the notifier: the
+// pickers that list the notifier's metrics see them without a restart.
+TEST_F(CustomMetricStoreTest, TheNotifierFollowsChangesMadeStraightToItsStore) {
+  CustomMetricsNotifier notifier(store_);
+  notifier.loadNow();
+  int changes = 0;
+  QObject::connect(&notifier, &CustomMetricsNotifier::changed, [&] { ++changes; });
+  store_->saveCustomMetric(calc(QStringLiteral("s1"), QStringLiteral("custom.dist_km"), QStringLiteral("dist_km")));
+  std::thread worker([this] { store_->saveCustomMetric(calc(QStringLiteral("s2"), QStringLiteral("custom.pace"), QStringLiteral("pace"))); });
+  worker.join();
+  test::processPendingEvents();
+  EXPECT_GE(changes, 1);
+  QStringList names;
+  for (const auto& m : notifier.customMetrics()) names << m.name;
+  EXPECT_EQ(names, (QStringList{"custom.dist_km", "custom.pace"}));
+  store_->deleteCustomMetric(notifier.customMetrics().front());
+  test::processPendingEvents();
+  ASSERT_EQ(notifier.customMetrics().size(), 1u);
+  EXPECT_EQ(notifier.customMetrics()[0].name, "custom.pace");
+}
+
 }  // namespace
 }  // namespace vadavuv::metrics

@@ -334,19 +334,25 @@ class SmSleepReader : public core::DomainReader {
   }
 };
 
-TEST_F(ScriptMetricsOverDatesTest, ASessionScriptMetricChartsThroughTheEngine) {
-  scripts_->scripts.push_back(smScript("s", ScriptType::session, {"sleep.a"}, {"out"}));
-  storeScriptMetric("custom.doubled", "out", "s");
+// The metric over 1 to 5 May through the engine, whose custom source reads back through it.
+core::MetricQueryResult queryThroughTheEngineOf(const std::shared_ptr<LocalCustomMetricRepository>& metrics,
+                                                const std::shared_ptr<ScriptedEvaluator>& scripts, const QString& metric) {
   auto self = std::make_shared<std::weak_ptr<core::VadavuvMetricQuery>>();
   auto query = [self](const QStringList& names, const DateTimeRange& range) {
     const auto engine = self->lock();
     return engine ? engine->query(names, range).rows : core::QueryRows{};
   };
-  auto source = std::make_shared<CustomMetricQuerySource>(metrics_, scripts_, scripts_, nullptr, query);
+  auto source = std::make_shared<CustomMetricQuerySource>(metrics, scripts, scripts, nullptr, query);
   auto engine = std::make_shared<core::VadavuvMetricQuery>(
       std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<SmSleepReader>()}, nullptr, source);
   *self = engine;
-  const auto result = engine->query({"custom.doubled"}, {smMay(1), smMay(5)});
+  return engine->query({metric}, {smMay(1), smMay(5)});
+}
+
+TEST_F(ScriptMetricsOverDatesTest, ASessionScriptMetricChartsThroughTheEngine) {
+  scripts_->scripts.push_back(smScript("s", ScriptType::session, {"sleep.a"}, {"out"}));
+  storeScriptMetric("custom.doubled", "out", "s");
+  const auto result = queryThroughTheEngineOf(metrics_, scripts_, "custom.doubled");
   EXPECT_TRUE(result.errors.empty());
   std::map<int, Json> out, named;
   for (const auto& row : result.rows) {
@@ -357,6 +363,20 @@ TEST_F(ScriptMetricsOverDatesTest, ASessionScriptMetricChartsThroughTheEngine) {
   EXPECT_EQ(named, out);
   ASSERT_EQ(scripts_->sessionRuns.size(), 1u);
   EXPECT_EQ(scripts_->sessionRuns[0].size(), 4u);
+}
+
+// The script store saves a result variable "out" as the metric "custom.out" whose expression is
+// that name too, while the script returns it as "out" (as its test run shows it): the chart of
+// custom.out gets those values, not nothing.
+TEST_F(ScriptMetricsOverDatesTest, AStoredScriptsBareResultChartsUnderItsMetricName) {
+  scripts_->scripts.push_back(smScript("s", ScriptType::session, {"sleep.a"}, {"custom.out"}));
+  storeScriptMetric("custom.out", "custom.out", "s");
+  const auto result = queryThroughTheEngineOf(metrics_, scripts_, "custom.out");
+  EXPECT_TRUE(result.errors.empty());
+  std::map<int, Json> named;
+  for (const auto& row : result.rows)
+    if (row.contains("custom.out")) named[smDayOf(row)] = row["custom.out"];
+  EXPECT_EQ(named, (std::map<int, Json>{{1, 0.0}, {2, 40.0}, {3, 60.0}, {4, 0.0}}));
 }
 
 }  // namespace

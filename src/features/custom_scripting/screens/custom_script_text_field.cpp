@@ -57,7 +57,7 @@ const char* kSessionDefault = R"(function calculate_session_metric(session, preC
   --   end
   -- end
   -- local avgHRV = count > 0 and totalHRV / count or 0.0
-  return {session_metric = session["distance"] or 0}
+  return {session_metric = session["training.distance"] or 0}
 end)";
 
 const char* kDateDefault = R"(function calculate_daily_metric(historicalData, preCalculatedMetrics)

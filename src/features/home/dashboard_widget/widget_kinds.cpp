@@ -167,15 +167,7 @@ WidgetControllerPtr kindBasicCalendarController(const DashboardWidgetServices& s
   // Distances in metres whatever the athlete's units: no athlete settings are passed.
   training::TrainingServices analyticalOnly;
   analyticalOnly.analytical = kindLookUp(services.analyticalStore);
-  auto reader = std::make_shared<training::TrainingRangeMapReader>(
-      training::getTrainingSessionsForRangeMap(*database, analyticalOnly));
-  sources.trainingRows = [reader, database](const QDateTime& start, const QDateTime& end) {
-    training::RangeMapOptions options;
-    options.variables = QStringList{"training.id",       "training.type",     "training.start_time",
-                                    "training.duration", "training.distance", "training.notes"};
-    options.exactEnd = true;
-    return (*reader)(start, end, options);
-  };
+  sources.trainingRows = basicCalendarTrainingRows(database, analyticalOnly);
   if (auto planned = kindLookUp(services.plannedSessions))
     sources.plannedSessions = [planned](const QDateTime& start, const QDateTime& end) {
       return planned->getPlannedSessionsForDateRange(start, end);

@@ -52,6 +52,26 @@ TEST(ActivityDetailsFormat, MinutesKilometresAndProviderNames) {
             "No activity data found for 2024-05-03 in oura");
 }
 
+// Polar and Garmin store 0 for the targets they do not send: the figures stand alone.
+TEST(ActivityDetailsFormat, ADayWithoutTargetsShowsItsFiguresAlone) {
+  DailyActivity day;
+  day.date = QDateTime(QDate(2024, 5, 3), QTime(0, 0));
+  day.integration = QStringLiteral("polar");
+  day.steps = 2741;
+  day.caloriesTotal = 2100;
+  day.equivalentWalkingDistanceMeters = 9450;
+  ActivityDetailsView view(day, nullptr);
+  for (const auto& wanted : {std::pair<QString, QString>{"Daily Steps", "2741"}, {"Distance", "9.45 km"},
+                             {"Total Calories", "2100"}}) {
+    const auto& rows = view.dataRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), wanted), rows.end()) << wanted.first.toStdString();
+  }
+  day.stepsTarget = 8000;
+  ActivityDetailsView withTarget(day, nullptr);
+  const auto& rows = withTarget.dataRows();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), std::pair<QString, QString>{"Daily Steps", "2741 / 8000"}), rows.end());
+}
+
 // The app's database in the registry, as start-up leaves it.
 class ActivityDetailsStore : public ::testing::Test {
  protected:

@@ -3,10 +3,13 @@
 #include "features/home/dashboard_widget/basic_calendar/basic_calendar_with_query.h"
 
 #include "common_components/widgets/fake_engine.h"
+#include "features/training/data/save_session.h"
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/model/workout_step.h"
 #include "support/event_driving.h"
+#include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +194,39 @@ TEST(BasicCalendarController, AnOlderLoadEndingLaterIsDroppedAndTheHostNavigates
   EXPECT_EQ(c->sessionsByDay().begin()->first.month(), 4);
   ASSERT_TRUE(host.calendar());
   EXPECT_EQ(host.calendar()->title(), "April 2024");
+}
+
+// The rows of the training range reader on a store the session writer filled, not hand-made ones.
+class BasicCalendarStoredSessions : public fixtures::TrainingStorageTest {};
+
+TEST_F(BasicCalendarStoredSessions, EveryStoredSessionShowsOnItsDay) {
+  const QDateTime fixtureStart = QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds, Qt::UTC);
+  for (int k = 0; k < 3; ++k) {
+    const QString id = QStringLiteral("s%1").arg(k);
+    training::saveTrainingSession(*db_, services())(fixtures::multiSportSessionAs(id), {});
+    if (k > 0)
+      db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = ? WHERE id = ?"),
+                   {fixtures::kFixtureStartSeconds + k * 86400 * 3, id});
+  }
+  BasicCalendarSources sources;
+  sources.trainingRows = basicCalendarTrainingRows(db_, services());
+  BasicCalendarQueryController c(calendarSpec({}, {localTime(2024, 5, 1, 0), localTime(2024, 5, 31, 0),
+                                                   ui::VadavuvTimeRangeQuickSelection::custom}),
+                                 sources, {false, QDateTime(QDate(2024, 5, 20), QTime(12, 0))});
+  c.fetchData();
+  ASSERT_FALSE(c.hasError());
+  for (int k = 0; k < 3; ++k) {
+    const QDateTime start = fixtureStart.addDays(3 * k).toLocalTime();
+    const auto day = c.sessionsByDay().find(start.date());
+    ASSERT_NE(day, c.sessionsByDay().end()) << "no session on " << start.date().toString(Qt::ISODate).toStdString();
+    ASSERT_EQ(day->second.size(), 1u);
+    const ui::CalendarSession& shown = day->second[0];
+    EXPECT_EQ(shown.id, QStringLiteral("s%1").arg(k));
+    EXPECT_TRUE(shown.isCompleted);
+    EXPECT_EQ(shown.sportType, "multisport");
+    EXPECT_EQ(shown.startTime, QTime(start.time().hour(), start.time().minute()));
+    EXPECT_GT(shown.durationSeconds.value_or(0), 0);
+  }
 }
 
 TEST(BasicCalendarEditorTest, EditsBecomeDocuments) {

@@ -19,16 +19,7 @@ class JoinedSessionReadTest : public fixtures::TrainingStorageTest {
 
   // The fixture session under another id, shifted by whole hours.
   void save(const QString& id, qint64 shiftHours = 0) {
-    TrainingSession s = fixtures::multiSportSession();
-    s.id = id;
-    s.device = s.device->copyWith();
-    s.device->id.reset();
-    for (auto& d : *s.sessionDevices) {
-      d.device.id.reset();
-      d.sessionId = id;
-    }
-    fixtures::giveSessionId(s, id);
-    saveTrainingSession(*db_, services())(s, {});
+    saveTrainingSession(*db_, services())(fixtures::multiSportSessionAs(id), {});
     if (shiftHours != 0) {
       db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = start_time + ? WHERE id = ?"),
                    {shiftHours * 3600, id});

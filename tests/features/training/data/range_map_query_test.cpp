@@ -31,16 +31,8 @@ class RangeMapQueryTest : public fixtures::TrainingStorageTest {
 
   // The fixture session under another id, integration and total distance.
   void save(const QString& id, const QString& integration = QStringLiteral("garmin"), double distance = 10000.0) {
-    TrainingSession s = fixtures::multiSportSession(integration);
-    s.id = id;
+    TrainingSession s = fixtures::multiSportSessionAs(id, integration);
     s.totalDistance = distance;
-    s.device = s.device->copyWith();
-    s.device->id.reset();
-    for (auto& d : *s.sessionDevices) {
-      d.device.id.reset();
-      d.sessionId = id;
-    }
-    fixtures::giveSessionId(s, id);
     saveTrainingSession(*db_, services())(s, {});
   }
   void setStart(const QString& id, qint64 seconds) {

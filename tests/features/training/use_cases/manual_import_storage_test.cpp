@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -303,9 +304,28 @@ TEST_F(ManualImportStorageTest, EveryFileChosenInTheDialogIsImported) {
   ASSERT_EQ(results.size(), 2u);
   for (const auto& r : results) EXPECT_EQ(r.outcome, ImportedFileResult::Outcome::imported) << r.error.toStdString();
   EXPECT_EQ(sessionRows(), 2);
-  EXPECT_EQ(notices->shown, (QStringList{"info: Importing: Importing 2 sessions",
-                                         "success: Imported: Session imported successfully",
-                                         "success: Imported: Session imported successfully"}));
+  EXPECT_EQ(notices->shown, (QStringList{"info: Importing: Importing 2 sessions", "success: Imported: Imported 2 sessions"}));
+}
+
+// Four files, two good and two refused: one notice at the end says both counts and why each
+// refused file was refused (a snackbar for each would leave only the last one standing).
+TEST_F(ManualImportStorageTest, ASeveralFileImportEndsWithOneSummaryOfEveryOutcome) {
+  const QString points = tcxTrackpoint("2024-03-10T10:00:01Z", "<HeartRateBpm><Value>130</Value></HeartRateBpm>");
+  const QStringList paths{
+      write("run.tcx", tcxDocument(tcxLap("2024-03-10T10:00:00Z", "<DistanceMeters>150</DistanceMeters>", points)).toUtf8()),
+      write("broken.fit", QByteArray("not a FIT file at all")), writeFit("ride.fit", twoSportFit(32)),
+      write("entity_bomb.tcx", QByteArray("<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">]>"
+                                          "<TrainingCenterDatabase>&lol;</TrainingCenterDatabase>"))};
+  auto notices = std::make_shared<RecordedNotices>();
+  const auto results = import(paths, notices);
+  ASSERT_EQ(results.size(), 4u);
+  QStringList reasons;
+  for (const auto& r : results)
+    if (r.outcome == ImportedFileResult::Outcome::failed) reasons << QFileInfo(r.path).fileName() + ": " + r.error;
+  ASSERT_EQ(reasons.size(), 2) << reasons.join("; ").toStdString();
+  EXPECT_EQ(sessionRows(), 2);
+  EXPECT_EQ(notices->shown, (QStringList{"info: Importing: Importing 4 sessions",
+                                         "error: Error: Imported 2 sessions, refused 2 files:\n" + reasons.join("\n")}));
 }
 
 TEST_F(ManualImportStorageTest, WithoutTheAnalyticalStoreAFileWithSamplesFailsWithItsReason) {

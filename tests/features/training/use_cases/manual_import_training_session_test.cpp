@@ -149,18 +149,29 @@ TEST_F(ManualImportTest, BadFilesGetAnErrorAndTheOthersGoOn) {
   EXPECT_TRUE(saver->saved[0].second);   // FIT overrides: the same file keeps its id
   EXPECT_FALSE(saver->saved[1].second);  // TCX does not
 
+  // One notice for the run: the count imported and each refused file with its reason.
   std::vector<QString> kinds;
   for (const auto& n : notices->notices) kinds.push_back(n.kind);
-  EXPECT_EQ(kinds, (std::vector<QString>{"info", "success", "error", "error", "success"}));
+  EXPECT_EQ(kinds, (std::vector<QString>{"info", "error"}));
   EXPECT_EQ(notices->notices[0].title, "Importing");
-  EXPECT_EQ(notices->notices[1].message, "Session imported successfully");
-  EXPECT_EQ(notices->notices[2].title, "Error");
-  EXPECT_TRUE(notices->notices[2].message.startsWith("broken.fit: "));
-  EXPECT_EQ(notices->notices[3].message, "plan.fit: no activity in file");
+  EXPECT_EQ(notices->notices[1].title, "Error");
+  const QStringList lines = notices->notices[1].message.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 3) << notices->notices[1].message.toStdString();
+  EXPECT_EQ(lines[0], "Imported 2 sessions, refused 2 files:");
+  EXPECT_TRUE(lines[1].startsWith("broken.fit: ")) << lines[1].toStdString();
+  EXPECT_EQ(lines[2], "plan.fit: no activity in file");
 
+  // A run of good files ends with one success whose action opens the last of them.
+  notices->notices.clear();
+  saver->saved.clear();
+  import({writeFit("ride.FIT", rideFit(1)), write("ride.tcx", rideTcx().toUtf8())});
+  ASSERT_EQ(notices->notices.size(), 2u);
+  EXPECT_EQ(notices->notices[1].kind, "success");
+  EXPECT_EQ(notices->notices[1].message, "Imported 2 sessions");
   notices->notices[1].action();
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].id, saver->saved[0].first.id);
+  ASSERT_EQ(saver->saved.size(), 2u);
+  EXPECT_EQ(opened[0].id, saver->saved[1].first.id);
 }
 
 TEST_F(ManualImportTest, AFailedSaveIsReportedAndTheNextFileIsSaved) {

@@ -131,15 +131,20 @@ void ActivityDetailsView::build() {
   // 3. Steps.
   addSectionDivider();
   addSectionTitle(QStringLiteral("STEPS SUMMARY"));
-  addDataRow(QStringLiteral("Daily Steps"), QString::number(a.steps) + QStringLiteral(" / ") + QString::number(a.stepsTarget));
-  addDataRow(QStringLiteral("Distance"), activityKilometresText(a.equivalentWalkingDistanceMeters) +
-                                             QStringLiteral(" / ") + activityKilometresText(a.targetMeters) +
+  // A provider without targets stores 0: the figure then stands alone, not over a target of 0.
+  const auto ofTarget = [](const QString& value, qint64 target, const QString& targetText) {
+    return target > 0 ? value + QStringLiteral(" / ") + targetText : value;
+  };
+  addDataRow(QStringLiteral("Daily Steps"),
+             ofTarget(QString::number(a.steps), a.stepsTarget, QString::number(a.stepsTarget)));
+  addDataRow(QStringLiteral("Distance"), ofTarget(activityKilometresText(a.equivalentWalkingDistanceMeters), a.targetMeters,
+                                                  activityKilometresText(a.targetMeters)) +
                                              QStringLiteral(" km"));
   // 4. Calories.
   addSectionDivider();
   addSectionTitle(QStringLiteral("CALORIES SUMMARY"));
   addDataRow(QStringLiteral("Total Calories"),
-             QString::number(a.caloriesTotal) + QStringLiteral(" / ") + QString::number(a.caloriesTarget));
+             ofTarget(QString::number(a.caloriesTotal), a.caloriesTarget, QString::number(a.caloriesTarget)));
   addDataRow(QStringLiteral("Active Calories"), QString::number(a.caloriesActive));
   addDataRow(QStringLiteral("Average MET"), QString::number(a.averageMetMinutes, 'f', 1));
   // 5. Time at each intensity.

@@ -4,8 +4,10 @@
 #include "common_components/query/widget_query_scope.h"
 #include "core/data/row_date.h"
 #include "core/vadavuv_metric_query.h"
+#include "data/table/database.h"
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/model/training_session_template.h"
+#include "features/training/data/queries/range_map_query.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -29,7 +31,28 @@ std::optional<QString> textAt(const Json& row, const char* key) {
   if (v.is_number()) return QString::number(v.get<double>());
   return std::nullopt;
 }
+
+// The start as a date-time or as the range reader's milliseconds since the epoch.
+std::optional<DateTime> startOf(const Json& row) {
+  const auto it = row.find("training.start_time");
+  if (it == row.end()) return std::nullopt;
+  if (it->is_number_integer()) return core::localFromMilliseconds(it->get<qint64>());
+  return core::dateTimeOf(*it);
+}
 }  // namespace
+
+std::function<std::vector<Json>(const QDateTime&, const QDateTime&)> basicCalendarTrainingRows(
+    std::shared_ptr<db::Database> database, const training::TrainingServices& analytical) {
+  auto reader = std::make_shared<training::TrainingRangeMapReader>(
+      training::getTrainingSessionsForRangeMap(*database, analytical));
+  return [reader, database](const QDateTime& start, const QDateTime& end) {
+    training::RangeMapOptions options;
+    options.variables = QStringList{"training.id",       "training.type",     "training.start_time",
+                                    "training.duration", "training.distance", "training.notes"};
+    options.exactEnd = true;
+    return (*reader)(start, end, options);
+  };
+}
 
 QString basicCalendarDayKey(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -40,7 +63,7 @@ QDate basicCalendarOpeningDay(const ui::VadavuvTimeRange& range, const QDateTime
 
 std::optional<ui::CalendarSession> completedSessionFromRow(const Json& row) {
   if (!row.is_object()) return std::nullopt;
-  const auto start = row.contains("training.start_time") ? core::dateTimeOf(row["training.start_time"]) : std::nullopt;
+  const auto start = startOf(row);
   auto id = textAt(row, "training.id");
   if (!id) id = textAt(row, "id");
   const auto type = textAt(row, "training.type");

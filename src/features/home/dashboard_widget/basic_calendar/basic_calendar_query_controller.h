@@ -15,6 +15,12 @@
 namespace vadavuv::core {
 class VadavuvMetricQuery;
 }
+namespace vadavuv::db {
+class Database;
+}
+namespace vadavuv::training {
+struct TrainingServices;
+}
 namespace vadavuv::planning {
 struct PlannedTrainingSession;
 struct TrainingSessionTemplate;
@@ -31,6 +37,11 @@ struct BasicCalendarSources {
   std::shared_ptr<core::TagSource> tags;
   std::shared_ptr<const core::VadavuvMetricQuery> engine;
 };
+
+// The completed sessions of a day range as the training range reader gives them, distances in
+// metres whatever the athlete's units.
+std::function<std::vector<Json>(const QDateTime& start, const QDateTime& end)> basicCalendarTrainingRows(
+    std::shared_ptr<db::Database> database, const training::TrainingServices& analytical);
 
 // "2024-03-07".
 QString basicCalendarDayKey(const QDate& day);

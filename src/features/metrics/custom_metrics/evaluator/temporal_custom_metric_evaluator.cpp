@@ -113,15 +113,23 @@ QString customBareName(const QString& name) {
   return name.startsWith(kCustomPrefix) ? name.mid(kCustomPrefix.size()) : name;
 }
 
+// A declared result variable ("custom.dist_km") in a script's result map: under its own name or,
+// as a script most often writes it and its test run shows it, under the bare one ("dist_km").
+const Json* customResultValue(const Json& result, const QString& variable) {
+  if (!result.is_object()) return nullptr;
+  if (const auto it = result.find(variable.toStdString()); it != result.end()) return &*it;
+  if (!variable.startsWith(kCustomPrefix)) return nullptr;
+  if (const auto it = result.find(customBareName(variable).toStdString()); it != result.end()) return &*it;
+  return nullptr;
+}
+
 // The script's declared results found in the map, and the one its metric's expression names
 // also under the metric's own name.
 Json customCopyResultVariables(const CustomVadavuvScript& script, const CustomMetric& metric, const Json& result) {
   Json out = Json::object();
   if (!result.is_object()) return out;
-  for (const QString& variable : script.resultQuerableVariables) {
-    const auto it = result.find(variable.toStdString());
-    if (it != result.end()) out[variable.toStdString()] = *it;
-  }
+  for (const QString& variable : script.resultQuerableVariables)
+    if (const Json* value = customResultValue(result, variable)) out[variable.toStdString()] = *value;
   if (metric.name.startsWith(kCustomPrefix) && !metric.expression.isEmpty()) {
     for (const QString& variable : script.resultQuerableVariables) {
       if (variable != metric.expression) continue;
@@ -275,10 +283,10 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
             Json* row = day ? days.find(*day) : nullptr;
             if (!row) continue;
             for (const QString& variable : script->resultQuerableVariables) {
-              const auto it = element.find(variable.toStdString());
-              if (it == element.end()) continue;
-              (*row)[variable.toStdString()] = *it;
-              if (!metric->expression.isEmpty() && metric->expression == variable) (*row)[name.toStdString()] = *it;
+              const Json* value = customResultValue(element, variable);
+              if (!value) continue;
+              (*row)[variable.toStdString()] = *value;
+              if (!metric->expression.isEmpty() && metric->expression == variable) (*row)[name.toStdString()] = *value;
             }
           }
         } else {
@@ -295,7 +303,7 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
             if (!row) continue;
             for (auto it = element.begin(); it != element.end(); ++it) (*row)[it.key()] = it.value();
             if (named)
-              if (const auto it = element.find(metric->expression.toStdString()); it != element.end()) (*row)[name.toStdString()] = *it;
+              if (const Json* value = customResultValue(element, metric->expression)) (*row)[name.toStdString()] = *value;
           }
         }
       } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
+#include <QPointer>
 #include <QTimer>
 
 #include <stdexcept>
@@ -112,9 +113,23 @@ Result<SyncResult, CustomMetricFailure> SyncCustomMetricsUseCase::call() const {
 
 CustomMetricsNotifier::CustomMetricsNotifier(std::shared_ptr<AbstractCustomMetricRepository> repository,
                                              CustomMetricUseCases useCases, QObject* parent)
-    : QObject(parent), repository_(std::move(repository)), useCases_(std::move(useCases)) {}
+    : QObject(parent), repository_(std::move(repository)), useCases_(std::move(useCases)) {
+  if (!repository_) return;
+  // The store tells its listeners on the thread that changed it; the list is taken in here.
+  QPointer<CustomMetricsNotifier> self(this);
+  subscription_ = repository_->subscribe([self](const std::vector<CustomMetric>& metrics) {
+    if (!self) return;
+    QMetaObject::invokeMethod(self.data(), [self, metrics] {
+      if (!self || !self->loaded_) return;  // the first load reads the store anyway
+      self->metrics_ = metrics;
+      Q_EMIT self->changed();
+    }, Qt::QueuedConnection);
+  });
+}
 
-CustomMetricsNotifier::~CustomMetricsNotifier() = default;
+CustomMetricsNotifier::~CustomMetricsNotifier() {
+  if (repository_ && subscription_) repository_->unsubscribe(subscription_);
+}
 
 std::vector<CustomMetric> CustomMetricsNotifier::customMetrics() {
   if (!loaded_ && !loading_ && !scheduled_) {

@@ -69,7 +69,8 @@ struct CustomMetricUseCases {
 };
 
 // The application-wide list of custom metrics: loaded on first read (on a later turn of the
-// event loop), refreshed after each change made through it. Changes throw the failure's message.
+// event loop), refreshed after each change made through it or straight to its store (a script
+// saved with its result variables). Changes throw the failure's message.
 class CustomMetricsNotifier : public QObject {
   Q_OBJECT
 
@@ -104,6 +105,7 @@ class CustomMetricsNotifier : public QObject {
   bool loading_ = false;
   bool loaded_ = false;
   bool scheduled_ = false;
+  int subscription_ = 0;
 };
 
 }  // namespace vadavuv::metrics

@@ -45,6 +45,7 @@ void ManualImportTrainingSession::importFiles(const QStringList& paths) {
                                                         : QStringLiteral("Importing %1 sessions").arg(paths.size()));
   }
   queue_ += paths;
+  runFiles_ += static_cast<int>(paths.size());
   if (running_) return;  // the run under way takes the new files too
   running_ = true;
   startNext();
@@ -52,6 +53,10 @@ void ManualImportTrainingSession::importFiles(const QStringList& paths) {
 
 void ManualImportTrainingSession::startNext() {
   if (queue_.isEmpty()) {
+    if (runFiles_ > 1) showRunSummary();
+    runFiles_ = runImported_ = 0;
+    runRefused_.clear();
+    lastImported_.reset();
     running_ = false;
     Q_EMIT finished();
     return;
@@ -93,10 +98,16 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
     result.saveMilliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   }
 
+  const bool ownNotice = runFiles_ <= 1;
   if (result.outcome == ImportedFileResult::Outcome::failed) {
     getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
-    if (notices_) notices_->showError(QStringLiteral("Error"), QStringLiteral("%1: %2").arg(fileName, result.error));
-  } else if (result.outcome == ImportedFileResult::Outcome::imported && notices_) {
+    runRefused_ << QStringLiteral("%1: %2").arg(fileName, result.error);
+    if (notices_ && ownNotice) notices_->showError(QStringLiteral("Error"), runRefused_.back());
+  } else if (result.outcome == ImportedFileResult::Outcome::imported) {
+    ++runImported_;
+    lastImported_ = *result.session;
+  }
+  if (result.outcome == ImportedFileResult::Outcome::imported && notices_ && ownNotice) {
     // "View Session" only where something can open the session.
     std::function<void()> view;
     if (openSession_) {
@@ -109,6 +120,25 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
   }
   Q_EMIT fileHandled(result);
   startNext();
+}
+
+void ManualImportTrainingSession::showRunSummary() {
+  if (!notices_) return;
+  const QString imported = runImported_ == 1 ? QStringLiteral("Imported 1 session")
+                                             : QStringLiteral("Imported %1 sessions").arg(runImported_);
+  if (runRefused_.isEmpty()) {
+    std::function<void()> view;
+    if (openSession_ && lastImported_) {
+      SessionOpener open = openSession_;
+      view = [open, session = *lastImported_] { open(session); };
+    }
+    notices_->showSuccess(QStringLiteral("Imported"), imported, QStringLiteral("View Session"), std::move(view));
+    return;
+  }
+  const QString refused = runRefused_.size() == 1 ? QStringLiteral("refused 1 file")
+                                                  : QStringLiteral("refused %1 files").arg(runRefused_.size());
+  notices_->showError(QStringLiteral("Error"), imported + QStringLiteral(", ") + refused + QStringLiteral(":\n") +
+                                                   runRefused_.join(QLatin1Char('\n')));
 }
 
 QStringList pickTrainingFiles() {

@@ -24,8 +24,9 @@ struct ImportedFileResult {
 };
 
 // Imports picked FIT and TCX files one after another: each file is read and parsed on a worker
-// thread, then saved on the thread that owns this object. A file that fails gets an error
-// notice naming it and stores nothing; the other files go on.
+// thread, then saved on the thread that owns this object. A file that fails stores nothing; the
+// other files go on. One file gets its own notice; a run of several ends with one notice that
+// counts the imported files and names each refused one with its reason.
 class ManualImportTrainingSession : public QObject {
   Q_OBJECT
 
@@ -51,6 +52,7 @@ class ManualImportTrainingSession : public QObject {
  private:
   void startNext();
   void handleParsed(ParsedTrainingFile parsed);
+  void showRunSummary();
 
   FilePicker picker_;
   SaveTrainingSessionFunction save_;
@@ -58,6 +60,12 @@ class ManualImportTrainingSession : public QObject {
   SessionOpener openSession_;
   QStringList queue_;
   bool running_ = false;
+  // The run under way: its files, the imported ones (the last kept for "View Session") and the
+  // refusals as "file: reason".
+  int runFiles_ = 0;
+  int runImported_ = 0;
+  std::optional<TrainingSession> lastImported_;
+  QStringList runRefused_;
 };
 
 // The file picker of the palette entry and the menu item: any number of ".fit" and ".tcx" files.

@@ -1,0 +1,32 @@
+#pragma once
+
+// Steps of Home's widget dialog that several journeys take: the widget type, a metric found in
+// the picker, a graph of one metric added to the dashboard.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vadavuv::test {
+
+class JourneyDriver;
+
+// A kit drop-down set to `label`: on the desktop by keys in its list, on a phone in the picker
+// sheet it opens.
+void chooseInDropdown(JourneyDriver& app, QWidget* dropdown, const QString& label);
+// The widget dialog's type drop-down set to `label`.
+void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label);
+// The series row's metric field set to `metric`, found by searching: on the desktop in its popover,
+// on a phone in the bottom sheet it opens (whose rows show a description under the key).
+void pickMetric(JourneyDriver& app, QWidget* field, const QString& metric);
+// Inside the widget dialog: the Graph type, one series of `metric`, its preview with data, Save.
+void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric);
+// Home › Add widget: on the desktop the dashboard's own button opens the dialog; on a phone the
+// floating "+" opens a sheet whose "Add widget" leads to the full-window form; `fill` fills it in
+// and closes it.
+void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& fill);
+// The same with a graph of one metric.
+void addGraphWidget(JourneyDriver& app, const QString& metric);
+
+}  // namespace vadavuv::test
