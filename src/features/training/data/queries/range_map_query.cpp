@@ -205,6 +205,12 @@ QString getColumnType(db::Database&, const QString& column) {
   return getColumnType(training::TrainingSessionEntity::table(), column);
 }
 
+namespace {
+// Keys a row gets beside its columns: the device's three, the split's two, the zones' (five of
+// heart rate, five of pace, the best pace), the track, id, integration, offset and domain.
+constexpr std::size_t kRowKeysBesideColumns = 21;
+}  // namespace
+
 TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services) {
   return [&database, services](const QDateTime& start, const QDateTime& end, const RangeMapOptions& options) {
     const Selection sel = select(database, options.variables);
@@ -263,6 +269,9 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
     try {
       for (const auto& row : rows) {
         Json m = Json::object();
+        // Room for every key below at once: a map's entries hold constant keys, so each growth
+        // copies all its keys and values.
+        m.get_ref<Json::object_t&>().reserve(reads.size() + kRowKeysBesideColumns);
         for (const RangeColumnRead& read : reads) {
           Json value = readValue(row.value(read.column), read.kind);
           if (value.is_null()) continue;
