@@ -10,7 +10,6 @@
 #include "startup_bench.h"
 
 #include "core/vadavuv_metric_query.h"
-#include "core/day_merge.h"
 #include "features/training/data/training_domain_reader.h"
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
@@ -123,27 +122,6 @@ Figures measure(int sessions) {
       }
       return median(runs);
     };
-    if (qEnvironmentVariableIsSet("SPEED_STAGES")) {
-      training::TrainingDomainReader reader(*database, services);
-      core::DomainReadRequest request;
-      request.start = whole.start;
-      request.end = whole.end;
-      request.requestedNames = metrics;
-      request.variables = metrics;
-      for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        core::QueryRows rows = reader.read(request);
-        const double readMs = ms(t);
-        if (i == 0) std::printf("row: %s\n", rows.front().dump().c_str());
-        t.restart();
-        rows = core::applyRollupPerDomain(std::move(rows), ui::RollupType::sum, ui::RollupTimeframe::day);
-        const double rollMs = ms(t);
-        t.restart();
-        rows = core::mergeRowsByDay(std::move(rows));
-        std::printf("stages: read %.1f rollup %.1f merge %.1f\n", readMs, rollMs, ms(t));
-      }
-    }
     f.dailyMs = timedQuery(ui::RollupTimeframe::day, f.dailyRows);
     f.monthlyMs = timedQuery(ui::RollupTimeframe::month, f.monthlyRows);
     duck->close();

@@ -72,7 +72,8 @@ const Json* bucketValue(const QueryRow& row, const std::string& key, std::size_t
   return it == row.end() ? nullptr : &*it;
 }
 
-Json rollUpKey(const std::vector<const QueryRow*>& rows, const std::string& key, std::size_t at, const Json& first,
+// Takes `first` (the first row's value) where the bucket has no numbers under the key.
+Json rollUpKey(const std::vector<QueryRow*>& rows, const std::string& key, std::size_t at, Json& first,
                ui::RollupType type) {
   using RT = ui::RollupType;
   if (type == RT::count) return static_cast<qint64>(rows.size());
@@ -102,7 +103,7 @@ Json rollUpKey(const std::vector<const QueryRow*>& rows, const std::string& key,
       case RT::count: break;
     }
   }
-  if (numbers == 0) return first;
+  if (numbers == 0) return std::move(first);
   switch (type) {
     case RT::avg: return dsum / static_cast<double>(numbers);
     case RT::min:
@@ -198,13 +199,13 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
   if (rows.size() <= 1 || timeframe == ui::RollupTimeframe::record) return rows;
   struct Bucket {
     DateTime start;
-    std::vector<const QueryRow*> rows;
+    std::vector<QueryRow*> rows;
   };
   std::vector<Bucket> buckets;
   std::unordered_map<qint64, std::size_t> index;
   std::optional<WholeDayBuckets> wholeDays;
   if (!isSubDay(timeframe)) wholeDays.emplace(timeframe);
-  for (const QueryRow& row : rows) {
+  for (QueryRow& row : rows) {
     std::optional<DateTime> date;
     try {
       date = getSuitableDateTimeFromDataPoint(row);
@@ -224,19 +225,20 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
   QueryRows out;
   out.reserve(buckets.size());
   for (const Bucket& b : buckets) {
-    const auto& first = b.rows.front()->get_ref<const Json::object_t&>();
-    // The first row's keys in its order, each rolled up; the date is the bucket's start.
+    auto& first = b.rows.front()->get_ref<Json::object_t&>();
+    // The first row's keys in its order, each rolled up (its values taken where they are not
+    // summed: the rows are ours); the date is the bucket's start.
     Json row = Json::object();
     auto& entries = row.get_ref<Json::object_t&>();
     entries.reserve(first.size() + 1);
     bool dated = false;
     for (std::size_t k = 0; k < first.size(); ++k) {
-      const auto& [key, value] = *(first.begin() + static_cast<std::ptrdiff_t>(k));
+      auto& [key, value] = *(first.begin() + static_cast<std::ptrdiff_t>(k));
       if (key == "date") {
         entries.emplace_back(key, dateTimeValue(b.start));
         dated = true;
       } else if (key == "domainType") {
-        entries.emplace_back(key, value);
+        entries.emplace_back(key, std::move(value));
       } else {
         entries.emplace_back(key, rollUpKey(b.rows, key, k, value, type));
       }
@@ -248,17 +250,20 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
 }
 
 QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
-  QStringList order;
+  std::vector<std::string> order;
   std::unordered_map<std::string, QueryRows> byDomain;
   for (QueryRow& row : rows) {
-    const QString domain = rowDomain(row);
-    auto [it, inserted] = byDomain.try_emplace(domain.toStdString());
-    if (inserted) order << domain;
+    // The row's "domainType" as it is, without a text conversion each.
+    const auto named = row.is_object() ? row.find("domainType") : row.end();
+    std::string domain = named != row.end() && named->is_string() ? named->get<std::string>()
+                                                                  : rowDomain(row).toStdString();
+    auto [it, inserted] = byDomain.try_emplace(domain);
+    if (inserted) order.push_back(std::move(domain));
     it->second.push_back(std::move(row));
   }
   QueryRows out;
-  for (const QString& domain : order) {
-    QueryRows part = applyRollup(std::move(byDomain[domain.toStdString()]), type, timeframe);
+  for (const std::string& domain : order) {
+    QueryRows part = applyRollup(std::move(byDomain[domain]), type, timeframe);
     std::move(part.begin(), part.end(), std::back_inserter(out));
   }
   return out;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <set>
+#include <unordered_map>
 
 namespace vadavuv::training {
 
@@ -184,6 +185,25 @@ QHash<QString, Device> readDevices(db::Database& database, const std::vector<db:
   return out;
 }
 
+// A device's texts as row values, converted once for all its sessions' rows.
+struct DeviceTexts {
+  Json name, type, manufacturer;
+};
+struct DeviceTextsById {
+  QHash<QString, Device> devices;
+  std::unordered_map<qint64, std::optional<DeviceTexts>> texts;
+  const DeviceTexts* of(qint64 id) {
+    auto [it, inserted] = texts.try_emplace(id);
+    if (inserted) {
+      const auto device = devices.constFind(QString::number(id));
+      if (device != devices.cend())
+        it->second = DeviceTexts{device->product.toStdString(), device->deviceType.toStdString(),
+                                 device->manufacturer.toStdString()};
+    }
+    return it->second ? &*it->second : nullptr;
+  }
+};
+
 // The start of a day in the time base of another date-time, where Qt says the day starts (a day
 // can begin in a daylight-saving gap).
 QDateTime rangeDayStartLike(const QDate& day, const QDateTime& like) {
@@ -257,7 +277,7 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
       if (services.splitSource) splits = services.splitSource->getSplitsForSessions(ids);
     }
 
-    const QHash<QString, Device> devices = readDevices(database, rows);
+    DeviceTextsById deviceTexts{readDevices(database, rows), {}};
     const athlete::AthleteSettings settings = settingsFor(services, options);
     const auto hrZones = zoneBounds(settings.heartRateZones);
     const auto paceZones = zoneBounds(settings.paceZones);
@@ -288,11 +308,10 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
         const QString id = QString::fromStdString(m.value("training.id", std::string()));
         const db::SqlValue deviceId = row.value(u"device_id");
         if (const auto* d = std::get_if<qint64>(&deviceId)) {
-          const auto it = devices.constFind(QString::number(*d));
-          if (it != devices.cend()) {
-            m["training.device_name"] = it->product.toStdString();
-            m["training.device_type"] = it->deviceType.toStdString();
-            m["training.device_manufacturer"] = it->manufacturer.toStdString();
+          if (const DeviceTexts* texts = deviceTexts.of(*d)) {
+            m["training.device_name"] = texts->name;
+            m["training.device_type"] = texts->type;
+            m["training.device_manufacturer"] = texts->manufacturer;
           }
         }
         if (sel.splits) {
