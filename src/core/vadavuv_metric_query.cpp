@@ -5,6 +5,7 @@
 #include "core/custom_metric_source.h"
 #include "core/data/row_date.h"
 #include "core/day_merge.h"
+#include "core/instant_spans.h"
 #include "core/domain_reader.h"
 #include "core/query_row_sources.h"
 #include "core/tag_source.h"
@@ -16,7 +17,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 namespace vadavuv::core {
@@ -124,10 +124,7 @@ class WholeDayBuckets {
   DateTime startOf(const DateTime& t) {
     if (t.isUtc()) return bucketStart(t, timeframe_);
     const qint64 us = t.microseconds();
-    if (auto it = spans_.upper_bound(us); it != spans_.begin()) {
-      --it;
-      if (us < it->second.to) return it->second.start;
-    }
+    if (const DateTime* known = spans_.find(us)) return *known;
     const DateTime start = bucketStart(t, timeframe_);
     const QDate first = start.toQDateTime().date();
     QDate next;
@@ -140,18 +137,13 @@ class WholeDayBuckets {
     }
     const qint64 from = start.microseconds();
     const qint64 to = DateTime::fromQDateTime(next.startOfDay(Qt::LocalTime)).microseconds();
-    // A span that does not hold its own instant is not kept: the bucket is worked out again.
-    if (from <= us && us < to) spans_.insert_or_assign(from, Span{to, start});
+    spans_.keep(from, to, us, start);
     return start;
   }
 
  private:
-  struct Span {
-    qint64 to;
-    DateTime start;
-  };
   ui::RollupTimeframe timeframe_;
-  std::map<qint64, Span> spans_;  // by the bucket's start
+  InstantSpans<DateTime> spans_;  // the buckets' starts
 };
 
 std::optional<QStringList> filterIntegrations(const MetricQueryOptions& options) {
