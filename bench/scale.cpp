@@ -4,9 +4,10 @@
 // start of the application until the shell takes input (each in a process of its own), and the
 // metric engine's daily and monthly sums of distance, duration, average heart rate and calories
 // over the whole history (median of five). Then each figure's growth from 1x to 16x the data as
-// an exponent (1 is linear). Targets: a save's cost per session at 20,000 within 1.3x its cost at
-// 1,250; each whole-history query at 20,000 under 150 ms with an exponent under 1.05; every start
-// under 500 ms. Sizes as arguments ("1250 5000") run only those.
+// an exponent (1 is linear; a save's cost a session is flat at 0). Targets: a save's cost per
+// session at 20,000 within 1.3x its cost at 1,250; each whole-history query at 20,000 under
+// 150 ms with an exponent under 1.05; every start under 500 ms. Sizes as arguments ("1250 5000")
+// run only those; VADAVUV_BENCH_RUNS sets the runs of each query.
 #include "startup_bench.h"
 
 #include "core/vadavuv_metric_query.h"
@@ -190,8 +191,8 @@ int main(int argc, char** argv) {
                 ratio);
     const double saveRatio = b.savePerSessionMs / a.savePerSessionMs;
     const bool saveMiss = saveRatio > kSaveGrowthTarget;
-    std::printf("  save a session:        %5.2fx its cost, exponent %.2f of the total (target within %.1fx)%s\n",
-                saveRatio, exponent(a.savePerSessionMs, b.savePerSessionMs, ratio) + 1, kSaveGrowthTarget,
+    std::printf("  save a session:        %5.2fx its cost, exponent %.2f (flat is 0; target within %.1fx)%s\n",
+                saveRatio, exponent(a.savePerSessionMs, b.savePerSessionMs, ratio), kSaveGrowthTarget,
                 over(saveMiss));
     const auto grows = [&](const char* what, double x, double y) {
       const double e = exponent(x, y, ratio);
