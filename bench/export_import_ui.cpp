@@ -232,9 +232,11 @@ class StallMeter {
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     const auto over50 = std::count_if(sorted.begin(), sorted.end(), [](double g) { return g > 50; });
-    std::printf("  %s: UI-thread gaps between 5 ms timer runs over %.1f s (%zu runs): longest %.1f ms, p99 %.1f ms, "
-                "%ld over 50 ms\n",
-                label, ms(clock_) / 1000.0, gaps_.size(), longest_, p99, static_cast<long>(over50));
+    // The longest stall is held to a frame.
+    std::printf("  %s: UI-thread gaps between 5 ms timer runs over %.1f s (%zu runs): longest %.1f ms (target < 16 ms)%s, "
+                "p99 %.1f ms, %ld over 50 ms\n",
+                label, ms(clock_) / 1000.0, gaps_.size(), longest_, longest_ < 16 ? "" : " OVER", p99,
+                static_cast<long>(over50));
     if (!longestAt_.isEmpty()) std::printf("    at the longest the import reported: %s\n", longestAt_.toUtf8().constData());
     std::printf("    the longest ended at %.3f s monotonic; the UI thread was on the processor %.1f ms of it\n",
                 longestEndedAt_, longestOnProcessor_);

@@ -253,8 +253,9 @@ void reportFile(const char* label, const std::vector<std::uint8_t>& bytes, int r
   std::printf("  crc16 pass:   %8.4f ms  %8.1f MB/s\n", crcTime * 1e3, mb / crcTime);
   std::printf("  decode:       %8.4f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", decodeTime * 1e3, mb / decodeTime,
               static_cast<double>(records) / decodeTime, median(decodeRatios));
-  std::printf("  decode+read:  %8.4f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target 4x)\n", readTime * 1e3,
-              mb / readTime, static_cast<double>(records) / readTime, median(readRatios));
+  std::printf("  decode+read:  %8.4f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target < 4x)%s\n", readTime * 1e3,
+              mb / readTime, static_cast<double>(records) / readTime, median(readRatios),
+              median(readRatios) < 4 ? "" : "  OVER");
 }
 
 long statusKb(const char* key) {
@@ -360,12 +361,15 @@ int main(int argc, char** argv) {
   (void)sink;
 
   std::printf("crc16 pass:          %8.3f ms  %8.1f MB/s\n", crcTime * 1e3, mb / crcTime);
-  std::printf("decode (codec):      %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", decodeTime * 1e3,
-              mb / decodeTime, static_cast<double>(records) / decodeTime, decodeTime / crcTime);
-  std::printf("decode (decode-only):%8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", decodeOnlyTime * 1e3,
-              mb / decodeOnlyTime, static_cast<double>(records) / decodeOnlyTime, decodeOnlyTime / crcTime);
-  std::printf("parseFit:            %8.3f ms  %.2fx decode (codec)  (target < 3x)\n\n", parseTime * 1e3,
-              parseTime / decodeTime);
+  const auto over = [](double ratio, double target) { return ratio < target ? "" : "  OVER"; };
+  std::printf("decode (codec):      %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target < 5x)%s\n",
+              decodeTime * 1e3, mb / decodeTime, static_cast<double>(records) / decodeTime, decodeTime / crcTime,
+              over(decodeTime / crcTime, 5));
+  std::printf("decode (decode-only):%8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc  (target < 5x)%s\n",
+              decodeOnlyTime * 1e3, mb / decodeOnlyTime, static_cast<double>(records) / decodeOnlyTime,
+              decodeOnlyTime / crcTime, over(decodeOnlyTime / crcTime, 5));
+  std::printf("parseFit:            %8.3f ms  %.2fx decode (codec)  (target < 3x)%s\n\n", parseTime * 1e3,
+              parseTime / decodeTime, over(parseTime / decodeTime, 3));
 
   const std::vector<std::uint8_t> monitoring = buildMonitoringDay();
   const std::vector<std::uint8_t> sleep = buildSleepNight();

@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   integrations::SyncDispatcher dispatcher(status, hooks);
   dispatcher.setProvider(integrations::IntegrationKind::garmin, integrations::garminBaseSync(services));
 
-  auto runOnce = [&](const char* label) {
+  auto runOnce = [&](const char* label, qint64 targetMs) {
     bool done = false;
     bool failed = false;
     // The UI thread's longest gap between two turns of its loop (a 5 ms timer).
@@ -181,21 +181,25 @@ int main(int argc, char** argv) {
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const qint64 ms = timer.elapsed();
     heartbeat.stop();
-    std::printf("%s: %lld ms%s, %lld sessions and %lld samples stored, %d downloads and %d deletes so far, %lld files "
-                "left on the backend, longest UI gap %lld ms, peak memory %ld MB\n",
-                label, static_cast<long long>(ms), failed ? " (failed)" : "",
+    const long peakMb = peakMemoryKb() / 1024;
+    const auto over = [](bool missed) { return missed ? " OVER" : ""; };
+    std::printf("%s: %lld ms (target < %lld ms)%s%s, %lld sessions and %lld samples stored, %d downloads and %d deletes so "
+                "far, %lld files left on the backend, longest UI gap %lld ms (target <= 50 ms)%s, peak memory %ld MB "
+                "(target < 400 MB)%s\n",
+                label, static_cast<long long>(ms), static_cast<long long>(targetMs), over(ms >= targetMs),
+                failed ? " (failed)" : "",
                 static_cast<long long>(countOf(*database, "SELECT COUNT(*) FROM training_sessions")),
                 static_cast<long long>(duck->executeWithConnection([](duck::DuckDBConnection& c) {
                   const auto r = c.query(QStringLiteral("SELECT COUNT(*) FROM training_samples"));
                   return r.rows.empty() ? qint64(-1) : static_cast<qint64>(std::get<std::int64_t>(r.rows[0][0]));
                 })),
                 downloads.load(), deletes.load(), static_cast<long long>(remaining.size()),
-                static_cast<long long>(longestGapMs), peakMemoryKb() / 1024);
+                static_cast<long long>(longestGapMs), over(longestGapMs > 50), peakMb, over(peakMb >= 400));
   };
-  runOnce("first run");
+  runOnce("first run", 40000);
   std::printf("pauses at zero; the run would have waited %lld s in them\n",
               static_cast<long long>(pausedMs.load() / 1000));
-  runOnce("second run");
+  runOnce("second run", 1000);
   duck->close();
   database->close();
   return 0;

@@ -24,11 +24,19 @@ namespace {
 
 const QString kTyped = QStringLiteral("training.distance");
 
+constexpr double kKeystrokeTargetMs = 5;
+// No stated target for the opening: one frame.
+constexpr double kOpeningTargetMs = 16;
+
+const char* over(double ms, double target) { return ms < target ? "" : "  OVER"; }
+
+// The worst keystroke is held to the target.
 void report(const char* name, const std::vector<double>& ms) {
   auto sorted = ms;
   std::sort(sorted.begin(), sorted.end());
-  std::printf("%-44s median %7.3f ms   worst %7.3f ms   (%zu keystrokes)\n", name, sorted[sorted.size() / 2],
-              sorted.back(), sorted.size());
+  std::printf("%-44s median %7.3f ms   worst %7.3f ms (target < %.0f ms)%s   (%zu keystrokes)\n", name,
+              sorted[sorted.size() / 2], sorted.back(), kKeystrokeTargetMs, over(sorted.back(), kKeystrokeTargetMs),
+              sorted.size());
 }
 
 std::vector<double> keystrokes(const std::function<void(const QString&)>& apply) {
@@ -78,7 +86,9 @@ int main(int argc, char** argv) {
   opening.start();
   picker->openPopover();
   QApplication::processEvents();
-  std::printf("%-44s %7.3f ms\n", "opening the popover, first paint", opening.nsecsElapsed() / 1e6);
+  const double openingMs = opening.nsecsElapsed() / 1e6;
+  std::printf("%-44s %7.3f ms (target < %.0f ms, a frame)%s\n", "opening the popover, first paint", openingMs,
+              kOpeningTargetMs, over(openingMs, kOpeningTargetMs));
   report("(b) keystroke in the open popover", keystrokes([&](const QString& q) {
            picker->searchField()->setText(q);
            QApplication::processEvents();

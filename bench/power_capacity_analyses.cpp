@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
     std::printf("  save step: best efforts replaced in db:  %8.2f ms\n", upsertMs);
     std::printf("  save step: capacity estimates in db:     %8.2f ms\n", capacityMs);
     std::printf("  both save steps:                         %8.2f ms\n", upsertMs + capacityMs);
+    // The save's analyses of a 10-hour ride stay under 100 ms all together (these among them).
+    const double totalMs = mmpMs + estimatorsMs + upsertMs + capacityMs;
+    std::printf("  all of the above:                        %8.2f ms (target < 100 ms, with the save's other analyses)%s\n",
+                totalMs, totalMs < 100 ? "" : "  OVER");
     if (points != 10 || !ftpa || !lthr) {
       std::fprintf(stderr, "unexpected result\n");
       return 1;

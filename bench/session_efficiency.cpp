@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
               drift->points.size(), drift->drift);
   std::printf("  split analysis (DuckDB):   %.2f ms (%s, %s)\n", splitMs,
               qPrintable(training::splitTypeName(split->splitType)), qPrintable(split->formattedDifference()));
-  std::printf("  total:                     %.2f ms\n", figuresMs + driftMs + splitMs);
+  // The save's analyses of a 10-hour ride stay under 100 ms all together (this one among them).
+  const double totalMs = figuresMs + driftMs + splitMs;
+  std::printf("  total:                     %.2f ms (target < 100 ms, with the save's other analyses)%s\n", totalMs,
+              totalMs < 100 ? "" : "  OVER");
   return 0;
 }

@@ -4,13 +4,10 @@
 // is generated first (not part of the start figures).
 #include "startup_bench.h"
 
-#include "navigation/lazy_indexed_stack.h"
-#include "navigation/main_navigation.h"
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 
 #include <QApplication>
-#include <QTimer>
 
 using namespace vadavuv;
 using bench::ms;
@@ -25,30 +22,14 @@ int main(int argc, char** argv) {
   startup.generateStore();
   QMainWindow window;
   app::VadavuvApp* root = startup.startRoot(window);
-  const QElapsedTimer& total = startup.total;
-
-  QElapsedTimer paint;
-  bool initialized = false;
-  bench::PaintWatcher watcher;
-  QObject::connect(root, &app::VadavuvApp::initialized, [&] {
-    initialized = true;
-    paint.start();
-    if (auto* shell = root->findChild<navigation::BaseNavigation*>()) {
-      if (QWidget* page = shell->pageStack()->currentPage()) page->installEventFilter(&watcher);
-    }
-  });
-  while (!watcher.painted && total.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  // Input is taken once a zero timer posted after the paint runs.
-  bool idle = false;
-  QTimer::singleShot(0, [&] { idle = true; });
-  while (!idle && total.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  const double firstPaintMs = initialized ? ms(paint) : -1;
-  const double totalMs = ms(total);
+  const bench::StartupBench::UntilInput input = startup.runUntilInput(root);
+  const double firstPaintMs = input.firstPaintMs;
+  const double totalMs = input.totalMs;
 
   startup.printOpeningPhases();
   std::printf("first paint of the shell's page:   %7.1f ms\n", firstPaintMs);
   std::printf("total until the shell takes input: %7.1f ms (target < 500 ms in Release)\n", totalMs);
-  const bool ok = watcher.painted && idle;
+  const bool ok = input.ok;
   if (!ok) std::printf("the shell did not paint within 30 s\n");
   window.close();
   return ok ? 0 : 1;

@@ -14,6 +14,8 @@
 #include "features/training/data/save_session.h"
 #include "features/training/data/training_services.h"
 #include "features/training/model/session_model.h"
+#include "navigation/lazy_indexed_stack.h"
+#include "navigation/main_navigation.h"
 #include "platform/directories.h"
 #include "platform/preferences_store.h"
 #include "platform/settings_preferences_store.h"
@@ -24,22 +26,25 @@
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace vadavuv::bench {
 
 inline constexpr int kStartupSessions = 5000;
 inline constexpr std::int64_t kStartupFirstStart = 1514790000;  // 2018-01-01, one session a day and more
 
-// Session n: an hour of cycling with its figures and a minute of samples.
-inline training::TrainingSession startupSession(int n) {
+// An hour of cycling starting at `start` (seconds), with its figures and a minute of samples;
+// n varies the figures.
+inline training::TrainingSession startupSessionAt(int n, std::int64_t start) {
   training::TrainingSession s;
-  const std::int64_t start = kStartupFirstStart + static_cast<std::int64_t>(n) * 43200;
   s.id = QString::number(start * 1000);
   s.type = QStringLiteral("cycling");
   s.integration = QStringLiteral("vadavuv");
@@ -63,6 +68,11 @@ inline training::TrainingSession startupSession(int n) {
   sub.laps.push_back(std::move(lap));
   s.sessions.push_back(std::move(sub));
   return s;
+}
+
+// Session n of the start-up store, twice a day from its first start on.
+inline training::TrainingSession startupSession(int n) {
+  return startupSessionAt(n, kStartupFirstStart + static_cast<std::int64_t>(n) * 43200);
 }
 
 class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
@@ -94,8 +104,10 @@ inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsEla
 // after the QApplication.
 class StartupBench {
  public:
-  StartupBench() {
-    platform::setDocumentsDirectoryOverride(dir_.path());
+  StartupBench() : StartupBench(QString()) {}
+  // On `documents`, a folder whose store an earlier run generated; empty: a private one.
+  explicit StartupBench(const QString& documents) {
+    platform::setDocumentsDirectoryOverride(documents.isEmpty() ? dir_.path() : documents);
     platform::setPreferencesStore(std::make_shared<platform::InMemoryPreferencesStore>());
     LogManager::setConsoleSink([](const QString&) {});
     duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
@@ -106,7 +118,8 @@ class StartupBench {
   ServiceRegistry& registry() { return ServiceRegistry::instance(); }
 
   // The store, outside the timed phases; the registry is empty again afterwards.
-  void generateStore() {
+  void generateStore(int count = kStartupSessions,
+                     const std::function<training::TrainingSession(int)>& session = startupSession) {
     QElapsedTimer generate;
     generate.start();
     auto duck = std::make_shared<duck::DuckDBService>(appDirectory, duckName);
@@ -124,8 +137,8 @@ class StartupBench {
     auto flush = [&] {
       for (const auto& [file, error] : group.save(save, {})) failed += error ? 1 : 0;
     };
-    for (int n = 0; n < kStartupSessions; ++n) {
-      group.add(startupSession(n), QStringLiteral("session_%1.fit").arg(n));
+    for (int n = 0; n < count; ++n) {
+      group.add(session(n), QStringLiteral("session_%1.fit").arg(n));
       if (group.full()) flush();
     }
     flush();
@@ -134,7 +147,7 @@ class StartupBench {
       return duck::toText(r.rows.at(0).at(0)).value_or(QStringLiteral("?"));
     });
     std::printf("generated store: %d sessions imported in groups in %.0f ms (%d failed), %s journal rows left\n",
-                kStartupSessions, ms(generate), failed, pending.toUtf8().constData());
+                count, ms(generate), failed, pending.toUtf8().constData());
     duck->close();
     database->close();
     registry().reset();
@@ -179,6 +192,35 @@ class StartupBench {
     windowMs = ms(total);
     root->start();
     return root;
+  }
+
+  // Runs the events until the shell's first page has painted and a zero timer posted after the
+  // paint ran (input is taken then), for at most 30 s.
+  struct UntilInput {
+    bool ok = false;
+    double firstPaintMs = -1;
+    double totalMs = 0;
+  };
+  UntilInput runUntilInput(app::VadavuvApp* root) {
+    QElapsedTimer paint;
+    bool initialized = false;
+    PaintWatcher watcher;
+    QObject::connect(root, &app::VadavuvApp::initialized, [&] {
+      initialized = true;
+      paint.start();
+      if (auto* shell = root->findChild<navigation::BaseNavigation*>()) {
+        if (QWidget* page = shell->pageStack()->currentPage()) page->installEventFilter(&watcher);
+      }
+    });
+    while (!watcher.painted && total.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bool idle = false;
+    QTimer::singleShot(0, [&] { idle = true; });
+    while (!idle && total.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    UntilInput out;
+    out.firstPaintMs = initialized ? ms(paint) : -1;
+    out.totalMs = ms(total);
+    out.ok = watcher.painted && idle;
+    return out;
   }
 
   void printOpeningPhases() const {

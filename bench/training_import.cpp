@@ -290,11 +290,18 @@ class ImportFloor {
 };
 
 // Every figure of every run, by file kind, in the order first met.
+bool isTenHourRide(const QString& name) { return name.startsWith(QLatin1String("ride-10h")); }
+
 struct Figures {
   std::vector<QString> kinds;
   std::map<QString, std::map<QString, std::vector<double>>> values;
   std::vector<QString> names;  // figure names in print order
   std::map<QString, int> decimals;  // 1 unless given
+  // The save and the whole import of a 10-hour ride as the README gives them, and the import
+  // beside its floor; a short file's fixed costs are not held to them.
+  const std::map<QString, double> targets{{QStringLiteral("save ms"), 150},
+                                          {QStringLiteral("import total ms"), 300},
+                                          {QStringLiteral("import / (CRC pass + bare append)"), 1.3}};
   void add(const QString& kind, const QString& name, double v, int places = 1) {
     if (places != 1) decimals[name] = places;
     if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
@@ -310,8 +317,12 @@ struct Figures {
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
         const int places = decimals.count(name) ? decimals.at(name) : 1;
-        std::printf("  %-34s median %8.*f  worst %8.*f  (%zu runs)\n", qPrintable(name), places, v[v.size() / 2],
+        std::printf("  %-34s median %8.*f  worst %8.*f  (%zu runs)", qPrintable(name), places, v[v.size() / 2],
                     places, v.back(), v.size());
+        // The median is held to the target.
+        if (const auto t = targets.find(name); t != targets.end() && isTenHourRide(kind))
+          std::printf("  (target < %.*f)%s", places, t->second, v[v.size() / 2] < t->second ? "" : "  OVER");
+        std::printf("\n");
       }
     }
   }
@@ -461,6 +472,7 @@ int main(int argc, char** argv) {
       const double importMs = r.parseMilliseconds + r.saveMilliseconds;
       std::printf("  floor: CRC pass %.1f ms + bare append %.1f ms = %.1f ms; import / (CRC pass + bare append) %.2f",
                   crcMs, appendMs, floorMs, importMs / floorMs);
+      if (isTenHourRide(name)) std::printf(" (target < 1.3)%s", importMs / floorMs < 1.3 ? "" : " OVER");
       if (analyses) std::printf(", without the analyses %.2f", (importMs - analysesMs) / floorMs);
       std::printf("\n");
       // Figures by kind of file, whatever run's day is in its name.

@@ -1,6 +1,7 @@
 #include "core/day_merge.h"
 
 #include "core/data/row_date.h"
+#include "core/instant_spans.h"
 #include "core/metric_domain.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -35,10 +36,7 @@ class MergeDayCache {
   DateTime dayOf(const DateTime& t) {
     auto& spans = t.isUtc() ? utc_ : local_;
     const qint64 us = t.microseconds();
-    if (auto it = spans.upper_bound(us); it != spans.begin()) {
-      --it;
-      if (us < it->second.to) return it->second.day;
-    }
+    if (const DateTime* known = spans.find(us)) return *known;
     const QDate date = t.toQDateTime().date();
     const DateTime day = DateTime::localMidnight(date.year(), date.month(), date.day());
     qint64 from = 0, to = 0;
@@ -50,17 +48,12 @@ class MergeDayCache {
       from = day.microseconds();
       to = DateTime::localMidnight(next.year(), next.month(), next.day()).microseconds();
     }
-    // A span that does not hold its own instant is not kept: the day is worked out again.
-    if (from <= us && us < to) spans.insert_or_assign(from, Span{to, day});
+    spans.keep(from, to, us, day);
     return day;
   }
 
  private:
-  struct Span {
-    qint64 to;
-    DateTime day;
-  };
-  std::map<qint64, Span> local_, utc_;  // by the span's first instant
+  InstantSpans<DateTime> local_, utc_;
 };
 
 // rowDomain as the key of a day's domain slots, without the text conversions for the plain

@@ -5,6 +5,7 @@
 #include "core/custom_metric_source.h"
 #include "core/data/row_date.h"
 #include "core/day_merge.h"
+#include "core/instant_spans.h"
 #include "core/domain_reader.h"
 #include "core/query_row_sources.h"
 #include "core/tag_source.h"
@@ -59,47 +60,91 @@ QString keysText(const QueryRow& row) {
   return QLatin1Char('[') + keys.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-Json rollUpKey(const std::vector<const QueryRow*>& rows, const std::string& key, const Json& first,
+// The value under `key` in a bucket's row: rows of one reader share their keys' order, so the
+// entry at the first row's place is tried before a search.
+const Json* bucketValue(const QueryRow& row, const std::string& key, std::size_t at) {
+  const auto& entries = row.get_ref<const Json::object_t&>();
+  if (at < entries.size()) {
+    const auto& entry = *(entries.begin() + static_cast<std::ptrdiff_t>(at));
+    if (entry.first == key) return &entry.second;
+  }
+  const auto it = row.find(key);
+  return it == row.end() ? nullptr : &*it;
+}
+
+// Takes `first` (the first row's value) where the bucket has no numbers under the key.
+Json rollUpKey(const std::vector<QueryRow*>& rows, const std::string& key, std::size_t at, Json& first,
                ui::RollupType type) {
   using RT = ui::RollupType;
   if (type == RT::count) return static_cast<qint64>(rows.size());
-  std::vector<const Json*> numbers;
+  std::size_t numbers = 0;
+  double dsum = 0.0;
+  qint64 isum = 0;
+  bool integers = true;
+  const Json* best = nullptr;
   for (const QueryRow* r : rows) {
-    const auto it = r->find(key);
-    if (it != r->end() && it->is_number()) numbers.push_back(&*it);
-  }
-  if (numbers.empty()) return first;
-  switch (type) {
-    case RT::avg: {
-      double sum = 0.0;
-      for (const Json* n : numbers) sum += n->get<double>();
-      return sum / static_cast<double>(numbers.size());
-    }
-    case RT::min:
-    case RT::max: {
-      const Json* best = numbers.front();
-      for (const Json* n : numbers) {
-        const bool better = type == RT::min ? n->get<double>() < best->get<double>()
-                                            : n->get<double>() > best->get<double>();
-        if (better) best = n;
-      }
-      return *best;
-    }
-    case RT::sum: {
-      bool integers = true;
-      qint64 isum = 0;
-      double dsum = 0.0;
-      for (const Json* n : numbers) {
+    const Json* n = bucketValue(*r, key, at);
+    if (!n || !n->is_number()) continue;
+    ++numbers;
+    const double d = n->get<double>();
+    switch (type) {
+      case RT::avg: dsum += d; break;
+      case RT::min:
+        if (!best || d < best->get<double>()) best = n;
+        break;
+      case RT::max:
+        if (!best || d > best->get<double>()) best = n;
+        break;
+      case RT::sum:
         integers = integers && n->is_number_integer();
         if (n->is_number_integer()) isum += n->get<qint64>();
-        dsum += n->get<double>();
-      }
-      return integers ? Json(isum) : Json(dsum);
+        dsum += d;
+        break;
+      case RT::count: break;
     }
+  }
+  if (numbers == 0) return std::move(first);
+  switch (type) {
+    case RT::avg: return dsum / static_cast<double>(numbers);
+    case RT::min:
+    case RT::max: return *best;
+    case RT::sum: return integers ? Json(isum) : Json(dsum);
     case RT::count: break;
   }
   return first;
 }
+
+// Whole-day buckets of local instants, each bucket's span worked out once: a bucket is every
+// instant from its start to the next bucket's start, so the rows of one day, week or month
+// need the calendar only once.
+class WholeDayBuckets {
+ public:
+  explicit WholeDayBuckets(ui::RollupTimeframe timeframe) : timeframe_(timeframe) {}
+
+  DateTime startOf(const DateTime& t) {
+    if (t.isUtc()) return bucketStart(t, timeframe_);
+    const qint64 us = t.microseconds();
+    if (const DateTime* known = spans_.find(us)) return *known;
+    const DateTime start = bucketStart(t, timeframe_);
+    const QDate first = start.toQDateTime().date();
+    QDate next;
+    using TF = ui::RollupTimeframe;
+    switch (timeframe_) {
+      case TF::week: next = first.addDays(7); break;
+      case TF::month: next = first.addMonths(1); break;
+      case TF::year: next = first.addYears(1); break;
+      default: next = first.addDays(1); break;
+    }
+    const qint64 from = start.microseconds();
+    const qint64 to = DateTime::fromQDateTime(next.startOfDay(Qt::LocalTime)).microseconds();
+    spans_.keep(from, to, us, start);
+    return start;
+  }
+
+ private:
+  ui::RollupTimeframe timeframe_;
+  InstantSpans<DateTime> spans_;  // the buckets' starts
+};
 
 std::optional<QStringList> filterIntegrations(const MetricQueryOptions& options) {
   const QSet<QString> integrationSet = extractIntegrationsFromFilters(options.filters);
@@ -146,11 +191,13 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
   if (rows.size() <= 1 || timeframe == ui::RollupTimeframe::record) return rows;
   struct Bucket {
     DateTime start;
-    std::vector<const QueryRow*> rows;
+    std::vector<QueryRow*> rows;
   };
   std::vector<Bucket> buckets;
   std::unordered_map<qint64, std::size_t> index;
-  for (const QueryRow& row : rows) {
+  std::optional<WholeDayBuckets> wholeDays;
+  if (!isSubDay(timeframe)) wholeDays.emplace(timeframe);
+  for (QueryRow& row : rows) {
     std::optional<DateTime> date;
     try {
       date = getSuitableDateTimeFromDataPoint(row);
@@ -162,7 +209,7 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
       getLogger().warning(QStringLiteral("Skipping data point without date: ") + keysText(row));
       continue;
     }
-    const DateTime start = bucketStart(*date, timeframe);
+    const DateTime start = wholeDays ? wholeDays->startOf(*date) : bucketStart(*date, timeframe);
     auto [it, inserted] = index.try_emplace(start.microseconds(), buckets.size());
     if (inserted) buckets.push_back(Bucket{start, {}});
     buckets[it->second].rows.push_back(&row);
@@ -170,30 +217,45 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
   QueryRows out;
   out.reserve(buckets.size());
   for (const Bucket& b : buckets) {
-    const QueryRow& first = *b.rows.front();
-    Json row = first;
-    for (auto it = first.begin(); it != first.end(); ++it) {
-      if (it.key() == "date" || it.key() == "domainType") continue;
-      row[it.key()] = rollUpKey(b.rows, it.key(), it.value(), type);
+    auto& first = b.rows.front()->get_ref<Json::object_t&>();
+    // The first row's keys in its order, each rolled up (its values taken where they are not
+    // summed: the rows are ours); the date is the bucket's start.
+    Json row = Json::object();
+    auto& entries = row.get_ref<Json::object_t&>();
+    entries.reserve(first.size() + 1);
+    bool dated = false;
+    for (std::size_t k = 0; k < first.size(); ++k) {
+      auto& [key, value] = *(first.begin() + static_cast<std::ptrdiff_t>(k));
+      if (key == "date") {
+        entries.emplace_back(key, dateTimeValue(b.start));
+        dated = true;
+      } else if (key == "domainType") {
+        entries.emplace_back(key, std::move(value));
+      } else {
+        entries.emplace_back(key, rollUpKey(b.rows, key, k, value, type));
+      }
     }
-    row["date"] = dateTimeValue(b.start);
+    if (!dated) entries.emplace_back("date", dateTimeValue(b.start));
     out.push_back(std::move(row));
   }
   return out;
 }
 
 QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
-  QStringList order;
+  std::vector<std::string> order;
   std::unordered_map<std::string, QueryRows> byDomain;
   for (QueryRow& row : rows) {
-    const QString domain = rowDomain(row);
-    auto [it, inserted] = byDomain.try_emplace(domain.toStdString());
-    if (inserted) order << domain;
+    // The row's "domainType" as it is, without a text conversion each.
+    const auto named = row.is_object() ? row.find("domainType") : row.end();
+    std::string domain = named != row.end() && named->is_string() ? named->get<std::string>()
+                                                                  : rowDomain(row).toStdString();
+    auto [it, inserted] = byDomain.try_emplace(domain);
+    if (inserted) order.push_back(std::move(domain));
     it->second.push_back(std::move(row));
   }
   QueryRows out;
-  for (const QString& domain : order) {
-    QueryRows part = applyRollup(std::move(byDomain[domain.toStdString()]), type, timeframe);
+  for (const std::string& domain : order) {
+    QueryRows part = applyRollup(std::move(byDomain[domain]), type, timeframe);
     std::move(part.begin(), part.end(), std::back_inserter(out));
   }
   return out;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace vadavuv::core {
 namespace {
@@ -389,6 +391,63 @@ TEST(ApplyRollupTest, SubDayBucketsStartAtTheirOwnFields) {
   const QueryRows months = applyRollup(rows, ui::RollupType::sum, TF::month);
   EXPECT_EQ(dateTimeOf(months[0]["date"]), midnight(2024, 5, 1));
   EXPECT_EQ(dateTimeOf(applyRollup(rows, ui::RollupType::sum, TF::year)[0]["date"]), midnight(2024, 1, 1));
+}
+
+// A history of rows every seven hours through both daylight-saving changes, a key order of
+// their own in every third row, one UTC row: each whole-day bucket holds exactly the rows of its
+// local calendar days, in the first row's key order, summed as the rows say.
+TEST(ApplyRollupTest, WholeDayBucketsHoldTheirLocalDaysThroughAYear) {
+  using TF = ui::RollupTimeframe;
+  const QDateTime first(QDate(2024, 1, 1), QTime(3, 0), Qt::LocalTime);
+  QueryRows rows;
+  std::vector<QDate> days;
+  for (int i = 0; i < 1400; ++i) {
+    const QDateTime when = first.addSecs(i * 7 * 3600);
+    const Json date = dateTimeValue(DateTime::fromQDateTime(when));
+    if (i % 3 == 2)
+      rows.push_back(Json{{"r", 0.5 * i}, {"date", date}, {"v", i}, {"t", std::to_string(i)}, {"domainType", "training"}});
+    else
+      rows.push_back(Json{{"v", i}, {"r", 0.5 * i}, {"t", std::to_string(i)}, {"date", date}, {"domainType", "training"}});
+    days.push_back(when.date());
+  }
+  const QDate utcDay(2024, 6, 30);
+  rows.push_back(Json{{"v", 1}, {"r", 0.5}, {"t", "utc"},
+                      {"date", dateTimeValue(DateTime::fromQDateTime(QDateTime(utcDay, QTime(22, 0), Qt::UTC)))}});
+  days.push_back(utcDay);  // a UTC instant is bucketed by its own date
+
+  struct Case {
+    TF timeframe;
+    QDate (*bucket)(const QDate&);
+  };
+  const Case cases[] = {
+      {TF::day, [](const QDate& d) { return d; }},
+      {TF::week, [](const QDate& d) { return d.addDays(1 - d.dayOfWeek()); }},
+      {TF::month, [](const QDate& d) { return QDate(d.year(), d.month(), 1); }},
+      {TF::year, [](const QDate& d) { return QDate(d.year(), 1, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.timeframe));
+    // The expected buckets in first-seen order: the first row's keys, sums of the numbers.
+    std::vector<QDate> order;
+    std::map<QDate, std::tuple<std::size_t, qint64, double>> expected;  // first row, sum of v, of r
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const QDate b = c.bucket(days[i]);
+      auto [it, inserted] = expected.try_emplace(b, i, 0, 0.0);
+      if (inserted) order.push_back(b);
+      std::get<1>(it->second) += rows[i]["v"].get<qint64>();
+      std::get<2>(it->second) += rows[i]["r"].get<double>();
+    }
+    const QueryRows out = applyRollup(rows, ui::RollupType::sum, c.timeframe);
+    ASSERT_EQ(out.size(), order.size());
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      const auto& [firstRow, v, r] = expected.at(order[k]);
+      Json want = rows[firstRow];
+      want["v"] = v;
+      want["r"] = r;
+      want["date"] = dateTimeValue(DateTime::fromQDateTime(order[k].startOfDay(Qt::LocalTime)));
+      ASSERT_EQ(out[k], want) << order[k].toString(Qt::ISODate).toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <set>
+#include <unordered_map>
 
 namespace vadavuv::training {
 
@@ -184,6 +185,25 @@ QHash<QString, Device> readDevices(db::Database& database, const std::vector<db:
   return out;
 }
 
+// A device's texts as row values, converted once for all its sessions' rows.
+struct DeviceTexts {
+  Json name, type, manufacturer;
+};
+struct DeviceTextsById {
+  QHash<QString, Device> devices;
+  std::unordered_map<qint64, std::optional<DeviceTexts>> texts;
+  const DeviceTexts* of(qint64 id) {
+    auto [it, inserted] = texts.try_emplace(id);
+    if (inserted) {
+      const auto device = devices.constFind(QString::number(id));
+      if (device != devices.cend())
+        it->second = DeviceTexts{device->product.toStdString(), device->deviceType.toStdString(),
+                                 device->manufacturer.toStdString()};
+    }
+    return it->second ? &*it->second : nullptr;
+  }
+};
+
 // The start of a day in the time base of another date-time, where Qt says the day starts (a day
 // can begin in a daylight-saving gap).
 QDateTime rangeDayStartLike(const QDate& day, const QDateTime& like) {
@@ -204,6 +224,12 @@ QDateTime trainingRangeQueryEnd(const QDateTime& end) {
 QString getColumnType(db::Database&, const QString& column) {
   return getColumnType(training::TrainingSessionEntity::table(), column);
 }
+
+namespace {
+// Keys a row gets beside its columns: the device's three, the split's two, the zones' (five of
+// heart rate, five of pace, the best pace), the track, id, integration, offset and domain.
+constexpr std::size_t kRowKeysBesideColumns = 21;
+}  // namespace
 
 TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services) {
   return [&database, services](const QDateTime& start, const QDateTime& end, const RangeMapOptions& options) {
@@ -251,7 +277,7 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
       if (services.splitSource) splits = services.splitSource->getSplitsForSessions(ids);
     }
 
-    const QHash<QString, Device> devices = readDevices(database, rows);
+    DeviceTextsById deviceTexts{readDevices(database, rows), {}};
     const athlete::AthleteSettings settings = settingsFor(services, options);
     const auto hrZones = zoneBounds(settings.heartRateZones);
     const auto paceZones = zoneBounds(settings.paceZones);
@@ -263,6 +289,9 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
     try {
       for (const auto& row : rows) {
         Json m = Json::object();
+        // Room for every key below at once: a map's entries hold constant keys, so each growth
+        // copies all its keys and values.
+        m.get_ref<Json::object_t&>().reserve(reads.size() + kRowKeysBesideColumns);
         for (const RangeColumnRead& read : reads) {
           Json value = readValue(row.value(read.column), read.kind);
           if (value.is_null()) continue;
@@ -279,11 +308,10 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
         const QString id = QString::fromStdString(m.value("training.id", std::string()));
         const db::SqlValue deviceId = row.value(u"device_id");
         if (const auto* d = std::get_if<qint64>(&deviceId)) {
-          const auto it = devices.constFind(QString::number(*d));
-          if (it != devices.cend()) {
-            m["training.device_name"] = it->product.toStdString();
-            m["training.device_type"] = it->deviceType.toStdString();
-            m["training.device_manufacturer"] = it->manufacturer.toStdString();
+          if (const DeviceTexts* texts = deviceTexts.of(*d)) {
+            m["training.device_name"] = texts->name;
+            m["training.device_type"] = texts->type;
+            m["training.device_manufacturer"] = texts->manufacturer;
           }
         }
         if (sel.splits) {
