@@ -272,6 +272,8 @@ void deleteSessionFrom(QWidget* window, const PlanningScreenContext& ctx, const 
 
 void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   hoverTimer_->stop();
+  // The card would stand over the menu.
+  removeHoverCard();
   // Opened on the next turn of the loop, from copies: nothing of this block is on the stack
   // while the menu and its dialogs run.
   QPointer<QWidget> anchor = window();
