@@ -292,6 +292,42 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   }
 }
 
+// Two runs that started in the same hour stand side by side in the week's slot, both seen.
+TEST_P(PlanningJourney, TwoRunsOfOneHourStandSideBySideInTheWeek) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QDate today = QDate::currentDate();
+  for (const auto& [minute, name] : {std::pair{0, "early_run.fit"}, std::pair{30, "second_run.fit"}})
+    ASSERT_TRUE(importTrainingFile(
+        app, writeRunFit(app.home(), QDateTime(today, QTime(7, minute)).toMSecsSinceEpoch(), name)));
+  QStringList ids;
+  ASSERT_TRUE(app.waitFor([&] {
+    ids.clear();
+    for (const auto& row : app.database()->select(QStringLiteral("SELECT id FROM training_sessions")))
+      ids << db::sqlValueToString(row.value(u"id"));
+    return ids.size() == 2;
+  }));
+  app.fireTimers();
+  app.settle();
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
+  auto* week = app.first<planning::WeekCalendarView>();
+  ASSERT_TRUE(week);
+  std::vector<QWidget*> blocks;
+  ASSERT_TRUE(app.waitFor([&] {
+    blocks.clear();
+    for (const QString& id : ids)
+      if (auto* b = week->findChild<QWidget*>(QStringLiteral("performedBlock_") + id)) blocks.push_back(b);
+    return blocks.size() == 2;
+  })) << "the week shows " << blocks.size() << " of the two runs";
+  for (QWidget* b : blocks) EXPECT_TRUE(JourneyDriver::isShown(b) && b->width() > 0);
+  const QRect first(blocks[0]->mapTo(week, QPoint(0, 0)), blocks[0]->size());
+  const QRect second(blocks[1]->mapTo(week, QPoint(0, 0)), blocks[1]->size());
+  EXPECT_FALSE(first.intersects(second)) << "the runs lie over each other";
+}
+
 // The planning page's settings: the Intervals.icu switch pressed and saved reaches the settings
 // file; on a phone the settings are a sheet across the window with its grab handle and Save.
 TEST_P(PlanningJourney, ASettingsSwitchIsPressedAndSaved) {

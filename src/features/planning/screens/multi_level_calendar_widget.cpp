@@ -172,7 +172,12 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(const PlanningScreenContext& 
   auto* today = new ui::VadavuvTextButton(QStringLiteral("Today"), this);
   today->setObjectName(QStringLiteral("calendarToday"));
   today->setOnPressed([this] { ctx_.calendar->goToToday(); });
-  nav->addWidget(today);
+  // A phone's row has no room beside the title: it goes before the mode switch.
+  if (phone) {
+    modes->insertWidget(0, today);
+  } else {
+    nav->addWidget(today);
+  }
   auto* previous = new ui::VadavuvIconButton(ui::LucideIcon::chevronLeft, 16, true, this);
   previous->setTooltipText(QStringLiteral("Previous"));
   previous->setAccessibleName(QStringLiteral("Previous"));

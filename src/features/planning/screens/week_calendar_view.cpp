@@ -334,11 +334,13 @@ void WeekSlot::addPlanned(const CalendarPlannedSessionItem& item) {
   layout()->addWidget(block);
   if (!hasSession_) sessionColor_ = weekWorkoutTypeColor(t.workoutType);
   hasSession_ = true;
+  hasPlanned_ = true;
   setCursor(Qt::ArrowCursor);
 }
 
 void WeekSlot::addPerformed(const CalendarTrainingSessionItem& item) {
-  if (hasSession_) return;
+  // A planned session stands for the slot; performed ones share it side by side.
+  if (hasPlanned_) return;
   ui::TrainingSessionCalendarCardData data;
   data.type = item.type;
   data.start = item.startTime;
@@ -350,7 +352,7 @@ void WeekSlot::addPerformed(const CalendarTrainingSessionItem& item) {
   auto* label = new ui::TrainingSessionCalendarWidget(data, {}, this);
   label->setObjectName(QStringLiteral("performedBlock_") + item.id);
   layout()->addWidget(label);
-  sessionColor_ = weekTrainingTypeColor(item.type);
+  if (!hasSession_) sessionColor_ = weekTrainingTypeColor(item.type);
   hasSession_ = true;
   setCursor(Qt::ArrowCursor);
 }
@@ -444,10 +446,7 @@ WeekDayColumn::WeekDayColumn(const QDate& date, const TimeSlotInfo& info, const 
       if (fallsInSlot(item.scheduledDate, slotTime, info.slotMinutes)) slot->addPlanned(item);
     if (!slot->hasSession()) {
       for (const auto& item : performed)
-        if (fallsInSlot(item.startTime, slotTime, info.slotMinutes)) {
-          slot->addPerformed(item);
-          break;
-        }
+        if (fallsInSlot(item.startTime, slotTime, info.slotMinutes)) slot->addPerformed(item);
     }
     slots_.push_back(slot);
     column->addWidget(slot);

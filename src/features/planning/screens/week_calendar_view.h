@@ -92,7 +92,7 @@ class HoverableSessionWidget : public QWidget {
 };
 
 // One slot of a day column: drop target, click to schedule, the blocks of its sessions side by
-// side (every planned session in it; a performed one only when none is planned).
+// side (every planned session in it; the performed ones only when none is planned).
 class WeekSlot : public QWidget {
   Q_OBJECT
 
@@ -122,6 +122,7 @@ class WeekSlot : public QWidget {
   PlanningScreenContext ctx_;
   bool reportHover_;
   bool hasSession_ = false;
+  bool hasPlanned_ = false;
   bool hovered_ = false;
   bool dragOver_ = false;
   QColor sessionColor_;
