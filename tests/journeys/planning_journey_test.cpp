@@ -328,6 +328,51 @@ TEST_P(PlanningJourney, TwoRunsOfOneHourStandSideBySideInTheWeek) {
   EXPECT_FALSE(first.intersects(second)) << "the runs lie over each other";
 }
 
+// On a phone a session scheduled from the speed dial for the evening, out of the timeline's view,
+// is brought into it.
+TEST_P(PlanningJourney, APhoneWeekShowsTheSessionJustScheduled) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop schedules by dropping onto a slot in view";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeTemplate(app);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
+  auto* week = app.first<planning::WeekCalendarView>();
+  ASSERT_TRUE(week);
+  const QDate day = page->calendarState()->currentDate().date();
+  auto* fab = app.first<navigation::SpeedDialFab>();
+  ASSERT_TRUE(fab);
+  ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
+  app.settle();
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(1).toPoint()));
+        app.fireTimers(fab);
+      },
+      [&](QWidget* dialog) {
+        auto* sheet = qobject_cast<planning::ScheduleSessionSheet*>(dialog);
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
+        EXPECT_TRUE(app.type(app.find("Hours", dialog), "21"));
+        EXPECT_TRUE(app.type(app.find("Minutes", dialog), "0"));
+        EXPECT_TRUE(app.click("Schedule", dialog));
+      }));
+  planning::HoverableSessionWidget* block = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* column = week->columnFor(day);
+    auto blocks = column ? column->slotAt(QTime(21, 0))->plannedBlocks() : std::vector<planning::HoverableSessionWidget*>{};
+    block = blocks.empty() ? nullptr : blocks.front();
+    return block != nullptr;
+  }));
+  app.settle();
+  auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"));
+  ASSERT_TRUE(timeline);
+  const QRect inView(block->mapTo(timeline->viewport(), QPoint(0, 0)), block->size());
+  EXPECT_TRUE(timeline->viewport()->rect().contains(inView)) << "the 21:00 session lies out of view at y " << inView.y();
+}
+
 // The planning page's settings: the Intervals.icu switch pressed and saved reaches the settings
 // file; on a phone the settings are a sheet across the window with its grab handle and Save.
 TEST_P(PlanningJourney, ASettingsSwitchIsPressedAndSaved) {

@@ -30,6 +30,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace vadavuv::planning {
 
 TimeSlotInfo TimeSlotInfo::forAvailableHeight(double height) {
@@ -514,10 +516,17 @@ void WeekCalendarView::rebuild() {
                                                       60, 0.5, body),
                  0, Qt::AlignTop);
   columns_.clear();
+  QSet<QString> plans;
+  std::optional<QTime> fresh;
   for (int i = 0; i < 7; ++i) {
     const QDate day = monday.addDays(i);
-    auto* c = new WeekDayColumn(day, info_, ctx_, ctx_.calendar->getPlannedSessionsForDate(day),
-                                ctx_.calendar->getTrainingSessionsForDate(day), true, body);
+    const auto planned = ctx_.calendar->getPlannedSessionsForDate(day);
+    for (const auto& item : planned) {
+      const QString key = item.id + QLatin1Char('@') + item.scheduledDate.toString(Qt::ISODate);
+      if (scrolledOnce_ && !shownPlans_.contains(key)) fresh = item.scheduledDate.toLocalTime().time();
+      plans.insert(key);
+    }
+    auto* c = new WeekDayColumn(day, info_, ctx_, planned, ctx_.calendar->getTrainingSessionsForDate(day), true, body);
     columns_.push_back(c);
     row->addWidget(c, 1, Qt::AlignTop);
   }
@@ -526,6 +535,14 @@ void WeekCalendarView::rebuild() {
   scroll_->setWidget(body);
   // The working day in view the first time; afterwards where the user left it.
   scroll_->verticalScrollBar()->setValue(scrolledOnce_ ? scrollValue : static_cast<int>(7 * info_.slotHeight * 60 / info_.slotMinutes));
+  // A session just scheduled (or moved) out of view is brought into it, a slot from the top.
+  if (fresh) {
+    const int y = static_cast<int>((fresh->hour() * 60 + fresh->minute()) / info_.slotMinutes * info_.slotHeight);
+    const int top = scroll_->verticalScrollBar()->value();
+    if (y < top || y + info_.slotHeight > top + scroll_->viewport()->height())
+      scroll_->verticalScrollBar()->setValue(y - static_cast<int>(info_.slotHeight));
+  }
+  shownPlans_ = plans;
   scrolledOnce_ = true;
 }
 

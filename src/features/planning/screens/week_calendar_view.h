@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -167,6 +168,8 @@ class WeekCalendarView : public QWidget {
   std::vector<WeekDayColumn*> columns_;
   bool scrolledOnce_ = false;
   quint64 templatesRevision_ = 0;
+  // The planned sessions shown (id and time): one not shown before was just scheduled or moved.
+  QSet<QString> shownPlans_;
 };
 
 }  // namespace vadavuv::planning
