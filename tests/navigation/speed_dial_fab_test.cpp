@@ -88,6 +88,7 @@ TEST(SpeedDialFab, AnItemCollapsesTheDialThenRunsAfterItsPause) {
 // Expanded in either theme, each item's glyph stands out from its circle: the dark theme fills
 // the items near white, where white glyphs vanished.
 TEST(SpeedDialFab, ItemGlyphsStandOutFromTheirCirclesInBothThemes) {
+  const bool wasDark = ui::ThemeController::instance().isDarkMode();
   for (const bool dark : {false, true}) {
     ui::ThemeController::instance().setDarkMode(dark);
     Dial d;
@@ -104,7 +105,7 @@ TEST(SpeedDialFab, ItemGlyphsStandOutFromTheirCirclesInBothThemes) {
       EXPECT_GT(strongest, 0.4) << "item " << i << (dark ? " in the dark theme" : " in the light theme");
     }
   }
-  ui::ThemeController::instance().setDarkMode(false);
+  ui::ThemeController::instance().setDarkMode(wasDark);
 }
 
 }  // namespace
