@@ -111,7 +111,8 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }))
       << "New Template opens no editor";
   auto* editor = page->templateEditor();
-  EXPECT_TRUE(app.find("Create Template", editor));
+  // One title: on a phone the page's app bar has it, and the editor's header does not repeat it.
+  EXPECT_EQ(app.findAll("Create Template").size(), 1);
   // Wide, the editor takes the planning view's place; narrow, it is a page of its own.
   EXPECT_EQ(editor->parentWidget() == page, !app.isPhone());
 
@@ -317,7 +318,7 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
   // Back after removing the tag and renaming: file and rows as they were.
   openEdit();
   auto* editor = page->templateEditor();
-  EXPECT_TRUE(app.find("Edit Template", editor));
+  EXPECT_EQ(app.findAll("Edit Template").size(), 1);
   ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Tempo Run Long"));
   auto* chip = app.find("Threshold", editor);
   ASSERT_TRUE(chip) << "the template's tag is not shown";

@@ -4,8 +4,11 @@
 #include "features/planning/screens/planned_session_hover_overlay.h"
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
+#include "features/tags/template_tags.h"
+#include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -30,6 +33,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace vadavuv::planning {
@@ -72,6 +77,51 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
     scale_ = v.toReal();
     update();
   });
+  if (slotHeight_ >= 60 && !template_.tagIds.empty() && ctx_.database) buildTagRow();
+}
+
+void HoverableSessionWidget::buildTagRow() {
+  std::vector<tags::TemplateTagWithAbstractTag> found;
+  try {
+    found = tags::getTemplateTagsWithAbstractTag(*ctx_.database, template_.id);
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Failed to load template tags"), QString::fromUtf8(e.what()));
+  }
+  if (found.empty()) return;
+  // The first two tags, then how many more.
+  tagRow_ = new QWidget(this);
+  tagRow_->setObjectName(QStringLiteral("plannedBlockTags"));
+  tagRow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* row = new QHBoxLayout(tagRow_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  for (std::size_t i = 0; i < std::min<std::size_t>(2, found.size()); ++i)
+    row->addWidget(new ui::TagChipSquared(found[i].color(), found[i].displayName(), 0.5, {}, tagRow_));
+  if (found.size() > 2) {
+    const auto& cs = ui::currentTheme().colorScheme;
+    auto* more = new QLabel(QStringLiteral("+%1").arg(found.size() - 2), tagRow_);
+    more->setObjectName(QStringLiteral("plannedBlockMoreTags"));
+    QFont f = more->font();
+    f.setPixelSize(9);
+    f.setWeight(QFont::Bold);
+    more->setFont(f);
+    more->setStyleSheet(QStringLiteral("color:%1; background:%2; border:0.8px solid %3; border-radius:3px; padding:1px 4px;")
+                            .arg(ui::withOpacity(cs.onSurface, 0.75).name(QColor::HexArgb),
+                                 ui::withOpacity(cs.onSurface, 0.06).name(QColor::HexArgb),
+                                 ui::withOpacity(cs.outlineVariant, 0.25).name(QColor::HexArgb)));
+    row->addWidget(more);
+  }
+  tagRow_->adjustSize();
+}
+
+void HoverableSessionWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!tagRow_) return;
+  QFont f = font();
+  f.setPixelSize(static_cast<int>(fontSize_));
+  // Under the title's line, 2 px apart.
+  tagRow_->move(fontSize_ >= 12 ? 8 : 6, 3 + QFontMetrics(f).height() + 2);
+  tagRow_->resize(std::max(0, width() - tagRow_->x() - 4), tagRow_->sizeHint().height());
 }
 
 void HoverableSessionWidget::animateScaleTo(qreal target) {
@@ -150,7 +200,8 @@ void HoverableSessionWidget::paintEvent(QPaintEvent*) {
   p.setFont(f);
   p.setPen(cs.onSurface);
   const QRectF textRect = r.adjusted(fontSize_ >= 12 ? 7 : 5, fontSize_ >= 12 ? 2 : 1, -4, -2);
-  p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+  // With a tag row the title keeps to the top line.
+  p.drawText(textRect, Qt::AlignLeft | (tagRow_ ? Qt::AlignTop : Qt::AlignVCenter),
              QFontMetrics(f).elidedText(template_.title, Qt::ElideRight, static_cast<int>(textRect.width())));
 }
 

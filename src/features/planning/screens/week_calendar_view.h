@@ -73,8 +73,10 @@ class HoverableSessionWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void buildTagRow();
   PlannedTrainingSession session_;
   TrainingSessionTemplate template_;
   bool linked_;
@@ -90,6 +92,8 @@ class HoverableSessionWidget : public QWidget {
   double slotHeight_ = 60;
   QPoint pressPos_;
   bool pressed_ = false;
+  // The template's tags under the title, in slots of 60 px and more; none otherwise.
+  QWidget* tagRow_ = nullptr;
 };
 
 // One slot of a day column: drop target, click to schedule, the blocks of its sessions side by
