@@ -18,9 +18,13 @@
 #include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/planning_settings_dialog.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "features/planning/state/planning_state.h"
+#include "navigation/ios/ios_tab_bar.h"
 #include "navigation/mobile/speed_dial_fab.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "support/journey_driver.h"
@@ -54,6 +58,13 @@ class PlanningJourney : public ::testing::TestWithParam<QSize> {
     planning::FilePlannedTrainingSessionRepository fresh(QFileInfo(repository->filePath()).absolutePath());
     for (const auto& s : fresh.getPlannedSessions()) out[s.id] = s.scheduledDate.toLocalTime();
     return out;
+  }
+  // The sidebar's card of the template named `title`, the one a user grabs.
+  planning::TemplateListItem* templateCard(JourneyDriver& app, planning::PlanningPage* page, const QString& title) {
+    for (QWidget* w = app.find(title, page->sidebar()); w; w = w->parentWidget()) {
+      if (auto* card = qobject_cast<planning::TemplateListItem*>(w)) return card;
+    }
+    return nullptr;
   }
   planning::PlanningPage* goToPlanning(JourneyDriver& app) {
     if (app.isPhone()) {
@@ -98,8 +109,10 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
     ASSERT_TRUE(month);
     auto* cell = month->cellFor(today);
     ASSERT_TRUE(cell);
+    auto* card = templateCard(app, page, "Tempo Run");
+    ASSERT_TRUE(card) << "the template's name stands in no template card";
     ASSERT_TRUE(app.withModal(
-        [&] { cell->dropPayload({planning::PlanningDragPayload::Kind::templateId, QStringLiteral("tpl-tempo")}); },
+        [&] { ASSERT_TRUE(app.drag(card, cell)); },
         [&](QWidget* dialog) {
           EXPECT_TRUE(app.find("Tempo Run", dialog)) << "the dropped template is not the one shown";
           auto* sport = dialog->findChild<QLabel*>(QStringLiteral("assignmentSportIcon"));
@@ -110,6 +123,12 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
     // The speed dial's schedule item opens the schedule sheet at the calendar's date and time.
     auto* fab = app.first<navigation::SpeedDialFab>();
     ASSERT_TRUE(fab);
+    // On its first show the "+" stands above the tab bar, clear of its tabs.
+    if (auto* tabs = app.first<navigation::IOSTabBar>(app.window())) {
+      const QRect plus(fab->mapTo(app.window(), (fab->mainButtonCentre() - QPointF(28, 28)).toPoint()), QSize(56, 56));
+      EXPECT_FALSE(plus.intersects(QRect(tabs->mapTo(app.window(), QPoint(0, 0)), tabs->size())))
+          << "the \"+\" overlaps the tab bar";
+    }
     ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
     app.settle();
     ASSERT_TRUE(app.withModal(
@@ -143,7 +162,32 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
                                  [](const auto& strip) { return strip.label == "Tempo Run"; }) == 1;
   }));
 
-  // Week: the block stands in the 09:00 slot; dropped on 11:00 it moves there.
+  // Next shows the following month; Today brings this one back.
+  ASSERT_TRUE(app.click("Next"));
+  ASSERT_TRUE(app.waitFor([&] { return page->calendarState()->currentDate().date().month() != today.month(); }));
+  EXPECT_FALSE(app.find(monthTitle));
+  ASSERT_TRUE(app.click("Today"));
+  ASSERT_TRUE(app.waitFor([&] { return app.find(monthTitle) != nullptr; })) << "Today does not return to this month";
+  app.settle();
+  month = app.first<planning::MonthCalendarView>();
+  ASSERT_TRUE(month);
+  ASSERT_TRUE(app.waitFor([&] { return month->cellFor(today) && !month->cellFor(today)->strips().empty(); }));
+
+  // The day's dialog: its block dragged from 09:00 to 10:00 moves there.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(month->cellFor(today))); },
+                            [&](QWidget* dialog) {
+                              auto* day = qobject_cast<planning::DayDetailDialog*>(dialog);
+                              ASSERT_TRUE(day) << "a press on the day opens no day dialog";
+                              auto* column = qobject_cast<planning::WeekDayColumn*>(day->dayColumn());
+                              ASSERT_TRUE(column);
+                              ASSERT_EQ(column->slotAt(QTime(9, 0))->plannedBlocks().size(), 1u);
+                              EXPECT_TRUE(app.drag(column->slotAt(QTime(9, 0))->plannedBlocks().front(),
+                                                   column->slotAt(QTime(10, 0))));
+                              EXPECT_TRUE(app.waitFor([&] { return plannedFile(app)[id] == QDateTime(today, QTime(10, 0)); }));
+                              EXPECT_TRUE(app.press(Qt::Key_Escape));
+                            }));
+
+  // Week: the block stands in the 10:00 slot; dragged onto 11:00 it moves there.
   // The month fades out before the week fades in.
   ASSERT_TRUE(app.click(app.find("modeWeek")));
   app.settle();
@@ -151,9 +195,10 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   ASSERT_TRUE(week) << "Week shows no week view";
   ASSERT_TRUE(app.waitFor([&] {
     auto* column = week->columnFor(today);
-    return column && column->slotAt(QTime(9, 0)) && column->slotAt(QTime(9, 0))->plannedBlocks().size() == 1;
+    return column && column->slotAt(QTime(10, 0)) && column->slotAt(QTime(10, 0))->plannedBlocks().size() == 1;
   }));
-  week->columnFor(today)->slotAt(QTime(11, 0))->dropPayload({planning::PlanningDragPayload::Kind::plannedSessionId, id});
+  ASSERT_TRUE(app.drag(week->columnFor(today)->slotAt(QTime(10, 0))->plannedBlocks().front(),
+                       week->columnFor(today)->slotAt(QTime(11, 0))));
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app)[id] == QDateTime(today, QTime(11, 0)); }));
   ASSERT_TRUE(app.waitFor([&] { return week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().size() == 1; }));
 
@@ -185,11 +230,29 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   EXPECT_TRUE(app.waitFor([&] { return week->findChild<QWidget*>(QStringLiteral("performedBlock_") + runId) != nullptr; }))
       << "the week shows no card for this morning's run";
 
-  // The block's menu links the run to the plan.
+  // Resting again opens a card; the pointer going on past the block, not onto the card, closes it.
+  auto restOnBlock = [&] {
+    EXPECT_TRUE(app.moveMouseTo(block, QPoint(6, block->height() / 2)));
+    app.fireTimers(block);
+    return block->openCard();
+  };
+  ASSERT_TRUE(restOnBlock());
+  {
+    auto* card = block->openCard();
+    auto* below = week->columnFor(today)->slotAt(QTime(13, 0));
+    ASSERT_TRUE(app.moveMouseTo(card, card->mapFromGlobal(below->mapToGlobal(below->rect().center()))));
+    app.fireTimers(card);
+    app.settle();
+    EXPECT_FALSE(block->openCard()) << "the card stays open after the pointer has gone elsewhere";
+  }
+
+  // The block's menu links the run to the plan; its card, open at the right-click, is no hindrance.
+  ASSERT_TRUE(restOnBlock());
   ASSERT_TRUE(app.withModals(
       [&] {
         app.settle();
-        QTest::mouseClick(block, Qt::RightButton, {}, block->rect().center());
+        auto* card = block->openCard();
+        QTest::mouseClick(card, Qt::RightButton, {}, card->mapFromGlobal(block->mapToGlobal(block->rect().center())));
       },
       {[&](QWidget*) { EXPECT_TRUE(app.click("Link Session")); },
        [&](QWidget* dialog) {
@@ -217,6 +280,125 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
        [&](QWidget* dialog) { EXPECT_TRUE(app.click("Delete", dialog)); }}));
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).empty(); }));
   ASSERT_TRUE(app.waitFor([&] { return week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().empty(); }));
+
+  // The sidebar's template dragged onto the week's 15:00 slot schedules it there.
+  if (!app.isPhone()) {
+    auto* card = templateCard(app, page, "Tempo Run");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.drag(card, week->columnFor(today)->slotAt(QTime(15, 0)))); },
+                              [&](QWidget* dialog) { EXPECT_TRUE(app.click("Schedule", dialog)); }));
+    ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).size() == 1; }));
+    EXPECT_EQ(plannedFile(app).begin()->second, QDateTime(today, QTime(15, 0)));
+  }
+}
+
+// Two runs that started in the same hour stand side by side in the week's slot, both seen.
+TEST_P(PlanningJourney, TwoRunsOfOneHourStandSideBySideInTheWeek) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QDate today = QDate::currentDate();
+  for (const auto& [minute, name] : {std::pair{0, "early_run.fit"}, std::pair{30, "second_run.fit"}})
+    ASSERT_TRUE(importTrainingFile(
+        app, writeRunFit(app.home(), QDateTime(today, QTime(7, minute)).toMSecsSinceEpoch(), name)));
+  QStringList ids;
+  ASSERT_TRUE(app.waitFor([&] {
+    ids.clear();
+    for (const auto& row : app.database()->select(QStringLiteral("SELECT id FROM training_sessions")))
+      ids << db::sqlValueToString(row.value(u"id"));
+    return ids.size() == 2;
+  }));
+  app.fireTimers();
+  app.settle();
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
+  auto* week = app.first<planning::WeekCalendarView>();
+  ASSERT_TRUE(week);
+  std::vector<QWidget*> blocks;
+  ASSERT_TRUE(app.waitFor([&] {
+    blocks.clear();
+    for (const QString& id : ids)
+      if (auto* b = week->findChild<QWidget*>(QStringLiteral("performedBlock_") + id)) blocks.push_back(b);
+    return blocks.size() == 2;
+  })) << "the week shows " << blocks.size() << " of the two runs";
+  for (QWidget* b : blocks) EXPECT_TRUE(JourneyDriver::isShown(b) && b->width() > 0);
+  const QRect first(blocks[0]->mapTo(week, QPoint(0, 0)), blocks[0]->size());
+  const QRect second(blocks[1]->mapTo(week, QPoint(0, 0)), blocks[1]->size());
+  EXPECT_FALSE(first.intersects(second)) << "the runs lie over each other";
+}
+
+// On a phone a session scheduled from the speed dial for the evening, out of the timeline's view,
+// is brought into it.
+TEST_P(PlanningJourney, APhoneWeekShowsTheSessionJustScheduled) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop schedules by dropping onto a slot in view";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeTemplate(app);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
+  auto* week = app.first<planning::WeekCalendarView>();
+  ASSERT_TRUE(week);
+  const QDate day = page->calendarState()->currentDate().date();
+  auto* fab = app.first<navigation::SpeedDialFab>();
+  ASSERT_TRUE(fab);
+  ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
+  app.settle();
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(1).toPoint()));
+        app.fireTimers(fab);
+      },
+      [&](QWidget* dialog) {
+        auto* sheet = qobject_cast<planning::ScheduleSessionSheet*>(dialog);
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
+        EXPECT_TRUE(app.type(app.find("Hours", dialog), "21"));
+        EXPECT_TRUE(app.type(app.find("Minutes", dialog), "0"));
+        EXPECT_TRUE(app.click("Schedule", dialog));
+      }));
+  planning::HoverableSessionWidget* block = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    auto* column = week->columnFor(day);
+    auto blocks = column ? column->slotAt(QTime(21, 0))->plannedBlocks() : std::vector<planning::HoverableSessionWidget*>{};
+    block = blocks.empty() ? nullptr : blocks.front();
+    return block != nullptr;
+  }));
+  app.settle();
+  auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"));
+  ASSERT_TRUE(timeline);
+  const QRect inView(block->mapTo(timeline->viewport(), QPoint(0, 0)), block->size());
+  EXPECT_TRUE(timeline->viewport()->rect().contains(inView)) << "the 21:00 session lies out of view at y " << inView.y();
+}
+
+// The planning page's settings: the Intervals.icu switch pressed and saved reaches the settings
+// file; on a phone the settings are a sheet across the window with its grab handle and Save.
+TEST_P(PlanningJourney, ASettingsSwitchIsPressedAndSaved) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  auto repository = app.registry().find<planning::PlanningSettingsRepository>();
+  ASSERT_TRUE(repository);
+  ASSERT_FALSE(repository->loadPlanningSettings().intervalsPlannedSessionSyncEnabled);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page)); },
+                            [&](QWidget* dialog) {
+                              auto* toggle = app.find<ui::IosSwitch>("Sync planned sessions to Intervals.icu", dialog);
+                              ASSERT_TRUE(toggle) << "the setting is not the kit's switch";
+                              EXPECT_TRUE(app.click(toggle));
+                              EXPECT_TRUE(toggle->isChecked());
+                              if (app.isPhone()) {
+                                EXPECT_LE(dialog->width(), app.window()->width()) << "the sheet is wider than the window";
+                                EXPECT_TRUE(app.find("planningSettingsGrabHandle", dialog)) << "the sheet has no grab handle";
+                                auto* save = app.find("planningSettingsSave", dialog);
+                                ASSERT_TRUE(save);
+                                EXPECT_LT(save->mapTo(dialog, QPoint(0, 0)).y(), dialog->height() / 4) << "Save is not in the header";
+                              }
+                              EXPECT_TRUE(app.click("planningSettingsSave", dialog));
+                            }));
+  ASSERT_TRUE(app.waitFor([&] { return repository->loadPlanningSettings().intervalsPlannedSessionSyncEnabled; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -111,7 +111,8 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }))
       << "New Template opens no editor";
   auto* editor = page->templateEditor();
-  EXPECT_TRUE(app.find("Create Template", editor));
+  // One title: on a phone the page's app bar has it, and the editor's header does not repeat it.
+  EXPECT_EQ(app.findAll("Create Template").size(), 1);
   // Wide, the editor takes the planning view's place; narrow, it is a page of its own.
   EXPECT_EQ(editor->parentWidget() == page, !app.isPhone());
 
@@ -149,6 +150,19 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
     for (const auto& s : editor->phases()) all += s.toString() + QLatin1Char('\n');
     return all.toStdString();
   }();
+
+  // The second phase's grip dragged above the first puts it first; dragged back below the other,
+  // the order is as it was.
+  auto gripOf = [&](std::size_t index) { return app.find("Drag to reorder", editor->phaseEditors()[index]->parentWidget()); };
+  auto firstIsWarmUp = [&] {
+    return editor->phases().size() == 2 && editor->phases().front().intensityClass == planning::IntensityClass::warmUp;
+  };
+  ASSERT_TRUE(gripOf(1)) << "the phase shows no grip";
+  ASSERT_TRUE(app.drag(gripOf(1), QPoint(10, 2), gripOf(0), QPoint(10, 2)));
+  ASSERT_TRUE(app.waitFor([&] { return !firstIsWarmUp() && editor->phaseEditors().size() == 2; }))
+      << "the dragged phase did not move up";
+  ASSERT_TRUE(app.drag(gripOf(0), QPoint(10, 2), gripOf(1), QPoint(10, gripOf(1)->height() - 2)));
+  ASSERT_TRUE(app.waitFor(firstIsWarmUp)) << "the dragged phase did not move back down";
 
   // A tag typed into the tag field waits for Save.
   ASSERT_TRUE(app.click("Add tag", editor));
@@ -281,7 +295,17 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
                                 [&](QWidget*) { ASSERT_TRUE(app.click("Edit")); }));
     } else {
       ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Templates")); },
-                                [&](QWidget* sheet) { ASSERT_TRUE(app.click("Edit", sheet)); }));
+                                [&](QWidget* sheet) {
+                                  // The card holds its Edit and Delete; it has no grip, there is nothing to drag to.
+                                  auto* edit = app.find("Edit", sheet);
+                                  auto* card = sheet->findChild<planning::TemplateListItem*>();
+                                  ASSERT_TRUE(edit && card);
+                                  EXPECT_TRUE(card->isAncestorOf(edit) &&
+                                              card->rect().contains(QRect(edit->mapTo(card, QPoint(0, 0)), edit->size())))
+                                      << "Edit stands outside its card";
+                                  EXPECT_FALSE(app.find("Drag to schedule", sheet)) << "the sheet's card shows a drag grip";
+                                  ASSERT_TRUE(app.click("Edit", sheet));
+                                }));
     }
     ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }));
   };
@@ -294,7 +318,7 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
   // Back after removing the tag and renaming: file and rows as they were.
   openEdit();
   auto* editor = page->templateEditor();
-  EXPECT_TRUE(app.find("Edit Template", editor));
+  EXPECT_EQ(app.findAll("Edit Template").size(), 1);
   ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Tempo Run Long"));
   auto* chip = app.find("Threshold", editor);
   ASSERT_TRUE(chip) << "the template's tag is not shown";

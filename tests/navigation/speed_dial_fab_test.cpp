@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVariantAnimation>
 
 #include "support/event_driving.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::navigation {
 namespace {
@@ -81,6 +83,29 @@ TEST(SpeedDialFab, AnItemCollapsesTheDialThenRunsAfterItsPause) {
   test::finishAnimations(d.fab.get());
   d.fab->tapItem(5);
   EXPECT_FALSE(d.fab->itemDelay()->isActive());
+}
+
+// Expanded in either theme, each item's glyph stands out from its circle: the dark theme fills
+// the items near white, where white glyphs vanished.
+TEST(SpeedDialFab, ItemGlyphsStandOutFromTheirCirclesInBothThemes) {
+  const bool wasDark = ui::ThemeController::instance().isDarkMode();
+  for (const bool dark : {false, true}) {
+    ui::ThemeController::instance().setDarkMode(dark);
+    Dial d;
+    d.fab->toggle();
+    test::finishAnimations(d.fab.get());
+    const QImage image = d.fab->grab().toImage();
+    for (int i = 0; i < d.fab->itemCount(); ++i) {
+      const QPoint centre = d.fab->itemCentre(i).toPoint();
+      const QColor fill = image.pixelColor(centre + QPoint(0, SpeedDialFab::kItemSize / 2 - 4));
+      float strongest = 0;
+      for (int y = -10; y <= 10; ++y)
+        for (int x = -10; x <= 10; ++x)
+          strongest = std::max(strongest, std::abs(image.pixelColor(centre + QPoint(x, y)).lightnessF() - fill.lightnessF()));
+      EXPECT_GT(strongest, 0.4) << "item " << i << (dark ? " in the dark theme" : " in the light theme");
+    }
+  }
+  ui::ThemeController::instance().setDarkMode(wasDark);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -122,6 +125,45 @@ bool matches(const QWidget* w, const QString& key) {
   if (const auto* label = qobject_cast<const ui::components::AnimatedSidebarLabel*>(w)) return label->text() == key;
   return false;
 }
+
+
+// Keeps the drag data of a QDrag a source starts while it is installed: the offscreen platform's
+// drag ends at once and the source's QDrag is deleted later, so its data is copied when the drag
+// is seen after the move or when it is about to go, whichever comes first.
+class DragCatcher : public QObject {
+ public:
+  DragCatcher() { qApp->installEventFilter(this); }
+  ~DragCatcher() override { qApp->removeEventFilter(this); }
+  void take() {
+    for (const QPointer<QObject>& child : children_) {
+      if (auto* drag = qobject_cast<QDrag*>(child.data())) keep(drag);
+    }
+  }
+  QMimeData* data() const { return data_.get(); }
+  Qt::DropActions actions() const { return actions_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded) {
+      children_ << static_cast<QChildEvent*>(event)->child();
+    } else if (event->type() == QEvent::DeferredDelete) {
+      if (auto* drag = qobject_cast<QDrag*>(watched)) keep(drag);
+    }
+    return false;
+  }
+
+ private:
+  void keep(QDrag* drag) {
+    if (data_ || !drag->mimeData()) return;
+    data_ = std::make_unique<QMimeData>();
+    for (const QString& format : drag->mimeData()->formats()) data_->setData(format, drag->mimeData()->data(format));
+    actions_ = drag->supportedActions();
+  }
+
+  QList<QPointer<QObject>> children_;
+  std::unique_ptr<QMimeData> data_;
+  Qt::DropActions actions_ = Qt::IgnoreAction;
+};
 
 }  // namespace
 
@@ -515,6 +557,76 @@ AssertionResult JourneyDriver::clickItem(QAbstractItemView* view, const QString&
   view->scrollTo(hits.front());
   processPendingEvents();
   return clickAt(view->viewport(), view->visualRect(hits.front()).center());
+}
+
+AssertionResult JourneyDriver::drag(QWidget* from, QWidget* to) {
+  if (!from || !to) return failure(QStringLiteral("no widget to drag from or onto"));
+  return drag(from, from->rect().center(), to, to->rect().center());
+}
+
+AssertionResult JourneyDriver::drag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos) {
+  QPointer<QWidget> source = from;
+  QPointer<QWidget> target = to;
+  if (from) scrollIntoView(from);
+  if (from && !source) return failure(QStringLiteral("the widget to drag went away before the press"));
+  if (AssertionResult ok = reachable(from, fromPos); !ok) return ok;
+  if (!QApplication::activePopupWidget() && QApplication::activeWindow() != from->window())
+    QApplication::setActiveWindow(from->window());
+  DragCatcher catcher;
+  QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, fromPos);
+  // A small step, then one past the drag distance, as a hand moves.
+  const int step = QApplication::startDragDistance() + 2;
+  for (const QPoint by : {QPoint(1, 1), QPoint(step, step)}) {
+    if (source) QTest::mouseMove(from, fromPos + by);
+  }
+  catcher.take();
+  // Without its source the release goes to the main window, so no button stays held.
+  auto release = [&](QWidget* receiver, QPoint pos) {
+    QTest::mouseRelease(receiver ? receiver : window_.get(), Qt::LeftButton, Qt::NoModifier, pos);
+    processPendingEvents();
+    restoreActivation();
+  };
+  if (!catcher.data()) {
+    release(source, fromPos);
+    return failure(QStringLiteral("%1 started no drag").arg(describe(source)));
+  }
+  if (target) scrollIntoView(to);
+  if (!target) {
+    release(source, fromPos);
+    return failure(QStringLiteral("the widget to drop onto went away during the drag"));
+  }
+  QWindow* window = to->window()->windowHandle();
+  if (AssertionResult ok = reachable(to, toPos); !ok || !window) {
+    release(source, fromPos);
+    return !ok ? ok : failure(QStringLiteral("%1 has no window to drop into").arg(describe(to)));
+  }
+  // What the platform's drag delivers to the window under the pointer: enter and move there, then
+  // the drop once the button is let go; the widgets find the one that accepts drops themselves.
+  const QPointF at = to->mapTo(to->window(), toPos);
+  QDragEnterEvent enter(at.toPoint(), catcher.actions(), catcher.data(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &enter);
+  QDragMoveEvent move(at.toPoint(), catcher.actions(), catcher.data(), Qt::LeftButton, Qt::NoModifier);
+  // A widget that took the enter has taken the move too, unless it says otherwise.
+  if (enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction && (catcher.actions() & enter.dropAction())) {
+    move.setDropAction(enter.dropAction());
+    move.accept();
+  }
+  QCoreApplication::sendEvent(window, &move);
+  if (!move.isAccepted()) {
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window, &leave);
+    release(source, fromPos);
+    return failure(QStringLiteral("nothing at (%1, %2) of %3 accepts the drag")
+                       .arg(toPos.x()).arg(toPos.y()).arg(describe(target)));
+  }
+  QDropEvent drop(at, catcher.actions(), catcher.data(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &drop);
+  const bool dropped = drop.isAccepted();
+  // The release comes after the drag's loop has ended, to the widget the press went to.
+  if (source && target) release(source, source->mapFromGlobal(target->mapToGlobal(toPos)));
+  else release(source, fromPos);
+  if (!dropped) return failure(QStringLiteral("%1 refused the drop").arg(describe(target)));
+  return AssertionSuccess();
 }
 
 AssertionResult JourneyDriver::type(QWidget* field, const QString& text) {

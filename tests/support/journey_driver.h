@@ -180,6 +180,14 @@ class JourneyDriver {
   ::testing::AssertionResult clickAt(QWidget* widget, QPoint pos);
   // Presses the row of an item view whose text is `text`.
   ::testing::AssertionResult clickItem(QAbstractItemView* view, const QString& text);
+  // Drags from `fromPos` of `from` to `toPos` of `to` with the left button, as a user drags: a
+  // press, moves past the drag distance (the source starts its own QDrag there), the drag's
+  // enter, move and drop over the widget under `to`'s point, then the release. The offscreen
+  // platform's drag returns at once, so the driver carries the source's drag data to the window
+  // under the target as a platform's drag loop does. Refused when either end cannot be reached,
+  // when the source starts no drag or when nothing under the target accepts it.
+  ::testing::AssertionResult drag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos);
+  ::testing::AssertionResult drag(QWidget* from, QWidget* to);
   // Clicks into the field, selects what it holds and types `text` with key events.
   ::testing::AssertionResult type(QWidget* field, const QString& text);
   ::testing::AssertionResult type(const QString& key, const QString& text, QWidget* within = nullptr);

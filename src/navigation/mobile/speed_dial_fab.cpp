@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -137,8 +138,10 @@ void SpeedDialFab::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const double t = expansion();
   const QColor itemFill = c.secondaryContainer.isValid() ? c.secondaryContainer : c.secondary;
-  const QColor itemGlyph =
-      dark ? QColor(Qt::white) : (c.onSecondaryContainer.isValid() ? c.onSecondaryContainer : c.onSecondary);
+  QColor itemGlyph = dark ? QColor(Qt::white) : (c.onSecondaryContainer.isValid() ? c.onSecondaryContainer : c.onSecondary);
+  // A dark theme may fill its items near white: white glyphs would vanish on them.
+  if (std::abs(itemGlyph.lightnessF() - itemFill.lightnessF()) < 0.4)
+    itemGlyph = itemFill.lightnessF() > 0.5 ? QColor(0x1B, 0x1B, 0x1B) : QColor(Qt::white);
   // The last item first, so the first lies on top.
   for (int i = itemCount() - 1; i >= 0; --i) {
     if (t <= 0.0) break;

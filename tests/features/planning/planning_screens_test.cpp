@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
@@ -160,6 +162,38 @@ TEST(PlanningSettingsDialogTest, UnreadableSettingsShowWhyAndOfferNoSave) {
 namespace vadavuv::planning {
 namespace {
 
+// The card's header holds the sport's icon in a tinted box; the schedule has its clock and status
+// icons; each planned figure is a chip of its own, in the card's order.
+TEST(PlanningHoverCardTest, TheCardShowsItsSportBoxScheduleIconsAndMetricChips) {
+  QWidget window;
+  window.resize(1200, 800);
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::bike, QDateTime());
+  t.totalTimePlanned = 2.0;
+  t.distancePlanned = 12500;
+  t.tssPlanned = 84.6;
+  t.ifPlanned = 0.8;
+  t.structure = {WorkoutStep(), WorkoutStep()};
+  PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
+  s.status = PlannedSessionStatus::completed;
+  auto* anchor = new QWidget(&window);
+  anchor->setGeometry(100, 100, 120, 50);
+  window.show();
+  PlannedSessionHoverOverlay card(anchor, s, t, nullptr, &window);
+  auto* box = card.findChild<QWidget*>(QStringLiteral("hoverCardSportBox"));
+  ASSERT_TRUE(box) << "no tinted box holds the sport icon";
+  EXPECT_EQ(box->size(), QSize(40, 40));
+  EXPECT_TRUE(box->findChild<ui::SportTypeIcon*>());
+  EXPECT_TRUE(card.findChild<ui::VadavuvIcon*>(QStringLiteral("hoverCardClock")));
+  auto* status = card.findChild<ui::VadavuvIcon*>(QStringLiteral("hoverCardStatusIcon"));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->effectiveColor(), QColor::fromRgba(0xFF43A047));
+  EXPECT_EQ(status->icon(), ui::LucideIcon::circleCheck);
+  QStringList chips;
+  for (auto* c : card.findChildren<QWidget*>(QStringLiteral("hoverCardMetricChip"))) chips << c->accessibleName();
+  EXPECT_EQ(chips, (QStringList{QStringLiteral("2h Duration"), QStringLiteral("12.5 km Distance"), QStringLiteral("85 TSS"),
+                                QStringLiteral("0.80 IF"), QStringLiteral("2 Steps")}));
+}
+
 TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideClosesIt) {
   QWidget window;
   window.resize(1200, 800);
@@ -184,9 +218,9 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   test::fireTimers(block);
   ASSERT_NE(block->openCard(), nullptr);
   EXPECT_EQ(block->openCard()->card()->pos(), QPoint(228, 100));
-  QStringList texts;
-  for (auto* l : block->openCard()->findChildren<QLabel*>()) texts << l->text();
-  EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("1h 30m Duration")));
+  QStringList chips;
+  for (auto* c : block->openCard()->findChildren<QWidget*>(QStringLiteral("hoverCardMetricChip"))) chips << c->accessibleName();
+  EXPECT_EQ(chips, QStringList{QStringLiteral("1h 30m Duration")});
   // A press outside the card closes it; a new rest opens a fresh one.
   QPointer<PlannedSessionHoverOverlay> first = block->openCard();
   QTest::mouseClick(first.data(), Qt::LeftButton, {}, QPoint(5, 5));

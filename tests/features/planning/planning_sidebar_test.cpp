@@ -2,6 +2,7 @@
 
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/screens/template_sidebar.h"
+#include "features/planning/screens/week_calendar_view.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/tags/template_tags.h"
@@ -9,6 +10,7 @@
 #include "support/rendered_text.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,6 +115,37 @@ TEST_F(PlanningSidebarStoreTest, ATemplateTitleThatLooksLikeMarkupIsShownAsItsCh
   }
   ASSERT_TRUE(shown) << "no label shows the title";
   EXPECT_TRUE(test::drawsItsTextAsPlainText(*shown));
+}
+
+// A block in a slot of 60 px shows its template's first two tags under the title and "+1" for
+// the third; in a 40-px slot there is no room and it shows none.
+TEST_F(PlanningSidebarStoreTest, ABlockShowsTwoTagsAndTheCountOfTheRestInTallSlots) {
+  TrainingSessionTemplate t = templates->getTemplates().front();
+  for (const char* name : {"Threshold", "Hills", "Long"})
+    t.tagIds.push_back(tags::createAndAddTemplateTag(*db_, t.id, QString::fromLatin1(name), tags::getDefaultTagColor()));
+  PlanningScreenContext ctx;
+  ctx.planning = state.get();
+  ctx.database = db_.get();
+  const PlannedTrainingSession s(QStringLiteral("p"), t.id, QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
+  for (const double height : {60.0, 40.0}) {
+    TimeSlotInfo slot;
+    slot.slotHeight = height;
+    HoverableSessionWidget block(s, t, false, 12, slot, ctx);
+    block.resize(140, static_cast<int>(height));
+    auto* row = block.findChild<QWidget*>(QStringLiteral("plannedBlockTags"));
+    if (height < 60) {
+      EXPECT_FALSE(row) << "a 40-px slot shows tags";
+      continue;
+    }
+    ASSERT_TRUE(row);
+    QStringList labels;
+    for (auto* chip : row->findChildren<ui::TagChipSquared*>()) labels << chip->label();
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Threshold"), QStringLiteral("Hills")}));
+    auto* more = row->findChild<QLabel*>(QStringLiteral("plannedBlockMoreTags"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), "+1");
+    EXPECT_LE(row->geometry().bottom(), block.height()) << "the tag row is cut off at the block's foot";
+  }
 }
 
 TEST_F(PlanningSidebarStoreTest, DeleteAsksFirstAndCancelKeepsTheTemplate) {

@@ -2,6 +2,7 @@
 
 #include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/week_calendar_view.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -167,6 +168,16 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(const PlanningScreenContext& 
   modes->addStretch(1);
   column_->addLayout(modes);
   auto* nav = new QHBoxLayout();
+  // The title returns to today too, but nothing shows that: the button says it.
+  auto* today = new ui::VadavuvTextButton(QStringLiteral("Today"), this);
+  today->setObjectName(QStringLiteral("calendarToday"));
+  today->setOnPressed([this] { ctx_.calendar->goToToday(); });
+  // A phone's row has no room beside the title: it goes before the mode switch.
+  if (phone) {
+    modes->insertWidget(0, today);
+  } else {
+    nav->addWidget(today);
+  }
   auto* previous = new ui::VadavuvIconButton(ui::LucideIcon::chevronLeft, 16, true, this);
   previous->setTooltipText(QStringLiteral("Previous"));
   previous->setAccessibleName(QStringLiteral("Previous"));

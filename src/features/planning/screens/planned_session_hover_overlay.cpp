@@ -5,10 +5,14 @@
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include <QEvent>
 #include <QFrame>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -43,6 +47,29 @@ QColor statusColor(PlannedSessionStatus s) {
     case PlannedSessionStatus::rescheduled: return QColor::fromRgba(0xFFFB8C00);
   }
   return QColor::fromRgba(0xFF757575);
+}
+
+// Scheduled and rescheduled share one icon; completed and skipped have their own.
+ui::LucideIcon statusIcon(PlannedSessionStatus s) {
+  switch (s) {
+    case PlannedSessionStatus::completed: return ui::LucideIcon::circleCheck;
+    case PlannedSessionStatus::skipped: return ui::LucideIcon::x;
+    case PlannedSessionStatus::scheduled:
+    case PlannedSessionStatus::rescheduled: break;
+  }
+  return ui::LucideIcon::calendar;
+}
+
+// A 14-px icon and, 8 px on, its line.
+QHBoxLayout* iconLine(ui::LucideIcon glyph, const QColor& color, QLabel* line, const QString& iconName, QWidget* parent) {
+  auto* row = new QHBoxLayout();
+  row->setSpacing(8);
+  auto* icon = new ui::VadavuvIcon(glyph, 14, parent);
+  icon->setObjectName(iconName);
+  icon->setColor(color);
+  row->addWidget(icon, 0, Qt::AlignTop);
+  row->addWidget(line, 1);
+  return row;
 }
 
 }  // namespace
@@ -118,8 +145,18 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
   // Header
   const QColor sport = ui::SportTypeIcon::getDefaultColor(static_cast<ui::WorkoutType>(static_cast<int>(t.workoutType)));
   auto* header = new QHBoxLayout();
-  auto* icon = new ui::SportTypeIcon(static_cast<ui::WorkoutType>(static_cast<int>(t.workoutType)), 24, body);
-  header->addWidget(icon);
+  header->setSpacing(12);
+  // The sport's icon in a box tinted with its colour.
+  auto* iconBox = new QFrame(body);
+  iconBox->setObjectName(QStringLiteral("hoverCardSportBox"));
+  iconBox->setFixedSize(40, 40);
+  iconBox->setStyleSheet(QStringLiteral("#hoverCardSportBox { background:%1; border-radius:8px; }")
+                             .arg(ui::withOpacity(sport, 0.15).name(QColor::HexArgb)));
+  auto* boxLayout = new QVBoxLayout(iconBox);
+  boxLayout->setContentsMargins(8, 8, 8, 8);
+  auto* icon = new ui::SportTypeIcon(static_cast<ui::WorkoutType>(static_cast<int>(t.workoutType)), 24, iconBox);
+  boxLayout->addWidget(icon, 0, Qt::AlignCenter);
+  header->addWidget(iconBox, 0, Qt::AlignTop);
   auto* titles = new QVBoxLayout();
   titles->setSpacing(2);
   titles->addWidget(text(t.title, body, 14, QFont::DemiBold));
@@ -134,30 +171,64 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
   sc->setContentsMargins(10, 10, 10, 10);
   sc->setSpacing(6);
   const QDateTime when = session.scheduledDate.toLocalTime();
-  sc->addWidget(text(ui::DateFormatHelper::formatDate(anchor, when) + QStringLiteral(" at ") + when.toString(QStringLiteral("HH:mm")),
-                     schedule, 12, QFont::Medium));
-  sc->addWidget(text(statusLabel(session.status), schedule, 12, QFont::DemiBold, statusColor(session.status)));
+  sc->addLayout(iconLine(ui::LucideIcon::clock, cs.onSurfaceVariant,
+                         text(ui::DateFormatHelper::formatDate(anchor, when) + QStringLiteral(" at ") +
+                                  when.toString(QStringLiteral("HH:mm")),
+                              schedule, 12, QFont::Medium),
+                         QStringLiteral("hoverCardClock"), schedule));
+  sc->addLayout(iconLine(statusIcon(session.status), statusColor(session.status),
+                         text(statusLabel(session.status), schedule, 12, QFont::DemiBold, statusColor(session.status)),
+                         QStringLiteral("hoverCardStatusIcon"), schedule));
   column->addWidget(schedule);
   if (t.description && !t.description->isEmpty())
     column->addWidget(text(*t.description, body, 12, QFont::Normal, cs.onSurfaceVariant));
-  // Metrics
-  QStringList metrics;
-  if (t.totalTimePlanned) metrics << durationText(*t.totalTimePlanned) + QStringLiteral(" Duration");
-  if (t.distancePlanned) metrics << QString::number(*t.distancePlanned / 1000.0, 'f', 1) + QStringLiteral(" km Distance");
-  if (t.tssPlanned) metrics << QString::number(*t.tssPlanned, 'f', 0) + QStringLiteral(" TSS");
-  if (t.ifPlanned) metrics << QString::number(*t.ifPlanned, 'f', 2) + QStringLiteral(" IF");
-  if (!t.structure.empty()) metrics << QString::number(t.structure.size()) + QStringLiteral(" Steps");
-  auto* metricsLabel = text(metrics.join(QStringLiteral("   ")), body, 11, QFont::DemiBold);
-  metricsLabel->setObjectName(QStringLiteral("hoverCardMetrics"));
-  column->addWidget(metricsLabel);
+  // Metrics: one chip each, wrapping.
+  auto* metrics = new QWidget(body);
+  metrics->setObjectName(QStringLiteral("hoverCardMetrics"));
+  auto* chips = new ui::FlowLayout(metrics, 12, 8);
+  chips->setContentsMargins(0, 0, 0, 0);
+  const auto chip = [&](ui::LucideIcon glyph, const QString& value, const QString& name) {
+    auto* c = new QFrame(metrics);
+    c->setObjectName(QStringLiteral("hoverCardMetricChip"));
+    c->setAccessibleName(value + QLatin1Char(' ') + name);
+    c->setStyleSheet(QStringLiteral("#hoverCardMetricChip { background:%1; border:0.5px solid %2; border-radius:4px; }")
+                         .arg(ui::withOpacity(cs.surfaceContainerHighest, 0.3).name(QColor::HexArgb),
+                              ui::withOpacity(cs.outlineVariant, 0.3).name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(c);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(0);
+    auto* i = new ui::VadavuvIcon(glyph, 12, c);
+    i->setColor(cs.onSurfaceVariant);
+    row->addWidget(i);
+    row->addSpacing(4);
+    auto* v = text(value, c, 11, QFont::DemiBold);
+    v->setWordWrap(false);
+    row->addWidget(v);
+    row->addSpacing(2);
+    auto* n = text(name, c, 10, QFont::Normal, cs.onSurfaceVariant);
+    n->setWordWrap(false);
+    row->addWidget(n);
+    chips->addWidget(c);
+  };
+  if (t.totalTimePlanned) chip(ui::LucideIcon::clock, durationText(*t.totalTimePlanned).trimmed(), QStringLiteral("Duration"));
+  if (t.distancePlanned) chip(ui::LucideIcon::route, QString::number(*t.distancePlanned / 1000.0, 'f', 1) + QStringLiteral(" km"),
+                              QStringLiteral("Distance"));
+  if (t.tssPlanned) chip(ui::LucideIcon::zap, QString::number(*t.tssPlanned, 'f', 0), QStringLiteral("TSS"));
+  if (t.ifPlanned) chip(ui::LucideIcon::gauge, QString::number(*t.ifPlanned, 'f', 2), QStringLiteral("IF"));
+  if (!t.structure.empty()) chip(ui::LucideIcon::listFilter, QString::number(t.structure.size()), QStringLiteral("Steps"));
+  column->addWidget(metrics);
   // Tags
   if (!t.tagIds.empty() && database) {
     try {
-      QStringList names;
-      for (const auto& tag : tags::getTemplateTagsWithAbstractTag(*database, t.id)) names << tag.displayName();
-      if (!names.isEmpty()) {
+      const auto found = tags::getTemplateTagsWithAbstractTag(*database, t.id);
+      if (!found.empty()) {
         column->addWidget(text(QStringLiteral("Tags"), body, 11, QFont::Medium, cs.onSurfaceVariant));
-        column->addWidget(text(names.join(QStringLiteral(" · ")), body, 11));
+        auto* tagRow = new QWidget(body);
+        tagRow->setObjectName(QStringLiteral("hoverCardTags"));
+        auto* flow = new ui::FlowLayout(tagRow, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const auto& tag : found) flow->addWidget(new ui::TagChipSquared(tag.color(), tag.displayName(), 0.9, {}, tagRow));
+        column->addWidget(tagRow);
       }
     } catch (const std::exception& e) {
       getLogger().warning(QStringLiteral("Failed to load template tags"), QString::fromUtf8(e.what()));
@@ -175,7 +246,9 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
   scroll->setWidget(body);
   card->setFixedHeight(std::min(kCardMaxHeight, body->sizeHint().height() + 4));
   const QPoint topLeft = anchor->mapTo(window, QPoint(0, 0));
+  anchorRect_ = QRect(topLeft, anchor->size());
   card->move(placement(topLeft, anchor->width(), window->size()));
+  setMouseTracking(true);
   exitTimer_ = new QTimer(this);
   exitTimer_->setSingleShot(true);
   exitTimer_->setInterval(200);
@@ -196,7 +269,27 @@ void PlannedSessionHoverOverlay::close() {
 }
 
 void PlannedSessionHoverOverlay::mousePressEvent(QMouseEvent* event) {
-  if (!card_->geometry().contains(event->position().toPoint())) close();
+  const QPoint at = event->position().toPoint();
+  if (card_->geometry().contains(at)) return;
+  close();
+  if (event->button() != Qt::RightButton || !parentWidget()) return;
+  // Hidden now: the widget under the press gets it, as if no card had been open.
+  QWidget* under = parentWidget()->childAt(mapToParent(at));
+  if (!under) return;
+  QMouseEvent press(event->type(), under->mapFrom(parentWidget(), mapToParent(at)), event->scenePosition(),
+                    event->globalPosition(), event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+  QCoreApplication::sendEvent(under, &press);
+}
+
+void PlannedSessionHoverOverlay::mouseMoveEvent(QMouseEvent* event) {
+  // Over the transparent layer, neither on the card nor on its block: the pointer has gone.
+  const QPoint at = event->position().toPoint();
+  if (card_->geometry().contains(at)) return;
+  if (anchorRect_.contains(mapToParent(at))) {
+    exitTimer_->stop();
+  } else if (!exitTimer_->isActive()) {
+    exitTimer_->start();
+  }
 }
 
 bool PlannedSessionHoverOverlay::eventFilter(QObject* watched, QEvent* event) {

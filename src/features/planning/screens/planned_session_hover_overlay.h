@@ -17,8 +17,9 @@ class Database;
 namespace vadavuv::planning {
 
 // A planned session's card beside its block: template, schedule, status, planned metrics, tags
-// and notes. It covers the window with a transparent click catcher that closes it; it also
-// closes 200 ms after the pointer leaves the card without coming back.
+// and notes. It covers the window with a transparent click catcher that closes it (a secondary
+// press goes on to what lies under it, so the block's menu still opens); it also closes 200 ms
+// after the pointer leaves the card, or the block, for elsewhere without coming back.
 class PlannedSessionHoverOverlay : public QWidget {
   Q_OBJECT
 
@@ -45,11 +46,14 @@ class PlannedSessionHoverOverlay : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* card_ = nullptr;
   QTimer* exitTimer_ = nullptr;
+  // The block's place in the window: the pointer may rest there without closing the card.
+  QRect anchorRect_;
   bool pointerInside_ = false;
   bool closed_ = false;
 };

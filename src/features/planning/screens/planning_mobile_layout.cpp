@@ -267,42 +267,34 @@ void PlanningTemplatesSheet::scheduleBuildInView() {
 }
 
 QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWidget* parent) {
-  {
-    auto* holder = new QWidget(parent);
-    auto* hc = new QVBoxLayout(holder);
-    hc->setContentsMargins(0, 0, 0, 0);
-    hc->addWidget(new TemplateListItem(t, ctx_, {}, false, holder));
-    auto* bar = new QHBoxLayout();
-    bar->addStretch(1);
-    auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 18, true, holder);
-    edit->setTooltipText(QStringLiteral("Edit"));
-    edit->setAccessibleName(QStringLiteral("Edit"));
-    edit->setOnPressed([this, t] {
-      if (onEditTemplate_) onEditTemplate_(t);
-      accept();
-    });
-    bar->addWidget(edit);
-    auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 18, true, holder);
-    remove->setTooltipText(QStringLiteral("Delete"));
-    remove->setAccessibleName(QStringLiteral("Delete"));
-    remove->setDestructive(true);
-    PlanningState* planning = ctx_.planning;
-    QPointer<PlanningTemplatesSheet> self = this;
-    remove->setOnPressed([self, planning, t] {
-      const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-          self, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"? This action cannot be undone."),
-          QStringLiteral("Delete Template"));
-      if (!confirmed || !*confirmed || !self) return;
-      if (planning->deleteTemplate(t.id) && self) {
-        planning->refresh();
-        ui::showVadavuvSnackbar(self.data(), QStringLiteral("Success"), QStringLiteral("Template deleted successfully"),
-                                ui::SnackbarType::success);
-      }
-    });
-    bar->addWidget(remove);
-    hc->addLayout(bar);
-    return holder;
-  }
+  auto* card = new TemplateListItem(t, ctx_, {}, false, parent);
+  auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 18, true, card);
+  edit->setTooltipText(QStringLiteral("Edit"));
+  edit->setAccessibleName(QStringLiteral("Edit"));
+  edit->setOnPressed([this, t] {
+    if (onEditTemplate_) onEditTemplate_(t);
+    accept();
+  });
+  auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 18, true, card);
+  remove->setTooltipText(QStringLiteral("Delete"));
+  remove->setAccessibleName(QStringLiteral("Delete"));
+  remove->setDestructive(true);
+  PlanningState* planning = ctx_.planning;
+  QPointer<PlanningTemplatesSheet> self = this;
+  remove->setOnPressed([self, planning, t] {
+    const auto confirmed = ui::VadavuvDialog::confirmDestructive(
+        self, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"? This action cannot be undone."),
+        QStringLiteral("Delete Template"));
+    if (!confirmed || !*confirmed || !self) return;
+    if (planning->deleteTemplate(t.id) && self) {
+      planning->refresh();
+      ui::showVadavuvSnackbar(self.data(), QStringLiteral("Success"), QStringLiteral("Template deleted successfully"),
+                              ui::SnackbarType::success);
+    }
+  });
+  // The card's own bar holds them, inside its frame.
+  card->placeInSheet({edit, remove});
+  return card;
 }
 
 int PlanningTemplatesSheet::exec() {

@@ -85,6 +85,7 @@ void PlanningPage::openTemplateEditor(const std::optional<TrainingSessionTemplat
   });
   editor_ = editor;
   if (phone) {
+    editor->showUnderAppBar();
     navigation::MobileNavigationHelper::push(editor, title);
     return;
   }

@@ -5,11 +5,11 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,13 +65,21 @@ QFrame* card(const QString& title, const QString& line, QWidget* parent, QVBoxLa
   return c;
 }
 
-QCheckBox* switchRow(const QString& text, const QString& sub, bool on, QWidget* parent, QVBoxLayout* into) {
-  auto* box = new QCheckBox(text, parent);
-  box->setChecked(on);
-  box->setAccessibleName(text);
-  into->addWidget(box);
-  into->addWidget(label(sub, parent, 11));
-  return box;
+// The kit's switch at the right of its label and sub-line: its off state reads in both themes,
+// where a check box's empty square vanished in the dark one.
+QAbstractButton* switchRow(const QString& text, const QString& sub, bool on, QWidget* parent, QVBoxLayout* into) {
+  auto* row = new QHBoxLayout();
+  auto* texts = new QVBoxLayout();
+  texts->setSpacing(2);
+  texts->addWidget(label(text, parent, 13, QFont::Medium));
+  texts->addWidget(label(sub, parent, 11));
+  row->addLayout(texts, 1);
+  auto* toggle = new ui::IosSwitch(parent);
+  toggle->setChecked(on);
+  toggle->setAccessibleName(text);
+  row->addWidget(toggle, 0, Qt::AlignVCenter);
+  into->addLayout(row);
+  return toggle;
 }
 
 const QString kWatchDetails = QStringLiteral(
@@ -91,9 +99,23 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   setObjectName(QStringLiteral("planningSettingsDialog"));
   setWindowTitle(QStringLiteral("Planning Settings"));
   setModal(true);
-  resize(560, 640);
   auto* outer = new QVBoxLayout(this);
-  outer->addWidget(label(QStringLiteral("Planning Settings"), this, 18, QFont::Bold));
+  QWidget* host = parent ? parent->window() : nullptr;
+  if (form_ == Form::phoneSheet) {
+    // Across the phone window from below, as its other sheets.
+    if (host) resize(host->width(), static_cast<int>(host->height() * 0.85));
+    auto* handle = new QFrame(this);
+    handle->setObjectName(QStringLiteral("planningSettingsGrabHandle"));
+    handle->setFixedSize(40, 4);
+    handle->setStyleSheet(QStringLiteral("#planningSettingsGrabHandle { background:%1; border-radius:2px; }")
+                              .arg(ui::withOpacity(ui::currentTheme().colorScheme.onSurfaceVariant, 0.4).name(QColor::HexArgb)));
+    outer->addWidget(handle, 0, Qt::AlignHCenter);
+  } else {
+    resize(560, 640);
+  }
+  auto* header = new QHBoxLayout();
+  header->addWidget(label(QStringLiteral("Planning Settings"), this, 18, QFont::Bold), 1);
+  outer->addLayout(header);
   if (form_ == Form::desktop) outer->addWidget(label(QStringLiteral("Configure settings for training session planning"), this));
   if (!readProblem.isEmpty()) {
     // Saving over a file that cannot be read would write every switch off.
@@ -150,9 +172,18 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   column->addStretch(1);
   scroll->setWidget(body);
   outer->addWidget(scroll, 1);
-  for (QCheckBox* b : {fit_, watch_, intervals_})
-    if (b) connect(b, &QCheckBox::toggled, this, [this] { updateDetails(); });
+  for (QAbstractButton* b : {fit_, watch_, intervals_})
+    if (b) connect(b, &QAbstractButton::toggled, this, [this] { updateDetails(); });
   updateDetails();
+  if (form_ == Form::phoneSheet) {
+    auto* saveButton = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true, this);
+    saveButton->setObjectName(QStringLiteral("planningSettingsSave"));
+    saveButton->setTooltipText(QStringLiteral("Save"));
+    saveButton->setAccessibleName(QStringLiteral("Save"));
+    saveButton->setOnPressed([this] { save(); });
+    header->addWidget(saveButton);
+    return;
+  }
   auto* actions = new QHBoxLayout();
   actions->addStretch(1);
   auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 
 namespace vadavuv::planning {
@@ -15,7 +15,8 @@ namespace vadavuv::planning {
 class PlanningSettingsRepository;
 
 // The planning switches. The desktop form offers the FIT export, Apple Watch and Intervals.icu
-// switches; the phone form (a sheet) offers the last two and only names the FIT folder. Both
+// switches; the phone form (a sheet across the window with a grab handle and its Save in the
+// header) offers the last two and only names the FIT folder. Both
 // save the whole record; a switch not offered keeps its stored value. Settings that could not be
 // read show why and offer no Save.
 class PlanningSettingsDialog : public QDialog {
@@ -28,9 +29,9 @@ class PlanningSettingsDialog : public QDialog {
 
   // The record saved, once a save succeeded.
   const std::optional<PlanningSettings>& savedSettings() const { return saved_; }
-  QCheckBox* fitExportSwitch() const { return fit_; }
-  QCheckBox* appleWatchSwitch() const { return watch_; }
-  QCheckBox* intervalsSwitch() const { return intervals_; }
+  QAbstractButton* fitExportSwitch() const { return fit_; }
+  QAbstractButton* appleWatchSwitch() const { return watch_; }
+  QAbstractButton* intervalsSwitch() const { return intervals_; }
   void save();
   int exec() override;
 
@@ -41,9 +42,9 @@ class PlanningSettingsDialog : public QDialog {
   QString exportPath_;
   Form form_;
   std::optional<PlanningSettings> saved_;
-  QCheckBox* fit_ = nullptr;
-  QCheckBox* watch_ = nullptr;
-  QCheckBox* intervals_ = nullptr;
+  QAbstractButton* fit_ = nullptr;
+  QAbstractButton* watch_ = nullptr;
+  QAbstractButton* intervals_ = nullptr;
   QWidget* fitDetails_ = nullptr;
   QWidget* watchDetails_ = nullptr;
   QWidget* intervalsDetails_ = nullptr;

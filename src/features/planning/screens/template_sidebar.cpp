@@ -125,7 +125,9 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   divider->setStyleSheet(QStringLiteral("color:%1;").arg(ui::withOpacity(cs.outlineVariant, 0.5).name(QColor::HexArgb)));
   column->addWidget(divider);
   auto* bar = new QHBoxLayout();
+  bar_ = bar;
   auto* grip = new ui::VadavuvIcon(ui::LucideIcon::gripVertical, 16, this);
+  grip_ = grip;
   grip->setToolTip(QStringLiteral("Drag to schedule"));
   grip->setCursor(Qt::OpenHandCursor);
   bar->addWidget(grip);
@@ -216,7 +218,17 @@ void TemplateListItem::mousePressEvent(QMouseEvent* event) {
   QFrame::mousePressEvent(event);
 }
 
+void TemplateListItem::placeInSheet(const std::vector<QWidget*>& actions) {
+  draggable_ = false;
+  grip_->hide();
+  for (QWidget* action : actions) {
+    action->setParent(this);
+    bar_->addWidget(action);
+  }
+}
+
 void TemplateListItem::mouseMoveEvent(QMouseEvent* event) {
+  if (!draggable_) return QFrame::mouseMoveEvent(event);
   if (!pressed_ || (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
   pressed_ = false;
   auto* drag = new QDrag(this);

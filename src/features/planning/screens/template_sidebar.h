@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -55,6 +56,10 @@ class TemplateListItem : public QFrame {
   PlanningDragFeedback dragFeedback(const QPoint& grab) const;
   static constexpr int kDragFeedbackWidth = 280;
   qreal dragOpacity() const;
+  // In the phone's templates sheet: no grip and no drag (nothing there to drop on), and the
+  // sheet's buttons at the right of the card's own bar.
+  void placeInSheet(const std::vector<QWidget*>& actions);
+  bool isDraggable() const { return draggable_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -69,6 +74,9 @@ class TemplateListItem : public QFrame {
   QVBoxLayout* cardHolder_ = nullptr;
   QWidget* view_ = nullptr;
   QLineEdit* tagInput_ = nullptr;
+  QWidget* grip_ = nullptr;
+  QHBoxLayout* bar_ = nullptr;
+  bool draggable_ = true;
   QPoint pressPos_;
   bool pressed_ = false;
 };

@@ -4,8 +4,11 @@
 #include "features/planning/screens/planned_session_hover_overlay.h"
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
+#include "features/tags/template_tags.h"
+#include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -29,6 +32,10 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
 
 namespace vadavuv::planning {
 
@@ -70,6 +77,51 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
     scale_ = v.toReal();
     update();
   });
+  if (slotHeight_ >= 60 && !template_.tagIds.empty() && ctx_.database) buildTagRow();
+}
+
+void HoverableSessionWidget::buildTagRow() {
+  std::vector<tags::TemplateTagWithAbstractTag> found;
+  try {
+    found = tags::getTemplateTagsWithAbstractTag(*ctx_.database, template_.id);
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Failed to load template tags"), QString::fromUtf8(e.what()));
+  }
+  if (found.empty()) return;
+  // The first two tags, then how many more.
+  tagRow_ = new QWidget(this);
+  tagRow_->setObjectName(QStringLiteral("plannedBlockTags"));
+  tagRow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* row = new QHBoxLayout(tagRow_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  for (std::size_t i = 0; i < std::min<std::size_t>(2, found.size()); ++i)
+    row->addWidget(new ui::TagChipSquared(found[i].color(), found[i].displayName(), 0.5, {}, tagRow_));
+  if (found.size() > 2) {
+    const auto& cs = ui::currentTheme().colorScheme;
+    auto* more = new QLabel(QStringLiteral("+%1").arg(found.size() - 2), tagRow_);
+    more->setObjectName(QStringLiteral("plannedBlockMoreTags"));
+    QFont f = more->font();
+    f.setPixelSize(9);
+    f.setWeight(QFont::Bold);
+    more->setFont(f);
+    more->setStyleSheet(QStringLiteral("color:%1; background:%2; border:0.8px solid %3; border-radius:3px; padding:1px 4px;")
+                            .arg(ui::withOpacity(cs.onSurface, 0.75).name(QColor::HexArgb),
+                                 ui::withOpacity(cs.onSurface, 0.06).name(QColor::HexArgb),
+                                 ui::withOpacity(cs.outlineVariant, 0.25).name(QColor::HexArgb)));
+    row->addWidget(more);
+  }
+  tagRow_->adjustSize();
+}
+
+void HoverableSessionWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!tagRow_) return;
+  QFont f = font();
+  f.setPixelSize(static_cast<int>(fontSize_));
+  // Under the title's line, 2 px apart.
+  tagRow_->move(fontSize_ >= 12 ? 8 : 6, 3 + QFontMetrics(f).height() + 2);
+  tagRow_->resize(std::max(0, width() - tagRow_->x() - 4), tagRow_->sizeHint().height());
 }
 
 void HoverableSessionWidget::animateScaleTo(qreal target) {
@@ -148,7 +200,8 @@ void HoverableSessionWidget::paintEvent(QPaintEvent*) {
   p.setFont(f);
   p.setPen(cs.onSurface);
   const QRectF textRect = r.adjusted(fontSize_ >= 12 ? 7 : 5, fontSize_ >= 12 ? 2 : 1, -4, -2);
-  p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+  // With a tag row the title keeps to the top line.
+  p.drawText(textRect, Qt::AlignLeft | (tagRow_ ? Qt::AlignTop : Qt::AlignVCenter),
              QFontMetrics(f).elidedText(template_.title, Qt::ElideRight, static_cast<int>(textRect.width())));
 }
 
@@ -272,6 +325,8 @@ void deleteSessionFrom(QWidget* window, const PlanningScreenContext& ctx, const 
 
 void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   hoverTimer_->stop();
+  // The card would stand over the menu.
+  removeHoverCard();
   // Opened on the next turn of the loop, from copies: nothing of this block is on the stack
   // while the menu and its dialogs run.
   QPointer<QWidget> anchor = window();
@@ -332,11 +387,13 @@ void WeekSlot::addPlanned(const CalendarPlannedSessionItem& item) {
   layout()->addWidget(block);
   if (!hasSession_) sessionColor_ = weekWorkoutTypeColor(t.workoutType);
   hasSession_ = true;
+  hasPlanned_ = true;
   setCursor(Qt::ArrowCursor);
 }
 
 void WeekSlot::addPerformed(const CalendarTrainingSessionItem& item) {
-  if (hasSession_) return;
+  // A planned session stands for the slot; performed ones share it side by side.
+  if (hasPlanned_) return;
   ui::TrainingSessionCalendarCardData data;
   data.type = item.type;
   data.start = item.startTime;
@@ -348,7 +405,7 @@ void WeekSlot::addPerformed(const CalendarTrainingSessionItem& item) {
   auto* label = new ui::TrainingSessionCalendarWidget(data, {}, this);
   label->setObjectName(QStringLiteral("performedBlock_") + item.id);
   layout()->addWidget(label);
-  sessionColor_ = weekTrainingTypeColor(item.type);
+  if (!hasSession_) sessionColor_ = weekTrainingTypeColor(item.type);
   hasSession_ = true;
   setCursor(Qt::ArrowCursor);
 }
@@ -442,10 +499,7 @@ WeekDayColumn::WeekDayColumn(const QDate& date, const TimeSlotInfo& info, const 
       if (fallsInSlot(item.scheduledDate, slotTime, info.slotMinutes)) slot->addPlanned(item);
     if (!slot->hasSession()) {
       for (const auto& item : performed)
-        if (fallsInSlot(item.startTime, slotTime, info.slotMinutes)) {
-          slot->addPerformed(item);
-          break;
-        }
+        if (fallsInSlot(item.startTime, slotTime, info.slotMinutes)) slot->addPerformed(item);
     }
     slots_.push_back(slot);
     column->addWidget(slot);
@@ -513,10 +567,17 @@ void WeekCalendarView::rebuild() {
                                                       60, 0.5, body),
                  0, Qt::AlignTop);
   columns_.clear();
+  QSet<QString> plans;
+  std::optional<QTime> fresh;
   for (int i = 0; i < 7; ++i) {
     const QDate day = monday.addDays(i);
-    auto* c = new WeekDayColumn(day, info_, ctx_, ctx_.calendar->getPlannedSessionsForDate(day),
-                                ctx_.calendar->getTrainingSessionsForDate(day), true, body);
+    const auto planned = ctx_.calendar->getPlannedSessionsForDate(day);
+    for (const auto& item : planned) {
+      const QString key = item.id + QLatin1Char('@') + item.scheduledDate.toString(Qt::ISODate);
+      if (scrolledOnce_ && !shownPlans_.contains(key)) fresh = item.scheduledDate.toLocalTime().time();
+      plans.insert(key);
+    }
+    auto* c = new WeekDayColumn(day, info_, ctx_, planned, ctx_.calendar->getTrainingSessionsForDate(day), true, body);
     columns_.push_back(c);
     row->addWidget(c, 1, Qt::AlignTop);
   }
@@ -525,6 +586,14 @@ void WeekCalendarView::rebuild() {
   scroll_->setWidget(body);
   // The working day in view the first time; afterwards where the user left it.
   scroll_->verticalScrollBar()->setValue(scrolledOnce_ ? scrollValue : static_cast<int>(7 * info_.slotHeight * 60 / info_.slotMinutes));
+  // A session just scheduled (or moved) out of view is brought into it, a slot from the top.
+  if (fresh) {
+    const int y = static_cast<int>((fresh->hour() * 60 + fresh->minute()) / info_.slotMinutes * info_.slotHeight);
+    const int top = scroll_->verticalScrollBar()->value();
+    if (y < top || y + info_.slotHeight > top + scroll_->viewport()->height())
+      scroll_->verticalScrollBar()->setValue(y - static_cast<int>(info_.slotHeight));
+  }
+  shownPlans_ = plans;
   scrolledOnce_ = true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -72,8 +73,10 @@ class HoverableSessionWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void buildTagRow();
   PlannedTrainingSession session_;
   TrainingSessionTemplate template_;
   bool linked_;
@@ -89,10 +92,12 @@ class HoverableSessionWidget : public QWidget {
   double slotHeight_ = 60;
   QPoint pressPos_;
   bool pressed_ = false;
+  // The template's tags under the title, in slots of 60 px and more; none otherwise.
+  QWidget* tagRow_ = nullptr;
 };
 
 // One slot of a day column: drop target, click to schedule, the blocks of its sessions side by
-// side (every planned session in it; a performed one only when none is planned).
+// side (every planned session in it; the performed ones only when none is planned).
 class WeekSlot : public QWidget {
   Q_OBJECT
 
@@ -122,6 +127,7 @@ class WeekSlot : public QWidget {
   PlanningScreenContext ctx_;
   bool reportHover_;
   bool hasSession_ = false;
+  bool hasPlanned_ = false;
   bool hovered_ = false;
   bool dragOver_ = false;
   QColor sessionColor_;
@@ -166,6 +172,8 @@ class WeekCalendarView : public QWidget {
   std::vector<WeekDayColumn*> columns_;
   bool scrolledOnce_ = false;
   quint64 templatesRevision_ = 0;
+  // The planned sessions shown (id and time): one not shown before was just scheduled or moved.
+  QSet<QString> shownPlans_;
 };
 
 }  // namespace vadavuv::planning

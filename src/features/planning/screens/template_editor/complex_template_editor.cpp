@@ -277,6 +277,8 @@ bool ComplexTemplateEditor::narrow() const {
   return (w && w != this ? w->width() : width()) < kNarrowWidth;
 }
 
+void ComplexTemplateEditor::showUnderAppBar() { heading_->hide(); }
+
 void ComplexTemplateEditor::buildHeader(QVBoxLayout* column) {
   auto* header = new QWidget(this);
   header->setObjectName(QStringLiteral("templateEditorHeader"));
@@ -291,7 +293,8 @@ void ComplexTemplateEditor::buildHeader(QVBoxLayout* column) {
     if (onClose_) onClose_();
   });
   row->addWidget(back);
-  row->addWidget(heading(editing_ ? QStringLiteral("Edit Template") : QStringLiteral("Create Template"), header, 18));
+  heading_ = heading(editing_ ? QStringLiteral("Edit Template") : QStringLiteral("Create Template"), header, 18);
+  row->addWidget(heading_);
   row->addStretch(1);
   assistantControl_ = new QWidget(header);
   auto* assistantRow = new QHBoxLayout(assistantControl_);

@@ -77,6 +77,8 @@ class ComplexTemplateEditor : public QWidget {
   void applyProposal(const TrainingSessionTemplate& proposal);
   void showAssistant();
   void hideAssistant();
+  // Pushed as a phone page, whose app bar has the title: the header does not repeat it.
+  void showUnderAppBar();
 
   bool isEditing() const { return editing_.has_value(); }
   // The phases as the editor holds them (waiting card changes not yet applied).
@@ -168,6 +170,7 @@ class ComplexTemplateEditor : public QWidget {
   QWidget* panel_ = nullptr;
   QWidget* assistantControl_ = nullptr;
   QWidget* saveHolder_ = nullptr;
+  QWidget* heading_ = nullptr;
   ui::VadavuvButton* save_ = nullptr;
   ui::VadavuvDenseTextField* title_ = nullptr;
   ui::VadavuvTextField* description_ = nullptr;
