@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/screens/agent_message_widget.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/sign_in_state.h"
 #include "support/journey_driver.h"
@@ -53,11 +54,19 @@ QWidget* openChat(JourneyDriver& app) {
 }
 
 QString assistantText(JourneyDriver& app, QWidget* chat) {
-  QString text;
+  // The last message's texts: a message may draw several (its streamed text, then a notice after it).
+  QStringList texts;
+  QWidget* message = nullptr;
   for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
-    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) text = body->markdownText();
+    auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w);
+    if (!body) continue;
+    QWidget* owner = body->parentWidget();
+    while (owner && !qobject_cast<assistant::AgentMessageWidget*>(owner)) owner = owner->parentWidget();
+    if (owner != message) texts.clear();
+    message = owner;
+    texts << body->markdownText();
   }
-  return text;
+  return texts.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace vadavuv::test
