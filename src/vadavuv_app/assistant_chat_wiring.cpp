@@ -164,6 +164,9 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
       return state && state->signedInUser().has_value();
     });
     QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
+    assistant::setChatSignInAction([weak](QWidget* context) {
+      if (auto state = weak.lock()) state->showLoginView(context);
+    });
   }
   if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;

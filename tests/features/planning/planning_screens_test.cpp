@@ -166,6 +166,7 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   PlanningScreenContext ctx;
   TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
   t.totalTimePlanned = 1.5;
+  t.structure.resize(1);
   const PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
   auto* block = new HoverableSessionWidget(s, t, false, 12, TimeSlotInfo{}, ctx, &window);
   block->setGeometry(100, 100, 120, 50);
@@ -187,6 +188,9 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   QStringList texts;
   for (auto* l : block->openCard()->findChildren<QLabel*>()) texts << l->text();
   EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("1h 30m Duration")));
+  // One step is "1 Step".
+  EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("1 Step"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("1 Steps")));
   // A press outside the card closes it; a new rest opens a fresh one.
   QPointer<PlannedSessionHoverOverlay> first = block->openCard();
   QTest::mouseClick(first.data(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -72,6 +72,10 @@ QString PlannedSessionHoverOverlay::sportLabel(WorkoutType type) {
   return QStringLiteral("Other");
 }
 
+QString PlannedSessionHoverOverlay::stepsText(std::size_t steps) {
+  return QString::number(steps) + (steps == 1 ? QStringLiteral(" Step") : QStringLiteral(" Steps"));
+}
+
 QString PlannedSessionHoverOverlay::durationText(double hours) {
   const int h = static_cast<int>(hours);
   const int m = static_cast<int>(std::lround((hours - h) * 60));
@@ -145,7 +149,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
   if (t.distancePlanned) metrics << QString::number(*t.distancePlanned / 1000.0, 'f', 1) + QStringLiteral(" km Distance");
   if (t.tssPlanned) metrics << QString::number(*t.tssPlanned, 'f', 0) + QStringLiteral(" TSS");
   if (t.ifPlanned) metrics << QString::number(*t.ifPlanned, 'f', 2) + QStringLiteral(" IF");
-  if (!t.structure.empty()) metrics << QString::number(t.structure.size()) + QStringLiteral(" Steps");
+  if (!t.structure.empty()) metrics << stepsText(t.structure.size());
   auto* metricsLabel = text(metrics.join(QStringLiteral("   ")), body, 11, QFont::DemiBold);
   metricsLabel->setObjectName(QStringLiteral("hoverCardMetrics"));
   column->addWidget(metricsLabel);
