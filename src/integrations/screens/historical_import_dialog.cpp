@@ -99,24 +99,21 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   pathLabel_->setFont(theme.bodyMedium.font());
   // The export is a zip or its unpacked folder: one button for each, each opening its one picker
   // (a zip picker that gave way to a folder picker on cancel hid the folder choice).
-  auto* select = new ui::VadavuvOutlinedButton(QStringLiteral("Select Zip File"));
-  select->setObjectName(QStringLiteral("historicalImportSelect"));
-  select->setToolTip(texts.selectButton);
-  select->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  select->setOnPressed([this] {
-    controller_.selectHistoryZip(this);
-    sourceTouched_ = true;
-    refresh();
-  });
-  auto* selectFolder = new ui::VadavuvOutlinedButton(QStringLiteral("Select Folder"));
-  selectFolder->setObjectName(QStringLiteral("historicalImportSelectFolder"));
-  selectFolder->setToolTip(texts.selectButton);
-  selectFolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  selectFolder->setOnPressed([this] {
-    controller_.selectHistoryFolder(this);
-    sourceTouched_ = true;
-    refresh();
-  });
+  const auto sourceButton = [this, &texts](const QString& label, const char* name, bool folder) {
+    auto* button = new ui::VadavuvOutlinedButton(label);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(texts.selectButton);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setOnPressed([this, folder] {
+      if (folder) controller_.selectHistoryFolder(this);
+      else controller_.selectHistoryZip(this);
+      sourceTouched_ = true;
+      refresh();
+    });
+    return button;
+  };
+  auto* select = sourceButton(QStringLiteral("Select Zip File"), "historicalImportSelect", false);
+  auto* selectFolder = sourceButton(QStringLiteral("Select Folder"), "historicalImportSelectFolder", true);
   auto* selectRow = new QHBoxLayout;
   selectRow->setSpacing(8);
   selectRow->addWidget(select);
@@ -327,16 +324,16 @@ int chooseAccountExportProvider(QWidget* context, const QStringList& labels) {
   config.maxWidth = 360;
   config.barrierDismissible = true;
   config.forcedForm = ui::VadavuvDialogForm::desktopStyled;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel}};
   ui::VadavuvDialog dialog(context, list, config);
   for (int i = 0; i < labels.size(); ++i) {
     auto* row = new ui::VadavuvOutlinedButton(labels[i], list);
+    row->setObjectName(QStringLiteral("pickerRow"));
     row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Index 0 is the Cancel action's.
-    row->setOnPressed([&dialog, i] { dialog.pick(i + 1); });
+    // A tap outside or Escape cancels.
+    row->setOnPressed([&dialog, i] { dialog.pick(i); });
     column->addWidget(row);
   }
-  return dialog.run() - 1;
+  return dialog.run();
 }
 
 }  // namespace
