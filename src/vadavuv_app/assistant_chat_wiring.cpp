@@ -228,6 +228,11 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
       return state && state->signedInUser().has_value();
     });
     QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
+    // Looked up at the press: the sign-in state is replaced once the authentication starts.
+    ServiceRegistry* reg = &registry;
+    assistant::setChatSignInAction([reg](QWidget* context) {
+      if (auto state = reg->tryFind<navigation::SignInState>()) state->showLoginView(context);
+    });
   }
   if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;

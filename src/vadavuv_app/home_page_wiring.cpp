@@ -1,4 +1,5 @@
 #include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/wellness_commands.h"
 
 #include "vadavuv_app/tags_wiring.h"
 
@@ -266,6 +267,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
   if (!registry.isRegistered<DashboardCommandsRegistered>()) {
     registry.put(std::make_shared<DashboardCommandsRegistered>());
     registerDashboardCommands(registry);
+    registerWellnessCommands(registry);
   }
   if (!registry.isRegistered<navigation::DashboardRefreshTarget>()) {
     registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(registry));
@@ -334,7 +336,13 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
   if (auto mcp = registry.tryFind<assistant::MCPService>()) {
-    env.assistant = std::make_shared<home::BackendWidgetAssistant>(mcp->backendPointer(), [uuid] { return uuid->v4(); });
+    ServiceRegistry* reg = &registry;
+    env.assistant = std::make_shared<home::BackendWidgetAssistant>(
+        mcp->backendPointer(), [uuid] { return uuid->v4(); },
+        [reg] {
+          auto state = reg->tryFind<navigation::SignInState>();
+          return !state || state->signedInUser().has_value();
+        });
   }
   {
     ServiceRegistry* reg = &registry;

@@ -8,6 +8,7 @@
 #include "authentication/auth_notifier.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_wizard_screen.h"
 #include "features/onboarding/welcome_dialog.h"
@@ -108,6 +109,9 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
       auto result = save->call(dashboard::SaveDashboardParams{board});
       if (result.isFailure()) return result.error().message;
       return std::nullopt;
+    };
+    s.showDashboard = [&registry](const QString& name) {
+      if (auto home = registry.tryFind<home::HomePageController>()) home->loadAndSelectDashboard(name);
     };
   }
   if (auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>()) {

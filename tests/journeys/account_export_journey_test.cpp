@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QListView>
 #include <QAbstractItemView>
 
@@ -31,6 +33,7 @@
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 namespace vadavuv::test {
 namespace {
@@ -133,6 +136,62 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
       << "the open sleep explorer lists " << nightsListed(sleep) << " nights; it says \""
       << sleep->sideList()->emptyText().toStdString() << "\"";
+}
+
+// The form's source: a zip and a folder each have their own button and one picker; ticking
+// "Import all available dates" leaves the panel where it was. The provider choice is a bottom
+// sheet on a phone only.
+TEST_P(AccountExportJourney, AZipOrAFolderIsOneChoiceAndTheFormStaysPut) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  const QString folder = QDir(app.home()).filePath(QStringLiteral("unpacked"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(app.withModals(
+      [&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
+      {[&](QWidget* picker) {
+         auto* kit = qobject_cast<ui::VadavuvDialog*>(picker);
+         ASSERT_TRUE(kit);
+         EXPECT_EQ(kit->form() == ui::VadavuvDialogForm::phoneBottomSheet, app.isPhone())
+             << "the provider choice is a bottom sheet on the desktop, or not on a phone";
+         ASSERT_TRUE(app.click("Polar", picker));
+       },
+       [&](QWidget* dialog) {
+         auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
+         ASSERT_TRUE(kit);
+         auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
+         ASSERT_TRUE(allDates);
+         app.settle();
+         const QPoint before = allDates->mapToGlobal(QPoint(0, 0));
+         ASSERT_TRUE(app.click(allDates));
+         app.settle();
+         EXPECT_EQ(allDates->mapToGlobal(QPoint(0, 0)), before) << "the form moved under the pointer";
+         ASSERT_TRUE(app.click(allDates));
+         app.settle();
+         EXPECT_EQ(allDates->mapToGlobal(QPoint(0, 0)), before);
+
+         // The folder button opens a folder picker at once.
+         ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelectFolder", dialog)); },
+                                   [&](QWidget* files) {
+                                     auto* picker = qobject_cast<QFileDialog*>(files);
+                                     ASSERT_TRUE(picker) << "no file picker";
+                                     EXPECT_EQ(picker->fileMode(), QFileDialog::Directory);
+                                     ASSERT_TRUE(app.chooseFile(files, folder));
+                                   }));
+         auto* path = app.find<QLabel>("historicalImportPath", dialog);
+         ASSERT_TRUE(path);
+         EXPECT_EQ(QDir::cleanPath(path->toolTip()), QDir::cleanPath(folder));
+         // The zip button, a zip picker.
+         ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelect", dialog)); },
+                                   [&](QWidget* files) {
+                                     auto* picker = qobject_cast<QFileDialog*>(files);
+                                     ASSERT_TRUE(picker) << "no file picker";
+                                     EXPECT_NE(picker->fileMode(), QFileDialog::Directory);
+                                     ASSERT_TRUE(app.chooseFile(files, exports.polarZip));
+                                   }));
+         EXPECT_EQ(path->toolTip(), exports.polarZip);
+         ASSERT_TRUE(app.click("historicalImportClose", dialog));
+       }}));
 }
 
 // A night opened from the sleep explorer: its row's menu, "Open Details"; the details page shows

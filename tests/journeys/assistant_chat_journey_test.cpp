@@ -282,6 +282,70 @@ TEST_P(AssistantChatJourney, SignedOutTheChatAsksForSignInAndItsInformationLeads
   EXPECT_TRUE(app.browserOpened().back().toString().endsWith("/privacy-policy")) << app.browserOpened().back().toString().toStdString();
 }
 
+// Signed out, the chat's notice offers "Sign In" and keeps the question asked from the palette; once
+// signed in by that button the question goes.
+TEST_P(AssistantChatJourney, SignedOutTheNoticeSignsInAndKeepsTheQuestion) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  const QString question = QStringLiteral("How did I sleep last week?");
+  QWidget* chat = nullptr;
+  if (app.isPhone()) {
+    chat = openMetricsChat(app);
+  } else {
+    ASSERT_TRUE(app.openPaletteAndSearch(question));
+    ui::components::CommandDialog* palette = app.shownPalette();
+    ASSERT_TRUE(palette);
+    ui::components::CommandRow* ask = nullptr;
+    ASSERT_TRUE(app.waitFor([&] {
+      for (auto* row : palette->rows())
+        if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+      return ask != nullptr;
+    }));
+    ASSERT_TRUE(app.click(ask));
+    ASSERT_TRUE(app.waitFor([&] { return (chat = app.find<assistant::AgentChatApp>("assistantDetailChat")) != nullptr; }));
+  }
+  ASSERT_TRUE(chat) << "no chat opened";
+  app.settle();
+  ASSERT_TRUE(app.find("agentChatSignInNotice", chat));
+  if (!app.isPhone()) {
+    auto* kept = app.find<QLabel>("agentChatSignInQuestion", chat);
+    ASSERT_TRUE(kept) << "the question asked is not shown as kept";
+    EXPECT_TRUE(kept->text().contains(question)) << kept->text().toStdString();
+  }
+  QWidget* button = app.find("agentChatSignInButton", chat);
+  ASSERT_TRUE(button) << "the signed-out chat offers no Sign In";
+  const auto fill = [&](QWidget* within) {
+    app.settle();
+    ASSERT_TRUE(app.type("email_field", kChatUserEmail, within));
+    ASSERT_TRUE(app.type("password_field", kChatUserPassword, within));
+    ASSERT_TRUE(app.click("sign_in_submit_button", within));
+  };
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click(button));
+    app.settle();
+    fill(nullptr);
+  } else {
+    // The button opens the sign-in form; the sign-in itself goes by the sidebar here (the phone run
+    // signs in from the form the button opened).
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(button)); },
+                              [&](QWidget* dialog) {
+                                ASSERT_TRUE(app.find("email_field", dialog)) << "the button opened no sign-in form";
+                                ASSERT_TRUE(app.press(Qt::Key_Escape));
+                              }));
+    ASSERT_TRUE(app.signIn(kChatUserEmail, kChatUserPassword));
+  }
+  ASSERT_TRUE(app.waitFor([&] {
+    auto state = app.registry().tryFind<navigation::SignInState>();
+    return state && state->signedInUser().has_value();
+  }));
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.waitFor([&] { return !assistant.streamRequests().empty(); })) << "the kept question was not sent";
+    EXPECT_NE(assistant.streamRequests()[0]["user_input"].get<std::string>().find(question.toStdString()), std::string::npos);
+  }
+}
+
 // Two conversations: the app bar's history lists both and opens the whole history, whose search
 // narrows the list; one is deleted after its confirmation (its file and index entry go) and the
 // other opens again in the chat.

@@ -139,6 +139,40 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
   })) << storedTitles(app).join(", ").toStdString();
 }
 
+// Signed out, the empty dashboard's composer asks the user to sign in rather than blaming the
+// connection, and nothing is placed.
+TEST_P(HomeWidgetAssistantJourney, SignedOutTheComposerAsksToSignIn) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  assistant.widgetGenerateAnswer = tableAnswer("from-backend", "Nights");
+  ASSERT_TRUE(app.start());
+  if (app.isPhone()) {
+    EXPECT_TRUE(app.goByTabBar("Home"));
+  } else {
+    EXPECT_TRUE(app.goBySidebar({"Home"}));
+  }
+  app.settle();
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  QWidget* prompt = app.waitForWidget("aiWidgetPrompt", home);
+  ASSERT_TRUE(prompt) << "the empty dashboard offers no widget composer";
+  ASSERT_TRUE(app.type(prompt, "a table of my nights"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  const QString signIn = QStringLiteral("Sign in to create widgets with the assistant.");
+  EXPECT_TRUE(app.waitFor([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (JourneyDriver::isShown(top) && app.find(signIn, top)) return true;
+    return false;
+  })) << app.log().filter(QStringLiteral("idget")).join(QLatin1Char('\n')).toStdString();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!JourneyDriver::isShown(top)) continue;
+    EXPECT_FALSE(app.find("Connection failed. Please check your internet connection and try again.", top));
+  }
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  EXPECT_TRUE(controller->currentDashboardWidgets().empty());
+}
+
 // Home › Add widget, and the dialog's own chat ("AI Chat" on a phone): the user describes the
 // widget, the assistant's answer becomes the dialog's widget (its preview), and Save places it on
 // the dashboard; the dashboard's own Save stores it in its file. The chat is the dialog's, with the dialog's hint.

@@ -4,6 +4,7 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/onboarding/onboarding_wizard_screen.h"
 #include "navigation/commands/command_palette.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
@@ -55,6 +56,13 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
   app.settle();
   EXPECT_FALSE(app.first<onboarding::OnboardingWizardScreen>());
+  // Home shows the board the wizard made, without a refresh.
+  auto home = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return !home->isLoading(); }));
+  app.settle();
+  EXPECT_EQ(home->selectedDashboardName(), "Running Dashboard");
+  EXPECT_FALSE(home->currentDashboardWidgets().empty());
 
   // What the user relies on: the athlete settings file and the dashboard's file.
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
@@ -174,6 +182,27 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->maxHeartRate, 185);
   EXPECT_TRUE(stored->onboardingCompleted);
+}
+
+// With the sign-in service not answering, creating an account says so instead of blaming the
+// account, and the wizard can still be skipped past.
+TEST_P(OnboardingJourney, SignUpWithTheServiceDownSaysItWasNotReached) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  ASSERT_TRUE(app.start());
+  app.backend().signInDown = true;
+  ASSERT_TRUE(app.click("Get Started"));
+  ASSERT_TRUE(app.waitForWidget("What can you do with Vadavuv?"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Create your account"));
+  if (!app.find("Create Account")) ASSERT_TRUE(app.click("Don't have an account? Create one"));
+  ASSERT_TRUE(app.type("Email", "new@example.com"));
+  ASSERT_TRUE(app.type("Password", "secret123"));
+  ASSERT_TRUE(app.click("Create Account"));
+  ASSERT_TRUE(app.waitForWidget("Could not reach the sign-in service. Check your connection and try again."));
+  EXPECT_FALSE(app.find("Authentication failed. Please try again."));
+  ASSERT_TRUE(app.click("Skip for now"));
+  ASSERT_TRUE(app.waitForWidget("Connect Your Fitness Devices"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, OnboardingJourney,

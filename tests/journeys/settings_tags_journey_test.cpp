@@ -53,6 +53,41 @@ TEST_P(SettingsTagsJourney, ATagTypeIsAddedAndStored) {
   EXPECT_TRUE(app.waitForWidget("Intervals", page)) << "the list shows the new type";
 }
 
+// The form opens with its name field taking the keys: what is typed straight away stays there
+// and is the name stored.
+TEST_P(SettingsTagsJourney, TheNameFieldTakesTheKeysAsTheFormOpens) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.click("Tags"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Settings", "Tags"}));
+  }
+  auto* page = qobject_cast<settings::SettingsTagsPage*>(app.waitForWidget("settingsTagsPage"));
+  ASSERT_TRUE(page);
+  const auto typeAtOnce = [&](QWidget* within) {
+    auto* form = app.first<tags::AddTagView>(within);
+    ASSERT_TRUE(form);
+    app.settle();
+    ASSERT_TRUE(app.typeHere("Hills"));
+    app.settle();
+    app.fireTimers();
+    app.settle();
+    EXPECT_EQ(form->nameField()->text(), "Hills") << "the typed name went elsewhere or was lost";
+    ASSERT_TRUE(app.click("tagFormSave", form));
+  };
+  if (page->isWideLayout()) {
+    ASSERT_TRUE(app.click("addTagButton", page));
+    ASSERT_TRUE(app.waitFor([&] { return app.first<tags::AddTagView>(app.find("tagFormPanel")) != nullptr; }));
+    typeAtOnce(app.find("tagFormPanel"));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("addTagButton", page)); },
+                              [&](QWidget* sheet) { typeAtOnce(sheet); }));
+  }
+  ASSERT_TRUE(app.waitFor([&] { return storedType(app, "custom_Hills"); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SettingsTagsJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

@@ -183,8 +183,10 @@ TEST_F(DetailWindowFrame, SnapMenuListsPositionsAndSnaps) {
   WindowTitleBar* bar = frameAt(0)->titleBar();
   click(bar->snapButton());
   ASSERT_NE(bar->snapMenu(), nullptr);
-  EXPECT_EQ(bar->snapMenu()->labels(), QStringList({"fullScreen", "leftHalf", "rightHalf", "topLeft", "topRight",
-                                                    "bottomLeft", "bottomRight"}));
+  // Readable names; the ids stay in the object names.
+  EXPECT_EQ(bar->snapMenu()->labels(), QStringList({"Full Screen", "Left Half", "Right Half", "Top Left", "Top Right",
+                                                    "Bottom Left", "Bottom Right"}));
+  EXPECT_TRUE(bar->snapMenu()->findChild<QWidget*>("snap_leftHalf"));
   bar->snapMenu()->choose(SnapPosition::rightHalf);
   EXPECT_EQ(rectAt(0), edges(627.5, 34, 1248, 864));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

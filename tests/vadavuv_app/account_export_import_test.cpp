@@ -111,14 +111,14 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     return ended && picked && shown;
   }
-  // Picks `path` through the source button (the zip picker cancelled, then the folder picker for
-  // a folder), presses Start Import and waits for the end; the report shown.
+  // Picks `path` through its source button (Select Folder for a folder), presses Start Import and waits for the end; the report shown.
   QString importAndWait(HistoricalImportForm& form, HistoricalImportController& controller, const QString& path) {
     auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
     const bool folder = QFileInfo(path).isDir();
     services->pickExportZip = [path, folder](QWidget*) { return folder ? QString() : path; };
     services->pickExportFolder = [path, folder](QWidget*) { return folder ? path : QString(); };
-    form.findChild<ui::VadavuvOutlinedButton*>(QStringLiteral("historicalImportSelect"))->click();
+    form.findChild<ui::VadavuvOutlinedButton*>(folder ? QStringLiteral("historicalImportSelectFolder")
+                                                      : QStringLiteral("historicalImportSelect"))->click();
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("historicalImportPath"))->text(), path);
     auto* start = form.findChild<ui::VadavuvButton*>(QStringLiteral("historicalImportStart"));
     EXPECT_TRUE(start->isVisible());

@@ -200,6 +200,8 @@ void OnboardingController::completeOnboarding(QWidget* context) {
     if (toastContext) {
       ui::showVadavuvErrorSnackbar(toastContext, QStringLiteral("Error"), QStringLiteral("Failed to save dashboard: ") + *error);
     }
+  } else if (services.showDashboard) {
+    services.showDashboard(board.name);
   }
 }
 

@@ -42,6 +42,8 @@ struct OnboardingServices {
   std::function<void(const QString& name, QWidget* context, std::function<void(bool)> done)> connectIntegration;
   // Saves a dashboard; the error text on failure.
   std::function<std::optional<QString>(const dashboard::Dashboard&)> saveDashboard;
+  // Home opens on the board just saved.
+  std::function<void(const QString& name)> showDashboard;
   // The Intervals.icu connection state, which sign-in does not know.
   std::function<bool()> intervalsConnected;
   const l10n::AppLocalizations* texts = nullptr;

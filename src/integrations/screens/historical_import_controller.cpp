@@ -129,21 +129,28 @@ void HistoricalImportController::prepareForDialog() {
 }
 
 void HistoricalImportController::selectHistoryDataSource(QWidget* parent) {
+  if (!selectHistoryZip(parent)) selectHistoryFolder(parent);
+}
+
+bool HistoricalImportController::selectHistoryZip(QWidget* parent) {
   const QString file = services_->pickExportZip
                            ? services_->pickExportZip(parent)
                            : QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("Zip archives (*.zip)"));
-  if (!file.isEmpty()) {
-    selectedFileBytes_.clear();
-    sourceKind_ = QStringLiteral("zip");
-    selectedPath.set(file);
-    return;
-  }
+  if (file.isEmpty()) return false;
+  selectedFileBytes_.clear();
+  sourceKind_ = QStringLiteral("zip");
+  selectedPath.set(file);
+  return true;
+}
+
+bool HistoricalImportController::selectHistoryFolder(QWidget* parent) {
   const QString folder =
       services_->pickExportFolder ? services_->pickExportFolder(parent) : QFileDialog::getExistingDirectory(parent);
-  if (folder.isEmpty()) return;
+  if (folder.isEmpty()) return false;
   selectedFileBytes_.clear();
   sourceKind_ = QStringLiteral("folder");
   selectedPath.set(folder);
+  return true;
 }
 
 bool HistoricalImportController::isFormValid() const {

@@ -101,6 +101,9 @@ class HistoricalImportController : public QObject {
   void prepareForDialog();
   // A zip file first; when that is cancelled, a folder. Cancelling both keeps the earlier choice.
   void selectHistoryDataSource(QWidget* parent);
+  // One picker each; true when something was chosen (a cancel keeps the earlier choice).
+  bool selectHistoryZip(QWidget* parent);
+  bool selectHistoryFolder(QWidget* parent);
   bool isFormValid() const;
   // The kinds handed to the run for the current choices, in the run's order.
   HistoryImportRequest request() const;

@@ -99,19 +99,32 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   pathLabel_ = new HistoryImportPathLabel;
   pathLabel_->setObjectName(QStringLiteral("historicalImportPath"));
   pathLabel_->setFont(theme.bodyMedium.font());
-  auto* select = new ui::VadavuvOutlinedButton(texts.selectButton);
-  select->setObjectName(QStringLiteral("historicalImportSelect"));
-  select->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  select->setOnPressed([this] {
-    controller_.selectHistoryDataSource(this);
-    sourceTouched_ = true;
-    refresh();
-  });
+  // The export is a zip or its unpacked folder: one button for each, each opening its one picker
+  // (a zip picker that gave way to a folder picker on cancel hid the folder choice).
+  const auto sourceButton = [this, &texts](const QString& label, const char* name, bool folder) {
+    auto* button = new ui::VadavuvOutlinedButton(label);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(texts.selectButton);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setOnPressed([this, folder] {
+      if (folder) controller_.selectHistoryFolder(this);
+      else controller_.selectHistoryZip(this);
+      sourceTouched_ = true;
+      refresh();
+    });
+    return button;
+  };
+  auto* select = sourceButton(QStringLiteral("Select Zip File"), "historicalImportSelect", false);
+  auto* selectFolder = sourceButton(QStringLiteral("Select Folder"), "historicalImportSelectFolder", true);
+  auto* selectRow = new QHBoxLayout;
+  selectRow->setSpacing(8);
+  selectRow->addWidget(select);
+  selectRow->addWidget(selectFolder);
   if (garmin) {
     source->addWidget(pathLabel_);
-    source->addWidget(select);
+    source->addLayout(selectRow);
   } else {
-    source->addWidget(select);
+    source->addLayout(selectRow);
     source->addWidget(pathLabel_);
   }
   sourceError_ = historyImportErrorText(texts.sourceError, "historicalImportSourceError");
@@ -151,6 +164,11 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   shown.end = controller_.dateRange().end;
   rangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(shown, compact, this);
   rangePicker_->setObjectName(QStringLiteral("historicalImportRange"));
+  // Hidden for "all dates", the range keeps its room: the panel would otherwise shrink and move
+  // under the pointer, and the next click would miss.
+  QSizePolicy keep = rangePicker_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  rangePicker_->setSizePolicy(keep);
   rangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& range) {
     const QDateTime now = QDateTime::currentDateTime();
     controller_.dateRange.set(DateTimeRange{range.start.value_or(now.addDays(-28)), range.end.value_or(now)});
@@ -293,6 +311,35 @@ void showHistoricalImportDialog(QWidget* context, HistoricalImportController& co
   dialog.run();
 }
 
+namespace {
+
+// The provider of the export: a bottom sheet on a phone, a small centred dialog on the desktop.
+int chooseAccountExportProvider(QWidget* context, const QStringList& labels) {
+  const QString title = QStringLiteral("Import Account Export");
+  if (ui::kit::isCompactWindow(context)) return ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, title);
+  auto* list = new QWidget;
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  ui::VadavuvDialogConfig config;
+  config.title = title;
+  config.maxWidth = 360;
+  config.barrierDismissible = true;
+  config.forcedForm = ui::VadavuvDialogForm::desktopStyled;
+  ui::VadavuvDialog dialog(context, list, config);
+  for (int i = 0; i < labels.size(); ++i) {
+    auto* row = new ui::VadavuvOutlinedButton(labels[i], list);
+    row->setObjectName(QStringLiteral("pickerRow"));
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A tap outside or Escape cancels.
+    row->setOnPressed([&dialog, i] { dialog.pick(i); });
+    column->addWidget(row);
+  }
+  return dialog.run();
+}
+
+}  // namespace
+
 void showAccountExportImport(QWidget* context, HistoricalImportController* garmin, HistoricalImportController* polar) {
   QStringList labels;
   std::vector<HistoricalImportController*> choices;
@@ -305,7 +352,7 @@ void showAccountExportImport(QWidget* context, HistoricalImportController* garmi
     choices.push_back(polar);
   }
   if (choices.empty()) return;
-  const int chosen = ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, QStringLiteral("Import Account Export"));
+  const int chosen = chooseAccountExportProvider(context, labels);
   if (chosen < 0 || chosen >= static_cast<int>(choices.size())) return;
   showHistoricalImportDialog(context, *choices[static_cast<std::size_t>(chosen)]);
 }

@@ -17,6 +17,19 @@ QString snapPositionName(SnapPosition position) {
   return {};
 }
 
+QString snapPositionLabel(SnapPosition position) {
+  switch (position) {
+    case SnapPosition::fullScreen: return QStringLiteral("Full Screen");
+    case SnapPosition::leftHalf: return QStringLiteral("Left Half");
+    case SnapPosition::rightHalf: return QStringLiteral("Right Half");
+    case SnapPosition::topLeft: return QStringLiteral("Top Left");
+    case SnapPosition::topRight: return QStringLiteral("Top Right");
+    case SnapPosition::bottomLeft: return QStringLiteral("Bottom Left");
+    case SnapPosition::bottomRight: return QStringLiteral("Bottom Right");
+  }
+  return {};
+}
+
 namespace window_frame_geometry {
 
 namespace {

@@ -18,6 +18,8 @@ inline constexpr std::array<SnapPosition, 7> kSnapPositions = {
 
 // The value's own spelling ("fullScreen", "leftHalf", ...), as the snap menu lists it.
 QString snapPositionName(SnapPosition position);
+// What the snap menu shows: "Left Half" for leftHalf.
+QString snapPositionLabel(SnapPosition position);
 
 // How pointer gestures on a window frame change its rectangle, for an application window
 // of `screen` logical pixels.

@@ -190,7 +190,7 @@ WindowSnapMenu::WindowSnapMenu(std::function<void(SnapPosition)> onChoose, QWidg
   column->setContentsMargins(4, 4, 4, 4);
   column->setSpacing(2);
   for (SnapPosition position : kSnapPositions) {
-    auto* button = new VadavuvTextButton(snapPositionName(position), this);
+    auto* button = new VadavuvTextButton(snapPositionLabel(position), this);
     button->setLeadingIcon(LucideIcon::appWindow, 16);
     button->setObjectName(QStringLiteral("snap_") + snapPositionName(position));
     button->setOnPressed([this, position] { choose(position); });

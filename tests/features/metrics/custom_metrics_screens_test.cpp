@@ -2,6 +2,8 @@
 // "Custom metrics" and the manual values form, over the real store and database.
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -251,7 +253,9 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   auto* form = list->findChild<AddManualInputView*>();
   ASSERT_NE(form, nullptr);
   ASSERT_NE(form->tabs(), nullptr);
-  EXPECT_EQ(form->tabs()->tabText(0), QStringLiteral("Date & Time"));
+  // Shown as "Date & Time": no mnemonic underlines the space.
+  EXPECT_TRUE(QKeySequence::mnemonic(form->tabs()->tabText(0)).isEmpty()) << form->tabs()->tabText(0).toStdString();
+  EXPECT_EQ(QString(form->tabs()->tabText(0)).replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("Date & Time"));
   EXPECT_EQ(form->tabs()->tabText(1), QStringLiteral("Training Session"));
   form->dateField()->setDate(QDate(2026, 3, 4));
   form->tabs()->setCurrentIndex(1);

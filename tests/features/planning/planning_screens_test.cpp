@@ -200,6 +200,7 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   PlanningScreenContext ctx;
   TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
   t.totalTimePlanned = 1.5;
+  t.structure.resize(1);
   const PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
   auto* block = new HoverableSessionWidget(s, t, false, 12, TimeSlotInfo{}, ctx, &window);
   block->setGeometry(100, 100, 120, 50);
@@ -220,7 +221,8 @@ TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideCloses
   EXPECT_EQ(block->openCard()->card()->pos(), QPoint(228, 100));
   QStringList chips;
   for (auto* c : block->openCard()->findChildren<QWidget*>(QStringLiteral("hoverCardMetricChip"))) chips << c->accessibleName();
-  EXPECT_EQ(chips, QStringList{QStringLiteral("1h 30m Duration")});
+  // One step is "1 Step".
+  EXPECT_EQ(chips, (QStringList{QStringLiteral("1h 30m Duration"), QStringLiteral("1 Step")}));
   // A press outside the card closes it; a new rest opens a fresh one.
   QPointer<PlannedSessionHoverOverlay> first = block->openCard();
   QTest::mouseClick(first.data(), Qt::LeftButton, {}, QPoint(5, 5));

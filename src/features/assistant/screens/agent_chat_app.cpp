@@ -113,6 +113,7 @@ class PromptLabel : public QLabel {
 
 struct SignIn : QObject {
   std::function<bool()> check;
+  std::function<void(QWidget*)> show;
   static SignIn& instance() {
     static SignIn s;
     return s;
@@ -174,6 +175,7 @@ void setChatPrivacyPolicy(const QUrl& address, std::function<bool(const QUrl&)> 
 QUrl chatPrivacyPolicyAddress() { return PrivacyPolicy::instance().address; }
 
 void setChatSignInCheck(std::function<bool()> check) { SignIn::instance().check = std::move(check); }
+void setChatSignInAction(std::function<void(QWidget*)> signIn) { SignIn::instance().show = std::move(signIn); }
 
 void notifyChatSignInChanged() {
   for (QWidget* w : QApplication::allWidgets()) {
@@ -910,6 +912,21 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
                            theme.bodyMedium, theme.colorScheme.onSurfaceVariant, signInNotice_);
   notice->setAlignment(Qt::AlignCenter);
   noticeColumn->addWidget(notice);
+  // The question asked before signing in is kept and goes once the user is signed in.
+  signInQuestion_ = textLabel(QString(), theme.bodyMedium, theme.colorScheme.onSurface, signInNotice_);
+  signInQuestion_->setObjectName(QStringLiteral("agentChatSignInQuestion"));
+  signInQuestion_->setAlignment(Qt::AlignCenter);
+  signInQuestion_->setWordWrap(true);
+  signInQuestion_->hide();
+  noticeColumn->addWidget(signInQuestion_);
+  if (SignIn::instance().show) {
+    auto* signInButton = new ui::VadavuvButton(QStringLiteral("Sign In"), signInNotice_);
+    signInButton->setObjectName(QStringLiteral("agentChatSignInButton"));
+    signInButton->setOnPressed([self = QPointer<AgentChatApp>(this)] {
+      if (self && SignIn::instance().show) SignIn::instance().show(self);
+    });
+    noticeColumn->addWidget(signInButton, 0, Qt::AlignHCenter);
+  }
   noticeColumn->addStretch(1);
   stack_->addWidget(signInNotice_);
 
@@ -1671,6 +1688,10 @@ bool isPlanExecuting(const AgentMessage& m) {
 
 void AgentChatApp::renderMessages() {
   stack_->setCurrentWidget(signedIn() ? chatPage_ : signInNotice_);
+  signInQuestion_->setText(pendingInitial_.isEmpty() ? QString()
+                                                     : QStringLiteral("Your question is kept and sent once you sign in: \u201C") +
+                                                           pendingInitial_ + QStringLiteral("\u201D"));
+  signInQuestion_->setVisible(!pendingInitial_.isEmpty() && !signedIn());
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   // The plan of the running (or last) answer stands over the composer.
   const AgentMessage* plan = session_ ? stickyPlanMessage(session_->notifier().state()) : nullptr;

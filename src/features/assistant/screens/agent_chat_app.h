@@ -177,6 +177,8 @@ QUrl chatPrivacyPolicyAddress();
 
 // Whether the user is signed in; the chat needs it. Unset: the chat does not ask.
 void setChatSignInCheck(std::function<bool()> signedIn);
+// What the sign-in notice's "Sign In" button opens (the application's sign-in form); unset: no button.
+void setChatSignInAction(std::function<void(QWidget* context)> signIn);
 // The sign-in state changed: open chats look again.
 void notifyChatSignInChanged();
 
@@ -264,6 +266,7 @@ class AgentChatApp : public QWidget {
   AgentMessageActions actions_;
   QStackedLayout* stack_ = nullptr;
   QWidget* signInNotice_ = nullptr;
+  QLabel* signInQuestion_ = nullptr;
   QWidget* chatPage_ = nullptr;
   QVBoxLayout* pageColumn_ = nullptr;
   QScrollArea* scroll_ = nullptr;

@@ -105,8 +105,16 @@ VadavuvWidgetSpecV2 ensureMandatoryDateColumn(const VadavuvWidgetSpecV2& spec) {
   return out;
 }
 
-BackendWidgetAssistant::BackendWidgetAssistant(std::shared_ptr<assistant::AssistantBackend> backend, std::function<QString()> newId)
-    : backend_(std::move(backend)), newId_(std::move(newId)) {}
+BackendWidgetAssistant::BackendWidgetAssistant(std::shared_ptr<assistant::AssistantBackend> backend, std::function<QString()> newId,
+                                               std::function<bool()> signedIn)
+    : backend_(std::move(backend)), newId_(std::move(newId)), signedIn_(std::move(signedIn)) {}
+
+bool BackendWidgetAssistant::refusedSignedOut(const std::function<void(Answer)>& done) const {
+  // Signed out the backend can only refuse; a failed connection would point the wrong way.
+  if (!signedIn_ || signedIn_()) return false;
+  done(failure(Kind::apiError, QString::fromLatin1(kWidgetAssistantSignInText)));
+  return true;
+}
 
 WidgetAssistant::Answer BackendWidgetAssistant::generateWidget(const GenerateWidgetParams&) {
   return failure(Kind::network, QStringLiteral("Unexpected error: the assistant answers asynchronously"));
@@ -121,6 +129,7 @@ void BackendWidgetAssistant::generateWidgetAsync(const GenerateWidgetParams& par
     done(failure(Kind::validation, QStringLiteral("User input cannot be empty")));
     return;
   }
+  if (refusedSignedOut(done)) return;
   std::string input = "<user_input>" + params.text.toStdString() + "</user_input>";
   if (!params.attachments.empty()) {
     Json list = Json::array();
@@ -158,6 +167,7 @@ void BackendWidgetAssistant::copyWidgetWithAdditionsAsync(const CopyWidgetParams
     done(failure(Kind::validation, QStringLiteral("User input cannot be empty")));
     return;
   }
+  if (refusedSignedOut(done)) return;
   const std::string input = "<user_input>" + params.text.toStdString() + "</user_input><user_attached_context>" +
                             Json{{"vadavuv_widget", params.widget.toMap()}}.dump() + "</user_attached_context>";
   const QString id = newId_ ? newId_() : QString();

@@ -16,7 +16,9 @@ namespace vadavuv::home {
 // back as values with the texts the composers show.
 class BackendWidgetAssistant : public WidgetAssistant {
  public:
-  BackendWidgetAssistant(std::shared_ptr<assistant::AssistantBackend> backend, std::function<QString()> newId);
+  // `signedIn` false: nothing is sent and the failure asks the user to sign in.
+  BackendWidgetAssistant(std::shared_ptr<assistant::AssistantBackend> backend, std::function<QString()> newId,
+                         std::function<bool()> signedIn = {});
 
   Answer generateWidget(const GenerateWidgetParams& params) override;
   Answer copyWidgetWithAdditions(const CopyWidgetParams& params) override;
@@ -26,7 +28,11 @@ class BackendWidgetAssistant : public WidgetAssistant {
  private:
   std::shared_ptr<assistant::AssistantBackend> backend_;
   std::function<QString()> newId_;
+  std::function<bool()> signedIn_;
+  bool refusedSignedOut(const std::function<void(Answer)>& done) const;
 };
+
+inline constexpr const char* kWidgetAssistantSignInText = "Sign in to create widgets with the assistant.";
 
 // A table over sleep or training data leads with its date column.
 VadavuvWidgetSpecV2 ensureMandatoryDateColumn(const VadavuvWidgetSpecV2& spec);

@@ -155,7 +155,10 @@ void HomePageController::finishLoading(DashboardsRead read) {
   } else {
     std::vector<QString> names;
     for (const auto& d : read.dashboards) names.push_back(d.name);
-    const QString current = selectedDashboardName();
+    // Unsaved edits outweigh a board asked for.
+    const bool wanted = !keepWorkingCopy && selectAfterLoad_ && std::find(names.begin(), names.end(), *selectAfterLoad_) != names.end();
+    const QString current = wanted ? *selectAfterLoad_ : selectedDashboardName();
+    if (wanted) selectAfterLoad_.reset();
     if (keepWorkingCopy) {
       if (std::find(names.begin(), names.end(), current) == names.end()) names.push_back(current);
       dashboardNames.set(names);
@@ -173,6 +176,19 @@ void HomePageController::finishLoading(DashboardsRead read) {
   }
   isLoadingDashboards_ = false;
   isLoading.set(false);
+  if (reloadAfterLoad_) {
+    reloadAfterLoad_ = false;
+    loadDashboards();
+  }
+}
+
+void HomePageController::loadAndSelectDashboard(const QString& name) {
+  selectAfterLoad_ = name;
+  if (isLoadingDashboards_) {
+    reloadAfterLoad_ = true;
+    return;
+  }
+  loadDashboards();
 }
 
 std::vector<HomePageNotice> HomePageController::takeNotices() {

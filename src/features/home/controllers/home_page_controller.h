@@ -109,6 +109,9 @@ class HomePageController : public QObject, public ServiceLifecycle {
   // Dashboards.
   void loadDashboards(bool preserveEditMode = false);
   void switchToDashboard(const QString& name, bool preserveEditMode = false);
+  // Reads the dashboards again and selects `name`, one stored since the last read (the
+  // onboarding's board); a read already under way is followed by another.
+  void loadAndSelectDashboard(const QString& name);
   QString selectedDashboardName() const;
   const Widgets& currentDashboardWidgets() const;
   bool isCurrentDashboardPublic() const;
@@ -206,6 +209,8 @@ class HomePageController : public QObject, public ServiceLifecycle {
 
   HomePageServices services_;
   bool isLoadingDashboards_ = false;
+  std::optional<QString> selectAfterLoad_;
+  bool reloadAfterLoad_ = false;
   // Changes to the selected dashboard's widgets, and their count when the running load began.
   int widgetEdits_ = 0;
   int widgetEditsAtLoad_ = 0;

@@ -12,6 +12,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/repository/hosted_auth_client.h"
+#include "http/http_client_error.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/widgets/onboarding_widgets.h"
@@ -335,6 +336,13 @@ void SignInStep::submit() {
         try {
           if (error) std::rethrow_exception(error);
         } catch (const authentication::AuthException& e) {
+          text = e.message();
+        } catch (const http::HttpClientError& e) {
+          // No answer is not a refused account: say what went wrong.
+          if (e.isUnreachable()) {
+            self->setError(QStringLiteral("Could not reach the sign-in service. Check your connection and try again."));
+            return;
+          }
           text = e.message();
         } catch (const std::exception& e) {
           text = QString::fromUtf8(e.what());

@@ -100,6 +100,10 @@ QString PlannedSessionHoverOverlay::sportLabel(WorkoutType type) {
   return QStringLiteral("Other");
 }
 
+QString PlannedSessionHoverOverlay::stepsText(std::size_t steps) {
+  return QString::number(steps) + (steps == 1 ? QStringLiteral(" Step") : QStringLiteral(" Steps"));
+}
+
 QString PlannedSessionHoverOverlay::durationText(double hours) {
   const int h = static_cast<int>(hours);
   const int m = static_cast<int>(std::lround((hours - h) * 60));
@@ -215,7 +219,9 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
                               QStringLiteral("Distance"));
   if (t.tssPlanned) chip(ui::LucideIcon::zap, QString::number(*t.tssPlanned, 'f', 0), QStringLiteral("TSS"));
   if (t.ifPlanned) chip(ui::LucideIcon::gauge, QString::number(*t.ifPlanned, 'f', 2), QStringLiteral("IF"));
-  if (!t.structure.empty()) chip(ui::LucideIcon::listFilter, QString::number(t.structure.size()), QStringLiteral("Steps"));
+  if (!t.structure.empty())
+    chip(ui::LucideIcon::listFilter, QString::number(t.structure.size()),
+         stepsText(t.structure.size()).section(QLatin1Char(' '), 1));
   column->addWidget(metrics);
   // Tags
   if (!t.tagIds.empty() && database) {

@@ -34,6 +34,8 @@ class PlannedSessionHoverOverlay : public QWidget {
   static QPoint placement(QPoint anchorTopLeft, int anchorWidth, QSize window);
   // "1h 30m", "2h ", "45m".
   static QString durationText(double hours);
+  // "1 Step", "6 Steps".
+  static QString stepsText(std::size_t steps);
   static QString statusLabel(PlannedSessionStatus status);
   static QString sportLabel(WorkoutType type);
 

@@ -1,4 +1,7 @@
 #include "features/tags/screens/add_tag_view.h"
+#include "vadavuv_ui_library/input/field_editor.h"
+#include <QTimer>
+#include <QPointer>
 
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/model/tag_model.h"
@@ -95,6 +98,18 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
   } else {
     setSelectedColor(selectedColor_);
   }
+}
+
+void AddTagView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (focusedOnce_) return;
+  focusedOnce_ = true;
+  // The embedded colour picker takes the focus as it shows; the name is what the user types
+  // first. Queued, so that it comes after the picker's own.
+  QPointer<AddTagView> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->name_->editor()->focusEditor();
+  });
 }
 
 void AddTagView::setSelectedColor(const QColor& color) {

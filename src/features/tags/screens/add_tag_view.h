@@ -40,11 +40,15 @@ class AddTagView : public QWidget {
   // Validates and stores; true when stored.
   bool save();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void setError(const QString& text);
 
   db::Database& database_;
   std::optional<AbstractTag> tag_;
+  bool focusedOnce_ = false;
   std::function<void()> onClose_;
   std::function<void()> onSaved_;
   QColor selectedColor_{0xFF2196F3};

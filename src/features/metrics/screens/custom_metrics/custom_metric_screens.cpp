@@ -445,7 +445,8 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   }
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("manualInputTabs"));
-  tabs_->addTab(QStringLiteral("Date & Time"));
+  // A single "&" would mark the space as the tab's mnemonic, drawn as "Date _Time".
+  tabs_->addTab(QStringLiteral("Date && Time"));
   tabs_->addTab(QStringLiteral("Training Session"));
   layout->addWidget(tabs_);
   tabPages_ = new QStackedLayout();

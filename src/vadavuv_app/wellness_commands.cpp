@@ -1,0 +1,114 @@
+#include "vadavuv_app/wellness_commands.h"
+
+#include <QDate>
+
+#include "dependency_injection/service_registry.h"
+#include "features/activity/screens/details/open_activity_details.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "navigation/commands/global_command_service.h"
+#include "utils/uuid.h"
+#include "widget_spec/vadavuv_time_range.h"
+#include "widget_spec/widget_spec_v2/chart_presentation.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/widget_presentations.h"
+
+namespace vadavuv::app {
+namespace {
+
+using ui::components::Command;
+using ui::components::GlobalCommandSlot;
+using ui::components::RequiredPage;
+
+ui::VadavuvWidgetSpecV2 sized(ui::VadavuvWidgetSpecV2 spec) {
+  const auto dims = ui::VadavuvWidgetSpecV2::getDefaultDimensions(spec.view());
+  spec.layout.width = dims.width;
+  spec.layout.height = dims.height;
+  spec.layout.smallScreenWidth = dims.smallScreenWidth;
+  spec.layout.smallScreenHeight = dims.smallScreenHeight;
+  return spec;
+}
+
+}  // namespace
+
+ui::VadavuvWidgetSpecV2 readinessWidget(const QString& id) {
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = id;
+  spec.title = QStringLiteral("Readiness");
+  spec.presentation = ui::ReadinessPresentation{};
+  return sized(spec);
+}
+
+ui::VadavuvWidgetSpecV2 stressWidget(const QString& id, const QString& seriesKey) {
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = id;
+  spec.title = QStringLiteral("Daily stress");
+  ui::ChartSeries series;
+  series.key = seriesKey;
+  series.graphType = ui::GraphType::line;
+  series.color = 0xFFE57373;
+  ui::ChartPresentation chart;
+  chart.xAxisType = ui::XAxisType::date;
+  chart.series = {series};
+  spec.presentation = chart;
+  ui::QueryMetric metric;
+  metric.key = seriesKey;
+  metric.metric = QStringLiteral("stress.stress_high");
+  metric.name = QStringLiteral("Stress high");
+  metric.calculationType = ui::CalculationType::average;
+  ui::AnalyticsQueryData query;
+  query.metrics = {metric};
+  query.timeRange = ui::vadavuvWidgetTimeRangeFromQuickSelection(ui::VadavuvTimeRangeQuickSelection::pastRolling28Days);
+  spec.data = query;
+  spec.timeRange = ui::vadavuvWidgetTimeRangeFromQuickSelection(ui::VadavuvTimeRangeQuickSelection::pastRolling28Days);
+  return sized(spec);
+}
+
+void registerWellnessCommands(ServiceRegistry& registry) {
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  if (!commands) return;
+  ServiceRegistry* reg = &registry;
+  // Stress and readiness live on dashboard widgets, a day's activity in its details: the palette
+  // names them so that a search for the word finds them.
+  commands->addContributor(GlobalCommandSlot::dashboard, [reg](QWidget*, bool) {
+    std::vector<Command> list;
+    auto controller = reg->tryFind<home::HomePageController>();
+    auto uuid = reg->tryFind<Uuid>();
+    if (!uuid) uuid = std::make_shared<Uuid>();
+    std::weak_ptr<home::HomePageController> weak = controller;
+    const auto addWidget = [weak](const ui::VadavuvWidgetSpecV2& spec) {
+      auto c = weak.lock();
+      if (!c) return;
+      const auto added = c->placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
+      if (!c->isEditMode()) (void)c->saveDashboard();
+      c->scrollToWidget(added, false);
+    };
+    if (controller) {
+      Command readiness;
+      readiness.name = QStringLiteral("Add Readiness widget");
+      readiness.secondaryText = QStringLiteral("Today's readiness from sleep, HRV and load, on this dashboard");
+      readiness.icon = ui::LucideIcon::gauge;
+      readiness.requiredPage = RequiredPage::home;
+      readiness.action = [addWidget, uuid] { addWidget(readinessWidget(uuid->v4())); };
+      list.push_back(std::move(readiness));
+      Command stress;
+      stress.name = QStringLiteral("Add Daily stress graph");
+      stress.secondaryText = QStringLiteral("The day's stress high over the last 28 days, on this dashboard");
+      stress.icon = ui::LucideIcon::activity;
+      stress.requiredPage = RequiredPage::home;
+      stress.action = [addWidget, uuid] { addWidget(stressWidget(uuid->v4(), uuid->v4())); };
+      list.push_back(std::move(stress));
+    }
+    Command activity;
+    activity.name = QStringLiteral("Open today's activity");
+    activity.secondaryText = QStringLiteral("Steps, calories and activity of the day");
+    activity.icon = ui::LucideIcon::footprints;
+    activity.action = [reg] {
+      const QDate today = QDate::currentDate();
+      activity::openActivityDetails(*reg, today, std::nullopt, activity::activityDetailsTitle(today));
+    };
+    list.push_back(std::move(activity));
+    return list;
+  });
+}
+
+}  // namespace vadavuv::app
