@@ -108,6 +108,120 @@ enum class ChatText {
   planTasksDone,
 };
 
+// The navigation shell's texts: the menu bar, the sidebar and tab bar, the top bar, the
+// command palette's own commands and notes, and the detail windows' frames.
+enum class ShellText {
+  // Menu bar.
+  menuAbout,
+  menuServices,
+  menuHide,
+  menuHideOthers,
+  menuShowAll,
+  menuQuit,
+  menuFile,
+  menuImportTrainingFile,
+  menuImportAccountExport,
+  menuOpenSettings,
+  menuEdit,
+  menuUndo,
+  menuRedo,
+  menuCut,
+  menuCopy,
+  menuPaste,
+  menuSelectAll,
+  menuView,
+  menuOpenCommandPalette,
+  menuRefreshDashboard,
+  menuWindow,
+  menuMinimize,
+  menuZoom,
+  menuToggleFullScreen,
+  menuBringAllToFront,
+  menuHelp,
+  menuVadavuvHelp,
+  // Pages and destinations.
+  pageHome,
+  pageExplore,
+  pageSessions,
+  pageSleep,
+  pageMetrics,
+  pagePlanning,
+  pageIntegrations,
+  pageSettings,
+  pageGeneral,
+  pageCustomMetrics,
+  pageTags,
+  pageCustomScripts,
+  pageHomeBody,
+  pageSessionsBody,
+  pageSleepBody,
+  pageMetricsBody,
+  pagePlanningBody,
+  pageIntegrationsBody,
+  pageGeneralBody,
+  pageCustomMetricsBody,
+  pageTagsBody,
+  pageCustomScriptsBody,
+  pageAssistantBody,
+  // Sidebar's account block; "Signed in as " is followed by the e-mail address.
+  notSignedIn,
+  signedIn,
+  signInButton,
+  signedInAsPrefix,
+  userFallback,
+  unknownUser,
+  // Phone tab bar and pages sheet.
+  exploreAndPlan,
+  addLabel,
+  back,
+  // Top bar.
+  commandBoxPlaceholder,
+  commandBoxTooltip,
+  commandBoxTooltipMac,
+  collapseSidebar,
+  expandSidebar,
+  noActiveSyncs,
+  syncInProgress,
+  // Command palette.
+  askAssistant,
+  askAssistantHint,
+  askPrefix,
+  searchTruncated,
+  searchFailed,
+  nothingFound,
+  refreshIntegrations,
+  pastMonth,
+  refreshIntegration,
+  refreshIntegrationForRange,
+  importTrainingFileCommand,
+  openSettingsCommand,
+  refreshSettingsCommand,
+  refreshDashboardCommand,
+  backUpNowCommand,
+  manageTagsCommand,
+  exportWorkoutFitCommand,
+  customMetricsCommand,
+  customScriptsCommand,
+  createDashboardCommand,
+  saveDashboardCommand,
+  editDashboardCommand,
+  addWidgetCommand,
+  renameDashboardCommand,
+  deleteDashboardCommand,
+  importDashboardCommand,
+  exportDashboardCommand,
+  openDashboardCommand,
+  // Detail windows: frame and tab chips.
+  closeWindowTooltip,
+  closeWindowTooltipMac,
+  hideToTab,
+  closeTab,
+  tabVisibleActive,
+  tabVisible,
+  tabHidden,
+  detailView,
+};
+
 // The application's texts in one language. English and Finnish implement it.
 class AppLocalizations {
  public:
@@ -195,6 +309,9 @@ class AppLocalizations {
   // Assistant chat.
   virtual QString chatText(ChatText text) const = 0;
 
+  // Navigation shell; the language follows localeName().
+  QString shellText(ShellText text) const;
+
 
   // Text of an accessor by its name, for callers that hold keys as data; empty when unknown.
   QString text(const QString& key) const;
@@ -209,6 +326,9 @@ class AppLocalizations {
 
 // The chat's text in the localisation in effect; English before the application chose its locale.
 QString chatText(ChatText text);
+
+// The shell's text in the localisation in effect; English before the application chose its locale.
+QString shellText(ShellText text);
 
 // The text of the localisation in effect, or `english` before the application chose its locale.
 QString localisedText(QString (AppLocalizations::*text)() const, const char* english);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "l10n/app_localizations.h"
 #include "navigation/sidebar/sidebar.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "navigation/sign_in_state.h"
@@ -231,6 +232,12 @@ void DesktopSidebarNavigation::setSelectedIndex(int index) {
   rebuildItems();
 }
 
+void DesktopSidebarNavigation::setDestinations(std::vector<VadavuvDestination> destinations) {
+  options_.destinations = std::move(destinations);
+  rebuildItems();
+  buildAuthSection();
+}
+
 void DesktopSidebarNavigation::setCollapsed(bool collapsed) {
   if (options_.isCollapsed == collapsed) return;
   options_.isCollapsed = collapsed;
@@ -427,8 +434,8 @@ void DesktopSidebarNavigation::buildAuthSection() {
   auto* compact = new ui::VadavuvIconButton(LucideIcon::user, 20, true, authArea_);
   compact->setObjectName(QStringLiteral("sidebarCompactAccount"));
   compact->setColor(color);
-  compact->setTooltipText(user ? QStringLiteral("Signed in as ") + user->email.value_or(QStringLiteral("user"))
-                               : QStringLiteral("Not signed in"));
+  compact->setTooltipText(user ? l10n::shellText(l10n::ShellText::signedInAsPrefix) + user->email.value_or(l10n::shellText(l10n::ShellText::userFallback))
+                               : l10n::shellText(l10n::ShellText::notSignedIn));
   compact->setOnPressed([this] {
     if (options_.onToggleCollapsed) options_.onToggleCollapsed();
   });
@@ -449,13 +456,13 @@ void DesktopSidebarNavigation::buildAuthSection() {
     row->addStretch(1);
     row->addWidget(icon);
     row->addSpacing(8);
-    text = coloredLabel(QStringLiteral("Not signed in"), theme.bodySmall.withWeight(500), color);
+    text = coloredLabel(l10n::shellText(l10n::ShellText::notSignedIn), theme.bodySmall.withWeight(500), color);
     row->addWidget(text);
     row->addStretch(1);
   } else {
     row->addWidget(icon);
     row->addSpacing(8);
-    text = coloredLabel(user->email.value_or(QStringLiteral("Signed in")), theme.bodySmall.withWeight(500), color);
+    text = coloredLabel(user->email.value_or(l10n::shellText(l10n::ShellText::signedIn)), theme.bodySmall.withWeight(500), color);
     text->setMinimumWidth(0);
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(text, 1);
@@ -464,7 +471,7 @@ void DesktopSidebarNavigation::buildAuthSection() {
   column->addLayout(row);
   column->addSpacing(8);
   if (!user) {
-    auto* signIn = new ui::VadavuvButton(QStringLiteral("Sign In"));
+    auto* signIn = new ui::VadavuvButton(l10n::shellText(l10n::ShellText::signInButton));
     signIn->setObjectName(QStringLiteral("desktop_nav_sign_in_button"));
     signIn->setOnPressed([this] {
       if (options_.signIn) {
@@ -475,7 +482,7 @@ void DesktopSidebarNavigation::buildAuthSection() {
     });
     column->addWidget(signIn);
   } else {
-    auto* signOut = new ui::VadavuvOutlinedIconButton(LucideIcon::logOut, QStringLiteral("Sign out"));
+    auto* signOut = new ui::VadavuvOutlinedIconButton(LucideIcon::logOut, l10n::localisedText(&l10n::AppLocalizations::signOut, "Sign out"));
     signOut->setObjectName(QStringLiteral("desktop_nav_sign_out_button"));
     signOut->setOnPressed([this] {
       if (options_.signIn) options_.signIn->signOut();

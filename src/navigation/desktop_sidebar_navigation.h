@@ -53,6 +53,8 @@ class DesktopSidebarNavigation : public QWidget {
 
   void setSelectedIndex(int index);
   void setCollapsed(bool collapsed);
+  // New labels for the same destinations (a language change).
+  void setDestinations(std::vector<VadavuvDestination> destinations);
   int selectedIndex() const { return options_.selectedIndex; }
   bool isCollapsed() const { return options_.isCollapsed; }
 

@@ -91,7 +91,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   // The tab bar holds four tabs; the explorers and planning open from this sheet.
   pagesButton_ = new ui::VadavuvIconButton(ui::LucideIcon::compass, 16, true);
   pagesButton_->setObjectName(QStringLiteral("phonePagesButton"));
-  pagesButton_->setTooltipText(QStringLiteral("Explore and plan"));
+  pagesButton_->setTooltipText(l10n::shellText(l10n::ShellText::exploreAndPlan));
   pagesButton_->setOnPressed([this] { showMorePagesSheet(); });
   leadingLayout->addWidget(pagesButton_);
   leadingLayout->addStretch(1);
@@ -182,7 +182,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   // The phone "+" button floats over the page, above the tab bar.
   addButton_ = new ui::VadavuvIconButton(ui::LucideIcon::plus, 22, false, this);
   addButton_->setObjectName(QStringLiteral("phoneAddButton"));
-  addButton_->setTooltipText(QStringLiteral("Add"));
+  addButton_->setTooltipText(l10n::shellText(l10n::ShellText::addLabel));
   addButton_->setOnPressed([this] {
     std::shared_ptr<HomeShellActions> home = options_.home;
     if (!home || !home->available()) return;
@@ -242,7 +242,7 @@ void BaseNavigation::showUserProfileSheet(const SignedInUser& user) {
   texts->setSpacing(2);
   auto* caption = new QLabel(localised(&l10n::AppLocalizations::signedInAs, "Signed in as"), header);
   caption->setFont(ui::currentTheme().bodyMedium.font());
-  auto* email = new QLabel(user.email && !user.email->isEmpty() ? *user.email : QStringLiteral("Unknown user"), header);
+  auto* email = new QLabel(user.email && !user.email->isEmpty() ? *user.email : l10n::shellText(l10n::ShellText::unknownUser), header);
   email->setObjectName(QStringLiteral("profileSheetEmail"));
   QFont emailFont = ui::currentTheme().bodyLarge.font();
   emailFont.setWeight(QFont::Medium);
@@ -384,10 +384,10 @@ void BaseNavigation::showMorePagesSheet() {
     const char* name;
   };
   const std::vector<Entry> entries{
-      {kSessionsExplorerPage, ui::LucideIcon::bike, QStringLiteral("Sessions"), "morePagesSessions"},
-      {kSleepExplorerPage, ui::LucideIcon::bed, QStringLiteral("Sleep"), "morePagesSleep"},
-      {kMetricsExplorerPage, ui::LucideIcon::chartLine, QStringLiteral("Metrics"), "morePagesMetrics"},
-      {kPlanningPage, ui::LucideIcon::calendarDays, QStringLiteral("Planning"), "morePagesPlanning"}};
+      {kSessionsExplorerPage, ui::LucideIcon::bike, l10n::shellText(l10n::ShellText::pageSessions), "morePagesSessions"},
+      {kSleepExplorerPage, ui::LucideIcon::bed, l10n::shellText(l10n::ShellText::pageSleep), "morePagesSleep"},
+      {kMetricsExplorerPage, ui::LucideIcon::chartLine, l10n::shellText(l10n::ShellText::pageMetrics), "morePagesMetrics"},
+      {kPlanningPage, ui::LucideIcon::calendarDays, l10n::shellText(l10n::ShellText::pagePlanning), "morePagesPlanning"}};
   std::weak_ptr<MainNavigationController> weak = controller_;
   std::vector<SheetAction> actions;
   for (const Entry& e : entries) {
@@ -398,7 +398,7 @@ void BaseNavigation::showMorePagesSheet() {
                        },
                        QString::fromLatin1(e.name)});
   }
-  auto* header = new QLabel(QStringLiteral("Explore and plan"));
+  auto* header = new QLabel(l10n::shellText(l10n::ShellText::exploreAndPlan));
   header->setObjectName(QStringLiteral("morePagesTitle"));
   header->setFont(ui::currentTheme().titleMedium.font());
   showSheetActions(this, header, actions);
@@ -437,6 +437,9 @@ void BaseNavigation::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
     refreshAppBar();
     refreshSignInButton();
+    if (sidebar_) sidebar_->setDestinations(controller_->destinations());
+    tabBar_->setDestinations(MainNavigationController::getMobileDestinations(lastAiEnabled_));
+    tabBar_->setSelectedIndex(mobileSelectedIndex(controller_->selectedIndex()));
   }
   // Put into a window after it was built: that window takes the page's title.
   if (event->type() == QEvent::ParentChange) window()->setWindowTitle(windowTitleForPage(controller_->selectedIndex()));

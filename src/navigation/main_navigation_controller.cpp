@@ -9,6 +9,7 @@
 
 #include <exception>
 
+#include "l10n/app_localizations.h"
 #include "platform/window/in_app_hot_keys.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -155,20 +156,23 @@ std::vector<PageEntry> MainNavigationController::pages() const {
 QWidget* MainNavigationController::buildPage(int index) const { return services_.pages->build(index); }
 
 const std::vector<VadavuvDestination>& MainNavigationController::destinations() const {
-  if (!destinations_) {
+  const l10n::AppLocalizations* l = l10n::AppLocalizations::of();
+  const QString language = l ? l->localeName() : QStringLiteral("en");
+  if (!destinations_ || destinationsLanguage_ != language) {
+    destinationsLanguage_ = language;
     destinations_ = std::vector<VadavuvDestination>{
-        destination(QStringLiteral("Home"), LucideIcon::house),
-        destination(QStringLiteral("Explore"), LucideIcon::chartLine,
-                    {destination(QStringLiteral("Sessions"), LucideIcon::bike),
-                     destination(QStringLiteral("Sleep"), LucideIcon::bed),
-                     destination(QStringLiteral("Metrics"), LucideIcon::chartLine)}),
-        destination(QStringLiteral("Planning"), LucideIcon::calendarDays),
-        destination(QStringLiteral("Integrations"), LucideIcon::plug),
-        destination(QStringLiteral("Settings"), LucideIcon::settings,
-                    {destination(QStringLiteral("General"), LucideIcon::settings),
-                     destination(QStringLiteral("Custom Metrics"), LucideIcon::chartLine),
-                     destination(QStringLiteral("Tags"), LucideIcon::tags),
-                     destination(QStringLiteral("Custom Scripts"), LucideIcon::fileCode)}),
+        destination(l10n::shellText(l10n::ShellText::pageHome), LucideIcon::house),
+        destination(l10n::shellText(l10n::ShellText::pageExplore), LucideIcon::chartLine,
+                    {destination(l10n::shellText(l10n::ShellText::pageSessions), LucideIcon::bike),
+                     destination(l10n::shellText(l10n::ShellText::pageSleep), LucideIcon::bed),
+                     destination(l10n::shellText(l10n::ShellText::pageMetrics), LucideIcon::chartLine)}),
+        destination(l10n::shellText(l10n::ShellText::pagePlanning), LucideIcon::calendarDays),
+        destination(l10n::shellText(l10n::ShellText::pageIntegrations), LucideIcon::plug),
+        destination(l10n::shellText(l10n::ShellText::pageSettings), LucideIcon::settings,
+                    {destination(l10n::shellText(l10n::ShellText::pageGeneral), LucideIcon::settings),
+                     destination(l10n::shellText(l10n::ShellText::pageCustomMetrics), LucideIcon::chartLine),
+                     destination(l10n::shellText(l10n::ShellText::pageTags), LucideIcon::tags),
+                     destination(l10n::shellText(l10n::ShellText::pageCustomScripts), LucideIcon::fileCode)}),
     };
   }
   return *destinations_;
@@ -176,10 +180,10 @@ const std::vector<VadavuvDestination>& MainNavigationController::destinations() 
 
 std::vector<VadavuvDestination> MainNavigationController::getMobileDestinations(bool aiEnabled) {
   std::vector<VadavuvDestination> list;
-  list.push_back(destination(QStringLiteral("Home"), LucideIcon::house));
+  list.push_back(destination(l10n::shellText(l10n::ShellText::pageHome), LucideIcon::house));
   if (aiEnabled) list.push_back(destination(QStringLiteral("vadavuv.ai"), LucideIcon::sparkles));
-  list.push_back(destination(QStringLiteral("Integrations"), LucideIcon::plug));
-  list.push_back(destination(QStringLiteral("Settings"), LucideIcon::settings));
+  list.push_back(destination(l10n::shellText(l10n::ShellText::pageIntegrations), LucideIcon::plug));
+  list.push_back(destination(l10n::shellText(l10n::ShellText::pageSettings), LucideIcon::settings));
   return list;
 }
 

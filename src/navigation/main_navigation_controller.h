@@ -131,6 +131,8 @@ class MainNavigationController : public QObject, public ServiceLifecycle {
   bool hotKeysRegistered_ = false;
   QPointer<QWidget> focusTarget_;
   mutable std::optional<std::vector<VadavuvDestination>> destinations_;
+  // The language the cached labels were made in.
+  mutable QString destinationsLanguage_;
 };
 
 }  // namespace vadavuv::navigation

@@ -6,6 +6,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -41,7 +42,7 @@ MaterialPageWithActions::MaterialPageWithActions(const QString& title, QWidget* 
   auto* barLayout = new QHBoxLayout(bar);
   barLayout->setContentsMargins(8, 0, 12, 0);
   back_->setObjectName(QStringLiteral("pushedPageBackButton"));
-  back_->setTooltipText(QStringLiteral("Back"));
+  back_->setTooltipText(l10n::shellText(l10n::ShellText::back));
   back_->setOnPressed([this] {
     if (PageNavigator* navigator = PageNavigator::of(this)) navigator->pop();
   });

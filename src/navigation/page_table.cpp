@@ -1,52 +1,36 @@
 #include "navigation/page_table.h"
 
+#include "l10n/app_localizations.h"
 #include "navigation/empty_feature_page.h"
 
 namespace vadavuv::navigation {
 
 PageDescription describePage(int index) {
+  using l10n::ShellText;
+  using l10n::shellText;
   switch (index) {
     case kHomePage:
-      return {QStringLiteral("Home"),
-              QStringLiteral("Your dashboards will be here: charts, figures and calendars of your training and "
-                             "recovery, built from widgets you choose.")};
+      return {shellText(ShellText::pageHome), shellText(ShellText::pageHomeBody)};
     case kSessionsExplorerPage:
-      return {QStringLiteral("Sessions"),
-              QStringLiteral("The sessions explorer will list your training sessions here, with a table, filters "
-                             "and a workbench to compare sessions.")};
+      return {shellText(ShellText::pageSessions), shellText(ShellText::pageSessionsBody)};
     case kSleepExplorerPage:
-      return {QStringLiteral("Sleep"),
-              QStringLiteral("The sleep explorer will show your nights here, grouped by month, with a graph "
-                             "workbench.")};
+      return {shellText(ShellText::pageSleep), shellText(ShellText::pageSleepBody)};
     case kMetricsExplorerPage:
-      return {QStringLiteral("Metrics"),
-              QStringLiteral("The metrics explorer will chart your metrics and custom metrics here, with saved "
-                             "views.")};
+      return {shellText(ShellText::pageMetrics), shellText(ShellText::pageMetricsBody)};
     case kPlanningPage:
-      return {QStringLiteral("Planning"),
-              QStringLiteral("The planning calendar will be here: training templates and planned sessions in month "
-                             "and week views.")};
+      return {shellText(ShellText::pagePlanning), shellText(ShellText::pagePlanningBody)};
     case kIntegrationsPage:
-      return {QStringLiteral("Integrations"),
-              QStringLiteral("Your connections to Garmin, Polar, Oura and Intervals.icu will be managed here, with "
-                             "their sync status.")};
+      return {shellText(ShellText::pageIntegrations), shellText(ShellText::pageIntegrationsBody)};
     case kGeneralSettingsPage:
-      return {QStringLiteral("General"),
-              QStringLiteral("The general settings will be here: storage location, backups, athlete settings and "
-                             "zones, the local HTTP API and advanced options.")};
+      return {shellText(ShellText::pageGeneral), shellText(ShellText::pageGeneralBody)};
     case kCustomMetricsPage:
-      return {QStringLiteral("Custom Metrics"),
-              QStringLiteral("Your custom metrics (formulas, scripts and manual values) will be listed and edited "
-                             "here.")};
+      return {shellText(ShellText::pageCustomMetrics), shellText(ShellText::pageCustomMetricsBody)};
     case kTagsPage:
-      return {QStringLiteral("Tags"), QStringLiteral("Your tags and tag types will be managed here.")};
+      return {shellText(ShellText::pageTags), shellText(ShellText::pageTagsBody)};
     case kCustomScriptsPage:
-      return {QStringLiteral("Custom Scripts"),
-              QStringLiteral("Your own scripts for sessions and days will be written and managed here.")};
+      return {shellText(ShellText::pageCustomScripts), shellText(ShellText::pageCustomScriptsBody)};
     case kAssistantPage:
-      return {QStringLiteral("vadavuv.ai"),
-              QStringLiteral("The assistant will be here: ask about your training, sleep and plans, and let it build "
-                             "widgets and sessions for you.")};
+      return {QStringLiteral("vadavuv.ai"), shellText(ShellText::pageAssistantBody)};
     default:
       return {QStringLiteral("Vadavuv"), QString()};
   }

@@ -15,6 +15,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_navigator.h"
@@ -180,7 +181,7 @@ void registerBackupCommands(ServiceRegistry& registry) {
     auto notifier = registry.tryFind<settings::SettingsNotifier>();
     if (!notifier) return list;
     ui::components::Command backUp;
-    backUp.name = QStringLiteral("Back Up Now");
+    backUp.name = l10n::shellText(l10n::ShellText::backUpNowCommand);
     const auto& last = notifier->settings().lastICloudBackup;
     backUp.secondaryText = last ? QStringLiteral("Last backup ") + last->toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                 : QStringLiteral("No backup yet");

@@ -19,6 +19,7 @@
 #include "features/training/use_cases/training_services_lookup.h"
 #include "features/sleep/model/sleep.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
+#include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "platform/preferences_store.h"
@@ -126,7 +127,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
       ui::components::Command c;
-      c.name = QStringLiteral("Custom metrics");
+      c.name = l10n::shellText(l10n::ShellText::customMetricsCommand);
       c.icon = ui::LucideIcon::sparkles;
       QPointer<QWidget> at = context;
       c.action = [reg, at] {

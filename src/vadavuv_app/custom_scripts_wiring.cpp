@@ -13,6 +13,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/use_cases/training_services_lookup.h"
+#include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -100,7 +101,7 @@ void registerCustomScriptsCommand(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
   commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget*, bool) {
     ui::components::Command c;
-    c.name = QStringLiteral("Custom scripts");
+    c.name = l10n::shellText(l10n::ShellText::customScriptsCommand);
     c.icon = ui::LucideIcon::fileCode;
     c.action = [reg] {
       if (auto windows = reg->tryFind<ui::components::VadavuvWindowManagerController>())

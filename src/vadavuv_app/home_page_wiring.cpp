@@ -1,6 +1,7 @@
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/wellness_commands.h"
 
+#include "l10n/app_localizations.h"
 #include "vadavuv_app/tags_wiring.h"
 
 #include "integrations/base_sync.h"
@@ -156,18 +157,18 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     QPointer<QWidget> at = context;
     auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
     std::vector<Command> list;
-    list.push_back(command(QStringLiteral("Create new dashboard"), ui::LucideIcon::layoutDashboard,
+    list.push_back(command(l10n::shellText(l10n::ShellText::createDashboardCommand), ui::LucideIcon::layoutDashboard,
                            [dialogs, where] { dialogs->addDashboard(where()); }));
-    list.push_back(command(controller->isEditMode.value() ? QStringLiteral("Save dashboard") : QStringLiteral("Edit dashboard"),
+    list.push_back(command(controller->isEditMode.value() ? l10n::shellText(l10n::ShellText::saveDashboardCommand) : l10n::shellText(l10n::ShellText::editDashboardCommand),
                            ui::LucideIcon::layoutDashboard, [weak] {
                              if (auto c = weak.lock()) c->toggleEditMode();
                            }));
-    list.push_back(command(QStringLiteral("Add widget"), ui::LucideIcon::plus, [dialogs, weak, where] {
+    list.push_back(command(l10n::shellText(l10n::ShellText::addWidgetCommand), ui::LucideIcon::plus, [dialogs, weak, where] {
       dialogs->addEditWidget(where(), std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
         if (auto c = weak.lock()) addAndKeepWidget(*c, spec);
       });
     }));
-    list.push_back(command(QStringLiteral("Rename dashboard"), ui::LucideIcon::pencil, [dialogs, weak, where] {
+    list.push_back(command(l10n::shellText(l10n::ShellText::renameDashboardCommand), ui::LucideIcon::pencil, [dialogs, weak, where] {
       auto c = weak.lock();
       if (!c) return;
       dialogs->rename(where(), c->selectedDashboardName(), [weak](const QString& name) {
@@ -175,17 +176,17 @@ void registerDashboardCommands(ServiceRegistry& registry) {
         if (auto now = weak.lock()) now->renameDashboard(now->selectedDashboardName(), name);
       });
     }));
-    list.push_back(command(QStringLiteral("Delete dashboard"), ui::LucideIcon::trash, [dialogs, weak, where] {
+    list.push_back(command(l10n::shellText(l10n::ShellText::deleteDashboardCommand), ui::LucideIcon::trash, [dialogs, weak, where] {
       dialogs->deleteDashboard(where(), [weak] {
         if (auto c = weak.lock()) c->removeDashboard(c->selectedDashboardName());
       });
     }));
-    list.push_back(command(QStringLiteral("Import dashboard"), ui::LucideIcon::fileInput, [dialogs, weak, where] {
+    list.push_back(command(l10n::shellText(l10n::ShellText::importDashboardCommand), ui::LucideIcon::fileInput, [dialogs, weak, where] {
       dialogs->importDashboards(where(), [weak](const home::NamedWidgetLists& imported) {
         if (auto c = weak.lock()) c->addDashboards(imported);
       });
     }));
-    list.push_back(command(QStringLiteral("Export dashboard"), ui::LucideIcon::fileUp, [dialogs, weak, where] {
+    list.push_back(command(l10n::shellText(l10n::ShellText::exportDashboardCommand), ui::LucideIcon::fileUp, [dialogs, weak, where] {
       if (auto c = weak.lock()) dialogs->exportDashboard(where(), c->selectedDashboardName(), c->currentDashboardWidgets());
     }));
     return list;
@@ -196,7 +197,7 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
     for (const QString& name : controller->dashboardNames.value()) {
-      Command open = command(QStringLiteral("Open dashboard"), ui::LucideIcon::layoutDashboard, [weak, name] {
+      Command open = command(l10n::shellText(l10n::ShellText::openDashboardCommand), ui::LucideIcon::layoutDashboard, [weak, name] {
         if (auto c = weak.lock()) c->switchToDashboard(name);
       });
       open.secondaryText = name;
@@ -209,7 +210,7 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     auto controller = reg->tryFind<home::HomePageController>();
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
-    list.push_back(command(QStringLiteral("Refresh dashboard"), ui::LucideIcon::refreshCw, [weak] {
+    list.push_back(command(l10n::shellText(l10n::ShellText::refreshDashboardCommand), ui::LucideIcon::refreshCw, [weak] {
       if (auto c = weak.lock()) c->loadDashboards();
     }));
     return list;

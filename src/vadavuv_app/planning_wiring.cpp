@@ -20,6 +20,7 @@
 #include "features/planning/usecases/session_linking_service.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "http/backend_client.h"
+#include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "utils/uuid.h"
@@ -185,7 +186,7 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
     auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
     std::vector<ui::components::Command> list;
     ui::components::Command fit;
-    fit.name = QStringLiteral("Export Workout as FIT File…");
+    fit.name = l10n::shellText(l10n::ShellText::exportWorkoutFitCommand);
     fit.icon = ui::LucideIcon::fileUp;
     fit.action = [reg, where, appDirectory] { exportWorkoutAsFitFile(*reg, appDirectory(), where()); };
     list.push_back(std::move(fit));

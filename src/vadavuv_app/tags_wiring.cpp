@@ -6,6 +6,7 @@
 #include "features/tags/model/tag_model.h"
 #include "features/tags/screens/tag_list_dialog.h"
 #include "features/tags/tag_controller.h"
+#include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "utils/uuid.h"
@@ -75,7 +76,7 @@ void registerTagServices(ServiceRegistry& registry) {
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     ui::components::Command manage;
-    manage.name = QStringLiteral("Manage tags");
+    manage.name = l10n::shellText(l10n::ShellText::manageTagsCommand);
     manage.icon = ui::LucideIcon::tags;
     manage.action = [reg, at] { openTagList(*reg, at ? at.data() : navigation::PageNavigator::current()); };
     return std::vector<ui::components::Command>{manage};

@@ -11,6 +11,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/settings/pages/settings_page.h"
 #include "features/settings/screens/athlete_settings_view.h"
+#include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_credential_store.h"
@@ -28,14 +29,16 @@ namespace {
 
 class SettingsGeneralJourney : public ::testing::TestWithParam<QSize> {};
 
+// The shell's labels follow the language in effect.
 void goToGeneral(JourneyDriver& app) {
+  const QString settings = l10n::shellText(l10n::ShellText::pageSettings);
   if (app.isPhone()) {
-    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.goByTabBar(settings));
     ASSERT_TRUE(app.waitForWidget("settingsPageMobile"));
     ASSERT_TRUE(app.click("General"));
     ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
   } else {
-    ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
+    ASSERT_TRUE(app.goBySidebar({settings, l10n::shellText(l10n::ShellText::pageGeneral)}));
     ASSERT_TRUE(app.waitForWidget("dateFormatDropdown"));
   }
 }

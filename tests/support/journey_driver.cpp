@@ -40,6 +40,7 @@
 #include "integrations/base_sync.h"
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
+#include "l10n/app_localizations.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/desktop_sidebar_navigation.h"
@@ -923,7 +924,7 @@ AssertionResult JourneyDriver::openPaletteAndSearch(const QString& search) {
   auto* box = shell && shell->topBar() ? shell->topBar()->commandBox() : nullptr;
   if (isShown(box)) {
     if (AssertionResult ok = click(box); !ok) return ok;
-  } else if (AssertionResult ok = goByMenu({QStringLiteral("View"), QStringLiteral("Open Command Palette")}); !ok) {
+  } else if (AssertionResult ok = goByMenu({l10n::shellText(l10n::ShellText::menuView), l10n::shellText(l10n::ShellText::menuOpenCommandPalette)}); !ok) {
     return ok;
   }
   ui::components::CommandDialog* palette = nullptr;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <optional>
 
+#include "l10n/app_localizations.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/commands/search_result_commands.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -105,7 +106,7 @@ CommandDialog::CommandDialog(QWidget* context, std::vector<Command> commands, Se
   }
   field_ = new QLineEdit(panel_);
   field_->setObjectName(QStringLiteral("commandSearchField"));
-  field_->setPlaceholderText(QStringLiteral("Search, ask or type a command"));
+  field_->setPlaceholderText(l10n::shellText(l10n::ShellText::commandBoxPlaceholder));
   field_->setClearButtonEnabled(false);
   field_->setMinimumHeight(phone_ ? 44 : 36);
   QFont fieldFont = currentTheme().bodyMedium.font();
@@ -171,9 +172,9 @@ std::vector<CommandRow*> CommandDialog::rows() const {
 
 Command CommandDialog::createAskAICommand(const QString& text) const {
   Command ask;
-  ask.name = QStringLiteral("Ask vadavuv.ai");
-  ask.secondaryWidgets = QStringList{text.isEmpty() ? QStringLiteral("Open AI chat to ask anything about your data")
-                                                    : QStringLiteral("Ask: ") + text};
+  ask.name = l10n::shellText(l10n::ShellText::askAssistant);
+  ask.secondaryWidgets = QStringList{text.isEmpty() ? l10n::shellText(l10n::ShellText::askAssistantHint)
+                                                    : l10n::shellText(l10n::ShellText::askPrefix) + text};
   ask.icon = LucideIcon::sparkles;
   ask.requiredPage = RequiredPage::any;
   ask.action = [assistant = services_.assistant, runLater = services_.runLater, text] {
@@ -257,13 +258,13 @@ void CommandDialog::showSearchAnswer(quint64 serial, SearchAnswer answer) {
   std::vector<Command> list;
   if (cut) {
     Command note;
-    note.name = QStringLiteral("Only the first %1 characters are searched").arg(kMaxCommandSearchLength);
+    note.name = l10n::shellText(l10n::ShellText::searchTruncated).arg(kMaxCommandSearchLength);
     note.icon = LucideIcon::info;
     list.push_back(std::move(note));
   }
   if (failure) {
     Command note;
-    note.name = QStringLiteral("The search failed");
+    note.name = l10n::shellText(l10n::ShellText::searchFailed);
     note.secondaryText = *failure;
     note.icon = LucideIcon::circleAlert;
     list.push_back(std::move(note));
@@ -276,7 +277,7 @@ void CommandDialog::showSearchAnswer(quint64 serial, SearchAnswer answer) {
   // Without the assistant's line an empty answer would leave an empty panel: it says so.
   if (list.empty() && !services_.assistant) {
     Command note;
-    note.name = QStringLiteral("Nothing found for \u201C%1\u201D").arg(searched);
+    note.name = l10n::shellText(l10n::ShellText::nothingFound).arg(searched);
     note.icon = LucideIcon::info;
     list.push_back(std::move(note));
   }

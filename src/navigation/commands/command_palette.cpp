@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "l10n/app_localizations.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/global_command_service.h"
 #include "dependency_injection/service_registry.h"
@@ -79,8 +80,8 @@ std::vector<Command> mergeCommands(const std::vector<std::vector<Command>>& list
 Command makeRefreshIntegrationsCommand(std::shared_ptr<IntegrationCommands> integrations,
                                        std::function<QDateTime()> now) {
   Command command;
-  command.name = QStringLiteral("Refresh integrations");
-  command.secondaryText = QStringLiteral("Past month");
+  command.name = l10n::shellText(l10n::ShellText::refreshIntegrations);
+  command.secondaryText = l10n::shellText(l10n::ShellText::pastMonth);
   command.icon = LucideIcon::refreshCw;
   command.requiredPage = RequiredPage::integrations;
   command.action = [integrations, now] {

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -15,7 +16,6 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-const QString kAskName = QStringLiteral("Ask vadavuv.ai");
 
 QColor accent() { return currentTheme().isDark() ? QColor(0xFF, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B); }
 
@@ -68,7 +68,7 @@ QLabel* tagChip(const CommandTag& tag, QWidget* parent) {
 }  // namespace
 
 CommandRow::CommandRow(const Command& command, bool phoneForm, QWidget* parent)
-    : QWidget(parent), name_(command.name), ask_(command.name == kAskName), phone_(phoneForm) {
+    : QWidget(parent), name_(command.name), ask_(command.name == l10n::shellText(l10n::ShellText::askAssistant)), phone_(phoneForm) {
   setObjectName(QStringLiteral("commandRow"));
   setCursor(Qt::PointingHandCursor);
   if (phone_) setMinimumHeight(44);

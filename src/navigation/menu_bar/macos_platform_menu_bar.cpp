@@ -8,6 +8,8 @@
 
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 
+using vadavuv::l10n::ShellText;
+
 namespace vadavuv::navigation {
 namespace {
 
@@ -53,6 +55,27 @@ MacOSPlatformMenuBar::MacOSPlatformMenuBar(QWidget* child, std::shared_ptr<Globa
   buildMenus();
 }
 
+QAction* MacOSPlatformMenuBar::labelled(QAction* action, ShellText text) {
+  action->setText(l10n::shellText(text));
+  labels_.emplace_back(action, text);
+  return action;
+}
+
+QMenu* MacOSPlatformMenuBar::addMenu(ShellText text) {
+  QMenu* menu = menuBar_->addMenu(QString());
+  labelled(menu->menuAction(), text);
+  return menu;
+}
+
+void MacOSPlatformMenuBar::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    for (const auto& [action, text] : labels_) {
+      if (action) action->setText(l10n::shellText(text));
+    }
+  }
+  QWidget::changeEvent(event);
+}
+
 void MacOSPlatformMenuBar::buildMenus() {
   std::weak_ptr<GlobalMenuActionCoordinator> weak = coordinator_;
   auto bind = [weak](void (GlobalMenuActionCoordinator::*operation)()) {
@@ -65,52 +88,52 @@ void MacOSPlatformMenuBar::buildMenus() {
   QMenu* app = menuBar_->addMenu(QStringLiteral("Vadavuv"));
   app->setObjectName(QStringLiteral("applicationMenu"));
   if (offered(ProvidedMenuItem::about)) {
-    QAction* about = app->addAction(QStringLiteral("About Vadavuv"));
+    QAction* about = labelled(app->addAction(QString()), ShellText::menuAbout);
     about->setMenuRole(QAction::AboutRole);
   }
-  if (offered(ProvidedMenuItem::services)) app->addMenu(QStringLiteral("Services"));
+  if (offered(ProvidedMenuItem::services)) labelled(app->addMenu(QString())->menuAction(), ShellText::menuServices);
   // The hide group is always there, with whichever items are offered.
   app->addSection(QString());
-  if (offered(ProvidedMenuItem::hide)) app->addAction(QStringLiteral("Hide Vadavuv"), this, [this] { window()->hide(); });
-  if (offered(ProvidedMenuItem::hideOthers)) app->addAction(QStringLiteral("Hide Others"));
-  if (offered(ProvidedMenuItem::showAll)) app->addAction(QStringLiteral("Show All"));
+  if (offered(ProvidedMenuItem::hide)) labelled(app->addAction(QString(), this, [this] { window()->hide(); }), ShellText::menuHide);
+  if (offered(ProvidedMenuItem::hideOthers)) labelled(app->addAction(QString()), ShellText::menuHideOthers);
+  if (offered(ProvidedMenuItem::showAll)) labelled(app->addAction(QString()), ShellText::menuShowAll);
   if (offered(ProvidedMenuItem::quit)) {
     app->addSeparator();
-    QAction* quit = app->addAction(QStringLiteral("Quit Vadavuv"), qApp, &QApplication::closeAllWindows);
+    QAction* quit = labelled(app->addAction(QString(), qApp, &QApplication::closeAllWindows), ShellText::menuQuit);
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
   }
 
-  QMenu* file = menuBar_->addMenu(QStringLiteral("File"));
-  QAction* import = file->addAction(QStringLiteral("Import Training File…"));
+  QMenu* file = addMenu(ShellText::menuFile);
+  QAction* import = labelled(file->addAction(QString()), ShellText::menuImportTrainingFile);
   import->setObjectName(QStringLiteral("menuImportTrainingFile"));
   import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
   connect(import, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::importTrainingFile));
-  QAction* accountExport = file->addAction(QStringLiteral("Import Account Export…"));
+  QAction* accountExport = labelled(file->addAction(QString()), ShellText::menuImportAccountExport);
   accountExport->setObjectName(QStringLiteral("menuImportAccountExport"));
   connect(accountExport, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::importAccountExport));
-  QAction* settings = file->addAction(QStringLiteral("Open Settings"));
+  QAction* settings = labelled(file->addAction(QString()), ShellText::menuOpenSettings);
   settings->setObjectName(QStringLiteral("menuOpenSettings"));
   settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
   settings->setMenuRole(QAction::NoRole);
   connect(settings, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::openSettings));
 
-  QMenu* edit = menuBar_->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = addMenu(ShellText::menuEdit);
   struct EditItem {
-    const char* label;
+    ShellText label;
     QKeySequence keys;
     const char* slot;
   };
   const EditItem editItems[] = {
-      {"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
-      {"Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "redo"},
-      {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
-      {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
-      {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
-      {"Select All", QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"},
+      {ShellText::menuUndo, QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
+      {ShellText::menuRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "redo"},
+      {ShellText::menuCut, QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
+      {ShellText::menuCopy, QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
+      {ShellText::menuPaste, QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
+      {ShellText::menuSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"},
   };
   for (const EditItem& item : editItems) {
-    QAction* action = edit->addAction(QString::fromUtf8(item.label));
+    QAction* action = labelled(edit->addAction(QString()), item.label);
     action->setShortcut(item.keys);
     const char* slot = item.slot;
     connect(action, &QAction::triggered, this, [slot] { editFocused(slot); });
@@ -118,45 +141,51 @@ void MacOSPlatformMenuBar::buildMenus() {
 
   // Ctrl+Shift+P and Ctrl+R are the navigation's hot keys; the items show them and act when
   // chosen, without a second binding of the same keys.
-  QMenu* view = menuBar_->addMenu(QStringLiteral("View"));
-  QAction* palette = view->addAction(QStringLiteral("Open Command Palette"));
+  QMenu* view = addMenu(ShellText::menuView);
+  QAction* palette = labelled(view->addAction(QString()), ShellText::menuOpenCommandPalette);
   palette->setObjectName(QStringLiteral("menuOpenCommandPalette"));
   palette->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   palette->setShortcutContext(Qt::WidgetShortcut);
   connect(palette, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::openCommandPalette));
-  QAction* refresh = view->addAction(QStringLiteral("Refresh Dashboard"));
+  QAction* refresh = labelled(view->addAction(QString()), ShellText::menuRefreshDashboard);
   refresh->setObjectName(QStringLiteral("menuRefreshDashboard"));
   refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   refresh->setShortcutContext(Qt::WidgetShortcut);
   connect(refresh, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::refreshDashboard));
 
-  QMenu* windowMenu = menuBar_->addMenu(QStringLiteral("Window"));
+  QMenu* windowMenu = addMenu(ShellText::menuWindow);
   if (offered(ProvidedMenuItem::minimizeWindow)) {
-    windowMenu->addAction(QStringLiteral("Minimize"), this, [this] { window()->showMinimized(); });
+    labelled(windowMenu->addAction(QString(), this, [this] { window()->showMinimized(); }), ShellText::menuMinimize);
   }
   if (offered(ProvidedMenuItem::zoomWindow)) {
-    windowMenu->addAction(QStringLiteral("Zoom"), this, [this] {
-      QWidget* top = window();
-      top->isMaximized() ? top->showNormal() : top->showMaximized();
-    });
+    labelled(windowMenu->addAction(QString(), this,
+                                   [this] {
+                                     QWidget* top = window();
+                                     top->isMaximized() ? top->showNormal() : top->showMaximized();
+                                   }),
+             ShellText::menuZoom);
   }
   if (offered(ProvidedMenuItem::toggleFullScreen)) {
-    QAction* full = windowMenu->addAction(QStringLiteral("Toggle Full Screen"), this, [this] {
-      QWidget* top = window();
-      top->isFullScreen() ? top->showNormal() : top->showFullScreen();
-    });
+    QAction* full = labelled(windowMenu->addAction(QString(), this,
+                                                   [this] {
+                                                     QWidget* top = window();
+                                                     top->isFullScreen() ? top->showNormal() : top->showFullScreen();
+                                                   }),
+                             ShellText::menuToggleFullScreen);
     full->setShortcut(QKeySequence::FullScreen);
   }
   if (offered(ProvidedMenuItem::bringAllToFront)) {
-    windowMenu->addAction(QStringLiteral("Bring All to Front"), this, [] {
-      for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible()) top->raise();
-      }
-    });
+    labelled(windowMenu->addAction(QString(), this,
+                                   [] {
+                                     for (QWidget* top : QApplication::topLevelWidgets()) {
+                                       if (top->isVisible()) top->raise();
+                                     }
+                                   }),
+             ShellText::menuBringAllToFront);
   }
 
-  QMenu* help = menuBar_->addMenu(QStringLiteral("Help"));
-  QAction* vadavuvHelp = help->addAction(QStringLiteral("Vadavuv Help"));
+  QMenu* help = addMenu(ShellText::menuHelp);
+  QAction* vadavuvHelp = labelled(help->addAction(QString()), ShellText::menuVadavuvHelp);
   vadavuvHelp->setObjectName(QStringLiteral("menuVadavuvHelp"));
   connect(vadavuvHelp, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::openHelpPlaceholder));
 }

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "l10n/app_localizations.h"
+
+class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace vadavuv::navigation {
@@ -47,13 +53,20 @@ class MacOSPlatformMenuBar : public QWidget {
   QWidget* child() const { return child_; }
   QMenuBar* menuBar() const { return menuBar_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void buildMenus();
+  // Sets the text and keeps the pair, so a language change relabels the item.
+  QAction* labelled(QAction* action, l10n::ShellText text);
+  QMenu* addMenu(l10n::ShellText text);
 
   QWidget* child_;
   std::shared_ptr<GlobalMenuActionCoordinator> coordinator_;
   Offers offers_;
   QMenuBar* menuBar_;
+  std::vector<std::pair<QPointer<QAction>, l10n::ShellText>> labels_;
 };
 
 }  // namespace vadavuv::navigation

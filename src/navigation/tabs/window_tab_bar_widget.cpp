@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include "l10n/app_localizations.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -38,7 +39,7 @@ WindowTabChip::WindowTabChip(const WindowTab& tab, WindowTabChipState state, std
   row->addStretch(1);
   closeButton_ = new VadavuvIconButton(LucideIcon::x, 16, true, this);
   closeButton_->setObjectName(QStringLiteral("closeTabButton"));
-  closeButton_->setTooltipText(QStringLiteral("Close tab"));
+  closeButton_->setTooltipText(l10n::shellText(l10n::ShellText::closeTab));
   closeButton_->setOnPressed(std::move(onClose));
   row->addWidget(closeButton_);
   setMinimumWidth(kChipMinWidth);
@@ -47,10 +48,10 @@ WindowTabChip::WindowTabChip(const WindowTab& tab, WindowTabChipState state, std
 
 QString WindowTabChip::tooltipText() const {
   switch (state_) {
-    case WindowTabChipState::topmost: return QStringLiteral("Visible (active)");
-    case WindowTabChipState::visible: return QStringLiteral("Visible");
+    case WindowTabChipState::topmost: return l10n::shellText(l10n::ShellText::tabVisibleActive);
+    case WindowTabChipState::visible: return l10n::shellText(l10n::ShellText::tabVisible);
     case WindowTabChipState::hiddenMarked:
-    case WindowTabChipState::hidden: return QStringLiteral("Hidden");
+    case WindowTabChipState::hidden: return l10n::shellText(l10n::ShellText::tabHidden);
   }
   return {};
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "l10n/app_localizations.h"
 #include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -55,9 +56,9 @@ void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event) {
 
 QString DesktopWindowTopBar::commandBoxTooltip() {
 #ifdef Q_OS_MACOS
-  return QStringLiteral("Open command dialog (⌘+ shift +p)");
+  return l10n::shellText(l10n::ShellText::commandBoxTooltipMac);
 #else
-  return QStringLiteral("Open command dialog (Ctrl+ shift +p)");
+  return l10n::shellText(l10n::ShellText::commandBoxTooltip);
 #endif
 }
 
@@ -86,8 +87,6 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
   commandBox_->setObjectName(QStringLiteral("commandBox"));
   commandBox_->setReadOnly(true);
   commandBox_->setFixedSize(320, 26);
-  commandBox_->setPlaceholderText(QStringLiteral("Search, ask or type a command"));
-  commandBox_->setToolTip(commandBoxTooltip());
   commandBox_->setCursor(Qt::PointingHandCursor);
   commandBox_->setFocusPolicy(Qt::TabFocus);
   commandBox_->installEventFilter(this);
@@ -96,7 +95,6 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
   firstLayout->addWidget(sync_);
   firstLayout->addSpacing(8);
   help_->setObjectName(QStringLiteral("topBarHelpButton"));
-  help_->setTooltipText(QStringLiteral("Help & Getting Started"));
   help_->setOnPressed([this] {
     if (options_.onHelp) options_.onHelp(this);
   });
@@ -141,7 +139,7 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
           [this](const QVariant& value) { leading_->setFixedWidth(qRound(value.toReal())); });
 
   setToolbar(options_.toolbar);
-  applyToggle();
+  applyTexts();
   applyTheme();
   connect(&ThemeController::instance(), &ThemeController::changed, this, &DesktopWindowTopBar::applyTheme);
 }
@@ -168,11 +166,23 @@ void DesktopWindowTopBar::setSidebarExpanded(bool expanded) {
   leadingAnimation_->start();
 }
 
+void DesktopWindowTopBar::applyTexts() {
+  commandBox_->setPlaceholderText(l10n::shellText(l10n::ShellText::commandBoxPlaceholder));
+  commandBox_->setToolTip(commandBoxTooltip());
+  help_->setTooltipText(l10n::localisedText(&l10n::AppLocalizations::helpAndGettingStarted, "Help & Getting Started"));
+  applyToggle();
+}
+
+void DesktopWindowTopBar::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) applyTexts();
+  QWidget::changeEvent(event);
+}
+
 void DesktopWindowTopBar::applyToggle() {
   if (!toggle_) return;
   toggle_->setIcon(options_.isSidebarExpanded ? LucideIcon::panelLeftClose : LucideIcon::panelLeftOpen);
-  toggle_->setTooltipText(options_.isSidebarExpanded ? QStringLiteral("Collapse sidebar")
-                                                     : QStringLiteral("Expand sidebar"));
+  toggle_->setTooltipText(options_.isSidebarExpanded ? l10n::shellText(l10n::ShellText::collapseSidebar)
+                                                     : l10n::shellText(l10n::ShellText::expandSidebar));
 }
 
 void DesktopWindowTopBar::setToolbar(QWidget* toolbar) {

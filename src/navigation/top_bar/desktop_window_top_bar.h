@@ -83,9 +83,11 @@ class DesktopWindowTopBar : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void applyTheme();
+  void applyTexts();
   void applyToggle();
 
   Options options_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "l10n/app_localizations.h"
 #include "navigation/window/detail_view_host.h"
 #include "navigation/window/detail_window_geometry.h"
 #include "platform/window/in_app_hot_keys.h"
@@ -164,7 +165,7 @@ bool VadavuvWindowManagerController::isWindowActive(int index) const {
 }
 
 QString VadavuvWindowManagerController::getUniqueWindowTitle(int index) const {
-  if (index < 0 || index >= static_cast<int>(windows_.size())) return QStringLiteral("Detail View");
+  if (index < 0 || index >= static_cast<int>(windows_.size())) return l10n::shellText(l10n::ShellText::detailView);
   std::vector<const VadavuvDetailViewWindow*> byOrder;
   for (const auto& window : windows_) byOrder.push_back(&window);
   std::sort(byOrder.begin(), byOrder.end(), [](auto* a, auto* b) { return a->openOrder < b->openOrder; });
@@ -176,7 +177,7 @@ QString VadavuvWindowManagerController::getUniqueWindowTitle(int index) const {
       return count == 1 ? window->title : QStringLiteral("%1 %2").arg(window->title).arg(count);
     }
   }
-  return QStringLiteral("Detail View");
+  return l10n::shellText(l10n::ShellText::detailView);
 }
 
 void VadavuvWindowManagerController::focusWindow(const QString& id) {
