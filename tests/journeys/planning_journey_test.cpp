@@ -5,6 +5,7 @@
 // from the same menu.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
