@@ -10,7 +10,9 @@
 #
 # A library sees only its own headers and those of the libraries it depends on (directly or
 # through them): each library's include root is a folder holding just links to its own source
-# entries, so an include of a library that is not below it fails to compile. Declare a library
+# entries, so an include of a library that is not below it fails to compile. DEPENDS names exactly
+# the libraries whose headers the library's files include, no more and none reached only through
+# another (cmake/VadavuvModuleIncludes.cmake, checked at configure by vadavuv_check_modules). Declare a library
 # after everything it depends on; src/CMakeLists.txt lists them bottom to top.
 #
 # HEADLESS: the library's code links no Qt Widgets, so scripts, the local API and the
@@ -22,6 +24,8 @@
 # TESTS: the folder of tests/ whose files make this library's test program (default
 # tests/<FOLDER> when that exists and nothing is excluded). The program is <name>_tests; a
 # domain's screens library runs the whole domain's tests as <domain>_tests.
+include(VadavuvModuleIncludes)
+
 set(VADAVUV_MODULES "" CACHE INTERNAL "")
 set(VADAVUV_MODULE_FOLDERS "" CACHE INTERNAL "")
 
@@ -108,6 +112,7 @@ function(vadavuv_module name)
   endif()
   set_property(TARGET ${_target} PROPERTY VADAVUV_DEPENDS "${ARG_DEPENDS}")
   set_property(TARGET ${_target} PROPERTY VADAVUV_HEADLESS "${ARG_HEADLESS}")
+  set_property(TARGET ${_target} PROPERTY VADAVUV_FILES "${_files}")
 
   set(_tests "")
   if(ARG_TESTS)
@@ -121,8 +126,13 @@ function(vadavuv_module name)
 endfunction()
 
 # Every folder of src/ (and of src/features/) must be declared, so a new folder is not silently
-# left out.
+# left out; every library's DEPENDS must match its includes.
 function(vadavuv_check_modules)
+  foreach(_m IN LISTS VADAVUV_MODULES)
+    get_property(_files TARGET vadavuv_${_m} PROPERTY VADAVUV_FILES)
+    get_property(_depends TARGET vadavuv_${_m} PROPERTY VADAVUV_DEPENDS)
+    vadavuv_check_includes(${_m} ROOT "${PROJECT_SOURCE_DIR}/src" FILES ${_files} DEPENDS ${_depends})
+  endforeach()
   foreach(_parent "" "features/")
     file(GLOB _entries LIST_DIRECTORIES true RELATIVE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/src/${_parent}*")
     foreach(_e IN LISTS _entries)

@@ -8,7 +8,7 @@
 
 #include "app_update/app_update_service.h"
 #include "app_update/update_http_client.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "dependency_injection/service_registry.h"
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"

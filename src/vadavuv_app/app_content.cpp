@@ -12,7 +12,7 @@
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "utils/refused_documents.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"

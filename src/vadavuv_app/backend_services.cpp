@@ -14,7 +14,7 @@
 #include "http/backend_reachability.h"
 #include "http/request_log.h"
 #include "navigation/page_navigator.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_config/vadavuv_config.h"

@@ -9,6 +9,7 @@
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/tags_wiring.h"
 
 #include "navigation/commands/global_command_service.h"
@@ -371,38 +372,6 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerMetricQuery(registry);
   registerIntegrationServices(registry);
   registerHttpApi(registry);
-}
-
-std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {
-  if (auto controller = registry.tryFind<ui::components::NotificationController>()) return controller;
-  return registry.put<ui::components::NotificationController>(std::make_shared<ui::components::NotificationController>());
-}
-
-std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
-    ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
-  return registry.put(std::make_shared<ui::components::VadavuvWindowManagerController>());
-}
-
-std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
-  if (auto store = registry.tryFind<platform::SecureCredentialStore>()) return store;
-  return registry.put<platform::SecureCredentialStore>(
-      platform::createDefaultCredentialStore(platform::processRunner()));
-}
-
-std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry) {
-  return std::make_shared<settings::FileSettingsRepository>(platform::preferencesStore(),
-                                                            registerCredentialStore(registry),
-                                                            platform::processRunner());
-}
-
-std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase() {
-  return db::VadavuvDatabase::createDefault([] { return settings::getVadavuvAppDirectory(); });
-}
-
-std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<db::VadavuvDatabase>()) return existing;
-  return registry.put<db::VadavuvDatabase>(createDefaultDatabase());
 }
 
 }  // namespace vadavuv::app

@@ -1,46 +1,14 @@
 #pragma once
 
-#include <memory>
-
 namespace vadavuv {
-
 class ServiceRegistry;
-namespace db {
-class VadavuvDatabase;
 }
-namespace ui::components {
-class NotificationController;
-class VadavuvWindowManagerController;
-}
-namespace platform {
-class SecureCredentialStore;
-}
-namespace settings {
-class FileSettingsRepository;
-}
-}  // namespace vadavuv
 
 namespace vadavuv::app {
 
 // The start-up registrations of every library's services, in their fixed order, into
 // `registry` only; later services look up earlier ones. Not guarded: an exception ends it and
-// the registrations made so far stay.
+// the registrations made so far stay. The services the steps share are in registered_services.h.
 void initializeDependencies(ServiceRegistry& registry);
-
-// The registered in-app notifications; registers them first when nothing is.
-std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry);
-// The registered detail-window manager; registers one first when none is.
-std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
-    ServiceRegistry& registry);
-// The registered secure credential store; registers the platform default first when nothing is.
-std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
-// A settings store over the process's preferences, the registered credential store and the
-// process runner.
-std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry);
-
-// The relational database over its default file in the app folder.
-std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();
-// Builds the default database and registers it (first one wins); returns the registered one.
-std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry);
 
 }  // namespace vadavuv::app

@@ -45,7 +45,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "platform/secure_credential_store.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
 #include "integrations/oauth/url_protocol_registry.h"

@@ -10,7 +10,7 @@
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/onboarding_wiring.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/settings_page_wiring.h"
 

@@ -26,7 +26,7 @@
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/training_session_fixtures.h"
 #include "vadavuv_app/app_content.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"

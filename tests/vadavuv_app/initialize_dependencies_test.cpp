@@ -19,6 +19,7 @@
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

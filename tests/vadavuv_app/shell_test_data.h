@@ -12,7 +12,7 @@
 #include "platform/preferences_store.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/app_initialization.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::app::testing {

@@ -37,7 +37,7 @@
 #include "support/training_session_fixtures.h"
 #include "vadavuv_app/app_initialization.h"
 #include "vadavuv_app/damaged_database_startup.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/instance_channel.h"
 #include "vadavuv_app/instance_windows.h"
 #include "vadavuv_app/startup_fakes.h"

@@ -9,7 +9,7 @@
 
 #include "data/vadavuv_database.h"
 #include "support/event_driving.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_fakes.h"
 
 namespace vadavuv::app {

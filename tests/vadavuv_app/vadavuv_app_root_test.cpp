@@ -18,6 +18,7 @@
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"

@@ -37,7 +37,7 @@
 #include "utils/json.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
-#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"

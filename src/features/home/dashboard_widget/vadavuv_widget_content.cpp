@@ -1,7 +1,7 @@
 #include "features/home/dashboard_widget/vadavuv_widget_content.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 
-#include "features/home/dashboard_widget/widget_controllers.h"
+#include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
@@ -51,7 +51,7 @@ void VadavuvWidgetContentV2::openWidgetSubDataPointInDetail(const ui::VadavuvWid
   const WidgetDataPointOpens opens = widgetKind(spec.view()).dataPoint;
   if (opens == WidgetDataPointOpens::nothing) return;
   // A sleep row opens its night by id and provider (the row need not hold the whole record).
-  if (opens == WidgetDataPointOpens::tableRow && listWidgetDomainTypeFromSpec(spec) == db::DomainType::sleep) {
+  if (opens == WidgetDataPointOpens::tableRow && ui::components::listWidgetDomainTypeFromSpec(spec) == db::DomainType::sleep) {
     sleep::openSleepDetailsForRow(ServiceRegistry::instance(), dataPoint);
     return;
   }

@@ -41,7 +41,6 @@
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/tags/template_tags.h"
-#include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -336,7 +335,7 @@ WidgetEditor kindTemplateEditor(const WidgetEditorRequest& r) {
 }
 
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
-  return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
+  return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, ui::components::listWidgetDomainTypeFromSpec(r.widget),
                                                                 r.onChanged, r.controllers, r.parent));
 }
 
@@ -557,5 +556,13 @@ const std::vector<WidgetKindRow>& widgetKinds() {
 }
 
 const WidgetKindRow& widgetKind(WidgetView view) { return widgetKinds().at(static_cast<std::size_t>(view)); }
+
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(const DashboardWidgetServices& services,
+                                                      ui::components::WidgetControllerRegistry& controllers,
+                                                      const ui::VadavuvWidgetSpecV2& spec, const QString& tag) {
+  const WidgetKindRow& kind = widgetKind(spec.view());
+  if (!kind.tileController || !kind.controller) return nullptr;
+  return kind.controller(services, &controllers, spec, &tag);
+}
 
 }  // namespace vadavuv::home

@@ -85,7 +85,8 @@ struct WidgetEditor {
   bool fills = false;
 };
 
-using WidgetControllerFactory = std::shared_ptr<ui::components::AbstractVadavuvWidgetController> (*)(
+using WidgetControllerPtr = std::shared_ptr<ui::components::AbstractVadavuvWidgetController>;
+using WidgetControllerFactory = WidgetControllerPtr (*)(
     const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
     const ui::VadavuvWidgetSpecV2& spec, const QString* tag);
 
@@ -126,5 +127,13 @@ struct WidgetKindRow {
 // Every kind, in `WidgetView` order.
 const std::vector<WidgetKindRow>& widgetKinds();
 const WidgetKindRow& widgetKind(ui::WidgetView view);
+
+// The tile's lookup: the controller of the document's view kept under `tag` in `controllers`,
+// created from the document and the services when missing (one of another class under the tag is
+// replaced). Null for views without a controller, and for views whose controller this build
+// cannot make (no such class yet, or a service it needs is not registered).
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(const DashboardWidgetServices& services,
+                                                      ui::components::WidgetControllerRegistry& controllers,
+                                                      const ui::VadavuvWidgetSpecV2& spec, const QString& tag);
 
 }  // namespace vadavuv::home

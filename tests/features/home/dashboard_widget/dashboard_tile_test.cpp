@@ -3,6 +3,7 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "dependency_injection/service_registry.h"
 #include "support/event_driving.h"
@@ -98,7 +99,7 @@ TEST(ListWidgetDomainType, SleepByDatasetOrSourceInAnyCaseElseTraining) {
       query.dataset = c.dataset;
       spec.data = ui::WidgetData(query);
     }
-    EXPECT_EQ(listWidgetDomainTypeFromSpec(spec), c.expected) << c.dataset.value_or(c.source.value_or("-")).toStdString();
+    EXPECT_EQ(ui::components::listWidgetDomainTypeFromSpec(spec), c.expected) << c.dataset.value_or(c.source.value_or("-")).toStdString();
   }
 }
 

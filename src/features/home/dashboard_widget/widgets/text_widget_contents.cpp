@@ -2,7 +2,6 @@
 
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
-#include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 #include "features/training/screens/components/details_text.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

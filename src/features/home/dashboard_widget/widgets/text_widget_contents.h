@@ -38,6 +38,9 @@ class MarkdownWidgetContent : public QWidget {
   QString text_;
 };
 
+// The text of a view this build cannot show yet.
+inline constexpr const char* kWidgetUnavailableText = "This widget type is not available yet.";
+
 // A view whose content this build cannot show yet: a plain, labelled state, not an error.
 class UnavailableWidgetContent : public QWidget {
   Q_OBJECT

@@ -26,9 +26,6 @@ struct WidgetContentCallbacks {
   std::function<void(const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint)> onOpenDataPoint;
 };
 
-// The text of a view this build cannot show yet.
-inline constexpr const char* kWidgetUnavailableText = "This widget type is not available yet.";
-
 // The content of the document's view. The views with a data controller get or create it in
 // `controllers` under the document's id (the chart under `controllerTag` when given); nothing here
 // deletes a controller.

@@ -1,0 +1,3 @@
+#pragma once
+
+inline int lowerValue() { return 1; }

@@ -1,0 +1,5 @@
+#include <string>
+
+#include "lower/lower.h"
+
+int upperValue() { return lowerValue() + 1; }

@@ -1,0 +1,47 @@
+#include "vadavuv_app/registered_services.h"
+
+#include "common_components/notifications/notification_controller.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "platform/secure_credential_store.h"
+#include "settings/repository/file_settings_repository.h"
+#include "settings/repository/storage_directories.h"
+
+namespace vadavuv::app {
+
+std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {
+  if (auto controller = registry.tryFind<ui::components::NotificationController>()) return controller;
+  return registry.put<ui::components::NotificationController>(std::make_shared<ui::components::NotificationController>());
+}
+
+std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
+    ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
+  return registry.put(std::make_shared<ui::components::VadavuvWindowManagerController>());
+}
+
+std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
+  if (auto store = registry.tryFind<platform::SecureCredentialStore>()) return store;
+  return registry.put<platform::SecureCredentialStore>(
+      platform::createDefaultCredentialStore(platform::processRunner()));
+}
+
+std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry) {
+  return std::make_shared<settings::FileSettingsRepository>(platform::preferencesStore(),
+                                                            registerCredentialStore(registry),
+                                                            platform::processRunner());
+}
+
+std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase() {
+  return db::VadavuvDatabase::createDefault([] { return settings::getVadavuvAppDirectory(); });
+}
+
+std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<db::VadavuvDatabase>()) return existing;
+  return registry.put<db::VadavuvDatabase>(createDefaultDatabase());
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+namespace vadavuv {
+
+class ServiceRegistry;
+namespace db {
+class VadavuvDatabase;
+}
+namespace ui::components {
+class NotificationController;
+class VadavuvWindowManagerController;
+}
+namespace platform {
+class SecureCredentialStore;
+}
+namespace settings {
+class FileSettingsRepository;
+}
+}  // namespace vadavuv
+
+namespace vadavuv::app {
+
+// The services every wiring step and the start-up itself share: each returns the registered one,
+// registering it first when none is, so the steps need not know which of them runs first.
+
+// The registered in-app notifications; registers them first when nothing is.
+std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry);
+// The registered detail-window manager; registers one first when none is.
+std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
+    ServiceRegistry& registry);
+// The registered secure credential store; registers the platform default first when nothing is.
+std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
+// A settings store over the process's preferences, the registered credential store and the
+// process runner.
+std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry);
+
+// The relational database over its default file in the app folder.
+std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();
+// Builds the default database and registers it (first one wins); returns the registered one.
+std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry);
+
+}  // namespace vadavuv::app
