@@ -5,6 +5,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "utils/uuid.h"
 #include "widget_spec/vadavuv_time_range.h"
@@ -84,23 +85,23 @@ void registerWellnessCommands(ServiceRegistry& registry) {
     };
     if (controller) {
       Command readiness;
-      readiness.name = QStringLiteral("Add Readiness widget");
-      readiness.secondaryText = QStringLiteral("Today's readiness from sleep, HRV and load, on this dashboard");
+      readiness.name = l10n::shellText(l10n::ShellText::addReadinessWidgetCommand);
+      readiness.secondaryText = l10n::shellText(l10n::ShellText::addReadinessWidgetDetail);
       readiness.icon = ui::LucideIcon::gauge;
       readiness.requiredPage = RequiredPage::home;
       readiness.action = [addWidget, uuid] { addWidget(readinessWidget(uuid->v4())); };
       list.push_back(std::move(readiness));
       Command stress;
-      stress.name = QStringLiteral("Add Daily stress graph");
-      stress.secondaryText = QStringLiteral("The day's stress high over the last 28 days, on this dashboard");
+      stress.name = l10n::shellText(l10n::ShellText::addStressGraphCommand);
+      stress.secondaryText = l10n::shellText(l10n::ShellText::addStressGraphDetail);
       stress.icon = ui::LucideIcon::activity;
       stress.requiredPage = RequiredPage::home;
       stress.action = [addWidget, uuid] { addWidget(stressWidget(uuid->v4(), uuid->v4())); };
       list.push_back(std::move(stress));
     }
     Command activity;
-    activity.name = QStringLiteral("Open today's activity");
-    activity.secondaryText = QStringLiteral("Steps, calories and activity of the day");
+    activity.name = l10n::shellText(l10n::ShellText::openTodaysActivityCommand);
+    activity.secondaryText = l10n::shellText(l10n::ShellText::openTodaysActivityDetail);
     activity.icon = ui::LucideIcon::footprints;
     activity.action = [reg] {
       const QDate today = QDate::currentDate();

@@ -54,7 +54,15 @@ QWidget* openChat(JourneyDriver& app) {
 }
 
 QString assistantText(JourneyDriver& app, QWidget* chat) {
-  // The last message's texts: a message may draw several (its streamed text, then a notice after it).
+  QString text;
+  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w)) text = body->markdownText();
+  }
+  return text;
+}
+
+QString assistantMessageText(JourneyDriver& app, QWidget* chat) {
+  // A message may draw several texts: its streamed text, then a notice after it.
   QStringList texts;
   QWidget* message = nullptr;
   for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {

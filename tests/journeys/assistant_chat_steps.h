@@ -29,5 +29,7 @@ QWidget* openMetricsChat(JourneyDriver& app);
 
 // The last answer's text as the user reads it.
 QString assistantText(JourneyDriver& app, QWidget* chat);
+// Every text the last message draws, in order, joined by a blank line.
+QString assistantMessageText(JourneyDriver& app, QWidget* chat);
 
 }  // namespace vadavuv::test

@@ -228,8 +228,8 @@ TEST_P(AssistantHistoryJourney, AnAnswerCutOffByAKillComesBackWithWhatWasSeen) {
   ASSERT_TRUE(chat);
   ASSERT_TRUE(openFromHistory(app, chat, id, 1));
   const QString expected = "Your longest ride was 112 km\n\nThis turn was interrupted before completion. Retry to continue.";
-  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == expected; }))
-      << "shown: " << assistantText(app, chat).toStdString();
+  ASSERT_TRUE(app.waitFor([&] { return assistantMessageText(app, chat) == expected; }))
+      << "shown: " << assistantMessageText(app, chat).toStdString();
   ASSERT_TRUE(app.waitFor([&] { return storedConversation(app, id)["messages"][1]["status"] == "cancelled"; }));
   EXPECT_EQ(storedConversation(app, id)["messages"][1]["content"], expected.toStdString());
 }
@@ -320,7 +320,9 @@ TEST_P(AssistantHistoryJourney, AnAnswerCutShortFailsInItsWordsAndOffersRetry) {
   ASSERT_TRUE(assistant.server().closeOpen());
 
   const QString said = "❌ Error: The connection closed before the answer was complete";
-  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == said; })) << assistantText(app, chat).toStdString();
+  // What came before the cut stays shown above the failure.
+  ASSERT_TRUE(app.waitFor([&] { return assistantMessageText(app, chat) == "Looking at your rides\n\n" + said; }))
+      << assistantMessageText(app, chat).toStdString();
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatSend", chat) != nullptr; })) << "the chat stays busy";
   EXPECT_FALSE(app.find("agent_plan_step_spinner", chat)) << "the plan still spins";
   for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
