@@ -250,6 +250,10 @@ TEST_F(HostileClients, ConnectionsBeyondTheCapCloseTheStalest) {
   for (int i = 0; i < 40; ++i) {
     idle.push_back(std::make_unique<RawClient>(port_));
     ASSERT_TRUE(idle.back()->connected());
+    // The first ones are taken in one by one, so that the first is the stalest whatever order a
+    // loaded machine's accept queue would hand a burst over in.
+    if (i < limits_.maxConnections)
+      ASSERT_TRUE(eventually([&] { return server_->openConnections() == i + 1; }));
   }
   ASSERT_TRUE(eventually([&] { return server_->openConnections() == limits_.maxConnections; }));
   EXPECT_TRUE(idle.front()->readToClose()) << "the stalest connection is still open";
