@@ -14,6 +14,7 @@
 #include "support/fake_assistant_backend.h"
 #include "support/manual_http_timers.h"
 #include "utils/json_reader.h"
+#include "utils/storage_folder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -170,6 +171,24 @@ TEST(ChatHistory, TheWritersWorstCaseReadsBack) {
   const auto list = listing(history);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].id, c.id);
+}
+
+// The storage folder moved away while the app runs (a drive unmounted): the save fails naming
+// it, and no empty folder takes its place.
+TEST(ChatHistory, ASaveIntoAStorageFolderThatWentAwayFailsAndMakesNoFolder) {
+  QTemporaryDir dir;
+  const QString root = dir.filePath("storage");
+  ASSERT_TRUE(QDir().mkpath(root));
+  setStorageRoots({root});
+  ChatHistoryRepository history(root + "/chats");
+  AgentConversation c = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("first"));
+  ASSERT_EQ(save(history, c), "");
+  ASSERT_TRUE(QDir().rename(root, dir.filePath("away")));
+
+  const QString error = save(history, c.addMessage(AgentMessage::user("second")));
+  EXPECT_TRUE(error.contains("the storage folder " + root + " is gone")) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(root));
+  setStorageRoots({});
 }
 
 TEST(ChatHistory, TextAloneTooLargeForOneFileIsRefusedAndTheFileBeforeItStays) {

@@ -1,9 +1,11 @@
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "utils/storage_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,31 @@ class ScriptStore : public ::testing::Test {
   std::shared_ptr<metrics::LocalCustomMetricRepository> metrics_;
   std::shared_ptr<FileCustomScriptRepository> store_;
 };
+
+// The storage folder moved away while the app runs: the save fails naming it and makes no
+// empty folder in its place, so the scripts are whole when it comes back.
+TEST(ScriptStoreFolder, ASaveIntoAStorageFolderThatWentAwayFailsAndMakesNoFolder) {
+  QTemporaryDir dir;
+  const QString root = dir.filePath("storage");
+  ASSERT_TRUE(QDir().mkpath(root));
+  setStorageRoots({root});
+  auto metrics = std::make_shared<metrics::LocalCustomMetricRepository>(root);
+  FileCustomScriptRepository store(root, metrics);
+  store.saveScript("first", "function first(s) return {} end", ScriptType::session, {}, {}, {});
+  ASSERT_TRUE(QDir().rename(root, dir.filePath("away")));
+
+  std::string error;
+  try {
+    store.saveScript("second", "function second(s) return {} end", ScriptType::session, {}, {}, {});
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  EXPECT_NE(error.find("the storage folder " + root.toStdString() + " is gone"), std::string::npos) << error;
+  EXPECT_FALSE(QFileInfo::exists(root));
+  ASSERT_TRUE(QDir().rename(dir.filePath("away"), root));
+  EXPECT_EQ(FileCustomScriptRepository(root, metrics).getScripts().size(), 1u);
+  setStorageRoots({});
+}
 
 TEST_F(ScriptStore, SavingByNameKeepsTheIdAndRemakesTheMetrics) {
   int published = 0;

@@ -3,6 +3,7 @@
 #include "features/assistant/model/stored_values.h"
 
 #include "utils/json_reader.h"
+#include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDir>
@@ -302,8 +303,8 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
     conversation.reset();
     if (encoded.isFailure()) {
       error = encoded.error();
-    } else if (!QDir().mkpath(folder)) {
-      error = QStringLiteral("Could not create the history folder ") + folder;
+    } else if (QString why; !makeFolderInStorage(folder, &why)) {
+      error = QStringLiteral("Could not save the conversation: ") + why;
     } else {
       error = writeWhole(QDir(folder).filePath(meta.id + QStringLiteral(".json")), QByteArray::fromStdString(encoded.value()));
       if (error.isEmpty()) {

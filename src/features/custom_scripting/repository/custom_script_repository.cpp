@@ -4,6 +4,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "utils/uuid.h"
 #include "utils/name_validation.h"
+#include "utils/storage_folder.h"
 #include "utils/stored_json_file.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -99,7 +100,7 @@ void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, b
   if (keepUnreadable)
     keepDatedCopy(filePath(), QStringLiteral("unreadable"),
                   "custom_scripts.json could not be read and could not be kept aside; nothing was written");
-  if (!QDir().mkpath(directory_)) throw std::runtime_error("cannot create the folder " + directory_.toStdString());
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
   Json list = Json::array();
   for (const Json& e : entries) list.push_back(e);
   const QByteArray bytes = QByteArray::fromStdString(list.dump());
