@@ -327,14 +327,14 @@ TEST_P(AssistantChatJourney, SignedOutTheNoticeSignsInAndKeepsTheQuestion) {
     app.settle();
     fill(nullptr);
   } else {
-    // The button opens the sign-in form; the sign-in itself goes by the sidebar here (the phone run
-    // signs in from the form the button opened).
+    // The button's sign-in dialog signs in on its own; it closes once the account is there.
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(button)); },
                               [&](QWidget* dialog) {
                                 ASSERT_TRUE(app.find("email_field", dialog)) << "the button opened no sign-in form";
-                                ASSERT_TRUE(app.press(Qt::Key_Escape));
+                                fill(dialog);
+                                QPointer<QWidget> open = dialog;
+                                ASSERT_TRUE(app.waitFor([&] { return !open || !open->isVisible(); })) << "the sign-in form stayed open";
                               }));
-    ASSERT_TRUE(app.signIn(kChatUserEmail, kChatUserPassword));
   }
   ASSERT_TRUE(app.waitFor([&] {
     auto state = app.registry().tryFind<navigation::SignInState>();
