@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -130,6 +131,18 @@ TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {
   test::fireTimers(toaster);
   EXPECT_EQ(toaster->currentToast(), nullptr);
   EXPECT_FALSE(timer->isActive());
+}
+
+// A file named like markup shows as it is named, not as a link or bold text.
+TEST_F(SnackbarTest, TextsThatLookLikeMarkupShowAsWritten) {
+  const QString name = QStringLiteral("<b>run</b><a href=\"x\">.fit</a>");
+  ASSERT_TRUE(showVadavuvErrorSnackbar(child, name, QStringLiteral("Could not read <i>") + name));
+  ASSERT_NE(toaster->currentToast(), nullptr);
+  for (const char* id : {"toastTitle", "toastMessage"}) {
+    auto* label = toaster->currentToast()->findChild<QLabel*>(id);
+    ASSERT_NE(label, nullptr) << id;
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << id;
+  }
 }
 
 TEST_F(SnackbarTest, DefaultDurationIsFiveSeconds) {

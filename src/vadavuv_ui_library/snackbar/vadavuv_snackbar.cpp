@@ -57,10 +57,13 @@ VadavuvToast::VadavuvToast(const QString& title, const QString& message, Snackba
   texts->setSpacing(2);
   auto* titleLabel = new QLabel(title, this);
   titleLabel->setObjectName("toastTitle");
+  // Notices carry file names, server answers and script errors: never read as markup.
+  titleLabel->setTextFormat(Qt::PlainText);
   styleLabel(titleLabel, currentTheme().labelLarge.withSize(13).withWeight(600).withColor(
                              kit.colors.popoverForeground));
   auto* messageLabel = new QLabel(message, this);
   messageLabel->setObjectName("toastMessage");
+  messageLabel->setTextFormat(Qt::PlainText);
   messageLabel->setWordWrap(true);
   styleLabel(messageLabel, currentTheme().labelMedium.withColor(kit.colors.mutedForeground));
   texts->addWidget(titleLabel);
