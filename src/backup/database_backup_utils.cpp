@@ -25,6 +25,7 @@
 #include "data/table/database.h"
 #include "data/table/sqlite_connection.h"
 #include "backup/kill_points.h"
+#include "utils/regular_file.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::backup {
@@ -180,23 +181,16 @@ void replaceFile(const QString& source, const QString& target) {
 namespace {
 
 // A descriptor of `path` when it is a regular file itself; throws with the reason otherwise.
-// Opened without blocking (a FIFO would wait for a writer) and checked on the descriptor, so a
-// file swapped for a link after the check is never read.
 int openRegular(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
-  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ELOOP) throw failure(path + QStringLiteral(" is a link, not a backup file"));
-    throw failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+  RegularFile file = RegularFile::open(path, false);
+  switch (file.refusal()) {
+    case RegularFile::Refusal::none: return file.release();
+    case RegularFile::Refusal::link: throw failure(path + QStringLiteral(" is a link, not a backup file"));
+    case RegularFile::Refusal::notRegular: throw failure(path + QStringLiteral(" is not a regular file"));
+    case RegularFile::Refusal::missing:
+    case RegularFile::Refusal::unreadable: break;
   }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    throw failure(path + QStringLiteral(" is not a regular file"));
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  throw failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.systemError());
 }
 
 struct Descriptor {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <thread>
 
@@ -175,6 +177,17 @@ TEST(ExportDataFiles, OnlyRegularFilesAreReadAndNeverPastTheLimit) {
   EXPECT_TRUE(reason.contains(QStringLiteral("larger than"))) << reason.toStdString();
   EXPECT_FALSE(readExportFile(device, 1024, &reason));
   EXPECT_TRUE(reason.contains(QStringLiteral("not a regular file"))) << reason.toStdString();
+  // A pipe, and a link to one, are refused at once: opening one to read would wait for a writer.
+  const QString pipe = dir.filePath(QStringLiteral("pipe.json"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString toPipe = dir.filePath(QStringLiteral("to-pipe.json"));
+  ASSERT_TRUE(QFile::link(pipe, toPipe));
+  for (const QString& path : {pipe, toPipe}) {
+    EXPECT_FALSE(readExportFile(path, 1024, &reason));
+    EXPECT_TRUE(reason.contains(QStringLiteral("not a regular file"))) << reason.toStdString();
+  }
+  EXPECT_FALSE(readExportFile(dir.filePath(QStringLiteral("absent.json")), 1024, &reason));
+  EXPECT_TRUE(reason.contains(QStringLiteral("cannot be read"))) << reason.toStdString();
   ExportImportLimits limits;
   EXPECT_THROW(readExportJson(device, limits), std::runtime_error);
 }

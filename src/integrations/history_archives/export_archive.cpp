@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/directories.h"
+#include "utils/regular_file.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations::history {
@@ -474,25 +475,28 @@ bool FolderWalkGuard::enter(const QString& folder, int depth) {
 }
 
 std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxBytes, QString* reason) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (reason) *reason = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
+  // Links followed; the type is told before anything is read, as a pipe would block the open.
+  RegularFile regular = RegularFile::open(path, true);
+  if (!regular.isOpen()) {
+    if (reason)
+      *reason = regular.refusal() == RegularFile::Refusal::notRegular
+                    ? QStringLiteral("the file is not a regular file")
+                    : QStringLiteral("the file cannot be read (%1)").arg(regular.systemError());
     return std::nullopt;
   }
-  // What was opened, links followed: a device or a pipe has no size to trust and no end.
-  struct stat st {};
-  if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (reason) *reason = QStringLiteral("the file is not a regular file");
-    return std::nullopt;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+  if (static_cast<std::uint64_t>(regular.size()) > maxBytes) {
     if (reason) *reason = QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes));
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::uint64_t>(regular.size());
+  QFile file;
+  if (!file.open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (reason) *reason = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
     return std::nullopt;
   }
   // Room for the size the file has, not for the limit: a read of the limit reserves it (a 1 GiB
   // limit took 2 GiB of address space per parse worker). A file that grows while it is read is
   // read on in chunks and still cut at the limit.
-  const auto size = static_cast<std::uint64_t>(st.st_size);
   QByteArray bytes = file.read(static_cast<qint64>(size + 1));
   constexpr std::uint64_t kGrowthChunk = 1024 * 1024;
   while (static_cast<std::uint64_t>(bytes.size()) > size && static_cast<std::uint64_t>(bytes.size()) <= maxBytes) {

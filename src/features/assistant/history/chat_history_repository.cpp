@@ -3,6 +3,7 @@
 #include "features/assistant/model/stored_values.h"
 
 #include "utils/json_reader.h"
+#include "utils/regular_file.h"
 #include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -53,25 +54,20 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
 // which could hold the worker for ever or read outside the folder), refused by its size before
 // any byte is read, and read to that bound at most. Nothing when there is no such file.
 Result<std::optional<QByteArray>, QString> readHistoryFile(const QString& path, std::size_t maxBytes) {
-  const QByteArray native = QFile::encodeName(path);
-  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return Success{std::optional<QByteArray>()};
-    if (errno == ELOOP) return Failure{QStringLiteral("it is a link, not a file")};
-    return Failure{QString::fromLocal8Bit(std::strerror(errno))};
+  RegularFile file = RegularFile::open(path, false);
+  switch (file.refusal()) {
+    case RegularFile::Refusal::none: break;
+    case RegularFile::Refusal::missing: return Success{std::optional<QByteArray>()};
+    case RegularFile::Refusal::link: return Failure{QStringLiteral("it is a link, not a file")};
+    case RegularFile::Refusal::notRegular: return Failure{QStringLiteral("it is not a regular file")};
+    case RegularFile::Refusal::unreadable: return Failure{file.systemError()};
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return Failure{QString::fromLocal8Bit(std::strerror(errno))};
-  if (!S_ISREG(st.st_mode)) return Failure{QStringLiteral("it is not a regular file")};
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+  const int fd = file.descriptor();
+  if (static_cast<std::uint64_t>(file.size()) > maxBytes) {
     return Failure{QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))};
   }
   QByteArray bytes;
-  bytes.resize(static_cast<qsizetype>(st.st_size));
+  bytes.resize(static_cast<qsizetype>(file.size()));
   qsizetype filled = 0;
   // A file that grows while it is read is still cut at the bound (one byte over tells it grew).
   while (true) {
