@@ -286,7 +286,10 @@ void ICloudBackupService::cleanupOldBackups() {
 
 void ICloudBackupService::cleanupLocked() {
   try {
-    const auto list = listLocked();
+    // A backup dated after now (a device with a wrong clock) is never applied; it is left where it
+    // is, and does not stand in for one of the two real backups kept.
+    auto list = listLocked();
+    std::erase_if(list, [&](const ICloudBackupMetadata& m) { return isDatedInFuture(m); });
     if (list.size() <= 2) return;
     auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
     if (!documents) return;

@@ -33,6 +33,24 @@ TEST_F(Backup, WritesBothCopiesWithTheirChecksumsAndKeepsTheNewestTwo) {
   EXPECT_TRUE(QDir(dir_.filePath("tmp")).entryList(QDir::Files).isEmpty());
 }
 
+// A backup written by a device whose clock ran years ahead is never applied: it neither counts
+// as one of the two kept nor pushes the real ones out.
+TEST_F(Backup, ABackupDatedInTheFutureDoesNotTakeTheRoomOfTheRealOnes) {
+  const DateTime today = clock_;
+  clock_ = clock_.plusSeconds(3 * 365 * 24 * 3600);
+  write(QStringLiteral("wrong clock"));
+  ASSERT_TRUE(service_->backupDatabaseToICloud()) << service_->lastError().toStdString();
+  clock_ = today;
+  for (int i = 0; i < 3; ++i) {
+    write(QStringLiteral("run %1").arg(i));
+    ASSERT_TRUE(service_->backupDatabaseToICloud()) << service_->lastError().toStdString();
+    clock_ = clock_.plusSeconds(3600);
+  }
+  EXPECT_EQ(backupFiles().filter(".meta.json"),
+            (QStringList{"vadavuv_backup_2025-03-07_152509.meta.json", "vadavuv_backup_2025-03-07_162509.meta.json",
+                         "vadavuv_backup_2028-03-06_142509.meta.json"}));
+}
+
 TEST_F(Backup, TheTemporaryCopiesWaitInTheApplicationFolder) {
   const QString shared = QDir::temp().filePath(QStringLiteral("vadavuv-backup"));
   QDir(shared).removeRecursively();
