@@ -159,7 +159,7 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   auto* cell = calendar->monthDay(QDate::currentDate());
   ASSERT_TRUE(cell);
   EXPECT_FALSE(cell->metricTexts().isEmpty()) << "today's cell shows no night";
-  EXPECT_TRUE(app.clickAt(cell, QPoint(6, 6)));
+  EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
   app.settle();
   ASSERT_TRUE(calendar->openOverlay()) << "the day shows no popup";
   EXPECT_TRUE(app.find("calendarDayPopupMetric", calendar->openOverlay()));
@@ -462,7 +462,8 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
                  m->color() == ui::sessionMarkerColor(types[static_cast<int>(k)]) &&
                  cell->rect().contains(m->geometry());
         })) << "no marker of the " << types[static_cast<int>(k)].toStdString() << " session";
-    ASSERT_TRUE(app.clickAt(cell, QPoint(6, 6)));
+    // Its bottom right, clear of the markers (which keep their own taps).
+    ASSERT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
     app.settle();
     QWidget* popup = month->openOverlay();
     ASSERT_TRUE(popup) << "the day shows no popup";
@@ -497,7 +498,7 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     auto* cell = month->monthDay(d);
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->markers().empty());
-    ASSERT_TRUE(app.clickAt(cell, QPoint(6, 6)));
+    ASSERT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
     app.settle();
     ASSERT_TRUE(month->openOverlay());
     EXPECT_TRUE(app.find("No sessions", month->openOverlay()));
