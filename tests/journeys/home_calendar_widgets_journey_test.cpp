@@ -507,6 +507,13 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     break;
   }
 
+  // Each tile shows one calendar: a reloaded one leaves with its reload, not when its deletion runs.
+  int shownWeeks = 0, shownMonths = 0;
+  for (QWidget* w : app.findAll("basicCalendarWidget", home))
+    if (auto* c = qobject_cast<ui::BasicCalendarWidget*>(w); c && app.isShown(c))
+      ++(c->configuration().viewMode == ui::BasicCalendarViewMode::week ? shownWeeks : shownMonths);
+  EXPECT_EQ(shownWeeks, 1) << "week calendars drawn one over another";
+  EXPECT_EQ(shownMonths, 1) << "month calendars drawn one over another";
   // The week calendar shows the three as blocks.
   EXPECT_TRUE(app.waitFor([&] {
     for (QWidget* week : app.findAll("basicCalendarWeekView", home))
