@@ -2,6 +2,7 @@
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/planning/export/garmin_api_service.h"
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 #include "features/planning/model/planning_settings.h"
@@ -228,6 +229,8 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   auto database = registry.tryFind<db::VadavuvDatabase>();
   services.database = database;
   if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));
+  ServiceRegistry* reg = &registry;
+  services.hoverRegistration = {reg, [reg] { reg->tryFind<home::HomePageController>(); }};
   return new planning::PlanningPage(std::move(services));
 }
 

@@ -22,6 +22,7 @@
 #include "support/journey_driver.h"
 #include "training_file_steps.h"
 #include "dashboard_widget_steps.h"
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_month_day.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 #include "widget_spec/widget_spec_v2/calendar_configurations.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
@@ -155,11 +156,10 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; }));
   auto* calendar = app.first<ui::BasicCalendarWidget>(home);
   ASSERT_TRUE(calendar);
-  auto* grid = app.find("basicCalendarMonthGrid", calendar);
-  ASSERT_TRUE(grid);
-  const QRect cell = calendar->monthCellRect(QDate::currentDate());
-  ASSERT_FALSE(cell.isEmpty());
-  EXPECT_TRUE(app.clickAt(grid, grid->mapFrom(calendar, cell.center())));
+  auto* cell = calendar->monthDay(QDate::currentDate());
+  ASSERT_TRUE(cell);
+  EXPECT_FALSE(cell->metricTexts().isEmpty()) << "today's cell shows no night";
+  EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
   app.settle();
   ASSERT_TRUE(calendar->openOverlay()) << "the day shows no popup";
   EXPECT_TRUE(app.find("calendarDayPopupMetric", calendar->openOverlay()));
@@ -447,28 +447,73 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     });
     EXPECT_TRUE(onItsDay) << "the session is not on its day";
   }
-  // Each day's popup names its sessions with their start times.
+  // Each day's cell holds a filled marker in its sport's colour for each session; a press on the
+  // day opens its popup beside the cell, under the date, naming the sessions; the pointer on a row
+  // marks it.
   for (const QDate& day : days) {
-    auto* grid = app.find("basicCalendarMonthGrid", month);
-    ASSERT_TRUE(grid);
-    const QRect cell = month->monthCellRect(day);
-    ASSERT_FALSE(cell.isEmpty());
-    ASSERT_TRUE(app.clickAt(grid, grid->mapFrom(month, cell.center())));
-    app.settle();
-    ASSERT_TRUE(month->openOverlay()) << "the day shows no popup";
-    QStringList lines;
-    for (auto* l : month->openOverlay()->findChildren<QLabel*>(QStringLiteral("calendarDayPopupSession"))) lines << l->text();
+    SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+    auto* cell = month->monthDay(day);
+    ASSERT_TRUE(cell);
+    const auto markers = cell->markers();
     for (std::size_t k = 0; k < performed.size(); ++k)
       if (performed[k].start.date() == day)
-        EXPECT_TRUE(lines.contains(types[static_cast<int>(k)] + QStringLiteral(" · ") + performed[k].start.toString("HH:mm")))
-            << lines.join(" | ").toStdString();
-    EXPECT_FALSE(app.find("No sessions scheduled", month->openOverlay()));
+        EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [&](ui::SessionMarker* m) {
+          return app.isShown(m) && m->isFilled() && m->session().startTime == performed[k].start.time() &&
+                 m->color() == ui::sessionMarkerColor(types[static_cast<int>(k)]) &&
+                 cell->rect().contains(m->geometry());
+        })) << "no marker of the " << types[static_cast<int>(k)].toStdString() << " session";
+    // Its bottom right, clear of the markers (which keep their own taps).
+    ASSERT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
+    app.settle();
+    QWidget* popup = month->openOverlay();
+    ASSERT_TRUE(popup) << "the day shows no popup";
+    auto* date = popup->findChild<QLabel*>(QStringLiteral("calendarDayPopupTitle"));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->text(), day.toString(QStringLiteral("yyyy-MM-dd")));
+    const QRect inWindow(popup->mapTo(popup->window(), QPoint(0, 0)), popup->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), popup->window()->size()).contains(QRect(inWindow.topLeft(), QSize(inWindow.width(), 168))))
+        << "the popup leaves the window";
+    EXPECT_FALSE(inWindow.intersects(QRect(cell->mapTo(cell->window(), QPoint(0, 0)), cell->size())))
+        << "the popup covers its day";
+    const auto rows = popup->findChildren<ui::DayPopupSessionRow*>(QStringLiteral("calendarDayPopupSession"));
+    QStringList titles;
+    for (auto* row : rows) titles << row->title();
+    for (std::size_t k = 0; k < performed.size(); ++k)
+      if (performed[k].start.date() == day)
+        EXPECT_TRUE(titles.contains(types[static_cast<int>(k)])) << titles.join(" | ").toStdString();
+    EXPECT_FALSE(app.find("No sessions", popup));
+    ASSERT_FALSE(rows.empty());
+    ASSERT_TRUE(app.moveMouseTo(rows.front(), QPoint(20, rows.front()->height() / 2)));
+    EXPECT_TRUE(rows.front()->isHighlighted()) << "the row under the pointer is not marked";
     auto* catcher = app.find("calendarOverlayCatcher");
     ASSERT_TRUE(catcher);
     ASSERT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
     app.settle();
+    EXPECT_FALSE(month->openOverlay());
+  }
+  // A day of the month without a session, the nearest to today, says so.
+  for (int step = 1; step < 62; ++step) {
+    const QDate d = today.addDays(step % 2 ? (step + 1) / 2 : -step / 2);
+    if (d.month() != today.month() || std::find(days.begin(), days.end(), d) != days.end()) continue;
+    auto* cell = month->monthDay(d);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->markers().empty());
+    ASSERT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
+    app.settle();
+    ASSERT_TRUE(month->openOverlay());
+    EXPECT_TRUE(app.find("No sessions", month->openOverlay()));
+    ASSERT_TRUE(app.clickAt(app.find("calendarOverlayCatcher"), QPoint(4, 4)));
+    app.settle();
+    break;
   }
 
+  // Each tile shows one calendar: a reloaded one leaves with its reload, not when its deletion runs.
+  int shownWeeks = 0, shownMonths = 0;
+  for (QWidget* w : app.findAll("basicCalendarWidget", home))
+    if (auto* c = qobject_cast<ui::BasicCalendarWidget*>(w); c && app.isShown(c))
+      ++(c->configuration().viewMode == ui::BasicCalendarViewMode::week ? shownWeeks : shownMonths);
+  EXPECT_EQ(shownWeeks, 1) << "week calendars drawn one over another";
+  EXPECT_EQ(shownMonths, 1) << "month calendars drawn one over another";
   // The week calendar shows the three as blocks.
   EXPECT_TRUE(app.waitFor([&] {
     for (QWidget* week : app.findAll("basicCalendarWeekView", home))

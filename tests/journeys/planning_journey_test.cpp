@@ -18,6 +18,7 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/screens/month_calendar_view.h"
 #include "features/planning/screens/planning_mobile_layout.h"
+#include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/planning_settings_dialog.h"
 #include "features/planning/repositories/planning_settings_repository.h"
@@ -99,6 +100,8 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
   EXPECT_EQ(page->isPhoneLayout(), app.isPhone());
+  EXPECT_EQ(app.registry().tryFind<planning::PlanningPageHoverState>().get(), page->hoverState())
+      << "the page's hover state is not the registered one";
   const QDate today = page->calendarState()->currentDate().date();
   const QString monthTitle = planning::CalendarState::monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
   EXPECT_TRUE(app.find(monthTitle)) << "the calendar does not show the current month";

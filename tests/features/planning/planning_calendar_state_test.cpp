@@ -2,6 +2,7 @@
 
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/planning_repositories.h"
+#include "dependency_injection/service_registry.h"
 #include "features/planning/state/planning_page_hover_state.h"
 #include "support/event_driving.h"
 
@@ -210,6 +211,41 @@ TEST(PlanningHoverStateTest, ReportsCloserThanSixteenMillisecondsAreDropped) {
   clock = clock.addSecs(1);
   hover.onCalendarDayHover(QDate(2025, 3, 5));
   EXPECT_EQ(hover.hoveredDate(), std::nullopt);
+}
+
+// Every planning page's hover state stands in the registry while the page lives, the newest
+// page's in front; the home page controller is looked up (so built, when lazy) first.
+TEST(PlanningHoverStateTest, TheNewestPagesStateIsRegisteredUntilItsPageGoes) {
+  struct HomeControllerStandIn {};
+  ServiceRegistry registry;
+  int built = 0;
+  bool registeredWhenBuilt = true;
+  registry.lazyPut<HomeControllerStandIn>([&] {
+    ++built;
+    registeredWhenBuilt = registry.isRegistered<PlanningPageHoverState>();
+    return std::make_shared<HomeControllerStandIn>();
+  });
+  const PlanningHoverRegistration registration{&registry, [&] { registry.tryFind<HomeControllerStandIn>(); }};
+  auto first = std::make_unique<PlanningPageHoverState>(std::function<QDateTime()>{}, registration);
+  EXPECT_EQ(built, 1);
+  EXPECT_FALSE(registeredWhenBuilt) << "the look-up comes before the registration";
+  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), first.get());
+  auto second = std::make_unique<PlanningPageHoverState>(std::function<QDateTime()>{}, registration);
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), second.get()) << "the earlier one is replaced";
+  // The older page closing leaves the newer page's state where it is.
+  first->dispose();
+  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), second.get());
+  first.reset();
+  EXPECT_EQ(registry.tryFind<PlanningPageHoverState>().get(), second.get());
+  second->onCalendarDayHover(QDate(2025, 3, 3));
+  EXPECT_EQ(registry.find<PlanningPageHoverState>()->hoveredDate(), QDate(2025, 3, 3));
+  // A state that goes without dispose takes its registration with it.
+  second.reset();
+  EXPECT_FALSE(registry.isRegistered<PlanningPageHoverState>());
+  // Without a registry nothing is registered anywhere.
+  PlanningPageHoverState alone;
+  EXPECT_FALSE(registry.isRegistered<PlanningPageHoverState>());
 }
 
 }  // namespace

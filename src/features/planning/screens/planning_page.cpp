@@ -53,7 +53,7 @@ PlanningPage::PlanningPage(PlanningPageServices services, QWidget* parent) : QWi
   sources.linking = services_.state.linking.get();
   sources.trainingRange = services_.trainingRange;
   calendar_ = new CalendarState(std::move(sources), this);
-  hover_ = new PlanningPageHoverState(services_.hoverClock, this);
+  hover_ = new PlanningPageHoverState(services_.hoverClock, services_.hoverRegistration, this);
 }
 
 ComplexTemplateEditor* PlanningPage::templateEditor() const { return qobject_cast<ComplexTemplateEditor*>(editor_.data()); }

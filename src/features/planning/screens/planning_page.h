@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
 #include "features/training/data/queries/range_map_query.h"
 
@@ -41,6 +42,8 @@ struct PlanningPageServices {
   std::function<QDateTime()> editorClock;
   // The hover state's clock (tests fix it).
   std::function<QDateTime()> hoverClock;
+  // Where the hover state registers itself.
+  PlanningHoverRegistration hoverRegistration;
   bool ready() const { return state.templates && state.plannedSessions && state.linking; }
 };
 

@@ -7,15 +7,29 @@
 #include <functional>
 #include <optional>
 
+namespace vadavuv {
+class ServiceRegistry;
+}
+
 namespace vadavuv::planning {
 
+// Where a planning page's hover state registers itself, and the home page controller's look-up
+// (which builds a lazily registered controller) that comes first. Both may be empty.
+struct PlanningHoverRegistration {
+  ServiceRegistry* registry = nullptr;
+  std::function<void()> lookUpHomeController;
+};
+
 // The calendar day under the pointer, as the month cells and week columns report it. Reports
-// closer than 16 ms to the last one processed are dropped (not replayed).
+// closer than 16 ms to the last one processed are dropped (not replayed). The newest page's
+// state is the one registered under this type.
 class PlanningPageHoverState : public QObject {
   Q_OBJECT
 
  public:
-  explicit PlanningPageHoverState(std::function<QDateTime()> now = {}, QObject* parent = nullptr);
+  explicit PlanningPageHoverState(std::function<QDateTime()> now = {}, PlanningHoverRegistration registration = {},
+                                  QObject* parent = nullptr);
+  ~PlanningPageHoverState() override;
 
   const std::optional<QDate>& hoveredDate() const { return hoveredDate_; }
   const std::optional<QDateTime>& lastHoverUpdate() const { return lastHoverUpdate_; }
@@ -23,13 +37,16 @@ class PlanningPageHoverState : public QObject {
 
   void onCalendarDayHover(const std::optional<QDate>& date);
   void clearHover();
-  void dispose() { disposed_ = true; }
+  // Ignores every later report and takes the registration back, unless a newer page's state
+  // has taken its place.
+  void dispose();
 
  Q_SIGNALS:
   void changed();
 
  private:
   std::function<QDateTime()> now_;
+  ServiceRegistry* registry_ = nullptr;
   std::optional<QDate> hoveredDate_;
   std::optional<QDateTime> lastHoverUpdate_;
   bool disposed_ = false;

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_month_day.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/day_page_parts.h"
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -44,14 +45,6 @@ QColor sessionColor(const CalendarSession& s) {
   return s.isPlanned ? kBlue : kOrange;
 }
 
-QString metricValueText(const BasicCalendarMetric& m) {
-  if (!m.text.isEmpty()) return m.text;
-  const QVariant& v = m.value;
-  if (const auto n = numberValue(v)) return std::fabs(*n - std::round(*n)) < 1e-9 ? QString::number(qint64(std::round(*n)))
-                                                                                 : toFixed(*n, 1);
-  return v.toString();
-}
-
 QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
   auto* l = new QLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
@@ -66,22 +59,6 @@ QString overlayStyle(const QString& name) {
       .arg(name, scheme.surfaceContainerHigh.name(), scheme.outlineVariant.name());
 }
 
-// Presses outside the open overlay close it.
-class ClickCatcher : public QWidget {
- public:
-  ClickCatcher(std::function<void()> onPress, QWidget* window) : QWidget(window), onPress_(std::move(onPress)) {
-    setObjectName(QStringLiteral("calendarOverlayCatcher"));
-    setGeometry(window->rect());
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent*) override {
-    if (onPress_) onPress_();
-  }
-
- private:
-  std::function<void()> onPress_;
-};
 }  // namespace
 
 QDate monthGridStart(const QDate& displayedMonth, bool startOnMonday) {
@@ -158,14 +135,6 @@ QPoint hoverCardPosition(const QRect& block, const QSize& window, int cardWidth)
   return {x + dx, y + dy};
 }
 
-QPoint dayPopupPosition(const QRect& cell, const QSize& size, const QSize& window) {
-  int x = std::clamp(cell.center().x() - size.width() / 2, 8, std::max(8, window.width() - size.width() - 8));
-  int y = cell.bottom() + 4;
-  if (y + size.height() > window.height() - 8) y = cell.top() - size.height() - 4;
-  y = std::clamp(y, 8, std::max(8, window.height() - size.height() - 8));
-  return {x, y};
-}
-
 // ---- month -------------------------------------------------------------------------------
 
 class BasicCalendarWidget::MonthGrid : public QWidget {
@@ -173,6 +142,18 @@ class BasicCalendarWidget::MonthGrid : public QWidget {
   explicit MonthGrid(BasicCalendarWidget* owner) : QWidget(owner), owner_(owner) {
     setObjectName(QStringLiteral("basicCalendarMonthGrid"));
     setMinimumHeight(160);
+    const int month = owner_->anchor_.month();
+    for (int k = 0; k < rows() * 7; ++k) {
+      const QDate day = start().addDays(k);
+      std::optional<std::vector<BasicCalendarMetric>> metrics;
+      if (auto it = owner_->metrics_.find(day); it != owner_->metrics_.end()) metrics = it->second;
+      // The neighbouring months' days have no tap of their own; their popup opens all the same.
+      std::function<void()> onTap;
+      if (day.month() == month) onTap = [] {};
+      auto* cell = new BasicCalendarMonthDay(day, owner_->sessionsOn(day), std::move(metrics), std::move(onTap), this);
+      cell->setToday(owner_->today_);
+      cells_.push_back(cell);
+    }
   }
   QDate start() const { return monthGridStart(owner_->anchor_, owner_->configuration_.startOnMonday); }
   int rows() const { return monthGridRows(owner_->anchor_, owner_->configuration_.startOnMonday); }
@@ -183,92 +164,32 @@ class BasicCalendarWidget::MonthGrid : public QWidget {
     const double cw = width() / 7.0, ch = (height() - labelHeight()) / double(rows());
     return QRectF((k % 7) * cw, labelHeight() + (k / 7) * ch, cw, ch).toRect();
   }
+  BasicCalendarMonthDay* cell(const QDate& day) const {
+    const qint64 k = start().daysTo(day);
+    return k < 0 || k >= qint64(cells_.size()) ? nullptr : cells_[std::size_t(k)];
+  }
+  const std::vector<BasicCalendarMonthDay*>& cells() const { return cells_; }
 
  protected:
+  void resizeEvent(QResizeEvent*) override {
+    for (auto* c : cells_) c->setGeometry(cellRect(c->dayDate()).adjusted(1, 1, -1, -1));
+  }
   void paintEvent(QPaintEvent*) override {
+    if (!labelHeight()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const auto& theme = currentTheme();
-    const auto& scheme = theme.colorScheme;
     QFont small = theme.bodySmall.font();
     small.setPixelSize(10);
-    if (labelHeight()) {
-      const QStringList initials = owner_->configuration_.startOnMonday ? QStringList{"M", "T", "W", "T", "F", "S", "S"}
-                                                                        : QStringList{"S", "M", "T", "W", "T", "F", "S"};
-      p.setFont(small);
-      p.setPen(faded(scheme.onSurface, 0.6));
-      for (int c = 0; c < 7; ++c) p.drawText(QRectF(c * width() / 7.0, 0, width() / 7.0, 24), Qt::AlignCenter, initials[c]);
-    }
-    const int month = owner_->anchor_.month();
-    for (int k = 0; k < rows() * 7; ++k) {
-      const QDate day = start().addDays(k);
-      const QRect r = cellRect(day).adjusted(1, 1, -1, -1);
-      const bool inMonth = day.month() == month;
-      const bool today = day == owner_->today_;
-      p.setPen(QPen(today ? scheme.primary : faded(scheme.outlineVariant, 0.8), today ? 1.5 : 0.5));
-      p.setBrush(inMonth ? scheme.surfaceContainerLow : faded(scheme.surfaceContainerLow, 0.4));
-      p.drawRoundedRect(r, 4, 4);
-      p.setFont(small);
-      p.setPen(inMonth ? scheme.onSurface : faded(scheme.onSurface, 0.45));
-      p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
-      // The day's tags: one dot each in its colour, at the top right.
-      if (auto t = owner_->tags_.find(day); t != owner_->tags_.end()) {
-        qreal x = r.right() - 8;
-        for (const auto& tag : t->second) {
-          if (x < r.left() + 20) break;
-          p.setPen(Qt::NoPen);
-          p.setBrush(tag.color);
-          p.drawEllipse(QRectF(x, r.top() + 5, 6, 6));
-          x -= 8;
-        }
-      }
-      // Session markers: a coloured bar with the sport's initial, as many as fit.
-      int y = r.top() + 16;
-      const auto sessions = owner_->sessionsOn(day);
-      for (const auto& s : sessions) {
-        if (y + 12 > r.bottom() - 2) break;
-        const QColor c = s.isCompleted ? getSportColor(s.sportType) : kBlue;
-        const QRectF bar(r.left() + 3, y, r.width() - 6, 11);
-        p.setPen(Qt::NoPen);
-        p.setBrush(faded(c, s.isPlanned ? 0.35 : 0.8));
-        p.drawRoundedRect(bar, 2, 2);
-        p.setPen(s.isPlanned ? c : QColor(Qt::white));
-        QFont tiny = small;
-        tiny.setPixelSize(9);
-        p.setFont(tiny);
-        p.drawText(bar.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(tiny).elidedText(s.title, Qt::ElideRight, int(bar.width()) - 5));
-        y += 13;
-      }
-      if (auto it = owner_->metrics_.find(day); it != owner_->metrics_.end()) {
-        QFont tiny = small;
-        tiny.setPixelSize(9);
-        p.setFont(tiny);
-        p.setPen(faded(scheme.onSurface, 0.75));
-        for (const auto& m : it->second) {
-          if (!numberValue(m.value)) continue;  // "N/A" days show nothing
-          if (y + 11 > r.bottom() - 1) break;
-          p.drawText(QRectF(r.left() + 3, y, r.width() - 6, 11), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(tiny).elidedText(metricValueText(m), Qt::ElideRight, r.width() - 6));
-          y += 11;
-        }
-      }
-    }
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    for (int k = 0; k < rows() * 7; ++k) {
-      const QDate day = start().addDays(k);
-      const QRect r = cellRect(day);
-      // The neighbouring months' days have no tap.
-      if (r.contains(e->position().toPoint()) && day.month() == owner_->anchor_.month()) {
-        owner_->openDayPopup(day, QRect(mapTo(owner_, r.topLeft()), r.size()));
-        return;
-      }
-    }
+    const QStringList initials = owner_->configuration_.startOnMonday ? QStringList{"M", "T", "W", "T", "F", "S", "S"}
+                                                                      : QStringList{"S", "M", "T", "W", "T", "F", "S"};
+    p.setFont(small);
+    p.setPen(faded(theme.colorScheme.onSurface, 0.6));
+    for (int c = 0; c < 7; ++c) p.drawText(QRectF(c * width() / 7.0, 0, width() / 7.0, 24), Qt::AlignCenter, initials[c]);
   }
 
  private:
   BasicCalendarWidget* owner_;
+  std::vector<BasicCalendarMonthDay*> cells_;
 };
 
 // ---- week --------------------------------------------------------------------------------
@@ -567,7 +488,18 @@ void BasicCalendarWidget::setDayTags(TagsByDay tags) {
 
 void BasicCalendarWidget::setToday(const QDate& today) {
   today_ = today;
+  if (month_)
+    for (auto* cell : month_->cells()) cell->setToday(today);
   update();
+}
+
+BasicCalendarMonthDay* BasicCalendarWidget::monthDay(const QDate& day) const { return month_ ? month_->cell(day) : nullptr; }
+
+QWidget* BasicCalendarWidget::openOverlay() const {
+  if (month_)
+    for (auto* cell : month_->cells())
+      if (cell->overlay()) return cell->overlay();
+  return overlay_.data();
 }
 
 QRect BasicCalendarWidget::monthCellRect(const QDate& day) const {
@@ -628,50 +560,15 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
 }
 
 void BasicCalendarWidget::closeOverlay() {
+  if (month_)
+    for (auto* cell : month_->cells()) cell->closeOverlay();
   // Hidden at once: the deletion waits for the event loop.
-  for (QWidget* w : {overlay_.data(), catcher_.data()})
-    if (w) {
-      w->hide();
-      w->deleteLater();
-    }
-  overlay_ = nullptr;
-  catcher_ = nullptr;
-  hoveredId_.clear();
-}
-
-void BasicCalendarWidget::openDayPopup(const QDate& day, const QRect& cell) {
-  closeOverlay();
-  QWidget* win = window();
-  catcher_ = new ClickCatcher([this] { closeOverlay(); }, win);
-  catcher_->show();
-  auto* popup = new QFrame(win);
-  popup->setObjectName(QStringLiteral("calendarDayPopup"));
-  popup->setAttribute(Qt::WA_StyledBackground);
-  popup->setStyleSheet(overlayStyle(QStringLiteral("calendarDayPopup")));
-  auto* col = new QVBoxLayout(popup);
-  col->addWidget(label(dayHeaderTitle(day), popup, QStringLiteral("calendarDayPopupTitle")));
-  const auto sessions = sessionsOn(day);
-  for (const auto& s : sessions)
-    col->addWidget(label((s.isPlanned ? QStringLiteral("Planned: ") : QString()) + s.title + QStringLiteral(" · ") +
-                             s.startTime.toString(QStringLiteral("HH:mm")),
-                         popup, QStringLiteral("calendarDayPopupSession")));
-  if (auto it = metrics_.find(day); it != metrics_.end())
-    for (const auto& m : it->second)
-      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), popup, QStringLiteral("calendarDayPopupMetric")));
-  if (auto t = tags_.find(day); t != tags_.end() && !t->second.empty()) {
-    QStringList names;
-    for (const auto& tag : t->second) names << tag.name;
-    col->addWidget(label(QStringLiteral("Tags: ") + names.join(QStringLiteral(", ")), popup, QStringLiteral("calendarDayPopupTags")));
+  if (overlay_) {
+    overlay_->hide();
+    overlay_->deleteLater();
   }
-  if (sessions.empty() && metrics_.find(day) == metrics_.end())
-    col->addWidget(label(QStringLiteral("No sessions scheduled"), popup));
-  popup->adjustSize();
-  popup->setFixedWidth(std::max(popup->width(), 220));
-  const QRect inWindow(mapTo(win, cell.topLeft()), cell.size());
-  popup->move(dayPopupPosition(inWindow, popup->size(), win->size()));
-  popup->show();
-  popup->raise();
-  overlay_ = popup;
+  overlay_ = nullptr;
+  hoveredId_.clear();
 }
 
 void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget* block, bool dayPage) {

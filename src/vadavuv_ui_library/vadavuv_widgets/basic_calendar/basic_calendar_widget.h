@@ -11,6 +11,8 @@
 
 namespace vadavuv::ui {
 
+class BasicCalendarMonthDay;
+
 // Month grid: the first drawn day (the week start on or before day 1) and the number of rows.
 QDate monthGridStart(const QDate& displayedMonth, bool startOnMonday);
 int monthGridRows(const QDate& displayedMonth, bool startOnMonday);
@@ -29,8 +31,6 @@ int weekBlockHeight(std::optional<qint64> durationSeconds);
 QString weekBlockDurationText(qint64 seconds);  // "45m", "2h", "1h30m"
 // Where a 240 × 120 hover card goes beside a block (window coordinates), kept 16 px inside.
 QPoint hoverCardPosition(const QRect& block, const QSize& window, int cardWidth = 240);
-// Where a day popup of `size` goes below (or above) a cell, inside the window.
-QPoint dayPopupPosition(const QRect& cell, const QSize& size, const QSize& window);
 
 // The basic calendar: a header with previous and next, and the month grid, the hour-by-hour week
 // or the single day, as the configuration's view mode says.
@@ -59,9 +59,10 @@ class BasicCalendarWidget : public QWidget {
 
   // The month grid's cell of a day (this widget's coordinates); empty when not drawn.
   QRect monthCellRect(const QDate& day) const;
-  // The open day popup or hover card; null when none.
-  QWidget* openOverlay() const { return overlay_.data(); }
-  void openDayPopup(const QDate& day, const QRect& cell);
+  // The month grid's day cell; null when the day is not drawn.
+  BasicCalendarMonthDay* monthDay(const QDate& day) const;
+  // The open day popup's panel or hover card; null when none.
+  QWidget* openOverlay() const;
   void showHoverCard(const CalendarSession& session, QWidget* block, bool dayPage = false);
   void closeOverlay();
 
@@ -83,7 +84,6 @@ class BasicCalendarWidget : public QWidget {
   MonthGrid* month_ = nullptr;
   WeekView* week_ = nullptr;
   QPointer<QWidget> overlay_;
-  QPointer<QWidget> catcher_;
   QString hoveredId_;
 };
 

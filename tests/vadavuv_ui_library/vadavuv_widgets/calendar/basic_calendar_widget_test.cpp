@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_month_day.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/day_page_parts.h"
+#include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QMenu>
 #include <QFontMetrics>
@@ -79,8 +82,18 @@ TEST(BasicCalendarTexts, HoverCardAndPopupPlacement) {
   };
   for (const auto& c : dayCards)
     EXPECT_EQ(hoverCardPosition(c.block, c.window, 220), c.at) << c.block.x() << "," << c.block.y();
-  EXPECT_EQ(dayPopupPosition(QRect(100, 100, 50, 50), QSize(200, 100), QSize(500, 900)), QPoint(24, 153));
-  EXPECT_EQ(dayPopupPosition(QRect(400, 820, 50, 50), QSize(200, 100), QSize(500, 900)), QPoint(292, 716));
+  // The day popup's 212-px entry: right of the cell, from one cell height above its top.
+  const std::vector<Case> popups = {
+      {QRect(100, 300, 80, 60), QSize(1600, 1000), QPoint(178, 234)},   // x + w + 4 - 6, y - h - 6
+      {QRect(1350, 300, 80, 60), QSize(1600, 1000), QPoint(1140, 234)}, // 1350 + 80 + 204 > 1592: x - 204 - 6
+      {QRect(100, 60, 80, 60), QSize(1600, 1000), QPoint(178, 114)},    // 60 - 60 < 8: from the bottom edge, y + h - 6
+      {QRect(100, 900, 80, 60), QSize(1600, 1000), QPoint(178, 818)},   // 900 - 60 + 168 > 992: 16 px higher
+      {QRect(420, 300, 65, 60), QSize(500, 900), QPoint(210, 234)},     // a phone's right column opens to the left
+      {QRect(2, 300, 65, 60), QSize(200, 900), QPoint(2, 234)},         // never left of 2 px
+  };
+  for (const auto& c : popups) EXPECT_EQ(dayPopupPosition(c.block, c.window), c.at) << c.block.x() << "," << c.block.y();
+  EXPECT_EQ(dayPopupPosition(QRect(100, 300, 80, 60), QSize(1600, 1000), QPoint(40, 100)), QPoint(138, 134))
+      << "placed in the overlay layer's own coordinates";
 }
 
 TEST(BasicCalendarRecords, MapAndTextForms) {
@@ -151,16 +164,16 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], QDate(2025, 4, 1));
 
-  calendar->setDayTags({{day, {{"Race", QColor::fromRgba(0xFFFF0000)}}}});
   const QRect cell = calendar->monthCellRect(day);
   ASSERT_FALSE(cell.isEmpty());
-  auto* grid = calendar->findChild<QWidget*>("basicCalendarMonthGrid");
-  QTest::mouseClick(grid, Qt::LeftButton, {}, grid->mapFrom(calendar, cell.center()));
+  auto* dayCell = calendar->monthDay(day);
+  ASSERT_TRUE(dayCell);
+  EXPECT_EQ(QRect(dayCell->mapTo(calendar, QPoint(0, 0)), dayCell->size()), cell.adjusted(1, 1, -1, -1));
+  QTest::mouseClick(dayCell, Qt::LeftButton, {}, QPoint(6, 6));
   ASSERT_TRUE(calendar->openOverlay());
   EXPECT_EQ(calendar->openOverlay()->objectName(), "calendarDayPopup");
-  EXPECT_EQ(calendar->openOverlay()->findChildren<QLabel*>("calendarDayPopupSession").size(), 2);
-  ASSERT_TRUE(calendar->openOverlay()->findChild<QLabel*>("calendarDayPopupTags"));
-  EXPECT_EQ(calendar->openOverlay()->findChild<QLabel*>("calendarDayPopupTags")->text(), "Tags: Race");
+  EXPECT_EQ(calendar->openOverlay()->findChildren<DayPopupSessionRow*>("calendarDayPopupSession").size(), 2);
+  EXPECT_EQ(calendar->openOverlay()->findChildren<QWidget*>("calendarDayPopupMetric").size(), 1);
   auto* catcher = window.findChild<QWidget*>("calendarOverlayCatcher");
   ASSERT_TRUE(catcher);
   QTest::mouseClick(catcher, Qt::LeftButton, {}, QPoint(5, 5));
@@ -313,6 +326,216 @@ TEST(BasicCalendarDayPage, SessionCardsMetricsAndTagChips) {
   chips->setFixedWidth(120);
   EXPECT_GT(chips->chipRect(5).top(), chips->chipRect(0).top());
   EXPECT_GT(chips->heightForWidth(120), chips->heightForWidth(900));
+}
+
+
+namespace {
+CalendarSession daySession(const QString& id, const QString& sport, bool completed, int tags = 0) {
+  CalendarSession s;
+  s.id = id;
+  s.title = id;
+  s.sportType = sport;
+  s.isCompleted = completed;
+  s.isPlanned = !completed;
+  s.startTime = QTime(7, 0);
+  for (int i = 0; i < tags; ++i) s.richTags.push_back({QStringLiteral("t%1").arg(i), QColor::fromRgba(0xFF00FF00)});
+  return s;
+}
+}  // namespace
+
+TEST(BasicCalendarMonthDay, MarkersUseTheirOwnSportTable) {
+  struct Case {
+    QString sport;
+    QRgb color;
+    char16_t icon;
+  };
+  const std::vector<Case> cases = {
+      {"Run", 0xFF1E88E5, 0xE038},     {"RUNNING", 0xFF1E88E5, 0xE038}, {"biking", 0xFF43A047, 0xE1D2},
+      {"cycling", 0xFF43A047, 0xE1D2}, {"swim", 0xFF00ACC1, 0xE283},    {"walk", 0xFFFB8C00, 0xE3B9},
+      {"ski", 0xFF8E24AA, 0xE231},     {"climbing", 0xFF6D4C41, 0xE231}, {"weight", 0xFFE53935, 0xE3A1},
+      {"Yoga", 0xFFD81B60, 0xE2D3},    {"trail_running", 0xFF757575, 0xE076}, {"", 0xFF757575, 0xE076},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sessionMarkerColor(c.sport).rgba(), c.color) << c.sport.toStdString();
+    EXPECT_EQ(codePoint(sessionMarkerIcon(c.sport)), c.icon) << c.sport.toStdString();
+  }
+  EXPECT_NE(getSportIcon("run"), sessionMarkerIcon("run")) << "the kit's running icon is another";
+  SessionMarker done(daySession("a", "run", true), {});
+  SessionMarker plan(daySession("b", "run", false), {});
+  CalendarSession active = daySession("c", "run", false);
+  active.isPlanned = false;
+  SessionMarker other(active, {});
+  EXPECT_TRUE(done.isFilled());
+  EXPECT_FALSE(done.isOutlined());
+  EXPECT_FALSE(plan.isFilled());
+  EXPECT_TRUE(plan.isOutlined());
+  EXPECT_FALSE(other.isFilled() || other.isOutlined());
+  EXPECT_EQ(done.size(), QSize(16, 16));
+}
+
+TEST(BasicCalendarMonthDay, FourMarkersATagCounterAndCompactMetrics) {
+  const QDate day(2025, 3, 7);
+  std::vector<CalendarSession> six;
+  for (int i = 0; i < 6; ++i) six.push_back(daySession(QStringLiteral("s%1").arg(i), "run", i % 2 == 0));
+  six[0].richTags = daySession("x", "run", true, 2).richTags;
+  six[5].richTags = daySession("y", "run", true, 1).richTags;
+  const std::vector<BasicCalendarMetric> five = {{"A", 1}, {"B", QStringLiteral("N/A")}, {"C", 3}, {"D", 4}, {"E", 5}};
+  QWidget window;
+  window.resize(900, 700);
+  BasicCalendarMonthDay cell(day, six, five, {}, &window);
+  cell.setGeometry(100, 300, 120, 110);
+  window.show();
+  ASSERT_EQ(cell.markers().size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(cell.markers()[i]->session().id, six[i].id);
+  EXPECT_EQ(cell.tagCountText(), "+3") << "the fifth and sixth sessions' tags are counted too";
+  EXPECT_EQ(cell.metricTexts(), (QStringList{"1", "3", "4"})) << "the first four are taken before empty values are dropped";
+  // The markers stand under the day number, 1 px apart, inside the cell.
+  const QRect first = cell.markers()[0]->geometry(), second = cell.markers()[1]->geometry();
+  EXPECT_EQ(second.left() - first.right(), 2);
+  EXPECT_GT(first.top(), cell.moreButton()->geometry().bottom());
+  for (auto* m : cell.markers()) EXPECT_TRUE(cell.rect().contains(m->geometry()));
+
+  BasicCalendarMonthDay bare(day, {daySession("s", "run", true)}, std::nullopt, {}, &window);
+  EXPECT_EQ(bare.tagCountText(), "");
+  EXPECT_TRUE(bare.metricTexts().isEmpty());
+
+  bare.setToday(day);
+  EXPECT_TRUE(bare.isToday());
+  bare.setToday(day.addDays(-1));
+  EXPECT_TRUE(bare.isFuture());
+  bare.setToday(day.addDays(1));
+  EXPECT_FALSE(bare.isFuture() || bare.isToday());
+}
+
+TEST(BasicCalendarMonthDay, TapsToggleThePopupWhichListsTheDay) {
+  const QDate day(2025, 3, 7);
+  std::vector<CalendarSession> six;
+  for (int i = 0; i < 6; ++i) six.push_back(daySession(QStringLiteral("Session %1").arg(i), "run", true));
+  QWidget window;
+  window.resize(900, 700);
+  int taps = 0;
+  bool openWhenTapped = true;
+  BasicCalendarMonthDay* cell = nullptr;
+  cell = new BasicCalendarMonthDay(day, six, std::vector<BasicCalendarMetric>{{"Sleep", 28800}, {"HRV", QStringLiteral("N/A")}},
+                                   [&] {
+                                     ++taps;
+                                     openWhenTapped = cell->isOverlayOpen();
+                                   },
+                                   &window);
+  cell->setGeometry(100, 300, 120, 110);
+  window.show();
+  QApplication::processEvents();
+
+  // A marker's tap is its own.
+  QTest::mouseClick(cell->markers()[0], Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_FALSE(cell->isOverlayOpen());
+  EXPECT_EQ(taps, 0);
+
+  QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, 6));
+  EXPECT_EQ(taps, 1);
+  EXPECT_FALSE(openWhenTapped) << "the cell's own tap runs before the popup opens";
+  ASSERT_TRUE(cell->isOverlayOpen());
+  QWidget* panel = cell->overlay();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->geometry().topLeft(), dayPopupPosition(QRect(100, 300, 120, 110), window.size()) + QPoint(6, 6));
+  EXPECT_EQ(panel->width(), 200);
+  EXPECT_GE(panel->height(), 168);
+  EXPECT_LE(panel->height(), int(0.7 * 700));
+  ASSERT_TRUE(panel->findChild<QLabel*>("calendarDayPopupTitle"));
+  EXPECT_EQ(panel->findChild<QLabel*>("calendarDayPopupTitle")->text(), "2025-03-07");
+  QStringList metricLines;
+  for (auto* row : panel->findChildren<QWidget*>("calendarDayPopupMetric"))
+    metricLines << row->findChild<QLabel*>("calendarDayPopupMetricName")->text() + "=" +
+                       row->findChild<QLabel*>("calendarDayPopupMetricValue")->text();
+  EXPECT_EQ(metricLines, (QStringList{"Sleep=28800", "HRV=N/A"}));
+  EXPECT_TRUE(panel->findChild<QWidget*>("calendarDayPopupDivider"));
+  const auto rows = panel->findChildren<DayPopupSessionRow*>("calendarDayPopupSession");
+  ASSERT_EQ(rows.size(), 6) << "the popup lists all six";
+  EXPECT_EQ(rows[5]->title(), "Session 5");
+  EXPECT_FALSE(panel->findChild<QLabel*>("calendarDayPopupNoSessions"));
+
+  // The row under the pointer is the hovered one, until the pointer leaves it.
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+  QApplication::sendEvent(rows[2], &enter);
+  EXPECT_EQ(cell->hoveredSessionIndex(), 2);
+  EXPECT_TRUE(rows[2]->isHighlighted());
+  EXPECT_FALSE(rows[1]->isHighlighted());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(rows[2], &leave);
+  EXPECT_FALSE(cell->hoveredSessionIndex());
+
+  // A press on the popup stays in it; one beside it closes it and reaches nothing else.
+  QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(100, 150));
+  EXPECT_TRUE(cell->isOverlayOpen());
+  auto* layer = window.findChild<QWidget*>("calendarOverlayCatcher");
+  ASSERT_TRUE(layer);
+  QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(cell->geometry().center()));
+  QApplication::processEvents();
+  EXPECT_FALSE(cell->isOverlayOpen());
+  EXPECT_FALSE(cell->overlay());
+  EXPECT_EQ(taps, 1) << "the press that closed the popup did not tap the cell under it";
+
+  // The ⋯ button toggles without the cell's tap.
+  QTest::mouseClick(cell->moreButton(), Qt::LeftButton);
+  EXPECT_TRUE(cell->isOverlayOpen());
+  EXPECT_EQ(taps, 1);
+  cell->toggleOverlay();
+  QApplication::processEvents();
+  EXPECT_FALSE(cell->overlay());
+
+  // A day without sessions says so; a cell near the window's top opens below its top edge.
+  auto* empty = new BasicCalendarMonthDay(day, {}, std::nullopt, {}, &window);
+  empty->setGeometry(780, 20, 110, 90);
+  empty->show();
+  QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(6, 6));
+  ASSERT_TRUE(empty->overlay());
+  EXPECT_TRUE(empty->overlay()->findChild<QLabel*>("calendarDayPopupNoSessions"));
+  EXPECT_EQ(empty->overlay()->findChild<QLabel*>("calendarDayPopupNoSessions")->text(), "No sessions");
+  EXPECT_FALSE(empty->overlay()->findChild<QWidget*>("calendarDayPopupDivider"));
+  EXPECT_EQ(empty->overlay()->geometry().topLeft(), QPoint(780 - 204 - 6 + 6, 20 + 90 - 6 + 6));
+  // Gone with its cell.
+  QPointer<QWidget> emptyLayer = empty->overlay()->parentWidget();
+  delete empty;
+  QApplication::processEvents();
+  EXPECT_FALSE(emptyLayer);
+
+  // A cell that is not laid out counts as open with no popup; the next toggle only closes it.
+  BasicCalendarMonthDay hidden(day, six, std::nullopt, {});
+  hidden.toggleOverlay();
+  EXPECT_TRUE(hidden.isOverlayOpen());
+  EXPECT_FALSE(hidden.overlay());
+  hidden.toggleOverlay();
+  EXPECT_FALSE(hidden.isOverlayOpen());
+}
+
+TEST(BasicCalendarMonthDay, TheGridGivesEveryDayACellThatOpensItsPopup) {
+  BasicCalendarConfiguration config;
+  config.startOnMonday = true;
+  const QDate day(2025, 3, 5);
+  SessionsByDay sessions{{day, {daySession("Evening ride", "cycling", true, 1)}}, {QDate(2025, 2, 24), {daySession("Late Feb", "run", true)}}};
+  QWidget window;
+  window.resize(1200, 800);
+  auto* calendar = new BasicCalendarWidget(config, sessions, {}, QDate(2025, 3, 1), {}, &window);
+  calendar->setGeometry(0, 0, 900, 700);
+  calendar->setToday(day);
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.findChildren<BasicCalendarMonthDay*>().size(), 42u);
+  ASSERT_TRUE(calendar->monthDay(day));
+  EXPECT_TRUE(calendar->monthDay(day)->isToday());
+  ASSERT_EQ(calendar->monthDay(day)->markers().size(), 1u);
+  EXPECT_EQ(calendar->monthDay(day)->markers()[0]->color().rgba(), 0xFF43A047u);
+  EXPECT_EQ(calendar->monthDay(day)->tagCountText(), "+1");
+  EXPECT_FALSE(calendar->monthDay(QDate(2025, 5, 1)));
+  // A day of the month before opens its popup too.
+  auto* february = calendar->monthDay(QDate(2025, 2, 24));
+  ASSERT_TRUE(february);
+  QTest::mouseClick(february, Qt::LeftButton, {}, QPoint(6, 6));
+  ASSERT_TRUE(calendar->openOverlay());
+  EXPECT_EQ(calendar->openOverlay()->findChild<QLabel*>("calendarDayPopupTitle")->text(), "2025-02-24");
+  calendar->closeOverlay();
+  QApplication::processEvents();
+  EXPECT_FALSE(calendar->openOverlay());
 }
 
 }  // namespace vadavuv::ui

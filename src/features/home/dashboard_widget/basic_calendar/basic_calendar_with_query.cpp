@@ -39,6 +39,8 @@ void BasicCalendarWithQuery::refresh() {
   if (calendar_) {
     calendar_->closeOverlay();
     page_->layout()->removeWidget(calendar_);
+    // Out of sight at once: it would be drawn under the new one until its deletion runs.
+    calendar_->hide();
     calendar_->deleteLater();
   }
   std::weak_ptr<BasicCalendarQueryController> weak = controller_;
