@@ -181,24 +181,41 @@ struct BackendClient::State {
   int failedRefreshes = 0;
 
   HttpResponse attempt(const HttpRequest& request, const QUrl& url, const std::optional<QString>& token);
+  // attempt's steps.
+  struct ReplyWait {
+    bool connectTimedOut = false;
+    bool transferTimedOut = false;
+    bool deadlinePassed = false;
+    bool tooSlow = false;
+    bool cancelled = false;
+    bool tooLarge = false;
+  };
+  static QNetworkRequest networkRequest(const HttpRequest& request, const QUrl& url, const std::optional<QString>& token);
+  static HttpRequestLog logEntry(const HttpRequest& request, const QUrl& url, const QNetworkRequest& netRequest);
+  ReplyWait waitForReply(QNetworkReply* reply, const HttpRequest& request, const QUrl& url, const std::shared_ptr<CancelToken>& runCancel);
+  std::optional<HttpClientError> failureOf(const ReplyWait& wait, const HttpRequest& request, const QUrl& url, const QVariant& statusAttribute,
+                                           bool cut, const QString& transportText, HttpResponse& response) const;
+  void completeLogEntry(const QString& id, qint64 durationMs, const QVariant& statusAttribute, const HttpResponse& response,
+                        const std::optional<HttpClientError>& failure);
   HttpResponse attemptWithAuth(const HttpRequest& request, const QUrl& url);
   std::optional<QString> sharedRefresh(const std::optional<QString>& tokenUsed);
   void waitBeforeRetry(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel);
   void waitOnce(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel);
 };
 
-HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUrl& url,
-                                           const std::optional<QString>& token) {
-  const std::shared_ptr<CancelToken> runCancel = threadCancelToken();
-  if ((request.cancel && request.cancel->isCancelled()) || (runCancel && runCancel->isCancelled()))
-    throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
-
+// The request as sent: no redirects, no transfer timeout of Qt's own, the headers and the bearer token.
+QNetworkRequest BackendClient::State::networkRequest(const HttpRequest& request, const QUrl& url, const std::optional<QString>& token) {
   QNetworkRequest netRequest(url);
   netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   netRequest.setTransferTimeout(0);  // the transfer timer below runs on the injected timers
   for (const auto& [name, value] : request.headers) netRequest.setRawHeader(name, value);
   if (token && !token->isEmpty()) netRequest.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
+  return netRequest;
+}
+
+// The log's entry for the request, its authorization masked.
+HttpRequestLog BackendClient::State::logEntry(const HttpRequest& request, const QUrl& url, const QNetworkRequest& netRequest) {
   HttpRequestLog entry;
   entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   entry.method = QString::fromLatin1(request.method.toUpper());
@@ -210,24 +227,22 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
                                                                ? maskAuthorization(value)
                                                                : value);
   }
-  if (log) log->addLog(entry);
-  const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+  return entry;
+}
 
+// Waits for the reply under the connect, transfer, deadline and rate timers, the cancel tokens and
+// the body limit; what ended the wait comes back.
+BackendClient::State::ReplyWait BackendClient::State::waitForReply(QNetworkReply* reply, const HttpRequest& request, const QUrl& url,
+                                                                   const std::shared_ptr<CancelToken>& runCancel) {
   QEventLoop loop;
-  QNetworkReply* reply = threadNetworkManager().sendCustomRequest(netRequest, request.method.toUpper(), request.body);
-  bool connectTimedOut = false;
-  bool transferTimedOut = false;
-  bool deadlinePassed = false;
-  bool tooSlow = false;
-  bool cancelled = false;
-  bool tooLarge = false;
+  ReplyWait wait;
 
   std::unique_ptr<HttpTimer> connectTimer;
   std::unique_ptr<HttpTimer> transferTimer;
   // The transfer timer restarts on every byte, so a peer that trickles would hold the request
   // for as long as it likes: the whole request has a deadline, and a body a minimum rate.
   std::unique_ptr<HttpTimer> deadlineTimer = timers->start(options.requestDeadline, &loop, [&] {
-    deadlinePassed = true;
+    wait.deadlinePassed = true;
     reply->abort();
   });
   std::unique_ptr<HttpTimer> rateTimer;
@@ -237,7 +252,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
     bodyBytesAtWindowStart = bodyBytes;
     rateTimer = timers->start(options.rateWindow, &loop, [&] {
       if (bodyBytes - bodyBytesAtWindowStart < options.minimumBytesPerWindow) {
-        tooSlow = true;
+        wait.tooSlow = true;
         reply->abort();
         return;
       }
@@ -247,7 +262,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   auto armTransferTimer = [&] {
     if (transferTimer) transferTimer->cancel();
     transferTimer = timers->start(options.transferTimeout, &loop, [&] {
-      transferTimedOut = true;
+      wait.transferTimedOut = true;
       reply->abort();
     });
   };
@@ -265,7 +280,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &loop, [&] {
     if (connectTimer) return;
     connectTimer = timers->start(options.connectTimeout, &loop, [&] {
-      connectTimedOut = true;
+      wait.connectTimedOut = true;
       reply->abort();
     });
     if (request.body.isEmpty() && !connectProbe) {
@@ -287,7 +302,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
     if (!rateTimer && !reply->isFinished()) armRateTimer();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > request.maxBodyBytes) {
-      tooLarge = true;
+      wait.tooLarge = true;
       reply->abort();
     }
   });
@@ -296,15 +311,15 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
     armTransferTimer();
     bodyBytes = received;
     if (received > request.maxBodyBytes) {
-      tooLarge = true;
+      wait.tooLarge = true;
       reply->abort();
     }
   });
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   {
     const auto cancelNow = [&] {
-      if (cancelled) return;
-      cancelled = true;
+      if (wait.cancelled) return;
+      wait.cancelled = true;
       reply->abort();
       loop.quit();  // an abort before the reply has started need not finish it
     };
@@ -320,41 +335,37 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   rateTimer.reset();
   connectProbe.reset();
 
-  const qint64 durationMs = QDateTime::currentMSecsSinceEpoch() - startMs;
-  const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  HttpResponse response;
-  response.url = url;
-  response.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-  for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
-  if (!tooLarge) response.body = reply->readAll();
-  const QString transportText = reply->errorString();
-  const bool cut = statusAttribute.isValid() && isTransportFailure(reply->error());
-  reply->deleteLater();
+  return wait;
+}
 
+// The failure a finished reply stands for, if any (the body of a cut answer is dropped).
+std::optional<HttpClientError> BackendClient::State::failureOf(const ReplyWait& wait, const HttpRequest& request, const QUrl& url,
+                                                              const QVariant& statusAttribute, bool cut, const QString& transportText,
+                                                              HttpResponse& response) const {
   std::optional<HttpClientError> failure;
   const QString host = url.host();
-  if (cancelled) {
+  if (wait.cancelled) {
     failure.emplace(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
-  } else if (connectTimedOut) {
+  } else if (wait.connectTimedOut) {
     failure.emplace(HttpClientError::Kind::connectTimeout,
                     QStringLiteral("Could not connect to %1 within %2 s")
                         .arg(host)
                         .arg(options.connectTimeout.count() / 1000));
-  } else if (transferTimedOut) {
+  } else if (wait.transferTimedOut) {
     failure.emplace(HttpClientError::Kind::transferTimeout,
                     QStringLiteral("%1 did not answer within %2 s").arg(host).arg(options.transferTimeout.count() / 1000));
-  } else if (deadlinePassed) {
+  } else if (wait.deadlinePassed) {
     failure.emplace(HttpClientError::Kind::transferTimeout,
                     QStringLiteral("%1 did not finish its answer within %2 s")
                         .arg(host)
                         .arg(options.requestDeadline.count() / 1000));
-  } else if (tooSlow) {
+  } else if (wait.tooSlow) {
     failure.emplace(HttpClientError::Kind::transferTimeout,
                     QStringLiteral("%1 sent its answer too slowly (less than %2 bytes in %3 s)")
                         .arg(host)
                         .arg(options.minimumBytesPerWindow)
                         .arg(options.rateWindow.count() / 1000));
-  } else if (tooLarge) {
+  } else if (wait.tooLarge) {
     failure.emplace(HttpClientError::Kind::tooLarge,
                     QStringLiteral("The answer from %1 is larger than %2 MiB")
                         .arg(host)
@@ -371,6 +382,12 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
                     QStringLiteral("HTTP %1: %2").arg(response.status).arg(transportText), response);
   }
 
+  return failure;
+}
+
+// The log's entry completed with the answer's duration, headers, status and failure.
+void BackendClient::State::completeLogEntry(const QString& id, qint64 durationMs, const QVariant& statusAttribute, const HttpResponse& response,
+                                            const std::optional<HttpClientError>& failure) {
   if (log) {
     std::optional<QMap<QString, QString>> answerHeaders;
     std::optional<int> status;
@@ -378,11 +395,42 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
       answerHeaders = joinedHeaders(response.headers);
       status = response.status;
     }
-    if (auto current = log->find(entry.id)) {
-      log->updateLog(entry.id, current->copyWith(durationMs, answerHeaders, status,
+    if (auto current = log->find(id)) {
+      log->updateLog(id, current->copyWith(durationMs, answerHeaders, status,
                                                  failure ? std::optional<QString>(failure->message()) : std::nullopt));
     }
   }
+}
+
+HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUrl& url,
+                                           const std::optional<QString>& token) {
+  const std::shared_ptr<CancelToken> runCancel = threadCancelToken();
+  if ((request.cancel && request.cancel->isCancelled()) || (runCancel && runCancel->isCancelled()))
+    throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+
+  const QNetworkRequest netRequest = networkRequest(request, url, token);
+
+  const HttpRequestLog entry = logEntry(request, url, netRequest);
+  if (log) log->addLog(entry);
+  const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+
+  QNetworkReply* reply = threadNetworkManager().sendCustomRequest(netRequest, request.method.toUpper(), request.body);
+  const ReplyWait wait = waitForReply(reply, request, url, runCancel);
+
+  const qint64 durationMs = QDateTime::currentMSecsSinceEpoch() - startMs;
+  const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  HttpResponse response;
+  response.url = url;
+  response.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+  for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
+  if (!wait.tooLarge) response.body = reply->readAll();
+  const QString transportText = reply->errorString();
+  const bool cut = statusAttribute.isValid() && isTransportFailure(reply->error());
+  reply->deleteLater();
+
+  std::optional<HttpClientError> failure = failureOf(wait, request, url, statusAttribute, cut, transportText, response);
+
+  if (log) completeLogEntry(entry.id, durationMs, statusAttribute, response, failure);
   if (failure) {
     traceError(url, durationMs, failure->message());
     if (failure->isUnreachable()) reachability->reportUnreachable(failure->message());

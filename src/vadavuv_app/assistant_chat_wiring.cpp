@@ -216,23 +216,26 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
       return info;
     };
   });
-  // The maker's page, beside the rest of its website.
-  QString web = VadavuvConfig::beta().webBaseUrl;
-  while (web.endsWith('/')) web.chop(1);
-  assistant::setChatPrivacyPolicy(QUrl(web + QStringLiteral("/privacy-policy")));
-  // The chat answers a signed-in user only; everyone else sees the sign-in notice.
-  if (auto signIn = registry.tryFind<navigation::SignInState>()) {
-    std::weak_ptr<navigation::SignInState> weak = signIn;
-    assistant::setChatSignInCheck([weak] {
-      auto state = weak.lock();
-      return state && state->signedInUser().has_value();
-    });
-    QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
-    // Looked up at the press: the sign-in state is replaced once the authentication starts.
-    ServiceRegistry* reg = &registry;
-    assistant::setChatSignInAction([reg](QWidget* context) {
-      if (auto state = reg->tryFind<navigation::SignInState>()) state->showLoginView(context);
-    });
+  // The chats' access, handed in with their store: the maker's privacy page, beside the rest of
+  // its website, and the sign-in (the chat answers a signed-in user only; everyone else sees the
+  // sign-in notice).
+  if (auto chats = registry.tryFind<assistant::AgentChatSessionStore>()) {
+    QString web = VadavuvConfig::beta().webBaseUrl;
+    while (web.endsWith('/')) web.chop(1);
+    chats->access().privacyPolicy = QUrl(web + QStringLiteral("/privacy-policy"));
+    if (auto signIn = registry.tryFind<navigation::SignInState>()) {
+      std::weak_ptr<navigation::SignInState> weak = signIn;
+      chats->access().signedIn = [weak] {
+        auto state = weak.lock();
+        return state && state->signedInUser().has_value();
+      };
+      QObject::connect(signIn.get(), &navigation::SignInState::changed, signIn.get(), [] { assistant::notifyChatSignInChanged(); });
+      // Looked up at the press: the sign-in state is replaced once the authentication starts.
+      ServiceRegistry* reg = &registry;
+      chats->access().showSignIn = [reg](QWidget* context) {
+        if (auto state = reg->tryFind<navigation::SignInState>()) state->showLoginView(context);
+      };
+    }
   }
   if (!registry.isRegistered<assistant::AgentChatSessionStore>()) return;
   if (registry.isRegistered<ui::components::AssistantLauncher>()) return;

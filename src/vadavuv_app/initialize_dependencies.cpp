@@ -13,6 +13,7 @@
 #include "vadavuv_app/tags_wiring.h"
 
 #include "navigation/commands/global_command_service.h"
+#include "vadavuv_app/command_palette_wiring.h"
 #include "common_components/notifications/notification_controller.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "core/metric_availability.h"
@@ -117,7 +118,7 @@ void registerGlobalCommands(ServiceRegistry& registry) {
   actions.refreshSettings = [&registry] {
     if (auto notifier = registry.tryFind<settings::SettingsNotifier>()) Q_EMIT notifier->changed();
   };
-  ui::components::registerGlobalCommandService(registry, std::move(actions));
+  registerGlobalCommandService(registry, std::move(actions));
 }
 
 void registerCommandSearch(ServiceRegistry& registry) {

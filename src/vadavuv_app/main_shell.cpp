@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "navigation/commands/command_palette.h"
+#include "vadavuv_app/command_palette_wiring.h"
 #include "navigation/commands/command_services.h"
 #include "common_components/editor_services/editor_services.h"
 #include "navigation/tabs/window_tab_bar_widget.h"
@@ -216,7 +217,11 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
 // The palette over the navigator's context (the top bar's box, the menu item, Ctrl+Shift+P).
 class PaletteLauncher : public navigation::CommandPaletteLauncher {
  public:
-  void showCommandDialog(QWidget* context) override { ui::components::showCommandDialog(context); }
+  explicit PaletteLauncher(ServiceRegistry& registry) : registry_(registry) {}
+  void showCommandDialog(QWidget* context) override { showCommandPalette(registry_, context); }
+
+ private:
+  ServiceRegistry& registry_;
 };
 
 // Screens opened in detail become in-app windows.
@@ -362,7 +367,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     registry.put<training::DetailScreenOpener>(std::make_shared<NavigatorScreenOpener>());
   }
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
-    registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>());
+    registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>(registry));
   }
   // The coordinator and the navigation controller reach each other; both exist now.
   coordinator->setNavigationController(controller);

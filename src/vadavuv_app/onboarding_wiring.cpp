@@ -1,6 +1,7 @@
 #include "vadavuv_app/onboarding_wiring.h"
 
 #include "navigation/commands/command_palette.h"
+#include "vadavuv_app/command_palette_wiring.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -123,8 +124,8 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
   }
   s.texts = l10n::AppLocalizations::of();
   // Before the shell exists: the palette with the global commands.
-  s.openPalette = [](QWidget* context) {
-    if (context) ui::components::showCommandDialog(context);
+  s.openPalette = [reg = &registry](QWidget* context) {
+    if (context) showCommandPalette(*reg, context);
   };
   return s;
 }

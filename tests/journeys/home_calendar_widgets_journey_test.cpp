@@ -33,7 +33,7 @@ namespace {
 class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
  protected:
   // The nights of the current month so far (and last night, for the first of a month).
-  static void seed(JourneyDriver& app) {
+  static void storeFixture(JourneyDriver& app) {
     auto database = app.database();
     ASSERT_TRUE(database);
     const QDate today = QDate::currentDate();
@@ -74,7 +74,7 @@ void fillProgressCalendar(JourneyDriver& app, QWidget* dialog) {
 TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsNights) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  seed(app);
+  storeFixture(app);
   if (HasFatalFailure()) return;
   addWidget(app, [&](QWidget* dialog) { fillProgressCalendar(app, dialog); });
   if (HasFatalFailure()) return;
@@ -141,7 +141,7 @@ void fillBasicCalendar(JourneyDriver& app, QWidget* dialog) {
 TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  seed(app);
+  storeFixture(app);
   if (HasFatalFailure()) return;
   addWidget(app, [&](QWidget* dialog) { fillBasicCalendar(app, dialog); });
   if (HasFatalFailure()) return;

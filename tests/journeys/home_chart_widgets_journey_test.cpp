@@ -23,7 +23,7 @@ class HomeChartWidgetsJourney : public ::testing::TestWithParam<QSize> {
  protected:
   // Three nights (through the sleep saver) and three days (through the activity table's own row
   // mapping) of the last week.
-  static void seed(JourneyDriver& app) {
+  static void storeFixture(JourneyDriver& app) {
     auto database = app.database();
     ASSERT_TRUE(database);
     const QDate today = QDate::currentDate();
@@ -40,7 +40,7 @@ class HomeChartWidgetsJourney : public ::testing::TestWithParam<QSize> {
 TEST_P(HomeChartWidgetsJourney, ASleepAndAnActivityGraphAreAddedAndShowData) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  seed(app);
+  storeFixture(app);
   for (const QString& metric : {QStringLiteral("sleep.duration"), QStringLiteral("activity.steps")}) {
     SCOPED_TRACE(metric.toStdString());
     addGraphWidget(app, metric);

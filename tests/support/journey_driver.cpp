@@ -296,10 +296,12 @@ AssertionResult JourneyDriver::start() {
     }
   }
   // The chat's privacy policy opens in this driver's browser too.
-  assistant::setChatPrivacyPolicy(assistant::chatPrivacyPolicyAddress(), [b = browser_](const QUrl& url) {
-    b->opened << url;
-    return b->opens;
-  });
+  if (auto chats = registry.tryFind<assistant::AgentChatSessionStore>()) {
+    chats->access().openPrivacyPolicy = [b = browser_](const QUrl& url) {
+      b->opened << url;
+      return b->opens;
+    };
+  }
   settle();
   // The shell follows the window's width after its debounce: end the pause now.
   if (auto nav = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>()) {

@@ -1,3 +1,4 @@
+#include "vadavuv_app/command_palette_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 
 #include <gtest/gtest.h>
@@ -352,7 +353,7 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
 // one "Open dashboard" per dashboard sits before the training-file import and switches to it.
 TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   StartupEnvironment env;
-  ui::components::registerGlobalCommandService(ServiceRegistry::instance(), {});
+  app::registerGlobalCommandService(ServiceRegistry::instance(), {});
   dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.resize(1400, 900);
@@ -360,7 +361,7 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   auto& registry = ServiceRegistry::instance();
-  ASSERT_TRUE(ui::components::GlobalCommandService::to());
+  ASSERT_TRUE(ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>());
   auto home = registry.find<home::HomePageController>();
   ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
   home->addDashboard("Second board");
@@ -369,7 +370,7 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
 
   auto names = [&] {
     QStringList list;
-    for (const auto& c : ui::components::GlobalCommandService::to()->getGlobalCommands(root.content())) {
+    for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
       list << c.name + (c.secondaryText ? "|" + *c.secondaryText : QString());
     }
     return list;
@@ -392,11 +393,11 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   for (const auto& n : home->dashboardNames.value()) expected << n;
   EXPECT_EQ(opens, expected);
 
-  for (const auto& c : ui::components::GlobalCommandService::to()->getGlobalCommands(root.content())) {
+  for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
     if (c.name == "Open dashboard" && c.secondaryText == QString("Third board")) c.action();
   }
   EXPECT_TRUE(waitUntil([&] { return home->selectedDashboardName() == "Third board"; }));
-  for (const auto& c : ui::components::GlobalCommandService::to()->getGlobalCommands(root.content())) {
+  for (const auto& c : ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>()->getGlobalCommands(root.content())) {
     if (c.name == "Edit dashboard") c.action();
   }
   EXPECT_TRUE(home->isEditMode.value());

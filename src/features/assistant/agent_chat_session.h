@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <map>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+class QWidget;
 
 namespace vadavuv::http {
 class HttpTimers;
@@ -98,6 +101,17 @@ class AgentChatSession : public QObject {
 };
 
 // One session per chat-instance key, so a chat survives its view being rebuilt.
+// What the chats ask of the application besides the engine, handed in with their store: whether
+// the user is signed in (the chat answers a signed-in user only; unset, it does not ask), the
+// sign-in form a chat's notice opens (unset: no button), and the maker's privacy policy with how it
+// opens (the system browser when unset; false when the page could not be opened).
+struct AgentChatAccess {
+  std::function<bool()> signedIn;
+  std::function<void(QWidget* context)> showSignIn;
+  QUrl privacyPolicy;
+  std::function<bool(const QUrl&)> openPrivacyPolicy;
+};
+
 class AgentChatSessionStore {
  public:
   explicit AgentChatSessionStore(AgentChatServices services);
@@ -114,9 +128,12 @@ class AgentChatSessionStore {
   void clear(const QString& key);
   void flushAll();
   const AgentChatServices& services() const { return services_; }
+  const AgentChatAccess& access() const { return access_; }
+  AgentChatAccess& access() { return access_; }
 
  private:
   AgentChatServices services_;
+  AgentChatAccess access_;
   std::map<QString, std::shared_ptr<AgentChatSession>> sessions_;
 };
 

@@ -204,101 +204,133 @@ std::optional<QString> hostileEntryReason(zip_t* archive, zip_uint64_t index, co
 
 }  // namespace
 
-void extractZip(const QString& zipPath, const QString& target, const ExtractOptions& options) {
-  static const ExportImportLimits defaults;
-  const ExportImportLimits& limits = options.limits ? *options.limits : defaults;
-  ExtractionBudget localBudget;
-  ExtractionBudget& budget = options.budget ? *options.budget : localBudget;
-  const QFileInfo archiveInfo(zipPath);
-  const QString archiveName = archiveInfo.fileName();
+namespace {
 
-  if (!archiveInfo.isFile()) throw ExportImportError(QStringLiteral("Zip file does not exist: %1").arg(zipPath));
-  int error = 0;
-  std::unique_ptr<zip_t, ZipArchiveCloser> archive(
-      zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-  // A directory that does not match the entries: opened without the check, the entry-by-entry
-  // reading names the entry whose data disagrees; the archive is refused at the end either way.
-  bool inconsistent = false;
-  if (!archive && (error == ZIP_ER_INCONS || error == ZIP_ER_NOZIP)) {
-    int again = 0;
-    archive.reset(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &again));
-    inconsistent = archive != nullptr;
-  }
-  if (!archive) {
-    zip_error_t zipError;
-    zip_error_init_with_code(&zipError, error);
-    const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
-    zip_error_fini(&zipError);
-    throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (%2)").arg(archiveName, reason));
-  }
-  LogManager::logger().debug(QStringLiteral("Extracting %1 to %2").arg(zipPath, target));
+// One archive's extraction, in its stages: open it, look at every entry before any is written,
+// weigh what it unpacks to against its own size and the free disk, unpack the entries side by
+// side, then report in entry order.
+class ZipExtraction {
+ public:
+  ZipExtraction(const QString& zipPath, const QString& target, const ExtractOptions& options)
+      : zipPath(zipPath), target(target), options(options), limits(options.limits ? *options.limits : defaultLimits()),
+        budget(options.budget ? *options.budget : localBudget), archiveInfo(zipPath), archiveName(archiveInfo.fileName()) {}
 
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0) throw ExportImportError(QStringLiteral("%1 is not a readable zip archive").arg(archiveName));
-  if (budget.entries + static_cast<std::uint64_t>(count) > limits.maxEntries) {
-    throw ExportImportError(QStringLiteral("The export holds more than %1 archive entries").arg(limits.maxEntries));
+  void run() {
+    openArchive();
+    countEntries();
+    checkEntries();
+    checkSizes();
+    unpackEntries();
+    report();
   }
 
-  // Every entry is looked at before any is written: one hostile entry refuses the archive whole.
-  const QString root = QDir::cleanPath(QDir(target).absolutePath());
-  std::uint64_t claimed = 0, claimedAll = 0;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const auto index = static_cast<zip_uint64_t>(i);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-      refuseArchive(archiveName, QStringLiteral("#%1").arg(i), QStringLiteral("cannot be read"));
-    if (auto reason = hostileEntryReason(archive.get(), index, st, root))
-      refuseArchive(archiveName, QString::fromUtf8(st.name), *reason);
-    if (st.valid & ZIP_STAT_SIZE) {
-      claimed += std::min<std::uint64_t>(st.size, limits.maxEntryBytes);
-      claimedAll += st.size;
+ private:
+  // What the entries found, kept by entry.
+  struct Outcome {
+    std::optional<QString> refusal;
+    std::exception_ptr fault;
+  };
+
+  static const ExportImportLimits& defaultLimits() {
+    static const ExportImportLimits defaults;
+    return defaults;
+  }
+
+  void openArchive() {
+    if (!archiveInfo.isFile()) throw ExportImportError(QStringLiteral("Zip file does not exist: %1").arg(zipPath));
+    int error = 0;
+    archive.reset(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive && (error == ZIP_ER_INCONS || error == ZIP_ER_NOZIP)) {
+      int again = 0;
+      archive.reset(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &again));
+      inconsistent = archive != nullptr;
+    }
+    if (!archive) {
+      zip_error_t zipError;
+      zip_error_init_with_code(&zipError, error);
+      const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+      zip_error_fini(&zipError);
+      throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (%2)").arg(archiveName, reason));
+    }
+    LogManager::logger().debug(QStringLiteral("Extracting %1 to %2").arg(zipPath, target));
+  }
+
+  void countEntries() {
+    count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0) throw ExportImportError(QStringLiteral("%1 is not a readable zip archive").arg(archiveName));
+    if (budget.entries + static_cast<std::uint64_t>(count) > limits.maxEntries) {
+      throw ExportImportError(QStringLiteral("The export holds more than %1 archive entries").arg(limits.maxEntries));
     }
   }
 
-  // The archive as a whole may not unpack to more than the ratio times its own size.
-  const auto packedTotal = static_cast<std::uint64_t>(std::max<qint64>(1, archiveInfo.size()));
-  const auto totalAllowed = std::max<std::uint64_t>(
-      limits.totalRatioCheckAbove, static_cast<std::uint64_t>(double(packedTotal) * limits.maxCompressionRatio));
-  const auto refuseTotal = [&]() {
+  void checkEntries() {
+    // Every entry is looked at before any is written: one hostile entry refuses the archive whole.
+    root = QDir::cleanPath(QDir(target).absolutePath());
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const auto index = static_cast<zip_uint64_t>(i);
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        refuseArchive(archiveName, QStringLiteral("#%1").arg(i), QStringLiteral("cannot be read"));
+      if (auto reason = hostileEntryReason(archive.get(), index, st, root))
+        refuseArchive(archiveName, QString::fromUtf8(st.name), *reason);
+      if (st.valid & ZIP_STAT_SIZE) {
+        claimed += std::min<std::uint64_t>(st.size, limits.maxEntryBytes);
+        claimedAll += st.size;
+      }
+    }
+  }
+
+  [[noreturn]] void refuseTotal() const {
     const QString message = QStringLiteral("%1 was refused: it unpacks to more than %2 times its own size (%3); nothing of it was imported")
                                 .arg(archiveName)
                                 .arg(limits.maxCompressionRatio)
                                 .arg(sizeText(packedTotal));
     LogManager::logger().warning(message);
     throw ExportImportError(message);
-  };
-  if (claimedAll > totalAllowed) refuseTotal();
+  }
 
-  // Free disk first: what the archive says it unpacks to, within what the import may still write.
-  claimed = std::min(claimed, limits.maxTotalBytes - std::min(limits.maxTotalBytes, budget.bytesWritten));
-  const auto free = limits.freeBytes ? limits.freeBytes(target) : systemFreeBytes(target);
-  if (free && *free < claimed) {
-    throw ExportImportError(QStringLiteral("Not enough free disk space to unpack %1: it needs %2, %3 are free")
-                                .arg(archiveName, sizeText(claimed), sizeText(*free)));
+  void checkSizes() {
+    // The archive as a whole may not unpack to more than the ratio times its own size.
+    packedTotal = static_cast<std::uint64_t>(std::max<qint64>(1, archiveInfo.size()));
+    totalAllowed = std::max<std::uint64_t>(
+        limits.totalRatioCheckAbove, static_cast<std::uint64_t>(double(packedTotal) * limits.maxCompressionRatio));
+    if (claimedAll > totalAllowed) refuseTotal();
+
+    // Free disk first: what the archive says it unpacks to, within what the import may still write.
+    claimed = std::min(claimed, limits.maxTotalBytes - std::min(limits.maxTotalBytes, budget.bytesWritten));
+    const auto free = limits.freeBytes ? limits.freeBytes(target) : systemFreeBytes(target);
+    if (free && *free < claimed) {
+      throw ExportImportError(QStringLiteral("Not enough free disk space to unpack %1: it needs %2, %3 are free")
+                                  .arg(archiveName, sizeText(claimed), sizeText(*free)));
+    }
   }
 
   // The entries unpack side by side (inflating is the cost), each thread with an archive handle
   // of its own, as a handle is not shared between threads. What they find is kept by entry and
   // taken in entry order after: the refusals come in that order, and the first fault in it ends
   // the archive, as when the entries are unpacked one after another.
-  struct Outcome {
-    std::optional<QString> refusal;
-    std::exception_ptr fault;
-  };
-  std::vector<Outcome> outcomes(static_cast<std::size_t>(count));
-  std::atomic<std::uint64_t> bytesWritten{budget.bytesWritten}, archiveWritten{0};
-  std::atomic<zip_int64_t> next{0}, unpacked{0}, started{0};
-  std::atomic<bool> stop{false}, cancelled{false};
-  const auto isCancelled = [&] {
+  void unpackEntries() {
+    outcomes.resize(static_cast<std::size_t>(count));
+    bytesWritten = budget.bytesWritten;
+    archivePath = QFile::encodeName(zipPath).toStdString();
+    constexpr zip_int64_t kUnpackThreads = 4;
+    std::vector<std::thread> helpers;
+    for (zip_int64_t t = 1; t < std::min(kUnpackThreads, count); ++t) helpers.emplace_back([this] { work(nullptr); });
+    work(archive.get());
+    for (std::thread& t : helpers) t.join();
+  }
+
+  bool isCancelled() {
     if (options.cancel && options.cancel->load()) {
       cancelled = true;
       stop = true;
     }
     return stop.load();
-  };
+  }
+
   // One entry: a refusal of it alone goes into its outcome; what ends the archive is thrown.
-  const auto unpackEntry = [&](zip_t* handle, zip_int64_t i, std::vector<char>& buffer, Outcome& outcome) {
+  void unpackEntry(zip_t* handle, zip_int64_t i, std::vector<char>& buffer, Outcome& outcome) {
     const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t st;
     zip_stat_init(&st);
@@ -400,10 +432,10 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
       return;
     }
     ++unpacked;
-  };
-  const std::string archivePath = QFile::encodeName(zipPath).toStdString();
-  // `own`: this thread's handle, the one opened above; the others open their own.
-  const auto work = [&](zip_t* own) {
+  }
+
+  // `own`: this thread's handle, the one opened first; the others open their own.
+  void work(zip_t* own) {
     std::unique_ptr<zip_t, ZipArchiveCloser> opened;
     zip_t* handle = own;
     std::vector<char> buffer(static_cast<std::size_t>(std::max<std::uint64_t>(4096, limits.copyChunkBytes)));
@@ -426,29 +458,55 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
       }
       if (own && options.onProgress) options.onProgress(double(unpacked.load()) / double(count));
     }
-  };
-  constexpr zip_int64_t kUnpackThreads = 4;
-  std::vector<std::thread> helpers;
-  for (zip_int64_t t = 1; t < std::min(kUnpackThreads, count); ++t) helpers.emplace_back(work, nullptr);
-  work(archive.get());
-  for (std::thread& t : helpers) t.join();
-  budget.entries += static_cast<std::uint64_t>(started.load());
-  budget.bytesWritten = bytesWritten.load();
-  for (zip_int64_t i = 0; i < count; ++i) {
-    Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
-    if (outcome.refusal || outcome.fault) {
-      zip_stat_t st;
-      zip_stat_init(&st);
-      zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st);
-      if (outcome.refusal) refuse(options, archiveName, QString::fromUtf8(st.name), *outcome.refusal);
-    }
-    if (outcome.fault) std::rethrow_exception(outcome.fault);
   }
-  if (cancelled) return;
-  if (inconsistent)
-    throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (its directory does not match its entries)").arg(archiveName));
-  LogManager::logger().info(QStringLiteral("Successfully extracted %1 files to %2").arg(count).arg(target));
-  if (options.onProgress) options.onProgress(1.0);
+
+  void report() {
+    budget.entries += static_cast<std::uint64_t>(started.load());
+    budget.bytesWritten = bytesWritten.load();
+    for (zip_int64_t i = 0; i < count; ++i) {
+      Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+      if (outcome.refusal || outcome.fault) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st);
+        if (outcome.refusal) refuse(options, archiveName, QString::fromUtf8(st.name), *outcome.refusal);
+      }
+      if (outcome.fault) std::rethrow_exception(outcome.fault);
+    }
+    if (cancelled) return;
+    if (inconsistent)
+      throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (its directory does not match its entries)").arg(archiveName));
+    LogManager::logger().info(QStringLiteral("Successfully extracted %1 files to %2").arg(count).arg(target));
+    if (options.onProgress) options.onProgress(1.0);
+  }
+
+  const QString& zipPath;
+  const QString& target;
+  const ExtractOptions& options;
+  const ExportImportLimits& limits;
+  ExtractionBudget localBudget;
+  ExtractionBudget& budget;
+  const QFileInfo archiveInfo;
+  const QString archiveName;
+  std::unique_ptr<zip_t, ZipArchiveCloser> archive;
+  // A directory that does not match the entries: opened without the check, the entry-by-entry
+  // reading names the entry whose data disagrees; the archive is refused at the end either way.
+  bool inconsistent = false;
+  zip_int64_t count = 0;
+  QString root;
+  std::uint64_t claimed = 0, claimedAll = 0;
+  std::uint64_t packedTotal = 0, totalAllowed = 0;
+  std::vector<Outcome> outcomes;
+  std::atomic<std::uint64_t> bytesWritten{0}, archiveWritten{0};
+  std::atomic<zip_int64_t> next{0}, unpacked{0}, started{0};
+  std::atomic<bool> stop{false}, cancelled{false};
+  std::string archivePath;
+};
+
+}  // namespace
+
+void extractZip(const QString& zipPath, const QString& target, const ExtractOptions& options) {
+  ZipExtraction(zipPath, target, options).run();
 }
 
 namespace {

@@ -138,206 +138,30 @@ QHash<QString, bool> storedIntervalsSessions(db::Database& database, duck::DuckD
 
 QString intervalsRejectedKeyText() { return QStringLiteral("Intervals.icu rejected the API key"); }
 
-ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
-  return [services](const DateTimeRange& range, ProviderRunContext& context) {
-    const IntervalsIntegration intervals;
-    auto& log = getLogger();
-    const SyncReporter& reporter = context.reporter;
-    auto toast = [&services](const QString& title, const QString& message, IntervalsToastKind kind) {
-      if (services.toast) services.toast(title, message, kind);
-    };
-    auto failTraining = [&] {
-      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, std::nullopt, SyncDataTypeStatus::failed);
-    };
+namespace {
+
+// One run of the sync, in its stages: connect with the stored key, list the activities still to
+// import, import them in batches, then the zones, the planned workouts and the wellness days,
+// and tell the outcome. A failure in any stage ends the run in run()'s handlers.
+class IntervalsSyncRun {
+ public:
+  IntervalsSyncRun(const IntervalsSyncServices& services, const DateTimeRange& range, ProviderRunContext& context)
+      : services(services), range(range), context(context), reporter(context.reporter) {}
+
+  void run() {
     log.debug(QStringLiteral("Starting Intervals.icu sync for range: %1 to %2")
                   .arg(range.start.toString(Qt::ISODate), range.end.toString(Qt::ISODate)));
     reporter.startSync(intervals);
-    std::unique_ptr<IntervalsApiClient> client;
     try {
-      if (!services.credentials) throw std::runtime_error("No credential store for Intervals.icu");
-      const std::optional<IntervalsCredentials> credentials = services.credentials->getCredentials();
-      if (!credentials) {
-        log.warning(QStringLiteral("Intervals.icu credentials not found"));
-        failTraining();
-        toast(QStringLiteral("Not Connected"), QStringLiteral("Please connect your Intervals.icu account first"),
-              IntervalsToastKind::error);
-        reporter.finishSync(intervals, false);
-        throw IntervalsSyncFailure("Intervals.icu is not connected");
-      }
-      if (services.credentials->isKeyRejected()) {
-        // Until a new key is saved no run asks Intervals.icu again.
-        log.warning(QStringLiteral("Intervals.icu sync skipped: the stored key was rejected"));
-        reporter.setSyncStatus(kIntervalsName, intervalsRejectedKeyText());
-        failTraining();
-        toast(QStringLiteral("Sync Failed"), intervalsRejectedKeyText(), IntervalsToastKind::error);
-        reporter.finishSync(intervals, false);
-        throw IntervalsKeyRejected();
-      }
-      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Initializing Intervals.icu sync..."));
-      client = IntervalsApiClient::withCredentials(credentials->apiKey, credentials->athleteId, services.clientOptions);
-
-      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Fetching activities from Intervals.icu..."));
-      const IntervalsResult listed = client->listActivities(range.start, range.end);
-      if (listed.isFailure()) {
-        log.error(QStringLiteral("Failed to fetch activities: ") + listed.error().message);
-        if (listed.error().status == 401) throw IntervalsKeyRejected();
-        failTraining();
-        toast(QStringLiteral("Sync Failed"), listed.error().message, IntervalsToastKind::error);
-        client->dispose();
-        reporter.finishSync(intervals, false);
-        throw IntervalsSyncFailure(listed.error().message.toStdString());
-      }
-      std::vector<IntervalsActivity> activities;
-      activities.reserve(listed.value().size());
-      for (const Json& item : listed.value()) {
-        try {
-          activities.push_back(IntervalsActivity::fromJson(item));
-        } catch (const std::exception& error) {
-          log.warning(QStringLiteral("Skipped an Intervals.icu activity that could not be read"),
-                      QString::fromUtf8(error.what()));
-        }
-      }
-      log.debug(QStringLiteral("Fetched %1 activities from Intervals.icu").arg(activities.size()));
-      const std::vector<IntervalsActivity> unique = deduplicateActivities(activities);
-      activities.clear();
-      log.debug(QStringLiteral("After deduplication: %1 unique activities").arg(unique.size()));
-
-      // A stored session keeps its notes, tags and trims: only new ones, and ones stored without
-      // samples, are imported.
-      const QHash<QString, bool> stored = services.storedSessions ? services.storedSessions() : QHash<QString, bool>();
-      std::vector<IntervalsActivity> toImport;
-      for (const IntervalsActivity& a : unique) {
-        if (!a.sampleReference()) {
-          // Never stored at the time of the sync.
-          log.warning(QStringLiteral("Skipped Intervals.icu activity %1: it has no start date").arg(a.id));
-          continue;
-        }
-        auto it = stored.constFind(intervalsSessionId(a.id));
-        if (it != stored.constEnd() && *it) continue;
-        toImport.push_back(a);
-      }
-      const int total = static_cast<int>(toImport.size());
-      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, total);
-
-      int saved = 0;
-      int failedSaves = 0;
-      int processed = 0;
-      {
-        QThreadPool pool;
-        pool.setMaxThreadCount(kIntervalsBatchSize);
-        pool.setExpiryTimeout(-1);
-        for (int i = 0; i < total; i += kIntervalsBatchSize) {
-          context.checkStop();
-          if (i > 0) context.pause(kIntervalsBatchPauseMs);
-          const int last = std::min(i + kIntervalsBatchSize, total);
-          const std::vector<IntervalsActivity> batch(toImport.begin() + i, toImport.begin() + last);
-          reporter.setSyncStatus(kIntervalsName, QStringLiteral("Importing activities %1-%2 of %3...")
-                                                     .arg(i + 1)
-                                                     .arg(last)
-                                                     .arg(total));
-          const QHash<QString, IntervalsStreamSeries> series = fetchBatchStreams(pool, *client, batch);
-          checkIntervalsKey(*client);
-          const std::vector<training::TrainingSession> sessions =
-              parseIntervalsActivitiesToTrainingSessions(batch, series);
-          for (const training::TrainingSession& session : sessions) {
-            try {
-              if (!services.save) throw std::runtime_error("no training save");
-              services.save(session);
-              ++saved;
-            } catch (const std::exception& error) {
-              log.error(QStringLiteral("Error saving activity ") + session.id, QString::fromUtf8(error.what()));
-              ++failedSaves;
-            }
-          }
-          processed = last;
-          reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, processed, total);
-        }
-      }
-      log.debug(QStringLiteral("Parsed and saved %1 training sessions").arg(saved));
-
-      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing training zones..."));
-      // Zones fetched but not stored, and wellness days not stored, are no "Sync Complete".
-      bool zonesNotSaved = false;
-      int wellnessNotSaved = 0;
-      try {
-        const SyncIntervalsZonesUseCase zones(*client,
-                                              services.athleteSettings ? services.athleteSettings() : nullptr);
-        const auto result = zones.call(SyncIntervalsZonesParams{});
-        if (result.isFailure()) {
-          log.warning(QStringLiteral("Zone sync failed (non-critical): ") + syncZonesFailureMessage(result.error()));
-          zonesNotSaved = std::holds_alternative<SaveFailure>(result.error());
-        } else {
-          log.info(QStringLiteral("Intervals.icu zone sync completed successfully"));
-        }
-      } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Zone sync failed (non-critical)"), QString::fromUtf8(error.what()));
-      }
+      connect();
+      listActivitiesToImport();
+      importActivities();
+      syncZones();
+      syncIntervalsPlannedWorkouts(services, *client, range, reporter,
+                                   [this](const QString& title, const QString& message, IntervalsToastKind kind) { toast(title, message, kind); });
       checkIntervalsKey(*client);
-
-      syncIntervalsPlannedWorkouts(services, *client, range, reporter, toast);
-      checkIntervalsKey(*client);
-
-      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing wellness data..."));
-      db::Database* database = services.database ? services.database() : nullptr;
-      if (!database) {
-        for (SyncDomain d : {SyncDomain::sleep, SyncDomain::activity, SyncDomain::sensing, SyncDomain::stress})
-          reporter.updateSyncProgress(kIntervalsName, d, 0, std::nullopt, SyncDataTypeStatus::skipped);
-      } else {
-        try {
-          const WellnessSyncResult wellness =
-              IntervalsWellnessSyncService(*client).syncWellness(*database, range.start, range.end);
-          checkIntervalsKey(*client);
-          log.info(QStringLiteral("Wellness sync complete: %1 stress, %2 sensing, %3 sleep records")
-                       .arg(wellness.stress)
-                       .arg(wellness.sensing)
-                       .arg(wellness.sleep));
-          if (!wellness.fetchFailed) wellnessNotSaved = wellness.errors;
-          const SyncDataTypeStatus status =
-              wellness.errors > 0 && wellness.processed == 0 ? SyncDataTypeStatus::failed : SyncDataTypeStatus::completed;
-          reporter.updateSyncProgress(kIntervalsName, SyncDomain::stress, wellness.stress, std::nullopt, status);
-          reporter.updateSyncProgress(kIntervalsName, SyncDomain::sensing, wellness.sensing, std::nullopt, status);
-          reporter.updateSyncProgress(kIntervalsName, SyncDomain::sleep, wellness.sleep, std::nullopt, status);
-          reporter.updateSyncProgress(kIntervalsName, SyncDomain::activity, wellness.activityMetrics, std::nullopt,
-                                      status);
-        } catch (const IntervalsSyncFailure&) {
-          throw;
-        } catch (const std::exception& error) {
-          log.warning(QStringLiteral("Wellness sync failed (non-critical)"), QString::fromUtf8(error.what()));
-        }
-      }
-
-      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, saved, total, SyncDataTypeStatus::completed);
-      log.info(QStringLiteral("Intervals.icu sync completed: %1 activities saved").arg(saved));
-      if (services.refreshMetrics) {
-        try {
-          services.refreshMetrics();
-          log.info(QStringLiteral("Queryable metrics provider refreshed after Intervals sync"));
-        } catch (const std::exception& error) {
-          log.warning(QStringLiteral("Failed to refresh queryable metrics provider after Intervals sync"),
-                      QString::fromUtf8(error.what()));
-        }
-      }
-      const int notSaved = failedSaves + wellnessNotSaved + (zonesNotSaved ? 1 : 0);
-      if (notSaved > 0) {
-        QStringList parts;
-        if (failedSaves > 0) parts << QStringLiteral("%1 could not be saved").arg(failedSaves);
-        if (wellnessNotSaved > 0) {
-          parts << (wellnessNotSaved == 1 ? QStringLiteral("1 wellness record could not be saved")
-                                          : QStringLiteral("%1 wellness records could not be saved").arg(wellnessNotSaved));
-        }
-        if (zonesNotSaved) parts << QStringLiteral("the training zones could not be saved");
-        toast(QStringLiteral("Sync Finished With Errors"),
-              QStringLiteral("Imported %1 activities from Intervals.icu; ").arg(saved) + parts.join(QStringLiteral("; ")),
-              IntervalsToastKind::error);
-      } else {
-        toast(QStringLiteral("Sync Complete"),
-              QStringLiteral("Successfully imported %1 activities from Intervals.icu").arg(saved),
-              IntervalsToastKind::success);
-      }
-      client->dispose();
-      // The toast above told the count already (when there is a toast).
-      context.reportFailedSaves(notSaved, static_cast<bool>(services.toast));
-      reporter.finishSync(intervals, notSaved == 0);
+      syncWellness();
+      finish();
     } catch (const IntervalsKeyRejected&) {
       if (client) client->dispose();
       log.warning(QStringLiteral("Intervals.icu rejected the API key; runs wait for a new key"));
@@ -370,7 +194,225 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
       reporter.finishSync(intervals, false);
       throw;
     }
-  };
+  }
+
+ private:
+  void toast(const QString& title, const QString& message, IntervalsToastKind kind) const {
+    if (services.toast) services.toast(title, message, kind);
+  }
+  void failTraining() const {
+    reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, std::nullopt, SyncDataTypeStatus::failed);
+  }
+
+  void connect() {
+    if (!services.credentials) throw std::runtime_error("No credential store for Intervals.icu");
+    const std::optional<IntervalsCredentials> credentials = services.credentials->getCredentials();
+    if (!credentials) {
+      log.warning(QStringLiteral("Intervals.icu credentials not found"));
+      failTraining();
+      toast(QStringLiteral("Not Connected"), QStringLiteral("Please connect your Intervals.icu account first"),
+            IntervalsToastKind::error);
+      reporter.finishSync(intervals, false);
+      throw IntervalsSyncFailure("Intervals.icu is not connected");
+    }
+    if (services.credentials->isKeyRejected()) {
+      // Until a new key is saved no run asks Intervals.icu again.
+      log.warning(QStringLiteral("Intervals.icu sync skipped: the stored key was rejected"));
+      reporter.setSyncStatus(kIntervalsName, intervalsRejectedKeyText());
+      failTraining();
+      toast(QStringLiteral("Sync Failed"), intervalsRejectedKeyText(), IntervalsToastKind::error);
+      reporter.finishSync(intervals, false);
+      throw IntervalsKeyRejected();
+    }
+    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Initializing Intervals.icu sync..."));
+    client = IntervalsApiClient::withCredentials(credentials->apiKey, credentials->athleteId, services.clientOptions);
+  }
+
+  void listActivitiesToImport() {
+    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Fetching activities from Intervals.icu..."));
+    const IntervalsResult listed = client->listActivities(range.start, range.end);
+    if (listed.isFailure()) {
+      log.error(QStringLiteral("Failed to fetch activities: ") + listed.error().message);
+      if (listed.error().status == 401) throw IntervalsKeyRejected();
+      failTraining();
+      toast(QStringLiteral("Sync Failed"), listed.error().message, IntervalsToastKind::error);
+      client->dispose();
+      reporter.finishSync(intervals, false);
+      throw IntervalsSyncFailure(listed.error().message.toStdString());
+    }
+    std::vector<IntervalsActivity> activities;
+    activities.reserve(listed.value().size());
+    for (const Json& item : listed.value()) {
+      try {
+        activities.push_back(IntervalsActivity::fromJson(item));
+      } catch (const std::exception& error) {
+        log.warning(QStringLiteral("Skipped an Intervals.icu activity that could not be read"),
+                    QString::fromUtf8(error.what()));
+      }
+    }
+    log.debug(QStringLiteral("Fetched %1 activities from Intervals.icu").arg(activities.size()));
+    const std::vector<IntervalsActivity> unique = deduplicateActivities(activities);
+    activities.clear();
+    log.debug(QStringLiteral("After deduplication: %1 unique activities").arg(unique.size()));
+
+    // A stored session keeps its notes, tags and trims: only new ones, and ones stored without
+    // samples, are imported.
+    const QHash<QString, bool> stored = services.storedSessions ? services.storedSessions() : QHash<QString, bool>();
+    for (const IntervalsActivity& a : unique) {
+      if (!a.sampleReference()) {
+        // Never stored at the time of the sync.
+        log.warning(QStringLiteral("Skipped Intervals.icu activity %1: it has no start date").arg(a.id));
+        continue;
+      }
+      auto it = stored.constFind(intervalsSessionId(a.id));
+      if (it != stored.constEnd() && *it) continue;
+      toImport.push_back(a);
+    }
+  }
+
+  void importActivities() {
+    total = static_cast<int>(toImport.size());
+    reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, total);
+
+    int processed = 0;
+    {
+      QThreadPool pool;
+      pool.setMaxThreadCount(kIntervalsBatchSize);
+      pool.setExpiryTimeout(-1);
+      for (int i = 0; i < total; i += kIntervalsBatchSize) {
+        context.checkStop();
+        if (i > 0) context.pause(kIntervalsBatchPauseMs);
+        const int last = std::min(i + kIntervalsBatchSize, total);
+        const std::vector<IntervalsActivity> batch(toImport.begin() + i, toImport.begin() + last);
+        reporter.setSyncStatus(kIntervalsName, QStringLiteral("Importing activities %1-%2 of %3...")
+                                                   .arg(i + 1)
+                                                   .arg(last)
+                                                   .arg(total));
+        const QHash<QString, IntervalsStreamSeries> series = fetchBatchStreams(pool, *client, batch);
+        checkIntervalsKey(*client);
+        const std::vector<training::TrainingSession> sessions =
+            parseIntervalsActivitiesToTrainingSessions(batch, series);
+        for (const training::TrainingSession& session : sessions) {
+          try {
+            if (!services.save) throw std::runtime_error("no training save");
+            services.save(session);
+            ++saved;
+          } catch (const std::exception& error) {
+            log.error(QStringLiteral("Error saving activity ") + session.id, QString::fromUtf8(error.what()));
+            ++failedSaves;
+          }
+        }
+        processed = last;
+        reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, processed, total);
+      }
+    }
+    log.debug(QStringLiteral("Parsed and saved %1 training sessions").arg(saved));
+  }
+
+  void syncZones() {
+    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing training zones..."));
+    try {
+      const SyncIntervalsZonesUseCase zones(*client,
+                                            services.athleteSettings ? services.athleteSettings() : nullptr);
+      const auto result = zones.call(SyncIntervalsZonesParams{});
+      if (result.isFailure()) {
+        log.warning(QStringLiteral("Zone sync failed (non-critical): ") + syncZonesFailureMessage(result.error()));
+        zonesNotSaved = std::holds_alternative<SaveFailure>(result.error());
+      } else {
+        log.info(QStringLiteral("Intervals.icu zone sync completed successfully"));
+      }
+    } catch (const std::exception& error) {
+      log.warning(QStringLiteral("Zone sync failed (non-critical)"), QString::fromUtf8(error.what()));
+    }
+    checkIntervalsKey(*client);
+  }
+
+  void syncWellness() {
+    reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing wellness data..."));
+    db::Database* database = services.database ? services.database() : nullptr;
+    if (!database) {
+      for (SyncDomain d : {SyncDomain::sleep, SyncDomain::activity, SyncDomain::sensing, SyncDomain::stress})
+        reporter.updateSyncProgress(kIntervalsName, d, 0, std::nullopt, SyncDataTypeStatus::skipped);
+    } else {
+      try {
+        const WellnessSyncResult wellness =
+            IntervalsWellnessSyncService(*client).syncWellness(*database, range.start, range.end);
+        checkIntervalsKey(*client);
+        log.info(QStringLiteral("Wellness sync complete: %1 stress, %2 sensing, %3 sleep records")
+                     .arg(wellness.stress)
+                     .arg(wellness.sensing)
+                     .arg(wellness.sleep));
+        if (!wellness.fetchFailed) wellnessNotSaved = wellness.errors;
+        const SyncDataTypeStatus status =
+            wellness.errors > 0 && wellness.processed == 0 ? SyncDataTypeStatus::failed : SyncDataTypeStatus::completed;
+        reporter.updateSyncProgress(kIntervalsName, SyncDomain::stress, wellness.stress, std::nullopt, status);
+        reporter.updateSyncProgress(kIntervalsName, SyncDomain::sensing, wellness.sensing, std::nullopt, status);
+        reporter.updateSyncProgress(kIntervalsName, SyncDomain::sleep, wellness.sleep, std::nullopt, status);
+        reporter.updateSyncProgress(kIntervalsName, SyncDomain::activity, wellness.activityMetrics, std::nullopt,
+                                    status);
+      } catch (const IntervalsSyncFailure&) {
+        throw;
+      } catch (const std::exception& error) {
+        log.warning(QStringLiteral("Wellness sync failed (non-critical)"), QString::fromUtf8(error.what()));
+      }
+    }
+  }
+
+  void finish() {
+    reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, saved, total, SyncDataTypeStatus::completed);
+    log.info(QStringLiteral("Intervals.icu sync completed: %1 activities saved").arg(saved));
+    if (services.refreshMetrics) {
+      try {
+        services.refreshMetrics();
+        log.info(QStringLiteral("Queryable metrics provider refreshed after Intervals sync"));
+      } catch (const std::exception& error) {
+        log.warning(QStringLiteral("Failed to refresh queryable metrics provider after Intervals sync"),
+                    QString::fromUtf8(error.what()));
+      }
+    }
+    const int notSaved = failedSaves + wellnessNotSaved + (zonesNotSaved ? 1 : 0);
+    if (notSaved > 0) {
+      QStringList parts;
+      if (failedSaves > 0) parts << QStringLiteral("%1 could not be saved").arg(failedSaves);
+      if (wellnessNotSaved > 0) {
+        parts << (wellnessNotSaved == 1 ? QStringLiteral("1 wellness record could not be saved")
+                                        : QStringLiteral("%1 wellness records could not be saved").arg(wellnessNotSaved));
+      }
+      if (zonesNotSaved) parts << QStringLiteral("the training zones could not be saved");
+      toast(QStringLiteral("Sync Finished With Errors"),
+            QStringLiteral("Imported %1 activities from Intervals.icu; ").arg(saved) + parts.join(QStringLiteral("; ")),
+            IntervalsToastKind::error);
+    } else {
+      toast(QStringLiteral("Sync Complete"),
+            QStringLiteral("Successfully imported %1 activities from Intervals.icu").arg(saved),
+            IntervalsToastKind::success);
+    }
+    client->dispose();
+    // The toast above told the count already (when there is a toast).
+    context.reportFailedSaves(notSaved, static_cast<bool>(services.toast));
+    reporter.finishSync(intervals, notSaved == 0);
+  }
+
+  const IntervalsSyncServices& services;
+  const DateTimeRange& range;
+  ProviderRunContext& context;
+  const SyncReporter& reporter;
+  const IntervalsIntegration intervals;
+  Logger& log = getLogger();
+  std::unique_ptr<IntervalsApiClient> client;
+  std::vector<IntervalsActivity> toImport;
+  int total = 0;
+  int saved = 0;
+  int failedSaves = 0;
+  // Zones fetched but not stored, and wellness days not stored, are no "Sync Complete".
+  bool zonesNotSaved = false;
+  int wellnessNotSaved = 0;
+};
+
+}  // namespace
+
+ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
+  return [services](const DateTimeRange& range, ProviderRunContext& context) { IntervalsSyncRun(services, range, context).run(); };
 }
 
 }  // namespace vadavuv::integrations

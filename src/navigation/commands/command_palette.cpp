@@ -9,7 +9,6 @@
 #include "l10n/app_localizations.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/global_command_service.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
@@ -39,16 +38,6 @@ const std::vector<IntegrationRefreshNames>& refreshNames() {
 }
 
 }  // namespace
-
-CommandPaletteServices commandPaletteServicesFromRegistry(ServiceRegistry& registry) {
-  CommandPaletteServices services;
-  services.globalCommands = registry.tryFind<GlobalCommandService>();
-  services.pages = registry.tryFind<CommandPageNavigator>();
-  services.search = registry.tryFind<CommandSearchProvider>();
-  services.assistant = registry.tryFind<AssistantLauncher>();
-  services.integrations = registry.tryFind<IntegrationCommands>();
-  return services;
-}
 
 std::vector<Command> filterCommandsForInactiveIntegrations(std::vector<Command> commands,
                                                            IntegrationCommands* integrations) {
@@ -100,10 +89,6 @@ Command makeRefreshIntegrationsCommand(std::shared_ptr<IntegrationCommands> inte
 }
 
 bool isCommandPaletteOpen() { return paletteOpen(); }
-
-CommandDialog* showCommandDialog(QWidget* context, std::optional<std::vector<Command>> commands) {
-  return showCommandDialog(context, std::move(commands), commandPaletteServicesFromRegistry(ServiceRegistry::instance()));
-}
 
 CommandDialog* showCommandDialog(QWidget* context, std::optional<std::vector<Command>> commands,
                                  const CommandPaletteServices& services) {

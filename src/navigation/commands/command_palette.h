@@ -12,10 +12,6 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::ui::components {
 
 class CommandDialog;
@@ -31,14 +27,11 @@ struct CommandPaletteServices {
   DelayedRunner runLater;  // empty = Qt one-shot timers
 };
 
-// The registered services (the palette is an entry point).
-CommandPaletteServices commandPaletteServicesFromRegistry(ServiceRegistry& registry);
-
 // Opens the palette over the context's window with the global commands (dropping the refreshes
 // of integrations that are not connected), then the caller's commands, then "Refresh
 // integrations", each key once. Returns the palette, or none when one is already open or
 // opening failed. Ctrl+Shift+P, the menu item and the top bar's command box all come here.
-CommandDialog* showCommandDialog(QWidget* context, std::optional<std::vector<Command>> commands = std::nullopt);
+// The application hands in the services (vadavuv_app/command_palette_wiring).
 CommandDialog* showCommandDialog(QWidget* context, std::optional<std::vector<Command>> commands,
                                  const CommandPaletteServices& services);
 bool isCommandPaletteOpen();

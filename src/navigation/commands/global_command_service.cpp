@@ -1,16 +1,11 @@
 #include "navigation/commands/global_command_service.h"
 
-#include "dependency_injection/service_registry.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
 namespace vadavuv::ui::components {
 
 GlobalCommandService::GlobalCommandService(Actions actions) : actions_(std::move(actions)) {}
-
-std::shared_ptr<GlobalCommandService> GlobalCommandService::to() {
-  return ServiceRegistry::instance().tryFind<GlobalCommandService>();
-}
 
 void GlobalCommandService::addContributor(GlobalCommandSlot slot, Contributor contributor) {
   if (contributor) contributors_.emplace(slot, std::move(contributor));
@@ -68,11 +63,6 @@ std::vector<Command> GlobalCommandService::getGlobalCommands(QWidget* context) c
 
   if (phone) append(contributed(GlobalCommandSlot::phoneOnly, context, phone));
   return commands;
-}
-
-void registerGlobalCommandService(ServiceRegistry& registry, GlobalCommandService::Actions actions) {
-  registry.lazyPut<GlobalCommandService>(
-      [actions = std::move(actions)] { return std::make_shared<GlobalCommandService>(actions); });
 }
 
 }  // namespace vadavuv::ui::components

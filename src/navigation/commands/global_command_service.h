@@ -9,10 +9,6 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::ui::components {
 
 // Where a subsystem's commands go in the global list (the list's fixed order).
@@ -39,9 +35,6 @@ class GlobalCommandService {
 
   explicit GlobalCommandService(Actions actions);
 
-  // The registered service (a registry lookup); none when not registered.
-  static std::shared_ptr<GlobalCommandService> to();
-
   void addContributor(GlobalCommandSlot slot, Contributor contributor);
   std::vector<Command> getGlobalCommands(QWidget* context) const;
 
@@ -51,8 +44,5 @@ class GlobalCommandService {
   Actions actions_;
   std::multimap<GlobalCommandSlot, Contributor> contributors_;
 };
-
-// Registers the service lazily (first registration wins).
-void registerGlobalCommandService(ServiceRegistry& registry, GlobalCommandService::Actions actions);
 
 }  // namespace vadavuv::ui::components

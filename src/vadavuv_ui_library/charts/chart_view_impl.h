@@ -78,6 +78,9 @@ class ChartLineGraph : public QCPGraph {
   void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
 };
 
+// The tick labels' font: unshaped, as they are numbers, times and dates (chart_view_impl.cpp).
+QFont tickLabelFont(QFont font);
+
 struct ChartView::Impl {
   struct Series {
     ChartLineSeriesSpec spec;

@@ -674,7 +674,7 @@ TEST(AgentChat, TheHistoryDialogSearchesAndDeletesStoredConversations) {
 TEST(AgentChat, WithoutSignInTheChatAsksForItAndSendsNothing) {
   ChatFixture f;
   bool signedIn = false;
-  setChatSignInCheck([&] { return signedIn; });
+  f.store->access().signedIn = [&] { return signedIn; };
   {
     AgentChatAppOptions options;
     options.chatInstanceKey = "signin";
@@ -689,7 +689,6 @@ TEST(AgentChat, WithoutSignInTheChatAsksForItAndSendsNothing) {
     notifyChatSignInChanged();
     EXPECT_FALSE(chat.findChild<QWidget*>("agentChatSignInNotice")->isVisible());
   }
-  setChatSignInCheck({});
 }
 
 // ---- thinking steps, the streaming cursor and the entrance fade ----
@@ -857,10 +856,11 @@ TEST(AgentChat, TheInformationTellsWhatIsSentAndKeptAndOpensThePrivacyPolicy) {
   ChatFixture f;
   QList<QUrl> opened;
   bool opens = true;
-  setChatPrivacyPolicy(QUrl("https://vadavuv.example/privacy-policy"), [&](const QUrl& url) {
+  f.store->access().privacyPolicy = QUrl("https://vadavuv.example/privacy-policy");
+  f.store->access().openPrivacyPolicy = [&](const QUrl& url) {
     opened << url;
     return opens;
-  });
+  };
   for (const int width : {849, 1200}) {
     QWidget window;
     window.resize(width, 700);
@@ -906,7 +906,6 @@ TEST(AgentChat, TheInformationTellsWhatIsSentAndKeptAndOpensThePrivacyPolicy) {
   processPendingEvents();
   ASSERT_TRUE(toaster->currentToast());
   EXPECT_EQ(toaster->currentToast()->message(), "Could not open privacy policy link");
-  setChatPrivacyPolicy(QUrl());
 }
 
 TEST(AgentChat, TheAppBarSpeaksFinnishWhenTheAppDoes) {

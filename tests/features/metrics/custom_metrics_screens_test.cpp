@@ -35,6 +35,7 @@
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
 #include "utils/json.h"
+#include "vadavuv_app/command_palette_wiring.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/registered_services.h"
@@ -66,7 +67,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     root = std::make_unique<app::VadavuvApp>(std::nullopt, std::nullopt, [dir](const std::optional<QString>&) {
       auto& registry = ServiceRegistry::instance();
       registry.put<db::VadavuvDatabase>(std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite")));
-      ui::components::registerGlobalCommandService(registry, {});
+      app::registerGlobalCommandService(registry, {});
       app::registerCustomMetricServices(registry, dir);
       app::AppInitializationData data;
       data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
@@ -100,7 +101,7 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(used) << "the palette's Custom metrics shows no custom metrics";
   }
   void runPaletteCommand(const QString& name) {
-    auto commands = ui::components::GlobalCommandService::to();
+    auto commands = ServiceRegistry::instance().tryFind<ui::components::GlobalCommandService>();
     ASSERT_NE(commands, nullptr);
     const auto list = commands->getGlobalCommands(root.get());
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.name == name; });

@@ -2,6 +2,7 @@
 
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/agent_chat_input_widget.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/mention_parser.h"
 #include "features/assistant/screens/mention_text_editing_controller.h"
@@ -31,111 +32,7 @@ class ButtonBase;
 
 namespace vadavuv::assistant {
 
-class MentionTextEdit;
-class MentionSuggestionList;
 class AgentPlanProgressHeader;
-
-// The chat's composer: a growing text field over a row of chips (attach, data info, automatic
-// approval, one per attachment) and a send button. With mentions, "@" offers data domains and
-// then their records; a chosen record is written as a token, shown as a chip and attached.
-class AgentChatInputWidget : public QWidget {
-  Q_OBJECT
-
- public:
-  struct Options {
-    std::function<void(const QString& text)> onSubmit;
-    QString hintText;
-    std::function<void(const QString& attachmentId)> onRemoveAttachment;
-    // Stops the running turn (the stop button shows while loading).
-    std::function<void()> onStop;
-    // The phone's attach chip: the host opens its picker sheet.
-    std::function<void()> onAttachPressed;
-    // Records chosen in the desktop's attach popup.
-    std::function<void(const std::vector<AgentAttachment>&)> onAttachmentsSelected;
-    // Records chosen through mentions.
-    std::function<void(const std::vector<AgentAttachment>&)> onAttachmentsAdded;
-    std::optional<AgentMentionConfig> mentionConfig;
-  };
-
-  explicit AgentChatInputWidget(Options options, QWidget* parent = nullptr);
-  ~AgentChatInputWidget() override;
-
-  void setEnabledInput(bool enabled);
-  void setLoading(bool loading);
-  bool isLoading() const { return loading_; }
-  // While loading, a spinner in the send button instead of the arrow.
-  void setShowLoadingIndicator(bool show);
-  // The send slot shows while there is text to send or the assistant works; else it is faded out.
-  bool sendSlotShown() const { return sendSlotShown_; }
-  double sendSlotOpacity() const;
-  void setHintText(const QString& hint);
-  void setAttachments(const std::vector<AgentAttachment>& attachments);
-  MentionTextEdit* field() const { return field_; }
-  QString text() const;
-  // Hands the trimmed text on and empties the field, when there is text and input is open.
-  void submit();
-  // Text from elsewhere (a follow-up question): appended after a space, the caret at the end.
-  void injectText(const QString& text);
-  // The data-info chips' lists (integration names, sport types).
-  void setDataInfo(const QStringList& integrations, const QStringList& sportTypes);
-  // The setting that approves tool calls without asking: a chip says it is on.
-  void setAutoApproval(bool on);
-
-  // Mentions: the offered results (domains or records), the highlighted one, the tokens in the
-  // text by attachment id.
-  const std::vector<search::SearchResult>& mentionOptions() const { return mentionOptions_; }
-  int highlightedMention() const { return highlighted_; }
-  const std::map<QString, MentionToken>& mentionTokens() const { return tokens_; }
-  void chooseMention(int index);
-  // The attachment chip's remove: its token leaves the text too.
-  void removeAttachmentAndToken(const QString& attachmentId);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  void fitChipRow();
-  void updateSendState();
-  void fitButtons();
-  bool handleKey(QKeyEvent* event);
-  void loadMentionOptions();
-  void resetMention();
-  void applyDomain(const QString& key);
-  void selectItem(const search::SearchResult& result);
-  void showMentionList();
-  void syncAttachmentsWithText();
-  void rebuildChips();
-  void openAttach();
-
-  Options options_;
-  MentionTextEdit* field_ = nullptr;
-  ui::ButtonBase* send_ = nullptr;
-  ui::ButtonBase* stop_ = nullptr;
-  QGraphicsOpacityEffect* sendOpacity_ = nullptr;
-  QVariantAnimation* sendFade_ = nullptr;
-  bool sendSlotShown_ = false;
-  bool showLoadingIndicator_ = true;
-  QWidget* chips_ = nullptr;
-  QWidget* attachChip_ = nullptr;
-  std::vector<AgentAttachment> attachments_;
-  QStringList integrations_, sportTypes_;
-  bool autoApproval_ = false;
-  bool enabled_ = true;
-  bool loading_ = false;
-  // Mentions.
-  std::optional<AgentMentionParseResult> parse_;
-  std::vector<search::SearchResult> mentionOptions_;
-  bool mentionLoading_ = false;
-  std::optional<QString> optionsKey_;
-  quint64 mentionRequest_ = 0;
-  int highlighted_ = 0;
-  bool mentionDismissed_ = false;
-  std::map<QString, MentionToken> tokens_;
-  QPointer<MentionSuggestionList> mentionList_;
-  bool applying_ = false;
-};
 
 struct AgentChatAppOptions {
   QString chatInstanceKey;
@@ -170,16 +67,7 @@ struct AgentChatAppOptions {
   std::optional<AgentMentionConfig> mentionConfig = AgentMentionConfig{};
 };
 
-// The maker's privacy policy and how it opens (the system browser when `open` is empty); `open`
-// answers false when the page could not be opened.
-void setChatPrivacyPolicy(const QUrl& address, std::function<bool(const QUrl&)> open = {});
-QUrl chatPrivacyPolicyAddress();
-
-// Whether the user is signed in; the chat needs it. Unset: the chat does not ask.
-void setChatSignInCheck(std::function<bool()> signedIn);
-// What the sign-in notice's "Sign In" button opens (the application's sign-in form); unset: no button.
-void setChatSignInAction(std::function<void(QWidget* context)> signIn);
-// The sign-in state changed: open chats look again.
+// The sign-in state changed: open chats look again (the store's access says what it is).
 void notifyChatSignInChanged();
 
 struct AgentChatState;
@@ -243,6 +131,15 @@ class AgentChatApp : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The constructor's steps.
+  void wireMessageActions();
+  QWidget* buildSignInNotice(QWidget* stackHolder);
+  void buildChatPage(QWidget* stackHolder);
+  void followScrolling();
+  void buildComposer();
+  void buildSuggestions();
+  void openSession();
+
   void renderMessages();
   void scheduleRender();
   void newConversation();
@@ -257,6 +154,9 @@ class AgentChatApp : public QWidget {
   // Builds earlier messages above the first one shown, a few per turn of the event loop.
   void loadEarlier();
   void toast(const QString& title, const QString& message, bool error = false);
+  // The store's sign-in check; without one the chat does not ask.
+  bool signedIn() const;
+  const AgentChatAccess& access() const;
 
   AgentChatAppOptions options_;
   std::shared_ptr<AgentChatSessionStore> store_;

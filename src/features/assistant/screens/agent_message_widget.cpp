@@ -1,4 +1,5 @@
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/agent_message_parts.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/screens/chat_spinner.h"
 
@@ -42,196 +43,6 @@
 #include <algorithm>
 
 namespace vadavuv::assistant {
-namespace {
-
-ChatWidgetViewFactory& widgetFactory() {
-  static ChatWidgetViewFactory factory;
-  return factory;
-}
-
-ChatWidgetDestinations& widgetDestinations() {
-  static ChatWidgetDestinations destinations;
-  return destinations;
-}
-
-QColor messageAccent() { return ui::currentTheme().colorScheme.dark ? QColor(0xFFFECACA) : QColor(0xFFC2185B); }
-
-QLabel* messageLabel(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(style.font());
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-  return label;
-}
-
-QFont monospace() {
-  QFont f;
-  f.setFamilies({QStringLiteral("monospace")});
-  f.setPixelSize(12);
-  return f;
-}
-
-// A selectable monospace box that scrolls past `maxHeight`.
-QWidget* jsonBox(const QString& text, int maxHeight, QWidget* parent, const QColor& tint = QColor()) {
-  auto* box = new QPlainTextEdit(parent);
-  box->setObjectName(QStringLiteral("agentChatJson"));
-  box->setReadOnly(true);
-  box->setPlainText(text);
-  box->setFont(monospace());
-  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  const int lines = std::max(1, int(text.count('\n')) + 1);
-  const int h = std::min(maxHeight, lines * 17 + 12);
-  box->setFixedHeight(h);
-  if (tint.isValid()) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, tint);
-    box->setPalette(p);
-  }
-  return box;
-}
-
-// A rounded box in one colour behind its children, optionally outlined.
-class MessageCard : public QWidget {
- public:
-  MessageCard(QColor fill, QWidget* parent, QColor border = QColor()) : QWidget(parent), fill_(std::move(fill)), border_(border) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.fillPath(path, fill_);
-    if (border_.isValid()) {
-      p.setPen(QPen(border_, 1));
-      p.drawPath(path);
-    }
-  }
-
- private:
-  QColor fill_, border_;
-};
-
-// One line that takes the width it gets and ends in an ellipsis when the text is longer.
-class ElidedLabel : public QLabel {
- public:
-  ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(text);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-  }
-};
-
-// A clickable follow-up question in the assistant's accent.
-class QuestionPrompt : public QLabel {
- public:
-  QuestionPrompt(const QString& text, std::function<void()> onClick, QWidget* parent)
-      : QLabel(text, parent), onClick_(std::move(onClick)) {
-    setObjectName(QStringLiteral("agentChatQuestion"));
-    setWordWrap(true);
-    setTextFormat(Qt::PlainText);
-    setCursor(Qt::PointingHandCursor);
-    setFont(ui::currentTheme().bodyMedium.font());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, messageAccent());
-    setPalette(palette);
-    setContentsMargins(4, 2, 4, 2);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QLabel::mouseReleaseEvent(event);
-    if (onClick_) onClick_();
-  }
-
- private:
-  std::function<void()> onClick_;
-};
-
-bool isStreamingNow(const AgentMessage& m) { return m.isStreaming || m.status == AgentMessageStatus::streaming; }
-
-// The latest thinking step shows while the answer is being worked on and has no plan.
-const ThinkingStep* shownThinkingStep(const AgentMessage& m) {
-  if (m.thinkingSteps.empty() || !m.planSteps.empty()) return nullptr;
-  if (m.status == AgentMessageStatus::sent || m.status == AgentMessageStatus::completed || m.status == AgentMessageStatus::failed ||
-      m.status == AgentMessageStatus::cancelled)
-    return nullptr;
-  return &m.thinkingSteps.back();
-}
-
-void copyToClipboard(const QString& text) {
-  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
-}
-
-// Wrapped text cut after `maxLines` lines with an ellipsis; all of it while expanded.
-class LineLimitedLabel : public QLabel {
- public:
-  LineLimitedLabel(QString text, int maxLines, QWidget* parent) : QLabel(parent), full_(std::move(text)), maxLines_(maxLines) {
-    setWordWrap(true);
-    setTextFormat(Qt::PlainText);
-    setText(full_);
-  }
-  void setExpanded(bool expanded) {
-    expanded_ = expanded;
-    fit(width());
-  }
-  bool isCut() const { return cut_; }
-  // Whether the text needs more lines than allowed at this width.
-  bool wouldCut(int width) const { return cutText(width) != full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    fit(width());
-  }
-
- private:
-  QString cutText(int width) const {
-    if (width <= 0) return full_;
-    const QFontMetrics fm(font());
-    QTextLayout layout(full_, font());
-    layout.beginLayout();
-    std::vector<std::pair<int, int>> lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      lines.emplace_back(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    if (int(lines.size()) <= maxLines_) return full_;
-    const int lastStart = lines[size_t(maxLines_ - 1)].first;
-    QString rest = full_.mid(lastStart).simplified();
-    return full_.left(lastStart) + fm.elidedText(rest + QStringLiteral(" …"), Qt::ElideRight, width);
-  }
-  void fit(int width) {
-    const QString shown = expanded_ ? full_ : cutText(width);
-    cut_ = shown != full_;
-    if (shown != text()) setText(shown);
-  }
-
-  QString full_;
-  int maxLines_;
-  bool expanded_ = false;
-  bool cut_ = false;
-};
-
-QString hiddenNoticeText(qsizetype hidden, bool streaming) {
-  const QString count = QLocale::system().toString(hidden);
-  return streaming ? QStringLiteral("%1 more characters of this answer are not shown here; all of it can be shown once the answer is complete.").arg(count)
-                   : QStringLiteral("%1 more characters of this answer are not shown here.").arg(count);
-}
-
-}  // namespace
 
 QString localizedThinkingTitle(const ThinkingStep& step) {
   using l10n::ChatText;
@@ -295,10 +106,9 @@ void StreamingCursor::paintEvent(QPaintEvent*) {
   p.drawText(QRect(0, 2, width(), height() - 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("|"));
 }
 
-void setChatWidgetViewFactory(ChatWidgetViewFactory factory) { widgetFactory() = std::move(factory); }
+void setChatWidgetViewFactory(ChatWidgetViewFactory factory) { message_parts::widgetFactory() = std::move(factory); }
 
-void setChatWidgetDestinations(ChatWidgetDestinations destinations) { widgetDestinations() = std::move(destinations); }
-
+void setChatWidgetDestinations(ChatWidgetDestinations destinations) { message_parts::widgetDestinations() = std::move(destinations); }
 
 MarkdownWidgetRegistry& MarkdownWidgetRegistry::instance() {
   static MarkdownWidgetRegistry registry;
@@ -376,12 +186,12 @@ AgentMessageWidget::~AgentMessageWidget() { MarkdownWidgetRegistry::instance().r
 QString AgentMessageWidget::structureKey() const {
   QStringList parts;
   parts << QString::number(int(message_.type)) << QString::number(int(message_.status))
-        << QString::number(isStreamingNow(message_)) << QString::number(message_.toolResults.size())
+        << QString::number(message_parts::isStreamingNow(message_)) << QString::number(message_.toolResults.size())
         << QString::number(message_.assistantContentBlocks.size()) << QString::number(message_.attachments.size())
         << message_.currentToolName.value_or(QString()) << message_.currentToolMessage.value_or(QString())
         << QString::number(message_.planSteps.size()) << QString::number(message_.renderedWidgets.size());
   for (const auto& call : message_.pendingToolCalls) parts << call.id << QString::number(int(call.status));
-  if (const ThinkingStep* step = shownThinkingStep(message_)) {
+  if (const ThinkingStep* step = message_parts::shownThinkingStep(message_)) {
     parts << step->title << step->content.value_or(QString()) << step->statusKey.value_or(QString())
           << QString::number(message_.isStreaming);
   }
@@ -410,7 +220,7 @@ void AgentMessageWidget::setMessage(const AgentMessage& message) {
   // Cut once per change: the key, the texts and a rebuild all read it.
   shown_ = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
   // A finished message is shown without the fade.
-  if (!isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
+  if (!message_parts::isStreamingNow(message_) && graphicsEffect()) endEntranceFade();
   if (structureKey() == key_) {
     updateTexts();
     return;
@@ -438,7 +248,7 @@ void AgentMessageWidget::updateTexts() {
   std::vector<QStringList> texts;
   std::vector<QString> wholes;
   const ShownBody& shown = shown_;
-  if (hiddenNotice_) hiddenNotice_->setText(hiddenNoticeText(shown.hidden, isStreamingNow(message_)));
+  if (hiddenNotice_) hiddenNotice_->setText(message_parts::hiddenNoticeText(shown.hidden, message_parts::isStreamingNow(message_)));
   for (const auto& piece : shown.pieces) {
     if (piece.kind != BodyPiece::Kind::markdown) continue;
     wholes.push_back(piece.text);
@@ -527,13 +337,13 @@ QWidget* AgentMessageWidget::buildUser(QWidget* parent) {
   auto* rowLayout = new QHBoxLayout(row);
   rowLayout->setContentsMargins(0, 0, 0, 0);
   rowLayout->addStretch(1);
-  auto* bubble = new MessageCard(theme.colorScheme.primaryContainer, row);
+  auto* bubble = new message_parts::MessageCard(theme.colorScheme.primaryContainer, row);
   bubble->setObjectName(QStringLiteral("agentChatUserMessage"));
   bubble->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(bubble);
   column->setContentsMargins(12, 8, 12, 8);
   column->setSpacing(4);
-  auto* label = messageLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
+  auto* label = message_parts::messageLabel(message_.content, theme.bodyMedium, theme.colorScheme.onPrimaryContainer, bubble);
   label->setObjectName(QStringLiteral("agentChatUserText"));
   column->addWidget(label);
   if (!message_.attachments.empty()) {
@@ -557,165 +367,11 @@ QWidget* AgentMessageWidget::buildUser(QWidget* parent) {
   return outer;
 }
 
-QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
-  const auto& theme = ui::currentTheme();
-  if (!spec) {
-    auto* card = messageLabel(QStringLiteral("Widget Parse Error: ") + embedId + QStringLiteral("\nWidget not found"), theme.labelSmall,
-                           theme.colorScheme.error, parent);
-    card->setObjectName(QStringLiteral("agentChatWidgetError"));
-    return card;
-  }
-  const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
-  if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
-    it->second->setParent(parent);
-    it->second->show();
-    return it->second;
-  }
-  auto* card = new MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
-  card->setObjectName(QStringLiteral("agentChatWidget"));
-  card->setProperty("embedId", embedId);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(10, 8, 6, 8);
-  column->setSpacing(6);
-  auto* header = new QHBoxLayout;
-  header->setSpacing(4);
-  auto* titleLabel = new ElidedLabel(renderedWidgetDisplayName(embedId, *spec), card);
-  titleLabel->setObjectName(QStringLiteral("agentChatWidgetTitle"));
-  titleLabel->setFont(theme.labelMedium.font());
-  header->addWidget(titleLabel, 1);
-  // The body: the widget, or its specification as JSON while the configuration is shown.
-  QWidget* view = nullptr;
-  if (widgetFactory()) {
-    try {
-      view = widgetFactory()(*spec, card);
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error building widget ") + embedId, QString::fromUtf8(e.what()));
-    }
-  }
-  if (view) {
-    view->setMinimumHeight(std::max(view->minimumHeight(), 180));
-  } else {
-    QString kind = jsonString(*spec, "view");
-    if (kind.isEmpty() && spec->contains("presentation")) kind = jsonString((*spec)["presentation"], "view");
-    view = messageLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
-  }
-  const QString config = formatJsonData(*spec);
-  QPointer<QWidget> cardRef(card);
-  QPointer<QWidget> viewRef(view);
-  // A default that goes where the application sends it; a failure is logged and said in a toast.
-  using Destination = std::function<void(const Json&, QWidget*)> ChatWidgetDestinations::*;
-  auto leadsTo = [cardRef](Destination where, QString missing, QString logged, QString toast) {
-    return [cardRef, where, missing, logged, toast](const Json& widget) {
-      if (!cardRef) return;
-      try {
-        const auto& go = widgetDestinations().*where;
-        if (!go) throw std::runtime_error(missing.toStdString());
-        go(widget, cardRef);
-      } catch (const std::exception& e) {
-        const QString error = QString::fromUtf8(e.what());
-        if (logged.endsWith(QLatin1String(": "))) {
-          getLogger().error(logged + error);
-        } else {
-          getLogger().error(logged, error);
-        }
-        ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), toast + error);
-      }
-    };
-  };
-  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"),
-                                      leadsTo(&ChatWidgetDestinations::addToDashboard, QStringLiteral("no dashboards to add to"),
-                                              QStringLiteral("Error showing add to dashboard dialog: "), QStringLiteral("Error: ")),
-                                      ui::LucideIcon::plus};
-  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), QStringLiteral("Open in Explorer"),
-                                      leadsTo(&ChatWidgetDestinations::openInExplorer, QStringLiteral("the metrics explorer is not available"),
-                                              QStringLiteral("Error opening widget in explorer"),
-                                              QStringLiteral("Failed to open widget in Explorer: ")),
-                                      ui::LucideIcon::externalLink,
-                                      [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
-  // The configuration's box is made when first shown: most cards never show it.
-  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), QStringLiteral("Toggle widget configuration"), [cardRef, viewRef, config](const Json&) {
-    if (!cardRef || !viewRef) return;
-    auto* box = cardRef->findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"), Qt::FindDirectChildrenOnly);
-    if (!box) {
-      box = static_cast<QPlainTextEdit*>(jsonBox(config, 400, cardRef));
-      box->setObjectName(QStringLiteral("agentChatWidgetConfig"));
-      box->hide();
-      cardRef->layout()->addWidget(box);
-    }
-    const bool showConfig = box->isHidden();
-    box->setVisible(showConfig);
-    viewRef->setVisible(!showConfig);
-  }, static_cast<ui::LucideIcon>(0xE093)};
-  const RenderedWidgetActionsConfig actionsConfig = actions_ ? actions_->widgetActions : RenderedWidgetActionsConfig{};
-  const bool phone = ui::app_layout::isMobileSize(window());
-  for (const auto& action : actionsConfig.getAllActions(*spec, addToDashboard, openInExplorer, toggleConfig)) {
-    auto* button = new ui::VadavuvIconButton(action.icon, 16, phone, card);
-    button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
-    button->setTooltipText(action.tooltip);
-    auto handler = action.onPressed;
-    const Json widget = *spec;
-    // After the click: an action may open a dialog or leave the page.
-    QPointer<QWidget> self(this);
-    button->setOnPressed([self, handler, widget] {
-      QTimer::singleShot(0, self, [handler, widget] {
-        if (handler) handler(widget);
-      });
-    });
-    header->addWidget(button);
-  }
-  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, phone, card);
-  copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
-  copy->setTooltipText(QStringLiteral("Copy configuration"));
-  QPointer<QWidget> self(this);
-  copy->setOnPressed([config, self] {
-    copyToClipboard(config);
-    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Widget configuration copied to clipboard"));
-  });
-  header->addWidget(copy);
-  column->addLayout(header);
-  column->addWidget(view);
-  embedViews_[key] = card;
-  return card;
-}
-
-QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* parent) {
-  const auto& theme = ui::currentTheme();
-  auto* box = new QWidget(parent);
-  box->setObjectName(QStringLiteral("agentChatConfirmation"));
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 4, 0, 4);
-  column->setSpacing(6);
-  const QString prompt = jsonString(request, "confirmationPrompt");
-  if (!prompt.isEmpty()) column->addWidget(messageLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
-  const QString status = jsonString(request, "status");
-  const QString selected = jsonString(request, "selectedOptionId");
-  const auto options = request.find("confirmationOptions");
-  if (options == request.end() || !options->is_array()) return box;
-  for (const auto& option : *options) {
-    const QString id = jsonString(option, "id");
-    const QString label = jsonString(option, "label");
-    auto* button = new ui::VadavuvOutlinedButton(label, box);
-    button->setObjectName(QStringLiteral("agentChatConfirmationOption_") + id);
-    button->setTextColor(messageAccent());
-    const bool open = status.isEmpty() || status == QLatin1String("pending") || status == QLatin1String("failed");
-    button->setEnabled(open || id == selected);
-    const QString messageId = message_.id;
-    const AgentMessageActions* actions = actions_;
-    if (open) {
-      button->setOnPressed([actions, messageId, id, label] {
-        if (actions && actions->confirm) actions->confirm(messageId, id, label);
-      });
-    }
-    column->addWidget(button, 0, Qt::AlignLeft);
-  }
-  return box;
-}
-
 QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent) {
   const QString title = localizedThinkingTitle(step);
   if (title.isEmpty()) return nullptr;
   const auto& theme = ui::currentTheme();
-  auto* card = new MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
   card->setObjectName(QStringLiteral("agentChatThinkingStep"));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 12, 12, 12);
@@ -729,19 +385,19 @@ QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool ac
   } else {
     auto* icon = new ui::VadavuvIcon(ui::LucideIcon::sparkles, 16, mark);
     icon->setObjectName(QStringLiteral("agentChatThinkingIcon"));
-    icon->setColor(messageAccent());
+    icon->setColor(message_parts::messageAccent());
     markLayout->addWidget(icon, 0, Qt::AlignCenter);
   }
   row->addWidget(mark, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  auto* titleLabel = messageLabel(title, theme.bodyMedium, ui::withOpacity(theme.colorScheme.onSurface, 0.9), card);
+  auto* titleLabel = message_parts::messageLabel(title, theme.bodyMedium, ui::withOpacity(theme.colorScheme.onSurface, 0.9), card);
   titleLabel->setObjectName(QStringLiteral("agentChatThinkingTitle"));
   texts->addWidget(titleLabel);
   const QString content = step.content.value_or(QString()).trimmed();
   if (!content.isEmpty()) {
     // Three lines; the rest on request.
-    auto* details = new LineLimitedLabel(content, 3, card);
+    auto* details = new message_parts::LineLimitedLabel(content, 3, card);
     details->setObjectName(QStringLiteral("agentChatThinkingContent"));
     details->setFont(theme.bodySmall.font());
     QPalette palette = details->palette();
@@ -783,8 +439,8 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  const bool streaming = isStreamingNow(message_);
-  auto* notice = messageLabel(showAll_ ? QStringLiteral("Laying out the rest of the answer…") : hiddenNoticeText(hidden, streaming),
+  const bool streaming = message_parts::isStreamingNow(message_);
+  auto* notice = message_parts::messageLabel(showAll_ ? QStringLiteral("Laying out the rest of the answer…") : message_parts::hiddenNoticeText(hidden, streaming),
                               theme.bodyMedium, theme.colorScheme.onSurfaceVariant, row);
   notice->setObjectName(QStringLiteral("agentChatHiddenTextNotice"));
   if (!showAll_) hiddenNotice_ = notice;
@@ -847,10 +503,10 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  auto* name = messageLabel(QStringLiteral("vadavuv.ai"), theme.labelMedium, messageAccent(), box);
+  auto* name = message_parts::messageLabel(QStringLiteral("vadavuv.ai"), theme.labelMedium, message_parts::messageAccent(), box);
   name->setObjectName(QStringLiteral("agentChatAssistantName"));
   column->addWidget(name);
-  const bool streaming = isStreamingNow(message_);
+  const bool streaming = message_parts::isStreamingNow(message_);
   // Tool results first (a "message" result is the answer itself), oldest first.
   std::vector<size_t> results;
   for (size_t i = 0; i < message_.toolResults.size(); ++i) {
@@ -860,7 +516,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     return message_.toolResults[a].timestamp.microseconds() < message_.toolResults[b].timestamp.microseconds();
   });
   for (const size_t i : results) column->addWidget(buildToolResult(message_.toolResults[i], int(i), box));
-  if (const ThinkingStep* step = shownThinkingStep(message_)) {
+  if (const ThinkingStep* step = message_parts::shownThinkingStep(message_)) {
     if (QWidget* thinking = buildThinkingStep(*step, message_.isStreaming, box)) column->addWidget(thinking);
   }
   // The plan stands over the composer (the chat's plan card), not in the message.
@@ -914,7 +570,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       case BodyPiece::Kind::widget: {
         if (piece.error) {
           getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + *piece.error);
-          auto* error = messageLabel(QStringLiteral("Widget Parse Error: ") + piece.widgetId + QStringLiteral("\n") + *piece.error,
+          auto* error = message_parts::messageLabel(QStringLiteral("Widget Parse Error: ") + piece.widgetId + QStringLiteral("\n") + *piece.error,
                                      theme.labelSmall, theme.colorScheme.error, box);
           error->setObjectName(QStringLiteral("agentChatWidgetError"));
           column->addWidget(error);
@@ -932,7 +588,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       case BodyPiece::Kind::question: {
         const AgentMessageActions* actions = actions_;
         const QString prompt = piece.prompt;
-        column->addWidget(new QuestionPrompt(piece.text, [actions, prompt] {
+        column->addWidget(new message_parts::QuestionPrompt(piece.text, [actions, prompt] {
           if (actions && actions->injectText) actions->injectText(prompt);
         }, box));
         break;
@@ -943,7 +599,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   // Nothing to show yet while the answer is on its way: the grey placeholder.
   const bool waiting = message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
                        message_.status == AgentMessageStatus::streaming || message_.status == AgentMessageStatus::toolProgress;
-  if (pieces.empty() && results.empty() && !shownThinkingStep(message_) && message_.renderedWidgets.empty() && waiting) {
+  if (pieces.empty() && results.empty() && !message_parts::shownThinkingStep(message_) && message_.renderedWidgets.empty() && waiting) {
     column->addWidget(new ui::components::SkeletonShimmer(box));
   }
   if (streaming && !pieces.empty()) {
@@ -954,7 +610,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
       text += QStringLiteral(" (%1 / %2)").arg(*message_.currentToolIndex + 1).arg(*message_.totalTools);
     }
-    auto* progress = messageLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
+    auto* progress = message_parts::messageLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
     progress->setObjectName(QStringLiteral("agentChatToolProgress"));
     column->addWidget(progress);
   }
@@ -976,319 +632,6 @@ bool AgentMessageWidget::awaitsDecision(const PendingToolCall& call) const {
          (call.status == ToolCallApprovalStatus::rejected && message_.status == AgentMessageStatus::cancelled);
 }
 
-QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
-  const auto& theme = ui::currentTheme();
-  std::vector<const PendingToolCall*> pending;
-  for (const auto& call : message_.pendingToolCalls) {
-    if (awaitsDecision(call)) pending.push_back(&call);
-  }
-  const bool open = message_.status != AgentMessageStatus::cancelled;
-  auto* card = new MessageCard(theme.colorScheme.surfaceContainer, parent, theme.colorScheme.outlineVariant);
-  card->setObjectName(QStringLiteral("agentChatApprovalCard"));
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(12, 10, 12, 10);
-  column->setSpacing(8);
-  auto* header = new QHBoxLayout;
-  header->addWidget(messageLabel(QStringLiteral("Tool Approval Required"), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
-  const AgentMessageActions* actions = actions_;
-  if (pending.size() > 1) {
-    std::vector<QString> ids;
-    for (const auto* call : pending) ids.push_back(call->id);
-    auto* rejectAll = new ui::VadavuvButtonDestructive(QStringLiteral("Reject All"), card);
-    rejectAll->setObjectName(QStringLiteral("agentChatRejectAll"));
-    rejectAll->setOnPressed([actions, ids] {
-      if (!actions || !actions->reject) return;
-      for (const auto& id : ids) actions->reject(id, std::nullopt);
-    });
-    rejectAll->setEnabled(open);
-    header->addWidget(rejectAll);
-    auto* approveAll = new ui::VadavuvButton(QStringLiteral("Approve All"), card);
-    approveAll->setObjectName(QStringLiteral("agentChatApproveAll"));
-    approveAll->setOnPressed([actions, ids] {
-      if (!actions || !actions->approve) return;
-      for (const auto& id : ids) actions->approve(id);
-    });
-    approveAll->setEnabledInput(open);
-    header->addWidget(approveAll);
-  }
-  column->addLayout(header);
-  const int n = int(pending.size());
-  const QString explanation = open ? QStringLiteral("The following %1 tool%2 require%3 your approval before execution.")
-                                         .arg(n)
-                                         .arg(n == 1 ? QString() : QStringLiteral("s"))
-                                         .arg(n == 1 ? QStringLiteral("s") : QString())
-                                   : QStringLiteral("The answer was stopped before this was decided; nothing ran.");
-  column->addWidget(messageLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
-  QPointer<AgentMessageWidget> self(this);
-  for (const auto* call : pending) {
-    const QString id = call->id;
-    auto* callCard = new MessageCard(theme.colorScheme.surface, card, theme.colorScheme.outlineVariant);
-    callCard->setObjectName(QStringLiteral("agentChatApproval_") + id);
-    auto* callColumn = new QVBoxLayout(callCard);
-    callColumn->setContentsMargins(10, 8, 10, 8);
-    callColumn->setSpacing(6);
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(messageLabel(toolDisplayName(call->toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
-    if (call->description) titles->addWidget(messageLabel(*call->description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
-    top->addLayout(titles, 1);
-    const bool expanded = expandedCalls_[id];
-    auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
-    toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
-    toggle->setTooltipText(QStringLiteral("Tool call details"));
-    toggle->setOnPressed([self, id] {
-      QTimer::singleShot(0, self, [self, id] {
-        if (!self) return;
-        self->expandedCalls_[id] = !self->expandedCalls_[id];
-        self->rebuild();
-      });
-    });
-    top->addWidget(toggle);
-    callColumn->addLayout(top);
-    if (expanded && !call->arguments.empty()) {
-      auto* paramsRow = new QHBoxLayout;
-      paramsRow->addWidget(messageLabel(QStringLiteral("Parameters:"), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
-      auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
-      copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
-      copy->setTooltipText(QStringLiteral("Copy arguments"));
-      const QString args = formatJsonData(call->arguments);
-      copy->setOnPressed([self, args] {
-        copyToClipboard(args);
-        if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Arguments copied to clipboard"));
-      });
-      paramsRow->addWidget(copy);
-      const bool raw = rawJson_[id];
-      auto* view = new ui::VadavuvIconButton(raw ? ui::LucideIcon::eye : static_cast<ui::LucideIcon>(0xE093), 14, true, callCard);
-      view->setObjectName(QStringLiteral("agentChatParametersView"));
-      view->setTooltipText(raw ? QStringLiteral("Show formatted view") : QStringLiteral("Show raw JSON"));
-      view->setOnPressed([self, id] {
-        QTimer::singleShot(0, self, [self, id] {
-          if (!self) return;
-          self->rawJson_[id] = !self->rawJson_[id];
-          self->rebuild();
-        });
-      });
-      paramsRow->insertWidget(1, view);
-      callColumn->addLayout(paramsRow);
-      // The metric query reads as a summary unless the user asks for the JSON.
-      if (!raw && isVadavuvQueryTool(call->toolName)) {
-        callColumn->addWidget(new VadavuvQueryParameterVisualizerWidget(call->arguments, callCard));
-      } else {
-        auto* json = new ui::components::JsonHighlightedWidget(call->arguments, 200, callCard);
-        json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
-        callColumn->addWidget(json);
-      }
-    }
-    if (!rejectingCalls_[id] || !open) {
-      auto* buttons = new QHBoxLayout;
-      auto* reject = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
-      reject->setObjectName(QStringLiteral("agentChatReject"));
-      reject->setIcon(ui::LucideIcon::triangleAlert);
-      reject->setOnPressed([self, id] {
-        QTimer::singleShot(0, self, [self, id] {
-          if (!self) return;
-          self->rejectingCalls_[id] = true;
-          self->rebuild();
-        });
-      });
-      auto* approve = new ui::VadavuvButton(QStringLiteral("Approve"), callCard);
-      approve->setObjectName(QStringLiteral("agentChatApprove"));
-      approve->setIcon(ui::LucideIcon::check);
-      approve->setOnPressed([self, actions, id] {
-        // The card goes with the decision; the click finishes first.
-        QTimer::singleShot(0, self, [actions, id] {
-          if (actions && actions->approve) actions->approve(id);
-        });
-      });
-      reject->setEnabled(open);
-      approve->setEnabledInput(open);
-      buttons->addWidget(reject, 1);
-      buttons->addWidget(approve, 1);
-      callColumn->addLayout(buttons);
-      auto* always = new ui::VadavuvOutlinedButton(QStringLiteral("Approve & Don't Ask Again"), callCard);
-      always->setObjectName(QStringLiteral("agentChatApproveDontAsk"));
-      always->setOnPressed([self, actions, id] {
-        QTimer::singleShot(0, self, [actions, id] {
-          if (actions && actions->approveAndDontAskAgain) actions->approveAndDontAskAgain(id);
-        });
-      });
-      always->setEnabled(open);
-      // The outlined button draws no disabled state of its own.
-      if (!open) always->setTextColor(ui::withOpacity(theme.colorScheme.onSurface, 0.38));
-      callColumn->addWidget(always);
-    } else {
-      callColumn->addWidget(messageLabel(QStringLiteral("Provide instructions to AI (optional):"), theme.labelMedium,
-                                      theme.colorScheme.onSurface, callCard));
-      auto* field = new QPlainTextEdit(callCard);
-      field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
-      field->setPlaceholderText(QStringLiteral("e.g., Use a different query approach..."));
-      field->setPlainText(instructions_[id]);
-      field->setFixedHeight(field->fontMetrics().lineSpacing() * 2 + 16);
-      connect(field, &QPlainTextEdit::textChanged, this, [this, field, id] { instructions_[id] = field->toPlainText(); });
-      callColumn->addWidget(field);
-      QTimer::singleShot(0, field, [field] { field->setFocus(); });
-      auto* buttons = new QHBoxLayout;
-      auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), callCard);
-      cancel->setObjectName(QStringLiteral("agentChatRejectCancel"));
-      cancel->setOnPressed([self, id] {
-        QTimer::singleShot(0, self, [self, id] {
-          if (!self) return;
-          self->rejectingCalls_[id] = false;
-          self->rebuild();
-        });
-      });
-      auto* confirm = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
-      confirm->setObjectName(QStringLiteral("agentChatRejectConfirm"));
-      confirm->setOnPressed([self, actions, id] {
-        QTimer::singleShot(0, self, [self, actions, id] {
-          if (!self) return;
-          const QString text = self->instructions_[id].trimmed();
-          if (actions && actions->reject) actions->reject(id, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
-        });
-      });
-      buttons->addWidget(cancel, 1);
-      buttons->addWidget(confirm, 1);
-      callColumn->addLayout(buttons);
-    }
-    column->addWidget(callCard);
-  }
-  return card;
-}
-
-QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int index, QWidget* parent) {
-  const auto& theme = ui::currentTheme();
-  auto* card = new MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
-  card->setObjectName(QStringLiteral("agentChatToolResult"));
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(10, 6, 6, 6);
-  column->setSpacing(4);
-  auto* row = new QHBoxLayout;
-  auto* mark = messageLabel(result.success ? QStringLiteral("✓") : QStringLiteral("✕"), theme.labelLarge,
-                         result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card);
-  mark->setObjectName(result.success ? QStringLiteral("agentChatToolResultOk") : QStringLiteral("agentChatToolResultFailed"));
-  row->addWidget(mark, 0, Qt::AlignTop);
-  auto* texts = new QVBoxLayout;
-  texts->addWidget(messageLabel(result.toolName, theme.labelMedium, theme.colorScheme.onSurface, card));
-  if (result.messageToUser && !result.messageToUser->isEmpty()) {
-    auto* message = messageLabel(*result.messageToUser, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
-    message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
-    texts->addWidget(message);
-  }
-  if (isCutToolValue(result.result)) {
-    auto* cut = messageLabel(QStringLiteral("Result cut to its first 512 KB for the chat history"), theme.labelSmall,
-                             QColor(0xFFFB8C00), card);
-    cut->setObjectName(QStringLiteral("agentChatToolResultCut"));
-    texts->addWidget(cut);
-  }
-  if (result.toolName.toLower().contains(QStringLiteral("query")) && result.metadata) {
-    const auto warnings = result.metadata->find("validationWarnings");
-    if (warnings != result.metadata->end() && warnings->is_array() && !warnings->empty()) {
-      texts->addWidget(messageLabel(QStringLiteral("%1 warnings").arg(warnings->size()), theme.labelSmall, QColor(0xFFFB8C00), card));
-    }
-  }
-  row->addLayout(texts, 1);
-  const QString key = QString::number(index);
-  const bool open = expandedResults_[key];
-  auto* toggle = new ui::VadavuvIconButton(open ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
-  toggle->setObjectName(QStringLiteral("agentChatToolResultDetails"));
-  toggle->setTooltipText(QStringLiteral("Tool call details"));
-  QPointer<AgentMessageWidget> self(this);
-  toggle->setOnPressed([self, key] {
-    QTimer::singleShot(0, self, [self, key] {
-      if (!self) return;
-      self->expandedResults_[key] = !self->expandedResults_[key];
-      self->rebuild();
-    });
-  });
-  row->addWidget(toggle, 0, Qt::AlignTop);
-  column->addLayout(row);
-  if (open) {
-    column->addWidget(messageLabel(QStringLiteral("Tool Call Information:"), theme.labelMedium, theme.colorScheme.onSurface, card));
-    column->addWidget(messageLabel(QStringLiteral("Tool Name: ") + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
-    column->addWidget(messageLabel(QStringLiteral("Status: ") + (result.success ? QStringLiteral("Success") : QStringLiteral("Failed")),
-                                theme.labelSmall, result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card));
-    column->addWidget(messageLabel(QStringLiteral("Executed At: ") + isoText(result.timestamp), theme.labelSmall,
-                                theme.colorScheme.onSurfaceVariant, card));
-    const QString args = result.arguments && !result.arguments->empty() ? formatJsonData(*result.arguments) : QString();
-    if (!args.isEmpty()) {
-      auto* argsRow = new QHBoxLayout;
-      argsRow->setSpacing(4);
-      argsRow->addWidget(messageLabel(QStringLiteral("Tool Arguments:"), theme.labelMedium, theme.colorScheme.onSurface, card));
-      auto* info = messageLabel(QString(QChar(char16_t(0xE0F9))), theme.labelMedium, theme.colorScheme.onSurfaceVariant, card);
-      info->setFont(ui::lucideFont(12));
-      info->setToolTip(QStringLiteral("The AI will have access to this data temporarily for this chat session. Chat sessions are active for one day."));
-      argsRow->addWidget(info);
-      argsRow->addStretch(1);
-      column->addLayout(argsRow);
-      auto* json = new ui::components::JsonHighlightedWidget(*result.arguments, 200, card);
-      json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
-      column->addWidget(json);
-    }
-    if (!result.result.is_null() || !result.arguments) {
-      const QString text = formatJsonData(result.result);
-      if (text != args) {
-        column->addWidget(messageLabel(QStringLiteral("Tool Result:"), theme.labelMedium, theme.colorScheme.onSurface, card));
-        auto* box = jsonBox(text, 200, card);
-        box->setObjectName(QStringLiteral("agentChatToolResultJson"));
-        column->addWidget(box);
-      }
-    }
-    if (result.error) {
-      column->addWidget(messageLabel(QStringLiteral("Error:"), theme.labelMedium, theme.colorScheme.error, card));
-      column->addWidget(jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
-    }
-    if (result.metadata && !result.metadata->empty()) {
-      column->addWidget(messageLabel(QStringLiteral("Additional Metadata:"), theme.labelMedium, theme.colorScheme.onSurface, card));
-      column->addWidget(jsonBox(formatJsonData(*result.metadata), 150, card));
-    }
-  }
-  if (!isTemplatePreviewResult(result)) return card;
-  // A template widget the assistant created: its live preview above the card.
-  try {
-    const QString widgetId = jsonString(result.result, "widget_id");
-    QString title = jsonString(result.result, "widget_name");
-    if (title.isEmpty()) title = QStringLiteral("Training Template");
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("agentChatTemplatePreview"));
-    auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(4);
-    stack->addWidget(buildWidgetView(widgetId.isEmpty() ? QStringLiteral("template_preview") : widgetId,
-                                     templatePreviewSpec(widgetId, title, QDateTime::currentDateTime()), holder));
-    card->setParent(holder);
-    stack->addWidget(card);
-    return holder;
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error building training template preview"), QString::fromUtf8(e.what()));
-    return card;
-  }
-}
-
-bool isTemplatePreviewResult(const AgentToolResult& result) {
-  if (result.toolName != QLatin1String("create_or_update_dashboard_widget") || !result.success || !result.result.is_object()) return false;
-  const auto type = result.result.find("widget_type");
-  return type != result.result.end() && type->is_string() && type->get<std::string>() == "trainingSessionTemplate";
-}
-
-Json templatePreviewSpec(const QString& widgetId, const QString& title, const QDateTime& now) {
-  ui::VadavuvWidgetSpecV2 spec;
-  spec.id = widgetId;
-  spec.title = title;
-  spec.kind = ui::WidgetKind::visualization;
-  spec.layout.x = 0;
-  spec.layout.y = 0;
-  spec.layout.z = 0;
-  spec.layout.width = 4;
-  spec.layout.height = 3;
-  ui::EntitySelectionData data;
-  data.source = QStringLiteral("templates");
-  data.entityIds = std::vector<QString>{widgetId};
-  spec.data = data;
-  spec.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::trainingSessionTemplate);
-  spec.timeRange = ui::VadavuvTimeRange::defaultTimeRange(now);
-  return spec.toMap();
-}
-
 QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("agentChatMessageActions"));
@@ -1301,7 +644,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   copy->setTooltipText(QStringLiteral("Copy"));
   const QString text = message_.content;
   copy->setOnPressed([self, text] {
-    copyToClipboard(text);
+    message_parts::copyToClipboard(text);
     if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Message copied to clipboard"));
   });
   layout->addWidget(copy);
@@ -1329,7 +672,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   layout->addWidget(remove);
   if (message_.processingTimeMs && message_.type != AgentMessageType::user) {
     layout->addSpacing(6);
-    layout->addWidget(messageLabel(QStringLiteral("%1 s").arg(double(*message_.processingTimeMs) / 1000.0, 0, 'f', 1),
+    layout->addWidget(message_parts::messageLabel(QStringLiteral("%1 s").arg(double(*message_.processingTimeMs) / 1000.0, 0, 'f', 1),
                                 ui::currentTheme().labelSmall, ui::currentTheme().colorScheme.onSurfaceVariant, row));
   }
   return row;

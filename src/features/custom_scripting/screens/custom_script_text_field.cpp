@@ -1,4 +1,5 @@
 #include "features/custom_scripting/screens/custom_script_text_field.h"
+#include "features/custom_scripting/screens/custom_script_field_parts.h"
 
 #include "common_components/snackbar/app_snackbar.h"
 #include "core/query_row.h"
@@ -43,8 +44,6 @@ namespace vadavuv::custom_scripting {
 
 namespace {
 
-constexpr int kErrorMarker = 1;
-
 const char* kSessionDefault = R"(function calculate_session_metric(session, preCalculatedMetrics)
   -- Your script here - access current session data and historical metrics
   -- Example: Calculate 7-day moving average HRV
@@ -82,15 +81,6 @@ const char* kDateDefault = R"(function calculate_daily_metric(historicalData, pr
   return {{fitness = 60.0, data_points = #historicalData}}
 end)";
 
-QFont monospace() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
-
-QLabel* wrapped(const QString& text, QWidget* parent = nullptr) {
-  auto* l = new QLabel(text, parent);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  return l;
-}
-
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) {
@@ -102,18 +92,6 @@ void clearLayout(QLayout* layout) {
 }
 
 }  // namespace
-
-void CustomScriptTextField::applyFieldFrames() {
-  const auto& scheme = ui::currentTheme().colorScheme;
-  const QColor fill = scheme.surfaceContainer.isValid() ? scheme.surfaceContainer : scheme.surface;
-  const QColor edge = scheme.outline;
-  setStyleSheet(QStringLiteral("QLineEdit{border:1px solid rgba(%1,%2,%3,150);border-radius:6px;padding:4px 8px;"
-                               "background:%4;color:%5;}QLineEdit:focus{border:1px solid %6;}")
-                    .arg(edge.red())
-                    .arg(edge.green())
-                    .arg(edge.blue())
-                    .arg(fill.name(), scheme.onSurface.name(), scheme.primary.name()));
-}
 
 CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
@@ -190,301 +168,6 @@ QWidget* CustomScriptTextField::codeField() const { return code_; }
 QString CustomScriptTextField::scriptText() const { return code_->text(); }
 void CustomScriptTextField::setScriptText(const QString& text) { code_->setText(text); }
 
-QWidget* CustomScriptTextField::titledSection(const QString& title, QWidget* content) {
-  auto* box = new QFrame(this);
-  box->setFrameShape(QFrame::StyledPanel);
-  auto* layout = new QVBoxLayout(box);
-  auto* heading = new QLabel(title, box);
-  QFont f = heading->font();
-  f.setBold(true);
-  heading->setFont(f);
-  layout->addWidget(heading);
-  layout->addWidget(content);
-  return box;
-}
-
-void CustomScriptTextField::buildUi() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(12, 12, 12, 12);
-
-  // Header: title and actions.
-  auto* header = new QWidget(this);
-  auto* hl = new QHBoxLayout(header);
-  hl->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(QStringLiteral("Custom Scripts"), header);
-  QFont tf = title->font();
-  tf.setBold(true);
-  if (tf.pointSizeF() > 0) tf.setPointSizeF(tf.pointSizeF() * 1.3);
-  title->setFont(tf);
-  hl->addWidget(title, 1);
-  run_ = new QPushButton(QStringLiteral("Run"), header);
-  save_ = new QPushButton(QStringLiteral("Save"), header);
-  save_->setDefault(true);
-  auto* help = new QPushButton(QStringLiteral("Help"), header);
-  auto tool = [&](const QString& tip, const QString& glyph) {
-    auto* b = new QToolButton(header);
-    b->setText(glyph);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    hl->addWidget(b);
-    return b;
-  };
-  hl->addWidget(run_);
-  hl->addWidget(save_);
-  hl->addWidget(help);
-  auto* newScript = tool(QStringLiteral("New Script"), QStringLiteral("+"));
-  auto* format = tool(QStringLiteral("Format Code"), QStringLiteral("{}"));
-  delete_ = tool(QStringLiteral("Delete Script"), QStringLiteral("✕"));
-  delete_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  outer->addWidget(header);
-  connect(run_, &QPushButton::clicked, this, &CustomScriptTextField::executeScript);
-  connect(save_, &QPushButton::clicked, this, &CustomScriptTextField::saveScript);
-  connect(help, &QPushButton::clicked, this, &CustomScriptTextField::openHelp);
-  connect(newScript, &QToolButton::clicked, this, &CustomScriptTextField::resetToDefault);
-  connect(format, &QToolButton::clicked, this, &CustomScriptTextField::formatCode);
-  connect(delete_, &QToolButton::clicked, this, &CustomScriptTextField::deleteScript);
-
-  // Script Properties.
-  auto* props = new QWidget(this);
-  auto* pl = new QVBoxLayout(props);
-  pl->setContentsMargins(0, 0, 0, 0);
-  savedChoice_ = new QComboBox(props);
-  savedChoice_->setPlaceholderText(QStringLiteral("Load Saved Script"));
-  savedChoice_->setAccessibleName(QStringLiteral("Load Saved Script"));
-  pl->addWidget(savedChoice_);
-  connect(savedChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::loadScript);
-  name_ = new QLineEdit(props);
-  name_->setPlaceholderText(QStringLiteral("Script Name"));
-  name_->setAccessibleName(QStringLiteral("Script Name"));
-  pl->addWidget(name_);
-  nameErrorLabel_ = wrapped(QString(), props);
-  nameErrorLabel_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  pl->addWidget(nameErrorLabel_);
-  connect(name_, &QLineEdit::textEdited, this, &CustomScriptTextField::onNameChanged);
-  typeChoice_ = new QComboBox(props);
-  typeChoice_->setAccessibleName(QStringLiteral("Script Type"));
-  typeChoice_->addItem(QStringLiteral("session"));
-  typeChoice_->addItem(QStringLiteral("date"));
-  pl->addWidget(typeChoice_);
-  connect(typeChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::changeType);
-  fixNote_ = new QLabel(QStringLiteral("Fix script name errors to run/save"), props);
-  fixNote_->setTextFormat(Qt::PlainText);
-  pl->addWidget(fixNote_);
-
-  // Result queryable metrics.
-  auto* resultsTitle = new QHBoxLayout();
-  resultsTitle->addWidget(new QLabel(QStringLiteral("Result Queryable Metrics"), props), 1);
-  auto* addVariable = new QToolButton(props);
-  addVariable->setText(QStringLiteral("+"));
-  addVariable->setToolTip(QStringLiteral("Add Variable"));
-  addVariable->setAccessibleName(QStringLiteral("Add Variable"));
-  resultsTitle->addWidget(addVariable);
-  pl->addLayout(resultsTitle);
-  variablesBox_ = new QFrame(props);
-  auto* vf = new QVBoxLayout(variablesBox_);
-  auto* nameRow = new QHBoxLayout();
-  nameRow->addWidget(new QLabel(QStringLiteral("custom."), variablesBox_));
-  variableName_ = new QLineEdit(variablesBox_);
-  variableName_->setPlaceholderText(QStringLiteral("Variable Name"));
-  variableName_->setAccessibleName(QStringLiteral("Variable Name"));
-  nameRow->addWidget(variableName_, 1);
-  variableDescription_ = new QLineEdit(variablesBox_);
-  variableDescription_->setPlaceholderText(QStringLiteral("Description"));
-  variableDescription_->setAccessibleName(QStringLiteral("Description"));
-  nameRow->addWidget(variableDescription_, 2);
-  vf->addLayout(nameRow);
-  auto* checks = new QHBoxLayout();
-  intraDay_ = new QCheckBox(QStringLiteral("Is Intra-Day"), variablesBox_);
-  categorizable_ = new QCheckBox(QStringLiteral("Is Categorizable"), variablesBox_);
-  checks->addWidget(intraDay_);
-  checks->addWidget(categorizable_);
-  checks->addStretch();
-  auto* cancelVariable = new QPushButton(QStringLiteral("Cancel"), variablesBox_);
-  auto* saveVariable = new QPushButton(QStringLiteral("Save Variable"), variablesBox_);
-  checks->addWidget(cancelVariable);
-  checks->addWidget(saveVariable);
-  vf->addLayout(checks);
-  variableError_ = new QLabel(variablesBox_);
-  variableError_->setTextFormat(Qt::PlainText);
-  variableError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  vf->addWidget(variableError_);
-  variablesBox_->hide();
-  pl->addWidget(variablesBox_);
-  variablesList_ = new QVBoxLayout();
-  pl->addLayout(variablesList_);
-  connect(addVariable, &QToolButton::clicked, this, [this] {
-    variableName_->clear();
-    variableDescription_->clear();
-    intraDay_->setChecked(false);
-    categorizable_->setChecked(false);
-    variableError_->clear();
-    variablesBox_->show();
-  });
-  connect(cancelVariable, &QPushButton::clicked, variablesBox_, &QWidget::hide);
-  connect(saveVariable, &QPushButton::clicked, this, &CustomScriptTextField::saveVariable);
-
-  // Pre-calculated metrics.
-  pl->addWidget(new QLabel(QStringLiteral("Pre-calculated Metrics"), props));
-  auto* preRow = new QHBoxLayout();
-  preName_ = new QLineEdit(props);
-  preName_->setPlaceholderText(QStringLiteral("e.g., training.distance or sleep.duration"));
-  preName_->setAccessibleName(QStringLiteral("Metric Name"));
-  preDays_ = new QLineEdit(QStringLiteral("1"), props);
-  preDays_->setPlaceholderText(QStringLiteral("e.g., 1"));
-  preDays_->setAccessibleName(QStringLiteral("Lookback Days"));
-  auto* savePre = new QPushButton(QStringLiteral("Save Metric"), props);
-  preRow->addWidget(preName_, 3);
-  preRow->addWidget(preDays_, 1);
-  preRow->addWidget(savePre);
-  pl->addLayout(preRow);
-  preError_ = new QLabel(props);
-  preError_->setTextFormat(Qt::PlainText);
-  preError_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  pl->addWidget(preError_);
-  preList_ = new QVBoxLayout();
-  pl->addLayout(preList_);
-  connect(savePre, &QPushButton::clicked, this, &CustomScriptTextField::savePreCalculated);
-
-  usedLabel_ = wrapped(QString(), props);
-  pl->addWidget(usedLabel_);
-  pl->addWidget(wrapped(QStringLiteral("Scripts are limited to 5 seconds execution time. Complex calculations may timeout."), props));
-  pl->addStretch();
-
-  // Preview / Output.
-  auto* output = new QWidget(this);
-  auto* ol = new QVBoxLayout(output);
-  ol->setContentsMargins(0, 0, 0, 0);
-  sessionBox_ = new QWidget(output);
-  auto* sl = new QVBoxLayout(sessionBox_);
-  sl->setContentsMargins(0, 0, 0, 0);
-  sl->addWidget(new QLabel(QStringLiteral("Test Session Selection"), sessionBox_));
-  sl->addWidget(wrapped(QStringLiteral("Search and select a training session to test your script against:"), sessionBox_));
-  if (services_.makeSessionPicker) {
-    sessionPicker_ = services_.makeSessionPicker(sessionBox_, [this](std::optional<QString> id) { testSessionId_ = id.value_or(QString()); });
-    if (sessionPicker_) sl->addWidget(sessionPicker_);
-  }
-  ol->addWidget(sessionBox_);
-  dateBox_ = new QWidget(output);
-  auto* dl = new QVBoxLayout(dateBox_);
-  dl->setContentsMargins(0, 0, 0, 0);
-  dl->addWidget(new QLabel(QStringLiteral("Test Date Range Selection"), dateBox_));
-  dl->addWidget(new QLabel(QStringLiteral("Configure the date range for testing:"), dateBox_));
-  auto* dates = new QHBoxLayout();
-  const QDate yesterday = QDate::currentDate().addDays(-1);
-  startDate_ = new QDateEdit(yesterday.addDays(-30), dateBox_);
-  endDate_ = new QDateEdit(yesterday, dateBox_);
-  const std::pair<QDateEdit*, const char*> dateFields[] = {{startDate_, "Start Date"}, {endDate_, "End Date"}};
-  for (const auto& [edit, label] : dateFields) {
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setMinimumDate(QDate(2020, 1, 1));
-    edit->setMaximumDate(QDate::currentDate());
-    edit->setAccessibleName(QString::fromUtf8(label));
-    auto* col = new QVBoxLayout();
-    col->addWidget(new QLabel(QString::fromUtf8(label), dateBox_));
-    col->addWidget(edit);
-    dates->addLayout(col);
-  }
-  dl->addLayout(dates);
-  auto* note = wrapped(QStringLiteral("Note: Historical data from Start Date to End Date will be provided to the script."), dateBox_);
-  QFont nf = note->font();
-  nf.setItalic(true);
-  note->setFont(nf);
-  dl->addWidget(note);
-  ol->addWidget(dateBox_);
-  auto* outputRow = new QHBoxLayout();
-  outputRow->addWidget(new QLabel(QStringLiteral("Output"), output), 1);
-  outputBusy_ = new QLabel(QStringLiteral("Running…"), output);
-  outputBusy_->setTextFormat(Qt::PlainText);
-  outputRow->addWidget(outputBusy_);
-  ol->addLayout(outputRow);
-  errorsLabel_ = wrapped(QString(), output);
-  errorsLabel_->setTextFormat(Qt::RichText);  // its errors are escaped
-  errorsLabel_->setStyleSheet(QStringLiteral("background: #fdecea; color: #b71c1c; padding: 6px;"));
-  errorsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  ol->addWidget(errorsLabel_);
-  logsLabel_ = new QLabel(output);
-  logsLabel_->setFont(monospace());
-  logsLabel_->setTextFormat(Qt::PlainText);
-  logsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  logsLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  auto* logsBox = new QFrame(output);
-  logsBox->setObjectName(QStringLiteral("scriptLogs"));
-  logsBox->setFrameShape(QFrame::StyledPanel);
-  auto* logsColumn = new QVBoxLayout(logsBox);
-  logsColumn->setContentsMargins(8, 6, 8, 6);
-  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>Script Logs:</b>"), logsBox);
-  logsColumn->addWidget(logsTitle);
-  // Long logs scroll inside their box, at most 200 px high.
-  logsScroll_ = new QScrollArea(logsBox);
-  logsScroll_->setWidgetResizable(true);
-  logsScroll_->setFrameShape(QFrame::NoFrame);
-  logsScroll_->setMaximumHeight(200);
-  logsScroll_->setWidget(logsLabel_);
-  logsColumn->addWidget(logsScroll_);
-  ol->addWidget(logsBox);
-  resultHolder_ = new QVBoxLayout();
-  resultHolder_->setContentsMargins(0, 0, 0, 0);
-  ol->addLayout(resultHolder_);
-  resultText_ = wrapped(QString(), output);
-  resultText_->setObjectName(QStringLiteral("scriptResultText"));
-  resultText_->setFont(monospace());
-  resultText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  resultText_->hide();
-  ol->addWidget(resultText_);
-  ol->addStretch();
-
-  auto* body = new QWidget(this);
-  columns_ = new QBoxLayout(QBoxLayout::LeftToRight, body);
-  columns_->setContentsMargins(0, 0, 0, 0);
-  columns_->addWidget(titledSection(QStringLiteral("Script Properties"), props), 1);
-  columns_->addWidget(titledSection(QStringLiteral("Preview / Output"), output), 1);
-  outer->addWidget(body);
-
-  code_ = new QsciScintilla(this);
-  code_->setObjectName(QStringLiteral("scriptCode"));
-  code_->setAccessibleName(QStringLiteral("Script Code"));
-  auto* lexer = new QsciLexerLua(code_);
-  lexer->setDefaultFont(monospace());
-  lexer->setFont(monospace());
-  // The a11y themes: dark on a dark window, light otherwise.
-  const bool dark = palette().color(QPalette::Window).lightness() < 128;
-  const QColor paper = dark ? QColor(0x2b, 0x2b, 0x2b) : QColor(0xfe, 0xfe, 0xfe);
-  const QColor text = dark ? QColor(0xf8, 0xf8, 0xf2) : QColor(0x54, 0x54, 0x54);
-  lexer->setDefaultPaper(paper);
-  lexer->setDefaultColor(text);
-  lexer->setPaper(paper, -1);
-  lexer->setColor(text, -1);
-  const QColor comment = dark ? QColor(0xd4, 0xd0, 0xab) : QColor(0x69, 0x69, 0x69);
-  const QColor keyword = dark ? QColor(0xdc, 0xc6, 0xe0) : QColor(0x72, 0x00, 0x72);
-  const QColor string = dark ? QColor(0xab, 0xe3, 0x38) : QColor(0x00, 0x80, 0x00);
-  const QColor number = dark ? QColor(0xf5, 0xab, 0x35) : QColor(0xaa, 0x5d, 0x00);
-  for (int style : {QsciLexerLua::Comment, QsciLexerLua::LineComment}) lexer->setColor(comment, style);
-  lexer->setColor(keyword, QsciLexerLua::Keyword);
-  lexer->setColor(keyword, QsciLexerLua::BasicFunctions);
-  for (int style : {QsciLexerLua::String, QsciLexerLua::Character, QsciLexerLua::LiteralString}) lexer->setColor(string, style);
-  lexer->setColor(number, QsciLexerLua::Number);
-  code_->setLexer(lexer);
-  code_->setCaretForegroundColor(text);
-  code_->setMarginsBackgroundColor(dark ? QColor(0x22, 0x22, 0x22) : QColor(0xf0, 0xf0, 0xf0));
-  code_->setMarginsForegroundColor(dark ? QColor(0x99, 0x99, 0x99) : QColor(0x66, 0x66, 0x66));
-  code_->setFoldMarginColors(paper, paper);
-  code_->setUtf8(true);
-  code_->setMarginType(0, QsciScintilla::NumberMargin);
-  code_->setMarginWidth(0, QStringLiteral("00000"));
-  code_->setMarginLineNumbers(0, true);
-  code_->setFolding(QsciScintilla::BoxedTreeFoldStyle);
-  code_->setAutoIndent(true);
-  code_->setIndentationsUseTabs(false);
-  code_->setIndentationWidth(2);
-  code_->setBraceMatching(QsciScintilla::SloppyBraceMatch);
-  code_->markerDefine(QsciScintilla::Circle, kErrorMarker);
-  code_->setMarkerBackgroundColor(QColor(0xd3, 0x2f, 0x2f), kErrorMarker);
-  code_->setMinimumHeight(420);
-  connect(code_, &QsciScintilla::textChanged, this, &CustomScriptTextField::onTextChanged);
-  outer->addWidget(titledSection(QStringLiteral("Script Editor"), code_), 1);
-}
-
 void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   columns_->setDirection(event->size().width() >= 1000 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
@@ -546,7 +229,7 @@ void CustomScriptTextField::resetToDefault() {
   loading_ = true;
   code_->setText(defaultScript(type_));
   loading_ = false;
-  code_->markerDeleteAll(kErrorMarker);
+  code_->markerDeleteAll(script_field_parts::kErrorMarker);
   parseVariables();
   renderVariables();
   renderOutput();
@@ -682,7 +365,7 @@ void CustomScriptTextField::executeScript() {
   stop_ = std::make_shared<std::atomic<bool>>(false);
   result_.reset();
   executionError_.reset();
-  code_->markerDeleteAll(kErrorMarker);
+  code_->markerDeleteAll(script_field_parts::kErrorMarker);
   renderOutput();
   updateValidation();
   const CustomVadavuvScript record = buildRecord(QString());
@@ -763,7 +446,7 @@ void CustomScriptTextField::savePreCalculated() {
 void CustomScriptTextField::renderVariables() {
   clearLayout(variablesList_);
   if (results_.empty()) {
-    variablesList_->addWidget(wrapped(QStringLiteral(
+    variablesList_->addWidget(script_field_parts::wrapped(QStringLiteral(
         "No result variables defined. Click + to add variables that this script will output. You can then use the metrics "
         "as custom metrics like \"custom.my_metric\".")));
   }
@@ -771,7 +454,7 @@ void CustomScriptTextField::renderVariables() {
     auto* row = new QWidget();
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(wrapped(QStringLiteral("custom.%1 — %2").arg(results_[i].variable, results_[i].description), row), 1);
+    l->addWidget(script_field_parts::wrapped(QStringLiteral("custom.%1 — %2").arg(results_[i].variable, results_[i].description), row), 1);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
     remove->setToolTip(QStringLiteral("Remove Variable"));
@@ -787,7 +470,7 @@ void CustomScriptTextField::renderVariables() {
   }
   clearLayout(preList_);
   if (preCalculated_.isEmpty()) {
-    preList_->addWidget(wrapped(QStringLiteral(
+    preList_->addWidget(script_field_parts::wrapped(QStringLiteral(
         "No pre-calculated metrics defined. Add metrics with optional lookback days. The metrics will be available in your "
         "script as a List where each item contains the metric data for different time periods.")));
   }
@@ -831,7 +514,7 @@ void CustomScriptTextField::renderOutput() {
       // The first error's line, if it names one in the script, gets a marker in the gutter.
       static const QRegularExpression line(QStringLiteral("script:(\\d+):"));
       if (const auto m = line.match(result_->errors.first()); m.hasMatch())
-        code_->markerAdd(m.captured(1).toInt() - 1, kErrorMarker);
+        code_->markerAdd(m.captured(1).toInt() - 1, script_field_parts::kErrorMarker);
     }
     if (!result_->logs.isEmpty()) {
       logsLabel_->setText(result_->logs.join(QLatin1Char('\n')));
@@ -854,84 +537,5 @@ void CustomScriptTextField::renderOutput() {
     errorsLabel_->show();
   }
 }
-
-QString customScriptHelpMarkdown() {
-  return QStringLiteral(R"(# Vadavuv Scripting Help
-
-Vadavuv scripts allow you to perform custom calculations and data transformations. Scripts are written in Lua 5.4 and operate on maps of data (Lua tables keyed by text).
-
-## Script Structure
-
-A script is a function that takes the data of one context (a training session, or the days of a date range). The function name must match the "Script Name" defined in the editor.
-
-- **Session Scripts** get one training session as a map and the pre-calculated metrics: `function mySessionScript(session, preCalculatedMetrics)`.
-- **Date Scripts** get the list of day maps of the range, earliest first: `function myDateScript(historicalData, preCalculatedMetrics)`.
-
-```lua
-function mySessionScript(session, preCalculatedMetrics)
-  local distance = session["polar.training.distance"]
-  if type(distance) ~= "number" then return {} end
-  return {["custom.my_custom_distance"] = distance * 1.1}
-end
-```
-
-## Available Data
-
-The maps hold metrics whose keys depend on the data source, such as `session['polar.training.distance']`, `day['garmin.activity.steps']` or `day['oura.sleep.hr_average']`. A missing value is `nil`; inside a list it is `null`. Date-times offer `t:iso()` and `t:ms()`.
-
-Helpers: `logger:log(value)`, `logger:logAll(list)`, `logger:logWithLabel(label, value)`, `copyMap(map)`, plain `string.find`, `string.split(text, separator)` and `string.replace(text, from, to)`. Files, the network, `load` and pattern matching are not available.
-
-## Return Values
-
-Return a map: the input with fields added (`copyMap(session)`) or a new map. A date script may return one map or a list of day maps, each with its `date`.
-
-## Example Scripts
-
-### Example 1: Custom rTSS (Heart Rate Training Stress Score)
-
-```lua
-function hr_tss(session)
-  local duration = session["garmin.training.duration"]
-  local average = session["garmin.training.hr_average"]
-  if type(duration) ~= "number" or type(average) ~= "number" then return {} end
-  local threshold = 155.0
-  local maximum = 190.0
-  local factor = average / threshold
-  if factor <= 0.82 then factor = factor * 0.64
-  elseif factor <= 0.89 then factor = factor * 0.76
-  elseif factor <= 0.94 then factor = factor * 0.84
-  else factor = factor * 0.92 end
-  local hours = duration / 3600
-  local score = hours * factor ^ 2 * 100
-  logger:logWithLabel("share of maximum", average / maximum)
-  return {["custom.hr_tss"] = score}
-end
-```
-
-### Example 2: 42-day fitness (EWMA) over days
-
-```lua
-function fitness(historicalData)
-  local results = {}
-  local running = 50.0
-  local alpha = 2.0 / 43.0
-  for _, day in ipairs(historicalData) do
-    running = alpha * (day["custom.hr_tss"] or 0.0) + (1.0 - alpha) * running
-    results[#results + 1] = {date = day.date, ["custom.fitness"] = running}
-  end
-  return results
-end
-```
-
-**Important Notes:**
-
-- **Function Name**: must match the "Script Name".
-- **Error Handling**: check for missing values and their types before using them.
-- **Performance**: scripts run for each data point and stop after 5 seconds; keep them efficient.
-- **Data Keys**: the keys depend on the connected integrations and the data processed.
-)");
-}
-
-QWidget* createCustomScriptHelpWidget() { return new CustomVadavuvScriptHelpWidget(); }
 
 }  // namespace vadavuv::custom_scripting

@@ -81,6 +81,15 @@ class CustomScriptTextField : public QWidget {
   void buildUi();
   void applyFieldFrames();
   QWidget* titledSection(const QString& title, QWidget* content);
+  // buildUi's steps, in the order the parts are made.
+  QWidget* buildHeader();
+  QWidget* buildPropertiesColumn();
+  void addResultMetricsForm(QWidget* props, QVBoxLayout* pl);
+  void addPreCalculatedMetricsForm(QWidget* props, QVBoxLayout* pl);
+  QWidget* buildOutputColumn();
+  void addTestInputs(QWidget* output, QVBoxLayout* ol);
+  void addOutputViews(QWidget* output, QVBoxLayout* ol);
+  QsciScintilla* buildCodeEditor();
   void onTextChanged();
   void onNameChanged();
   void updateValidation();

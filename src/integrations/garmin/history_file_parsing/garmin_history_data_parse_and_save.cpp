@@ -247,68 +247,79 @@ QString kindLabel(GarminHistoryFileType kind) { return garminHistoryFileTypeName
 
 int percent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
 
-}  // namespace
+// One import of a Garmin export, in its stages: discover and list the export's files, read the
+// stored sessions, parse and consume the files in order (sessions saved in groups, zones, nights
+// and days gathered), then merge and save the nights and the days.
+class GarminHistoryImportRun {
+ public:
+  GarminHistoryImportRun(const GarminHistoryImportServices& services, const std::vector<GarminHistoryFileType>& fileTypes,
+                         const history::ExportImportProgressCallback& onProgress, bool shouldOverride, const QString& path,
+                         const history::ExportImportOptions& options)
+      : services(services), fileTypes(fileTypes), onProgress(onProgress), shouldOverride(shouldOverride), path(path), options(options),
+        scratch(QStringLiteral("garmin_extract_"), options.limits.scratchParent), checkpoints(services.analytical),
+        deviceService(*services.database), nights(services, deviceService, checkpoints, jsonSleep, options.nightsPerBatch),
+        sessionGroup(options.sessionsPerGroup, options.samplesPerGroup), everyDay(!options.firstDay && !options.lastDay) {
+    // Every kind asked for has its line, in the order asked, also when the export holds none.
+    for (GarminHistoryFileType kind : fileTypes) {
+      if (kind != GarminHistoryFileType::unknown) report.kind(kindLabel(kind));
+    }
+  }
 
-ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
-    const GarminHistoryImportServices& services, const std::vector<GarminHistoryFileType>& fileTypes,
-    const history::ExportImportProgressCallback& onProgress, bool shouldOverride, const QString& path,
-    const history::ExportImportOptions& options) {
-  auto& log = LogManager::logger();
-  ExportImportReport report;
-  auto progress = [&](double fraction, const QString& text, int done, int total, const QString& kind) {
+  ExportImportReport run() {
+    discoverFiles();
+    readStoredIds();
+    if (!parseAndConsumeFiles()) return report;
+    progress(0.7, QStringLiteral("Merging data..."), 0, 0, QString());
+    mergeAndSaveNights();
+    if (report.cancelled) return report;
+    mergeAndSaveDays();
+    return report;
+  }
+
+ private:
+  void progress(double fraction, const QString& text, int done, int total, const QString& kind) const {
     if (onProgress) onProgress(ExportImportProgress{fraction, text, done, total, kind});
-  };
-  auto chosen = [&](GarminHistoryFileType kind) {
+  }
+  bool chosen(GarminHistoryFileType kind) const {
     return kind != GarminHistoryFileType::unknown &&
            std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end();
-  };
-
-  // Every kind asked for has its line, in the order asked, also when the export holds none.
-  for (GarminHistoryFileType kind : fileTypes) {
-    if (kind != GarminHistoryFileType::unknown) report.kind(kindLabel(kind));
   }
-  // Everything unpacked lives here and goes on every way out.
-  history::ScratchFolder scratch(QStringLiteral("garmin_extract_"), options.limits.scratchParent);
-  history::AnalyticalCheckpoints checkpoints(services.analytical);
-  log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
-  progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
-  GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel);
-  const GarminPathDiscoveryResult found = discovery.discoverFitFilePaths(path, [&](double v) {
-    progress(0.3 * v, QStringLiteral("Extracting archive... %1%").arg(percent(v)), 0, 0, QString());
-  });
-  log.info(QStringLiteral("Found %1 directories with FIT files, %2 directories with JSON files")
-               .arg(found.fitDirectories.size())
-               .arg(found.jsonDirectories.size()));
 
-  std::vector<ListedGarminFile> files;
-  auto listFolder = [&](const QString& folder, const QString& ending) {
+  void discoverFiles() {
+    log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
+    progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
+    GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel);
+    const GarminPathDiscoveryResult found = discovery.discoverFitFilePaths(path, [&](double v) {
+      progress(0.3 * v, QStringLiteral("Extracting archive... %1%").arg(percent(v)), 0, 0, QString());
+    });
+    log.info(QStringLiteral("Found %1 directories with FIT files, %2 directories with JSON files")
+                 .arg(found.fitDirectories.size())
+                 .arg(found.jsonDirectories.size()));
+    for (const QString& folder : found.fitDirectories) listFolder(folder, QStringLiteral(".fit"));
+    for (const QString& folder : found.jsonDirectories) listFolder(folder, QStringLiteral(".json"));
+    // The JSON nights first: each FIT night is then joined with its JSON night and saved as it is read.
+    std::stable_partition(files.begin(), files.end(),
+                          [](const ListedGarminFile& f) { return f.kind == GarminHistoryFileType::sleepData; });
+    report.filesTotal = static_cast<int>(files.size());
+  }
+  void listFolder(const QString& folder, const QString& ending) {
     for (const QString& file : history::listFiles(folder)) {
       if (!file.endsWith(ending)) continue;
       const auto kind = getFileType(QFileInfo(file).fileName());
       if (chosen(kind)) files.push_back({file, kind});
     }
-  };
-  for (const QString& folder : found.fitDirectories) listFolder(folder, QStringLiteral(".fit"));
-  for (const QString& folder : found.jsonDirectories) listFolder(folder, QStringLiteral(".json"));
-  // The JSON nights first: each FIT night is then joined with its JSON night and saved as it is read.
-  std::stable_partition(files.begin(), files.end(),
-                        [](const ListedGarminFile& f) { return f.kind == GarminHistoryFileType::sleepData; });
-  report.filesTotal = static_cast<int>(files.size());
+  }
 
-  // Stored ids are read once; a stored session is not parsed again unless overriding.
-  QSet<QString> storedIds;
-  if (!shouldOverride && chosen(GarminHistoryFileType::trainingSession)) {
-    for (const auto& row : services.database->select(QStringLiteral("SELECT id FROM training_sessions"))) {
-      storedIds.insert(db::sqlValueToString(row.value(u"id")));
+  void readStoredIds() {
+    // Stored ids are read once; a stored session is not parsed again unless overriding.
+    if (!shouldOverride && chosen(GarminHistoryFileType::trainingSession)) {
+      for (const auto& row : services.database->select(QStringLiteral("SELECT id FROM training_sessions"))) {
+        storedIds.insert(db::sqlValueToString(row.value(u"id")));
+      }
     }
   }
 
-  DatedRecords jsonSleep, dailySummaries, fitDaily;
-  devices::DeviceService deviceService(*services.database);
-  GarminNightSaver nights(services, deviceService, checkpoints, jsonSleep, options.nightsPerBatch);
-  const int n = static_cast<int>(files.size());
-
-  auto parseOne = [&](std::size_t index) -> ParsedGarminFile {
+  ParsedGarminFile parseOne(std::size_t index) const {
     const ListedGarminFile& listed = files[index];
     const GarminFile file{listed.path, &options.limits};
     ParsedGarminFile parsed;
@@ -358,30 +369,28 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
         break;
     }
     return parsed;
-  };
+  }
 
   // Sessions are saved in groups: one commit of each store per group, a failed session refused
   // alone. A session file counts as done once it joined its group, which is saved before the run
   // ends, also when cancelled.
-  training::TrainingSessionGroup sessionGroup(options.sessionsPerGroup, options.samplesPerGroup);
-  auto saveSessionGroup = [&] {
+  void saveSessionGroup() {
     history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
                                       kindLabel(GarminHistoryFileType::trainingSession), report, checkpoints);
-  };
+  }
 
   // Records of days outside the chosen range are left out before they are counted.
-  const bool everyDay = !options.firstDay && !options.lastDay;
-  auto recordChosen = [&](const Json& record) {
+  bool recordChosen(const Json& record) const {
     if (everyDay) return true;
     const auto date = record.find("calendarDate");
     return date != record.end() && date->is_string() &&
            options.dayChosen(QDate::fromString(QString::fromStdString(date->get<std::string>()), Qt::ISODate));
-  };
-  auto chosenRecords = [&](std::vector<Json>& records) {
+  }
+  void chosenRecords(std::vector<Json>& records) const {
     if (!everyDay) std::erase_if(records, [&](const Json& r) { return !recordChosen(r); });
-  };
+  }
 
-  auto consumeOne = [&](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {
+  void consumeOne(std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {
     const ListedGarminFile& listed = files[index];
     const QString label = kindLabel(listed.kind);
     const QString name = QFileInfo(listed.path).fileName();
@@ -462,23 +471,53 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     report.filesDone = k;
     const double p = 0.3 + 0.4 * double(k) / double(n);
     progress(p, QStringLiteral("Processing files... %1%").arg(percent(p)), k, n, label);
-  };
-
-  history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel, {}, 1,
-                                          std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
-  saveSessionGroup();
-  // The nights of the files read are saved, also when cancelled, as their sessions are.
-  nights.flushFitNights();
-  const QString sleepKind = QStringLiteral("sleepData");
-  if (options.cancelled()) {
-    report.cancelled = true;
-    if (!nights.empty()) nights.report(report.kind(sleepKind));
-    return report;
   }
 
-  progress(0.7, QStringLiteral("Merging data..."), 0, 0, QString());
-  auto mergeAndSave = [&](const DatedRecords& primary, const DatedRecords& secondary, const QString& kind,
-                          double base, const QString& text) {
+  // False when the run was cancelled (what was read is saved and reported first).
+  bool parseAndConsumeFiles() {
+    n = static_cast<int>(files.size());
+    history::parseInOrder<ParsedGarminFile>(
+        files.size(), options.workers, [this](std::size_t index) { return parseOne(index); },
+        [this](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) { consumeOne(index, parsed, error); },
+        options.cancel, {}, 1, std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
+    saveSessionGroup();
+    // The nights of the files read are saved, also when cancelled, as their sessions are.
+    nights.flushFitNights();
+    if (options.cancelled()) {
+      report.cancelled = true;
+      if (!nights.empty()) nights.report(report.kind(sleepKind));
+      return false;
+    }
+    return true;
+  }
+
+  void mergeAndSaveNights() {
+    if (!jsonSleep.entries().empty() || !nights.empty()) {
+      history::KindReport& sleepReport = report.kind(sleepKind);
+      const int m = nights.jsonOnlyNights();
+      int c = 0;
+      const QString text = QStringLiteral("Merging sleep data...");
+      nights.saveJsonOnlyNights([&] { return options.cancelled(); },
+                                [&] {
+                                  ++c;
+                                  if (c % 5 == 0 || c == m) {
+                                    progress(0.7 + 0.15 * double(c) / double(m),
+                                             QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, sleepKind);
+                                  }
+                                });
+      nights.report(sleepReport);
+      if (options.cancelled()) report.cancelled = true;
+    }
+  }
+
+  void mergeAndSaveDays() {
+    if (!dailySummaries.entries().empty() || !fitDaily.entries().empty()) {
+      mergeAndSave(dailySummaries, fitDaily, QStringLiteral("dailyActivity"), 0.85,
+                   QStringLiteral("Merging activity data..."));
+    }
+  }
+
+  void mergeAndSave(const DatedRecords& primary, const DatedRecords& secondary, const QString& kind, double base, const QString& text) {
     std::vector<QString> dates;
     for (const auto& [date, record] : primary.entries()) dates.push_back(date);
     for (const auto& [date, record] : secondary.entries()) {
@@ -533,29 +572,37 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
       if (group.size() >= kGarminDailyActivityBatchDays) flushDays();
     }
     flushDays();
-  };
-  if (!jsonSleep.entries().empty() || !nights.empty()) {
-    history::KindReport& sleepReport = report.kind(sleepKind);
-    const int m = nights.jsonOnlyNights();
-    int c = 0;
-    const QString text = QStringLiteral("Merging sleep data...");
-    nights.saveJsonOnlyNights([&] { return options.cancelled(); },
-                              [&] {
-                                ++c;
-                                if (c % 5 == 0 || c == m) {
-                                  progress(0.7 + 0.15 * double(c) / double(m),
-                                           QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, sleepKind);
-                                }
-                              });
-    nights.report(sleepReport);
-    if (options.cancelled()) report.cancelled = true;
   }
-  if (report.cancelled) return report;
-  if (!dailySummaries.entries().empty() || !fitDaily.entries().empty()) {
-    mergeAndSave(dailySummaries, fitDaily, QStringLiteral("dailyActivity"), 0.85,
-                 QStringLiteral("Merging activity data..."));
-  }
-  return report;
+
+  const GarminHistoryImportServices& services;
+  const std::vector<GarminHistoryFileType>& fileTypes;
+  const history::ExportImportProgressCallback& onProgress;
+  const bool shouldOverride;
+  const QString& path;
+  const history::ExportImportOptions& options;
+  Logger& log = LogManager::logger();
+  ExportImportReport report;
+  // Everything unpacked lives here and goes on every way out.
+  history::ScratchFolder scratch;
+  history::AnalyticalCheckpoints checkpoints;
+  std::vector<ListedGarminFile> files;
+  QSet<QString> storedIds;
+  DatedRecords jsonSleep, dailySummaries, fitDaily;
+  devices::DeviceService deviceService;
+  GarminNightSaver nights;
+  int n = 0;
+  training::TrainingSessionGroup sessionGroup;
+  const bool everyDay;
+  const QString sleepKind = QStringLiteral("sleepData");
+};
+
+}  // namespace
+
+ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
+    const GarminHistoryImportServices& services, const std::vector<GarminHistoryFileType>& fileTypes,
+    const history::ExportImportProgressCallback& onProgress, bool shouldOverride, const QString& path,
+    const history::ExportImportOptions& options) {
+  return GarminHistoryImportRun(services, fileTypes, onProgress, shouldOverride, path, options).run();
 }
 
 }  // namespace vadavuv::integrations::garmin

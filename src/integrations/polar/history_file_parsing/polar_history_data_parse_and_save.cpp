@@ -135,170 +135,195 @@ bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day,
 
 }  // namespace
 
-ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
-    const PolarHistoryImportServices& services, const QString& path, const std::vector<PolarHistoryFileType>& fileTypes,
-    const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate, bool shouldOverride,
-    const history::ExportImportProgressCallback& onProgress, const history::ExportImportOptions& options) {
-  auto& log = LogManager::logger();
-  ExportImportReport report;
-  auto asked = [&](PolarHistoryFileType kind) { return std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end(); };
+namespace {
+
+// One import of a Polar export, in its stages: discover the export's files, read what is stored
+// already, then parse and save the continuous heart rate, the nightly recovery and the sleep
+// scores (which complete the nights), and last the days, nights and training sessions.
+class PolarHistoryImportRun {
+ public:
+  PolarHistoryImportRun(const PolarHistoryImportServices& services, const QString& path, const std::vector<PolarHistoryFileType>& fileTypes,
+                        const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate, bool shouldOverride,
+                        const history::ExportImportProgressCallback& onProgress, const history::ExportImportOptions& options)
+      : services(services), path(path), fileTypes(fileTypes), startDate(startDate), endDate(endDate), shouldOverride(shouldOverride),
+        onProgress(onProgress), options(options), sleepChosen(asked(PolarHistoryFileType::sleepResult)),
+        scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent), checkpoints(services.analytical),
+        sessionGroup(options.sessionsPerGroup, options.samplesPerGroup) {
+    // Every kind asked for has its line, in the order asked, also when the export holds none.
+    for (PolarHistoryFileType kind : fileTypes) {
+      if (kind != PolarHistoryFileType::unknown && kind != PolarHistoryFileType::ppiSamples)
+        report.kind(polarHistoryFileTypeName(kind));
+    }
+  }
+
+  ExportImportReport run() {
+    discoverFiles();
+    readStoredKeys();
+    importHeartRate();
+    if (options.cancelled()) {
+      report.cancelled = true;
+      return report;
+    }
+    readNightlyRecovery();
+    if (options.cancelled()) {
+      reportRecovery();
+      report.cancelled = true;
+      return report;
+    }
+    readSleepScores();
+    if (options.cancelled()) {
+      reportRecovery();
+      report.cancelled = true;
+      return report;
+    }
+    importDaysNightsAndSessions();
+    saveSessionGroup();
+    if (options.cancelled()) report.cancelled = true;
+    reportRecovery();
+    return report;
+  }
+
+ private:
+  bool asked(PolarHistoryFileType kind) const { return std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end(); }
   // Sleep nights are completed from the 24/7 heart rate and the nightly recovery.
-  const bool sleepChosen = asked(PolarHistoryFileType::sleepResult);
-  auto chosen = [&](PolarHistoryFileType kind) {
+  bool chosen(PolarHistoryFileType kind) const {
     if (kind == PolarHistoryFileType::unknown) return false;
     if (sleepChosen && (kind == PolarHistoryFileType::hr247 || kind == PolarHistoryFileType::nightlyRecovery)) return true;
     return asked(kind);
-  };
-  // Every kind asked for has its line, in the order asked, also when the export holds none.
-  for (PolarHistoryFileType kind : fileTypes) {
-    if (kind != PolarHistoryFileType::unknown && kind != PolarHistoryFileType::ppiSamples)
-      report.kind(polarHistoryFileTypeName(kind));
   }
-  history::ScratchFolder scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent);
-  history::AnalyticalCheckpoints checkpoints(services.analytical);
-  if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
-  const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
-
-  std::vector<ListedPolarFile> heartRateFiles, recoveryFiles, scoreFiles, otherFiles;
-  bool anyPolarFile = false;
-  for (const QString& folder : found.jsonDirectories) {
-    for (const QString& file : history::listFiles(folder)) {
-      if (!file.endsWith(QLatin1String(".json"))) continue;
-      const auto kind = getFileType(QFileInfo(file).fileName());
-      anyPolarFile = anyPolarFile || kind != PolarHistoryFileType::unknown;
-      if (!chosen(kind)) continue;
-      if (kind == PolarHistoryFileType::hr247) heartRateFiles.push_back({file, kind});
-      else if (kind == PolarHistoryFileType::nightlyRecovery) recoveryFiles.push_back({file, kind});
-      else if (kind == PolarHistoryFileType::sleepScore) scoreFiles.push_back({file, kind});
-      else if (kind == PolarHistoryFileType::activity || kind == PolarHistoryFileType::trainingSession ||
-               kind == PolarHistoryFileType::sleepResult) {
-        otherFiles.push_back({file, kind});
-      }
-    }
-  }
-  // Nothing of an export (an archive of other archives, say): said, not reported as 0 of 0 files.
-  if (!anyPolarFile) {
-    throw history::ExportImportError(
-        QStringLiteral("No Polar export files found in the selected path. Please check your Polar export data."));
-  }
-  const int total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
-  report.filesTotal = total;
-  if (onProgress) onProgress({0.1, QStringLiteral("Processing files..."), 0, total, QString()});
-
-  QSet<QString> storedIds;
-  if (!shouldOverride && chosen(PolarHistoryFileType::trainingSession)) {
-    for (const auto& row : services.database->select(QStringLiteral("SELECT id FROM training_sessions"))) {
-      storedIds.insert(db::sqlValueToString(row.value(u"id")));
-    }
-  }
-
-  int processed = 0;
-  auto step = [&](const QString& kind) {
+  void step(const QString& kind) {
     ++processed;
     report.filesDone = processed;
     const double p = total > 0 ? double(processed) / double(total) : 1.0;
     if (onProgress) onProgress({p, QStringLiteral("Processing files... %1%").arg(polarPercent(p)), processed, total, kind});
-  };
-  auto readJson = [&](const QString& file) { return history::readExportJson(file, options.limits); };
+  }
+  Json readJson(const QString& file) const { return history::readExportJson(file, options.limits); }
 
-  // Nights stored before the run (not to be replaced) and nights this run stored.
-  QSet<QString> storedNights, savedNights;
-  if (!shouldOverride && sleepChosen) {
-    for (const auto& row : services.database->select(QStringLiteral("SELECT date FROM polar_sleeps"))) {
-      storedNights.insert(db::sqlValueToString(row.value(u"date")));
+  void discoverFiles() {
+    if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
+    const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
+
+    bool anyPolarFile = false;
+    for (const QString& folder : found.jsonDirectories) {
+      for (const QString& file : history::listFiles(folder)) {
+        if (!file.endsWith(QLatin1String(".json"))) continue;
+        const auto kind = getFileType(QFileInfo(file).fileName());
+        anyPolarFile = anyPolarFile || kind != PolarHistoryFileType::unknown;
+        if (!chosen(kind)) continue;
+        if (kind == PolarHistoryFileType::hr247) heartRateFiles.push_back({file, kind});
+        else if (kind == PolarHistoryFileType::nightlyRecovery) recoveryFiles.push_back({file, kind});
+        else if (kind == PolarHistoryFileType::sleepScore) scoreFiles.push_back({file, kind});
+        else if (kind == PolarHistoryFileType::activity || kind == PolarHistoryFileType::trainingSession ||
+                 kind == PolarHistoryFileType::sleepResult) {
+          otherFiles.push_back({file, kind});
+        }
+      }
+    }
+    // Nothing of an export (an archive of other archives, say): said, not reported as 0 of 0 files.
+    if (!anyPolarFile) {
+      throw history::ExportImportError(
+          QStringLiteral("No Polar export files found in the selected path. Please check your Polar export data."));
+    }
+    total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
+    report.filesTotal = total;
+    if (onProgress) onProgress({0.1, QStringLiteral("Processing files..."), 0, total, QString()});
+  }
+
+  // The sessions and nights stored before the run (not to be replaced).
+  void readStoredKeys() {
+    if (!shouldOverride && chosen(PolarHistoryFileType::trainingSession)) {
+      for (const auto& row : services.database->select(QStringLiteral("SELECT id FROM training_sessions"))) {
+        storedIds.insert(db::sqlValueToString(row.value(u"id")));
+      }
+    }
+    if (!shouldOverride && sleepChosen) {
+      for (const auto& row : services.database->select(QStringLiteral("SELECT date FROM polar_sleeps"))) {
+        storedNights.insert(db::sqlValueToString(row.value(u"date")));
+      }
     }
   }
 
   // Phase 1: continuous heart rate; each day's figures are kept for the daily activity, and the
   // samples by day for the sleep nights.
-  std::map<QDate, DayHeartRate> dailyHr;
-  PolarHeartRateByDay heartRateByDay;
-  history::parseInOrder<ParsedPolarFile>(
-      heartRateFiles.size(), options.workers,
-      [&](std::size_t i) {
-        ParsedPolarFile parsed;
-        parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate, &parsed.refusedDays);
-        return parsed;
-      },
-      [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
-        const QString name = QFileInfo(heartRateFiles[i].path).fileName();
-        history::KindReport& kindReport = report.kind(QStringLiteral("hr247"));
-        try {
-          if (error) std::rethrow_exception(error);
-          // A day whose every sample is stored with the same value is left alone (a re-import):
-          // one read of the file's span answers it for all its days.
-          std::unordered_map<qint64, int> stored;
-          if (services.analytical) {
-            qint64 first = 0, last = 0;
-            bool any = false;
+  void importHeartRate() {
+    history::parseInOrder<ParsedPolarFile>(
+        heartRateFiles.size(), options.workers,
+        [&](std::size_t i) {
+          ParsedPolarFile parsed;
+          parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate, &parsed.refusedDays);
+          return parsed;
+        },
+        [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
+          const QString name = QFileInfo(heartRateFiles[i].path).fileName();
+          history::KindReport& kindReport = report.kind(QStringLiteral("hr247"));
+          try {
+            if (error) std::rethrow_exception(error);
+            // A day whose every sample is stored with the same value is left alone (a re-import):
+            // one read of the file's span answers it for all its days.
+            std::unordered_map<qint64, int> stored;
+            if (services.analytical) {
+              qint64 first = 0, last = 0;
+              bool any = false;
+              for (const ContinuousHrData& day : parsed->heartRateDays) {
+                for (const auto& [ms, hr] : day.data) {
+                  first = any ? std::min(first, ms) : ms;
+                  last = any ? std::max(last, ms) : ms;
+                  any = true;
+                }
+              }
+              if (any) stored = duck::getStoredHrByInstant(services.analytical, QStringLiteral("polar"), first, last);
+            }
+            // One write per file: the store's cost is per write far more than per sample.
+            std::vector<generic_period::GenericPeriodEntity> entities;
+            int written = 0, unchanged = 0;
             for (const ContinuousHrData& day : parsed->heartRateDays) {
+              const bool same = !stored.empty() && !day.data.empty() &&
+                                std::all_of(day.data.begin(), day.data.end(), [&](const std::pair<qint64, int>& s) {
+                                  const auto it = stored.find(s.first);
+                                  return it != stored.end() && it->second == s.second;
+                                });
+              if (same) ++unchanged;
+              else ++written;
+              qint64 sum = 0, count = 0, max = 0, min = 0;
               for (const auto& [ms, hr] : day.data) {
-                first = any ? std::min(first, ms) : ms;
-                last = any ? std::max(last, ms) : ms;
-                any = true;
+                // In UTC: the same instant without a zone look-up on the way in and out.
+                if (!same) {
+                  entities.push_back({QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), double(hr),
+                                      generic_period::GenericPeriodType::heartRate, kPolarIntegrationCode});
+                }
+                if (hr >= 1) {
+                  sum += hr;
+                  ++count;
+                  max = std::max<qint64>(max, hr);
+                  min = min == 0 ? hr : std::min<qint64>(min, hr);
+                }
               }
+              if (count > 0) dailyHr[day.date.date()] = {history::roundHalfAway(double(sum) / double(count)), max, min};
+              if (sleepChosen && !day.data.empty()) polarAddHeartRateByDay(heartRateByDay, day.data);
             }
-            if (any) stored = duck::getStoredHrByInstant(services.analytical, QStringLiteral("polar"), first, last);
-          }
-          // One write per file: the store's cost is per write far more than per sample.
-          std::vector<generic_period::GenericPeriodEntity> entities;
-          int written = 0, unchanged = 0;
-          for (const ContinuousHrData& day : parsed->heartRateDays) {
-            const bool same = !stored.empty() && !day.data.empty() &&
-                              std::all_of(day.data.begin(), day.data.end(), [&](const std::pair<qint64, int>& s) {
-                                const auto it = stored.find(s.first);
-                                return it != stored.end() && it->second == s.second;
-                              });
-            if (same) ++unchanged;
-            else ++written;
-            qint64 sum = 0, count = 0, max = 0, min = 0;
-            for (const auto& [ms, hr] : day.data) {
-              // In UTC: the same instant without a zone look-up on the way in and out.
-              if (!same) {
-                entities.push_back({QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), double(hr),
-                                    generic_period::GenericPeriodType::heartRate, kPolarIntegrationCode});
-              }
-              if (hr >= 1) {
-                sum += hr;
-                ++count;
-                max = std::max<qint64>(max, hr);
-                min = min == 0 ? hr : std::min<qint64>(min, hr);
-              }
+            // The store upserts on (integration, time): a changed day replaces its stored samples.
+            if (!entities.empty()) {
+              generic_period::saveGenericPeriod(services.analytical, entities);
+              // Weighed by samples: a month of days holds fewer than one training session.
+              checkpoints.saved(std::max(1, static_cast<int>(entities.size() / kSamplesPerCheckpointWeight)));
             }
-            if (count > 0) dailyHr[day.date.date()] = {history::roundHalfAway(double(sum) / double(count)), max, min};
-            if (sleepChosen && !day.data.empty()) polarAddHeartRateByDay(heartRateByDay, day.data);
+            kindReport.imported += written;
+            kindReport.alreadyStored += unchanged;
+            for (const history::Refusal& r : parsed->refusedDays)
+              kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
+          } catch (const std::exception& e) {
+            log.warning(QStringLiteral("Failed to process HR 24/7 file"), QString::fromUtf8(e.what()));
+            kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
           }
-          // The store upserts on (integration, time): a changed day replaces its stored samples.
-          if (!entities.empty()) {
-            generic_period::saveGenericPeriod(services.analytical, entities);
-            // Weighed by samples: a month of days holds fewer than one training session.
-            checkpoints.saved(std::max(1, static_cast<int>(entities.size() / kSamplesPerCheckpointWeight)));
-          }
-          kindReport.imported += written;
-          kindReport.alreadyStored += unchanged;
-          for (const history::Refusal& r : parsed->refusedDays)
-            kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
-        } catch (const std::exception& e) {
-          log.warning(QStringLiteral("Failed to process HR 24/7 file"), QString::fromUtf8(e.what()));
-          kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
-        }
-        step(QStringLiteral("hr247"));
-      },
-      options.cancel);
-  if (options.cancelled()) {
-    report.cancelled = true;
-    return report;
+          step(QStringLiteral("hr247"));
+        },
+        options.cancel);
   }
 
-  // Nightly recovery by night; a later file replaces the same night.
-  std::map<QDate, PolarNightlyRecoveryDataPoint> recoveryData;
-  std::map<QDate, PolarNightlyRecoverySampleDataPoint> recoverySamples;
   // Recovery and scores are stored only as part of their nights: a file counts as imported once
   // one of its nights is stored by this run, else as already stored (its nights were there, or
   // it brought none).
-  std::vector<std::vector<QDate>> recoveryFileNights;
-  std::vector<QStringList> scoreFileNights;
-  auto reportCompletingFiles = [&](const QString& kind, const std::vector<QStringList>& files) {
+  void reportCompletingFiles(const QString& kind, const std::vector<QStringList>& files) {
     if (files.empty()) return;
     history::KindReport& kindReport = report.kind(kind);
     for (const QStringList& nights : files) {
@@ -306,8 +331,8 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       if (stored) ++kindReport.imported;
       else ++kindReport.alreadyStored;
     }
-  };
-  auto reportRecovery = [&] {
+  }
+  void reportRecovery() {
     std::vector<QStringList> files;
     for (const std::vector<QDate>& nights : recoveryFileNights) {
       QStringList texts;
@@ -318,196 +343,227 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
     recoveryFileNights.clear();
     reportCompletingFiles(QStringLiteral("sleepScore"), scoreFileNights);
     scoreFileNights.clear();
-  };
-  history::parseInOrder<PolarNightlyRecoveryMaps>(
-      recoveryFiles.size(), options.workers,
-      [&](std::size_t i) { return parseNightlyRecovery(readJson(recoveryFiles[i].path), startDate, endDate); },
-      [&](std::size_t i, PolarNightlyRecoveryMaps* parsed, std::exception_ptr error) {
-        const QString name = QFileInfo(recoveryFiles[i].path).fileName();
-        history::KindReport& kindReport = report.kind(QStringLiteral("nightlyRecovery"));
-        if (error) {
-          log.warning(QStringLiteral("Failed to process Nightly Recovery file"), history::exceptionText(error));
-          kindReport.refused.push_back({name, history::exceptionText(error)});
-        } else {
-          std::vector<QDate> nights;
-          for (auto& [night, point] : parsed->recoveryDataPoints) {
-            nights.push_back(night);
-            recoveryData[night] = std::move(point);
+  }
+
+  // Nightly recovery by night; a later file replaces the same night.
+  void readNightlyRecovery() {
+    history::parseInOrder<PolarNightlyRecoveryMaps>(
+        recoveryFiles.size(), options.workers,
+        [&](std::size_t i) { return parseNightlyRecovery(readJson(recoveryFiles[i].path), startDate, endDate); },
+        [&](std::size_t i, PolarNightlyRecoveryMaps* parsed, std::exception_ptr error) {
+          const QString name = QFileInfo(recoveryFiles[i].path).fileName();
+          history::KindReport& kindReport = report.kind(QStringLiteral("nightlyRecovery"));
+          if (error) {
+            log.warning(QStringLiteral("Failed to process Nightly Recovery file"), history::exceptionText(error));
+            kindReport.refused.push_back({name, history::exceptionText(error)});
+          } else {
+            std::vector<QDate> nights;
+            for (auto& [night, point] : parsed->recoveryDataPoints) {
+              nights.push_back(night);
+              recoveryData[night] = std::move(point);
+            }
+            for (auto& [night, set] : parsed->recoverySamples) {
+              nights.push_back(night);
+              recoverySamples[night] = std::move(set);
+            }
+            recoveryFileNights.push_back(std::move(nights));
+            for (const history::Refusal& r : parsed->refused) {
+              kindReport.refused.push_back({r.file.isEmpty() ? name : name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
+            }
           }
-          for (auto& [night, set] : parsed->recoverySamples) {
-            nights.push_back(night);
-            recoverySamples[night] = std::move(set);
-          }
-          recoveryFileNights.push_back(std::move(nights));
-          for (const history::Refusal& r : parsed->refused) {
-            kindReport.refused.push_back({r.file.isEmpty() ? name : name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
-          }
-        }
-        step(QStringLiteral("nightlyRecovery"));
-      },
-      options.cancel);
-  if (options.cancelled()) {
-    reportRecovery();
-    report.cancelled = true;
-    return report;
+          step(QStringLiteral("nightlyRecovery"));
+        },
+        options.cancel);
   }
 
   // Phase 2: sleep scores by night text; a later entry replaces the same night.
-  PolarSleepScores scores;
-  const bool readScores = sleepChosen && asked(PolarHistoryFileType::sleepScore);
-  history::parseInOrder<PolarSleepScores>(
-      scoreFiles.size(), options.workers,
-      [&](std::size_t i) {
-        PolarSleepScores parsed;
-        if (!readScores) return parsed;
-        const Json document = readJson(scoreFiles[i].path);
-        if (!document.is_array()) throw std::invalid_argument("the sleep-score file is not a list");
-        for (const Json& entry : document) {
-          if (!entry.is_object() || !entry.contains("night") || !entry.contains("sleepScoreResult")) continue;
-          const Json& night = entry.at("night");
-          if (night.is_string()) parsed[QString::fromStdString(night.get<std::string>())] = entry;
-        }
-        return parsed;
-      },
-      [&](std::size_t i, PolarSleepScores* parsed, std::exception_ptr error) {
-        if (error) {
-          log.warning(QStringLiteral("Failed to process sleep score file"), history::exceptionText(error));
-          report.kind(QStringLiteral("sleepScore")).refused.push_back({QFileInfo(scoreFiles[i].path).fileName(), history::exceptionText(error)});
-        } else {
-          QStringList nights;
-          for (auto& [night, entry] : *parsed) {
-            nights << night;
-            scores[night] = std::move(entry);
+  void readSleepScores() {
+    const bool readScores = sleepChosen && asked(PolarHistoryFileType::sleepScore);
+    history::parseInOrder<PolarSleepScores>(
+        scoreFiles.size(), options.workers,
+        [&](std::size_t i) {
+          PolarSleepScores parsed;
+          if (!readScores) return parsed;
+          const Json document = readJson(scoreFiles[i].path);
+          if (!document.is_array()) throw std::invalid_argument("the sleep-score file is not a list");
+          for (const Json& entry : document) {
+            if (!entry.is_object() || !entry.contains("night") || !entry.contains("sleepScoreResult")) continue;
+            const Json& night = entry.at("night");
+            if (night.is_string()) parsed[QString::fromStdString(night.get<std::string>())] = entry;
           }
-          scoreFileNights.push_back(std::move(nights));
-        }
-        step(QStringLiteral("sleepScore"));
-      },
-      options.cancel);
-  if (options.cancelled()) {
-    reportRecovery();
-    report.cancelled = true;
-    return report;
+          return parsed;
+        },
+        [&](std::size_t i, PolarSleepScores* parsed, std::exception_ptr error) {
+          if (error) {
+            log.warning(QStringLiteral("Failed to process sleep score file"), history::exceptionText(error));
+            report.kind(QStringLiteral("sleepScore")).refused.push_back({QFileInfo(scoreFiles[i].path).fileName(), history::exceptionText(error)});
+          } else {
+            QStringList nights;
+            for (auto& [night, entry] : *parsed) {
+              nights << night;
+              scores[night] = std::move(entry);
+            }
+            scoreFileNights.push_back(std::move(nights));
+          }
+          step(QStringLiteral("sleepScore"));
+        },
+        options.cancel);
   }
-  // The stored set is read by the parses while the saves fill `savedNights`.
-  PolarSleepContext sleepContext{startDate, endDate, &heartRateByDay, &recoveryData, &recoverySamples,
-                                 scores.empty() ? nullptr : &scores, &storedNights};
+
+  void saveSessionGroup() {
+    history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
+                                      polarHistoryFileTypeName(PolarHistoryFileType::trainingSession), report, checkpoints);
+  }
 
   // Phase 3: daily activity and training sessions in listing order. Sessions are saved in groups
   // (one commit of each store per group); a session file counts as done once it joined its
   // group, which is saved before the run ends, also when cancelled.
-  training::TrainingSessionGroup sessionGroup(options.sessionsPerGroup, options.samplesPerGroup);
-  auto saveSessionGroup = [&] {
-    history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
-                                      polarHistoryFileTypeName(PolarHistoryFileType::trainingSession), report, checkpoints);
-  };
-  history::parseInOrder<ParsedPolarFile>(
-      otherFiles.size(), options.workers,
-      [&](std::size_t i) {
-        const ListedPolarFile& listed = otherFiles[i];
-        ParsedPolarFile parsed;
-        if (listed.kind == PolarHistoryFileType::activity) {
-          const QStringList pieces = QFileInfo(listed.path).fileName().split(QLatin1Char('-'));
-          if (pieces.size() >= 4) {
-            const QDate day(pieces[1].toInt(), pieces[2].toInt(), pieces[3].left(2).toInt());
-            if (day.isValid() && ((startDate && day < startDate->date()) || (endDate && day > endDate->date()))) {
-              parsed.outOfRange = true;
+  void importDaysNightsAndSessions() {
+    // The stored set is read by the parses while the saves fill `savedNights`.
+    PolarSleepContext sleepContext{startDate, endDate, &heartRateByDay, &recoveryData, &recoverySamples,
+                                   scores.empty() ? nullptr : &scores, &storedNights};
+
+    history::parseInOrder<ParsedPolarFile>(
+        otherFiles.size(), options.workers,
+        [&](std::size_t i) {
+          const ListedPolarFile& listed = otherFiles[i];
+          ParsedPolarFile parsed;
+          if (listed.kind == PolarHistoryFileType::activity) {
+            const QStringList pieces = QFileInfo(listed.path).fileName().split(QLatin1Char('-'));
+            if (pieces.size() >= 4) {
+              const QDate day(pieces[1].toInt(), pieces[2].toInt(), pieces[3].left(2).toInt());
+              if (day.isValid() && ((startDate && day < startDate->date()) || (endDate && day > endDate->date()))) {
+                parsed.outOfRange = true;
+                return parsed;
+              }
+            }
+            parsed.activity = parseActivity(readJson(listed.path));
+          } else if (listed.kind == PolarHistoryFileType::sleepResult) {
+            parsed.nights = PolarHistorySleepDataParser::parseSleepEntries(readJson(listed.path), sleepContext);
+          } else {
+            if (storedIds.contains(extractIdFromFilePath(listed.path))) {
+              parsed.skippedStored = true;
               return parsed;
             }
+            parsed.session = PolarHistoryTrainingDataParser::parseTrainingSessionFile(readJson(listed.path), listed.path,
+                                                                                     startDate, endDate);
+            if (!parsed.session) parsed.outOfRange = true;
           }
-          parsed.activity = parseActivity(readJson(listed.path));
-        } else if (listed.kind == PolarHistoryFileType::sleepResult) {
-          parsed.nights = PolarHistorySleepDataParser::parseSleepEntries(readJson(listed.path), sleepContext);
-        } else {
-          if (storedIds.contains(extractIdFromFilePath(listed.path))) {
-            parsed.skippedStored = true;
-            return parsed;
+          return parsed;
+        },
+        [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
+          const ListedPolarFile& listed = otherFiles[i];
+          const QString label = polarHistoryFileTypeName(listed.kind);
+          const QString name = QFileInfo(listed.path).fileName();
+          history::KindReport& kindReport = report.kind(label);
+          try {
+            if (error) std::rethrow_exception(error);
+            if (parsed->skippedStored) {
+              ++kindReport.alreadyStored;
+            } else if (parsed->outOfRange) {
+              // Outside the chosen dates: nothing to save.
+            } else if (listed.kind == PolarHistoryFileType::activity) {
+              if (parsed->activity) {
+                const auto hr = dailyHr.find(parsed->activity->date.date());
+                std::vector<generic_period::GenericPeriodEntity> samples;
+                for (const auto& [t, v] : parsed->activity->stepSamples) {
+                  samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
+                }
+                for (const auto& [t, v] : parsed->activity->metSamples) {
+                  samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
+                }
+                // An unchanged day (a re-import) stored its samples with it already.
+                const bool saved = savePolarActivityDay(
+                    *services.database, *parsed->activity,
+                    hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second), [&] {
+                      if (!samples.empty()) generic_period::saveGenericPeriod(services.analytical, samples);
+                    });
+                if (saved) ++kindReport.imported;
+                else ++kindReport.alreadyStored;
+              }
+            } else if (parsed->nights) {
+              for (const history::Refusal& r : parsed->nights->refused) {
+                log.warning(QStringLiteral("Failed to process sleep night"), r.file + QStringLiteral(": ") + r.reason);
+                kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
+              }
+              // The file's new nights in one batch; a night that fails is refused alone.
+              kindReport.alreadyStored += parsed->nights->alreadyStored;
+              std::vector<sleep::Sleep> fresh;
+              QSet<QString> batchDates;
+              for (sleep::Sleep& night : parsed->nights->nights) {
+                const QString date = sleepDateFormat(night.date);
+                if (storedNights.contains(date) || savedNights.contains(date) || batchDates.contains(date)) {
+                  ++kindReport.alreadyStored;
+                  continue;
+                }
+                batchDates.insert(date);
+                fresh.push_back(std::move(night));
+              }
+              const auto errors =
+                  sleep::saveSleeps(sleep::SleepStores{*services.database, services.analytical}, fresh, shouldOverride);
+              if (!fresh.empty()) checkpoints.saved(static_cast<int>(fresh.size()));
+              for (std::size_t i = 0; i < fresh.size(); ++i) {
+                const QString date = sleepDateFormat(fresh[i].date);
+                if (errors[i]) {
+                  kindReport.refused.push_back({name + QStringLiteral(" (") + date + QLatin1Char(')'),
+                                                history::exceptionText(errors[i])});
+                  continue;
+                }
+                savedNights.insert(date);
+                ++kindReport.imported;
+              }
+            } else if (parsed->session) {
+              sessionGroup.add(std::move(*parsed->session), name);
+            }
+          } catch (const std::exception& e) {
+            log.warning(QStringLiteral("Failed to process file"), QString::fromUtf8(e.what()));
+            kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
           }
-          parsed.session = PolarHistoryTrainingDataParser::parseTrainingSessionFile(readJson(listed.path), listed.path,
-                                                                                   startDate, endDate);
-          if (!parsed.session) parsed.outOfRange = true;
-        }
-        return parsed;
-      },
-      [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
-        const ListedPolarFile& listed = otherFiles[i];
-        const QString label = polarHistoryFileTypeName(listed.kind);
-        const QString name = QFileInfo(listed.path).fileName();
-        history::KindReport& kindReport = report.kind(label);
-        try {
-          if (error) std::rethrow_exception(error);
-          if (parsed->skippedStored) {
-            ++kindReport.alreadyStored;
-          } else if (parsed->outOfRange) {
-            // Outside the chosen dates: nothing to save.
-          } else if (listed.kind == PolarHistoryFileType::activity) {
-            if (parsed->activity) {
-              const auto hr = dailyHr.find(parsed->activity->date.date());
-              std::vector<generic_period::GenericPeriodEntity> samples;
-              for (const auto& [t, v] : parsed->activity->stepSamples) {
-                samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
-              }
-              for (const auto& [t, v] : parsed->activity->metSamples) {
-                samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
-              }
-              // An unchanged day (a re-import) stored its samples with it already.
-              const bool saved = savePolarActivityDay(
-                  *services.database, *parsed->activity,
-                  hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second), [&] {
-                    if (!samples.empty()) generic_period::saveGenericPeriod(services.analytical, samples);
-                  });
-              if (saved) ++kindReport.imported;
-              else ++kindReport.alreadyStored;
-            }
-          } else if (parsed->nights) {
-            for (const history::Refusal& r : parsed->nights->refused) {
-              log.warning(QStringLiteral("Failed to process sleep night"), r.file + QStringLiteral(": ") + r.reason);
-              kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
-            }
-            // The file's new nights in one batch; a night that fails is refused alone.
-            kindReport.alreadyStored += parsed->nights->alreadyStored;
-            std::vector<sleep::Sleep> fresh;
-            QSet<QString> batchDates;
-            for (sleep::Sleep& night : parsed->nights->nights) {
-              const QString date = sleepDateFormat(night.date);
-              if (storedNights.contains(date) || savedNights.contains(date) || batchDates.contains(date)) {
-                ++kindReport.alreadyStored;
-                continue;
-              }
-              batchDates.insert(date);
-              fresh.push_back(std::move(night));
-            }
-            const auto errors =
-                sleep::saveSleeps(sleep::SleepStores{*services.database, services.analytical}, fresh, shouldOverride);
-            if (!fresh.empty()) checkpoints.saved(static_cast<int>(fresh.size()));
-            for (std::size_t i = 0; i < fresh.size(); ++i) {
-              const QString date = sleepDateFormat(fresh[i].date);
-              if (errors[i]) {
-                kindReport.refused.push_back({name + QStringLiteral(" (") + date + QLatin1Char(')'),
-                                              history::exceptionText(errors[i])});
-                continue;
-              }
-              savedNights.insert(date);
-              ++kindReport.imported;
-            }
-          } else if (parsed->session) {
-            sessionGroup.add(std::move(*parsed->session), name);
-          }
-        } catch (const std::exception& e) {
-          log.warning(QStringLiteral("Failed to process file"), QString::fromUtf8(e.what()));
-          kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
-        }
-        step(label);
-        if (sessionGroup.full()) saveSessionGroup();
-      },
-      options.cancel,
-      // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
-      [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
-      std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
-  saveSessionGroup();
-  if (options.cancelled()) report.cancelled = true;
-  reportRecovery();
-  return report;
+          step(label);
+          if (sessionGroup.full()) saveSessionGroup();
+        },
+        options.cancel,
+        // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
+        [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
+        std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
+  }
+
+  const PolarHistoryImportServices& services;
+  const QString& path;
+  const std::vector<PolarHistoryFileType>& fileTypes;
+  const std::optional<QDateTime>& startDate;
+  const std::optional<QDateTime>& endDate;
+  const bool shouldOverride;
+  const history::ExportImportProgressCallback& onProgress;
+  const history::ExportImportOptions& options;
+  Logger& log = LogManager::logger();
+  ExportImportReport report;
+  const bool sleepChosen;
+  history::ScratchFolder scratch;
+  history::AnalyticalCheckpoints checkpoints;
+  std::vector<ListedPolarFile> heartRateFiles, recoveryFiles, scoreFiles, otherFiles;
+  int total = 0;
+  int processed = 0;
+  QSet<QString> storedIds;
+  // Nights stored before the run (not to be replaced) and nights this run stored.
+  QSet<QString> storedNights, savedNights;
+  std::map<QDate, DayHeartRate> dailyHr;
+  PolarHeartRateByDay heartRateByDay;
+  std::map<QDate, PolarNightlyRecoveryDataPoint> recoveryData;
+  std::map<QDate, PolarNightlyRecoverySampleDataPoint> recoverySamples;
+  std::vector<std::vector<QDate>> recoveryFileNights;
+  std::vector<QStringList> scoreFileNights;
+  PolarSleepScores scores;
+  training::TrainingSessionGroup sessionGroup;
+};
+
+}  // namespace
+
+ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
+    const PolarHistoryImportServices& services, const QString& path, const std::vector<PolarHistoryFileType>& fileTypes,
+    const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate, bool shouldOverride,
+    const history::ExportImportProgressCallback& onProgress, const history::ExportImportOptions& options) {
+  return PolarHistoryImportRun(services, path, fileTypes, startDate, endDate, shouldOverride, onProgress, options).run();
 }
 
 }  // namespace vadavuv::integrations::polar

@@ -1,0 +1,82 @@
+# The service registry is read only where the application wires itself (src/vadavuv_app/) and
+# in its own library (src/dependency_injection/): screens and use cases receive what they use.
+#
+#   vadavuv_check_registry_reach(ROOT <src folder> [STILL_READING <file>...])
+#
+# Any other file of ROOT whose text names `ServiceRegistry` fails the check, named, unless it is
+# in STILL_READING, the files that read it still and wait for their services to be handed in; a
+# file of that list that no longer names it fails the check too, so the list only shrinks.
+# Run at configure time over src/ (vadavuv_check_modules' neighbour in src/CMakeLists.txt) and,
+# in script mode (-DROOT=... -P this file), by the ctests ServiceRegistryReach.*.
+
+set(VADAVUV_REGISTRY_STILL_READING
+  features/activity/screens/details/open_activity_details.cpp
+  features/activity/screens/details/open_activity_details.h
+  features/dashboard/dashboard_registrations.cpp
+  features/dashboard/dashboard_registrations.h
+  features/explorer/sleep/sleep_explorer_page.h
+  features/explorer/sleep/sleep_explorer_registry.cpp
+  features/explorer/training/session_explorer_page.cpp
+  features/explorer/training/session_explorer_page.h
+  features/filter/screens/saved_filter_services.cpp
+  features/filter/screens/saved_filter_services.h
+  features/home/dashboard_widget/dashboard_widget_services.cpp
+  features/home/dashboard_widget/dashboard_widget_services.h
+  features/home/dashboard_widget/vadavuv_widget_content.cpp
+  features/routes/screens/my_routes_list_page.h
+  features/routes/screens/route_pages.cpp
+  features/settings/athlete_settings_registrations.cpp
+  features/settings/athlete_settings_registrations.h
+  features/sleep/screens/details/open_sleep_details.cpp
+  features/sleep/screens/details/open_sleep_details.h
+  features/sleep/screens/recent_sleep_widget/recent_sleep_card.cpp
+  features/sleep/screens/recent_sleep_widget/recent_sleep_card.h
+  features/training/screens/recent_training_widget/recent_training_card.cpp
+  features/training/screens/table_row_menu/table_row_menu.cpp
+  features/training/screens/table_row_menu/table_row_menu.h
+  features/training/screens/use_cases/compare_training_sessions/compare_training_sessions.cpp
+  features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.cpp
+  features/training/screens/use_cases/open_training_session/open_training_session.cpp
+  features/training/screens/use_cases/open_training_session/open_training_session.h
+  features/training/use_cases/training_services_lookup.cpp
+  features/training/use_cases/training_services_lookup.h
+  integrations/screens/historical_import_runs.cpp
+  integrations/screens/historical_import_runs.h
+  navigation/menu_bar/global_menu_action_coordinator.cpp
+  navigation/vadavuv_navigator.cpp
+  settings/settings_provider/settings_notifier.cpp
+  settings/settings_provider/settings_notifier.h
+)
+
+function(vadavuv_check_registry_reach)
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "ROOT" "STILL_READING")
+  file(GLOB_RECURSE _files RELATIVE "${ARG_ROOT}" "${ARG_ROOT}/*.h" "${ARG_ROOT}/*.cpp")
+  list(FILTER _files EXCLUDE REGEX "^(vadavuv_app|dependency_injection)/")
+  set(_problems "")
+  foreach(_f IN LISTS _files)
+    file(STRINGS "${ARG_ROOT}/${_f}" _hits REGEX "ServiceRegistry" LIMIT_COUNT 1)
+    list(FIND ARG_STILL_READING "${_f}" _listed)
+    if(_hits AND _listed EQUAL -1)
+      string(APPEND _problems "\n  ${_f} reads the service registry, which only src/vadavuv_app may: take the services as an argument")
+    elseif(NOT _hits AND NOT _listed EQUAL -1)
+      string(APPEND _problems "\n  ${_f} no longer reads the service registry: take it off VADAVUV_REGISTRY_STILL_READING")
+    endif()
+  endforeach()
+  foreach(_f IN LISTS ARG_STILL_READING)
+    if(NOT EXISTS "${ARG_ROOT}/${_f}")
+      string(APPEND _problems "\n  ${_f} is gone: take it off VADAVUV_REGISTRY_STILL_READING")
+    endif()
+  endforeach()
+  if(_problems)
+    message(FATAL_ERROR "The service registry below the application (cmake/VadavuvServiceRegistryReach.cmake):${_problems}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT DEFINED STILL_READING)
+    set(STILL_READING ${VADAVUV_REGISTRY_STILL_READING})
+  else()
+    string(REPLACE "," ";" STILL_READING "${STILL_READING}")
+  endif()
+  vadavuv_check_registry_reach(ROOT "${ROOT}" STILL_READING ${STILL_READING})
+endif()

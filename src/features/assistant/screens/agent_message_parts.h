@@ -1,0 +1,210 @@
+#pragma once
+
+// The message view's small shared pieces: labels, JSON boxes, cards and the widget view factory.
+
+#include "features/assistant/screens/agent_message_widget.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace vadavuv::assistant::message_parts {
+
+
+inline ChatWidgetViewFactory& widgetFactory() {
+  static ChatWidgetViewFactory factory;
+  return factory;
+}
+
+inline ChatWidgetDestinations& widgetDestinations() {
+  static ChatWidgetDestinations destinations;
+  return destinations;
+}
+
+inline QColor messageAccent() { return ui::currentTheme().colorScheme.dark ? QColor(0xFFFECACA) : QColor(0xFFC2185B); }
+
+inline QLabel* messageLabel(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(style.font());
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  return label;
+}
+
+inline QFont monospace() {
+  QFont f;
+  f.setFamilies({QStringLiteral("monospace")});
+  f.setPixelSize(12);
+  return f;
+}
+
+// A selectable monospace box that scrolls past `maxHeight`.
+inline QWidget* jsonBox(const QString& text, int maxHeight, QWidget* parent, const QColor& tint = QColor()) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setObjectName(QStringLiteral("agentChatJson"));
+  box->setReadOnly(true);
+  box->setPlainText(text);
+  box->setFont(monospace());
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  const int lines = std::max(1, int(text.count('\n')) + 1);
+  const int h = std::min(maxHeight, lines * 17 + 12);
+  box->setFixedHeight(h);
+  if (tint.isValid()) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, tint);
+    box->setPalette(p);
+  }
+  return box;
+}
+
+// A rounded box in one colour behind its children, optionally outlined.
+class MessageCard : public QWidget {
+ public:
+  MessageCard(QColor fill, QWidget* parent, QColor border = QColor()) : QWidget(parent), fill_(std::move(fill)), border_(border) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.fillPath(path, fill_);
+    if (border_.isValid()) {
+      p.setPen(QPen(border_, 1));
+      p.drawPath(path);
+    }
+  }
+
+ private:
+  QColor fill_, border_;
+};
+
+// One line that takes the width it gets and ends in an ellipsis when the text is longer.
+class ElidedLabel : public QLabel {
+ public:
+  ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setToolTip(text);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+  }
+};
+
+// A clickable follow-up question in the assistant's accent.
+class QuestionPrompt : public QLabel {
+ public:
+  QuestionPrompt(const QString& text, std::function<void()> onClick, QWidget* parent)
+      : QLabel(text, parent), onClick_(std::move(onClick)) {
+    setObjectName(QStringLiteral("agentChatQuestion"));
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    setFont(ui::currentTheme().bodyMedium.font());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, messageAccent());
+    setPalette(palette);
+    setContentsMargins(4, 2, 4, 2);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+inline bool isStreamingNow(const AgentMessage& m) { return m.isStreaming || m.status == AgentMessageStatus::streaming; }
+
+// The latest thinking step shows while the answer is being worked on and has no plan.
+inline const ThinkingStep* shownThinkingStep(const AgentMessage& m) {
+  if (m.thinkingSteps.empty() || !m.planSteps.empty()) return nullptr;
+  if (m.status == AgentMessageStatus::sent || m.status == AgentMessageStatus::completed || m.status == AgentMessageStatus::failed ||
+      m.status == AgentMessageStatus::cancelled)
+    return nullptr;
+  return &m.thinkingSteps.back();
+}
+
+inline void copyToClipboard(const QString& text) {
+  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+// Wrapped text cut after `maxLines` lines with an ellipsis; all of it while expanded.
+class LineLimitedLabel : public QLabel {
+ public:
+  LineLimitedLabel(QString text, int maxLines, QWidget* parent) : QLabel(parent), full_(std::move(text)), maxLines_(maxLines) {
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setText(full_);
+  }
+  void setExpanded(bool expanded) {
+    expanded_ = expanded;
+    fit(width());
+  }
+  bool isCut() const { return cut_; }
+  // Whether the text needs more lines than allowed at this width.
+  bool wouldCut(int width) const { return cutText(width) != full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    fit(width());
+  }
+
+ private:
+  QString cutText(int width) const {
+    if (width <= 0) return full_;
+    const QFontMetrics fm(font());
+    QTextLayout layout(full_, font());
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (int(lines.size()) <= maxLines_) return full_;
+    const int lastStart = lines[size_t(maxLines_ - 1)].first;
+    QString rest = full_.mid(lastStart).simplified();
+    return full_.left(lastStart) + fm.elidedText(rest + QStringLiteral(" …"), Qt::ElideRight, width);
+  }
+  void fit(int width) {
+    const QString shown = expanded_ ? full_ : cutText(width);
+    cut_ = shown != full_;
+    if (shown != text()) setText(shown);
+  }
+
+  QString full_;
+  int maxLines_;
+  bool expanded_ = false;
+  bool cut_ = false;
+};
+
+inline QString hiddenNoticeText(qsizetype hidden, bool streaming) {
+  const QString count = QLocale::system().toString(hidden);
+  return streaming ? QStringLiteral("%1 more characters of this answer are not shown here; all of it can be shown once the answer is complete.").arg(count)
+                   : QStringLiteral("%1 more characters of this answer are not shown here.").arg(count);
+}
+
+
+}  // namespace vadavuv::assistant::message_parts

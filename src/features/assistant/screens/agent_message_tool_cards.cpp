@@ -1,0 +1,393 @@
+#include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/agent_message_parts.h"
+#include "features/assistant/model/stored_values.h"
+#include "features/assistant/screens/chat_spinner.h"
+
+#include "features/assistant/screens/agent_attachment_picker.h"
+#include "features/assistant/screens/embedded_content.h"
+#include "features/assistant/screens/query_parameter_visualizer.h"
+
+#include "common_components/ai/skeleton_shimmer.h"
+#include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include "l10n/app_localizations.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsOpacityEffect>
+#include <QTextLayout>
+#include <QVariantAnimation>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vadavuv::assistant {
+
+QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("agentChatConfirmation"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 4, 0, 4);
+  column->setSpacing(6);
+  const QString prompt = jsonString(request, "confirmationPrompt");
+  if (!prompt.isEmpty()) column->addWidget(message_parts::messageLabel(prompt, theme.bodyMedium, theme.colorScheme.onSurface, box));
+  const QString status = jsonString(request, "status");
+  const QString selected = jsonString(request, "selectedOptionId");
+  const auto options = request.find("confirmationOptions");
+  if (options == request.end() || !options->is_array()) return box;
+  for (const auto& option : *options) {
+    const QString id = jsonString(option, "id");
+    const QString label = jsonString(option, "label");
+    auto* button = new ui::VadavuvOutlinedButton(label, box);
+    button->setObjectName(QStringLiteral("agentChatConfirmationOption_") + id);
+    button->setTextColor(message_parts::messageAccent());
+    const bool open = status.isEmpty() || status == QLatin1String("pending") || status == QLatin1String("failed");
+    button->setEnabled(open || id == selected);
+    const QString messageId = message_.id;
+    const AgentMessageActions* actions = actions_;
+    if (open) {
+      button->setOnPressed([actions, messageId, id, label] {
+        if (actions && actions->confirm) actions->confirm(messageId, id, label);
+      });
+    }
+    column->addWidget(button, 0, Qt::AlignLeft);
+  }
+  return box;
+}
+
+QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  std::vector<const PendingToolCall*> pending;
+  for (const auto& call : message_.pendingToolCalls) {
+    if (awaitsDecision(call)) pending.push_back(&call);
+  }
+  const bool open = message_.status != AgentMessageStatus::cancelled;
+  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainer, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatApprovalCard"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(12, 10, 12, 10);
+  column->setSpacing(8);
+  auto* header = new QHBoxLayout;
+  header->addWidget(message_parts::messageLabel(QStringLiteral("Tool Approval Required"), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
+  const AgentMessageActions* actions = actions_;
+  if (pending.size() > 1) {
+    std::vector<QString> ids;
+    for (const auto* call : pending) ids.push_back(call->id);
+    auto* rejectAll = new ui::VadavuvButtonDestructive(QStringLiteral("Reject All"), card);
+    rejectAll->setObjectName(QStringLiteral("agentChatRejectAll"));
+    rejectAll->setOnPressed([actions, ids] {
+      if (!actions || !actions->reject) return;
+      for (const auto& id : ids) actions->reject(id, std::nullopt);
+    });
+    rejectAll->setEnabled(open);
+    header->addWidget(rejectAll);
+    auto* approveAll = new ui::VadavuvButton(QStringLiteral("Approve All"), card);
+    approveAll->setObjectName(QStringLiteral("agentChatApproveAll"));
+    approveAll->setOnPressed([actions, ids] {
+      if (!actions || !actions->approve) return;
+      for (const auto& id : ids) actions->approve(id);
+    });
+    approveAll->setEnabledInput(open);
+    header->addWidget(approveAll);
+  }
+  column->addLayout(header);
+  const int n = int(pending.size());
+  const QString explanation = open ? QStringLiteral("The following %1 tool%2 require%3 your approval before execution.")
+                                         .arg(n)
+                                         .arg(n == 1 ? QString() : QStringLiteral("s"))
+                                         .arg(n == 1 ? QStringLiteral("s") : QString())
+                                   : QStringLiteral("The answer was stopped before this was decided; nothing ran.");
+  column->addWidget(message_parts::messageLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
+  QPointer<AgentMessageWidget> self(this);
+  for (const auto* call : pending) {
+    const QString id = call->id;
+    auto* callCard = new message_parts::MessageCard(theme.colorScheme.surface, card, theme.colorScheme.outlineVariant);
+    callCard->setObjectName(QStringLiteral("agentChatApproval_") + id);
+    auto* callColumn = new QVBoxLayout(callCard);
+    callColumn->setContentsMargins(10, 8, 10, 8);
+    callColumn->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(message_parts::messageLabel(toolDisplayName(call->toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
+    if (call->description) titles->addWidget(message_parts::messageLabel(*call->description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
+    top->addLayout(titles, 1);
+    const bool expanded = expandedCalls_[id];
+    auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
+    toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
+    toggle->setTooltipText(QStringLiteral("Tool call details"));
+    toggle->setOnPressed([self, id] {
+      QTimer::singleShot(0, self, [self, id] {
+        if (!self) return;
+        self->expandedCalls_[id] = !self->expandedCalls_[id];
+        self->rebuild();
+      });
+    });
+    top->addWidget(toggle);
+    callColumn->addLayout(top);
+    if (expanded && !call->arguments.empty()) {
+      auto* paramsRow = new QHBoxLayout;
+      paramsRow->addWidget(message_parts::messageLabel(QStringLiteral("Parameters:"), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
+      auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
+      copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
+      copy->setTooltipText(QStringLiteral("Copy arguments"));
+      const QString args = formatJsonData(call->arguments);
+      copy->setOnPressed([self, args] {
+        message_parts::copyToClipboard(args);
+        if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Arguments copied to clipboard"));
+      });
+      paramsRow->addWidget(copy);
+      const bool raw = rawJson_[id];
+      auto* view = new ui::VadavuvIconButton(raw ? ui::LucideIcon::eye : static_cast<ui::LucideIcon>(0xE093), 14, true, callCard);
+      view->setObjectName(QStringLiteral("agentChatParametersView"));
+      view->setTooltipText(raw ? QStringLiteral("Show formatted view") : QStringLiteral("Show raw JSON"));
+      view->setOnPressed([self, id] {
+        QTimer::singleShot(0, self, [self, id] {
+          if (!self) return;
+          self->rawJson_[id] = !self->rawJson_[id];
+          self->rebuild();
+        });
+      });
+      paramsRow->insertWidget(1, view);
+      callColumn->addLayout(paramsRow);
+      // The metric query reads as a summary unless the user asks for the JSON.
+      if (!raw && isVadavuvQueryTool(call->toolName)) {
+        callColumn->addWidget(new VadavuvQueryParameterVisualizerWidget(call->arguments, callCard));
+      } else {
+        auto* json = new ui::components::JsonHighlightedWidget(call->arguments, 200, callCard);
+        json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
+        callColumn->addWidget(json);
+      }
+    }
+    if (!rejectingCalls_[id] || !open) {
+      auto* buttons = new QHBoxLayout;
+      auto* reject = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
+      reject->setObjectName(QStringLiteral("agentChatReject"));
+      reject->setIcon(ui::LucideIcon::triangleAlert);
+      reject->setOnPressed([self, id] {
+        QTimer::singleShot(0, self, [self, id] {
+          if (!self) return;
+          self->rejectingCalls_[id] = true;
+          self->rebuild();
+        });
+      });
+      auto* approve = new ui::VadavuvButton(QStringLiteral("Approve"), callCard);
+      approve->setObjectName(QStringLiteral("agentChatApprove"));
+      approve->setIcon(ui::LucideIcon::check);
+      approve->setOnPressed([self, actions, id] {
+        // The card goes with the decision; the click finishes first.
+        QTimer::singleShot(0, self, [actions, id] {
+          if (actions && actions->approve) actions->approve(id);
+        });
+      });
+      reject->setEnabled(open);
+      approve->setEnabledInput(open);
+      buttons->addWidget(reject, 1);
+      buttons->addWidget(approve, 1);
+      callColumn->addLayout(buttons);
+      auto* always = new ui::VadavuvOutlinedButton(QStringLiteral("Approve & Don't Ask Again"), callCard);
+      always->setObjectName(QStringLiteral("agentChatApproveDontAsk"));
+      always->setOnPressed([self, actions, id] {
+        QTimer::singleShot(0, self, [actions, id] {
+          if (actions && actions->approveAndDontAskAgain) actions->approveAndDontAskAgain(id);
+        });
+      });
+      always->setEnabled(open);
+      // The outlined button draws no disabled state of its own.
+      if (!open) always->setTextColor(ui::withOpacity(theme.colorScheme.onSurface, 0.38));
+      callColumn->addWidget(always);
+    } else {
+      callColumn->addWidget(message_parts::messageLabel(QStringLiteral("Provide instructions to AI (optional):"), theme.labelMedium,
+                                      theme.colorScheme.onSurface, callCard));
+      auto* field = new QPlainTextEdit(callCard);
+      field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
+      field->setPlaceholderText(QStringLiteral("e.g., Use a different query approach..."));
+      field->setPlainText(instructions_[id]);
+      field->setFixedHeight(field->fontMetrics().lineSpacing() * 2 + 16);
+      connect(field, &QPlainTextEdit::textChanged, this, [this, field, id] { instructions_[id] = field->toPlainText(); });
+      callColumn->addWidget(field);
+      QTimer::singleShot(0, field, [field] { field->setFocus(); });
+      auto* buttons = new QHBoxLayout;
+      auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), callCard);
+      cancel->setObjectName(QStringLiteral("agentChatRejectCancel"));
+      cancel->setOnPressed([self, id] {
+        QTimer::singleShot(0, self, [self, id] {
+          if (!self) return;
+          self->rejectingCalls_[id] = false;
+          self->rebuild();
+        });
+      });
+      auto* confirm = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
+      confirm->setObjectName(QStringLiteral("agentChatRejectConfirm"));
+      confirm->setOnPressed([self, actions, id] {
+        QTimer::singleShot(0, self, [self, actions, id] {
+          if (!self) return;
+          const QString text = self->instructions_[id].trimmed();
+          if (actions && actions->reject) actions->reject(id, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+        });
+      });
+      buttons->addWidget(cancel, 1);
+      buttons->addWidget(confirm, 1);
+      callColumn->addLayout(buttons);
+    }
+    column->addWidget(callCard);
+  }
+  return card;
+}
+
+QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int index, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatToolResult"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 6, 6, 6);
+  column->setSpacing(4);
+  auto* row = new QHBoxLayout;
+  auto* mark = message_parts::messageLabel(result.success ? QStringLiteral("✓") : QStringLiteral("✕"), theme.labelLarge,
+                         result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card);
+  mark->setObjectName(result.success ? QStringLiteral("agentChatToolResultOk") : QStringLiteral("agentChatToolResultFailed"));
+  row->addWidget(mark, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(message_parts::messageLabel(result.toolName, theme.labelMedium, theme.colorScheme.onSurface, card));
+  if (result.messageToUser && !result.messageToUser->isEmpty()) {
+    auto* message = message_parts::messageLabel(*result.messageToUser, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
+    message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
+    texts->addWidget(message);
+  }
+  if (isCutToolValue(result.result)) {
+    auto* cut = message_parts::messageLabel(QStringLiteral("Result cut to its first 512 KB for the chat history"), theme.labelSmall,
+                             QColor(0xFFFB8C00), card);
+    cut->setObjectName(QStringLiteral("agentChatToolResultCut"));
+    texts->addWidget(cut);
+  }
+  if (result.toolName.toLower().contains(QStringLiteral("query")) && result.metadata) {
+    const auto warnings = result.metadata->find("validationWarnings");
+    if (warnings != result.metadata->end() && warnings->is_array() && !warnings->empty()) {
+      texts->addWidget(message_parts::messageLabel(QStringLiteral("%1 warnings").arg(warnings->size()), theme.labelSmall, QColor(0xFFFB8C00), card));
+    }
+  }
+  row->addLayout(texts, 1);
+  const QString key = QString::number(index);
+  const bool open = expandedResults_[key];
+  auto* toggle = new ui::VadavuvIconButton(open ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
+  toggle->setObjectName(QStringLiteral("agentChatToolResultDetails"));
+  toggle->setTooltipText(QStringLiteral("Tool call details"));
+  QPointer<AgentMessageWidget> self(this);
+  toggle->setOnPressed([self, key] {
+    QTimer::singleShot(0, self, [self, key] {
+      if (!self) return;
+      self->expandedResults_[key] = !self->expandedResults_[key];
+      self->rebuild();
+    });
+  });
+  row->addWidget(toggle, 0, Qt::AlignTop);
+  column->addLayout(row);
+  if (open) {
+    column->addWidget(message_parts::messageLabel(QStringLiteral("Tool Call Information:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+    column->addWidget(message_parts::messageLabel(QStringLiteral("Tool Name: ") + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
+    column->addWidget(message_parts::messageLabel(QStringLiteral("Status: ") + (result.success ? QStringLiteral("Success") : QStringLiteral("Failed")),
+                                theme.labelSmall, result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card));
+    column->addWidget(message_parts::messageLabel(QStringLiteral("Executed At: ") + isoText(result.timestamp), theme.labelSmall,
+                                theme.colorScheme.onSurfaceVariant, card));
+    const QString args = result.arguments && !result.arguments->empty() ? formatJsonData(*result.arguments) : QString();
+    if (!args.isEmpty()) {
+      auto* argsRow = new QHBoxLayout;
+      argsRow->setSpacing(4);
+      argsRow->addWidget(message_parts::messageLabel(QStringLiteral("Tool Arguments:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+      auto* info = message_parts::messageLabel(QString(QChar(char16_t(0xE0F9))), theme.labelMedium, theme.colorScheme.onSurfaceVariant, card);
+      info->setFont(ui::lucideFont(12));
+      info->setToolTip(QStringLiteral("The AI will have access to this data temporarily for this chat session. Chat sessions are active for one day."));
+      argsRow->addWidget(info);
+      argsRow->addStretch(1);
+      column->addLayout(argsRow);
+      auto* json = new ui::components::JsonHighlightedWidget(*result.arguments, 200, card);
+      json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
+      column->addWidget(json);
+    }
+    if (!result.result.is_null() || !result.arguments) {
+      const QString text = formatJsonData(result.result);
+      if (text != args) {
+        column->addWidget(message_parts::messageLabel(QStringLiteral("Tool Result:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+        auto* box = message_parts::jsonBox(text, 200, card);
+        box->setObjectName(QStringLiteral("agentChatToolResultJson"));
+        column->addWidget(box);
+      }
+    }
+    if (result.error) {
+      column->addWidget(message_parts::messageLabel(QStringLiteral("Error:"), theme.labelMedium, theme.colorScheme.error, card));
+      column->addWidget(message_parts::jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
+    }
+    if (result.metadata && !result.metadata->empty()) {
+      column->addWidget(message_parts::messageLabel(QStringLiteral("Additional Metadata:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+      column->addWidget(message_parts::jsonBox(formatJsonData(*result.metadata), 150, card));
+    }
+  }
+  if (!isTemplatePreviewResult(result)) return card;
+  // A template widget the assistant created: its live preview above the card.
+  try {
+    const QString widgetId = jsonString(result.result, "widget_id");
+    QString title = jsonString(result.result, "widget_name");
+    if (title.isEmpty()) title = QStringLiteral("Training Template");
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("agentChatTemplatePreview"));
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    stack->addWidget(buildWidgetView(widgetId.isEmpty() ? QStringLiteral("template_preview") : widgetId,
+                                     templatePreviewSpec(widgetId, title, QDateTime::currentDateTime()), holder));
+    card->setParent(holder);
+    stack->addWidget(card);
+    return holder;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error building training template preview"), QString::fromUtf8(e.what()));
+    return card;
+  }
+}
+
+bool isTemplatePreviewResult(const AgentToolResult& result) {
+  if (result.toolName != QLatin1String("create_or_update_dashboard_widget") || !result.success || !result.result.is_object()) return false;
+  const auto type = result.result.find("widget_type");
+  return type != result.result.end() && type->is_string() && type->get<std::string>() == "trainingSessionTemplate";
+}
+
+Json templatePreviewSpec(const QString& widgetId, const QString& title, const QDateTime& now) {
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = widgetId;
+  spec.title = title;
+  spec.kind = ui::WidgetKind::visualization;
+  spec.layout.x = 0;
+  spec.layout.y = 0;
+  spec.layout.z = 0;
+  spec.layout.width = 4;
+  spec.layout.height = 3;
+  ui::EntitySelectionData data;
+  data.source = QStringLiteral("templates");
+  data.entityIds = std::vector<QString>{widgetId};
+  spec.data = data;
+  spec.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::trainingSessionTemplate);
+  spec.timeRange = ui::VadavuvTimeRange::defaultTimeRange(now);
+  return spec.toMap();
+}
+
+}  // namespace vadavuv::assistant

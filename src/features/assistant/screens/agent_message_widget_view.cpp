@@ -1,0 +1,168 @@
+#include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/agent_message_parts.h"
+#include "features/assistant/model/stored_values.h"
+#include "features/assistant/screens/chat_spinner.h"
+
+#include "features/assistant/screens/agent_attachment_picker.h"
+#include "features/assistant/screens/embedded_content.h"
+#include "features/assistant/screens/query_parameter_visualizer.h"
+
+#include "common_components/ai/skeleton_shimmer.h"
+#include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include "l10n/app_localizations.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/laid_out_markdown.h"
+#include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsOpacityEffect>
+#include <QTextLayout>
+#include <QVariantAnimation>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vadavuv::assistant {
+
+QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  if (!spec) {
+    auto* card = message_parts::messageLabel(QStringLiteral("Widget Parse Error: ") + embedId + QStringLiteral("\nWidget not found"), theme.labelSmall,
+                           theme.colorScheme.error, parent);
+    card->setObjectName(QStringLiteral("agentChatWidgetError"));
+    return card;
+  }
+  const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
+  if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
+    it->second->setParent(parent);
+    it->second->show();
+    return it->second;
+  }
+  auto* card = new message_parts::MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
+  card->setObjectName(QStringLiteral("agentChatWidget"));
+  card->setProperty("embedId", embedId);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 8, 6, 8);
+  column->setSpacing(6);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(4);
+  auto* titleLabel = new message_parts::ElidedLabel(renderedWidgetDisplayName(embedId, *spec), card);
+  titleLabel->setObjectName(QStringLiteral("agentChatWidgetTitle"));
+  titleLabel->setFont(theme.labelMedium.font());
+  header->addWidget(titleLabel, 1);
+  // The body: the widget, or its specification as JSON while the configuration is shown.
+  QWidget* view = nullptr;
+  if (message_parts::widgetFactory()) {
+    try {
+      view = message_parts::widgetFactory()(*spec, card);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error building widget ") + embedId, QString::fromUtf8(e.what()));
+    }
+  }
+  if (view) {
+    view->setMinimumHeight(std::max(view->minimumHeight(), 180));
+  } else {
+    QString kind = jsonString(*spec, "view");
+    if (kind.isEmpty() && spec->contains("presentation")) kind = jsonString((*spec)["presentation"], "view");
+    view = message_parts::messageLabel(kind, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card);
+  }
+  const QString config = formatJsonData(*spec);
+  QPointer<QWidget> cardRef(card);
+  QPointer<QWidget> viewRef(view);
+  // A default that goes where the application sends it; a failure is logged and said in a toast.
+  using Destination = std::function<void(const Json&, QWidget*)> ChatWidgetDestinations::*;
+  auto leadsTo = [cardRef](Destination where, QString missing, QString logged, QString toast) {
+    return [cardRef, where, missing, logged, toast](const Json& widget) {
+      if (!cardRef) return;
+      try {
+        const auto& go = message_parts::widgetDestinations().*where;
+        if (!go) throw std::runtime_error(missing.toStdString());
+        go(widget, cardRef);
+      } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        if (logged.endsWith(QLatin1String(": "))) {
+          getLogger().error(logged + error);
+        } else {
+          getLogger().error(logged, error);
+        }
+        ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), toast + error);
+      }
+    };
+  };
+  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"),
+                                      leadsTo(&ChatWidgetDestinations::addToDashboard, QStringLiteral("no dashboards to add to"),
+                                              QStringLiteral("Error showing add to dashboard dialog: "), QStringLiteral("Error: ")),
+                                      ui::LucideIcon::plus};
+  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), QStringLiteral("Open in Explorer"),
+                                      leadsTo(&ChatWidgetDestinations::openInExplorer, QStringLiteral("the metrics explorer is not available"),
+                                              QStringLiteral("Error opening widget in explorer"),
+                                              QStringLiteral("Failed to open widget in Explorer: ")),
+                                      ui::LucideIcon::externalLink,
+                                      [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
+  // The configuration's box is made when first shown: most cards never show it.
+  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), QStringLiteral("Toggle widget configuration"), [cardRef, viewRef, config](const Json&) {
+    if (!cardRef || !viewRef) return;
+    auto* box = cardRef->findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"), Qt::FindDirectChildrenOnly);
+    if (!box) {
+      box = static_cast<QPlainTextEdit*>(message_parts::jsonBox(config, 400, cardRef));
+      box->setObjectName(QStringLiteral("agentChatWidgetConfig"));
+      box->hide();
+      cardRef->layout()->addWidget(box);
+    }
+    const bool showConfig = box->isHidden();
+    box->setVisible(showConfig);
+    viewRef->setVisible(!showConfig);
+  }, static_cast<ui::LucideIcon>(0xE093)};
+  const RenderedWidgetActionsConfig actionsConfig = actions_ ? actions_->widgetActions : RenderedWidgetActionsConfig{};
+  const bool phone = ui::app_layout::isMobileSize(window());
+  for (const auto& action : actionsConfig.getAllActions(*spec, addToDashboard, openInExplorer, toggleConfig)) {
+    auto* button = new ui::VadavuvIconButton(action.icon, 16, phone, card);
+    button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
+    button->setTooltipText(action.tooltip);
+    auto handler = action.onPressed;
+    const Json widget = *spec;
+    // After the click: an action may open a dialog or leave the page.
+    QPointer<QWidget> self(this);
+    button->setOnPressed([self, handler, widget] {
+      QTimer::singleShot(0, self, [handler, widget] {
+        if (handler) handler(widget);
+      });
+    });
+    header->addWidget(button);
+  }
+  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, phone, card);
+  copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
+  copy->setTooltipText(QStringLiteral("Copy configuration"));
+  QPointer<QWidget> self(this);
+  copy->setOnPressed([config, self] {
+    message_parts::copyToClipboard(config);
+    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Widget configuration copied to clipboard"));
+  });
+  header->addWidget(copy);
+  column->addLayout(header);
+  column->addWidget(view);
+  embedViews_[key] = card;
+  return card;
+}
+
+}  // namespace vadavuv::assistant

@@ -1,0 +1,201 @@
+#include "features/home/home_page.h"
+
+#include "features/home/assistant/ai_composer_notifier.h"
+#include "vadavuv_ui_library/utils/scale_fade_effect.h"
+#include "features/home/assistant/ai_side_panel.h"
+#include "features/home/assistant/overlay_manager.h"
+#include "features/home/layout/measure_child_size.h"
+#include "features/home/assistant/widget_chat_interfaces.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
+#include "features/home/placement/widget_placement.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
+#include "features/home/grid/dashboard_grid.h"
+#include "features/home/lanes/home_lane_dashboard_view.h"
+#include "features/home/phone/mobile_dashboard_list.h"
+#include "features/home/top_actions/home_page_top_actions.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dashboard/empty_dashboard_state.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QEasingCurve>
+#include <QGraphicsDropShadowEffect>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+
+QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
+  std::vector<QWidget*> actions;
+  QPointer<HomePage> self(this);
+  auto* add = new ui::VadavuvButton(QStringLiteral("Add widget"));
+  add->setObjectName(QStringLiteral("emptyStateAddWidget"));
+  add->setIcon(ui::LucideIcon::plus);
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  add->setOnPressed([self, weak] {
+    if (auto c = weak.lock()) c->setEditMode(true);
+    if (self) self->openAddWidgetDialog(0, 0, false);
+  });
+  actions.push_back(add);
+  if (lanes) {
+    auto* lane = new ui::VadavuvTextButton(QStringLiteral("+ Add Lane"));
+    lane->setOnPressed([weak] {
+      if (auto c = weak.lock()) {
+        c->setEditMode(true);
+        c->addEmptyLane();
+      }
+    });
+    actions.push_back(lane);
+  }
+  if (env_.dialogs.importTrainingFile) {
+    auto* import = new ui::VadavuvTextButton(QStringLiteral("Import Training File…"));
+    import->setObjectName(QStringLiteral("homeImportButton"));
+    import->setLeadingIcon(ui::LucideIcon::fileUp);
+    import->setOnPressed(env_.dialogs.importTrainingFile);
+    actions.push_back(import);
+  }
+  auto creator = [self](QWidget* p) -> QWidget* {
+    const auto& theme = ui::currentTheme();
+    auto* box = new QWidget(p);
+    auto* layout = new QVBoxLayout(box);
+    if (QWidget* prompt = self ? self->buildCreator(0, 0, box, false) : nullptr) {
+      layout->addWidget(prompt);
+      layout->addSpacing(12);
+    }
+    auto* title = new QLabel(QStringLiteral("This dashboard has no widgets yet"), box);
+    title->setFont(theme.titleMedium.font());
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* text = new QLabel(QStringLiteral("Describe a widget above, or add a chart, a table or a stat card yourself."), box);
+    text->setFont(theme.bodyMedium.font());
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    return box;
+  };
+  return new ui::EmptyDashboardState(creator, actions, parent);
+}
+
+QWidget* HomePage::buildView(View view) {
+  if (view == View::loading) {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("homeLoading"));
+    auto* layout = new QVBoxLayout(box);
+    auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(box);
+    spinner->setFixedSize(48, 48);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    return box;
+  }
+  QPointer<HomePage> self(this);
+  if (view == View::phoneList) {
+    auto* list = new MobileDashboardList(env_.controller, notifier_, actions_, env_.tileContent, this);
+    list->setBottomPadding(env_.controller->dashboardBottomPadding());
+    list->setEmptyState([self](QWidget* p) { return self ? self->buildEmptyState(p, false) : nullptr; });
+    list->setOnRefresh([self](std::function<void()> done) {
+      if (self) {
+        self->refreshFromPhoneList(std::move(done));
+      } else if (done) {
+        done();
+      }
+    });
+    return list;
+  }
+  if (view == View::lanes) {
+    auto* lanes = new HomeLaneDashboardView(
+        env_.controller, notifier_, actions_, env_.tileContent,
+        [self](QWidget* p) { return self ? self->buildEmptyState(p, true) : new QWidget(p); }, this);
+    if (env_.assistant) {
+      lanes->setDescribeNewWidget([self](qint64 lane, qint64 section) {
+        if (self) self->showCreatorCard(lane, section);
+      });
+    }
+    return lanes;
+  }
+  return new DashboardGrid(env_.controller, notifier_, actions_, env_.tileContent,
+                           [self](QWidget* p) { return self ? self->buildEmptyState(p, false) : new QWidget(p); }, this);
+}
+
+void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
+  const auto* stored = findWidget(env_.controller->currentDashboardWidgets(), spec.id);
+  if (!stored || !env_.dialogs.addEditWidget) return;
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  env_.dialogs.addEditWidget(window(), *stored, std::nullopt, std::nullopt, [weak](const VadavuvWidgetSpecV2& edited) {
+    if (auto c = weak.lock()) c->modifyWidget(edited);
+  });
+}
+
+void HomePage::openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop) {
+  if (!env_.dialogs.addEditWidget) {
+    ui::showVadavuvInfoSnackbar(window(), QStringLiteral("Add widget"),
+                                QStringLiteral("The widget editor is not available in this build."));
+    return;
+  }
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  env_.dialogs.addEditWidget(window(), std::nullopt, lane, section,
+                             [weak, lane, section, addAtTop](const VadavuvWidgetSpecV2& spec) {
+                               if (auto c = weak.lock()) c->placeAndAddNewWidget(spec, lane, section, addAtTop);
+                             });
+}
+
+void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context) {
+  Q_UNUSED(context);
+  if (!env_.tileContent) return;
+  QWidget* window = this->window();
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QWidget* tile = env_.tileContent(spec, true, content);
+  layout->addWidget(tile, 1);
+  const int w = std::max(320, window->width() - 64);
+  const int h = std::max(240, window->height() - 64);
+  content->setMinimumSize(std::min(w, 1600), std::min(h - 120, 1000));
+  ui::VadavuvDialogOptions<int> options;
+  options.title = spec.title;
+  options.maxWidth = w;
+  options.maxHeight = h;
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  ui::VadavuvDialog::show<int>(window, content, options);
+}
+
+void HomePage::refreshFromPhoneList(std::function<void()> done) {
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  QPointer<HomePage> self(this);
+  env_.controller->refreshIntegrations([weak, self, done](std::optional<QString> error) {
+    // The list's spinner stops whatever the outcome.
+    struct Finish {
+      std::function<void()> f;
+      ~Finish() {
+        if (f) f();
+      }
+    } finish{done};
+    auto c = weak.lock();
+    if (!c) return;
+    if (error) {
+      if (self) ui::showVadavuvErrorSnackbar(self->window(), QStringLiteral("Refresh"), QStringLiteral("Failed to refresh: ") + *error);
+      return;
+    }
+    const auto widgets = c->currentDashboardWidgets();
+    for (const auto& w : widgets) c->reloadWidgetData(w);
+  });
+}
+
+}  // namespace vadavuv::home

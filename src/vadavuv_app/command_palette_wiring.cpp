@@ -1,0 +1,27 @@
+#include "vadavuv_app/command_palette_wiring.h"
+
+#include "dependency_injection/service_registry.h"
+#include "navigation/contracts/integration_commands.h"
+
+namespace vadavuv::app {
+
+void registerGlobalCommandService(ServiceRegistry& registry, ui::components::GlobalCommandService::Actions actions) {
+  registry.lazyPut<ui::components::GlobalCommandService>(
+      [actions = std::move(actions)] { return std::make_shared<ui::components::GlobalCommandService>(actions); });
+}
+
+ui::components::CommandPaletteServices commandPaletteServicesFrom(ServiceRegistry& registry) {
+  ui::components::CommandPaletteServices services;
+  services.globalCommands = registry.tryFind<ui::components::GlobalCommandService>();
+  services.pages = registry.tryFind<ui::components::CommandPageNavigator>();
+  services.search = registry.tryFind<ui::components::CommandSearchProvider>();
+  services.assistant = registry.tryFind<ui::components::AssistantLauncher>();
+  services.integrations = registry.tryFind<ui::components::IntegrationCommands>();
+  return services;
+}
+
+void showCommandPalette(ServiceRegistry& registry, QWidget* context) {
+  ui::components::showCommandDialog(context, std::nullopt, commandPaletteServicesFrom(registry));
+}
+
+}  // namespace vadavuv::app

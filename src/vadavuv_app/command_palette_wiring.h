@@ -1,0 +1,24 @@
+#pragma once
+
+#include "navigation/commands/command_palette.h"
+#include "navigation/commands/global_command_service.h"
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::app {
+
+// Registers the global commands lazily (first registration wins).
+void registerGlobalCommandService(ServiceRegistry& registry, ui::components::GlobalCommandService::Actions actions);
+
+// What the palette uses, from the registry; absent services leave their commands out.
+ui::components::CommandPaletteServices commandPaletteServicesFrom(ServiceRegistry& registry);
+
+// The palette over `context`'s window with the registered services (the top bar's box, the menu
+// item, Ctrl+Shift+P, the onboarding's).
+void showCommandPalette(ServiceRegistry& registry, QWidget* context);
+
+}  // namespace vadavuv::app
