@@ -10,6 +10,7 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/template_editor_updates.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/training/screens/components/linked_planned_session_widget.h"
@@ -104,6 +105,22 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
       return {{}, QString::fromUtf8(e.what())};
     }
   }));
+}
+
+// The newest planning page's hover state is the one the app finds; the page owns it, the
+// registry only points at it until the page lets it go.
+planning::PlanningHoverRegistration hoverRegistration(ServiceRegistry& registry) {
+  ServiceRegistry* reg = &registry;
+  planning::PlanningHoverRegistration out;
+  out.lookUpHomeController = [reg] { reg->tryFind<home::HomePageController>(); };
+  out.publish = [reg](planning::PlanningPageHoverState* state) {
+    reg->replace(std::shared_ptr<planning::PlanningPageHoverState>(state, [](planning::PlanningPageHoverState*) {}));
+  };
+  out.withdraw = [reg](planning::PlanningPageHoverState* state) {
+    if (auto shown = reg->tryFind<planning::PlanningPageHoverState>(); shown && shown.get() == state)
+      reg->remove<planning::PlanningPageHoverState>();
+  };
+  return out;
 }
 
 }  // namespace
@@ -229,8 +246,7 @@ QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> a
   auto database = registry.tryFind<db::VadavuvDatabase>();
   services.database = database;
   if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));
-  ServiceRegistry* reg = &registry;
-  services.hoverRegistration = {reg, [reg] { reg->tryFind<home::HomePageController>(); }};
+  services.hoverRegistration = hoverRegistration(registry);
   return new planning::PlanningPage(std::move(services));
 }
 

@@ -225,7 +225,15 @@ TEST(PlanningHoverStateTest, TheNewestPagesStateIsRegisteredUntilItsPageGoes) {
     registeredWhenBuilt = registry.isRegistered<PlanningPageHoverState>();
     return std::make_shared<HomeControllerStandIn>();
   });
-  const PlanningHoverRegistration registration{&registry, [&] { registry.tryFind<HomeControllerStandIn>(); }};
+  PlanningHoverRegistration registration;
+  registration.lookUpHomeController = [&] { registry.tryFind<HomeControllerStandIn>(); };
+  registration.publish = [&](PlanningPageHoverState* state) {
+    registry.replace(std::shared_ptr<PlanningPageHoverState>(state, [](PlanningPageHoverState*) {}));
+  };
+  // Takes back only its own, as the application's does.
+  registration.withdraw = [&](PlanningPageHoverState* state) {
+    if (registry.tryFind<PlanningPageHoverState>().get() == state) registry.remove<PlanningPageHoverState>();
+  };
   auto first = std::make_unique<PlanningPageHoverState>(std::function<QDateTime()>{}, registration);
   EXPECT_EQ(built, 1);
   EXPECT_FALSE(registeredWhenBuilt) << "the look-up comes before the registration";

@@ -1,18 +1,15 @@
 #include "features/planning/state/planning_page_hover_state.h"
 
-#include "dependency_injection/service_registry.h"
-
-#include <memory>
+#include <utility>
 
 namespace vadavuv::planning {
 
 PlanningPageHoverState::PlanningPageHoverState(std::function<QDateTime()> now, PlanningHoverRegistration registration,
                                                QObject* parent)
-    : QObject(parent), now_(std::move(now)), registry_(registration.registry) {
+    : QObject(parent), now_(std::move(now)), withdraw_(std::move(registration.withdraw)) {
   if (!now_) now_ = [] { return QDateTime::currentDateTime(); };
   if (registration.lookUpHomeController) registration.lookUpHomeController();
-  // The page owns the state; the registry only points at it until dispose.
-  if (registry_) registry_->replace(std::shared_ptr<PlanningPageHoverState>(this, [](PlanningPageHoverState*) {}));
+  if (registration.publish) registration.publish(this);
 }
 
 PlanningPageHoverState::~PlanningPageHoverState() { dispose(); }
@@ -35,10 +32,7 @@ void PlanningPageHoverState::clearHover() {
 void PlanningPageHoverState::dispose() {
   if (disposed_) return;
   disposed_ = true;
-  // A page closed after a newer one opened leaves the newer page's state registered.
-  if (registry_ && registry_->isRegistered<PlanningPageHoverState>() && registry_->find<PlanningPageHoverState>().get() == this)
-    registry_->remove<PlanningPageHoverState>();
-  registry_ = nullptr;
+  if (withdraw_) std::exchange(withdraw_, {})(this);
 }
 
 }  // namespace vadavuv::planning

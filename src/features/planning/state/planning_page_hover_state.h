@@ -7,17 +7,18 @@
 #include <functional>
 #include <optional>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::planning {
 
-// Where a planning page's hover state registers itself, and the home page controller's look-up
-// (which builds a lazily registered controller) that comes first. Both may be empty.
+class PlanningPageHoverState;
+
+// How a planning page's hover state makes itself the one the app finds, and the home page
+// controller's look-up (which builds a lazily registered controller) that comes first. Any may
+// be empty.
 struct PlanningHoverRegistration {
-  ServiceRegistry* registry = nullptr;
   std::function<void()> lookUpHomeController;
+  std::function<void(PlanningPageHoverState*)> publish;
+  // Takes the state back unless a newer page's stands in its place.
+  std::function<void(PlanningPageHoverState*)> withdraw;
 };
 
 // The calendar day under the pointer, as the month cells and week columns report it. Reports
@@ -46,7 +47,7 @@ class PlanningPageHoverState : public QObject {
 
  private:
   std::function<QDateTime()> now_;
-  ServiceRegistry* registry_ = nullptr;
+  std::function<void(PlanningPageHoverState*)> withdraw_;
   std::optional<QDate> hoveredDate_;
   std::optional<QDateTime> lastHoverUpdate_;
   bool disposed_ = false;
