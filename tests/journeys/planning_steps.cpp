@@ -1,21 +1,37 @@
 #include "journeys/planning_steps.h"
 
+#include <gtest/gtest.h>
+
 #include <QFileInfo>
 
 #include "dependency_injection/service_registry.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/screens/planning_page.h"
+#include "navigation/mobile/speed_dial_fab.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
 
 planning::PlanningPage* goToPlanning(JourneyDriver& app) {
-  const bool went = app.isPhone() ? bool(app.goByPagesSheet("Planning")) : bool(app.goBySidebar({"Planning"}));
-  if (!went) return nullptr;
+  const ::testing::AssertionResult went = app.isPhone() ? app.goByPagesSheet("Planning") : app.goBySidebar({"Planning"});
+  EXPECT_TRUE(went);
   auto* page = app.first<planning::PlanningPage>();
   if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
   return page;
+}
+
+void openNewTemplate(JourneyDriver& app) {
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.click("New Template"));
+    return;
+  }
+  auto* fab = app.first<navigation::SpeedDialFab>();
+  ASSERT_TRUE(fab);
+  ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
+  app.settle();
+  ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(0).toPoint()));
+  app.fireTimers(fab);
 }
 
 planning::TrainingSessionTemplate storeTemplate(JourneyDriver& app, const QString& id, const QString& title,

@@ -22,6 +22,9 @@ class JourneyDriver;
 // Sidebar › Planning (the pages sheet on a phone), once its month has loaded; null when no
 // planning page shows.
 planning::PlanningPage* goToPlanning(JourneyDriver& app);
+// Planning's "New Template": the sidebar's button on the desktop, the speed dial's first item on
+// a phone.
+void openNewTemplate(JourneyDriver& app);
 // Stores a template through the running application's repository, as an earlier session left it.
 planning::TrainingSessionTemplate storeTemplate(JourneyDriver& app, const QString& id, const QString& title,
                                                 planning::WorkoutType type, const QString& description = {});

@@ -10,6 +10,7 @@
 #include "features/tags/data/tag_entity.h"
 #include "features/tags/screens/add_tag_view.h"
 #include "features/tags/template_tags.h"
+#include "journeys/settings_tags_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -54,13 +55,7 @@ TEST_P(SettingsTagTypesJourney, ATagTypeIsRenamedInPlaceAndDeletedWithWhatUsesIt
     tags::insertTag(db, tag);
   }
   tags::addTemplateTag(db, QStringLiteral("tpl-hills"), QStringLiteral("custom_Hills"));
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.goByTabBar("Settings"));
-    ASSERT_TRUE(app.click("Tags"));
-  } else {
-    ASSERT_TRUE(app.goBySidebar({"Settings", "Tags"}));
-  }
-  auto* page = qobject_cast<settings::SettingsTagsPage*>(app.waitForWidget("settingsTagsPage"));
+  auto* page = goToSettingsTags(app);
   ASSERT_TRUE(page);
   ASSERT_TRUE(app.waitForWidget("Edit Intervals", page)) << "the list shows no tile for the type";
 

@@ -12,7 +12,6 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/planning_steps.h"
-#include "navigation/mobile/speed_dial_fab.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
@@ -37,16 +36,8 @@ TEST_P(TemplateEditorRepeatsJourney, SubPhasesMakeARepeatedBlockWhoseConditionIs
   ASSERT_TRUE(app.start());
   auto* page = goToPlanning(app);
   ASSERT_TRUE(page) << "Planning shows no planning page";
-  if (app.isPhone()) {
-    auto* fab = app.first<navigation::SpeedDialFab>();
-    ASSERT_TRUE(fab);
-    ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
-    app.settle();
-    ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(0).toPoint()));
-    app.fireTimers(fab);
-  } else {
-    ASSERT_TRUE(app.click("New Template"));
-  }
+  openNewTemplate(app);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() && JourneyDriver::isShown(page->templateEditor()); }))
       << "New Template opens no editor";
   auto* editor = page->templateEditor();
