@@ -29,7 +29,9 @@ void chooseInDropdown(JourneyDriver& app, QWidget* dropdown, const QString& labe
                               EXPECT_TRUE(app.press(Qt::Key_Return));
                             }));
   // A choice may rebuild the form the drop-down stood in.
-  if (guard) ASSERT_EQ(guard->currentText(), label);
+  if (guard) {
+    ASSERT_EQ(guard->currentText(), label);
+  }
 }
 
 void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label) {
