@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 
 #include "support/journey_driver.h"
 
@@ -18,6 +19,7 @@ void chooseInDropdown(JourneyDriver& app, QWidget* dropdown, const QString& labe
   }
   auto* select = app.find<QComboBox>("dropdownSelect", dropdown);
   ASSERT_TRUE(select);
+  QPointer<QComboBox> guard = select;
   const int steps = select->findText(label) - select->currentIndex();
   // The list ignores a press sooner than a double click after it opened: keys pick the item.
   EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select)); },
@@ -26,7 +28,10 @@ void chooseInDropdown(JourneyDriver& app, QWidget* dropdown, const QString& labe
                                 EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
                               EXPECT_TRUE(app.press(Qt::Key_Return));
                             }));
-  ASSERT_EQ(select->currentText(), label);
+  // A choice may rebuild the form the drop-down stood in.
+  if (guard) {
+    ASSERT_EQ(guard->currentText(), label);
+  }
 }
 
 void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label) {

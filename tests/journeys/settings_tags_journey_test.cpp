@@ -6,6 +6,7 @@
 #include "features/settings/pages/settings_tags_page.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/screens/add_tag_view.h"
+#include "journeys/settings_tags_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -24,13 +25,7 @@ bool storedType(JourneyDriver& app, const QString& id) {
 TEST_P(SettingsTagsJourney, ATagTypeIsAddedAndStored) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.goByTabBar("Settings"));
-    ASSERT_TRUE(app.click("Tags"));
-  } else {
-    ASSERT_TRUE(app.goBySidebar({"Settings", "Tags"}));
-  }
-  auto* page = qobject_cast<settings::SettingsTagsPage*>(app.waitForWidget("settingsTagsPage"));
+  auto* page = goToSettingsTags(app);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->isWideLayout(), !app.isPhone());
   const auto fill = [&](QWidget* within) {
@@ -58,13 +53,7 @@ TEST_P(SettingsTagsJourney, ATagTypeIsAddedAndStored) {
 TEST_P(SettingsTagsJourney, TheNameFieldTakesTheKeysAsTheFormOpens) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  if (app.isPhone()) {
-    ASSERT_TRUE(app.goByTabBar("Settings"));
-    ASSERT_TRUE(app.click("Tags"));
-  } else {
-    ASSERT_TRUE(app.goBySidebar({"Settings", "Tags"}));
-  }
-  auto* page = qobject_cast<settings::SettingsTagsPage*>(app.waitForWidget("settingsTagsPage"));
+  auto* page = goToSettingsTags(app);
   ASSERT_TRUE(page);
   const auto typeAtOnce = [&](QWidget* within) {
     auto* form = app.first<tags::AddTagView>(within);

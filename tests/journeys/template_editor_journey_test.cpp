@@ -35,6 +35,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/planning_steps.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -66,38 +67,7 @@ void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
                             }));
 }
 
-class TemplateEditorJourney : public ::testing::TestWithParam<QSize> {
- protected:
-  std::vector<planning::TrainingSessionTemplate> templatesFile(JourneyDriver& app) {
-    auto repository = std::dynamic_pointer_cast<planning::FileTrainingSessionTemplateRepository>(
-        app.registry().find<AbstractTrainingSessionTemplateRepository>());
-    if (!repository) return {};
-    planning::FileTrainingSessionTemplateRepository fresh(QFileInfo(repository->filePath()).absolutePath());
-    return fresh.getTemplates();
-  }
-  planning::PlanningPage* goToPlanning(JourneyDriver& app) {
-    if (app.isPhone()) {
-      EXPECT_TRUE(app.goByPagesSheet("Planning"));
-    } else {
-      EXPECT_TRUE(app.goBySidebar({"Planning"}));
-    }
-    auto* page = app.first<planning::PlanningPage>();
-    if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
-    return page;
-  }
-  void openNewTemplate(JourneyDriver& app) {
-    if (!app.isPhone()) {
-      ASSERT_TRUE(app.click("New Template"));
-      return;
-    }
-    auto* fab = app.first<navigation::SpeedDialFab>();
-    ASSERT_TRUE(fab);
-    ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
-    app.settle();
-    ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(0).toPoint()));
-    app.fireTimers(fab);
-  }
-};
+class TemplateEditorJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkoutFile) {
   JourneyDriver app(GetParam());

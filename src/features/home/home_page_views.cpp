@@ -139,7 +139,11 @@ void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
   if (!stored || !env_.dialogs.addEditWidget) return;
   std::weak_ptr<HomePageController> weak = env_.controller;
   env_.dialogs.addEditWidget(window(), *stored, std::nullopt, std::nullopt, [weak](const VadavuvWidgetSpecV2& edited) {
-    if (auto c = weak.lock()) c->modifyWidget(edited);
+    auto c = weak.lock();
+    if (!c) return;
+    c->modifyWidget(edited);
+    // Outside edit mode nothing else writes the dashboard: the edit would be gone at the next start.
+    if (!c->isEditMode()) c->saveDashboard();
   });
 }
 

@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -298,17 +299,19 @@ Result<void, QString> showVadavuvContextMenu(QWidget* context, const std::vector
                                              std::optional<VadavuvMobileMenuPresentation> mobilePresentation) {
   if (!kit::isCompactWindow(context)) {
     if (!position) return Failure{QStringLiteral("position is required for desktop context menu")};
-    QMenu* menu = convertMenuItemsToContextMenu(items, context);
+    // The menu is the context's child: a context rebuilt while the menu runs (a tile replaced by
+    // the edit its item opened) takes the menu with it.
+    QPointer<QMenu> menu = convertMenuItemsToContextMenu(items, context);
     showMenu(context, menu, position->topLeft());
-    menu->deleteLater();
+    if (menu) menu->deleteLater();
     return success();
   }
   switch (mobilePresentation.value_or(VadavuvMobileMenuPresentation::bottomSheet)) {
     case VadavuvMobileMenuPresentation::anchored: {
       if (!position) return Failure{QStringLiteral("position is required for anchored mobile context menu")};
-      QMenu* menu = convertMenuItemsToContextMenu(items, context);
+      QPointer<QMenu> menu = convertMenuItemsToContextMenu(items, context);
       showMenu(context, menu, position->topLeft(), VadavuvMenuPlacement{220, 260, QPoint(0, 6), true});
-      menu->deleteLater();
+      if (menu) menu->deleteLater();
       return success();
     }
     case VadavuvMobileMenuPresentation::actionSheet:

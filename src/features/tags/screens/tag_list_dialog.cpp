@@ -108,8 +108,9 @@ void TagList::reload() {
     row->addWidget(edit, 1);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, tile);
     remove->setObjectName(QStringLiteral("deleteTagType"));
-    remove->setAccessibleName(QStringLiteral("Delete ") + displayName(type));
-    remove->setTooltipText(QStringLiteral("Delete"));
+    // The kit's button takes its tool tip as its name whenever it redraws: each tile's says which
+    // type it deletes.
+    remove->setTooltipText(QStringLiteral("Delete ") + displayName(type));
     row->addWidget(remove);
     connect(edit, &QPushButton::clicked, this, [this, type] {
       if (onEdit_) onEdit_(type);

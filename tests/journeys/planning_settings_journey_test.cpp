@@ -1,0 +1,103 @@
+// Planning › Settings: on the desktop a dialog with the FIT export, Apple Watch and Intervals.icu
+// switches, on a phone a sheet without the FIT switch. A switch shows its details at once; Cancel
+// writes nothing; Save writes the switches to the settings file and keeps the one no screen
+// offers (the Garmin API export); the sidebar then shows the FIT folder.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "dependency_injection/service_registry.h"
+#include "features/planning/model/planning_settings.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/planning_page.h"
+#include "features/planning/state/planning_state.h"
+#include "journeys/planning_steps.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
+
+namespace vadavuv::test {
+namespace {
+
+class PlanningSettingsJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(PlanningSettingsJourney, SwitchesShowTheirDetailsCancelKeepsTheFileAndSaveWritesIt) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto repository = app.registry().find<planning::PlanningSettingsRepository>();
+  ASSERT_TRUE(repository);
+  planning::PlanningSettings stored;
+  stored.garminApiExportEnabled = true;
+  // The phone sheet only informs about the FIT export: it is on there, to be shown.
+  stored.garminExportEnabled = app.isPhone();
+  repository->savePlanningSettings(stored);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page) << "Planning shows no planning page";
+  const QString folder = planning::PlanningSettings::getGarminExportPath(page->planningState()->services().appDirectory());
+  const auto file = [&] { return repository->loadPlanningSettings(); };
+  // The four switches of a record (its time stamps aside).
+  const auto switches = [](const planning::PlanningSettings& s) {
+    return std::tuple(s.garminExportEnabled, s.garminApiExportEnabled, s.intervalsPlannedSessionSyncEnabled,
+                      s.appleWatchAutoExportEnabled);
+  };
+  // The named box shown, or not, in the dialog.
+  const auto boxShown = [&](QWidget* dialog, const QString& heading) { return app.find(heading, dialog) != nullptr; };
+
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page)); },
+                              [&](QWidget* sheet) {
+                                EXPECT_FALSE(app.find<ui::IosSwitch>("Export FIT files for manual upload", sheet)) << "the sheet offers the FIT switch";
+                                EXPECT_TRUE(boxShown(sheet, "FIT files will be saved to:"));
+                                EXPECT_TRUE(app.find(folder, sheet)) << "the sheet does not show " << folder.toStdString();
+                                EXPECT_FALSE(boxShown(sheet, "Sync Details"));
+                                EXPECT_TRUE(app.click(app.find<ui::IosSwitch>("Auto-export to Apple Watch", sheet)));
+                                EXPECT_TRUE(boxShown(sheet, "Sync Details")) << "the switch shows no details";
+                                EXPECT_EQ(switches(file()), switches(stored)) << "the switch wrote before Save";
+                                EXPECT_TRUE(app.click("planningSettingsSave", sheet));
+                              }));
+    planning::PlanningSettings expected = stored;
+    expected.appleWatchAutoExportEnabled = true;
+    ASSERT_TRUE(app.waitFor([&] { return file().appleWatchAutoExportEnabled; }));
+    EXPECT_EQ(file().garminExportEnabled, expected.garminExportEnabled);
+    EXPECT_EQ(file().garminApiExportEnabled, expected.garminApiExportEnabled);
+    EXPECT_EQ(file().intervalsPlannedSessionSyncEnabled, expected.intervalsPlannedSessionSyncEnabled);
+    return;
+  }
+
+  // Desktop: the two switches show their boxes; Cancel leaves the file as it was.
+  const auto switchOn = [&](QWidget* dialog) {
+    EXPECT_FALSE(boxShown(dialog, "FIT files will be saved to:"));
+    EXPECT_FALSE(boxShown(dialog, "Sync Details"));
+    EXPECT_TRUE(app.click(app.find<ui::IosSwitch>("Export FIT files for manual upload", dialog)));
+    EXPECT_TRUE(boxShown(dialog, "FIT files will be saved to:")) << "the FIT switch shows no folder";
+    EXPECT_TRUE(app.find(folder, dialog)) << "the dialog does not show " << folder.toStdString();
+    EXPECT_TRUE(boxShown(dialog, "Using FIT files with Garmin watches"));
+    EXPECT_TRUE(app.click(app.find<ui::IosSwitch>("Auto-export to Apple Watch", dialog)));
+    EXPECT_TRUE(boxShown(dialog, "Sync Details")) << "the Apple Watch switch shows no details";
+  };
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page->sidebar())); },
+                            [&](QWidget* dialog) {
+                              switchOn(dialog);
+                              EXPECT_TRUE(app.click("Cancel", dialog));
+                            }));
+  app.settle();
+  EXPECT_EQ(switches(file()), switches(stored)) << "Cancel wrote the settings";
+  EXPECT_FALSE(app.find("FIT Export Path", page->sidebar()));
+
+  // Opened again it starts from the file; Save writes both switches and keeps the API export.
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Settings", page->sidebar())); },
+                            [&](QWidget* dialog) {
+                              switchOn(dialog);
+                              EXPECT_TRUE(app.click("planningSettingsSave", dialog));
+                            }));
+  ASSERT_TRUE(app.waitFor([&] { return file().garminExportEnabled && file().appleWatchAutoExportEnabled; }));
+  EXPECT_TRUE(file().garminApiExportEnabled) << "Save lost the Garmin API export";
+  EXPECT_FALSE(file().intervalsPlannedSessionSyncEnabled);
+  EXPECT_TRUE(app.waitFor([&] { return app.find("FIT Export Path", page->sidebar()) != nullptr; }))
+      << "the sidebar does not show the FIT folder after Save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlanningSettingsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
