@@ -23,6 +23,7 @@
 #include "vadavuv_ui_library/input/wheel_guard.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "vadavuv_ui_library/utils/display_unit_system.h"
 
 namespace vadavuv::app {
 namespace {
@@ -106,6 +107,19 @@ void VadavuvApp::finishInitialization(AppInitializationData data) {
   Q_EMIT initialized();
 }
 
+namespace {
+
+// Every formatted figure follows the athlete's speed unit, as soon as it is loaded or changed.
+void followAthleteUnitSystem(athlete::AthleteSettingsNotifier* notifier) {
+  const auto apply = [notifier] {
+    ui::setDisplayImperialUnits(notifier->settings().speedUnit == athlete::SpeedUnit::miles);
+  };
+  QObject::connect(notifier, &athlete::AthleteSettingsNotifier::changed, notifier, apply);
+  apply();
+}
+
+}  // namespace
+
 void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   auto& registry = ServiceRegistry::instance();
   if (data.localeProvider) registry.put<l10n::LocaleProvider>(data.localeProvider);
@@ -113,7 +127,10 @@ void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   if (data.themeNotifier) registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
   if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachThemeNotifier(data.themeNotifier);
   registry.lazyPut<ApplicationLogProvider>([] { return std::make_shared<ApplicationLogProvider>(); });
-  if (data.athleteSettingsNotifier) registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
+  if (data.athleteSettingsNotifier) {
+    registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
+    followAthleteUnitSystem(data.athleteSettingsNotifier.get());
+  }
 }
 
 QWidget* VadavuvApp::buildHomePage() {

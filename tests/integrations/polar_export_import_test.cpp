@@ -655,6 +655,38 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, second, false), QString());
 }
 
+// Chosen dates that leave out the whole export: nothing is stored or counted, and the report
+// names the days the export holds. A range that holds part of it says nothing of the kind.
+TEST_F(PolarExportImportTest, ARangeThatLeavesOutTheWholeExportNamesTheDaysItHolds) {
+  const QString zip = dir_.filePath(QStringLiteral("polar-user-data-export.zip"));
+  testing::writeZip(zip, {{QStringLiteral("polar/training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId)),
+                           sessionJson()},
+                          {"polar/activity-2024-05-01-1.json", kActivity},
+                          {"polar/247ohr_2024_05.json", kHeartRate},
+                          {"polar/nightly_recovery_1.json", R"([{"night": "2024-04-30", "meanNightlyRecoveryRmssd": 45}])"}});
+  const auto runIn = [&](const QDate& first, const QDate& last) {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, zip,
+        {PolarHistoryFileType::trainingSession, PolarHistoryFileType::activity, PolarHistoryFileType::hr247,
+         PolarHistoryFileType::sleepResult},
+        first.startOfDay(), last.endOfDay(), false, {}, options);
+  };
+  const ExportImportReport outside = runIn(QDate(2025, 12, 1), QDate(2026, 11, 30));
+  for (const auto& [kind, counts] : outside.kinds) {
+    EXPECT_EQ(counts.imported + counts.alreadyStored + int(counts.refused.size()), 0) << kind.toStdString();
+  }
+  EXPECT_EQ(outside.heldFirst, QDate(2024, 4, 30));
+  EXPECT_EQ(outside.heldLast, QDate(2024, 5, 1));
+  EXPECT_EQ(outside.rangeNotice(), QStringLiteral("This export holds 2024-04-30 – 2024-05-01; nothing is in the chosen range"));
+  EXPECT_TRUE(outside.summaryText().contains(outside.rangeNotice()));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+
+  const ExportImportReport inside = runIn(QDate(2024, 1, 1), QDate(2024, 12, 31));
+  EXPECT_EQ(inside.imported(QStringLiteral("trainingSession")), 1);
+  EXPECT_FALSE(inside.heldFirst.has_value());
+  EXPECT_TRUE(inside.rangeNotice().isEmpty());
+}
+
 TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyStoredUnlessOverriding) {
   const QString folder = dir_.filePath(QStringLiteral("polar-nights"));
   QDir().mkpath(folder);
@@ -664,7 +696,7 @@ TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyS
   testing::writeFile(folder + QStringLiteral("/nightly_recovery_1.json"),
                      R"([{"night": "2024-05-01", "meanNightlyRecoveryRmssd": 45, "ansStatus": 1.5},
                          {"hrvData": [{"startTime": "2024-05-01T23:10:00", "samples": [40, 50]}]}])");
-  // A night no sleep result has: the file brings nothing to store.
+  // A night no sleep result has: the file brings nothing to store, and is counted in nothing.
   testing::writeFile(folder + QStringLiteral("/nightly_recovery_2.json"),
                      R"([{"night": "2024-06-10", "meanNightlyRecoveryRmssd": 30}])");
   testing::writeFile(folder + QStringLiteral("/sleep_result_1.json"),
@@ -696,7 +728,7 @@ TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyS
   };
   const ExportImportReport first = runSleep(false);
   EXPECT_EQ(figures(first, "sleepResult"), (std::vector<std::size_t>{2, 0, 0}));
-  EXPECT_EQ(figures(first, "nightlyRecovery"), (std::vector<std::size_t>{1, 1, 0}));
+  EXPECT_EQ(figures(first, "nightlyRecovery"), (std::vector<std::size_t>{1, 0, 0}));
   EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps WHERE date = '2024-05-01'")), 45);
   const QStringList storedSamples = samples();
   EXPECT_EQ(storedSamples, (QStringList{QStringLiteral("2024-05-01 hr 2 hrv 2 phases 6"),
@@ -708,14 +740,14 @@ TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyS
   const QStringList before = rows();
   const ExportImportReport again = runSleep(false);
   EXPECT_EQ(figures(again, "sleepResult"), (std::vector<std::size_t>{0, 2, 0}));
-  EXPECT_EQ(figures(again, "nightlyRecovery"), (std::vector<std::size_t>{0, 2, 0}));
+  EXPECT_EQ(figures(again, "nightlyRecovery"), (std::vector<std::size_t>{0, 1, 0}));
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(samples(), storedSamples);
 
   // Overriding writes every night again, with its recovery.
   const ExportImportReport overridden = runSleep(true);
   EXPECT_EQ(figures(overridden, "sleepResult"), (std::vector<std::size_t>{2, 0, 0}));
-  EXPECT_EQ(figures(overridden, "nightlyRecovery"), (std::vector<std::size_t>{1, 1, 0}));
+  EXPECT_EQ(figures(overridden, "nightlyRecovery"), (std::vector<std::size_t>{1, 0, 0}));
   EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps WHERE date = '2024-05-01'")), 45);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_sleeps")), 2);
   EXPECT_EQ(samples(), storedSamples);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
@@ -136,6 +137,28 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
       << "the open sleep explorer lists " << nightsListed(sleep) << " nights; it says \""
       << sleep->sideList()->emptyText().toStdString() << "\"";
+}
+
+// An export two years old under the form's own range (the last 365 days): nothing is imported,
+// the form says which days the export holds and that none is in the range, and no count claims
+// a record "already stored" in the empty store.
+TEST_P(AccountExportJourney, ARangeThatLeavesOutTheWholeExportSaysWhichDaysItHolds) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const int year = QDate::currentDate().year() - 2;
+  const std::int64_t sessionStart = QDateTime(QDate(year, 3, 1), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+  const bench::GeneratedExports exports =
+      bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, year, sessionStart);
+
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report, false));
+  EXPECT_EQ(countOf(app, "training_sessions"), 0) << report.toStdString();
+  EXPECT_EQ(countOf(app, "polar_sleeps"), 0) << report.toStdString();
+  const QString holds = QStringLiteral("This export holds %1-01-01 – %1-12-").arg(year);
+  EXPECT_TRUE(report.contains(holds)) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("nothing is in the chosen range"))) << report.toStdString();
+  static const QRegularExpression claimedStored(QStringLiteral("[1-9][0-9]* already stored"));
+  EXPECT_FALSE(report.contains(claimedStored)) << report.toStdString();
 }
 
 // The form's source: a zip and a folder each have their own button and one picker; ticking

@@ -9,19 +9,21 @@
 
 namespace vadavuv::test {
 
-// File › Import Account Export…: Polar, all dates, the archive in the file picker, Start Import,
-// and Close once it has ended; `report` is what the form said.
-::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report) {
+// File › Import Account Export…: Polar, all dates (or the form's own range when `allDates` is
+// off), the archive in the file picker, Start Import, and Close once it has ended; `report` is
+// what the form said.
+::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report,
+                                               bool allDates) {
   return app.withModals(
       [&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
       {[&](QWidget* picker) { ASSERT_TRUE(app.click("Polar", picker)); },
        [&](QWidget* dialog) {
-         auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
-         ASSERT_TRUE(allDates) << "the form offers no \"Import all available dates\"";
-         if (!allDates->value()) {
-           ASSERT_TRUE(app.click(allDates));
+         auto* allDatesBox = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
+         ASSERT_TRUE(allDatesBox) << "the form offers no \"Import all available dates\"";
+         if (allDatesBox->value() != allDates) {
+           ASSERT_TRUE(app.click(allDatesBox));
          }
-         ASSERT_TRUE(allDates->value());
+         ASSERT_EQ(allDatesBox->value(), allDates);
          ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelect", dialog)); },
                                    [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
          ASSERT_TRUE(app.click("Start Import", dialog));

@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/utils/display_unit_system.h"
 #include "utils/numbers.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,23 @@ TEST_P(AttemptToFormatVariableData, WritesTheUnitOfTheMetricName) {
 }
 
 
+// The user's unit system reaches every caller, also those that pass no flag of their own (table
+// cells, chart axes, tooltips): the same stored metres read as miles once Imperial is chosen.
+TEST(DisplayUnitSystem, ImperialAppliesToEveryCaller) {
+  struct Reset {
+    ~Reset() { setDisplayImperialUnits(false); }
+  } reset;
+  setDisplayImperialUnits(true);
+  EXPECT_EQ(attemptToFormatVariableData("training.distance", 11025.0), "6.9 mi");
+  EXPECT_EQ(attemptToFormatVariableData("polar.training.distance", 5407.0), "3.4 mi");
+  EXPECT_EQ(attemptToFormatVariableData("training.speed_average", 12.0), "7.5 mph");
+  EXPECT_EQ(attemptToFormatVariableData("training.pace_average", 5.0), "8:03 /mi");
+  setDisplayImperialUnits(false);
+  EXPECT_EQ(attemptToFormatVariableData("training.distance", 11024.0), "11.0 km");
+  EXPECT_EQ(attemptToFormatVariableData("training.speed_average", 12.0), "12.0 km/h");
+  EXPECT_EQ(attemptToFormatVariableData("training.pace_average", 5.0), "5:00 /km");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, AttemptToFormatVariableData,
     ::testing::Values(
@@ -59,10 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         VariableCase{"activity.recovery_high", 3900, false, "1h 5m"},
         VariableCase{"stress.stress_high", 135, false, "2h 15m"},
         VariableCase{"stress.stress_high", 0, false, "0h 0m"},
-        // Speeds.
-        VariableCase{"training.speed_max", 5, false, "18.0 km/h"},
-        VariableCase{"training.speed_max", 5, true, "11.2 mph"},
+        // Speeds, stored in km/h whatever the source.
+        VariableCase{"training.speed_max", 18, false, "18.0 km/h"},
+        VariableCase{"training.speed_max", 18, true, "11.2 mph"},
         VariableCase{"training.speed_avg", 0.0, false, "0.0 km/h"},
+        // Paces, stored in minutes per km; 0 is no pace.
+        VariableCase{"training.pace_average", 5.5, false, "5:30 /km"},
+        VariableCase{"training.pace_average", 5.5, true, "8:51 /mi"},
+        VariableCase{"training.pace_max", 0.0, false, "0.0"},
         // Times of day after midnight.
         VariableCase{"sleep.start_time_from_midnight_hours", 23.75, false, "23:45"},
         VariableCase{"sleep.end_time_from_midnight_hours", 25.5, false, "01:30"},

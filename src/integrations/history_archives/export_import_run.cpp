@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <new>
 
 #if defined(__GLIBC__)
@@ -52,6 +53,20 @@ QString exportKindDisplayName(const QString& kind) {
   return it == names.end() ? kind : it->second;
 }
 
+bool ExportImportReport::foundNothing() const {
+  if (!archiveRefusals.empty()) return false;
+  return std::all_of(kinds.begin(), kinds.end(), [](const auto& entry) {
+    const KindReport& r = entry.second;
+    return r.imported == 0 && r.alreadyStored == 0 && r.refused.empty();
+  });
+}
+
+QString ExportImportReport::rangeNotice() const {
+  if (!heldFirst || !heldLast) return {};
+  return QStringLiteral("This export holds %1 – %2; nothing is in the chosen range")
+      .arg(heldFirst->toString(Qt::ISODate), heldLast->toString(Qt::ISODate));
+}
+
 QString ExportImportReport::summaryText() const {
   QStringList lines;
   lines << (cancelled ? QStringLiteral("Cancelled after %1 of %2 files.").arg(filesDone).arg(filesTotal)
@@ -61,6 +76,7 @@ QString ExportImportReport::summaryText() const {
                                    "import again to add them.")
                         .arg(lacking);
   }
+  if (const QString notice = rangeNotice(); !notice.isEmpty()) lines << notice + QLatin1Char('.');
   for (const auto& [name, report] : kinds) {
     lines << QStringLiteral("%1: %2 imported, %3 already stored, %4 refused")
                  .arg(exportKindDisplayName(name))

@@ -48,6 +48,8 @@ struct ExportImportReport {
   bool cancelled = false;
   int filesDone = 0;
   int filesTotal = 0;
+  // The first and last day the export holds, found when the chosen dates left out all of it.
+  std::optional<QDate> heldFirst, heldLast;
 
   KindReport& kind(const QString& name);
   const KindReport* find(const QString& name) const;
@@ -55,8 +57,13 @@ struct ExportImportReport {
   int imported(const QString& name) const;
   // The records refused because the process ran out of memory.
   int refusedForMemory() const;
-  // "Cancelled after 3 of 10 files." or "Import finished.", then one line per kind by its
-  // display name.
+  // Nothing imported, found stored or refused, of any kind.
+  bool foundNothing() const;
+  // "This export holds 2024-03-01 – 2024-04-30; nothing is in the chosen range" once the
+  // export's days are known; empty otherwise.
+  QString rangeNotice() const;
+  // "Cancelled after 3 of 10 files." or "Import finished.", the range notice, then one line per
+  // kind by its display name.
   QString summaryText() const;
 };
 

@@ -313,7 +313,11 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
       std::find(chosen_.polarKinds.begin(), chosen_.polarKinds.end(), polar::PolarHistoryFileType::hr247) !=
       chosen_.polarKinds.end();
   const QString summary = historicalImportHeadline(provider_, report, heartRateChosen);
-  QString shown = summary.isEmpty() ? QStringLiteral("Import completed with no new data found") : summary;
+  // A range that left out all of the export says so, with the days the export holds.
+  const QString notice = report.rangeNotice();
+  QString shown = !summary.isEmpty()  ? summary
+                  : !notice.isEmpty() ? notice
+                                      : QStringLiteral("Import completed with no new data found");
   // What was left out for lack of memory is not announced as a complete import.
   if (const int lacking = report.refusedForMemory(); lacking > 0) {
     shown = (summary.isEmpty() ? QString() : summary + QStringLiteral(". ")) +

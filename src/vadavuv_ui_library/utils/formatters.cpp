@@ -1,14 +1,25 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 
+#include "vadavuv_ui_library/utils/display_unit_system.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
 
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <set>
 
 namespace vadavuv::ui {
+
+namespace {
+std::atomic<bool> displayImperial{false};
+}  // namespace
+
+void setDisplayImperialUnits(bool imperial) { displayImperial.store(imperial, std::memory_order_relaxed); }
+bool displayImperialUnits() { return displayImperial.load(std::memory_order_relaxed); }
+
 bool isIntegerValue(const QVariant& v) {
   switch (v.typeId()) {
     case QMetaType::Int:
@@ -103,7 +114,10 @@ QString timeOfDayAfterMidnight(qint64 secondsAfterMidnight) {
   return base.addSecs(secondsAfterMidnight).toString(timeOfDayFormat());
 }
 
-enum class Group { distance, clockTime, hours, minutes, seconds, duration, hm, stressHm, speed };
+enum class Group { distance, clockTime, hours, minutes, seconds, duration, hm, stressHm, speed, pace };
+
+constexpr double kMilesPerKilometre = 0.621371;
+constexpr double kKilometresPerMile = 1.609344;
 
 std::optional<Group> groupOf(const QString& name) {
   static const std::set<QString> durationNames = [] {
@@ -132,6 +146,7 @@ std::optional<Group> groupOf(const QString& name) {
   if (is({"recovery_high", "latency"})) return Group::hm;
   if (is({"stress_high"})) return Group::stressHm;
   if (is({"speed_avg", "speed_average", "speed_max"})) return Group::speed;
+  if (is({"pace_average", "pace_max", "pace_min"})) return Group::pace;
   return std::nullopt;
 }
 
@@ -193,10 +208,20 @@ std::optional<QString> format(Group group, const QVariant& value, bool imperial)
       return hoursAndMinutes(*m * 60);
     }
     case Group::speed: {
+      // Speeds are stored in km/h, whatever the source.
       const auto v = numberValue(value);
       if (!v) return std::nullopt;
-      return imperial ? toFixed(*v * 2.23694, 1) + QStringLiteral(" mph")
-                      : toFixed(*v * 3.6, 1) + QStringLiteral(" km/h");
+      return imperial ? toFixed(*v * kMilesPerKilometre, 1) + QStringLiteral(" mph")
+                      : toFixed(*v, 1) + QStringLiteral(" km/h");
+    }
+    case Group::pace: {
+      // Paces are stored in minutes per kilometre; 0 is no pace.
+      const auto v = numberValue(value);
+      if (!v || !std::isfinite(*v) || *v <= 0 || *v > 1e6) return std::nullopt;
+      const double minutes = imperial ? *v * kKilometresPerMile : *v;
+      const qint64 total = std::llround(minutes * 60.0);
+      return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0')) +
+             (imperial ? QStringLiteral(" /mi") : QStringLiteral(" /km"));
     }
   }
   return std::nullopt;
@@ -252,7 +277,8 @@ QString attemptToFormatVariableData(const QString& key, const QVariant& value, b
     if (isRealValue(value)) return toFixed(value.toDouble(), 2);
     return plainText(value);
   }
-  if (auto text = format(*group, value, useImperialUnits)) return *text;
+  // The values are in the stored units; the user's unit system applies to every caller.
+  if (auto text = format(*group, value, useImperialUnits || displayImperialUnits())) return *text;
   return plainText(value);
 }
 

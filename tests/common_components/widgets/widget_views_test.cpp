@@ -71,7 +71,8 @@ TEST(QueryValueWidget, ValueTexts) {
       {V{std::nullopt, "sleep.duration", "", std::nullopt, false}, "--"},
       {V{0.0, "training.distance", "", 0, false}, "0 m"},
       {V{12.34, "", "", std::nullopt, false}, "12.3"},
-      {V{3.5, "training.speed_avg", "", std::nullopt, false}, "12.6 km/h"},
+      // Speeds are stored in km/h.
+      {V{12.6, "training.speed_avg", "", std::nullopt, false}, "12.6 km/h"},
   };
   for (const auto& c : cases) EXPECT_EQ(ui::QueryValueWidget::valueTextFor(c.values), c.text) << c.text.toStdString();
 }

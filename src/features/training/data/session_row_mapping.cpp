@@ -1,5 +1,7 @@
 #include "features/training/data/session_row_mapping.h"
 
+#include "features/training/model/sport_key.h"
+
 #include <QDateTime>
 
 namespace vadavuv::training {
@@ -52,7 +54,7 @@ void copySharedFigures(Row& r, const TrainingFigures& m) {
 training::TrainingSessionEntity fromModelSession(const TrainingSession& s) {
   training::TrainingSessionEntity r;
   r.id = s.id;
-  r.type = s.type.toLower();
+  r.type = sportKey(s.type);
   r.integration = s.integration;
   r.day = dayText(s.date);
   copySharedFigures(r, s);
@@ -95,7 +97,7 @@ training::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSess
   training::TrainingSessionSessionEntity r;
   r.id = s.id;
   r.sessionId = sessionId;
-  r.type = s.type;
+  r.type = sportKey(s.type);
   copySharedFigures(r, s);
   r.speedMax = s.speedMax;
   r.speedAvg = s.speedAvg;
@@ -115,7 +117,7 @@ training::SessionLap fromModelLap(const QString& sessionId, const Lap& l) {
   copySharedFigures(r, l);
   r.speedMax = l.speedMax;
   r.speedAvg = l.speedAvg;
-  r.type = l.type.toLower();
+  r.type = sportKey(l.type);
   return r;
 }
 

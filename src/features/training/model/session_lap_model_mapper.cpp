@@ -2,6 +2,7 @@
 
 #include "features/training/model/row_figures.h"
 #include "features/training/model/sample_statistics.h"
+#include "features/training/model/sport_key.h"
 #include "features/training/util/training_utils.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -244,7 +245,7 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
   lap.subSessionId = row.subSessionId;
   if (row.startTime) lap.startTime = toLocalSessionTime(rowInstant(*row.startTime), offset);
   if (row.endTime) lap.endTime = toLocalSessionTime(rowInstant(*row.endTime), offset);
-  lap.type = row.type.value_or(QString()).toLower();
+  lap.type = sportKey(row.type.value_or(QString()));
   return lap;
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/training/model/row_figures.h"
 #include "features/training/model/sample_statistics.h"
+#include "features/training/model/sport_key.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
@@ -160,7 +161,7 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
   readRowFigures(sub, row);
   sub.id = row.id;
   sub.sessionId = row.sessionId;
-  sub.type = row.type.toLower();
+  sub.type = sportKey(row.type);
   sub.startTime = toLocalSessionTime(row.startTime ? rowInstant(*row.startTime) : DateTime::now().toUtc(), offset);
   sub.endTime = toLocalSessionTime(row.endTime ? rowInstant(*row.endTime) : DateTime::now().toUtc(), offset);
   sub.totalDistance = totalDistance;
@@ -262,7 +263,7 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 
   readRowFigures(s, row);
   s.id = row.id;
-  s.type = row.type.toLower();
+  s.type = sportKey(row.type);
   s.integration = row.integration;
   s.startTimeUtcOffset = offset;
   s.startTime = toLocalSessionTime(rowInstant(*row.startTime), offset);

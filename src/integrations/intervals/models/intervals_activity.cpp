@@ -9,6 +9,7 @@
 
 #include "features/training/model/session_device.h"
 #include "features/training/model/session_model.h"
+#include "features/training/model/sport_key.h"
 #include "utils/number_statistics.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -304,34 +305,9 @@ QString intervalsSessionId(const QString& activityId) { return QStringLiteral("i
 
 QString mapIntervalsActivityType(const std::optional<QString>& type) {
   if (!type || type->isEmpty()) return QStringLiteral("workout");
-  static const std::vector<std::pair<const char*, std::vector<const char*>>> table = {
-      {"cycling", {"ride", "road", "gravel", "virtualride", "e-bike", "ebike", "e_bike", "e-bikeride", "mountain_bike",
-                   "mountainbike", "mtb", "bmx", "roller"}},
-      {"running", {"run", "trail_run", "trailrun", "trail run", "virtualrun", "fell_run", "obstacle_run"}},
-      {"swimming", {"swim", "open_water_swim", "openwaterswim"}},
-      {"walking", {"walk", "hike", "hiking"}},
-      {"strength", {"strength_training", "strength_train", "strengthtraining", "weights", "crossfit", "cross_fit",
-                    "cross fit", "calisthenics", "pilates", "yoga"}},
-      {"rowing", {"rowing", "row"}},
-      {"water_sports", {"surfing", "surf", "kayaking", "kayak", "paddleboarding", "paddleboard", "sup", "windsurfing",
-                        "windsurf", "kitesurfing", "kitesurf"}},
-      {"skiing", {"skiing", "ski", "downhill_ski", "cross_country_ski", "cross_country_skiing", "xc_ski",
-                  "snowboarding", "snowboard", "ice_skating", "ice_skate"}},
-      {"team_sports", {"soccer", "football", "basketball", "tennis", "volleyball", "baseball", "american_football",
-                       "rugby", "hockey", "cricket"}},
-      {"racquet_sports", {"badminton", "squash", "racquetball", "table_tennis", "handball"}},
-      {"combat_sports", {"boxing", "martial_arts", "martial arts", "wrestling", "mma", "karate", "judo"}},
-      {"dance", {"dance"}},
-      {"workout", {"elliptical", "stair_climbing", "stairclimbing", "rope_skipping", "ropeskipping"}},
-      {"flexibility", {"stretching", "meditation"}}};
-  const QString lower = type->toLower();
-  const QString key = lower.trimmed();
-  for (const auto& [result, names] : table) {
-    for (const char* name : names) {
-      if (key == QLatin1String(name)) return QString::fromLatin1(result);
-    }
-  }
-  return lower;
+  // The service's types are among the names the sport keys know.
+  if (auto key = training::knownSportKey(*type)) return *key;
+  return type->toLower();
 }
 
 training::TrainingSession parseIntervalsActivityToTrainingSession(const IntervalsActivity& a,

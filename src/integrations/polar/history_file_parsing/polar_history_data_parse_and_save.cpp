@@ -37,6 +37,29 @@ constexpr int kPolarIntegrationCode = 0;
 // Samples that count as one save towards the analytical store's checkpoint (about a session's).
 constexpr std::size_t kSamplesPerCheckpointWeight = 5000;
 
+// The days a document names under the keys that date its records ("date", "night",
+// "startTime"), widening [first, last].
+void collectRecordDays(const Json& value, int depth, std::optional<QDate>& first, std::optional<QDate>& last) {
+  constexpr int kMaxDepth = 16;
+  if (depth > kMaxDepth) return;
+  const auto visit = [&](const std::string* key, const Json& child) {
+    if (key && child.is_string() && (*key == "date" || *key == "night" || *key == "startTime")) {
+      const std::string& text = child.get_ref<const std::string&>();
+      const QDate day = QDate::fromString(QString::fromLatin1(text.substr(0, 10)), Qt::ISODate);
+      if (!day.isValid()) return;
+      if (!first || day < *first) first = day;
+      if (!last || *last < day) last = day;
+    } else if (child.is_structured()) {
+      collectRecordDays(child, depth + 1, first, last);
+    }
+  };
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) visit(&it.key(), it.value());
+  } else if (value.is_array()) {
+    for (const Json& child : value) visit(nullptr, child);
+  }
+}
+
 struct ListedPolarFile {
   QString path;
   PolarHistoryFileType kind;
@@ -180,6 +203,7 @@ class PolarHistoryImportRun {
     saveSessionGroup();
     if (options.cancelled()) report.cancelled = true;
     reportRecovery();
+    reportHeldDaysWhenNothingWasInRange();
     return report;
   }
 
@@ -321,16 +345,36 @@ class PolarHistoryImportRun {
   }
 
   // Recovery and scores are stored only as part of their nights: a file counts as imported once
-  // one of its nights is stored by this run, else as already stored (its nights were there, or
-  // it brought none).
+  // one of its nights is stored by this run, else as already stored when one of its nights was
+  // there before; a file whose nights lie outside the chosen dates, or complete no night, counts
+  // in neither.
   void reportCompletingFiles(const QString& kind, const std::vector<QStringList>& files) {
     if (files.empty()) return;
     history::KindReport& kindReport = report.kind(kind);
     for (const QStringList& nights : files) {
-      const bool stored = std::any_of(nights.begin(), nights.end(), [&](const QString& night) { return savedNights.contains(night); });
-      if (stored) ++kindReport.imported;
-      else ++kindReport.alreadyStored;
+      const auto any = [&nights](const QSet<QString>& set) {
+        return std::any_of(nights.begin(), nights.end(), [&set](const QString& night) { return set.contains(night); });
+      };
+      if (any(savedNights)) ++kindReport.imported;
+      else if (any(storedNights)) ++kindReport.alreadyStored;
     }
+  }
+  // Chosen dates that left out all of the export: the days it does hold, for the user to choose.
+  void reportHeldDaysWhenNothingWasInRange() {
+    if (report.cancelled || !(startDate || endDate) || total <= 0 || !report.foundNothing()) return;
+    std::optional<QDate> first, last;
+    for (const auto* files : {&heartRateFiles, &recoveryFiles, &scoreFiles, &otherFiles}) {
+      for (const ListedPolarFile& file : *files) {
+        if (options.cancelled()) break;
+        try {
+          collectRecordDays(readJson(file.path), 0, first, last);
+        } catch (const std::exception& e) {
+          log.warning(QStringLiteral("Failed to read the days of an export file"), QString::fromUtf8(e.what()));
+        }
+      }
+    }
+    report.heldFirst = first;
+    report.heldLast = last;
   }
   void reportRecovery() {
     std::vector<QStringList> files;

@@ -75,11 +75,34 @@ TEST_F(QuickTrimViewTest, TheRangeRunsFromTheFirstToTheLastHeartRateSample) {
   auto view = make(s);
   EXPECT_EQ(view->startTime(), at(0));
   EXPECT_EQ(view->endTime(), at(2000));
-  EXPECT_EQ(view->originalLabel()->text(), "00:33:20 • 20.00 km");
-  EXPECT_EQ(view->afterTrimLabel()->text(), "00:33:20 • 20.00 km");
+  // Nothing cut yet: both rows show the session's own figures, its start to its end.
+  EXPECT_EQ(view->originalLabel()->text(), "00:35:20 • 20.00 km");
+  EXPECT_EQ(view->afterTrimLabel()->text(), "00:35:20 • 20.00 km");
   // The ride names no zone of its own: its 06:30 UTC reads as the machine's 09:30.
   EXPECT_EQ(view->startTimeLabel()->text(), "09:30:00");
   EXPECT_EQ(view->endTimeLabel()->text(), "10:03:20");
+}
+
+// A range that cuts nothing shows the session's own figures after the trim, though its heart
+// rate ends before the session and its distance samples stop short of the stored distance; the
+// copy keeps the whole session. A handle moved in and back again is the whole range too.
+TEST_F(QuickTrimViewTest, AnUntrimmedRangeShowsTheSessionsOwnFigures) {
+  auto s = ride();
+  s.endTime = at(2001);  // a last second without heart rate
+  s.totalDistance += 10.0;
+  s.sessions[0].totalDistance += 10.0;
+  auto view = make(s);
+  ASSERT_EQ(view->endTime(), at(2000));
+  EXPECT_EQ(view->originalLabel()->text(), "00:33:21 • 20.01 km");
+  EXPECT_EQ(view->afterTrimLabel()->text(), view->originalLabel()->text());
+  view->onRangeChanged(0.0, 0.5);
+  EXPECT_EQ(view->afterTrimLabel()->text(), "00:16:40 • 10.00 km");
+  view->onRangeChanged(0.0, 1.0);
+  EXPECT_EQ(view->afterTrimLabel()->text(), view->originalLabel()->text());
+  view->flushPendingTrim();
+  ASSERT_TRUE(view->trimmedSession().has_value());
+  EXPECT_EQ(view->trimmedSession()->startTime, s.startTime);
+  EXPECT_EQ(view->trimmedSession()->endTime, s.endTime);
 }
 
 TEST_F(QuickTrimViewTest, WithoutHeartRateTheSessionsOwnTimesAreTheRange) {

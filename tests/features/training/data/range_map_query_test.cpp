@@ -3,6 +3,7 @@
 #include "features/training/data/queries/range_zone_durations.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/save_session.h"
+#include "features/training/data/queries/session_queries.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
@@ -72,7 +73,9 @@ TEST_F(RangeMapQueryTest, DistanceGivesAlwaysSelectedColumnsAndTheFixedEntries) 
   EXPECT_EQ(m["domainType"], "training");
 }
 
-TEST_F(RangeMapQueryTest, ImperialSettingsConvertDistancesSpeedsAndPaces) {
+// Rows keep the stored units for a miles athlete too (metres, km/h, min/km): the formatters
+// convert for display, so a row read as metres is never miles.
+TEST_F(RangeMapQueryTest, ImperialSettingsKeepTheStoredUnits) {
   save(QStringLiteral("a"));
   auto settings = athlete::AthleteSettings::defaultSettings();
   settings.speedUnit = athlete::SpeedUnit::miles;
@@ -80,9 +83,32 @@ TEST_F(RangeMapQueryTest, ImperialSettingsConvertDistancesSpeedsAndPaces) {
       .athleteSettings = settings,
       .variables = QStringList{"training.distance", "training.speed_max", "training.pace_average"}});
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_NEAR(rows[0]["training.distance"].get<double>(), 6.21371, 1e-9);
-  EXPECT_NEAR(rows[0]["training.speed_max"].get<double>(), 30.25 * 0.621371, 1e-9);
-  EXPECT_NEAR(rows[0]["training.pace_average"].get<double>(), 2.5 * 1.60934, 1e-9);
+  EXPECT_DOUBLE_EQ(rows[0]["training.distance"].get<double>(), 10000.0);
+  EXPECT_DOUBLE_EQ(rows[0]["training.speed_max"].get<double>(), 30.25);
+  EXPECT_DOUBLE_EQ(rows[0]["training.pace_average"].get<double>(), 2.5);
+}
+
+// One sport reads under one key whatever its source called it: written so at import, and a row
+// stored before under another name reads so too, in the rows and in the loaded session.
+TEST_F(RangeMapQueryTest, SessionsOfOneSportReadUnderItsOneKey) {
+  TrainingSession tcx = fixtures::multiSportSessionAs(QStringLiteral("tcx"), QStringLiteral("garmin"));
+  tcx.type = QStringLiteral("Biking");
+  for (auto& sub : tcx.sessions) sub.type = QStringLiteral("Biking");
+  saveTrainingSession(*db_, services())(tcx, {});
+  save(QStringLiteral("old"));
+  db_->execute(QStringLiteral("UPDATE training_sessions SET type = 'road' WHERE id = 'old'"), {});
+  db_->execute(QStringLiteral("UPDATE training_session_sessions SET type = 'Road' WHERE session_id = 'old'"), {});
+
+  const auto stored = db_->select(QStringLiteral("SELECT type FROM training_sessions WHERE id = 'tcx'"));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(db::sqlValueToString(stored[0].value(u"type")), "cycling");
+  for (const Json& row : read(vars({"training.type"}))) EXPECT_EQ(row["training.type"], "cycling") << row["id"];
+  for (const char* id : {"tcx", "old"}) {
+    const auto loaded = getTrainingSessionById(*db_, services(), QString::fromLatin1(id))();
+    ASSERT_TRUE(loaded.has_value()) << id;
+    EXPECT_EQ(loaded->type, "cycling") << id;
+    for (const auto& sub : loaded->sessions) EXPECT_EQ(sub.type, "cycling") << id;
+  }
 }
 
 TEST_F(RangeMapQueryTest, VariableFormsSelectTheirColumnsOnly) {

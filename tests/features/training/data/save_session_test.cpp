@@ -760,8 +760,9 @@ TEST(SessionRowMappingTest, Conversions) {
   EXPECT_EQ(fromModelSession(s).proteinPercentage, 20.0);
   EXPECT_FALSE(fromModelSession(s).fatPercentage.has_value());
   TrainingSubSession sub;
-  sub.type = QStringLiteral("Cycling");
-  EXPECT_EQ(fromModelSubSession(sub, QStringLiteral("x")).type, QStringLiteral("Cycling"));
+  // Every row's type is its sport's one key.
+  sub.type = QStringLiteral("Biking");
+  EXPECT_EQ(fromModelSubSession(sub, QStringLiteral("x")).type, QStringLiteral("cycling"));
   Lap lap;
   lap.sessionId = QStringLiteral("other");
   lap.type = QStringLiteral("AUTO");

@@ -237,24 +237,24 @@ TEST_F(DetailsFiguresFromFilesTest, ASessionOfSeveralSportsHasItsFiguresPerSport
   EXPECT_FALSE(data.hrPaceFactor.has_value());
   EXPECT_FALSE(data.splitAnalysis.has_value());
   ASSERT_EQ(data.parts.size(), 2u);
-  EXPECT_EQ(data.parts[0].sport, "run");
+  EXPECT_EQ(data.parts[0].sport, "running");
   // 3 m/s (10.8 km/h) at 150 bpm; steady output: no decoupling.
   ASSERT_TRUE(data.parts[0].metrics.hrPaceFactor.has_value());
   EXPECT_NEAR(*data.parts[0].metrics.hrPaceFactor, 10.8 / 150.0, 1e-3);
   EXPECT_NEAR(data.parts[0].metrics.decoupling.value_or(99), 0.0, 1e-6);
-  EXPECT_EQ(data.parts[1].sport, "bike");
+  EXPECT_EQ(data.parts[1].sport, "cycling");
   ASSERT_TRUE(data.parts[1].metrics.hrPowerFactor.has_value());
   EXPECT_NEAR(*data.parts[1].metrics.hrPowerFactor, 220.0 / 140.0, 1e-6);
   EXPECT_NEAR(data.parts[1].metrics.decoupling.value_or(99), 0.0, 1e-6);
 
   // Pace: the run's alone (3 m/s, 5:33 per km); the ride has none.
   EXPECT_FALSE(statisticRow(*shown, QStringLiteral("Pace")).has_value());
-  const auto runPace = statisticRow(*shown, QStringLiteral("Pace (Run)"));
+  const auto runPace = statisticRow(*shown, QStringLiteral("Pace (Running)"));
   ASSERT_TRUE(runPace.has_value());
   EXPECT_EQ(runPace->min, "5:33");
   EXPECT_EQ(runPace->max, "5:33");
   EXPECT_EQ(runPace->avg, "5:33");
-  EXPECT_FALSE(statisticRow(*shown, QStringLiteral("Pace (Bike)")).has_value());
+  EXPECT_FALSE(statisticRow(*shown, QStringLiteral("Pace (Cycling)")).has_value());
 }
 
 TEST_F(DetailsFiguresFromFilesTest, SelectionDistanceSumsTheCoveredDistanceInTheAthletesUnit) {

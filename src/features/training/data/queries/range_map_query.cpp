@@ -11,6 +11,7 @@
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/model/session_entity_mapper.h"
+#include "features/training/model/sport_key.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QTimeZone>
@@ -23,9 +24,6 @@
 namespace vadavuv::training {
 
 namespace {
-
-constexpr double kMilesPerKm = 0.621371;
-constexpr double kKmPerMile = 1.60934;
 
 struct Selection {
   QStringList columns{QStringLiteral("id"),          QStringLiteral("start_time"), QStringLiteral("end_time"),
@@ -117,11 +115,10 @@ Json readValue(const db::SqlValue& v, RangeValueKind kind) {
 
 // How one selected column becomes a row entry, worked out once per query rather than per row.
 struct RangeColumnRead {
-  enum class Imperial { none, speed, distance, pace };
   QString column;
   RangeValueKind kind = RangeValueKind::other;
   std::string key;  // "training.<variable>"
-  Imperial imperial = Imperial::none;
+  bool sportType = false;
 };
 
 std::vector<RangeColumnRead> rangeColumnReads(const QStringList& columns, const QHash<QString, QString>& types) {
@@ -134,14 +131,7 @@ std::vector<RangeColumnRead> rangeColumnReads(const QStringList& columns, const 
     read.kind = rangeValueKind(type);
     const QString variable = variableForColumn(column);
     read.key = "training." + variable.toStdString();
-    if (type == QLatin1String(kTypeDouble)) {
-      if (variable == QLatin1String("speed_average") || variable == QLatin1String("speed_max"))
-        read.imperial = RangeColumnRead::Imperial::speed;
-      else if (variable == QLatin1String("distance"))
-        read.imperial = RangeColumnRead::Imperial::distance;
-      else if (variable == QLatin1String("pace_average"))
-        read.imperial = RangeColumnRead::Imperial::pace;
-    }
+    read.sportType = column == QLatin1String("type");
     out.push_back(std::move(read));
   }
   return out;
@@ -284,6 +274,13 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
     const bool imperial = settings.speedUnit == athlete::SpeedUnit::miles;
 
     const std::vector<RangeColumnRead> reads = rangeColumnReads(sel.columns, sel.types);
+    // A store holds few sport names: each is looked up once.
+    std::unordered_map<std::string, std::string> sportKeys;
+    const auto sportKeyOf = [&sportKeys](const std::string& name) -> const std::string& {
+      auto [it, inserted] = sportKeys.try_emplace(name);
+      if (inserted) it->second = sportKey(QString::fromStdString(name)).toStdString();
+      return it->second;
+    };
     std::vector<Json> out;
     out.reserve(rows.size());
     try {
@@ -294,15 +291,10 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
         m.get_ref<Json::object_t&>().reserve(reads.size() + kRowKeysBesideColumns);
         for (const RangeColumnRead& read : reads) {
           Json value = readValue(row.value(read.column), read.kind);
+          // Stored units (metres, km/h, min/km): miles are for display only.
           if (value.is_null()) continue;
-          if (imperial) {
-            switch (read.imperial) {
-              case RangeColumnRead::Imperial::speed: value = value.get<double>() * kMilesPerKm; break;
-              case RangeColumnRead::Imperial::distance: value = value.get<double>() / 1000.0 * kMilesPerKm; break;
-              case RangeColumnRead::Imperial::pace: value = value.get<double>() * kKmPerMile; break;
-              case RangeColumnRead::Imperial::none: break;
-            }
-          }
+          // Rows stored under an older name of their sport read as its one key.
+          if (read.sportType && value.is_string()) value = sportKeyOf(value.get_ref<const std::string&>());
           m[read.key] = std::move(value);
         }
         const QString id = QString::fromStdString(m.value("training.id", std::string()));

@@ -3,7 +3,6 @@
 #include "features/training/data/queries/session_queries.h"
 #include "features/settings/model/athlete_settings.h"
 #include "features/training/data/queries/session_script_source.h"
-#include "features/training/model/session_in_miles.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::training {
@@ -27,8 +26,8 @@ std::function<std::optional<Json>(const QString&)> getTrainingSessionByIdAsMap(d
       getLogger().info(QStringLiteral("Training session with id ") + id + QStringLiteral(" not found."));
       return std::nullopt;
     }
-    const bool miles = services.loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
-    Json map = miles ? sessionInMiles(*session).toMapDomainPrefixed() : session->toMapDomainPrefixed();
+    // The stored units whatever the athlete's: a script's figures mean the same for everyone.
+    Json map = session->toMapDomainPrefixed();
     try {
       const auto list = scripts.sessionScripts();
       if (!list.empty()) {

@@ -243,13 +243,19 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
     session.cadenceMax = s.cadenceMax;
     session.speedAvg = s.speedAvg;
     session.speedMax = s.speedMax;
+    // A session message without speeds: from the records, as a stored row without them reads.
+    if (!(session.speedAvg > 0) || !(session.speedMax > 0)) {
+      const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
+      if (!(session.speedAvg > 0)) session.speedAvg = ui::getAverageForNumberList(speed);
+      if (!(session.speedMax > 0)) session.speedMax = ui::getMaxForNumberList(speed);
+    }
     session.hrAverage = s.hrAverage;
     session.hrMax = s.hrMax;
     session.altitudeAverage = s.altitudeAverage;
     session.altitudeMax = s.altitudeMax;
     session.altitudeMin = s.altitudeMin;
-    session.paceAverage = s.speedAvg > 0 ? 60.0 / s.speedAvg : 0.0;
-    session.paceMax = s.speedMax > 0 ? 60.0 / s.speedMax : 0.0;
+    session.paceAverage = session.speedAvg > 0 ? 60.0 / session.speedAvg : 0.0;
+    session.paceMax = session.speedMax > 0 ? 60.0 / session.speedMax : 0.0;
   } else {
     session.totalDistance = sum(subs, [](const TrainingSubSession& s) { return s.totalDistance; });
     session.ascentTotal = sum(subs, [](const TrainingSubSession& s) { return s.ascentTotal; });

@@ -1,5 +1,7 @@
 #include "features/training/screens/details_view/training_session_details.h"
 
+#include "vadavuv_ui_library/utils/display_unit_system.h"
+
 #include "features/training/model/session_wall_clock.h"
 
 #include "features/training/screens/components/details_text.h"
@@ -189,7 +191,8 @@ TrainingSessionMap* TrainingSessionDetails::sessionMap() const { return map_.dat
 
 void TrainingSessionDetails::buildBody() {
   const TrainingSession& session = controller_->session();
-  const DisplayUnits units = DisplayUnits::forSession(session, controller_->usesMiles());
+  // The user's unit system, as every formatted figure has it; the page's own settings may not be loaded yet.
+  const DisplayUnits units = DisplayUnits::forSession(session, controller_->usesMiles() || ui::displayImperialUnits());
   const bool narrow = windowIsNarrow();
   builtNarrow_ = narrow;
   builtSettings_ = controller_->athleteSettings();

@@ -96,6 +96,13 @@ QString metricsText(Duration d, double metres) {
   return formatTrimDuration(d) + QStringLiteral(" • ") + formatTrimDistance(metres);
 }
 
+// The session's own figures, as its details page shows them: from its start to its end, and
+// its stored distance. The range runs between heart-rate samples and the covered distance
+// between distance samples, both a little short of these.
+QString sessionOwnMetricsText(const TrainingSession& session) {
+  return metricsText(seconds(wholeSeconds(session.endTime.difference(session.startTime))), session.totalDistance);
+}
+
 QLabel* metricsRow(const QString& label, QWidget* parent, QVBoxLayout* column) {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* row = new QHBoxLayout;
@@ -142,10 +149,8 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(0);
 
-  double originalDistance = 0.0;
-  for (const auto& sub : session_.sessions) originalDistance += sub.totalDistance;
   original_ = metricsRow(QStringLiteral("Original:"), this, column);
-  original_->setText(metricsText(endTime_.difference(startTime_), originalDistance));
+  original_->setText(sessionOwnMetricsText(session_));
   column->addSpacing(8);
 
   // The view's own selection, shared by its map and graph.
@@ -255,8 +260,11 @@ void QuickTrimView::flushPendingTrim() {
   makeTrim();
 }
 
+bool QuickTrimView::rangeIsWhole() const { return rangeValues_.first <= 0.0 && rangeValues_.second >= 1.0; }
+
 void QuickTrimView::makeTrim() {
-  const auto [start, end] = selectedRange();
+  // The whole range cuts nothing: the copy keeps the session from its own start to its end.
+  const auto [start, end] = rangeIsWhole() ? std::pair{session_.startTime, session_.endTime} : selectedRange();
   trimmedSession_ = trimTrainingSession(session_, start, end);
   trimmedKeepsAny_ = trimKeepsAnySubSession(session_, start, end);
   refreshControls();
@@ -271,7 +279,8 @@ void QuickTrimView::applyTrim() {
 
 void QuickTrimView::refreshControls() {
   const auto [start, end] = selectedRange();
-  afterTrim_->setText(metricsText(end.difference(start), distance_.between(start, end)));
+  afterTrim_->setText(rangeIsWhole() ? sessionOwnMetricsText(session_)
+                                     : metricsText(end.difference(start), distance_.between(start, end)));
   startLabel_->setText(clockText(start, session_.startTimeUtcOffset));
   endLabel_->setText(clockText(end, session_.startTimeUtcOffset));
   if (apply_) apply_->setEnabledInput(trimmedSession_.has_value() || trimPending());

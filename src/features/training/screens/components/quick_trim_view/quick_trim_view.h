@@ -94,6 +94,8 @@ class QuickTrimView : public QWidget {
   void makeTrim();
   void refreshControls();
   std::pair<DateTime, DateTime> selectedRange() const;
+  // Both handles at their ends: nothing is cut.
+  bool rangeIsWhole() const;
 
   TrainingSession session_;
   SessionCallback onApplyTrim_;
