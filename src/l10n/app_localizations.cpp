@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cstddef>
+#include <iterator>
 
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_fi.h"
@@ -16,6 +18,24 @@ QString languageOf(const QString& code) {
   return language.toLower();
 }
 
+
+struct PlainTextRow {
+  const char* key;
+  const char* english;
+  const char* finnish;
+};
+
+constexpr PlainTextRow kPlainTexts[] = {
+#define VADAVUV_TEXT(key, english, finnish) {#key, english, finnish},
+#include "l10n/app_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+QString formOf(Text key, bool finnish) {
+  const PlainTextRow& row = kPlainTexts[static_cast<std::size_t>(key)];
+  return QString::fromUtf8(finnish ? row.finnish : row.english);
+}
+
 }  // namespace
 
 QString localisedText(QString (AppLocalizations::*text)() const, const char* english) {
@@ -28,65 +48,16 @@ QString chatText(ChatText text) {
   return lookupAppLocalizations(QStringLiteral("en")).chatText(text);
 }
 
+QString AppLocalizations::text(Text key) const { return formOf(key, localeName() == QLatin1String("fi")); }
+
+QString uiText(Text key) {
+  if (const AppLocalizations* l = AppLocalizations::of()) return l->text(key);
+  return formOf(key, false);
+}
+
 QString AppLocalizations::text(const QString& key) const {
-  using Getter = QString (AppLocalizations::*)() const;
-  static const std::pair<const char*, Getter> kAccessors[] = {
-      {"premadeWidgetTotalCyclingDistanceThisMonth", &AppLocalizations::premadeWidgetTotalCyclingDistanceThisMonth},
-      {"premadeWidgetTotalCyclingDistanceThisYear", &AppLocalizations::premadeWidgetTotalCyclingDistanceThisYear},
-      {"premadeWidgetCyclingEfficiencyTrend", &AppLocalizations::premadeWidgetCyclingEfficiencyTrend},
-      {"premadeWidgetRunningEfficiencyTrend", &AppLocalizations::premadeWidgetRunningEfficiencyTrend},
-      {"premadeWidgetRunningHrZonesYear", &AppLocalizations::premadeWidgetRunningHrZonesYear},
-      {"premadeWidgetCyclingHrZonesYear", &AppLocalizations::premadeWidgetCyclingHrZonesYear},
-      {"premadeWidgetRunningPaceDistribution", &AppLocalizations::premadeWidgetRunningPaceDistribution},
-      {"premadeWidgetCyclingPowerDistribution", &AppLocalizations::premadeWidgetCyclingPowerDistribution},
-      {"premadeWidgetWeeklyRecovery", &AppLocalizations::premadeWidgetWeeklyRecovery},
-      {"premadeWidgetWeeklyRunningGoal", &AppLocalizations::premadeWidgetWeeklyRunningGoal},
-      {"premadeWidgetWeeklyCyclingGoal", &AppLocalizations::premadeWidgetWeeklyCyclingGoal},
-      {"premadeWidgetWeeklyCyclingDistanceWithExerciseLoad",
-       &AppLocalizations::premadeWidgetWeeklyCyclingDistanceWithExerciseLoad},
-      {"premadeWidgetWeeklyRunningDistanceAndLoad", &AppLocalizations::premadeWidgetWeeklyRunningDistanceAndLoad},
-      {"premadeWidgetAverageSleepScore", &AppLocalizations::premadeWidgetAverageSleepScore},
-      {"premadeWidgetSleepQualityCalendar", &AppLocalizations::premadeWidgetSleepQualityCalendar},
-      {"premadeWidgetRecentSleep", &AppLocalizations::premadeWidgetRecentSleep},
-      {"premadeWidgetSleepDuration", &AppLocalizations::premadeWidgetSleepDuration},
-      {"premadeWidgetRecentRides", &AppLocalizations::premadeWidgetRecentRides},
-      {"premadeWidgetRecentRidesMap", &AppLocalizations::premadeWidgetRecentRidesMap},
-      {"premadeWidgetRecentRuns", &AppLocalizations::premadeWidgetRecentRuns},
-      {"premadeWidgetRecentRunsMap", &AppLocalizations::premadeWidgetRecentRunsMap},
-      {"premadeMetricNameHrPowerFactor", &AppLocalizations::premadeMetricNameHrPowerFactor},
-      {"premadeMetricNameLoad", &AppLocalizations::premadeMetricNameLoad},
-      {"premadeMetricNameDistance", &AppLocalizations::premadeMetricNameDistance},
-      {"navIntegrations", &AppLocalizations::navIntegrations},
-      {"navSettings", &AppLocalizations::navSettings},
-      {"signIn", &AppLocalizations::signIn},
-      {"signedInAs", &AppLocalizations::signedInAs},
-      {"signOut", &AppLocalizations::signOut},
-      {"helpAndGettingStarted", &AppLocalizations::helpAndGettingStarted},
-      {"openCommandPalette", &AppLocalizations::openCommandPalette},
-      {"selectTagsAndSessions", &AppLocalizations::selectTagsAndSessions},
-      {"tagSimilarSessions", &AppLocalizations::tagSimilarSessions},
-      {"findingSimilarSessions", &AppLocalizations::findingSimilarSessions},
-      {"errorLoadingSessions", &AppLocalizations::errorLoadingSessions},
-      {"cancelLabel", &AppLocalizations::cancelLabel},
-      {"selectTags", &AppLocalizations::selectTags},
-      {"loadingTags", &AppLocalizations::loadingTags},
-      {"noTagsAvailable", &AppLocalizations::noTagsAvailable},
-      {"allTagsAlreadySelected", &AppLocalizations::allTagsAlreadySelected},
-      {"unknownSession", &AppLocalizations::unknownSession},
-      {"noSimilarSessionsFound", &AppLocalizations::noSimilarSessionsFound},
-      {"assignTags", &AppLocalizations::assignTags},
-      {"successTitle", &AppLocalizations::successTitle},
-      {"selectedSessionsAlreadyTagged", &AppLocalizations::selectedSessionsAlreadyTagged},
-      {"findSimilarSessions", &AppLocalizations::findSimilarSessions},
-      {"errorTitle", &AppLocalizations::errorTitle},
-      {"failedToOpenSimilarSessions", &AppLocalizations::failedToOpenSimilarSessions},
-      {"editDashboard", &AppLocalizations::editDashboard},
-      {"saveChanges", &AppLocalizations::saveChanges},
-      {"editLabel", &AppLocalizations::editLabel},
-      {"saveLabel", &AppLocalizations::saveLabel},
-  };
-  for (const auto& [name, getter] : kAccessors) {
-    if (key == QLatin1String(name)) return (this->*getter)();
+  for (std::size_t i = 0; i < std::size(kPlainTexts); ++i) {
+    if (key == QLatin1String(kPlainTexts[i].key)) return text(static_cast<Text>(i));
   }
   return {};
 }

@@ -96,6 +96,41 @@ TEST(AppLocalizations, TextsSwitchWithTheLocale) {
   AppLocalizations::clearCurrent();
 }
 
+struct ListedText {
+  Text key;
+  const char* name;
+  const char* english;
+  const char* finnish;
+};
+constexpr ListedText kListed[] = {
+#define VADAVUV_TEXT(key, english, finnish) {Text::key, #key, english, finnish},
+#include "l10n/app_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+// Each row of the list gives its English form by default and in English, its Finnish form in
+// Finnish, by key and by name; a Finnish form equal to the English one is a name.
+TEST(AppLocalizations, EveryListedTextHasBothForms) {
+  const QStringList names{QStringLiteral("REM")};
+  const AppLocalizations& en = lookupAppLocalizations("en");
+  const AppLocalizations& fi = lookupAppLocalizations("fi");
+  AppLocalizations::clearCurrent();
+  for (const ListedText& row : kListed) {
+    const QString english = QString::fromUtf8(row.english);
+    const QString finnish = QString::fromUtf8(row.finnish);
+    EXPECT_FALSE(english.trimmed().isEmpty()) << row.name;
+    EXPECT_FALSE(finnish.trimmed().isEmpty()) << row.name;
+    if (!names.contains(english)) EXPECT_NE(english, finnish) << row.name << " has no Finnish form";
+    EXPECT_EQ(uiText(row.key), english) << row.name;
+    EXPECT_EQ(en.text(row.key), english) << row.name;
+    EXPECT_EQ(fi.text(row.key), finnish) << row.name;
+    EXPECT_EQ(fi.text(QString::fromLatin1(row.name)), finnish) << row.name;
+  }
+  AppLocalizations::setCurrentLocale("fi");
+  EXPECT_EQ(uiText(Text::cancelLabel), QStringLiteral("Peruuta"));
+  AppLocalizations::clearCurrent();
+}
+
 TEST(AppLocalizations, AssignSummaryPlurals) {
   const auto& en = lookupAppLocalizations("en");
   const auto& fi = lookupAppLocalizations("fi");
