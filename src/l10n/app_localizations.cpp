@@ -7,6 +7,7 @@
 
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_fi.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::l10n {
 namespace {
@@ -37,11 +38,6 @@ QString formOf(Text key, bool finnish) {
 }
 
 }  // namespace
-
-QString localisedText(QString (AppLocalizations::*text)() const, const char* english) {
-  if (const AppLocalizations* l = AppLocalizations::of()) return (l->*text)();
-  return QString::fromUtf8(english);
-}
 
 QString chatText(ChatText text) {
   if (const AppLocalizations* l = AppLocalizations::of()) return l->chatText(text);
@@ -93,13 +89,13 @@ QString formatPastRelativeTime(const AppLocalizations& l, const QDateTime& time,
                                const std::function<QString(const QDateTime&)>& olderThanOrEqualWeek,
                                const std::optional<QDateTime>& now) {
   const qint64 seconds = time.secsTo(now.value_or(QDateTime::currentDateTime()));
-  if (seconds < 60) return l.justNow();
+  if (seconds < 60) return l.text(Text::justNow);
   const qint64 minutes = seconds / 60;
   if (minutes < 60) return l.minutesAgo(minutes);
   const qint64 hours = minutes / 60;
   if (hours < 24) return l.hoursAgo(hours);
   const qint64 days = hours / 24;
-  if (days > 6) return olderThanOrEqualWeek ? olderThanOrEqualWeek(time) : l.moreThanAWeekAgo();
+  if (days > 6) return olderThanOrEqualWeek ? olderThanOrEqualWeek(time) : l.text(Text::moreThanAWeekAgo);
   return l.daysAgo(days);
 }
 

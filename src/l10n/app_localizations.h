@@ -228,12 +228,8 @@ enum class ShellText {
   detailView,
 };
 
-// The plain texts' keys, in the order of the list.
-enum class Text {
-#define VADAVUV_TEXT(key, english, finnish) key,
-#include "l10n/app_text_list.h"
-#undef VADAVUV_TEXT
-};
+// The plain texts' keys (l10n/app_texts.h).
+enum class Text;
 
 // The application's texts in one language. English and Finnish implement it.
 class AppLocalizations {
@@ -243,11 +239,7 @@ class AppLocalizations {
   // "en" or "fi".
   virtual QString localeName() const = 0;
 
-  // The plain texts of the list, each as an accessor of its key's name.
-#define VADAVUV_TEXT(key, english, finnish) \
-  QString key() const { return text(Text::key); }
-#include "l10n/app_text_list.h"
-#undef VADAVUV_TEXT
+  // A plain text of the list (l10n/app_texts.h) by its key.
   QString text(Text key) const;
 
   // The similar-sessions tagging flow.
@@ -283,17 +275,11 @@ class AppLocalizations {
   static void clearCurrent();
 };
 
-// The text of `key` in the localisation in effect; English before the application chose its locale.
-QString uiText(Text key);
-
 // The chat's text in the localisation in effect; English before the application chose its locale.
 QString chatText(ChatText text);
 
 // The shell's text in the localisation in effect; English before the application chose its locale.
 QString shellText(ShellText text);
-
-// The text of the localisation in effect, or `english` before the application chose its locale.
-QString localisedText(QString (AppLocalizations::*text)() const, const char* english);
 
 // "en" gives English, "fi" Finnish (by language code); other codes throw UnsupportedLocaleError.
 const AppLocalizations& lookupAppLocalizations(const QString& localeCode);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "platform/settings_preferences_store.h"
 
@@ -85,11 +86,11 @@ TEST(AppLocalizations, TextsSwitchWithTheLocale) {
   AppLocalizations::clearCurrent();
   EXPECT_EQ(AppLocalizations::of(), nullptr);
   AppLocalizations::setCurrentLocale("en");
-  EXPECT_EQ(AppLocalizations::of()->premadeWidgetRecentRuns(), "Recent Runs");
+  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeWidgetRecentRuns), "Recent Runs");
   AppLocalizations::setCurrentLocale("fi_SE");
   EXPECT_EQ(AppLocalizations::of()->localeName(), "fi");
-  EXPECT_EQ(AppLocalizations::of()->premadeWidgetRecentRuns(), QString::fromUtf8("Viimeaikaiset juoksut"));
-  EXPECT_EQ(AppLocalizations::of()->premadeMetricNameHrPowerFactor(), QString::fromUtf8("Syke–tehosuhde"));
+  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeWidgetRecentRuns), QString::fromUtf8("Viimeaikaiset juoksut"));
+  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeMetricNameHrPowerFactor), QString::fromUtf8("Syke–tehosuhde"));
   EXPECT_EQ(AppLocalizations::of()->text("premadeMetricNameLoad"), "Kuormitus");
   EXPECT_TRUE(AppLocalizations::of()->text("noSuchKey").isEmpty());
   EXPECT_THROW(lookupAppLocalizations("sv"), UnsupportedLocaleError);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
 
@@ -73,10 +74,12 @@ std::optional<CalendarTrainingSessionItem> CalendarTrainingSessionItem::fromMap(
 int isoWeekNumber(const QDate& day) { return day.weekNumber(); }
 
 QString CalendarState::monthName(int month) {
-  static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
+  using l10n::Text;
+  static constexpr Text names[] = {Text::monthJanuary, Text::monthFebruary, Text::monthMarch,     Text::monthApril,
+                                   Text::monthMay,     Text::monthJune,     Text::monthJuly,      Text::monthAugust,
+                                   Text::monthSeptember, Text::monthOctober, Text::monthNovember, Text::monthDecember};
   if (month < 1 || month > 12) return {};
-  return QString::fromLatin1(names[month - 1]);
+  return l10n::uiText(names[month - 1]);
 }
 
 CalendarState::CalendarState(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
