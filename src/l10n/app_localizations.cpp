@@ -51,6 +51,19 @@ QString uiText(Text key) {
   return formOf(key, false);
 }
 
+QString monthName(int month) {
+  static constexpr Text names[] = {Text::monthJanuary, Text::monthFebruary, Text::monthMarch,     Text::monthApril,
+                                   Text::monthMay,     Text::monthJune,     Text::monthJuly,      Text::monthAugust,
+                                   Text::monthSeptember, Text::monthOctober, Text::monthNovember, Text::monthDecember};
+  return month >= 1 && month <= 12 ? uiText(names[month - 1]) : QString();
+}
+
+QString weekdayShortName(int index) {
+  static constexpr Text names[] = {Text::weekdayMon, Text::weekdayTue, Text::weekdayWed, Text::weekdayThu,
+                                   Text::weekdayFri, Text::weekdaySat, Text::weekdaySun};
+  return index >= 0 && index < 7 ? uiText(names[index]) : QString();
+}
+
 QString AppLocalizations::text(const QString& key) const {
   for (std::size_t i = 0; i < std::size(kPlainTexts); ++i) {
     if (key == QLatin1String(kPlainTexts[i].key)) return text(static_cast<Text>(i));

@@ -136,6 +136,9 @@ VADAVUV_TEXT(sleepStageLight, "Light", "Kevyt")
 VADAVUV_TEXT(sleepStageRem, "REM", "REM")
 VADAVUV_TEXT(sleepStageAwake, "Awake", "Hereillä")
 VADAVUV_TEXT(sleepStageUnknown, "Unknown", "Tuntematon")
+VADAVUV_TEXT(sleepAxisLeft, "Left", "Vasen")
+VADAVUV_TEXT(sleepAxisRight, "Right", "Oikea")
+VADAVUV_TEXT(sleepTimeFromStartAxis, "Time from Start (HH:mm:ss)", "Aika alusta (HH:mm:ss)")
 
 // Sessions explorer.
 VADAVUV_TEXT(explorerCollapseSidebar, "Collapse explorer sidebar", "Piilota hakupaneeli")
@@ -420,6 +423,7 @@ VADAVUV_TEXT(settingsSignInAbout, "Sign in to sync your data across devices", "K
 VADAVUV_TEXT(settingsSignInButton, "Sign In", "Kirjaudu sisään")
 VADAVUV_TEXT(settingsConnectedServices, "Connected Services", "Yhdistetyt palvelut")
 VADAVUV_TEXT(settingsLanguage, "Language", "Kieli")
+VADAVUV_TEXT(settingsVersion, "Version", "Versio")
 
 // Athlete settings.
 VADAVUV_TEXT(athleteHeartRateSettings, "Heart Rate Settings", "Sykeasetukset")
@@ -461,6 +465,13 @@ VADAVUV_TEXT(monthSeptember, "September", "Syyskuu")
 VADAVUV_TEXT(monthOctober, "October", "Lokakuu")
 VADAVUV_TEXT(monthNovember, "November", "Marraskuu")
 VADAVUV_TEXT(monthDecember, "December", "Joulukuu")
+VADAVUV_TEXT(weekdayMon, "Mon", "Ma")
+VADAVUV_TEXT(weekdayTue, "Tue", "Ti")
+VADAVUV_TEXT(weekdayWed, "Wed", "Ke")
+VADAVUV_TEXT(weekdayThu, "Thu", "To")
+VADAVUV_TEXT(weekdayFri, "Fri", "Pe")
+VADAVUV_TEXT(weekdaySat, "Sat", "La")
+VADAVUV_TEXT(weekdaySun, "Sun", "Su")
 
 // Filters.
 VADAVUV_TEXT(filterSwitchToVisual, "Switch to visual mode", "Vaihda visuaaliseen tilaan")

@@ -14,4 +14,8 @@ enum class Text {
 // The text of `key` in the localisation in effect; English before the application chose its locale.
 QString uiText(Text key);
 
+// "January" … "December" for 1 … 12 (empty otherwise), "Mon" … "Sun" for 0 … 6, in the language in effect.
+QString monthName(int month);
+QString weekdayShortName(int index);
+
 }  // namespace vadavuv::l10n

@@ -68,7 +68,8 @@ const char* const kEnglishWords[] = {
     "training", "type",     "unit",     "units",    "update",   "use",      "value",    "view",     "week",
     "weekly",   "when",     "widget",   "widgets",  "with",     "workout",  "year",     "yet",      "you",
     "your",     "zone",     "zones",    "january",  "february", "march",    "april",    "june",     "july",
-    "august",   "september", "october", "november", "december",
+    "august",   "september", "october", "november", "december", "mon",     "tue",      "wed",      "thu",
+    "fri",      "sat",      "sun",
 };
 
 struct TextForms {

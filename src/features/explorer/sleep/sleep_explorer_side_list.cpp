@@ -189,11 +189,9 @@ class SleepSideListDelegate : public QStyledItemDelegate {
 }  // namespace
 
 QString sleepMonthTitle(const QString& monthKey) {
-  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
   const QDate d = QDate::fromString(monthKey + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
   if (!d.isValid()) return monthKey;
-  return QString::number(d.year()) + QLatin1Char(' ') + QString::fromLatin1(months[d.month() - 1]);
+  return QString::number(d.year()) + QLatin1Char(' ') + l10n::monthName(d.month());
 }
 
 QString sleepListDuration(qint64 seconds) {

@@ -73,14 +73,7 @@ std::optional<CalendarTrainingSessionItem> CalendarTrainingSessionItem::fromMap(
 
 int isoWeekNumber(const QDate& day) { return day.weekNumber(); }
 
-QString CalendarState::monthName(int month) {
-  using l10n::Text;
-  static constexpr Text names[] = {Text::monthJanuary, Text::monthFebruary, Text::monthMarch,     Text::monthApril,
-                                   Text::monthMay,     Text::monthJune,     Text::monthJuly,      Text::monthAugust,
-                                   Text::monthSeptember, Text::monthOctober, Text::monthNovember, Text::monthDecember};
-  if (month < 1 || month > 12) return {};
-  return l10n::uiText(names[month - 1]);
-}
+QString CalendarState::monthName(int month) { return l10n::monthName(month); }
 
 CalendarState::CalendarState(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
   if (!sources_.now) sources_.now = [] { return QDateTime::currentDateTime(); };

@@ -9,7 +9,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_day_header_row.h"
 #include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_time_labels_column.h"
 
 #include <QContextMenuEvent>
@@ -247,7 +246,7 @@ MonthCalendarView::MonthCalendarView(const PlanningScreenContext& ctx, bool show
   header->setSpacing(0);
   if (showWeekButtons_) header->addSpacing(50);
   for (int i = 0; i < 7; ++i) {
-    auto* l = new QLabel(ui::WeekCalendarDayHeaderRow::weekdayName(i), this);
+    auto* l = new QLabel(l10n::weekdayShortName(i), this);
     l->setAlignment(Qt::AlignCenter);
     l->setFixedHeight(32);
     QFont f = l->font();
@@ -356,7 +355,7 @@ void MonthCalendarView::rebuild() {
 
 QString DayDetailDialog::titleFor(const QDate& date) {
   return QStringLiteral("%1, %2 %3, %4")
-      .arg(ui::WeekCalendarDayHeaderRow::weekdayName(date.dayOfWeek() - 1), CalendarState::monthName(date.month()))
+      .arg(l10n::weekdayShortName(date.dayOfWeek() - 1), CalendarState::monthName(date.month()))
       .arg(date.day())
       .arg(date.year());
 }

@@ -92,7 +92,7 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
                                  push(services.customScriptsPage, l10n::uiText(l10n::Text::settingsCustomScripts))));
 
   ui::IosSettingsListTile::Options version;
-  version.title = QStringLiteral("Version");
+  version.title = l10n::uiText(l10n::Text::settingsVersion);
   version.type = ui::IosSettingsListTileType::info;
   version.valueText = services.version.isEmpty() ? l10n::uiText(l10n::Text::settingsLoadingDots) : services.version;
   auto* versionRow = new ui::IosSettingsListTile(version);

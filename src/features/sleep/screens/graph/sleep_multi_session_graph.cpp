@@ -298,7 +298,7 @@ void SleepMultiSessionGraph::rebuildControls() {
     const bool selected = provider_->selectedVariables().contains(v);
     const int side = provider_->axisSideOf(v) == SleepGraphYAxisSide::right ? 1 : 0;
     auto* chip = new ui::VadavuvChipWithDropdown(capitalisedGraphVariable(v), selected,
-                                                 {QStringLiteral("Left"), QStringLiteral("Right")}, side,
+                                                 {l10n::uiText(l10n::Text::sleepAxisLeft), l10n::uiText(l10n::Text::sleepAxisRight)}, side,
                                                  QStringLiteral("Axis"), 80, chipsRow_);
     chip->setObjectName(QStringLiteral("sleepGraphChip_") + v);
     QPointer<SleepMultiSessionGraphProvider> provider = provider_;
@@ -319,7 +319,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   const bool timeOfDay = provider_->xAxisMode() == SleepXAxisDisplayMode::timeOfDay;
   chart_->clearSeries();
   chart_->setXAxisKind(timeOfDay ? ui::ChartXAxisKind::dateTime : ui::ChartXAxisKind::numeric);
-  chart_->setXAxisTitle(timeOfDay ? l10n::uiText(l10n::Text::sleepTimeOfDay) : QStringLiteral("Time from Start (HH:mm:ss)"));
+  chart_->setXAxisTitle(timeOfDay ? l10n::uiText(l10n::Text::sleepTimeOfDay) : l10n::uiText(l10n::Text::sleepTimeFromStartAxis));
   chart_->setXTickStep(timeOfDay ? sleepGraphTimeOfDayStep(drawn_) : sleepGraphElapsedStep(drawn_));
   if (timeOfDay) {
     chart_->setXLabelFormatter([](double ms) {
