@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cstddef>
+#include <iterator>
 
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_fi.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::l10n {
 namespace {
@@ -16,77 +19,54 @@ QString languageOf(const QString& code) {
   return language.toLower();
 }
 
-}  // namespace
 
-QString localisedText(QString (AppLocalizations::*text)() const, const char* english) {
-  if (const AppLocalizations* l = AppLocalizations::of()) return (l->*text)();
-  return QString::fromUtf8(english);
+struct PlainTextRow {
+  const char* key;
+  const char* english;
+  const char* finnish;
+};
+
+constexpr PlainTextRow kPlainTexts[] = {
+#define VADAVUV_TEXT(key, english, finnish) {#key, english, finnish},
+#include "l10n/app_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+QString formOf(Text key, bool finnish) {
+  const PlainTextRow& row = kPlainTexts[static_cast<std::size_t>(key)];
+  return QString::fromUtf8(finnish ? row.finnish : row.english);
 }
+
+}  // namespace
 
 QString chatText(ChatText text) {
   if (const AppLocalizations* l = AppLocalizations::of()) return l->chatText(text);
   return lookupAppLocalizations(QStringLiteral("en")).chatText(text);
 }
 
+QString AppLocalizations::text(Text key) const { return formOf(key, localeName() == QLatin1String("fi")); }
+
+QString uiText(Text key) {
+  if (const AppLocalizations* l = AppLocalizations::of()) return l->text(key);
+  return formOf(key, false);
+}
+
+QString monthName(int month) {
+  static constexpr Text names[] = {Text::monthJanuary, Text::monthFebruary, Text::monthMarch,     Text::monthApril,
+                                   Text::monthMay,     Text::monthJune,     Text::monthJuly,      Text::monthAugust,
+                                   Text::monthSeptember, Text::monthOctober, Text::monthNovember, Text::monthDecember};
+  return month >= 1 && month <= 12 ? uiText(names[month - 1]) : QString();
+}
+
+QString weekdayShortName(int index) {
+  static constexpr Text names[] = {Text::weekdayMon, Text::weekdayTue, Text::weekdayWed, Text::weekdayThu,
+                                   Text::weekdayFri, Text::weekdaySat, Text::weekdaySun};
+  return index >= 0 && index < 7 ? uiText(names[index]) : QString();
+}
+
 QString AppLocalizations::text(const QString& key) const {
-  using Getter = QString (AppLocalizations::*)() const;
-  static const std::pair<const char*, Getter> kAccessors[] = {
-      {"premadeWidgetTotalCyclingDistanceThisMonth", &AppLocalizations::premadeWidgetTotalCyclingDistanceThisMonth},
-      {"premadeWidgetTotalCyclingDistanceThisYear", &AppLocalizations::premadeWidgetTotalCyclingDistanceThisYear},
-      {"premadeWidgetCyclingEfficiencyTrend", &AppLocalizations::premadeWidgetCyclingEfficiencyTrend},
-      {"premadeWidgetRunningEfficiencyTrend", &AppLocalizations::premadeWidgetRunningEfficiencyTrend},
-      {"premadeWidgetRunningHrZonesYear", &AppLocalizations::premadeWidgetRunningHrZonesYear},
-      {"premadeWidgetCyclingHrZonesYear", &AppLocalizations::premadeWidgetCyclingHrZonesYear},
-      {"premadeWidgetRunningPaceDistribution", &AppLocalizations::premadeWidgetRunningPaceDistribution},
-      {"premadeWidgetCyclingPowerDistribution", &AppLocalizations::premadeWidgetCyclingPowerDistribution},
-      {"premadeWidgetWeeklyRecovery", &AppLocalizations::premadeWidgetWeeklyRecovery},
-      {"premadeWidgetWeeklyRunningGoal", &AppLocalizations::premadeWidgetWeeklyRunningGoal},
-      {"premadeWidgetWeeklyCyclingGoal", &AppLocalizations::premadeWidgetWeeklyCyclingGoal},
-      {"premadeWidgetWeeklyCyclingDistanceWithExerciseLoad",
-       &AppLocalizations::premadeWidgetWeeklyCyclingDistanceWithExerciseLoad},
-      {"premadeWidgetWeeklyRunningDistanceAndLoad", &AppLocalizations::premadeWidgetWeeklyRunningDistanceAndLoad},
-      {"premadeWidgetAverageSleepScore", &AppLocalizations::premadeWidgetAverageSleepScore},
-      {"premadeWidgetSleepQualityCalendar", &AppLocalizations::premadeWidgetSleepQualityCalendar},
-      {"premadeWidgetRecentSleep", &AppLocalizations::premadeWidgetRecentSleep},
-      {"premadeWidgetSleepDuration", &AppLocalizations::premadeWidgetSleepDuration},
-      {"premadeWidgetRecentRides", &AppLocalizations::premadeWidgetRecentRides},
-      {"premadeWidgetRecentRidesMap", &AppLocalizations::premadeWidgetRecentRidesMap},
-      {"premadeWidgetRecentRuns", &AppLocalizations::premadeWidgetRecentRuns},
-      {"premadeWidgetRecentRunsMap", &AppLocalizations::premadeWidgetRecentRunsMap},
-      {"premadeMetricNameHrPowerFactor", &AppLocalizations::premadeMetricNameHrPowerFactor},
-      {"premadeMetricNameLoad", &AppLocalizations::premadeMetricNameLoad},
-      {"premadeMetricNameDistance", &AppLocalizations::premadeMetricNameDistance},
-      {"navIntegrations", &AppLocalizations::navIntegrations},
-      {"navSettings", &AppLocalizations::navSettings},
-      {"signIn", &AppLocalizations::signIn},
-      {"signedInAs", &AppLocalizations::signedInAs},
-      {"signOut", &AppLocalizations::signOut},
-      {"helpAndGettingStarted", &AppLocalizations::helpAndGettingStarted},
-      {"openCommandPalette", &AppLocalizations::openCommandPalette},
-      {"selectTagsAndSessions", &AppLocalizations::selectTagsAndSessions},
-      {"tagSimilarSessions", &AppLocalizations::tagSimilarSessions},
-      {"findingSimilarSessions", &AppLocalizations::findingSimilarSessions},
-      {"errorLoadingSessions", &AppLocalizations::errorLoadingSessions},
-      {"cancelLabel", &AppLocalizations::cancelLabel},
-      {"selectTags", &AppLocalizations::selectTags},
-      {"loadingTags", &AppLocalizations::loadingTags},
-      {"noTagsAvailable", &AppLocalizations::noTagsAvailable},
-      {"allTagsAlreadySelected", &AppLocalizations::allTagsAlreadySelected},
-      {"unknownSession", &AppLocalizations::unknownSession},
-      {"noSimilarSessionsFound", &AppLocalizations::noSimilarSessionsFound},
-      {"assignTags", &AppLocalizations::assignTags},
-      {"successTitle", &AppLocalizations::successTitle},
-      {"selectedSessionsAlreadyTagged", &AppLocalizations::selectedSessionsAlreadyTagged},
-      {"findSimilarSessions", &AppLocalizations::findSimilarSessions},
-      {"errorTitle", &AppLocalizations::errorTitle},
-      {"failedToOpenSimilarSessions", &AppLocalizations::failedToOpenSimilarSessions},
-      {"editDashboard", &AppLocalizations::editDashboard},
-      {"saveChanges", &AppLocalizations::saveChanges},
-      {"editLabel", &AppLocalizations::editLabel},
-      {"saveLabel", &AppLocalizations::saveLabel},
-  };
-  for (const auto& [name, getter] : kAccessors) {
-    if (key == QLatin1String(name)) return (this->*getter)();
+  for (std::size_t i = 0; i < std::size(kPlainTexts); ++i) {
+    if (key == QLatin1String(kPlainTexts[i].key)) return text(static_cast<Text>(i));
   }
   return {};
 }
@@ -122,13 +102,13 @@ QString formatPastRelativeTime(const AppLocalizations& l, const QDateTime& time,
                                const std::function<QString(const QDateTime&)>& olderThanOrEqualWeek,
                                const std::optional<QDateTime>& now) {
   const qint64 seconds = time.secsTo(now.value_or(QDateTime::currentDateTime()));
-  if (seconds < 60) return l.justNow();
+  if (seconds < 60) return l.text(Text::justNow);
   const qint64 minutes = seconds / 60;
   if (minutes < 60) return l.minutesAgo(minutes);
   const qint64 hours = minutes / 60;
   if (hours < 24) return l.hoursAgo(hours);
   const qint64 days = hours / 24;
-  if (days > 6) return olderThanOrEqualWeek ? olderThanOrEqualWeek(time) : l.moreThanAWeekAgo();
+  if (days > 6) return olderThanOrEqualWeek ? olderThanOrEqualWeek(time) : l.text(Text::moreThanAWeekAgo);
   return l.daysAgo(days);
 }
 

@@ -228,6 +228,9 @@ enum class ShellText {
   detailView,
 };
 
+// The plain texts' keys (l10n/app_texts.h).
+enum class Text;
+
 // The application's texts in one language. English and Finnish implement it.
 class AppLocalizations {
  public:
@@ -236,78 +239,20 @@ class AppLocalizations {
   // "en" or "fi".
   virtual QString localeName() const = 0;
 
-  virtual QString premadeWidgetTotalCyclingDistanceThisMonth() const = 0;
-  virtual QString premadeWidgetTotalCyclingDistanceThisYear() const = 0;
-  virtual QString premadeWidgetCyclingEfficiencyTrend() const = 0;
-  virtual QString premadeWidgetRunningEfficiencyTrend() const = 0;
-  virtual QString premadeWidgetRunningHrZonesYear() const = 0;
-  virtual QString premadeWidgetCyclingHrZonesYear() const = 0;
-  virtual QString premadeWidgetRunningPaceDistribution() const = 0;
-  virtual QString premadeWidgetCyclingPowerDistribution() const = 0;
-  virtual QString premadeWidgetWeeklyRecovery() const = 0;
-  virtual QString premadeWidgetWeeklyRunningGoal() const = 0;
-  virtual QString premadeWidgetWeeklyCyclingGoal() const = 0;
-  virtual QString premadeWidgetWeeklyCyclingDistanceWithExerciseLoad() const = 0;
-  virtual QString premadeWidgetWeeklyRunningDistanceAndLoad() const = 0;
-  virtual QString premadeWidgetAverageSleepScore() const = 0;
-  virtual QString premadeWidgetSleepQualityCalendar() const = 0;
-  virtual QString premadeWidgetRecentSleep() const = 0;
-  virtual QString premadeWidgetSleepDuration() const = 0;
-  virtual QString premadeWidgetRecentRides() const = 0;
-  virtual QString premadeWidgetRecentRidesMap() const = 0;
-  virtual QString premadeWidgetRecentRuns() const = 0;
-  virtual QString premadeWidgetRecentRunsMap() const = 0;
-  virtual QString premadeMetricNameHrPowerFactor() const = 0;
-  virtual QString premadeMetricNameLoad() const = 0;
-  virtual QString premadeMetricNameDistance() const = 0;
+  // A plain text of the list (l10n/app_texts.h) by its key.
+  QString text(Text key) const;
 
   // The similar-sessions tagging flow.
   virtual QString similarSessionsAssignSummary(int tagCount, int sessionCount) const = 0;
-  virtual QString selectTagsAndSessions() const = 0;
-  virtual QString tagSimilarSessions() const = 0;
-  virtual QString findingSimilarSessions() const = 0;
-  virtual QString errorLoadingSessions() const = 0;
-  virtual QString cancelLabel() const = 0;
-  virtual QString selectTags() const = 0;
-  virtual QString loadingTags() const = 0;
-  virtual QString noTagsAvailable() const = 0;
-  virtual QString allTagsAlreadySelected() const = 0;
-  virtual QString unknownSession() const = 0;
-  virtual QString noSimilarSessionsFound() const = 0;
-  virtual QString assignTags() const = 0;
-  virtual QString successTitle() const = 0;
-  virtual QString selectedSessionsAlreadyTagged() const = 0;
   // "1 tag assigned to selected sessions.", "<n> tags assigned to selected sessions."
   virtual QString tagsAssignedToSelectedSessions(int count) const = 0;
   // "Failed to assign tags: " followed by the error.
   virtual QString failedToAssignTags(const QString& error) const = 0;
 
   // Relative-time pieces used by formatPastRelativeTime.
-  virtual QString justNow() const = 0;
   virtual QString minutesAgo(qint64 minutes) const = 0;
   virtual QString hoursAgo(qint64 hours) const = 0;
   virtual QString daysAgo(qint64 days) const = 0;
-  virtual QString moreThanAWeekAgo() const = 0;
-
-  // Navigation shell.
-  virtual QString navIntegrations() const = 0;
-  virtual QString navSettings() const = 0;
-  virtual QString signIn() const = 0;
-  virtual QString signedInAs() const = 0;
-  virtual QString signOut() const = 0;
-  virtual QString helpAndGettingStarted() const = 0;
-  virtual QString openCommandPalette() const = 0;
-
-  // Session context menus.
-  virtual QString findSimilarSessions() const = 0;
-  virtual QString errorTitle() const = 0;
-  virtual QString failedToOpenSimilarSessions() const = 0;
-
-  // Home page edit mode.
-  virtual QString editDashboard() const = 0;
-  virtual QString saveChanges() const = 0;
-  virtual QString editLabel() const = 0;
-  virtual QString saveLabel() const = 0;
 
   // Onboarding wizard.
   virtual QString onboardingText(OnboardingText text) const = 0;
@@ -335,9 +280,6 @@ QString chatText(ChatText text);
 
 // The shell's text in the localisation in effect; English before the application chose its locale.
 QString shellText(ShellText text);
-
-// The text of the localisation in effect, or `english` before the application chose its locale.
-QString localisedText(QString (AppLocalizations::*text)() const, const char* english);
 
 // "en" gives English, "fi" Finnish (by language code); other codes throw UnsupportedLocaleError.
 const AppLocalizations& lookupAppLocalizations(const QString& localeCode);

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/sidebar/sidebar.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "navigation/sign_in_state.h"
@@ -482,7 +483,7 @@ void DesktopSidebarNavigation::buildAuthSection() {
     });
     column->addWidget(signIn);
   } else {
-    auto* signOut = new ui::VadavuvOutlinedIconButton(LucideIcon::logOut, l10n::localisedText(&l10n::AppLocalizations::signOut, "Sign out"));
+    auto* signOut = new ui::VadavuvOutlinedIconButton(LucideIcon::logOut, l10n::uiText(l10n::Text::signOut));
     signOut->setObjectName(QStringLiteral("desktop_nav_sign_out_button"));
     signOut->setOnPressed([this] {
       if (options_.signIn) options_.signIn->signOut();

@@ -13,6 +13,7 @@
 
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/home_shell_actions.h"
@@ -46,10 +47,6 @@ std::vector<LazyIndexedStack::Builder> pageBuilders(const MainNavigationControll
     };
   }
   return builders;
-}
-
-QString localised(QString (l10n::AppLocalizations::*text)() const, const char* english) {
-  return l10n::localisedText(text, english);
 }
 
 }  // namespace
@@ -208,8 +205,8 @@ void BaseNavigation::refreshHomeActions() {
   if (home) {
     const bool editing = options_.home->isEditMode();
     editButton_->setIcon(editing ? ui::LucideIcon::save : ui::LucideIcon::squarePen);
-    editButton_->setTooltipText(editing ? localised(&l10n::AppLocalizations::saveChanges, "Save changes")
-                                        : localised(&l10n::AppLocalizations::editDashboard, "Edit dashboard"));
+    editButton_->setTooltipText(editing ? l10n::uiText(l10n::Text::saveChanges)
+                                        : l10n::uiText(l10n::Text::editDashboard));
   }
   pillArea_->setVisible(phone && homeTab && options_.home);
   if (strip_) strip_->setVisible(home && options_.home->dashboardNames().size() >= 2);
@@ -240,7 +237,7 @@ void BaseNavigation::showUserProfileSheet(const SignedInUser& user) {
   row->addWidget(glyph, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* caption = new QLabel(localised(&l10n::AppLocalizations::signedInAs, "Signed in as"), header);
+  auto* caption = new QLabel(l10n::uiText(l10n::Text::signedInAs), header);
   caption->setFont(ui::currentTheme().bodyMedium.font());
   auto* email = new QLabel(user.email && !user.email->isEmpty() ? *user.email : l10n::shellText(l10n::ShellText::unknownUser), header);
   email->setObjectName(QStringLiteral("profileSheetEmail"));
@@ -253,17 +250,17 @@ void BaseNavigation::showUserProfileSheet(const SignedInUser& user) {
 
   QPointer<BaseNavigation> self(this);
   std::vector<SheetAction> actions;
-  actions.push_back({ui::LucideIcon::circleHelp, localised(&l10n::AppLocalizations::helpAndGettingStarted, "Help & Getting Started"),
+  actions.push_back({ui::LucideIcon::circleHelp, l10n::uiText(l10n::Text::helpAndGettingStarted),
                      [self] {
                        if (self && self->options_.showHelp) self->options_.showHelp(self);
                      },
                      QStringLiteral("profileSheetHelp")});
-  actions.push_back({ui::LucideIcon::command, localised(&l10n::AppLocalizations::openCommandPalette, "Open command palette"),
+  actions.push_back({ui::LucideIcon::command, l10n::uiText(l10n::Text::openCommandPalette),
                      [self] {
                        if (self && self->options_.openCommandPalette) self->options_.openCommandPalette(self);
                      },
                      QStringLiteral("profileSheetPalette")});
-  actions.push_back({ui::LucideIcon::logOut, localised(&l10n::AppLocalizations::signOut, "Sign out"),
+  actions.push_back({ui::LucideIcon::logOut, l10n::uiText(l10n::Text::signOut),
                      [self] {
                        if (self && self->options_.signIn) self->options_.signIn->signOut();
                      },
@@ -289,8 +286,8 @@ QString BaseNavigation::appBarTitleForTab(int tab) const {
   const bool ai = controller_->aiFeaturesEnabled();
   if (tab == 0) return QStringLiteral("Vadavuv");
   if (ai && tab == 1) return QStringLiteral("vadavuv.ai");
-  if ((ai && tab == 2) || (!ai && tab == 1)) return localised(&l10n::AppLocalizations::navIntegrations, "Integrations");
-  if ((ai && tab == 3) || (!ai && tab == 2)) return localised(&l10n::AppLocalizations::navSettings, "Settings");
+  if ((ai && tab == 2) || (!ai && tab == 1)) return l10n::uiText(l10n::Text::navIntegrations);
+  if ((ai && tab == 3) || (!ai && tab == 2)) return l10n::uiText(l10n::Text::navSettings);
   return QStringLiteral("Vadavuv");
 }
 
@@ -424,12 +421,12 @@ void BaseNavigation::refreshSignInButton() {
   if (user) {
     signInButton_->setIcon(ui::LucideIcon::user);
     signInButton_->setColor(ui::getGreen());
-    signInButton_->setTooltipText(localised(&l10n::AppLocalizations::signedInAs, "Signed in as") +
+    signInButton_->setTooltipText(l10n::uiText(l10n::Text::signedInAs) +
                                   QLatin1Char(' ') + user->email.value_or(QString()));
   } else {
     signInButton_->setIcon(ui::LucideIcon::circleUser);
     signInButton_->setColor(ui::getRed());
-    signInButton_->setTooltipText(localised(&l10n::AppLocalizations::signIn, "Sign in"));
+    signInButton_->setTooltipText(l10n::uiText(l10n::Text::signIn));
   }
 }
 

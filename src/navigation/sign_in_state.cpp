@@ -2,6 +2,7 @@
 
 #include "navigation/empty_feature_page.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "navigation/window/window_button_scaffold.h"
@@ -10,7 +11,7 @@
 namespace vadavuv::navigation {
 
 void showSignInPlaceholder() {
-  const QString title = l10n::localisedText(&l10n::AppLocalizations::signIn, "Sign in");
+  const QString title = l10n::uiText(l10n::Text::signIn);
   QWidget* page = new EmptyFeaturePage(title,
                                        QStringLiteral("Signing in to your Vadavuv account will be here. It connects "
                                                       "Garmin, Polar and Oura through the Vadavuv backend; everything "

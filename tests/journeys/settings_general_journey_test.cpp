@@ -35,7 +35,7 @@ void goToGeneral(JourneyDriver& app) {
   if (app.isPhone()) {
     ASSERT_TRUE(app.goByTabBar(settings));
     ASSERT_TRUE(app.waitForWidget("settingsPageMobile"));
-    ASSERT_TRUE(app.click("General"));
+    ASSERT_TRUE(app.click(l10n::shellText(l10n::ShellText::pageGeneral)));
     ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
   } else {
     ASSERT_TRUE(app.goBySidebar({settings, l10n::shellText(l10n::ShellText::pageGeneral)}));
@@ -114,8 +114,9 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
   goToGeneral(app);
   if (HasFatalFailure()) return;
   if (app.isPhone()) {
-    EXPECT_EQ(rowValue(app, "Date Format"), "21.03.2024");
-    EXPECT_EQ(rowValue(app, "Language"), "Suomi");
+    // The rows speak the chosen language.
+    EXPECT_EQ(rowValue(app, QString::fromUtf8("Päivämäärän muoto")), "21.03.2024");
+    EXPECT_EQ(rowValue(app, "Kieli"), "Suomi");
   } else {
     auto* date = app.find<ui::VadavuvDropdownButton>("dateFormatDropdown");
     ASSERT_TRUE(date);

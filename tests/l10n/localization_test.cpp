@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "platform/settings_preferences_store.h"
 
@@ -85,14 +86,49 @@ TEST(AppLocalizations, TextsSwitchWithTheLocale) {
   AppLocalizations::clearCurrent();
   EXPECT_EQ(AppLocalizations::of(), nullptr);
   AppLocalizations::setCurrentLocale("en");
-  EXPECT_EQ(AppLocalizations::of()->premadeWidgetRecentRuns(), "Recent Runs");
+  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeWidgetRecentRuns), "Recent Runs");
   AppLocalizations::setCurrentLocale("fi_SE");
   EXPECT_EQ(AppLocalizations::of()->localeName(), "fi");
-  EXPECT_EQ(AppLocalizations::of()->premadeWidgetRecentRuns(), QString::fromUtf8("Viimeaikaiset juoksut"));
-  EXPECT_EQ(AppLocalizations::of()->premadeMetricNameHrPowerFactor(), QString::fromUtf8("Syke–tehosuhde"));
+  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeWidgetRecentRuns), QString::fromUtf8("Viimeaikaiset juoksut"));
+  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeMetricNameHrPowerFactor), QString::fromUtf8("Syke–tehosuhde"));
   EXPECT_EQ(AppLocalizations::of()->text("premadeMetricNameLoad"), "Kuormitus");
   EXPECT_TRUE(AppLocalizations::of()->text("noSuchKey").isEmpty());
   EXPECT_THROW(lookupAppLocalizations("sv"), UnsupportedLocaleError);
+  AppLocalizations::clearCurrent();
+}
+
+struct ListedText {
+  Text key;
+  const char* name;
+  const char* english;
+  const char* finnish;
+};
+constexpr ListedText kListed[] = {
+#define VADAVUV_TEXT(key, english, finnish) {Text::key, #key, english, finnish},
+#include "l10n/app_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+// Each row of the list gives its English form by default and in English, its Finnish form in
+// Finnish, by key and by name; a Finnish form equal to the English one is a name.
+TEST(AppLocalizations, EveryListedTextHasBothForms) {
+  const QStringList names{QStringLiteral("REM")};
+  const AppLocalizations& en = lookupAppLocalizations("en");
+  const AppLocalizations& fi = lookupAppLocalizations("fi");
+  AppLocalizations::clearCurrent();
+  for (const ListedText& row : kListed) {
+    const QString english = QString::fromUtf8(row.english);
+    const QString finnish = QString::fromUtf8(row.finnish);
+    EXPECT_FALSE(english.trimmed().isEmpty()) << row.name;
+    EXPECT_FALSE(finnish.trimmed().isEmpty()) << row.name;
+    if (!names.contains(english)) EXPECT_NE(english, finnish) << row.name << " has no Finnish form";
+    EXPECT_EQ(uiText(row.key), english) << row.name;
+    EXPECT_EQ(en.text(row.key), english) << row.name;
+    EXPECT_EQ(fi.text(row.key), finnish) << row.name;
+    EXPECT_EQ(fi.text(QString::fromLatin1(row.name)), finnish) << row.name;
+  }
+  AppLocalizations::setCurrentLocale("fi");
+  EXPECT_EQ(uiText(Text::cancelLabel), QStringLiteral("Peruuta"));
   AppLocalizations::clearCurrent();
 }
 

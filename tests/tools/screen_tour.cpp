@@ -1,7 +1,8 @@
 // A tour of the running application for looking at its screens: the real root on a temporary
 // home with a year of imported nights and days and a session every fortnight, shown at the
 // width given (SCREEN_TOUR_WIDTH, default 500) and grabbed into SCREEN_TOUR_DIR (default
-// /tmp/screen_tour) at every sidebar destination or phone page and in the main dialogs.
+// /tmp/screen_tour) at every sidebar destination or phone page and in the main dialogs. With
+// SCREEN_TOUR_LANGUAGE=fi the tour restarts in Finnish after the import and goes by the Finnish names.
 //
 //   SCREEN_TOUR_WIDTH=500 SCREEN_TOUR_DIR=/tmp/tour build/test/tests/screen_tour
 //
@@ -24,6 +25,9 @@
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "navigation/commands/command_dialog.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -105,23 +109,32 @@ TEST(ScreenTour, Walk) {
   ASSERT_TRUE(app.start());
   shoot(app, QStringLiteral("00_home_empty"));
   importExport(app);
+  const QString language = qEnvironmentVariable("SCREEN_TOUR_LANGUAGE");
+  if (!language.isEmpty()) {
+    ASSERT_TRUE(app.restart(
+        [&] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, language); }));
+  }
   const bool phone = app.isPhone();
+  using l10n::ShellText;
+  const auto name = [](ShellText text) { return l10n::shellText(text); };
+  const QString explore = name(ShellText::pageExplore);
+  const QString settings = name(ShellText::pageSettings);
   struct Stop {
     QString name;
     QStringList sidebar;
     QString phoneWay;  // "tab:X" or "page:X"
   };
   const std::vector<Stop> stops{
-      {"01_home", {"Home"}, "tab:Home"},
-      {"02_sessions", {"Explore", "Sessions"}, "page:Sessions"},
-      {"03_sleep", {"Explore", "Sleep"}, "page:Sleep"},
-      {"04_metrics", {"Explore", "Metrics"}, "page:Metrics"},
-      {"05_planning", {"Planning"}, "page:Planning"},
-      {"06_integrations", {"Integrations"}, "tab:Integrations"},
-      {"07_settings_general", {"Settings", "General"}, "tab:Settings"},
-      {"08_settings_custom_metrics", {"Settings", "Custom Metrics"}, ""},
-      {"09_settings_tags", {"Settings", "Tags"}, ""},
-      {"10_settings_custom_scripts", {"Settings", "Custom Scripts"}, ""},
+      {"01_home", {name(ShellText::pageHome)}, "tab:" + name(ShellText::pageHome)},
+      {"02_sessions", {explore, name(ShellText::pageSessions)}, "page:" + name(ShellText::pageSessions)},
+      {"03_sleep", {explore, name(ShellText::pageSleep)}, "page:" + name(ShellText::pageSleep)},
+      {"04_metrics", {explore, name(ShellText::pageMetrics)}, "page:" + name(ShellText::pageMetrics)},
+      {"05_planning", {name(ShellText::pagePlanning)}, "page:" + name(ShellText::pagePlanning)},
+      {"06_integrations", {name(ShellText::pageIntegrations)}, "tab:" + name(ShellText::pageIntegrations)},
+      {"07_settings_general", {settings, name(ShellText::pageGeneral)}, "tab:" + settings},
+      {"08_settings_custom_metrics", {settings, name(ShellText::pageCustomMetrics)}, ""},
+      {"09_settings_tags", {settings, name(ShellText::pageTags)}, ""},
+      {"10_settings_custom_scripts", {settings, name(ShellText::pageCustomScripts)}, ""},
       {"11_assistant", {}, "tab:vadavuv.ai"},
   };
   for (const Stop& s : stops) {
@@ -151,7 +164,7 @@ TEST(ScreenTour, Walk) {
           training::openTrainingSessionDetailsById(ids.front());
           shoot(app, QStringLiteral("30_session_details"));
           if (phone) {
-            (void)app.click("Back");
+            (void)app.click(name(ShellText::back));
           } else {
             (void)app.click("closeWindowButton");
           }
@@ -183,7 +196,7 @@ TEST(ScreenTour, Walk) {
           items[0].onTap();
           shoot(app, QStringLiteral("31_sleep_details"));
           if (phone) {
-            (void)app.click("Back");
+            (void)app.click(name(ShellText::back));
           } else {
             (void)app.click("closeWindowButton");
           }
@@ -194,18 +207,18 @@ TEST(ScreenTour, Walk) {
 
   // A phone's settings pages, from the Settings tab's rows.
   if (phone) {
-    for (const QString& row : {QStringLiteral("Athlete"), QStringLiteral("Custom Metrics"), QStringLiteral("Tags"),
-                               QStringLiteral("Custom Scripts")}) {
-      if (!app.goByTabBar("Settings")) break;
+    for (const QString& row : {QStringLiteral("Athlete"), name(ShellText::pageCustomMetrics), name(ShellText::pageTags),
+                               name(ShellText::pageCustomScripts)}) {
+      if (!app.goByTabBar(settings)) break;
       linger(app, 300);
       if (!app.click(row)) continue;
       shoot(app, QStringLiteral("40_settings_") + QString(row).replace(QLatin1Char(' '), QLatin1Char('_')).toLower());
-      (void)app.click("Back");
+      (void)app.click(name(ShellText::back));
     }
   }
   // The main dialogs: Home's add widget and add dashboard.
-  app.goBySidebar({"Home"});
-  if (phone) app.goByTabBar("Home");
+  app.goBySidebar({name(ShellText::pageHome)});
+  if (phone) app.goByTabBar(name(ShellText::pageHome));
   linger(app);
   if (phone) {
     if (QWidget* plus = app.find("phoneAddButton")) {

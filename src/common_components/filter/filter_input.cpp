@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -78,12 +79,12 @@ void FilterInput::buildTextArea() {
 
   modeSwitch_ = new VadavuvIconButton(LucideIcon::listFilter, 16, true, textArea_);
   modeSwitch_->setObjectName(QStringLiteral("filterModeSwitch"));
-  modeSwitch_->setTooltipText(QStringLiteral("Switch to visual mode"));
+  modeSwitch_->setTooltipText(l10n::uiText(l10n::Text::filterSwitchToVisual));
   modeSwitch_->setOnPressed([this] { switchMode(); });
 
   TextFieldOptions options;
-  options.label = QStringLiteral("Filter");
-  options.hint = QStringLiteral("Enter filter (e.g., status = pending)");
+  options.label = l10n::uiText(l10n::Text::filterLabel);
+  options.hint = l10n::uiText(l10n::Text::filterHint);
   options.maxLines = phone_ ? 6 : 2;
   if (!phone_) options.width = 400;
   field_ = new VadavuvDenseTextField(options, textArea_);
@@ -127,7 +128,7 @@ void FilterInput::buildTextArea() {
     row->addWidget(commit_, 0, Qt::AlignTop);
     menu_ = new VadavuvIconButton(LucideIcon::ellipsis, 16, true, textArea_);
     menu_->setObjectName(QStringLiteral("filterMenu"));
-    menu_->setTooltipText(QStringLiteral("Saved filters"));
+    menu_->setTooltipText(l10n::uiText(l10n::Text::filterSaved));
     menu_->setOnPressed([this] { showFilterContextMenu(); });
     row->addWidget(menu_, 0, Qt::AlignTop);
     row->addWidget(help, 0, Qt::AlignTop);
@@ -150,7 +151,7 @@ void FilterInput::buildVisualArea() {
   top->addStretch(1);
   visualModeSwitch_ = new VadavuvIconButton(LucideIcon::squarePen, 16, true, visualArea_);
   visualModeSwitch_->setObjectName(QStringLiteral("filterModeSwitch"));
-  visualModeSwitch_->setTooltipText(QStringLiteral("Switch to text mode"));
+  visualModeSwitch_->setTooltipText(l10n::uiText(l10n::Text::filterSwitchToText));
   visualModeSwitch_->setOnPressed([this] { switchMode(); });
   top->addWidget(visualModeSwitch_);
   area->addLayout(top);
@@ -197,7 +198,7 @@ void FilterInput::rebuildChips() {
 
 void FilterInput::refreshCommit() {
   commit_->setVisible(isValidFilter(field_->text()));
-  commit_->setTooltipText(editing_ ? QStringLiteral("Update filter") : QStringLiteral("Save filter"));
+  commit_->setTooltipText(editing_ ? l10n::uiText(l10n::Text::filterUpdate) : l10n::uiText(l10n::Text::filterSave));
 }
 
 void FilterInput::report() {
@@ -412,13 +413,13 @@ void FilterInput::showFilterContextMenu() {
   std::vector<VadavuvMenuItem> items;
   VadavuvMenuItem save;
   save.icon = LucideIcon::save;
-  save.label = QStringLiteral("Save as named filter");
+  save.label = l10n::uiText(l10n::Text::filterSaveAsNamed);
   save.onTap = [self = QPointer<FilterInput>(this)] {
     if (self) self->saveCurrentFilterAsSavedFilter();
   };
   VadavuvMenuItem show;
   show.icon = LucideIcon::folderOpen;
-  show.label = QStringLiteral("Show saved filters");
+  show.label = l10n::uiText(l10n::Text::filterShowSaved);
   show.onTap = [self = QPointer<FilterInput>(this)] {
     if (self) self->showSavedFilters();
   };

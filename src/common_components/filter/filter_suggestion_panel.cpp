@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -20,7 +21,7 @@ FilterSuggestionPanel::FilterSuggestionPanel(QWidget* parent) : QWidget(parent) 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
   column->setSpacing(2);
-  loadingLabel_ = new QLabel(QStringLiteral("Loading…"), this);
+  loadingLabel_ = new QLabel(l10n::uiText(l10n::Text::commonLoading), this);
   loadingLabel_->setTextFormat(Qt::PlainText);
   loadingLabel_->setAlignment(Qt::AlignCenter);
   column->addWidget(loadingLabel_);

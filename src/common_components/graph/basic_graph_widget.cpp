@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_logger/log_manager.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "common_components/graph/tag_markers.h"
 #include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -185,7 +186,7 @@ BasicGraphWidget::BasicGraphWidget(QWidget* parent) : QWidget(parent) {
   chart_->plot()->installEventFilter(this);
   legend_ = new ui::RichLegendWidget(this);
   layout->addWidget(legend_, 0);
-  auto* empty = new QLabel(QStringLiteral("No data to display"), this);
+  auto* empty = new QLabel(l10n::uiText(l10n::Text::graphNoData), this);
   empty->setObjectName(QStringLiteral("graphEmpty"));
   empty->setAlignment(Qt::AlignCenter);
   empty_ = empty;

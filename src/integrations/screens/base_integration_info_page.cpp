@@ -20,6 +20,7 @@
 #include "integrations/screens/integration_info_controller.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/color/color_utils.h"
@@ -116,7 +117,7 @@ BaseIntegrationInfoPage::BaseIntegrationInfoPage(IntegrationInfoController* cont
       importProgress_->setVisible(importState_->isImporting());
       if (!importState_->isImporting()) return;
       const ui::VadavuvThemeData& theme = ui::currentTheme();
-      layout->addWidget(infoPageLabel(importState_->importStatusText().isEmpty() ? QStringLiteral("Importing...")
+      layout->addWidget(infoPageLabel(importState_->importStatusText().isEmpty() ? l10n::uiText(l10n::Text::integrationsImporting)
                                                                                  : importState_->importStatusText(),
                                       theme.bodySmall));
       auto* bar = new QProgressBar;
@@ -171,7 +172,7 @@ QWidget* BaseIntegrationInfoPage::buildHeader() {
   row->setContentsMargins(0, 0, 0, 0);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, true, header);
   close->setObjectName(QStringLiteral("integrationInfoClose"));
-  close->setToolTip(QStringLiteral("Close"));
+  close->setToolTip(l10n::uiText(l10n::Text::commonClose));
   close->setOnPressed([this] {
     if (onClose_) onClose_();
   });
@@ -200,7 +201,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
   const bool error = ownFlow && coordinator->errorMessage().has_value();
   std::optional<QString> note;
   if (!native) {
-    note = QStringLiteral("Native connection is not available on this platform yet. Use the web flow below.");
+    note = l10n::uiText(l10n::Text::integrationsNoNativeFlow);
   } else if (error) {
     note = *coordinator->errorMessage() +
            QStringLiteral("\n\nYou can retry the native flow or continue with the web flow instead.");
@@ -212,7 +213,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* disconnect = new ui::VadavuvButtonDestructive(QStringLiteral("Disconnect"));
+  auto* disconnect = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::integrationsDisconnect));
   disconnect->setObjectName(QStringLiteral("disconnectButton"));
   if (isMobile) {
     disconnect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -224,12 +225,12 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     if (!self) return;
     self->controller_->disconnectOauth([self](std::optional<QString> failure) {
       if (!self || !failure) return;
-      ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Disconnect Failed"),
+      ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsDisconnectFailed),
                                                QStringLiteral("Could not disconnect %1: %2").arg(self->config_.title, *failure));
     });
   });
-  auto* card = new IntegrationConnectionStatusCard(connected, QStringLiteral("Connected"),
-                                                   QStringLiteral("Not Connected"), std::nullopt, disconnect, isMobile);
+  auto* card = new IntegrationConnectionStatusCard(connected, l10n::uiText(l10n::Text::integrationsConnected),
+                                                   l10n::uiText(l10n::Text::integrationsNotConnected), std::nullopt, disconnect, isMobile);
   column->addWidget(card);
   column->addSpacing(16);
 
@@ -241,7 +242,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
   if (!connected) {
     auto* connect = new ui::VadavuvButton(
         connecting ? infoText("Waiting for browser callback...", "Odotetaan selaimen paluuta...")
-                   : QStringLiteral("Connect with %1 Account").arg(config_.title));
+                   : l10n::uiText(l10n::Text::integrationsConnectWithAccount).arg(config_.title));
     connect->setObjectName(QStringLiteral("connectButton"));
     connect->setIcon(connecting ? ui::LucideIcon::loaderCircle : ui::LucideIcon::plug);
     if (connecting) {
@@ -278,7 +279,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     }
     if (error || !native) {
       column->addSpacing(12);
-      auto* web = new ui::VadavuvTextIconButton(ui::LucideIcon::externalLink, QStringLiteral("Use Web Flow Instead"));
+      auto* web = new ui::VadavuvTextIconButton(ui::LucideIcon::externalLink, l10n::uiText(l10n::Text::integrationsUseWebFlow));
       web->setObjectName(QStringLiteral("webFlowButton"));
       web->setOnPressed([self] {
         if (self) self->startWebFallback();
@@ -294,7 +295,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     box->setObjectName(QStringLiteral("connectionInfoBox"));
     column->addWidget(box);
   } else {
-    auto* sync = new ui::VadavuvButton(QStringLiteral("Manual Sync"));
+    auto* sync = new ui::VadavuvButton(l10n::uiText(l10n::Text::integrationsManualSync));
     sync->setObjectName(QStringLiteral("manualSyncButton"));
     sync->setIcon(ui::LucideIcon::refreshCw);
     sync->setOnPressed([self] {
@@ -332,7 +333,7 @@ void BaseIntegrationInfoPage::startConnectFlow() {
         // Not the cached profile, which does not know the connection yet.
         controller->reloadConnections();
         if (self) {
-          ui::components::showVadavuvSuccessSnackbar(self, QStringLiteral("Connected"),
+          ui::components::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::integrationsConnected),
                                                      QStringLiteral("%1 account connected successfully.").arg(title));
         }
       },
@@ -343,16 +344,16 @@ void BaseIntegrationInfoPage::startConnectFlow() {
         } catch (const OAuthFlowCancelledException&) {
         } catch (const OAuthTimeoutException&) {
           ui::components::showVadavuvInfoSnackbar(
-              self, QStringLiteral("Connection Timed Out"),
+              self, l10n::uiText(l10n::Text::integrationsConnectionTimedOut),
               QStringLiteral("Native connection did not complete in time. You can use the web flow instead."));
         } catch (const OAuthStateException& e) {
-          ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Connection Failed"), e.message());
+          ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsConnectionFailed), e.message());
         } catch (const std::exception& e) {
           ui::components::showVadavuvErrorSnackbar(
-              self, QStringLiteral("Connection Failed"),
+              self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
               QStringLiteral("Could not connect %1: %2").arg(title, QString::fromUtf8(e.what())));
         } catch (...) {
-          ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Connection Failed"),
+          ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
                                                    QStringLiteral("Could not connect %1").arg(title));
         }
       });
@@ -374,7 +375,7 @@ void BaseIntegrationInfoPage::startWebFallback() {
     if (controller) controller->awaitWebConnection();
     if (self) {
       ui::components::showVadavuvInfoSnackbar(
-          self, QStringLiteral("Continue in Browser"),
+          self, l10n::uiText(l10n::Text::integrationsContinueInBrowser),
           QStringLiteral("The %1 web connection flow was opened in your browser.").arg(title));
     }
   };
@@ -385,17 +386,17 @@ void BaseIntegrationInfoPage::startWebFallback() {
     } catch (const BrowserNotOpened& e) {
       // The flow is not running: the user opens the address by hand.
       const QString address = e.address().toString();
-      auto* copy = new ui::VadavuvTextButton(QStringLiteral("Copy Address"));
+      auto* copy = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::integrationsCopyAddress));
       copy->setObjectName(QStringLiteral("copyWebFlowAddress"));
       copy->setOnPressed([address] { QGuiApplication::clipboard()->setText(address); });
-      ui::showVadavuvSnackbar(self, QStringLiteral("No Browser Opened"),
+      ui::showVadavuvSnackbar(self, l10n::uiText(l10n::Text::integrationsNoBrowserOpened),
                               QStringLiteral("No browser could be opened for the %1 web connection flow. Open this "
                                              "address in your browser: %2")
                                   .arg(title, address),
                               ui::SnackbarType::error, copy);
     } catch (...) {
       ui::components::showVadavuvErrorSnackbar(
-          self, QStringLiteral("Connection Failed"),
+          self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
           QStringLiteral("Could not open the %1 web connection flow: %2").arg(title, syncErrorText(error)));
     }
   };
@@ -473,7 +474,7 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
   controller->startSync(controller->syncRange(), [self, title](std::optional<QString> error) {
     // The reason of a failed run, where the user asked for it.
     if (self && error) {
-      ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Sync Failed"),
+      ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsSyncFailed),
                                                QStringLiteral("%1 could not be synced: %2").arg(title, *error));
     }
   });
@@ -533,7 +534,7 @@ QWidget* BaseIntegrationInfoPage::buildMetricsSection() {
   auto* column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(infoPageLabel(QStringLiteral("Metric types"), theme.titleMedium));
+  column->addWidget(infoPageLabel(l10n::uiText(l10n::Text::integrationsMetricTypes), theme.titleMedium));
   auto* wrap = new QWidget;
   auto* flow = new ui::FlowLayout(wrap, 8, 8);
   flow->setContentsMargins(0, 0, 0, 0);

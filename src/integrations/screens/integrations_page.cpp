@@ -25,6 +25,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/utils/layout_list_tile.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::integrations {
 
@@ -51,6 +52,28 @@ class IntegrationMethodPill : public QLabel {
     QLabel::paintEvent(event);
   }
 };
+
+// The row's description in the language in effect; the integration's own text names it in logs.
+QString integrationDescription(const AvailableIntegration& integration) {
+  using l10n::Text;
+  switch (integration.kind()) {
+    case IntegrationKind::polar: return l10n::uiText(Text::integrationsPolarDescription);
+    case IntegrationKind::oura: return l10n::uiText(Text::integrationsOuraDescription);
+    case IntegrationKind::garmin: return l10n::uiText(Text::integrationsGarminDescription);
+    case IntegrationKind::intervals: return l10n::uiText(Text::integrationsIntervalsDescription);
+    case IntegrationKind::appleHealth: return l10n::uiText(Text::integrationsAppleHealthDescription);
+    case IntegrationKind::vadavuv: return l10n::uiText(Text::integrationsVadavuvDescription);
+  }
+  return integration.description();
+}
+
+QString integrationMethodName(const QString& method) {
+  if (method == QLatin1String("Web OAuth")) return l10n::uiText(l10n::Text::integrationsMethodWebOAuth);
+  if (method == QLatin1String("Personal Access Token")) return l10n::uiText(l10n::Text::integrationsMethodToken);
+  if (method == QLatin1String("Direct Import")) return l10n::uiText(l10n::Text::integrationsMethodDirectImport);
+  if (method == QLatin1String("Direct")) return l10n::uiText(l10n::Text::integrationsMethodDirect);
+  return method;
+}
 
 QLabel* integrationsPageLabel(const QString& text, const ui::TextStyle& style) {
   auto* label = new QLabel(text);
@@ -103,7 +126,7 @@ IntegrationView::IntegrationView(AvailableIntegration integration, const Integra
       if (controllers.appleHealth) {
         page_ = new AppleHealthIntegrationInfo(controllers.appleHealth.get(), std::move(onClose));
       } else {
-        page_ = integrationsPageLabel(QStringLiteral("Only available on iOS devices"), ui::currentTheme().bodyMedium);
+        page_ = integrationsPageLabel(l10n::uiText(l10n::Text::integrationsIosOnly), ui::currentTheme().bodyMedium);
       }
       break;
     case IntegrationKind::vadavuv:
@@ -158,15 +181,15 @@ QWidget* IntegrationsPage::buildRow(const AvailableIntegration& integration, boo
   // Apple Health's row is inactive where its data cannot be read here.
   const bool apple = integration.kind() == IntegrationKind::appleHealth &&
                      !(controllers_.appleHealth && controllers_.appleHealth->hasPermission());
-  column->addWidget(integrationsPageLabel(apple ? QStringLiteral("Only available on iOS devices")
-                                                : integration.description(),
+  column->addWidget(integrationsPageLabel(apple ? l10n::uiText(l10n::Text::integrationsIosOnly)
+                                                : integrationDescription(integration),
                                           theme.bodyMedium));
   if (!apple) {
-    if (wide) column->addWidget(integrationsPageLabel(QStringLiteral("Integration methods:"), theme.labelMedium));
+    if (wide) column->addWidget(integrationsPageLabel(l10n::uiText(l10n::Text::integrationsMethods), theme.labelMedium));
     auto* pills = new QWidget;
     auto* flow = new ui::FlowLayout(pills, 4, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const QString& method : integration.methods()) flow->addWidget(new IntegrationMethodPill(method, pills));
+    for (const QString& method : integration.methods()) flow->addWidget(new IntegrationMethodPill(integrationMethodName(method), pills));
     column->addWidget(pills);
   }
   auto* title = integrationsPageLabel(integration.displayName(), theme.titleMedium);

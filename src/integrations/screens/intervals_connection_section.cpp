@@ -14,6 +14,7 @@
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::integrations {
 
@@ -61,7 +62,7 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
   section->subscriptions.push_back(controller.athleteId.listen([rebuildLater](const QString&) { rebuildLater(); }));
 
   const bool connected = controller.isConnected() && !controller.keyRejected();
-  auto* disconnect = new ui::VadavuvButtonDestructive(QStringLiteral("Disconnect"));
+  auto* disconnect = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::integrationsDisconnect));
   disconnect->setObjectName(QStringLiteral("disconnectButton"));
   if (mobile) {
     disconnect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -72,27 +73,27 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
     if (!page || !control) return;
     const auto confirmed = ui::VadavuvDialog::confirmDestructive(
         page, QStringLiteral("Are you sure you want to disconnect your Intervals.icu account? You can reconnect anytime."),
-        QStringLiteral("Disconnect Intervals.icu"), QStringLiteral("Cancel"), QStringLiteral("Disconnect"));
+        QStringLiteral("Disconnect Intervals.icu"), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::integrationsDisconnect));
     if (confirmed.value_or(false) && control) control->disconnect();
   });
-  QString notConnected = QStringLiteral("Not Connected");
+  QString notConnected = l10n::uiText(l10n::Text::integrationsNotConnected);
   std::optional<QString> subtitle;
   if (controller.storeError()) {
     notConnected = QStringLiteral("The system keyring could not be read");
     subtitle = *controller.storeError();
   } else if (controller.isConnected() && controller.keyRejected()) {
     notConnected = QStringLiteral("Intervals.icu rejected the API key");
-    subtitle = QStringLiteral("Connect again with a new key to sync.");
+    subtitle = l10n::uiText(l10n::Text::integrationsReconnectWithNewKey);
   } else if (connected && !controller.athleteId().isEmpty()) {
-    subtitle = QStringLiteral("Athlete ID: ") + controller.athleteId();
+    subtitle = l10n::uiText(l10n::Text::integrationsAthleteIdPrefix) + controller.athleteId();
   }
-  auto* card = new IntegrationConnectionStatusCard(connected, QStringLiteral("Connected"), notConnected, subtitle,
+  auto* card = new IntegrationConnectionStatusCard(connected, l10n::uiText(l10n::Text::integrationsConnected), notConnected, subtitle,
                                                    disconnect, mobile);
   card->setObjectName(QStringLiteral("intervalsStatusCard"));
   column->addWidget(card);
   column->addSpacing(16);
 
-  auto* action = new ui::VadavuvButton(connected ? QStringLiteral("Manual Sync") : QStringLiteral("Connect Account"));
+  auto* action = new ui::VadavuvButton(connected ? l10n::uiText(l10n::Text::integrationsManualSync) : l10n::uiText(l10n::Text::integrationsConnectAccount));
   action->setObjectName(connected ? QStringLiteral("manualSyncButton") : QStringLiteral("connectButton"));
   if (mobile) action->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   if (connected) {
@@ -111,7 +112,7 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
   box->setObjectName(QStringLiteral("intervalsApiKeyInfo"));
   box->setFrameShape(QFrame::StyledPanel);
   auto* boxColumn = new QVBoxLayout(box);
-  auto* heading = intervalsSectionLabel(QStringLiteral("About API Keys"), theme.titleSmall);
+  auto* heading = intervalsSectionLabel(l10n::uiText(l10n::Text::integrationsAboutApiKeys), theme.titleSmall);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
@@ -150,14 +151,14 @@ void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoCo
   column->setSpacing(12);
   column->addWidget(intervalsSectionLabel(description, theme.bodyMedium));
   ui::TextFieldOptions idOptions;
-  idOptions.label = QStringLiteral("Athlete ID");
+  idOptions.label = l10n::uiText(l10n::Text::integrationsAthleteId);
   idOptions.hint = QStringLiteral("e.g., i12345");
   auto* idField = new ui::VadavuvTextField(idOptions);
   idField->setObjectName(QStringLiteral("intervalsAthleteIdField"));
   column->addWidget(idField);
   ui::TextFieldOptions keyOptions;
-  keyOptions.label = QStringLiteral("API Key");
-  keyOptions.hint = QStringLiteral("Your personal API key");
+  keyOptions.label = l10n::uiText(l10n::Text::integrationsApiKey);
+  keyOptions.hint = l10n::uiText(l10n::Text::integrationsApiKeyHint);
   keyOptions.obscure = true;
   auto* keyField = new ui::VadavuvTextField(keyOptions);
   keyField->setObjectName(QStringLiteral("intervalsApiKeyField"));
@@ -182,8 +183,8 @@ void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoCo
   ui::VadavuvDialogConfig config;
   config.title = title;
   config.maxWidth = mobile ? 400 : 500;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
-                                                            {QStringLiteral("Connect"), ui::VadavuvDialogActionStyle::primary}};
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                            {l10n::uiText(l10n::Text::integrationsConnect), ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog dialog(context, content, config);
   QPointer<ui::VadavuvDialog> shown(&dialog);
   std::vector<ui::components::Subscription> subscriptions;

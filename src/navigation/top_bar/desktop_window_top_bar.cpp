@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -169,7 +170,7 @@ void DesktopWindowTopBar::setSidebarExpanded(bool expanded) {
 void DesktopWindowTopBar::applyTexts() {
   commandBox_->setPlaceholderText(l10n::shellText(l10n::ShellText::commandBoxPlaceholder));
   commandBox_->setToolTip(commandBoxTooltip());
-  help_->setTooltipText(l10n::localisedText(&l10n::AppLocalizations::helpAndGettingStarted, "Help & Getting Started"));
+  help_->setTooltipText(l10n::uiText(l10n::Text::helpAndGettingStarted));
   applyToggle();
 }
 

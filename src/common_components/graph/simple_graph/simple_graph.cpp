@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -150,8 +151,8 @@ void SimpleGraph::rebuild() {
     stack_->setCurrentWidget(message_);
   };
   try {
-    if (!data_.points || data_.points->empty()) return show(QStringLiteral("No data to display"));
-    if (data_.yField.isEmpty()) return show(QStringLiteral("No field to display"));
+    if (!data_.points || data_.points->empty()) return show(l10n::uiText(l10n::Text::graphNoData));
+    if (data_.yField.isEmpty()) return show(l10n::uiText(l10n::Text::graphNoField));
     const QColor color = ui::generateSeededColor(data_.yField);
     auto xs = std::make_shared<std::vector<double>>();
     std::vector<double> ys;

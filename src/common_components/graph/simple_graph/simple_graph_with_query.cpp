@@ -14,6 +14,7 @@
 #include <QStackedLayout>
 
 #include <algorithm>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -118,7 +119,7 @@ void SimpleGraphWithQuery::fetch() {
       return show(State::error);
     }
     if (result->rows.empty()) {
-      message_->setText(QStringLiteral("No data to display. Check your filters and time range."));
+      message_->setText(l10n::uiText(l10n::Text::graphNoDataCheckFilters));
       return show(State::noData);
     }
     SimpleGraph::Options graphOptions;
@@ -129,7 +130,7 @@ void SimpleGraphWithQuery::fetch() {
     graphOptions.graphType = inputs_.type;
     auto data = simple_graph::pointsFromRows(result->rows, metric);
     if (data.points->empty()) {
-      message_->setText(QStringLiteral("No data to display. Check your filters and time range."));
+      message_->setText(l10n::uiText(l10n::Text::graphNoDataCheckFilters));
       return show(State::noData);
     }
     if (!graph_) {

@@ -5,6 +5,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QHBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -15,13 +16,13 @@ ColumnChip::ColumnChip(const QString& label, std::function<void()> onRemove, boo
     row()->addSpacing(4);
     remove_ = new VadavuvIconButton(LucideIcon::x, 10, true, this);
     // The cross alone says nothing to a screen reader or a tooltip: name what it removes.
-    remove_->setTooltipText(QStringLiteral("Remove ") + label);
+    remove_->setTooltipText(l10n::uiText(l10n::Text::columnRemovePrefix) + label);
     connect(remove_, &QAbstractButton::clicked, this, &ColumnChip::animateRemoval);
     row()->addWidget(remove_);
   } else if (isRequired) {
     row()->addSpacing(4);
     required_ = new VadavuvIconButton(LucideIcon::lock, 10, true, this);
-    required_->setTooltipText(QStringLiteral("Required column"));
+    required_->setTooltipText(l10n::uiText(l10n::Text::columnRequired));
     required_->setEnabledInput(false);
     row()->addWidget(required_);
   }

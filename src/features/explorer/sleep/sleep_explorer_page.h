@@ -36,8 +36,6 @@ class SleepMultiSessionGraphProvider;
 
 namespace vadavuv::explorer {
 
-inline constexpr const char* kSleepWorkbenchEmptyTitle = "No sleep data selected";
-inline constexpr const char* kSleepWorkbenchEmptyText = "Click on sleep records in the sidebar to add them to the workbench";
 
 // A workbench tab's date: "2024-03-05".
 QString sleepTabLabel(const SleepWorkbenchData& night);

@@ -26,6 +26,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVariantAnimation>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::explorer {
 namespace {
@@ -188,11 +189,9 @@ class SleepSideListDelegate : public QStyledItemDelegate {
 }  // namespace
 
 QString sleepMonthTitle(const QString& monthKey) {
-  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
   const QDate d = QDate::fromString(monthKey + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
   if (!d.isValid()) return monthKey;
-  return QString::number(d.year()) + QLatin1Char(' ') + QString::fromLatin1(months[d.month() - 1]);
+  return QString::number(d.year()) + QLatin1Char(' ') + l10n::monthName(d.month());
 }
 
 QString sleepListDuration(qint64 seconds) {
@@ -205,7 +204,7 @@ QString sleepListDuration(qint64 seconds) {
 QString sleepMetricsLine(const SleepSessionSearchResult& s) {
   QStringList parts;
   if (s.duration > 0) parts << sleepListDuration(s.duration);
-  if (s.sleepScore && *s.sleepScore > 0) parts << QStringLiteral("Score: ") + QString::number(*s.sleepScore);
+  if (s.sleepScore && *s.sleepScore > 0) parts << l10n::uiText(l10n::Text::sleepScorePrefix) + QString::number(*s.sleepScore);
   if (s.hrAvg && *s.hrAvg > 0) parts << QString::number(*s.hrAvg) + QStringLiteral(" bpm");
   return parts.join(QStringLiteral(" • "));
 }
@@ -264,16 +263,16 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(8);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Filter");
-  options.hint = QStringLiteral("Filter sleep data...");
+  options.label = l10n::uiText(l10n::Text::sleepFilter);
+  options.hint = l10n::uiText(l10n::Text::sleepFilterHint);
   filter_ = new ui::VadavuvDenseTextField(options, this);
   column->addWidget(filter_);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   refresh_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, this);
-  refresh_->setTooltipText(QStringLiteral("Refresh Sleep Data"));
+  refresh_->setTooltipText(l10n::uiText(l10n::Text::sleepRefresh));
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUpDown, 18, true, this);
-  expand_->setTooltipText(QStringLiteral("Expand/Collapse All"));
+  expand_->setTooltipText(l10n::uiText(l10n::Text::sleepExpandCollapseAll));
   sort_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowDown, 18, true, this);
   sort_->setObjectName(QStringLiteral("sleepSortButton"));
   buttons->addWidget(refresh_);
@@ -386,7 +385,7 @@ void SleepExplorerSideList::updateSortButton() {
   // The tooltip and the arrow name the order in force.
   const bool ascending = state_ && state_->sortAscending();
   sort_->setIcon(ascending ? ui::LucideIcon::arrowUp : ui::LucideIcon::arrowDown);
-  sort_->setTooltipText(ascending ? QStringLiteral("Sort Oldest First") : QStringLiteral("Sort Newest First"));
+  sort_->setTooltipText(ascending ? l10n::uiText(l10n::Text::sleepSortOldestFirst) : l10n::uiText(l10n::Text::sleepSortNewestFirst));
 }
 
 SleepExplorerSideList::~SleepExplorerSideList() { debounce_->stop(); }
@@ -442,9 +441,9 @@ void SleepExplorerSideList::rebuildRows() {
   const QStringList months = shownMonthKeys();
   if (months.isEmpty()) {
     if (state_->loadError())
-      empty_->setText(QStringLiteral("Sleep data could not be loaded: ") + *state_->loadError());
+      empty_->setText(l10n::uiText(l10n::Text::sleepLoadFailed) + *state_->loadError());
     else
-      empty_->setText(!searchQuery_.isEmpty() ? QStringLiteral("No sleep data matches your search") : QStringLiteral("No sleep data"));
+      empty_->setText(!searchQuery_.isEmpty() ? l10n::uiText(l10n::Text::sleepNoMatch) : l10n::uiText(l10n::Text::sleepNoData));
     stack_->setCurrentWidget(empty_);
     model_->setRows({});
     return;
@@ -744,7 +743,7 @@ std::vector<ui::VadavuvMenuItem> SleepExplorerSideList::contextMenuItems(int row
   for (const auto& other : model_->rows())
     if (!other.header && other.month == r.month) monthIds << state_->allSleeps()[other.sleep].id;
   QPointer<SleepExplorerState> state = state_;
-  const QString title = QStringLiteral("Sleep ") + itemDate(sleep);
+  const QString title = l10n::uiText(l10n::Text::sleepTitlePrefix) + itemDate(sleep);
   const auto item = [](ui::LucideIcon icon, const QString& label, std::function<void()> onTap) {
     ui::VadavuvMenuItem i;
     i.icon = icon;
@@ -752,13 +751,13 @@ std::vector<ui::VadavuvMenuItem> SleepExplorerSideList::contextMenuItems(int row
     i.onTap = std::move(onTap);
     return i;
   };
-  items.push_back(item(ui::LucideIcon::externalLink, QStringLiteral("Open Details"), [this, sleep, title] {
+  items.push_back(item(ui::LucideIcon::externalLink, l10n::uiText(l10n::Text::sleepOpenDetails), [this, sleep, title] {
     if (openDetails_) openDetails_(sleep.id, sleep.integration, title);
   }));
-  items.push_back(item(ui::LucideIcon::plus, QStringLiteral("Add to Workbench"), [state, id = sleep.id] {
+  items.push_back(item(ui::LucideIcon::plus, l10n::uiText(l10n::Text::sleepAddToWorkbench), [state, id = sleep.id] {
     if (state) state->addToWorkbench(id);
   }));
-  items.push_back(item(ui::LucideIcon::plus, QStringLiteral("Add all from month"), [state, monthIds] {
+  items.push_back(item(ui::LucideIcon::plus, l10n::uiText(l10n::Text::sleepAddAllFromMonth), [state, monthIds] {
                      // One after another, each awaited, so the workbench keeps the month's order.
                      auto next = std::make_shared<std::function<void(int)>>();
                      *next = [state, monthIds, weak = std::weak_ptr<std::function<void(int)>>(next)](int i) {

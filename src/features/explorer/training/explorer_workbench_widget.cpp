@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::explorer {
 namespace {
@@ -115,21 +116,21 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   auto* top = new QHBoxLayout;
   auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, sidebarInner);
   collapse->setObjectName(QStringLiteral("collapseExplorerSidebar"));
-  collapse->setTooltipText(QStringLiteral("Collapse explorer sidebar"));
+  collapse->setTooltipText(l10n::uiText(l10n::Text::explorerCollapseSidebar));
   collapse->setOnPressed([this] {
     sidebarChosen_ = true;
     setExplorerSidebarCollapsed(true);
   });
   expandButton_ = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 18, true, sidebarInner);
   expandButton_->setObjectName(QStringLiteral("expandExplorerSidebar"));
-  expandButton_->setTooltipText(QStringLiteral("Expand explorer sidebar"));
+  expandButton_->setTooltipText(l10n::uiText(l10n::Text::explorerExpandSidebar));
   expandButton_->setOnPressed([this] {
     sidebarChosen_ = true;
     setExplorerSidebarCollapsed(false);
   });
   refreshButton_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, sidebarInner);
   refreshButton_->setObjectName(QStringLiteral("refreshExplorerData"));
-  refreshButton_->setTooltipText(QStringLiteral("Refresh data"));
+  refreshButton_->setTooltipText(l10n::uiText(l10n::Text::explorerRefreshData));
   refreshButton_->setOnPressed([this] {
     if (!state_->isLoading()) state_->loadTrainingSessions();
   });
@@ -160,19 +161,19 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   filterEditor_ = new ui::components::FilterInput(
       state_->filters(), [this](const std::vector<ui::VadavuvFilter>& filters) { state_->updateFilters(filters); },
       sidebarContent_);
-  addSection(QStringLiteral("Filter"), filterEditor_);
+  addSection(l10n::uiText(l10n::Text::explorerFilter), filterEditor_);
 
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(state_->timeRange(), true, sidebarContent_);
   timeRange_->setObjectName(QStringLiteral("explorerTimeRange"));
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& range) { state_->setTimeRange(range); });
-  addSection(QStringLiteral("Time Range"), timeRange_);
+  addSection(l10n::uiText(l10n::Text::explorerTimeRange), timeRange_);
 
   auto* columns = new QWidget(sidebarContent_);
   auto* cl = new QVBoxLayout(columns);
   cl->setContentsMargins(0, 0, 0, 0);
   cl->setSpacing(12);
   ui::components::QuerableMetricsDropdown2Options adder;
-  adder.label = QStringLiteral("Add Column");
+  adder.label = l10n::uiText(l10n::Text::explorerAddColumn);
   adder.width = std::numeric_limits<double>::infinity();
   adder.items = std::vector<ui::VadavuvQuerableMetric>{};
   adder.onChanged = [this](const ui::VadavuvQuerableMetric& metric) {
@@ -189,12 +190,12 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   columnChips_ = new QWidget(columns);
   new ui::FlowLayout(columnChips_, 6, 6);
   cl->addWidget(columnChips_);
-  addSection(QStringLiteral("Columns"), columns);
+  addSection(l10n::uiText(l10n::Text::explorerColumns), columns);
 
-  showTags_ = new ui::VadavuvCheckbox(state_->showTags(), QStringLiteral("Show Tags"), sidebarContent_);
+  showTags_ = new ui::VadavuvCheckbox(state_->showTags(), l10n::uiText(l10n::Text::explorerShowTags), sidebarContent_);
   showTags_->setObjectName(QStringLiteral("explorerShowTags"));
   showTags_->setOnChanged([this](bool value) { state_->setShowTags(value); });
-  addSection(QStringLiteral("Display"), showTags_);
+  addSection(l10n::uiText(l10n::Text::explorerDisplay), showTags_);
   content->addStretch(1);
 
   auto* sidebarScroll = new QScrollArea(sidebarInner);
@@ -214,7 +215,7 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   auto* ml = new QVBoxLayout(main);
   ml->setContentsMargins(0, 0, 0, 0);
   ml->setSpacing(4);
-  auto* title = new QLabel(QStringLiteral("Sessions"), main);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::explorerSessions), main);
   QFont tf = title->font();
   tf.setPixelSize(20);
   tf.setWeight(QFont::DemiBold);
@@ -256,7 +257,7 @@ void SessionExplorerWorkbenchWidget::buildUi() {
 }
 
 QString SessionExplorerWorkbenchWidget::resultsText() const {
-  return QString::number(state_->sessionRows().size()) + QStringLiteral(" results");
+  return QString::number(state_->sessionRows().size()) + l10n::uiText(l10n::Text::explorerResultsSuffix);
 }
 
 void SessionExplorerWorkbenchWidget::refresh() {
@@ -441,7 +442,7 @@ void SessionExplorerWorkbenchWidget::showColumnGraph(const QString& column) {
                        metric == QLatin1String("tags") || metric == QLatin1String("position_samples") ||
                        metric == QLatin1String("training.position_samples");
   if (noGraph || !menuServices_.showMetricGraph) {
-    ui::showVadavuvInfoSnackbar(this, QStringLiteral("Not available"), QStringLiteral("Graph is not available for this column."));
+    ui::showVadavuvInfoSnackbar(this, l10n::uiText(l10n::Text::explorerNotAvailable), l10n::uiText(l10n::Text::explorerNoColumnGraph));
     return;
   }
   menuServices_.showMetricGraph(metric, lastPart(column), state_->timeRange().toDateTimeRange(), state_->filters());

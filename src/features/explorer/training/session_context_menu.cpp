@@ -1,6 +1,7 @@
 #include "features/explorer/training/session_context_menu.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 
 #include "core/query_row.h"
 #include "features/explorer/training/explorer_controller.h"
@@ -93,10 +94,10 @@ void quickTag(QWidget* screen, SessionExplorerState& state, const SessionContext
     tag.integration = type.integration;
     services.tags->insertTag(tag);
     state.addTagToSession(sessionId, tagMap(tag, type));
-    ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), typeName(type) + QStringLiteral(" assigned."));
+    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), typeName(type) + l10n::uiText(l10n::Text::explorerAssignedSuffix));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning quick tag"), errorText(e));
-    ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to assign tag"));
+    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerAssignTagFailed));
   }
 }
 
@@ -107,16 +108,16 @@ std::optional<QString> showTagNameDialog(QWidget* screen, const QStringList& kno
   layout->setContentsMargins(0, 0, 0, 0);
   auto* field = new QLineEdit(content);
   field->setObjectName(QStringLiteral("tagNameField"));
-  field->setPlaceholderText(QStringLiteral("Tag name"));
+  field->setPlaceholderText(l10n::uiText(l10n::Text::explorerTagName));
   auto* completer = new QCompleter(knownNames, field);
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   field->setCompleter(completer);
   layout->addWidget(field);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = QStringLiteral("Tag session");
+  options.title = l10n::uiText(l10n::Text::explorerTagSession);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Save"), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::Text::saveLabel), true, ui::VadavuvDialogActionStyle::primary}};
   std::optional<QString> name;
   // The field is read before the dialog takes its content down.
   QObject::connect(field, &QLineEdit::textChanged, field, [&name](const QString& t) { name = t.trimmed(); });
@@ -133,15 +134,15 @@ void deleteFlow(QWidget* screen, SessionExplorerState& state, const SessionConte
                                                       screen,
                                                       QStringLiteral("Are you sure you want to delete this training "
                                                                      "session? This action cannot be undone."),
-                                                      QStringLiteral("Delete Training Session"))
+                                                      l10n::uiText(l10n::Text::explorerDeleteSessionTitle))
                                                       .value_or(false);
   if (!confirmed || !alive) return;
   try {
     state.deleteSessionById(sessionId);
-    ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Training session deleted."));
+    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::explorerSessionDeleted));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error deleting training session"), errorText(e));
-    if (alive) ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to delete training session"));
+    if (alive) ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerDeleteFailed));
   }
 }
 
@@ -158,7 +159,7 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
     future = state.querySessionIds(metric, value);
   } catch (const std::exception& e) {
     getLogger().error(failureLog, errorText(e));
-    ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), failureText);
+    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), failureText);
     return;
   }
   auto* watcher = new QFutureWatcher<core::MetricQueryResult>(&state);
@@ -172,7 +173,7 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
         if (auto id = extractSessionId(row)) ids << *id;
       }
       if (ids.isEmpty()) {
-        if (alive) ui::showVadavuvInfoSnackbar(alive, QStringLiteral("No sessions found"), noneText());
+        if (alive) ui::showVadavuvInfoSnackbar(alive, l10n::uiText(l10n::Text::explorerNoSessionsFound), noneText());
         return;
       }
       const int n = static_cast<int>(ids.size());
@@ -182,10 +183,10 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
       }
       if (!statePtr) return;
       statePtr->addMultipleToWorkbench(ids);
-      if (alive) ui::showVadavuvSuccessSnackbar(alive, QStringLiteral("Success"), successText(n));
+      if (alive) ui::showVadavuvSuccessSnackbar(alive, l10n::uiText(l10n::Text::successTitle), successText(n));
     } catch (const std::exception& e) {
       getLogger().error(failureLog, errorText(e));
-      if (alive) ui::showVadavuvErrorSnackbar(alive, QStringLiteral("Error"), failureText);
+      if (alive) ui::showVadavuvErrorSnackbar(alive, l10n::uiText(l10n::Text::errorTitle), failureText);
     }
   });
   watcher->setFuture(future);
@@ -222,10 +223,10 @@ void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionC
     tag.endDay = tag.startDay;
     services.tags->insertTag(tag);
     state.addTagToSession(sessionId, tagMap(tag, *type));
-    ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Tag(s) assigned."));
+    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::explorerTagsAssigned));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
-    ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to assign tag"));
+    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerAssignTagFailed));
   }
 }
 
@@ -285,10 +286,10 @@ bool showBatchConfirmationDialog(QWidget* screen, int count, const QString& mess
   layout->addWidget(main);
   layout->addWidget(detail);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = QStringLiteral("Confirm Batch Add");
+  options.title = l10n::uiText(l10n::Text::explorerConfirmBatchAdd);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Add Sessions"), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::Text::explorerAddSessions), true, ui::VadavuvDialogActionStyle::primary}};
   return ui::VadavuvDialog::show<bool>(screen, content, options).value_or(false);
 }
 
@@ -360,7 +361,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
         services.clipSession(id);
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("Error opening clip dialog"), errorText(e));
-        ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open clip dialog"));
+        ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), QStringLiteral("Failed to open clip dialog"));
       }
     };
     items.push_back(clip);
@@ -377,7 +378,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
           services.assignTags(id, screen);
         } catch (const std::exception& e) {
           getLogger().error(QStringLiteral("Error opening the assign tags dialog"), errorText(e));
-          ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open the tags dialog"));
+          ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), QStringLiteral("Failed to open the tags dialog"));
         }
       });
     };
@@ -387,15 +388,15 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
   if (services.findSimilar) {
     VadavuvMenuItem similar;
     similar.icon = LucideIcon::search;
-    similar.label = l10n::localisedText(&l10n::AppLocalizations::findSimilarSessions, "Find similar sessions");
+    similar.label = l10n::uiText(l10n::Text::findSimilarSessions);
     similar.onTap = [services, id, screen] {
       try {
         services.findSimilar(id, screen);
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("Error opening similar sessions dialog"), errorText(e));
         ui::showVadavuvErrorSnackbar(
-            screen, l10n::localisedText(&l10n::AppLocalizations::errorTitle, "Error"),
-            l10n::localisedText(&l10n::AppLocalizations::failedToOpenSimilarSessions, "Failed to open similar sessions"));
+            screen, l10n::uiText(l10n::Text::errorTitle),
+            l10n::uiText(l10n::Text::failedToOpenSimilarSessions));
       }
     };
     items.push_back(similar);
@@ -465,7 +466,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
         if (!statePtr) return;
         try {
           statePtr->removeTagFromSession(id, tagId);
-          ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Tag removed."));
+          ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), QStringLiteral("Tag removed."));
         } catch (const std::exception&) {
           // Logged by the state.
         }

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::explorer {
 namespace {
@@ -34,7 +35,7 @@ WorkbenchSection::WorkbenchSection(SessionExplorerState* state, training::Traini
   layout->setSpacing(8);
   auto* header = new QHBoxLayout;
   header->addStretch(1);
-  auto* clear = new ui::VadavuvOutlinedButton(QStringLiteral("Clear Workbench"), this);
+  auto* clear = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::explorerClearWorkbench), this);
   clear->setObjectName(QStringLiteral("clearWorkbench"));
   clear->setTextColor(ui::currentTheme().colorScheme.error);
   clear->setOnPressed([this] {
@@ -104,11 +105,11 @@ QWidget* WorkbenchSection::buildToggle(bool isMap, bool collapsed, bool fullscre
   auto* collapse = new ui::VadavuvIconButton(collapsed ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronUp, 14,
                                              false, toggle);
   collapse->setObjectName(QStringLiteral("collapseToggle"));
-  collapse->setTooltipText(collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
+  collapse->setTooltipText(collapsed ? l10n::uiText(l10n::Text::explorerExpand) : l10n::uiText(l10n::Text::explorerCollapse));
   auto* full = new ui::VadavuvIconButton(fullscreen ? ui::LucideIcon::minimize2 : ui::LucideIcon::maximize2, 14, false,
                                          toggle);
   full->setObjectName(QStringLiteral("fullscreenToggle"));
-  full->setTooltipText(fullscreen ? QStringLiteral("Minimize") : QStringLiteral("Maximize"));
+  full->setTooltipText(fullscreen ? l10n::uiText(l10n::Text::explorerMinimize) : l10n::uiText(l10n::Text::explorerMaximize));
   const bool wasCollapsed = collapsed;
   collapse->setOnPressed([this, isMap, fullscreen, wasCollapsed] {
     if (isMap) {

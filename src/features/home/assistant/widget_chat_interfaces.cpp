@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -61,12 +62,12 @@ GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidge
   row->setContentsMargins(10, 6, 6, 6);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("aiWidgetPrompt"));
-  field_->setPlaceholderText(QStringLiteral("Describe what widget you want to create..."));
+  field_->setPlaceholderText(l10n::uiText(l10n::Text::homeDescribeWidget));
   field_->setFrame(false);
   row->addWidget(field_, 1);
   send_ = new ui::VadavuvIconButton(ui::LucideIcon::sparkles, 16, true, this);
   send_->setObjectName(QStringLiteral("aiWidgetSend"));
-  send_->setTooltipText(QStringLiteral("Create widget"));
+  send_->setTooltipText(l10n::uiText(l10n::Text::homeCreateWidget));
   row->addWidget(send_);
   followComposerTheme(this, field_, send_);
   auto go = [this] {
@@ -119,7 +120,7 @@ void GenerateWidgetChatInterface::submit(const QString& raw) {
     const QString message = widgetCreationFailureMessage(result.error());
     getLogger().warning(QStringLiteral("GenerateWidgetChatInterface: Failed to generate widget - ") + message);
     if (self) {
-      ui::showVadavuvErrorSnackbar(self, QStringLiteral("Failed to generate widget"), message);
+      ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::homeGenerateWidgetFailed), message);
       self->setLoading(false);
     }
   });
@@ -132,11 +133,11 @@ CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, 
   row->setContentsMargins(10, 6, 6, 6);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("copyWithAdditionsPrompt"));
-  field_->setPlaceholderText(QStringLiteral("Describe the changes you want to the copied widget..."));
+  field_->setPlaceholderText(l10n::uiText(l10n::Text::homeDescribeChanges));
   field_->setFrame(false);
   row->addWidget(field_, 1);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
-  close->setTooltipText(QStringLiteral("Close"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   close->setOnPressed([this] {
     if (!loading_ && options_.onClose) options_.onClose();
   });
@@ -171,7 +172,7 @@ void CopyWithAdditionsChatInterface::submit(const QString& raw) {
     const QString message = widgetCreationFailureMessage(result.error());
     getLogger().warning(QStringLiteral("CopyWithAdditionsChatInterface: Failed to copy widget - ") + message);
     if (!self) return;
-    ui::showVadavuvErrorSnackbar(self, QStringLiteral("Failed to copy widget"), message);
+    ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::homeCopyWidgetFailed), message);
     self->loading_ = false;
     self->field_->setEnabled(true);
     self->burst_->setBurstEnabled(false);

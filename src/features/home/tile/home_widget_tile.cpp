@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -46,7 +47,7 @@ ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageControlle
   items.insert(exportAt == items.end() ? items.end() : exportAt + 1, attach);
   for (auto& item : items) {
     if (item.id != "copy-with-changes") continue;
-    item.label = QStringLiteral("Copy and describe changes");
+    item.label = l10n::uiText(l10n::Text::homeCopyAndDescribe);
     item.icon = ui::LucideIcon::sparkles;
     item.textColor = aiAccentColor(dark);
     item.iconColor = aiAccentColor(dark);

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -39,7 +40,7 @@ TileContentFactory makeInterimTileContent(ui::components::WidgetControllerRegist
       graph->setObjectName(QStringLiteral("widgetChart"));
       column->addWidget(graph, 1);
     } else {
-      auto* note = new QLabel(QStringLiteral("This widget type is not available yet."), box);
+      auto* note = new QLabel(l10n::uiText(l10n::Text::homeWidgetNotAvailable), box);
       note->setObjectName(QStringLiteral("widgetUnavailable"));
       note->setAlignment(Qt::AlignCenter);
       note->setWordWrap(true);

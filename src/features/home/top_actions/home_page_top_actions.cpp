@@ -1,6 +1,7 @@
 #include "features/home/top_actions/home_page_top_actions.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
@@ -73,7 +74,7 @@ void HomePageTopActions::rebuild() {
     labels << names[i];
     if (c.selectedDashboard() && names[i] == c.selectedDashboard()->name) current = int(i);
   }
-  selector_ = new ui::VadavuvDropdownButton(labels, current, QStringLiteral("Select dashboard"), std::nullopt, 240, this);
+  selector_ = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::Text::homeSelectDashboard), std::nullopt, 240, this);
   selector_->setObjectName(QStringLiteral("dashboardSelector"));
   selector_->setEnabledInput(phone_ || !c.isLoading());
   std::weak_ptr<HomePageController> weak = controller_;
@@ -93,7 +94,7 @@ void HomePageTopActions::rebuild() {
 
   create_ = new ui::VadavuvIconButton(ui::LucideIcon::plus, 16, false, this);
   create_->setObjectName(QStringLiteral("createDashboardButton"));
-  create_->setTooltipText(QStringLiteral("Create new dashboard"));
+  create_->setTooltipText(l10n::uiText(l10n::Text::homeCreateDashboard));
   create_->setEnabledInput(!c.isLoading());
   create_->setOnPressed([this] {
     if (dialogs_.addDashboard) dialogs_.addDashboard(window());
@@ -102,7 +103,7 @@ void HomePageTopActions::rebuild() {
 
   refresh_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 16, false, this);
   refresh_->setObjectName(QStringLiteral("refreshDashboardButton"));
-  refresh_->setTooltipText(QStringLiteral("Refresh dashboards and current dashboard data"));
+  refresh_->setTooltipText(l10n::uiText(l10n::Text::homeRefresh));
   refresh_->setOnPressed([weak] {
     if (auto ctl = weak.lock()) ctl->loadDashboards(true);
   });
@@ -110,19 +111,19 @@ void HomePageTopActions::rebuild() {
 
   const bool editing = c.isEditMode();
   edit_ = new ui::VadavuvOutlinedIconButton(editing ? ui::LucideIcon::save : ui::LucideIcon::pencil,
-                                            editing ? l10n::localisedText(&l10n::AppLocalizations::saveLabel, "Save")
-                                                    : l10n::localisedText(&l10n::AppLocalizations::editLabel, "Edit"),
+                                            editing ? l10n::uiText(l10n::Text::saveLabel)
+                                                    : l10n::uiText(l10n::Text::editLabel),
                                             this);
   edit_->setObjectName(QStringLiteral("editDashboardButton"));
-  edit_->setTooltipText(editing ? l10n::localisedText(&l10n::AppLocalizations::saveChanges, "Save changes")
-                                : l10n::localisedText(&l10n::AppLocalizations::editDashboard, "Edit dashboard"));
+  edit_->setTooltipText(editing ? l10n::uiText(l10n::Text::saveChanges)
+                                : l10n::uiText(l10n::Text::editDashboard));
   edit_->setOnPressed([this] { pressEdit(); });
   row_->addWidget(edit_);
 
   if (editing) {
     rename_ = new ui::VadavuvIconButton(ui::LucideIcon::squarePen, 16, false, this);
     rename_->setObjectName(QStringLiteral("renameDashboardButton"));
-    rename_->setTooltipText(QStringLiteral("Rename dashboard"));
+    rename_->setTooltipText(l10n::uiText(l10n::Text::homeRenameDashboard));
     rename_->setOnPressed([this, weak] {
       auto ctl = weak.lock();
       if (!ctl || !dialogs_.rename) return;
@@ -134,17 +135,17 @@ void HomePageTopActions::rebuild() {
     row_->addWidget(rename_);
     const bool grid = !c.selectedDashboard() || c.selectedDashboard()->layoutType == DashboardLayoutType::grid;
     if (grid) {
-      addWidget_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, QStringLiteral("Add widget"), this);
+      addWidget_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::homeAddWidget), this);
       addWidget_->setObjectName(QStringLiteral("addWidgetButton"));
-      addWidget_->setTooltipText(QStringLiteral("Add new widget to dashboard"));
+      addWidget_->setTooltipText(l10n::uiText(l10n::Text::homeAddWidgetTip));
       addWidget_->setOnPressed([this] {
         if (onAddWidget_) onAddWidget_();
       });
       row_->addWidget(addWidget_);
     }
-    more_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::ellipsis, QStringLiteral("More"), this);
+    more_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::ellipsis, l10n::uiText(l10n::Text::homeMore), this);
     more_->setObjectName(QStringLiteral("moreDashboardButton"));
-    more_->setTooltipText(QStringLiteral("More dashboard options"));
+    more_->setTooltipText(l10n::uiText(l10n::Text::homeMoreTip));
     more_->setOnPressed([this] { openMoreMenu(); });
     row_->addWidget(more_);
   }
@@ -157,25 +158,25 @@ void HomePageTopActions::openMoreMenu() {
   const HomePageDialogs dialogs = dialogs_;
   auto later = [](std::function<void()> f) { return [f] { QTimer::singleShot(0, qApp, f); }; };
   std::vector<ui::VadavuvMenuItem> items;
-  items.push_back({ui::LucideIcon::tags, QStringLiteral("Tags"), later([dialogs, context] {
+  items.push_back({ui::LucideIcon::tags, l10n::uiText(l10n::Text::tagsTitle), later([dialogs, context] {
                      if (context && dialogs.showTags) dialogs.showTags(context);
                    })});
-  items.push_back({ui::LucideIcon::fileInput, QStringLiteral("Import dashboard"), later([dialogs, context, weak] {
+  items.push_back({ui::LucideIcon::fileInput, l10n::uiText(l10n::Text::homeImportDashboard), later([dialogs, context, weak] {
                      if (!context || !dialogs.importDashboards) return;
                      dialogs.importDashboards(context, [weak](const NamedWidgetLists& lists) {
                        if (auto c = weak.lock()) c->addDashboards(lists);
                      });
                    })});
-  items.push_back({ui::LucideIcon::fileUp, QStringLiteral("Export dashboard"), later([dialogs, context, weak] {
+  items.push_back({ui::LucideIcon::fileUp, l10n::uiText(l10n::Text::homeExportDashboard), later([dialogs, context, weak] {
                      auto c = weak.lock();
                      if (!context || !c || !dialogs.exportDashboard) return;
                      dialogs.exportDashboard(context, c->selectedDashboardName(), c->currentDashboardWidgets());
                    })});
-  items.push_back({ui::LucideIcon::folderOpen, QStringLiteral("Configuration location"), later([dialogs, context] {
+  items.push_back({ui::LucideIcon::folderOpen, l10n::uiText(l10n::Text::homeConfigurationLocation), later([dialogs, context] {
                      if (context) showConfigurationLocationDialog(context, dialogs);
                    })});
   const QColor red = ui::currentTheme().colorScheme.error;
-  ui::VadavuvMenuItem remove{ui::LucideIcon::trash, QStringLiteral("Delete dashboard"), later([dialogs, context, weak] {
+  ui::VadavuvMenuItem remove{ui::LucideIcon::trash, l10n::uiText(l10n::Text::homeDeleteDashboard), later([dialogs, context, weak] {
                                if (!context || !dialogs.deleteDashboard) return;
                                dialogs.deleteDashboard(context, [weak] {
                                  if (auto c = weak.lock()) c->removeDashboard(c->selectedDashboardName());

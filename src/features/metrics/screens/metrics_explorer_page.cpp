@@ -8,6 +8,7 @@
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -102,7 +103,7 @@ MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> 
   // On a phone-sized window the panel covers the page, so it carries its own close button.
   auto* closeChat = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, chatPanel_);
   closeChat->setObjectName(QStringLiteral("metricsChatClose"));
-  closeChat->setTooltipText(QStringLiteral("Close"));
+  closeChat->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   closeChat->setOnPressed([this] { controller_->isChatOpen.set(false); });
   closeChat->resize(closeChat->sizeHint());
   closeChat->hide();
@@ -126,7 +127,7 @@ MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> 
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(24, 20, 24, 20);
   column->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("Metrics"), content);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::metricsTitle), content);
   title->setFont(theme.titleLarge.font());
   column->addWidget(title);
 
@@ -211,7 +212,7 @@ void MetricsExplorerPage::rebuildActions() {
     flow_->addWidget(chat);
     chatButton_ = chat;
   }
-  auto* add = new ui::VadavuvButton(QStringLiteral("Add graph"), actions_);
+  auto* add = new ui::VadavuvButton(l10n::uiText(l10n::Text::metricsAddGraph), actions_);
   add->setObjectName(QStringLiteral("metricsAddGraph"));
   add->setIcon(ui::LucideIcon::plus);
   add->setOnPressed([c] { c->addGraph(); });
@@ -226,13 +227,13 @@ void MetricsExplorerPage::rebuildActions() {
     flow_->addWidget(notice);
   }
   if (!views.empty()) {
-    QStringList labels{QStringLiteral("Current View")};
+    QStringList labels{l10n::uiText(l10n::Text::metricsCurrentView)};
     int current = selected ? -1 : 0;
     for (std::size_t i = 0; i < views.size(); ++i) {
       labels << views[i].name;
       if (selected && selected->name == views[i].name) current = static_cast<int>(i) + 1;
     }
-    viewPicker_ = new ui::VadavuvDropdownButton(labels, current, QStringLiteral("Select View"), std::nullopt, 200, actions_);
+    viewPicker_ = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::Text::metricsSelectView), std::nullopt, 200, actions_);
     viewPicker_->setObjectName(QStringLiteral("metricsViewPicker"));
     viewPicker_->setOnChanged([this, c, views](int index) {
       // Rebuilding the row inside the picker's own handler would delete it under its feet.
@@ -245,7 +246,7 @@ void MetricsExplorerPage::rebuildActions() {
     if (selected) {
       auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, actions_);
       remove->setObjectName(QStringLiteral("metricsDeleteView"));
-      remove->setTooltipText(QStringLiteral("Delete selected view"));
+      remove->setTooltipText(l10n::uiText(l10n::Text::metricsDeleteSelectedView));
       const SavedView view = *selected;
       connect(remove, &QAbstractButton::clicked, this, [this, view] {
         QMetaObject::invokeMethod(this, [this, view] { showDeleteViewDialog(view); }, Qt::QueuedConnection);
@@ -255,7 +256,7 @@ void MetricsExplorerPage::rebuildActions() {
     }
   }
   if (controller_->canSaveViews()) {
-    auto* save = new ui::VadavuvButton(QStringLiteral("Save View"), actions_);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::metricsSaveView), actions_);
     save->setObjectName(QStringLiteral("metricsSaveView"));
     save->setIcon(ui::LucideIcon::save);
     save->setOnPressed([this] { QMetaObject::invokeMethod(this, [this] { showSaveViewDialog(); }, Qt::QueuedConnection); });
@@ -263,7 +264,7 @@ void MetricsExplorerPage::rebuildActions() {
     saveView_ = save;
   }
   if (selected) {
-    auto* update = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::refreshCw, QStringLiteral("Update View"), actions_);
+    auto* update = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::refreshCw, l10n::uiText(l10n::Text::metricsUpdateView), actions_);
     update->setObjectName(QStringLiteral("metricsUpdateView"));
     connect(update, &QAbstractButton::clicked, this, [this] {
       QMetaObject::invokeMethod(this, [this] { pressUpdateView(); }, Qt::QueuedConnection);
@@ -276,7 +277,7 @@ void MetricsExplorerPage::rebuildActions() {
     const bool grid = controller_->layoutMode() == GraphLayoutMode::grid;
     auto* toggle = new ui::VadavuvIconButton(grid ? kLayoutGridIcon : kListIcon, 16, true, actions_);
     toggle->setObjectName(QStringLiteral("metricsLayoutSwitch"));
-    toggle->setTooltipText(grid ? QStringLiteral("Switch to list layout") : QStringLiteral("Switch to grid layout"));
+    toggle->setTooltipText(grid ? l10n::uiText(l10n::Text::metricsListLayout) : l10n::uiText(l10n::Text::metricsGridLayout));
     connect(toggle, &QAbstractButton::clicked, this, [this, c] {
       QMetaObject::invokeMethod(this, [c] { c->toggleLayoutMode(); }, Qt::QueuedConnection);
     });
@@ -351,16 +352,16 @@ void MetricsExplorerPage::showChat(bool open) {
       if (controller_->canAddToDashboard()) {
         auto c = controller_;
         QPointer<MetricsExplorerPage> self = this;
-        options.widgetActions.push_back({QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"), [c, self](const Json& widget) {
+        options.widgetActions.push_back({QStringLiteral("add_to_dashboard"), l10n::uiText(l10n::Text::metricsAddToDashboard), [c, self](const Json& widget) {
           if (!self) return;
           QStringList names;
           for (const auto& n : c->getAvailableDashboards()) names << n;
           showAddWidgetToDashboardDialog(self, widget, names, [c, self](const Json& w, const QString& name) {
             try {
               c->addWidgetJsonToDashboard(w, name);
-              if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Success"), QStringLiteral("Added to dashboard"));
+              if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsAddedToDashboard));
             } catch (const std::exception& e) {
-              if (self) ui::showVadavuvErrorSnackbar(self, QStringLiteral("Error"), QString::fromUtf8(e.what()));
+              if (self) ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::errorTitle), QString::fromUtf8(e.what()));
             }
           });
         }});
@@ -412,8 +413,8 @@ void MetricsExplorerPage::pressUpdateView() {
   QString error;
   const bool ok = controller_->updateSavedView(*selected, &error);
   if (!self) return;
-  if (ok) ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("View '") + selected->name + QStringLiteral("' updated"));
-  else ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error updating saved view"), error);
+  if (ok) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), QStringLiteral("View '") + selected->name + QStringLiteral("' updated"));
+  else ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsUpdateViewFailed), error);
 }
 
 void MetricsExplorerPage::showSaveViewDialog() {
@@ -422,20 +423,20 @@ void MetricsExplorerPage::showSaveViewDialog() {
   body->setFixedWidth(300);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new QLabel(QStringLiteral("Enter a name for this view:"), body));
+  column->addWidget(new QLabel(l10n::uiText(l10n::Text::metricsEnterViewName), body));
   column->addSpacing(16);
   ui::TextFieldOptions fieldOptions;
   auto* field = new ui::VadavuvDenseTextField(fieldOptions, body);
   field->setObjectName(QStringLiteral("viewName"));
-  field->setLabel(QStringLiteral("View Name"));
+  field->setLabel(l10n::uiText(l10n::Text::metricsViewName));
   column->addWidget(field);
   QPointer<MetricsExplorerPage> self = this;
   ui::VadavuvDialog dialog(this, body,
                            ui::VadavuvDialogConfig{std::vector<ui::VadavuvDialogButtonSpec>{
-                                                       {QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
-                                                       {QStringLiteral("Save"), ui::VadavuvDialogActionStyle::primary}},
+                                                       {l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                       {l10n::uiText(l10n::Text::saveLabel), ui::VadavuvDialogActionStyle::primary}},
                                                    std::nullopt, true, std::nullopt, std::nullopt, std::nullopt,
-                                                   QStringLiteral("Save View")});
+                                                   l10n::uiText(l10n::Text::metricsSaveView)});
   QString error;
   bool saved = false;
   QString name;
@@ -448,25 +449,25 @@ void MetricsExplorerPage::showSaveViewDialog() {
   });
   dialog.run();
   if (!self || name.isEmpty()) return;
-  if (saved) ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("View saved as '") + name + QStringLiteral("'"));
-  else if (!error.isEmpty()) ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error saving view"), error);
+  if (saved) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), QStringLiteral("View saved as '") + name + QStringLiteral("'"));
+  else if (!error.isEmpty()) ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsSaveViewFailed), error);
 }
 
 void MetricsExplorerPage::showDeleteViewDialog(const SavedView& view) {
   QPointer<MetricsExplorerPage> self = this;
   ui::VadavuvDialogOptions<bool> options;
-  options.title = QStringLiteral("Delete View");
+  options.title = l10n::uiText(l10n::Text::metricsDeleteView);
   options.message = QStringLiteral("Are you sure you want to delete the view '") + view.name + QStringLiteral("'?");
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Delete"), true, ui::VadavuvDialogActionStyle::destructive}};
+      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::Text::commonDelete), true, ui::VadavuvDialogActionStyle::destructive}};
   const auto answer = ui::VadavuvDialog::show<bool>(this, nullptr, options);
   if (!self || !answer.value_or(false)) return;
   QString error;
   if (controller_->deleteSavedView(view, &error))
-    ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("View '") + view.name + QStringLiteral("' deleted"));
+    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), QStringLiteral("View '") + view.name + QStringLiteral("' deleted"));
   else
-    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error deleting view"), error);
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsDeleteViewFailed), error);
 }
 
 // The frames are brought in line one event later, so a frame is never rebuilt inside the
@@ -575,7 +576,7 @@ void MetricsExplorerPage::showAddToDashboardDialog(const QString& graphId) {
   const auto names = controller_->getAvailableDashboards();
   if (!self) return;
   if (names.empty()) {
-    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error"), QStringLiteral("No dashboards available"));
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::metricsNoDashboards));
     return;
   }
   const auto* texts = l10n::AppLocalizations::of(this);
@@ -587,7 +588,7 @@ void MetricsExplorerPage::showAddToDashboardDialog(const QString& graphId) {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(new QLabel(QStringLiteral("Select a dashboard:"), body));
+  column->addWidget(new QLabel(l10n::uiText(l10n::Text::metricsSelectDashboard), body));
   column->addSpacing(8);
   for (const auto& name : names) {
     auto* button = new ui::VadavuvButton(name, body);
@@ -597,18 +598,18 @@ void MetricsExplorerPage::showAddToDashboardDialog(const QString& graphId) {
         controller_->addToDashboard(name, graphId, widgetTitle);
       } catch (const std::exception& e) {
         // The dialog stays open: the user can pick another dashboard or cancel.
-        ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error"), QString::fromUtf8(e.what()));
+        ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle), QString::fromUtf8(e.what()));
         return;
       }
       if (auto* dialog = qobject_cast<QDialog*>(body->window())) dialog->reject();
-      if (self) ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("Added to dashboard"));
+      if (self) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsAddedToDashboard));
     });
     column->addWidget(button);
   }
   ui::VadavuvDialogOptions<int> options;
-  options.title = QStringLiteral("Add to Dashboard");
+  options.title = l10n::uiText(l10n::Text::metricsAddToDashboardTitle);
   options.actions = std::vector<ui::VadavuvDialogAction<int>>{
-      {QStringLiteral("Cancel"), std::nullopt, ui::VadavuvDialogActionStyle::cancel}};
+      {l10n::uiText(l10n::Text::cancelLabel), std::nullopt, ui::VadavuvDialogActionStyle::cancel}};
   ui::VadavuvDialog::show<int>(this, body, options);
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
 
@@ -72,12 +73,7 @@ std::optional<CalendarTrainingSessionItem> CalendarTrainingSessionItem::fromMap(
 
 int isoWeekNumber(const QDate& day) { return day.weekNumber(); }
 
-QString CalendarState::monthName(int month) {
-  static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
-  if (month < 1 || month > 12) return {};
-  return QString::fromLatin1(names[month - 1]);
-}
+QString CalendarState::monthName(int month) { return l10n::monthName(month); }
 
 CalendarState::CalendarState(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
   if (!sources_.now) sources_.now = [] { return QDateTime::currentDateTime(); };

@@ -9,7 +9,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_day_header_row.h"
 #include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_time_labels_column.h"
 
 #include <QContextMenuEvent>
@@ -28,6 +27,7 @@
 #include <QToolTip>
 #include <QApplication>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
 
@@ -48,13 +48,13 @@ MonthDayWidget::MonthDayWidget(const QDate& date, const PlanningScreenContext& c
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   setCursor(Qt::PointingHandCursor);
-  setToolTip(QStringLiteral("Left-click: Open day • Right-click: Context menu • Drag template here"));
+  setToolTip(l10n::uiText(l10n::Text::planningMonthCellTip));
   const auto planned = ctx_.calendar->getPlannedSessionsForDate(date);
   const auto performed = ctx_.calendar->getTrainingSessionsForDate(date);
   int linked = 0;
   for (const auto& item : planned) {
     const auto t = ctx_.planning->templateById(item.templateId);
-    strips_.push_back({t ? t->title : QStringLiteral("Session"), monthWorkoutTypeColor(t ? t->workoutType : WorkoutType::other), true});
+    strips_.push_back({t ? t->title : l10n::uiText(l10n::Text::planningSession), monthWorkoutTypeColor(t ? t->workoutType : WorkoutType::other), true});
     if (item.isLinked) ++linked;
   }
   for (const auto& item : performed)
@@ -159,8 +159,8 @@ void MonthDayWidget::showContextMenu(const QPoint& globalPos) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("monthDayMenu"));
     int chosen = -1;
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::plus)), QStringLiteral("Plan Session"), [&] { chosen = 0; });
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::calendarDays)), QStringLiteral("Go to Week View"),
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::plus)), l10n::uiText(l10n::Text::planningPlanSession), [&] { chosen = 0; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::calendarDays)), l10n::uiText(l10n::Text::planningGoToWeekViewMenu),
                    [&] { chosen = 1; });
     menu.exec(globalPos);
     if (!anchor) return;
@@ -246,7 +246,7 @@ MonthCalendarView::MonthCalendarView(const PlanningScreenContext& ctx, bool show
   header->setSpacing(0);
   if (showWeekButtons_) header->addSpacing(50);
   for (int i = 0; i < 7; ++i) {
-    auto* l = new QLabel(ui::WeekCalendarDayHeaderRow::weekdayName(i), this);
+    auto* l = new QLabel(l10n::weekdayShortName(i), this);
     l->setAlignment(Qt::AlignCenter);
     l->setFixedHeight(32);
     QFont f = l->font();
@@ -317,13 +317,13 @@ void MonthCalendarView::rebuild() {
     if (showWeekButtons_) {
       if (weekButtons_.size() <= static_cast<std::size_t>(row)) {
         auto* week = new ui::VadavuvTextButton(QString(), grid_->parentWidget());
-        week->setToolTip(QStringLiteral("Go to week view"));
+        week->setToolTip(l10n::uiText(l10n::Text::planningGoToWeekView));
         week->setFixedWidth(46);
         grid_->addWidget(week, row, 0);
         weekButtons_.push_back(week);
       }
       auto* week = weekButtons_[static_cast<std::size_t>(row)];
-      week->setText(QStringLiteral("W") + QString::number(isoWeekNumber(monday)));
+      week->setText(l10n::uiText(l10n::Text::planningWeekPrefix) + QString::number(isoWeekNumber(monday)));
       week->setObjectName(QStringLiteral("weekButton_") + monday.toString(Qt::ISODate));
       QPointer<CalendarState> calendar = ctx_.calendar;
       week->setOnPressed([calendar, monday] {
@@ -355,7 +355,7 @@ void MonthCalendarView::rebuild() {
 
 QString DayDetailDialog::titleFor(const QDate& date) {
   return QStringLiteral("%1, %2 %3, %4")
-      .arg(ui::WeekCalendarDayHeaderRow::weekdayName(date.dayOfWeek() - 1), CalendarState::monthName(date.month()))
+      .arg(l10n::weekdayShortName(date.dayOfWeek() - 1), CalendarState::monthName(date.month()))
       .arg(date.day())
       .arg(date.year());
 }
@@ -372,7 +372,7 @@ DayDetailDialog::DayDetailDialog(const QDate& date, const PlanningScreenContext&
   f.setPointSizeF(f.pointSizeF() * 1.2);
   title->setFont(f);
   column->addWidget(title);
-  column->addWidget(new QLabel(QStringLiteral("View and manage sessions for this day"), this));
+  column->addWidget(new QLabel(l10n::uiText(l10n::Text::planningDayDialogLine), this));
   column->addSpacing(16);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
 
@@ -56,20 +57,20 @@ void sizeAsSheet(QDialog* sheet, QWidget* parent, double fraction) {
 ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const PlanningScreenContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), selectedDateTime_(QDateTime(initial.date(), QTime(initial.time().hour(), initial.time().minute()))) {
   setObjectName(QStringLiteral("scheduleSessionSheet"));
-  setWindowTitle(QStringLiteral("Schedule Training Session"));
+  setWindowTitle(l10n::uiText(l10n::Text::planningScheduleSessionTitle));
   setModal(true);
   sizeAsSheet(this, parent, 0.85);
   auto* column = new QVBoxLayout(this);
   auto* header = new QHBoxLayout();
-  header->addWidget(heading(QStringLiteral("Schedule Training Session"), this), 1);
+  header->addWidget(heading(l10n::uiText(l10n::Text::planningScheduleSessionTitle), this), 1);
   schedule_ = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true, this);
-  schedule_->setTooltipText(QStringLiteral("Schedule"));
-  schedule_->setAccessibleName(QStringLiteral("Schedule"));
+  schedule_->setTooltipText(l10n::uiText(l10n::Text::planningSchedule));
+  schedule_->setAccessibleName(l10n::uiText(l10n::Text::planningSchedule));
   schedule_->setEnabledInput(false);
   schedule_->setOnPressed([this] { scheduleSession(); });
   header->addWidget(schedule_);
   column->addLayout(header);
-  column->addWidget(heading(QStringLiteral("Select Template"), this, 13));
+  column->addWidget(heading(l10n::uiText(l10n::Text::planningSelectTemplate), this, 13));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("scheduleTemplateList"));
   list_->setFixedHeight(200);
@@ -82,7 +83,7 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
   column->addWidget(list_);
   column->addSpacing(16);
-  column->addWidget(heading(QStringLiteral("Date"), this, 13));
+  column->addWidget(heading(l10n::uiText(l10n::Text::planningDate), this, 13));
   auto* date = new ui::VadavuvOutlinedButton(QString(), this);
   date->setObjectName(QStringLiteral("scheduleDate"));
   date->setOnPressed([this] {
@@ -91,7 +92,7 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
   dateText_ = date;
   column->addWidget(date);
   column->addSpacing(16);
-  column->addWidget(heading(QStringLiteral("Time"), this, 13));
+  column->addWidget(heading(l10n::uiText(l10n::Text::planningTime), this, 13));
   auto* time = new ui::VadavuvTimeField(selectedDateTime_.time(), false, this);
   time->setObjectName(QStringLiteral("scheduleTime"));
   connect(time, &ui::VadavuvTimeField::timeChanged, this, [this](const QTime& t) { setTime(t); });
@@ -131,10 +132,10 @@ void ScheduleSessionSheet::scheduleSession() {
   accept();
   if (ok) {
     if (calendar) calendar->reloadCurrentView();
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"), QStringLiteral("Training session scheduled successfully"),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::planningScheduled),
                             ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Error"), QStringLiteral("Failed to schedule training session"),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::planningScheduleFailed),
                             ui::SnackbarType::error);
   }
 }
@@ -151,12 +152,12 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
                                                QWidget* parent)
     : QDialog(parent), ctx_(ctx), onCreateTemplate_(std::move(onCreateTemplate)), onEditTemplate_(std::move(onEditTemplate)) {
   setObjectName(QStringLiteral("planningTemplatesSheet"));
-  setWindowTitle(QStringLiteral("Templates"));
+  setWindowTitle(l10n::uiText(l10n::Text::planningTemplates));
   setModal(true);
   sizeAsSheet(this, parent, 0.9);
   auto* column = new QVBoxLayout(this);
   auto* header = new QHBoxLayout();
-  header->addWidget(heading(QStringLiteral("Templates"), this), 1);
+  header->addWidget(heading(l10n::uiText(l10n::Text::planningTemplates), this), 1);
   const auto button = [this, header](ui::LucideIcon icon, const QString& tip, std::function<void()> action) {
     auto* b = new ui::VadavuvIconButton(icon, 16, true, this);
     b->setTooltipText(tip);
@@ -166,17 +167,17 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
     return b;
   };
   // The editor opens over the page: the sheet closes first.
-  button(ui::LucideIcon::plus, QStringLiteral("New Template"), [this] {
+  button(ui::LucideIcon::plus, l10n::uiText(l10n::Text::planningNewTemplate), [this] {
     if (onCreateTemplate_) onCreateTemplate_();
     accept();
   });
-  auto* refresh = button(ui::LucideIcon::refreshCw, QStringLiteral("Refresh Templates"), [this] { ctx_.planning->refresh(); });
+  auto* refresh = button(ui::LucideIcon::refreshCw, l10n::uiText(l10n::Text::planningRefreshTemplates), [this] { ctx_.planning->refresh(); });
   refresh->setEnabledInput(!ctx_.planning->isLoading());
-  button(ui::LucideIcon::x, QStringLiteral("Close"), [this] { reject(); });
+  button(ui::LucideIcon::x, l10n::uiText(l10n::Text::commonClose), [this] { reject(); });
   column->addLayout(header);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Search");
-  options.hint = QStringLiteral("Search templates");
+  options.label = l10n::uiText(l10n::Text::planningSearch);
+  options.hint = l10n::uiText(l10n::Text::planningSearchTemplates);
   auto* search = new ui::VadavuvDenseTextField(options, this);
   search->setObjectName(QStringLiteral("templateSheetSearch"));
   search_ = search;
@@ -269,26 +270,26 @@ void PlanningTemplatesSheet::scheduleBuildInView() {
 QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWidget* parent) {
   auto* card = new TemplateListItem(t, ctx_, {}, false, parent);
   auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 18, true, card);
-  edit->setTooltipText(QStringLiteral("Edit"));
-  edit->setAccessibleName(QStringLiteral("Edit"));
+  edit->setTooltipText(l10n::uiText(l10n::Text::editLabel));
+  edit->setAccessibleName(l10n::uiText(l10n::Text::editLabel));
   edit->setOnPressed([this, t] {
     if (onEditTemplate_) onEditTemplate_(t);
     accept();
   });
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 18, true, card);
-  remove->setTooltipText(QStringLiteral("Delete"));
-  remove->setAccessibleName(QStringLiteral("Delete"));
+  remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
+  remove->setAccessibleName(l10n::uiText(l10n::Text::commonDelete));
   remove->setDestructive(true);
   PlanningState* planning = ctx_.planning;
   QPointer<PlanningTemplatesSheet> self = this;
   remove->setOnPressed([self, planning, t] {
     const auto confirmed = ui::VadavuvDialog::confirmDestructive(
         self, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"? This action cannot be undone."),
-        QStringLiteral("Delete Template"));
+        l10n::uiText(l10n::Text::planningDeleteTemplate));
     if (!confirmed || !*confirmed || !self) return;
     if (planning->deleteTemplate(t.id) && self) {
       planning->refresh();
-      ui::showVadavuvSnackbar(self.data(), QStringLiteral("Success"), QStringLiteral("Template deleted successfully"),
+      ui::showVadavuvSnackbar(self.data(), l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::planningTemplateDeleted),
                               ui::SnackbarType::success);
     }
   });
@@ -313,13 +314,13 @@ PlanningMobileLayout::PlanningMobileLayout(const PlanningScreenContext& ctx, Act
   auto* row = new QHBoxLayout(trailing);
   row->setContentsMargins(0, 0, 0, 0);
   auto* templates = new ui::VadavuvIconButton(ui::LucideIcon::listFilter, 16, true, trailing);
-  templates->setTooltipText(QStringLiteral("Templates"));
-  templates->setAccessibleName(QStringLiteral("Templates"));
+  templates->setTooltipText(l10n::uiText(l10n::Text::planningTemplates));
+  templates->setAccessibleName(l10n::uiText(l10n::Text::planningTemplates));
   templates->setOnPressed([this] { showTemplatesSheet(); });
   row->addWidget(templates);
   auto* settings = new ui::VadavuvIconButton(ui::LucideIcon::settings, 16, true, trailing);
-  settings->setTooltipText(QStringLiteral("Settings"));
-  settings->setAccessibleName(QStringLiteral("Settings"));
+  settings->setTooltipText(l10n::uiText(l10n::Text::navSettings));
+  settings->setAccessibleName(l10n::uiText(l10n::Text::navSettings));
   settings->setOnPressed([this] { showSettingsSheet(); });
   row->addWidget(settings);
   column->addWidget(new MultiLevelCalendarWidget(ctx_, true, this, trailing), 1);
@@ -328,8 +329,8 @@ PlanningMobileLayout::PlanningMobileLayout(const PlanningScreenContext& ctx, Act
                    [this](QWidget*) {
                      if (actions_.onCreateTemplate) actions_.onCreateTemplate();
                    },
-                   QStringLiteral("New Template")});
-  items.push_back({ui::LucideIcon::calendarDays, [this](QWidget*) { showScheduleSheet(); }, QStringLiteral("Schedule Session")});
+                   l10n::uiText(l10n::Text::planningNewTemplate)});
+  items.push_back({ui::LucideIcon::calendarDays, [this](QWidget*) { showScheduleSheet(); }, l10n::uiText(l10n::Text::planningScheduleSession)});
   fab_ = new navigation::SpeedDialFab(std::move(items), this);
   placeFab();
 }

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
 
@@ -30,7 +31,7 @@ PlanningPage::PlanningPage(PlanningPageServices services, QWidget* parent) : QWi
   column->setContentsMargins(0, 0, 0, 0);
   if (!services_.ready()) {
     column->addStretch(1);
-    auto* waiting = new QLabel(QStringLiteral("Initializing..."), this);
+    auto* waiting = new QLabel(l10n::uiText(l10n::Text::planningInitializing), this);
     waiting->setAlignment(Qt::AlignCenter);
     column->addWidget(waiting);
     column->addStretch(1);
@@ -70,7 +71,7 @@ void PlanningPage::openTemplateEditor(const std::optional<TrainingSessionTemplat
   services.now = services_.editorClock;
   QPointer<PlanningPage> self = this;
   const bool phone = wantsPhone();
-  const QString title = t ? QStringLiteral("Edit Template") : QStringLiteral("Create Template");
+  const QString title = t ? l10n::uiText(l10n::Text::planningEditTemplate) : l10n::uiText(l10n::Text::planningCreateTemplate);
   auto* editor = new ComplexTemplateEditor(std::move(services), t, [self] {
     if (!self || !self->editor_) return;
     QPointer<QWidget> editor = self->editor_;
@@ -191,12 +192,12 @@ void PlanningPage::showTemplateContextMenu(QWidget* at, const TrainingSessionTem
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("templateMenu"));
   QPointer<PlanningPage> self = this;
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::pencil)), QStringLiteral("Edit"), this, [self, t] {
+  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::pencil)), l10n::uiText(l10n::Text::editLabel), this, [self, t] {
     QMetaObject::invokeMethod(self, [self, t] {
       if (self) self->openTemplateEditor(t);
     }, Qt::QueuedConnection);
   });
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), this, [self, t] {
+  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::Text::commonDelete), this, [self, t] {
     // After the menu has closed: the sidebar is rebuilt by the delete.
     QMetaObject::invokeMethod(self, [self, t] {
       if (self) confirmTemplateDelete(self, *self->planning_, t);

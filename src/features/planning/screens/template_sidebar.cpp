@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
 
@@ -78,22 +79,22 @@ PlanningEmptyState::PlanningEmptyState(const QString& searchQuery, std::function
                                                 : ui::LucideIcon::calendarDays,
                                    48, this);
   column->addWidget(icon, 0, Qt::AlignHCenter);
-  auto* title = text(searching    ? QStringLiteral("No Results")
-                     : unreadable ? QStringLiteral("Templates Could Not Be Read")
-                                  : QStringLiteral("No Templates"),
+  auto* title = text(searching    ? l10n::uiText(l10n::Text::planningNoResults)
+                     : unreadable ? l10n::uiText(l10n::Text::planningTemplatesUnreadable)
+                                  : l10n::uiText(l10n::Text::planningNoTemplates),
                      this, 16, QFont::DemiBold);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* line = text(searching    ? QStringLiteral("No templates match your search")
+  auto* line = text(searching    ? l10n::uiText(l10n::Text::planningNoTemplateMatches)
                     : unreadable ? problem
-                                 : QStringLiteral("Create your first template to get started"),
+                                 : l10n::uiText(l10n::Text::planningCreateFirstTemplate),
                     this);
   line->setObjectName(QStringLiteral("planningEmptyStateText"));
   line->setTextFormat(Qt::PlainText);
   line->setAlignment(Qt::AlignCenter);
   column->addWidget(line);
   if (!searching && !unreadable) {
-    auto* create = new ui::VadavuvOutlinedButton(QStringLiteral("Create Template"), this);
+    auto* create = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::planningCreateTemplate), this);
     connect(create, &QAbstractButton::clicked, this, [onCreateTemplate] {
       if (onCreateTemplate) onCreateTemplate();
     });
@@ -128,7 +129,7 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   bar_ = bar;
   auto* grip = new ui::VadavuvIcon(ui::LucideIcon::gripVertical, 16, this);
   grip_ = grip;
-  grip->setToolTip(QStringLiteral("Drag to schedule"));
+  grip->setToolTip(l10n::uiText(l10n::Text::planningDragToSchedule));
   grip->setCursor(Qt::OpenHandCursor);
   bar->addWidget(grip);
   if (template_.garminWorkoutId && !template_.garminWorkoutId->isEmpty()) {
@@ -141,8 +142,8 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   bar->addStretch(1);
   if (showActions) {
     tagInput_ = new QLineEdit(this);
-    tagInput_->setPlaceholderText(QStringLiteral("Add tag"));
-    tagInput_->setAccessibleName(QStringLiteral("Add tag"));
+    tagInput_->setPlaceholderText(l10n::uiText(l10n::Text::planningAddTag));
+    tagInput_->setAccessibleName(l10n::uiText(l10n::Text::planningAddTag));
     tagInput_->setFixedWidth(100);
     connect(tagInput_, &QLineEdit::returnPressed, this, [this] {
       const QString name = tagInput_->text().trimmed();
@@ -151,8 +152,8 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
     });
     bar->addWidget(tagInput_);
     auto* actions = new ui::VadavuvIconButton(ui::LucideIcon::ellipsis, 18, true, this);
-    actions->setTooltipText(QStringLiteral("Actions"));
-    actions->setAccessibleName(QStringLiteral("Actions"));
+    actions->setTooltipText(l10n::uiText(l10n::Text::planningActions));
+    actions->setAccessibleName(l10n::uiText(l10n::Text::planningActions));
     QPointer<ui::VadavuvIconButton> at = actions;
     actions->setOnPressed([this, at, onContextMenu] {
       if (onContextMenu) onContextMenu(at.data(), template_);
@@ -206,7 +207,7 @@ void TemplateListItem::addTag(const QString& name) {
     ctx_.planning->updateTemplate(changed);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to add template tag"), QString::fromUtf8(e.what()));
-    ui::showVadavuvSnackbar(this, QStringLiteral("Error"), QStringLiteral("Failed to add tag"), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::planningAddTagFailed), ui::SnackbarType::error);
   }
 }
 
@@ -327,7 +328,7 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(8);
   auto* header = new QHBoxLayout();
-  header->addWidget(text(QStringLiteral("Templates"), this, 16, QFont::DemiBold));
+  header->addWidget(text(l10n::uiText(l10n::Text::planningTemplates), this, 16, QFont::DemiBold));
   header->addStretch(1);
   const auto iconButton = [this, header](ui::LucideIcon icon, const QString& tip, std::function<void()> action) {
     auto* b = new ui::VadavuvIconButton(icon, 16, true, this);
@@ -339,13 +340,13 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
     header->addWidget(b);
     return b;
   };
-  iconButton(ui::LucideIcon::plus, QStringLiteral("New Template"), actions_.onCreateTemplate);
-  refresh_ = iconButton(ui::LucideIcon::refreshCw, QStringLiteral("Refresh Templates"), actions_.onRefresh);
-  iconButton(ui::LucideIcon::settings, QStringLiteral("Settings"), actions_.onOpenSettings);
+  iconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::planningNewTemplate), actions_.onCreateTemplate);
+  refresh_ = iconButton(ui::LucideIcon::refreshCw, l10n::uiText(l10n::Text::planningRefreshTemplates), actions_.onRefresh);
+  iconButton(ui::LucideIcon::settings, l10n::uiText(l10n::Text::navSettings), actions_.onOpenSettings);
   column->addLayout(header);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Search");
-  options.hint = QStringLiteral("Search templates");
+  options.label = l10n::uiText(l10n::Text::planningSearch);
+  options.hint = l10n::uiText(l10n::Text::planningSearchTemplates);
   search_ = new ui::VadavuvDenseTextField(options, this);
   search_->setObjectName(QStringLiteral("templateSearch"));
   connect(search_, &ui::VadavuvDenseTextField::textChanged, this, [this](const QString& t) {
@@ -497,29 +498,29 @@ void confirmTemplateDelete(QWidget* context, PlanningState& planning, const Trai
   QPointer<QWidget> anchor = context ? context->window() : nullptr;
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
       anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
-      QStringLiteral("Delete Template"));
+      l10n::uiText(l10n::Text::planningDeleteTemplate));
   if (!confirmed || !*confirmed) return;
   const bool ok = planning.deleteTemplate(t.id);
   if (!anchor) return;
   if (ok) {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Template deleted successfully"), QString(), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::planningTemplateDeleted), QString(), ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Failed to delete template"), QString(), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::planningDeleteTemplateFailed), QString(), ui::SnackbarType::error);
   }
 }
 
 QWidget* buildFitExportPathCard(const QString& appDirectory, QWidget* parent) {
-  if (appDirectory.isEmpty()) return text(QStringLiteral("Loading app directory..."), parent);
+  if (appDirectory.isEmpty()) return text(l10n::uiText(l10n::Text::planningLoadingAppDirectory), parent);
   const QString path = PlanningSettings::getGarminExportPath(appDirectory);
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("fitExportPathCard"));
   card->setStyleSheet(QStringLiteral("#fitExportPathCard { border:1px solid %1; border-radius:8px; }")
                           .arg(ui::currentTheme().colorScheme.outlineVariant.name()));
   auto* column = new QVBoxLayout(card);
-  column->addWidget(text(QStringLiteral("FIT Export Path"), card, 11, QFont::DemiBold));
+  column->addWidget(text(l10n::uiText(l10n::Text::planningFitExportPath), card, 11, QFont::DemiBold));
   auto* link = new ui::VadavuvTextButton(path, card);
   link->setObjectName(QStringLiteral("fitExportPath"));
-  link->setToolTip(QStringLiteral("Click to open in file explorer"));
+  link->setToolTip(l10n::uiText(l10n::Text::planningOpenInFileExplorer));
   link->setOnPressed([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
   column->addWidget(link);
   return card;

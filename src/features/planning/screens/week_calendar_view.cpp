@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
 
@@ -309,14 +310,14 @@ void deleteSessionFrom(QWidget* window, const PlanningScreenContext& ctx, const 
   QPointer<CalendarState> calendar = ctx.calendar;
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
       anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
-      QStringLiteral("Delete Planned Session"));
+      l10n::uiText(l10n::Text::planningDeletePlannedSession));
   if (!confirmed || !*confirmed || !ctx.planning) return;
   if (ctx.planning->deletePlannedSession(session.id)) {
     if (calendar) calendar->removePlannedSession(session.id);
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"), QStringLiteral("Deleted \"") + t.title + QLatin1Char('"'),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::successTitle), QStringLiteral("Deleted \"") + t.title + QLatin1Char('"'),
                             ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Error"), QStringLiteral("Failed to delete session"),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::planningDeleteSessionFailed),
                             ui::SnackbarType::error);
   }
 }
@@ -338,9 +339,9 @@ void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("sessionBlockMenu"));
     int chosen = -1;
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::link)), QStringLiteral("Link Session"), [&] { chosen = 0; });
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::clock)), QStringLiteral("Edit Time"), [&] { chosen = 1; });
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), [&] { chosen = 2; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::link)), l10n::uiText(l10n::Text::planningLinkSession), [&] { chosen = 0; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::clock)), l10n::uiText(l10n::Text::planningEditTime), [&] { chosen = 1; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::Text::commonDelete), [&] { chosen = 2; });
     menu.exec(globalPos);
     if (!anchor) return;
     if (chosen == 0) linkSessionFrom(anchor, ctx, session);

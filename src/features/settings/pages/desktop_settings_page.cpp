@@ -18,6 +18,7 @@
 #include "features/settings/pages/settings_texts.h"
 #include "features/settings/screens/athlete_settings_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "navigation/window/window_button_scaffold.h"
 #include "settings/licenses/licenses_page.h"
@@ -88,10 +89,10 @@ class LocationLink : public QLabel {
   LocationLink(QString path, std::function<bool(const QString&)> openPath)
       : path_(std::move(path)), openPath_(std::move(openPath)) {
     setObjectName(QStringLiteral("storageLocationLink"));
-    setText(QStringLiteral("<u>Current location: %1</u>").arg(path_.toHtmlEscaped()));
+    setText(QStringLiteral("<u>%1</u>").arg(l10n::uiText(l10n::Text::settingsCurrentLocation).arg(path_).toHtmlEscaped()));
     setForegroundRole(QPalette::Link);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Open in file explorer"));
+    setToolTip(l10n::uiText(l10n::Text::settingsOpenInFileExplorer));
     setWordWrap(true);
   }
 
@@ -104,7 +105,7 @@ class LocationLink : public QLabel {
       const QString path = path_;
       ui::VadavuvMenuItem copy;
       copy.icon = ui::LucideIcon::copy;
-      copy.label = QStringLiteral("Copy to clipboard");
+      copy.label = l10n::uiText(l10n::Text::settingsCopyToClipboard);
       copy.onTap = [path] { QApplication::clipboard()->setText(path); };
       const QPoint at = mapTo(window(), event->position().toPoint());
       ui::showVadavuvContextMenu(this, {copy}, QRect(at, QSize(1, 1)));
@@ -119,15 +120,13 @@ class LocationLink : public QLabel {
 QWidget* buildStorageCard(const SettingsPageServices& services) {
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
-  layout->addWidget(heading(QStringLiteral("App Storage Location")));
-  layout->addWidget(explanation(QStringLiteral(
-      "Choose where your app data is stored. Changing this requires app restart. Application data contains setting "
-      "files and custom metric files.")));
+  layout->addWidget(heading(l10n::uiText(l10n::Text::settingsStorageLocation)));
+  layout->addWidget(explanation(l10n::uiText(l10n::Text::settingsStorageAbout)));
   SettingsNotifier& notifier = *services.settings;
   layout->addWidget(new LocationLink(notifier.databaseLocation(), services.openPath));
   if (notifier.storageLocationChanged()) {
     auto* notice = new QLabel(
-        QStringLiteral("You changed the storage location. Please restart the app for changes to take effect."));
+        l10n::uiText(l10n::Text::settingsRestartNotice));
     notice->setObjectName(QStringLiteral("storageRestartNotice"));
     notice->setWordWrap(true);
     QPalette amber = notice->palette();
@@ -137,15 +136,14 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
   }
   const SettingsModel& s = notifier.settings();
   auto weakNotifier = std::weak_ptr<SettingsNotifier>(services.settings);
-  auto* local = radioEntry(layout, QStringLiteral("Local Storage"),
-                           QStringLiteral("Store files only in the app's local directory"),
+  auto* local = radioEntry(layout, l10n::uiText(l10n::Text::settingsLocalStorage),
+                           l10n::uiText(l10n::Text::settingsLocalStorageAbout),
                            s.storageLocation == StorageLocation::defaultLocation, !notifier.isSwitchingStorage());
   QObject::connect(local, &QRadioButton::clicked, local, [weakNotifier, local] {
     if (auto n = weakNotifier.lock()) n->useDefaultDirectory(local->window());
   });
   auto* cloud = radioEntry(layout, QStringLiteral("iCloud Drive"),
-                           QStringLiteral("Sync configuration files across iCloud connected devices and store database "
-                                          "backups in iCloud"),
+                           l10n::uiText(l10n::Text::settingsICloudAbout),
                            s.storageLocation == StorageLocation::iCloudDrive, !notifier.isSwitchingStorage());
   QObject::connect(cloud, &QRadioButton::clicked, cloud, [weakNotifier, cloud] {
     if (auto n = weakNotifier.lock()) {
@@ -157,17 +155,17 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
     }
   });
   radioEntry(layout, storageLocationName(StorageLocation::vadavuvProStorage),
-             QStringLiteral("Available only in debug builds for now"),
+             l10n::uiText(l10n::Text::settingsDebugBuildsOnly),
              s.storageLocation == StorageLocation::vadavuvProStorage, false);
 
   if (s.backupLocation != BackupLocation::none) {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
-    layout->addWidget(heading(QStringLiteral("Database Backup Frequency")));
+    layout->addWidget(heading(l10n::uiText(l10n::Text::settingsBackupFrequency)));
     layout->addWidget(explanation(s.backupLocation == BackupLocation::iCloud
-                                      ? QStringLiteral("Choose how often your database is backed up to iCloud.")
-                                      : QStringLiteral("Choose how often your database is backed up to cloud.")));
+                                      ? l10n::uiText(l10n::Text::settingsBackupFrequencyICloud)
+                                      : l10n::uiText(l10n::Text::settingsBackupFrequencyCloud)));
     const struct {
       const char* title;
       const char* subtitle;
@@ -197,13 +195,13 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
       layout->addWidget(new ui::VadavuvProgressIndicator(notifier.backupStatus(), 0));
     } else {
       auto* buttons = new QHBoxLayout;
-      auto* backup = new ui::VadavuvButton(QStringLiteral("Backup Now"));
+      auto* backup = new ui::VadavuvButton(l10n::uiText(l10n::Text::settingsBackupNow));
       backup->setOnPressed([weak] {
         if (auto n = weak.lock()) n->performManualBackup();
       });
       buttons->addWidget(backup);
       if (s.backupLocation == BackupLocation::iCloud) {
-        auto* restore = new ui::VadavuvTextButton(QStringLiteral("Restore from Backup…"));
+        auto* restore = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::settingsRestoreFromBackup));
         restore->setOnPressed([weak] {
           if (auto n = weak.lock()) n->requestRestore();
         });
@@ -219,14 +217,14 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
 QWidget* buildDateFormatCard(const SettingsPageServices& services) {
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
-  layout->addWidget(heading(QStringLiteral("Date and Time Format")));
-  layout->addWidget(explanation(QStringLiteral("Choose how dates and times are displayed throughout the application.")));
+  layout->addWidget(heading(l10n::uiText(l10n::Text::settingsDateTimeFormat)));
+  layout->addWidget(explanation(l10n::uiText(l10n::Text::settingsDateTimeFormatAbout)));
   QStringList labels;
   for (const auto& choice : datePatternChoices()) labels << choice.example;
   std::optional<QString> pattern;
   if (services.theme && services.theme->activeTheme()) pattern = services.theme->activeTheme()->dateFormat;
   auto* dropdown = new ui::VadavuvDropdownButton(labels, datePatternIndex(pattern),
-                                                 QStringLiteral("Date and Time Format"), QStringLiteral("Format"));
+                                                 l10n::uiText(l10n::Text::settingsDateTimeFormat), l10n::uiText(l10n::Text::settingsFormat));
   dropdown->setObjectName(QStringLiteral("dateFormatDropdown"));
   auto weak = std::weak_ptr<SettingsNotifier>(services.settings);
   dropdown->setOnChanged([weak](int index) {
@@ -332,7 +330,7 @@ void showDeleteAccountDialog(QWidget* context, const std::weak_ptr<SettingsNotif
       context,
       QStringLiteral("Are you sure you want to delete your account? This action cannot be undone.\n\nAll your data and "
                      "settings will be permanently removed.\n\nThis action is permanent and cannot be reversed."),
-      QStringLiteral("Delete Account"), QStringLiteral("Cancel"), QStringLiteral("Delete Account"));
+      l10n::uiText(l10n::Text::settingsDeleteAccount), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::settingsDeleteAccount));
   if (answer != std::optional<bool>(true)) return;
   if (auto n = settings.lock()) n->deleteAccount();
 }
@@ -348,10 +346,10 @@ QWidget* buildAccountDeletion(const SettingsPageServices& services) {
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(16, 12, 16, 12);
   auto* warning = explanation(
-      QStringLiteral("Deleting your account permanently removes all of your data. This cannot be undone."), block);
+      l10n::uiText(l10n::Text::settingsDeleteAccountWarning), block);
   warning->setFont(ui::scaledFont(warning->font(), 0.9));
   column->addWidget(warning);
-  auto* remove = new ui::VadavuvButtonDestructive(QStringLiteral("Delete Account"), block);
+  auto* remove = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::settingsDeleteAccount), block);
   remove->setObjectName(QStringLiteral("deleteAccountButton"));
   QPointer<QWidget> at(remove);
   remove->setOnPressed([at, weak = std::weak_ptr<SettingsNotifier>(services.settings)] {
@@ -386,9 +384,9 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
   }
   if (services.athlete) layout->addWidget(new athlete::AthleteSettingsView(services.athlete));
 
-  auto* licenses = new ui::VadavuvOutlinedButton(QStringLiteral("Licenses"));
+  auto* licenses = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::settingsLicenses));
   licenses->setObjectName(QStringLiteral("licensesButton"));
-  licenses->setOnPressed([] { navigation::WindowButtonScaffold::pushPage(new licenses::LicensesPage, QStringLiteral("Licenses")); });
+  licenses->setOnPressed([] { navigation::WindowButtonScaffold::pushPage(new licenses::LicensesPage, l10n::uiText(l10n::Text::settingsLicenses)); });
   layout->addWidget(licenses, 0, Qt::AlignLeft);
 
   if (services.login && services.login->notifier) {
@@ -406,7 +404,7 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
     layout->addWidget(card(new LocalHttpApiForm(services.advanced, openLog), QStringLiteral("localHttpApiCard")));
   }
 
-  auto* version = new QLabel(QStringLiteral("App Version: ") + services.version);
+  auto* version = new QLabel(l10n::uiText(l10n::Text::settingsAppVersionPrefix) + services.version);
   version->setObjectName(QStringLiteral("appVersionLine"));
   version->setAlignment(Qt::AlignHCenter);
   version->setFont(ui::scaledFont(version->font(), 0.85));

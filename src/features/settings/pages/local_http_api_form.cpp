@@ -10,6 +10,7 @@
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/fonts.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -36,30 +37,30 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
     : QWidget(parent), controller_(std::move(controller)) {
   setObjectName(QStringLiteral("localHttpApiForm"));
   auto* column = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("Local HTTP API"), this);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::httpApiTitle), this);
   QFont heading = ui::scaledFont(title->font(), 1.2);
   heading.setWeight(QFont::DemiBold);
   title->setFont(heading);
   column->addWidget(title);
   auto* about = new QLabel(
-      QStringLiteral("Lets programs on this computer query your metrics over HTTP on the loopback address."), this);
+      l10n::uiText(l10n::Text::httpApiAbout), this);
   about->setWordWrap(true);
   about->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(about);
 
   auto* switchRow = new QHBoxLayout;
-  switchRow->addWidget(new QLabel(QStringLiteral("Enable local HTTP API"), this), 1);
+  switchRow->addWidget(new QLabel(l10n::uiText(l10n::Text::httpApiEnable), this), 1);
   enabled_ = new ui::IosSwitch(this);
   enabled_->setObjectName(QStringLiteral("httpApiEnabled"));
-  enabled_->setAccessibleName(QStringLiteral("Enable local HTTP API"));
+  enabled_->setAccessibleName(l10n::uiText(l10n::Text::httpApiEnable));
   enabled_->setCheckable(true);
   switchRow->addWidget(enabled_);
   column->addLayout(switchRow);
 
-  port_ = field(QStringLiteral("httpApiPort"), QStringLiteral("Port"), false, this);
-  userName_ = field(QStringLiteral("httpApiUserName"), QStringLiteral("User name"), false, this);
-  password_ = field(QStringLiteral("httpApiPassword"), QStringLiteral("Password"), true, this);
-  modelUrl_ = field(QStringLiteral("customModelUrl"), QStringLiteral("Custom model address"), false, this);
+  port_ = field(QStringLiteral("httpApiPort"), l10n::uiText(l10n::Text::httpApiPort), false, this);
+  userName_ = field(QStringLiteral("httpApiUserName"), l10n::uiText(l10n::Text::httpApiUserName), false, this);
+  password_ = field(QStringLiteral("httpApiPassword"), l10n::uiText(l10n::Text::httpApiPassword), true, this);
+  modelUrl_ = field(QStringLiteral("customModelUrl"), l10n::uiText(l10n::Text::httpApiModelUrl), false, this);
   for (QWidget* f : {static_cast<QWidget*>(port_), static_cast<QWidget*>(userName_), static_cast<QWidget*>(password_),
                      static_cast<QWidget*>(modelUrl_)})
     column->addWidget(f);
@@ -80,15 +81,15 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   running_->setTextFormat(Qt::PlainText);
   running_->setObjectName(QStringLiteral("httpApiRunningState"));
   column->addWidget(running_);
-  auto* note = new QLabel(QStringLiteral("Changes take effect at the next start"), this);
+  auto* note = new QLabel(l10n::uiText(l10n::Text::httpApiRestartNote), this);
   note->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(note);
-  auto* save = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
   save->setObjectName(QStringLiteral("httpApiSave"));
   auto* actions = new QHBoxLayout;
   actions->addWidget(save);
   if (openRequestLog) {
-    auto* log = new ui::VadavuvOutlinedButton(QStringLiteral("Request Log"), this);
+    auto* log = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::httpApiRequestLog), this);
     log->setObjectName(QStringLiteral("httpApiRequestLog"));
     log->setOnPressed(std::move(openRequestLog));
     actions->addWidget(log);
@@ -139,7 +140,7 @@ void LocalHttpApiForm::refresh() {
   saveNotice_->setText(controller_->saveNotice());
   saveNotice_->setVisible(!controller_->saveNotice().isEmpty());
   running_->setText(controller_->running() ? QStringLiteral("Running on 127.0.0.1:%1").arg(controller_->port())
-                                           : QStringLiteral("Not running"));
+                                           : l10n::uiText(l10n::Text::httpApiNotRunning));
 }
 
 }  // namespace vadavuv::settings

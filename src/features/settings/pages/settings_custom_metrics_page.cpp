@@ -16,6 +16,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 
@@ -99,7 +100,7 @@ QWidget* SettingsCustomMetricsPage::buildList() {
   const auto& list = controller_->metrics();
   if (!list.empty()) {
     auto* header = new QHBoxLayout;
-    auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, QStringLiteral("Add Metric"));
+    auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::customMetricsAddMetric));
     add->setObjectName(QStringLiteral("addMetricButton"));
     add->setOnPressed([this] { openForm(std::nullopt); });
     header->addWidget(add);
@@ -108,13 +109,13 @@ QWidget* SettingsCustomMetricsPage::buildList() {
     layout->addSpacing(16);
   }
   if (controller_->isLoading()) {
-    auto* loading = new QLabel(QStringLiteral("Loading…"));
+    auto* loading = new QLabel(l10n::uiText(l10n::Text::commonLoading));
     layout->addWidget(loading, 0, Qt::AlignHCenter);
   } else if (list.empty()) {
-    auto* none = new QLabel(QStringLiteral("No custom metrics found"));
+    auto* none = new QLabel(l10n::uiText(l10n::Text::customMetricsNone));
     none->setObjectName(QStringLiteral("noCustomMetrics"));
     layout->addWidget(none, 0, Qt::AlignHCenter);
-    auto* add = new ui::VadavuvButton(QStringLiteral("Add Metric"));
+    auto* add = new ui::VadavuvButton(l10n::uiText(l10n::Text::customMetricsAddMetric));
     add->setObjectName(QStringLiteral("addFirstMetricButton"));
     connect(add, &QAbstractButton::clicked, this, [this] { openForm(std::nullopt); });
     layout->addWidget(add, 0, Qt::AlignHCenter);
@@ -146,7 +147,7 @@ QWidget* SettingsCustomMetricsPage::buildPanel() {
   auto* layout = new QVBoxLayout(body);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true);
   close->setObjectName(QStringLiteral("customMetricFormClose"));
-  close->setTooltipText(QStringLiteral("Close"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   std::weak_ptr<SettingsMetricsPageController> weak(controller_);
   const auto done = [weak] {
     if (auto c = weak.lock()) c->cancelEditing();
@@ -171,7 +172,7 @@ void SettingsCustomMetricsPage::openForm(std::optional<CustomMetric> metric) {
     return;
   }
   ui::VadavuvPageSheetOptions options;
-  options.title = metric ? QStringLiteral("Edit Custom Metric") : QStringLiteral("Add Custom Metric");
+  options.title = metric ? l10n::uiText(l10n::Text::customMetricsEdit) : l10n::uiText(l10n::Text::customMetricsAdd);
   options.initialHeightRatio = 0.7;
   options.minHeightRatio = 0.4;
   options.maxHeightRatio = 0.95;
@@ -214,7 +215,7 @@ bool SettingsCustomMetricsPage::deleteMetric(const CustomMetric& metric) {
     return true;
   }
   getLogger().error(QStringLiteral("Failed to delete metric: ") + failure);
-  ui::showVadavuvErrorSnackbar(this, QStringLiteral("Failed to delete metric"), failure);
+  ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::customMetricsDeleteFailed), failure);
   return false;
 }
 

@@ -15,6 +15,7 @@
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 
@@ -57,10 +58,10 @@ QWidget* SettingsTagsPage::buildBody() {
   auto* list = new QVBoxLayout(column);
   list->setContentsMargins(0, 0, 0, 0);
   auto* buttons = new QHBoxLayout;
-  auto* assign = new ui::VadavuvTextIconButton(ui::LucideIcon::tag, QStringLiteral("Assign Tags"));
+  auto* assign = new ui::VadavuvTextIconButton(ui::LucideIcon::tag, l10n::uiText(l10n::Text::tagsAssignTags));
   assign->setObjectName(QStringLiteral("assignTagsButton"));
   assign->setOnPressed([this] { assignTags(); });
-  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, QStringLiteral("Add Tag"));
+  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::tagsAddTag));
   add->setObjectName(QStringLiteral("addTagButton"));
   add->setOnPressed([this] { openForm(std::nullopt); });
   buttons->addWidget(assign);
@@ -91,7 +92,7 @@ QWidget* SettingsTagsPage::buildPanel() {
   auto* layout = new QVBoxLayout(body);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true);
   close->setObjectName(QStringLiteral("tagFormClose"));
-  close->setTooltipText(QStringLiteral("Close"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   std::weak_ptr<SettingsTagsPageController> weak(controller_);
   const auto done = [weak] {
     if (auto c = weak.lock()) c->cancelEditing();
@@ -110,7 +111,7 @@ void SettingsTagsPage::openForm(std::optional<tags::AbstractTag> tag) {
   }
   if (!database_) return;
   ui::VadavuvPageSheetOptions options;
-  options.title = tag ? QStringLiteral("Edit Tag") : QStringLiteral("Add Tag");
+  options.title = tag ? l10n::uiText(l10n::Text::tagsEditTag) : l10n::uiText(l10n::Text::tagsAddTag);
   options.initialHeightRatio = 0.6;
   options.minHeightRatio = 0.4;
   options.maxHeightRatio = 0.9;

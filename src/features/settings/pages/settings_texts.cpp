@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 
@@ -83,41 +84,38 @@ QString accountInitials(const QString& displayName, const QString& email) {
 QString storageLocationName(StorageLocation location) {
   switch (location) {
     case StorageLocation::iCloudDrive: return QStringLiteral("iCloud Drive");
-    case StorageLocation::vadavuvProStorage: return QStringLiteral("Vadavuv Pro Storage");
+    case StorageLocation::vadavuvProStorage: return l10n::uiText(l10n::Text::settingsProStorage);
     case StorageLocation::defaultLocation:
     case StorageLocation::custom: break;
   }
-  return QStringLiteral("Local Storage");
+  return l10n::uiText(l10n::Text::settingsLocalStorage);
 }
 
 QString storageLocationFooter(StorageLocation location) {
   switch (location) {
     case StorageLocation::iCloudDrive:
-      return QStringLiteral("Configuration files are synced in iCloud and database backups are stored in iCloud.");
+      return l10n::uiText(l10n::Text::settingsFooterICloud);
     case StorageLocation::vadavuvProStorage:
-      return QStringLiteral(
-          "Configuration files are synced to Vadavuv Pro cloud and database backups are stored in its storage.");
+      return l10n::uiText(l10n::Text::settingsFooterPro);
     case StorageLocation::defaultLocation:
     case StorageLocation::custom: break;
   }
-  return QStringLiteral("Cloud sync and database backups are disabled.");
+  return l10n::uiText(l10n::Text::settingsFooterLocal);
 }
 
 QString backupFrequencyName(ICloudBackupFrequency frequency) {
   switch (frequency) {
-    case ICloudBackupFrequency::afterSync: return QStringLiteral("After Sync");
-    case ICloudBackupFrequency::onAppClose: return QStringLiteral("On App Close");
-    case ICloudBackupFrequency::manual: return QStringLiteral("Manual");
-    case ICloudBackupFrequency::daily: return QStringLiteral("Daily");
+    case ICloudBackupFrequency::afterSync: return l10n::uiText(l10n::Text::settingsAfterSync);
+    case ICloudBackupFrequency::onAppClose: return l10n::uiText(l10n::Text::settingsOnAppClose);
+    case ICloudBackupFrequency::manual: return l10n::uiText(l10n::Text::settingsManual);
+    case ICloudBackupFrequency::daily: return l10n::uiText(l10n::Text::settingsDaily);
   }
   return {};
 }
 
 QString fontAttribution(const QString& family) {
   if (family.isEmpty()) return {};
-  return QStringLiteral("The font used in this app: ") + family +
-         QStringLiteral(". It is a free and open source font. This attribution is a recognition and appreciation of "
-                        "the work that the authors have performed.");
+  return l10n::uiText(l10n::Text::settingsFontAttribution).arg(family);
 }
 
 }  // namespace vadavuv::settings

@@ -13,6 +13,7 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -80,26 +81,26 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->setSpacing(12);
   auto* c = controller_.get();
   auto saveButton = [this, c] {
-    auto* save = new ui::VadavuvButton(QStringLiteral("Save"), this);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
     save->setOnPressed([c] { c->saveSettings(); });
     return save;
   };
 
   // Heart rate
-  layout->addWidget(title(QStringLiteral("Heart Rate Settings"), this));
+  layout->addWidget(title(l10n::uiText(l10n::Text::athleteHeartRateSettings), this));
   auto* hrRow = new QHBoxLayout;
   stackable(hrRow);
-  maxHeartRate_ = field(QStringLiteral("Max Heart Rate"), {}, VadavuvKeyboardType::number, this);
-  calculateZones_ = new ui::VadavuvOutlinedButton(QStringLiteral("Calculate Zones"), this);
+  maxHeartRate_ = field(l10n::uiText(l10n::Text::athleteMaxHeartRate), {}, VadavuvKeyboardType::number, this);
+  calculateZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteCalculateZones), this);
   calculateZones_->setOnPressed([c] { c->calculateAutomaticZones(); });
   hrRow->addWidget(maxHeartRate_, 1);
   hrRow->addWidget(calculateZones_);
   layout->addLayout(hrRow);
-  layout->addWidget(title(QStringLiteral("Heart Rate Zones"), this));
+  layout->addWidget(title(l10n::uiText(l10n::Text::athleteHeartRateZones), this));
   hrRows_ = new QVBoxLayout;
   layout->addLayout(hrRows_);
   auto* hrButtons = new QHBoxLayout;
-  auto* addZone = new ui::VadavuvOutlinedButton(QStringLiteral("Add Zone"), this);
+  auto* addZone = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteAddZone), this);
   addZone->setOnPressed([c] { c->addNewZone(); });
   hrButtons->addWidget(addZone);
   hrButtons->addStretch(1);
@@ -107,25 +108,24 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(hrButtons);
 
   // Power
-  layout->addWidget(title(QStringLiteral("Power Settings"), this));
+  layout->addWidget(title(l10n::uiText(l10n::Text::athletePowerSettings), this));
   auto* powerRow = new QHBoxLayout;
   stackable(powerRow);
-  ftp_ = field(QStringLiteral("FTP (Functional Threshold Power)"), {}, VadavuvKeyboardType::number, this);
-  weight_ = field(QStringLiteral("Weight (kg)"), {}, VadavuvKeyboardType::decimal, this);
-  calculatePowerZones_ = new ui::VadavuvOutlinedButton(QStringLiteral("Calculate Zones"), this);
+  ftp_ = field(l10n::uiText(l10n::Text::athleteFtp), {}, VadavuvKeyboardType::number, this);
+  weight_ = field(l10n::uiText(l10n::Text::athleteWeightKg), {}, VadavuvKeyboardType::decimal, this);
+  calculatePowerZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteCalculateZones), this);
   calculatePowerZones_->setOnPressed([c] { c->calculateAutomaticPowerZones(); });
   powerRow->addWidget(ftp_, 1);
   powerRow->addWidget(weight_, 1);
   powerRow->addWidget(calculatePowerZones_);
   layout->addLayout(powerRow);
-  layout->addWidget(title(QStringLiteral("Power Zones"), this));
-  layout->addWidget(note(QStringLiteral("Power zones are defined as percentages of your FTP. For example, Zone 2 is "
-                                        "typically 56-75% of FTP."),
+  layout->addWidget(title(l10n::uiText(l10n::Text::athletePowerZones), this));
+  layout->addWidget(note(l10n::uiText(l10n::Text::athletePowerZonesNote),
                          this));
   powerRows_ = new QVBoxLayout;
   layout->addLayout(powerRows_);
   auto* powerButtons = new QHBoxLayout;
-  auto* addPower = new ui::VadavuvOutlinedButton(QStringLiteral("Add Power Zone"), this);
+  auto* addPower = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteAddPowerZone), this);
   addPower->setOnPressed([c] { c->addNewPowerZone(); });
   powerButtons->addWidget(addPower);
   powerButtons->addStretch(1);
@@ -133,7 +133,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(powerButtons);
 
   // Speed unit
-  layout->addWidget(title(QStringLiteral("Speed Unit"), this));
+  layout->addWidget(title(l10n::uiText(l10n::Text::athleteSpeedUnit), this));
   auto* segments = new QHBoxLayout;
   segments->setSpacing(0);
   auto* group = new QButtonGroup(this);
@@ -152,11 +152,11 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(segments);
 
   // Pace
-  layout->addWidget(title(QStringLiteral("Pace Zones"), this));
+  layout->addWidget(title(l10n::uiText(l10n::Text::athletePaceZones), this));
   paceRows_ = new QVBoxLayout;
   layout->addLayout(paceRows_);
   auto* paceButtons = new QHBoxLayout;
-  auto* addPace = new ui::VadavuvOutlinedButton(QStringLiteral("Add Pace Zone"), this);
+  auto* addPace = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteAddPaceZone), this);
   addPace->setOnPressed([c] { c->addNewPaceZone(); });
   paceButtons->addWidget(addPace);
   paceButtons->addStretch(1);
@@ -164,15 +164,14 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(paceButtons);
 
   // Thresholds
-  layout->addWidget(title(QStringLiteral("Performance Thresholds"), this));
-  layout->addWidget(note(QStringLiteral("FTPa, LTHR, and VO2 Max used for running and multi-sport analysis. Estimated "
-                                        "automatically from training data; override manually here."),
+  layout->addWidget(title(l10n::uiText(l10n::Text::athletePerformanceThresholds), this));
+  layout->addWidget(note(l10n::uiText(l10n::Text::athleteThresholdsNote),
                          this));
   auto* thresholds = new QHBoxLayout;
   stackable(thresholds);
   ftpa_ = field(QStringLiteral("FTPa (mm:ss /km)"), QStringLiteral("4:30"), VadavuvKeyboardType::text, this);
   lthr_ = field(QStringLiteral("LTHR (bpm)"), QStringLiteral("165"), VadavuvKeyboardType::number, this);
-  vo2max_ = field(QStringLiteral("VO2 Max (mL/kg/min)"), QStringLiteral("52.0"), VadavuvKeyboardType::decimal, this);
+  vo2max_ = field(l10n::uiText(l10n::Text::athleteVo2max), QStringLiteral("52.0"), VadavuvKeyboardType::decimal, this);
   thresholds->addWidget(ftpa_, 1);
   thresholds->addWidget(lthr_, 1);
   thresholds->addWidget(vo2max_, 1);
@@ -303,14 +302,14 @@ void AthleteSettingsView::syncFromController() {
   calculatePowerZones_->setEnabled(c->canCalculatePowerZones());
   km_->setChecked(c->selectedSpeedUnit() == SpeedUnit::meters);
   mi_->setChecked(c->selectedSpeedUnit() == SpeedUnit::miles);
-  rebuildRows(hrRows_, c->heartRateRows, hrShown_, QStringLiteral("Zone %1 Name"), QStringLiteral("Lower"), QStringLiteral("Lower"),
-              QStringLiteral("Upper"), QStringLiteral("Upper"), static_cast<int>(VadavuvKeyboardType::number),
+  rebuildRows(hrRows_, c->heartRateRows, hrShown_, l10n::uiText(l10n::Text::athleteZoneNameNumbered), l10n::uiText(l10n::Text::athleteLower), l10n::uiText(l10n::Text::athleteLower),
+              l10n::uiText(l10n::Text::athleteUpper), l10n::uiText(l10n::Text::athleteUpper), static_cast<int>(VadavuvKeyboardType::number),
               [c](int i) { c->removeZone(i); });
-  rebuildRows(powerRows_, c->powerRows, powerShown_, QStringLiteral("Zone Name"), QStringLiteral("Lower (%)"), QStringLiteral("0"),
-              QStringLiteral("Upper (%)"), QStringLiteral("100"), static_cast<int>(VadavuvKeyboardType::number),
+  rebuildRows(powerRows_, c->powerRows, powerShown_, l10n::uiText(l10n::Text::athleteZoneName), l10n::uiText(l10n::Text::athleteLowerPercent), QStringLiteral("0"),
+              l10n::uiText(l10n::Text::athleteUpperPercent), QStringLiteral("100"), static_cast<int>(VadavuvKeyboardType::number),
               [c](int i) { c->removePowerZone(i); });
-  rebuildRows(paceRows_, c->paceRows, paceShown_, QStringLiteral("Zone Name"), QStringLiteral("Lower (min:sec)"),
-              QStringLiteral("5:00"), QStringLiteral("Upper (min:sec)"), QStringLiteral("6:00"),
+  rebuildRows(paceRows_, c->paceRows, paceShown_, l10n::uiText(l10n::Text::athleteZoneName), l10n::uiText(l10n::Text::athleteLowerPace),
+              QStringLiteral("5:00"), l10n::uiText(l10n::Text::athleteUpperPace), QStringLiteral("6:00"),
               static_cast<int>(VadavuvKeyboardType::text), [c](int i) { c->removePaceZone(i); });
   syncing_ = false;
 }

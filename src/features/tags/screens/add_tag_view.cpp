@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::tags {
 
@@ -35,7 +36,7 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
 
-  auto* title = new QLabel(isEditing() ? QStringLiteral("Edit Tag") : QStringLiteral("Add Tag"), this);
+  auto* title = new QLabel(isEditing() ? l10n::uiText(l10n::Text::tagsEditTag) : l10n::uiText(l10n::Text::tagsAddTag), this);
   QFont tf = title->font();
   if (tf.pointSizeF() > 0)
     tf.setPointSizeF(tf.pointSizeF() * 1.25);
@@ -46,20 +47,20 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
   column->addWidget(title);
 
   ui::TextFieldOptions nameOptions;
-  nameOptions.label = QStringLiteral("Tag Name");
-  nameOptions.hint = QStringLiteral("Enter a unique name for the tag");
+  nameOptions.label = l10n::uiText(l10n::Text::tagsTagName);
+  nameOptions.hint = l10n::uiText(l10n::Text::tagsTagNameHint);
   nameOptions.autofocus = true;
   name_ = new ui::VadavuvTextField(nameOptions, this);
   name_->setObjectName(QStringLiteral("tagNameField"));
   column->addWidget(name_);
 
   if (tag_ && tag_->integration != QLatin1String("vadavuv")) {
-    auto* note = new QLabel(QStringLiteral("Can't edit the tag type code for tags from other integrations"), this);
+    auto* note = new QLabel(l10n::uiText(l10n::Text::tagsCodeLocked), this);
     note->setWordWrap(true);
     column->addWidget(note);
   }
 
-  column->addWidget(new QLabel(QStringLiteral("Tag Color"), this));
+  column->addWidget(new QLabel(l10n::uiText(l10n::Text::tagsTagColor), this));
   picker_ = new QColorDialog(this);
   picker_->setObjectName(QStringLiteral("tagColorPicker"));
   picker_->setWindowFlags(Qt::Widget);
@@ -79,9 +80,9 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cancel_ = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  cancel_ = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel), this);
   cancel_->setObjectName(QStringLiteral("tagFormCancel"));
-  save_ = new ui::VadavuvButton(isEditing() ? QStringLiteral("Update") : QStringLiteral("Create"), this);
+  save_ = new ui::VadavuvButton(isEditing() ? l10n::uiText(l10n::Text::tagsUpdate) : l10n::uiText(l10n::Text::tagsCreate), this);
   save_->setObjectName(QStringLiteral("tagFormSave"));
   buttons->addWidget(cancel_);
   buttons->addWidget(save_);
@@ -127,7 +128,7 @@ void AddTagView::setError(const QString& text) {
 bool AddTagView::save() {
   const QString name = name_->text().trimmed();
   if (name.isEmpty()) {
-    setError(QStringLiteral("Tag name cannot be empty"));
+    setError(l10n::uiText(l10n::Text::tagsNameEmpty));
     return false;
   }
   try {

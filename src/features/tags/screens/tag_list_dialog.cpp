@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::tags {
 
@@ -73,7 +74,7 @@ void TagList::reload() {
     return;
   }
   if (types.empty()) {
-    auto* empty = new QLabel(QStringLiteral("No tags yet"), host);
+    auto* empty = new QLabel(l10n::uiText(l10n::Text::tagsNoTagsYet), host);
     empty->setAlignment(Qt::AlignCenter);
     rows_->addWidget(empty);
   }
@@ -87,7 +88,7 @@ void TagList::reload() {
     auto* edit = new QPushButton(tile);
     edit->setObjectName(QStringLiteral("editTagType"));
     edit->setFlat(true);
-    edit->setAccessibleName(QStringLiteral("Edit ") + displayName(type));
+    edit->setAccessibleName(l10n::uiText(l10n::Text::tagsEditPrefix) + displayName(type));
     edit->setCursor(Qt::PointingHandCursor);
     auto* texts = new QVBoxLayout(edit);
     texts->setContentsMargins(4, 2, 4, 2);
@@ -98,8 +99,8 @@ void TagList::reload() {
     f.setBold(true);
     title->setFont(f);
     texts->addWidget(title);
-    texts->addWidget(new QLabel(QStringLiteral("Source: ") + type.integration, edit));
-    texts->addWidget(new QLabel(QStringLiteral("Tag Type Code: ") + type.tagTypeCode, edit));
+    texts->addWidget(new QLabel(l10n::uiText(l10n::Text::tagsSourcePrefix) + type.integration, edit));
+    texts->addWidget(new QLabel(l10n::uiText(l10n::Text::tagsTypeCodePrefix) + type.tagTypeCode, edit));
     for (auto* l : edit->findChildren<QLabel*>()) {
       l->setAttribute(Qt::WA_TransparentForMouseEvents);
       l->setTextFormat(Qt::PlainText);  // names and codes come from the providers and the assistant
@@ -110,7 +111,7 @@ void TagList::reload() {
     remove->setObjectName(QStringLiteral("deleteTagType"));
     // The kit's button takes its tool tip as its name whenever it redraws: each tile's says which
     // type it deletes.
-    remove->setTooltipText(QStringLiteral("Delete ") + displayName(type));
+    remove->setTooltipText(l10n::uiText(l10n::Text::tagsDeletePrefix) + displayName(type));
     row->addWidget(remove);
     connect(edit, &QPushButton::clicked, this, [this, type] {
       if (onEdit_) onEdit_(type);
@@ -125,11 +126,11 @@ void TagList::requestDelete(const AbstractTag& type) {
   try {
     const auto uses = countAbstractTagUses(database_, type.id);
     const auto answer = ui::VadavuvDialog::confirmDestructive(
-        this, deleteTagTypeQuestion(displayName(type), uses.tags, uses.templates), QStringLiteral("Delete tag"));
+        this, deleteTagTypeQuestion(displayName(type), uses.tags, uses.templates), l10n::uiText(l10n::Text::tagsDeleteTag));
     if (!answer || !*answer) return;
     deleteAbstractTag(database_, type.id);
   } catch (const std::exception& e) {
-    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error"),
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
                             failureText(QStringLiteral("delete tag"), QString::fromUtf8(e.what())));
   }
 }
@@ -140,10 +141,10 @@ TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto* header = new QHBoxLayout;
-  auto* assign = new ui::VadavuvTextButton(QStringLiteral("Assign Tags"), this);
+  auto* assign = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::tagsAssignTags), this);
   assign->setObjectName(QStringLiteral("assignTagsNow"));
   header->addWidget(assign);
-  auto* title = new QLabel(QStringLiteral("Tags"), this);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::tagsTitle), this);
   title->setAlignment(Qt::AlignCenter);
   QFont f = title->font();
   f.setBold(true);
@@ -156,8 +157,8 @@ TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
   toggle_ = new QToolButton(this);
   toggle_->setObjectName(QStringLiteral("toggleTagEditor"));
   toggle_->setText(QStringLiteral("+"));
-  toggle_->setAccessibleName(QStringLiteral("New tag"));
-  toggle_->setToolTip(QStringLiteral("New tag"));
+  toggle_->setAccessibleName(l10n::uiText(l10n::Text::tagsNewTag));
+  toggle_->setToolTip(l10n::uiText(l10n::Text::tagsNewTag));
   header->addWidget(toggle_);
   column->addLayout(header);
   auto* divider = new QFrame(this);
@@ -188,11 +189,11 @@ void TagListDialog::setEditor(bool shown, std::optional<AbstractTag> edited) {
     body_->addWidget(editor_);
     body_->setCurrentWidget(editor_);
     toggle_->setText(QStringLiteral("×"));
-    toggle_->setAccessibleName(QStringLiteral("Close editor"));
+    toggle_->setAccessibleName(l10n::uiText(l10n::Text::tagsCloseEditor));
   } else {
     if (list_) body_->setCurrentWidget(list_);
     toggle_->setText(QStringLiteral("+"));
-    toggle_->setAccessibleName(QStringLiteral("New tag"));
+    toggle_->setAccessibleName(l10n::uiText(l10n::Text::tagsNewTag));
   }
 }
 
@@ -200,7 +201,7 @@ void TagListDialog::showDialog(QWidget* context, AssignTagServices services) {
   ui::VadavuvDialogConfig config;
   config.maxWidth = 800;
   config.maxHeight = 600;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Close"), ui::VadavuvDialogActionStyle::cancel}};
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::commonClose), ui::VadavuvDialogActionStyle::cancel}};
   auto* content = new TagListDialog(std::move(services));
   ui::VadavuvDialog dialog(context, content, std::move(config));
   dialog.run();

@@ -268,6 +268,8 @@ TEST(SleepGraphProvider, ReadsTheIntegrationAndIdByItsRules) {
 
 #include <limits>
 
+#include "l10n/app_texts.h"
+
 namespace vadavuv::sleep {
 namespace {
 
@@ -319,7 +321,7 @@ TEST(SleepGraphView, TooltipShowsElapsedAndClockTimesAndStageNames) {
 TEST(SleepGraphView, StatesFollowTheProvider) {
   SleepMultiSessionGraphProvider provider;
   SleepMultiSessionGraph graph(&provider);
-  EXPECT_EQ(graph.messageText(), kSleepGraphNoSessionsText);
+  EXPECT_EQ(graph.messageText(), l10n::uiText(l10n::Text::sleepGraphNoSessions));
 
   Night empty;
   empty.id = "e";
@@ -332,7 +334,7 @@ TEST(SleepGraphView, StatesFollowTheProvider) {
   ASSERT_EQ(graph.chips().size(), 1u);
   EXPECT_EQ(graph.chart()->seriesCount(), 1);
   provider.toggleVariable("hr");
-  EXPECT_EQ(graph.messageText(), kSleepGraphSelectVariablesText);
+  EXPECT_EQ(graph.messageText(), l10n::uiText(l10n::Text::sleepGraphSelectVariables));
 
   // One night: no combined average in the options.
   graph.toggleVisualizationPopover();

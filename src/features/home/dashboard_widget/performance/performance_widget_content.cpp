@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -163,7 +164,7 @@ void PmcWidgetContent::load() {
   icon->setColor(theme.colorScheme.onSurfaceVariant);
   column->addWidget(icon, 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  auto* text = training::styledLabel(error_.value_or(QStringLiteral("No training load data")), theme.bodySmall, box,
+  auto* text = training::styledLabel(error_.value_or(l10n::uiText(l10n::Text::homeNoTrainingLoadData)), theme.bodySmall, box,
                                      theme.colorScheme.onSurfaceVariant);
   text->setObjectName(QStringLiteral("pmcNoData"));
   text->setAlignment(Qt::AlignCenter);
@@ -301,7 +302,7 @@ void PowerCurveDashboardPane::present() {
   if (!curves_) {
     next = centredBike(this);
   } else if (curves_->empty()) {
-    auto* text = training::styledLabel(QStringLiteral("No power curve data"), ui::currentTheme().bodySmall, this);
+    auto* text = training::styledLabel(l10n::uiText(l10n::Text::homeNoPowerCurveData), ui::currentTheme().bodySmall, this);
     text->setAlignment(Qt::AlignCenter);
     next = text;
     next->setObjectName(QStringLiteral("powerCurveNoData"));

@@ -17,6 +17,7 @@
 #include <QtConcurrent>
 
 #include <stdexcept>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -250,7 +251,7 @@ QWidget* ReadinessWidgetContent::buildNoData() {
   icon->setColor(dimmedWhite(0.4));
   column->addWidget(icon, 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  auto* title = readinessLabel(QStringLiteral("No readiness data"), theme.bodyMedium, dimmedWhite(0.8), box);
+  auto* title = readinessLabel(l10n::uiText(l10n::Text::homeNoReadinessData), theme.bodyMedium, dimmedWhite(0.8), box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
   auto* hint = readinessLabel(QStringLiteral("Sync sleep data to see your score"), theme.bodySmall, dimmedWhite(0.5), box);

@@ -13,6 +13,7 @@
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -26,7 +27,7 @@ void confirmAndDelete(QWidget* context, std::weak_ptr<SettingsNotifier> settings
       context,
       QStringLiteral("Are you sure you want to delete your account?\n\nThis action cannot be undone. All your data and "
                      "settings will be permanently removed."),
-      QStringLiteral("Delete Account"), QStringLiteral("Cancel"), QStringLiteral("Delete Account"));
+      l10n::uiText(l10n::Text::settingsDeleteAccount), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::settingsDeleteAccount));
   if (!answer || !*answer) return;
   if (auto n = settings.lock()) n->deleteAccount();
 }
@@ -45,10 +46,10 @@ QWidget* buildAccount(const SettingsPageServices& services) {
       o.valueText = QStringLiteral("OAUTH");
       rows.push_back(new IosSettingsListTile(o));
     }
-    sections.push_back(new IosSettingsSection(QStringLiteral("Connected Services"), rows));
+    sections.push_back(new IosSettingsSection(l10n::uiText(l10n::Text::settingsConnectedServices), rows));
   }
   IosSettingsListTile::Options del;
-  del.title = QStringLiteral("Delete Account");
+  del.title = l10n::uiText(l10n::Text::settingsDeleteAccount);
   del.type = IosSettingsListTileType::action;
   // The confirmation opens over the row that was pressed.
   auto pressed = std::make_shared<QPointer<QWidget>>();
@@ -61,7 +62,7 @@ QWidget* buildAccount(const SettingsPageServices& services) {
   deleteRow->setPalette(red);
   sections.push_back(new IosSettingsSection(
       QString(), {deleteRow},
-      QStringLiteral("Deleting your account permanently removes all of your data. This cannot be undone.")));
+      l10n::uiText(l10n::Text::settingsDeleteAccountWarning)));
   return new IosSettingsScrollView(sections);
 }
 

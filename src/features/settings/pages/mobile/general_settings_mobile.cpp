@@ -18,6 +18,7 @@
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -52,7 +53,7 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   std::vector<QWidget*> sections;
   // The storage choice of the desktop page: local storage or iCloud Drive.
   auto storageTile = std::make_shared<QPointer<QWidget>>();
-  QWidget* storageRow = row(QStringLiteral("Data Storage"), storageLocationName(s.storageLocation), [weak, storageTile] {
+  QWidget* storageRow = row(l10n::uiText(l10n::Text::settingsDataStorage), storageLocationName(s.storageLocation), [weak, storageTile] {
     auto n = weak.lock();
     if (!n || n->isSwitchingStorage()) return;
     const StorageLocation current = n->settings().storageLocation;
@@ -60,8 +61,8 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
                          : current == StorageLocation::defaultLocation ? 0
                                                                         : -1;
     const int index = ui::VadavuvDialog::showLabelPickerIndex(
-        nullptr, {QStringLiteral("Local Storage"), QStringLiteral("iCloud Drive")}, selected,
-        QStringLiteral("Data Storage"));
+        nullptr, {l10n::uiText(l10n::Text::settingsLocalStorage), QStringLiteral("iCloud Drive")}, selected,
+        l10n::uiText(l10n::Text::settingsDataStorage));
     QWidget* context = *storageTile ? (*storageTile)->window() : nullptr;
     if (index == 0 && current != StorageLocation::defaultLocation) n->useDefaultDirectory(context);
     else if (index == 1) n->useICloudDrive(context);
@@ -69,15 +70,15 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   *storageTile = storageRow;
   // After a switch, the footer says what the desktop page's notice says.
   sections.push_back(new IosSettingsSection(
-      QStringLiteral("Storage Location"), {storageRow},
+      l10n::uiText(l10n::Text::settingsStorageLocationTitle), {storageRow},
       notifier.storageLocationChanged()
-          ? QStringLiteral("You changed the storage location. Please restart the app for changes to take effect.")
+          ? l10n::uiText(l10n::Text::settingsRestartNotice)
           : storageLocationFooter(s.storageLocation)));
   if (s.backupLocation != BackupLocation::none) {
     const std::vector<ICloudBackupFrequency> offered{ICloudBackupFrequency::afterSync, ICloudBackupFrequency::manual,
                                                      ICloudBackupFrequency::daily};
     std::vector<QWidget*> rows;
-    rows.push_back(row(QStringLiteral("Backup Frequency"), backupFrequencyName(s.backupFrequency), [weak, offered] {
+    rows.push_back(row(l10n::uiText(l10n::Text::settingsBackupFrequencyShort), backupFrequencyName(s.backupFrequency), [weak, offered] {
       auto n = weak.lock();
       if (!n) return;
       QStringList labels;
@@ -86,7 +87,7 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
         labels << backupFrequencyName(offered[i]);
         if (offered[i] == n->settings().backupFrequency) selected = static_cast<int>(i);
       }
-      const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, selected, QStringLiteral("Backup Frequency"));
+      const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, selected, l10n::uiText(l10n::Text::settingsBackupFrequencyShort));
       if (index >= 0 && index < static_cast<int>(offered.size())) n->updateBackupFrequency(offered[static_cast<std::size_t>(index)]);
     }));
     if (const auto time = lastBackupTimeOf(s)) {
@@ -100,32 +101,32 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
     if (notifier.isBackingUp()) {
       rows.push_back(padded(new ui::VadavuvProgressIndicator(notifier.backupStatus(), 0)));
     } else {
-      auto* backup = new ui::VadavuvButton(QStringLiteral("Backup Now"));
+      auto* backup = new ui::VadavuvButton(l10n::uiText(l10n::Text::settingsBackupNow));
       backup->setOnPressed([weak] {
         if (auto n = weak.lock()) n->performManualBackup();
       });
       rows.push_back(padded(backup));
       if (s.backupLocation == BackupLocation::iCloud) {
-        rows.push_back(row(QStringLiteral("Restore from Backup"), QString(), [weak] {
+        rows.push_back(row(l10n::uiText(l10n::Text::settingsRestoreFromBackupPlain), QString(), [weak] {
           if (auto n = weak.lock()) n->requestRestore();
         }));
       }
     }
     sections.push_back(new IosSettingsSection(
-        QStringLiteral("Database Backup Frequency"), rows,
+        l10n::uiText(l10n::Text::settingsBackupFrequency), rows,
         s.backupLocation == BackupLocation::iCloud
-            ? QStringLiteral("Choose how often your database is backed up to iCloud.")
-            : QStringLiteral("Choose how often your database is backed up to Vadavuv Pro cloud.")));
+            ? l10n::uiText(l10n::Text::settingsBackupFrequencyICloud)
+            : l10n::uiText(l10n::Text::settingsBackupFrequencyPro)));
   }
 
   std::optional<QString> pattern;
   if (services.theme && services.theme->activeTheme()) pattern = services.theme->activeTheme()->dateFormat;
   sections.push_back(new IosSettingsSection(
-      QStringLiteral("Date & Time"), {row(QStringLiteral("Date Format"), datePatternExample(pattern), [weak, pattern] {
+      l10n::uiText(l10n::Text::settingsDateAndTime), {row(l10n::uiText(l10n::Text::settingsDateFormat), datePatternExample(pattern), [weak, pattern] {
         QStringList labels;
         for (const auto& choice : datePatternChoices()) labels << choice.example;
         const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, datePatternIndex(pattern),
-                                                                  QStringLiteral("Date Format"));
+                                                                  l10n::uiText(l10n::Text::settingsDateFormat));
         const auto& choices = datePatternChoices();
         if (index < 0 || index >= static_cast<int>(choices.size())) return;
         if (auto n = weak.lock()) n->updateDateFormat(choices[static_cast<std::size_t>(index)].pattern);
@@ -136,18 +137,18 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
     const QString current = localeDropdownValue(services.locale->locale());
     auto weakLocale = std::weak_ptr<l10n::LocaleProvider>(services.locale);
     sections.push_back(new IosSettingsSection(
-        QStringLiteral("Language"), {row(QStringLiteral("Language"), localeDropdownLabel(current, false), [weakLocale, values, current] {
+        l10n::uiText(l10n::Text::settingsLanguage), {row(l10n::uiText(l10n::Text::settingsLanguage), localeDropdownLabel(current, false), [weakLocale, values, current] {
           QStringList labels;
           for (const QString& v : values) labels << localeDropdownLabel(v, false);
           const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, static_cast<int>(values.indexOf(current)),
-                                                                    QStringLiteral("Language"));
+                                                                    l10n::uiText(l10n::Text::settingsLanguage));
           if (index < 0 || index >= values.size()) return;
           if (auto locale = weakLocale.lock()) locale->setLocaleCode(localeCodeOfDropdownValue(values[index]));
         })}));
   }
 
   IosSettingsListTile::Options tools;
-  tools.title = QStringLiteral("Allow AI tool calls by default");
+  tools.title = l10n::uiText(l10n::Text::settingsAllowToolCalls);
   tools.type = IosSettingsListTileType::toggle;
   tools.switchValue = s.allowAiToolCallsByDefault;
   tools.onSwitchChanged = [weak](bool on) {
@@ -159,21 +160,21 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   };
   auto* toolsRow = new IosSettingsListTile(tools);
   toolsRow->setObjectName(tools.title);
-  sections.push_back(new IosSettingsSection(QStringLiteral("AI Agent"), {toolsRow},
-                                            QStringLiteral("When enabled, the AI agent can execute tools without asking for approval")));
+  sections.push_back(new IosSettingsSection(l10n::uiText(l10n::Text::settingsAiAgent), {toolsRow},
+                                            l10n::uiText(l10n::Text::settingsAllowToolCallsAbout)));
 
   if (services.advanced) {
     auto advanced = services.advanced;
     sections.push_back(new IosSettingsSection(
-        QStringLiteral("Advanced"), {row(QStringLiteral("Local HTTP API"), s.httpServer.enabled ? QStringLiteral("On") : QStringLiteral("Off"),
+        l10n::uiText(l10n::Text::settingsAdvanced), {row(l10n::uiText(l10n::Text::httpApiTitle), s.httpServer.enabled ? l10n::uiText(l10n::Text::settingsOn) : l10n::uiText(l10n::Text::settingsOff),
                                          [advanced, logs = services.httpLogsPage] {
                                            std::function<void()> openLog;
                                            if (logs)
                                              openLog = [logs] {
-                                               navigation::MobileNavigationHelper::to(logs(), QStringLiteral("HTTP API Request Log"));
+                                               navigation::MobileNavigationHelper::to(logs(), l10n::uiText(l10n::Text::settingsHttpRequestLog));
                                              };
                                            auto* form = new LocalHttpApiForm(advanced, openLog);
-                                           navigation::MobileNavigationHelper::to(padded(form), QStringLiteral("Local HTTP API"));
+                                           navigation::MobileNavigationHelper::to(padded(form), l10n::uiText(l10n::Text::httpApiTitle));
                                          })}));
   }
   return new IosSettingsScrollView(sections);

@@ -12,6 +12,7 @@
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -59,14 +60,14 @@ IosUserAccountHeader::IosUserAccountHeader(const std::optional<authentication::V
   layout->setContentsMargins(0, 0, 0, 0);
   ui::IosSettingsListTile::Options row;
   if (!info) {
-    row.title = QStringLiteral("Sign in to Vadavuv");
-    row.subtitle = QStringLiteral("Sign in to sync your data across devices");
+    row.title = l10n::uiText(l10n::Text::settingsSignInTitle);
+    row.subtitle = l10n::uiText(l10n::Text::settingsSignInAbout);
     row.leading = new Avatar(QString());
     row.type = ui::IosSettingsListTileType::navigation;
     if (login) {
       row.onTap = [services = *login] {
         navigation::MobileNavigationHelper::to(new authentication::LoginView(services, false),
-                                               QStringLiteral("Sign In"));
+                                               l10n::uiText(l10n::Text::settingsSignInButton));
       };
     }
   } else {

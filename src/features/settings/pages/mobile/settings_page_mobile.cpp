@@ -15,6 +15,7 @@
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/theme/fonts.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -70,30 +71,30 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
   auto notifier = services.login ? services.login->notifier : nullptr;
   std::function<void()> openAccount = [services, notifier, push] {
     if (notifier && notifier->userInfo()) push([services] { return buildAccountSettingsMobile(services); },
-                                              QStringLiteral("Account"))();
+                                              l10n::uiText(l10n::Text::settingsAccount))();
   };
   std::vector<QWidget*> main;
-  main.push_back(navigationRow(QStringLiteral("General"), 57684, QString(),
+  main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsGeneral), 57684, QString(),
                                push([services] { return buildGeneralSettingsMobile(services); },
-                                    QStringLiteral("General"))));
-  main.push_back(navigationRow(QStringLiteral("Athlete"), 57400, QString(),
+                                    l10n::uiText(l10n::Text::settingsGeneral))));
+  main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsAthlete), 57400, QString(),
                                push([services] { return buildAthleteSettingsMobile(services); },
-                                    QStringLiteral("Athlete"))));
+                                    l10n::uiText(l10n::Text::settingsAthlete))));
   if (services.customMetricsPage)
-    main.push_back(navigationRow(QStringLiteral("Custom Metrics"), 57745, QStringLiteral("Create and manage custom metrics"),
-                                 push(services.customMetricsPage, QStringLiteral("Custom Metrics"))));
+    main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsCustomMetrics), 57745, l10n::uiText(l10n::Text::settingsCustomMetricsAbout),
+                                 push(services.customMetricsPage, l10n::uiText(l10n::Text::settingsCustomMetrics))));
   if (services.tagsPage)
-    main.push_back(navigationRow(QStringLiteral("Tags"), 57727, QStringLiteral("Manage training session tags"),
-                                 push(services.tagsPage, QStringLiteral("Tags"))));
+    main.push_back(navigationRow(l10n::uiText(l10n::Text::tagsTitle), 57727, l10n::uiText(l10n::Text::settingsTagsAbout),
+                                 push(services.tagsPage, l10n::uiText(l10n::Text::tagsTitle))));
   if (services.customScriptsPage)
-    main.push_back(navigationRow(QStringLiteral("Custom Scripts"), 57548,
-                                 QStringLiteral("Advanced scripting for custom metrics"),
-                                 push(services.customScriptsPage, QStringLiteral("Custom Scripts"))));
+    main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsCustomScripts), 57548,
+                                 l10n::uiText(l10n::Text::settingsCustomScriptsAbout),
+                                 push(services.customScriptsPage, l10n::uiText(l10n::Text::settingsCustomScripts))));
 
   ui::IosSettingsListTile::Options version;
-  version.title = QStringLiteral("Version");
+  version.title = l10n::uiText(l10n::Text::settingsVersion);
   version.type = ui::IosSettingsListTileType::info;
-  version.valueText = services.version.isEmpty() ? QStringLiteral("Loading...") : services.version;
+  version.valueText = services.version.isEmpty() ? l10n::uiText(l10n::Text::settingsLoadingDots) : services.version;
   auto* versionRow = new ui::IosSettingsListTile(version);
   versionRow->setObjectName(QStringLiteral("Version"));
 
@@ -101,8 +102,8 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
       services.login ? new IosUserAccountHeaderFromProvider(services.login, openAccount) : nullptr,
       new ui::IosSettingsSection(QString(), main),
       new ui::IosSettingsSection(
-          QString(), {navigationRow(QStringLiteral("Licenses"), 57548, QString(),
-                                    push([] { return new licenses::LicensesPage; }, QStringLiteral("Licenses")))}),
+          QString(), {navigationRow(l10n::uiText(l10n::Text::settingsLicenses), 57548, QString(),
+                                    push([] { return new licenses::LicensesPage; }, l10n::uiText(l10n::Text::settingsLicenses)))}),
       new ui::IosSettingsSection(QString(), {versionRow}),
   };
   const QString attribution = fontAttribution(QApplication::font().family());

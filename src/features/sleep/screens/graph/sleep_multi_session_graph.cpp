@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -61,15 +62,15 @@ QString sleepGraphElapsedText(double seconds) {
 QString sleepGraphStageText(int code) {
   switch (code) {
     case 1:
-      return QStringLiteral("Deep");
+      return l10n::uiText(l10n::Text::sleepStageDeep);
     case 2:
-      return QStringLiteral("Light");
+      return l10n::uiText(l10n::Text::sleepStageLight);
     case 3:
-      return QStringLiteral("REM");
+      return l10n::uiText(l10n::Text::sleepStageRem);
     case 4:
-      return QStringLiteral("Awake");
+      return l10n::uiText(l10n::Text::sleepStageAwake);
     default:
-      return QStringLiteral("Unknown");
+      return l10n::uiText(l10n::Text::sleepStageUnknown);
   }
 }
 
@@ -167,14 +168,14 @@ SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* p
   controls_ = new QWidget(content_);
   auto* flow = new ui::FlowLayout(controls_, 16, 8);
   flow->setContentsMargins(0, 0, 0, 0);
-  xAxis_ = new ui::VadavuvDropdownButton({QStringLiteral("Time from Start"), QStringLiteral("Time of Day")}, 0,
-                                         QStringLiteral("Select X-Axis Mode"), QStringLiteral("X-axis"), 200, controls_);
+  xAxis_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::sleepTimeFromStart), l10n::uiText(l10n::Text::sleepTimeOfDay)}, 0,
+                                         l10n::uiText(l10n::Text::sleepSelectXAxisMode), l10n::uiText(l10n::Text::sleepXAxis), 200, controls_);
   xAxis_->setOnChanged([this](int index) {
     if (provider_)
       provider_->setXAxisMode(index == 1 ? SleepXAxisDisplayMode::timeOfDay : SleepXAxisDisplayMode::timeFromStart);
   });
   flow->addWidget(xAxis_);
-  visualizations_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::settings2, QStringLiteral("Visualizations"), controls_);
+  visualizations_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::settings2, l10n::uiText(l10n::Text::sleepVisualizations), controls_);
   visualizations_->setOnPressed([this] { toggleVisualizationPopover(); });
   flow->addWidget(visualizations_);
   chipsRow_ = new QWidget(controls_);
@@ -224,7 +225,7 @@ void SleepMultiSessionGraph::toggleVisualizationPopover() {
   auto* layout = new QVBoxLayout(popover_);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(4);
-  auto* title = new QLabel(QStringLiteral("Visualizations"), popover_);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::sleepVisualizations), popover_);
   QFont f = title->font();
   f.setBold(true);
   title->setFont(f);
@@ -241,10 +242,10 @@ void SleepMultiSessionGraph::toggleVisualizationPopover() {
     layout->addWidget(box);
   };
   if (provider_->sessions().size() >= 2)
-    add(QStringLiteral("Show combined average"), provider_->showAverages(), &SleepMultiSessionGraphProvider::toggleShowAverages);
-  add(QStringLiteral("Show individual averages"), provider_->showIndividualAverages(),
+    add(l10n::uiText(l10n::Text::sleepShowCombinedAverage), provider_->showAverages(), &SleepMultiSessionGraphProvider::toggleShowAverages);
+  add(l10n::uiText(l10n::Text::sleepShowIndividualAverages), provider_->showIndividualAverages(),
       &SleepMultiSessionGraphProvider::toggleShowIndividualAverages);
-  add(QStringLiteral("Hide individual sessions"), provider_->hideIndividualSessions(),
+  add(l10n::uiText(l10n::Text::sleepHideIndividualSessions), provider_->hideIndividualSessions(),
       &SleepMultiSessionGraphProvider::toggleHideIndividualSessions);
   popover_->adjustSize();
   popover_->move(visualizations_->mapToGlobal(QPoint(0, visualizations_->height() + 4)));
@@ -253,7 +254,7 @@ void SleepMultiSessionGraph::toggleVisualizationPopover() {
 
 void SleepMultiSessionGraph::rebuild() {
   if (!provider_ || provider_->sessions().empty()) {
-    message_->setText(QString::fromLatin1(kSleepGraphNoSessionsText));
+    message_->setText(l10n::uiText(l10n::Text::sleepGraphNoSessions));
     stack_->setCurrentWidget(message_);
     return;
   }
@@ -265,11 +266,11 @@ void SleepMultiSessionGraph::rebuild() {
   rebuildControls();
   const bool chipsExist = !provider_->availableChipVariables().isEmpty();
   if (chipsExist && provider_->selectedVariables().isEmpty()) {
-    bodyMessage_->setText(QString::fromLatin1(kSleepGraphSelectVariablesText));
+    bodyMessage_->setText(l10n::uiText(l10n::Text::sleepGraphSelectVariables));
   } else if (!provider_->chartSeries().empty() || provider_->selectedVariables().isEmpty()) {
     bodyMessage_->clear();
   } else {
-    bodyMessage_->setText(QString::fromLatin1(kSleepGraphNoDataText));
+    bodyMessage_->setText(l10n::uiText(l10n::Text::sleepGraphNoData));
   }
   const bool showChart = bodyMessage_->text().isEmpty();
   bodyMessage_->setVisible(!showChart);
@@ -297,7 +298,7 @@ void SleepMultiSessionGraph::rebuildControls() {
     const bool selected = provider_->selectedVariables().contains(v);
     const int side = provider_->axisSideOf(v) == SleepGraphYAxisSide::right ? 1 : 0;
     auto* chip = new ui::VadavuvChipWithDropdown(capitalisedGraphVariable(v), selected,
-                                                 {QStringLiteral("Left"), QStringLiteral("Right")}, side,
+                                                 {l10n::uiText(l10n::Text::sleepAxisLeft), l10n::uiText(l10n::Text::sleepAxisRight)}, side,
                                                  QStringLiteral("Axis"), 80, chipsRow_);
     chip->setObjectName(QStringLiteral("sleepGraphChip_") + v);
     QPointer<SleepMultiSessionGraphProvider> provider = provider_;
@@ -318,7 +319,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   const bool timeOfDay = provider_->xAxisMode() == SleepXAxisDisplayMode::timeOfDay;
   chart_->clearSeries();
   chart_->setXAxisKind(timeOfDay ? ui::ChartXAxisKind::dateTime : ui::ChartXAxisKind::numeric);
-  chart_->setXAxisTitle(timeOfDay ? QStringLiteral("Time of Day") : QStringLiteral("Time from Start (HH:mm:ss)"));
+  chart_->setXAxisTitle(timeOfDay ? l10n::uiText(l10n::Text::sleepTimeOfDay) : l10n::uiText(l10n::Text::sleepTimeFromStartAxis));
   chart_->setXTickStep(timeOfDay ? sleepGraphTimeOfDayStep(drawn_) : sleepGraphElapsedStep(drawn_));
   if (timeOfDay) {
     chart_->setXLabelFormatter([](double ms) {

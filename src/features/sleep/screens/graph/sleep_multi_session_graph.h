@@ -43,9 +43,6 @@ struct SleepGraphTrackedValue {
 QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxisDisplayMode mode, double x,
                           const std::vector<SleepGraphTrackedValue>& values);
 
-inline constexpr const char* kSleepGraphNoSessionsText = "No sleep sessions to display.";
-inline constexpr const char* kSleepGraphSelectVariablesText = "Select variables to display.";
-inline constexpr const char* kSleepGraphNoDataText = "No data available for selected variables.";
 
 // The sleep explorer's comparison graph: the x-axis mode, the visualisation options, a chip per
 // variable with its axis side, and the chart of the provider's series. Redrawn on every change

@@ -47,6 +47,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -166,19 +167,19 @@ void TrainingSessionDetails::addRouteActions(QVBoxLayout* column, QWidget* body,
     }
   }
   if (matched) {
-    auto* badge = new QLabel(QStringLiteral("My Route: ") + *matched, body);
+    auto* badge = new QLabel(l10n::uiText(l10n::Text::detailsMyRoutePrefix) + *matched, body);
     badge->setObjectName(QStringLiteral("matchedRouteBadge"));
     column->addWidget(badge);
     column->addSpacing(12);
     if (services_.routes.openMatchedRoute) {
-      actions_->addAction(ui::LucideIcon::route, QStringLiteral("View My Route"),
+      actions_->addAction(ui::LucideIcon::route, l10n::uiText(l10n::Text::detailsViewMyRoute),
                           [open = services_.routes.openMatchedRoute, id = session.id] { open(id); },
                           QStringLiteral("viewMyRouteButton"));
     }
     return;
   }
   if (!services_.routes.saveRoute || !session.hasPositionSamples()) return;
-  actions_->addAction(ui::LucideIcon::route, QStringLiteral("Save as My Route"), [this] {
+  actions_->addAction(ui::LucideIcon::route, l10n::uiText(l10n::Text::detailsSaveAsMyRoute), [this] {
     QPointer<TrainingSessionDetails> self(this);
     showSaveAsRouteDialog(this, controller_->session(), services_.routes.saveRoute, [self] {
       // Rebuilt once the pressed button's handler has returned: the rebuild replaces it.
@@ -223,7 +224,7 @@ void TrainingSessionDetails::buildBody() {
   column->addWidget(actions_);
   column->addSpacing(12);
   if (services_.saveTrim) {
-    actions_->addAction(ui::LucideIcon::scissors, QStringLiteral("Trim session"),
+    actions_->addAction(ui::LucideIcon::scissors, l10n::uiText(l10n::Text::detailsTrimSession),
                         [this] { openTrim(controller_->session()); }, QStringLiteral("trimSessionButton"));
   }
   addRouteActions(column, body, session);
@@ -236,9 +237,9 @@ void TrainingSessionDetails::buildBody() {
   column->addWidget(titleAndTags);
   column->addSpacing(12);
   if (services_.compareSessions && session.hasAnySamples()) {
-    auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, QStringLiteral("Compare with…"), body);
+    auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, l10n::uiText(l10n::Text::detailsCompareWith), body);
     compare->setObjectName(QStringLiteral("compareSessionsButton"));
-    compare->setTooltipText(QStringLiteral("Compare this session's samples with other sessions"));
+    compare->setTooltipText(l10n::uiText(l10n::Text::detailsCompareTip));
     compare->setOnPressed([compareSessions = services_.compareSessions, id = session.id] { compareSessions(id); });
     column->addWidget(compare, 0, Qt::AlignLeft);
     column->addSpacing(12);
@@ -249,7 +250,7 @@ void TrainingSessionDetails::buildBody() {
   column->addWidget(buildKeyFigures(keyFigures(session, units, date), body));
   column->addSpacing(32);
 
-  column->addWidget(sectionHeading(QStringLiteral("STATISTICS"), body));
+  column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsStatistics), body));
   column->addSpacing(16);
   column->addWidget(new MetricStatisticsTable(session, units, body));
 
@@ -334,7 +335,7 @@ void TrainingSessionDetails::buildBody() {
   }
 
   if (!flattenedLaps(session).empty()) {
-    column->addWidget(sectionHeading(QStringLiteral("LAPS"), body));
+    column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsLaps), body));
     column->addSpacing(16);
     column->addWidget(new SessionLapsTable(session, units, narrow, body));
     column->addSpacing(64);
@@ -417,7 +418,7 @@ void TrainingSessionDetails::refreshPlannedSessionBlock() {
   const auto& shown = controller_->templateToShow();
   plannedBlock_->setVisible(shown.has_value());
   if (!shown) return;
-  auto* heading = sectionHeading(QStringLiteral("PLANNED SESSION: ") + shown->title.toUpper(), plannedBlock_);
+  auto* heading = sectionHeading(l10n::uiText(l10n::Text::detailsPlannedSessionPrefix) + shown->title.toUpper(), plannedBlock_);
   heading->setObjectName(QStringLiteral("plannedSessionHeading"));
   column->addWidget(heading);
   if (services_.templateGraph.make) {

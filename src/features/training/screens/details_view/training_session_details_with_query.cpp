@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -103,7 +104,7 @@ QWidget* TrainingSessionDetailsWithQuery::buildFailed() {
   icon->setColor(theme.colorScheme.error);
   column->addWidget(icon, 0, Qt::AlignCenter);
   column->addSpacing(16);
-  column->addWidget(styledLabel(QStringLiteral("Error loading training session"), theme.titleMedium, box), 0,
+  column->addWidget(styledLabel(l10n::uiText(l10n::Text::detailsLoadError), theme.titleMedium, box), 0,
                     Qt::AlignCenter);
   column->addSpacing(8);
   auto* text = styledLabel(error_, theme.bodyMedium, box);
@@ -112,7 +113,7 @@ QWidget* TrainingSessionDetailsWithQuery::buildFailed() {
   text->setWordWrap(true);
   column->addWidget(text, 0, Qt::AlignCenter);
   column->addSpacing(16);
-  auto* retryButton = new ui::VadavuvButton(QStringLiteral("Retry"), box);
+  auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), box);
   retryButton->setObjectName(QStringLiteral("retryButton"));
   retryButton->setOnPressed([this] {
     // The button goes away with the state it belongs to.
@@ -131,7 +132,7 @@ QWidget* TrainingSessionDetailsWithQuery::buildNotFound() {
   icon->setColor(ui::withOpacity(theme.colorScheme.onSurface, 0.6));
   column->addWidget(icon, 0, Qt::AlignCenter);
   column->addSpacing(16);
-  column->addWidget(styledLabel(QStringLiteral("Training session not found"), theme.titleMedium, box), 0,
+  column->addWidget(styledLabel(l10n::uiText(l10n::Text::detailsNotFound), theme.titleMedium, box), 0,
                     Qt::AlignCenter);
   column->addSpacing(8);
   auto* text = styledLabel(

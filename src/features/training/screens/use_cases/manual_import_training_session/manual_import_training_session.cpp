@@ -14,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -40,9 +41,9 @@ void ManualImportTrainingSession::importFiles(const QStringList& paths) {
     return;
   }
   if (notices_) {
-    notices_->showInfo(QStringLiteral("Importing"), paths.size() == 1
-                                                        ? QStringLiteral("Importing your session")
-                                                        : QStringLiteral("Importing %1 sessions").arg(paths.size()));
+    notices_->showInfo(l10n::uiText(l10n::Text::importImporting), paths.size() == 1
+                                                        ? l10n::uiText(l10n::Text::importImportingOne)
+                                                        : l10n::uiText(l10n::Text::importImportingMany).arg(paths.size()));
   }
   queue_ += paths;
   runFiles_ += static_cast<int>(paths.size());
@@ -102,7 +103,7 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
   if (result.outcome == ImportedFileResult::Outcome::failed) {
     getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
     runRefused_ << QStringLiteral("%1: %2").arg(fileName, result.error);
-    if (notices_ && ownNotice) notices_->showError(QStringLiteral("Error"), runRefused_.back());
+    if (notices_ && ownNotice) notices_->showError(l10n::uiText(l10n::Text::errorTitle), runRefused_.back());
   } else if (result.outcome == ImportedFileResult::Outcome::imported) {
     ++runImported_;
     lastImported_ = *result.session;
@@ -115,8 +116,8 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
       SessionOpener open = openSession_;
       view = [open, session] { open(session); };
     }
-    notices_->showSuccess(QStringLiteral("Imported"), QStringLiteral("Session imported successfully"),
-                          QStringLiteral("View Session"), std::move(view));
+    notices_->showSuccess(l10n::uiText(l10n::Text::importImported), l10n::uiText(l10n::Text::importSessionImported),
+                          l10n::uiText(l10n::Text::importViewSession), std::move(view));
   }
   Q_EMIT fileHandled(result);
   startNext();
@@ -124,20 +125,20 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
 
 void ManualImportTrainingSession::showRunSummary() {
   if (!notices_) return;
-  const QString imported = runImported_ == 1 ? QStringLiteral("Imported 1 session")
-                                             : QStringLiteral("Imported %1 sessions").arg(runImported_);
+  const QString imported = runImported_ == 1 ? l10n::uiText(l10n::Text::importImportedOne)
+                                             : l10n::uiText(l10n::Text::importImportedMany).arg(runImported_);
   if (runRefused_.isEmpty()) {
     std::function<void()> view;
     if (openSession_ && lastImported_) {
       SessionOpener open = openSession_;
       view = [open, session = *lastImported_] { open(session); };
     }
-    notices_->showSuccess(QStringLiteral("Imported"), imported, QStringLiteral("View Session"), std::move(view));
+    notices_->showSuccess(l10n::uiText(l10n::Text::importImported), imported, l10n::uiText(l10n::Text::importViewSession), std::move(view));
     return;
   }
-  const QString refused = runRefused_.size() == 1 ? QStringLiteral("refused 1 file")
-                                                  : QStringLiteral("refused %1 files").arg(runRefused_.size());
-  notices_->showError(QStringLiteral("Error"), imported + QStringLiteral(", ") + refused + QStringLiteral(":\n") +
+  const QString refused = runRefused_.size() == 1 ? l10n::uiText(l10n::Text::importRefusedOne)
+                                                  : l10n::uiText(l10n::Text::importRefusedMany).arg(runRefused_.size());
+  notices_->showError(l10n::uiText(l10n::Text::errorTitle), imported + QStringLiteral(", ") + refused + QStringLiteral(":\n") +
                                                    runRefused_.join(QLatin1Char('\n')));
 }
 
@@ -145,7 +146,7 @@ QStringList pickTrainingFiles() {
   // Every file chosen is imported, each with its own outcome.
   // Sized to the screen: on a small one the picker's buttons stay reachable.
   return ui::pickOpenFileNames(QApplication::activeWindow(), QString(),
-                               QStringLiteral("Training files (*.tcx *.fit *.TCX *.FIT)"));
+                               l10n::uiText(l10n::Text::importTrainingFiles));
 }
 
 void manualImportTrainingSession() {

@@ -1,0 +1,229 @@
+// With Finnish chosen every page a user reaches by the sidebar (desktop) or by the tab bar, the
+// pages sheet and the settings list (phone) reads Finnish: no label, button, tab, header,
+// placeholder, title or tool tip of a shown widget holds an English word, names aside.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <set>
+
+#include "journeys/training_file_steps.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_provider.h"
+#include "navigation/commands/command_row.h"
+#include "navigation/ios/ios_tab_bar.h"
+#include "navigation/sidebar/sidebar_item.h"
+#include "platform/preferences_store.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+// Words that are names in either language: products, services, file formats, units.
+const std::set<QString>& names() {
+  static const std::set<QString> words = {
+      "vadavuv", "ai",   "polar", "oura", "garmin", "intervals", "icu",  "apple", "health", "strava",
+      "fit",     "gpx",  "tcx",   "lua",  "json",   "csv",       "zip",  "ftp",   "hr",     "km",
+      "kcal",    "bpm",  "w",     "ctrl", "shift",  "alt",       "cmd",  "api",   "http",   "url",
+      "icloud",  "drive", "id",   "rpe",  "tss",    "vo",        "max",  "min",   "h",      "m",
+      "s",       "mi",   "ms",    "inter", "ok",    "ios",       "macos", "linux", "duckdb", "sql",
+      "flow",    "oauth", "pro",
+  };
+  return words;
+}
+
+// Common English words of an interface; the English forms of the text list join them below.
+const char* const kEnglishWords[] = {
+    "a",        "about",    "account",  "activity", "add",      "all",      "and",      "any",      "apply",
+    "are",      "ask",      "assign",   "athlete",  "average",  "back",     "backup",   "by",       "calendar",
+    "cancel",   "chart",    "choose",   "clear",    "click",    "close",    "color",    "colour",   "columns",
+    "compare",  "connect",  "connected", "copy",    "create",   "custom",   "daily",    "dashboard", "date",
+    "day",      "days",     "default",  "delete",   "description", "details", "disconnect", "distance", "done",
+    "duration", "edit",     "editor",   "empty",    "enter",    "error",    "every",    "explore",  "export",
+    "failed",   "file",     "files",    "filter",   "find",     "first",    "for",      "from",     "general",
+    "goal",     "graph",    "have",     "heart",    "help",     "here",     "hide",     "history",  "home",
+    "hour",     "hours",    "import",   "in",       "integration", "integrations", "is",  "it",       "items",
+    "language", "last",     "laps",     "learn",    "list",     "load",     "loading",  "location", "manage",
+    "metric",   "metrics",  "minutes",  "month",    "more",     "name",     "new",      "next",     "nights",
+    "no",       "none",     "not",      "nothing",  "now",      "of",       "off",      "open",     "or",
+    "other",    "page",     "pace",     "plan",     "planning", "please",   "power",    "previous", "range",
+    "rate",     "recent",   "refresh",  "remove",   "rename",   "reset",    "restore",  "results",  "run",
+    "running",  "save",     "script",   "scripts",  "search",   "select",   "session",  "sessions", "settings",
+    "show",     "sign",     "sleep",    "sort",     "speed",    "start",    "storage",  "sync",     "tag",
+    "tags",     "template", "templates", "the",     "this",     "time",     "to",       "today",    "total",
+    "training", "type",     "unit",     "units",    "update",   "use",      "value",    "view",     "week",
+    "weekly",   "when",     "widget",   "widgets",  "with",     "workout",  "year",     "yet",      "you",
+    "your",     "zone",     "zones",    "january",  "february", "march",    "april",    "june",     "july",
+    "august",   "september", "october", "november", "december", "mon",     "tue",      "wed",      "thu",
+    "fri",      "sat",      "sun",
+};
+
+struct TextForms {
+  const char* english;
+  const char* finnish;
+};
+constexpr TextForms kForms[] = {
+#define VADAVUV_TEXT(key, english, finnish) {english, finnish},
+#include "l10n/app_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+QStringList wordsOf(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+  QStringList words;
+  for (auto it = word.globalMatch(text); it.hasNext();) words << it.next().captured().toLower();
+  return words;
+}
+
+// English words no Finnish text uses and no name is.
+const std::set<QString>& englishWords() {
+  static const std::set<QString> words = [] {
+    std::set<QString> finnish;
+    for (const TextForms& f : kForms) {
+      for (const QString& w : wordsOf(QString::fromUtf8(f.finnish))) finnish.insert(w);
+    }
+    std::set<QString> english;
+    for (const char* w : kEnglishWords) english.insert(QString::fromLatin1(w));
+    for (const TextForms& f : kForms) {
+      for (const QString& w : wordsOf(QString::fromUtf8(f.english))) english.insert(w);
+    }
+    std::set<QString> kept;
+    for (const QString& w : english) {
+      if (!finnish.count(w) && !names().count(w) && w.size() > 1) kept.insert(w);
+    }
+    return kept;
+  }();
+  return words;
+}
+
+QStringList englishIn(const QString& text) {
+  QStringList found;
+  for (const QString& w : wordsOf(text)) {
+    if (englishWords().count(w)) found << w;
+  }
+  return found;
+}
+
+QString plain(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  QTextDocument doc;
+  doc.setHtml(text);
+  return doc.toPlainText();
+}
+
+// What a user reads in `root`'s shown widgets.
+QStringList shownTexts(QWidget* root) {
+  QStringList texts;
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* w : widgets) {
+    if (!JourneyDriver::isShown(w)) continue;
+    texts << w->toolTip() << w->accessibleName();
+    if (w->isWindow()) texts << w->windowTitle();
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << plain(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+    if (auto* field = qobject_cast<QLineEdit*>(w)) texts << field->placeholderText();
+    if (auto* edit = qobject_cast<QTextEdit*>(w)) texts << edit->placeholderText();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) texts << edit->placeholderText();
+    if (auto* box = qobject_cast<QComboBox*>(w)) texts << box->currentText() << box->placeholderText();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i) << tabs->tabToolTip(i);
+    }
+    if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model()) {
+      for (int i = 0; i < header->count(); ++i) {
+        if (!header->isSectionHidden(i)) texts << header->model()->headerData(i, header->orientation()).toString();
+      }
+    }
+    if (auto* label = qobject_cast<ui::components::AnimatedSidebarLabel*>(w)) texts << label->text();
+    const QVariant text = w->property("text");
+    if (text.canConvert<QString>()) texts << plain(text.toString());
+    const QVariant placeholder = w->property("placeholderText");
+    if (placeholder.canConvert<QString>()) texts << placeholder.toString();
+  }
+  texts.removeAll(QString());
+  texts.removeDuplicates();
+  return texts;
+}
+
+void expectNoEnglish(QWidget* root, const QString& where) {
+  for (const QString& text : shownTexts(root)) {
+    const QStringList words = englishIn(text);
+    EXPECT_TRUE(words.isEmpty()) << where.toStdString() << ": \"" << text.left(120).toStdString()
+                                 << "\" reads English (" << words.join(QStringLiteral(", ")).toStdString() << ")";
+  }
+}
+
+// A page and the road to it: the sidebar's path on the desktop; on a phone a tab, then a row of
+// the pages sheet or of the settings list.
+struct Page {
+  QStringList sidebar;
+  QString tab;
+  QString sheetRow;
+  QString settingsRow;
+};
+
+::testing::AssertionResult goTo(JourneyDriver& app, const Page& page) {
+  if (!app.isPhone()) return app.goBySidebar(page.sidebar);
+  if (!page.sheetRow.isEmpty()) return app.goByPagesSheet(page.sheetRow);
+  // A settings page pushed over the tab bar is left by its back button first.
+  if (QWidget* back = app.find(l10n::shellText(l10n::ShellText::back)); back && !app.first<navigation::IOSTabBar>())
+    (void)app.click(back);
+  ::testing::AssertionResult went = app.goByTabBar(page.tab);
+  if (!went || page.settingsRow.isEmpty()) return went;
+  return app.click(app.waitForWidget(page.settingsRow));
+}
+
+class PagesLanguageJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  // A session two days old, so the pages' lists hold a row.
+  const std::int64_t twoDaysAgo = QDateTime(QDate::currentDate().addDays(-2), QTime(7, 0)).toMSecsSinceEpoch();
+  const QString path = writeRunFit(app.home(), twoDaysAgo, QStringLiteral("recent_run.fit"));
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, path));
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+
+  // Home, the sessions explorer, Metrics and Custom Scripts still show English texts; they join
+  // the walk once they speak Finnish.
+  const Page pages[] = {
+      {{"Tutki", "Uni"}, {}, "Uni", {}},
+      {{"Suunnittelu"}, {}, "Suunnittelu", {}},
+      {{"Integraatiot"}, "Integraatiot", {}, {}},
+      {{"Asetukset", "Yleiset"}, "Asetukset", {}, "Yleiset"},
+      {{"Asetukset", "Mukautetut metriikat"}, "Asetukset", {}, "Mukautetut metriikat"},
+      {{"Asetukset", "Tunnisteet"}, "Asetukset", {}, "Tunnisteet"},
+  };
+  for (const Page& page : pages) {
+    const QString where = page.sidebar.join(QStringLiteral(" › "));
+    ASSERT_TRUE(goTo(app, page)) << where.toStdString();
+    app.settle();
+    app.fireTimers();
+    app.settle();
+    expectNoEnglish(app.window(), where);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PagesLanguageJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
