@@ -238,20 +238,39 @@ qint64 Database::upsert(const TableDescription& table, const Record& record, con
   // The update half of an upsert is a partial update: only the insert needs every required column.
   requireIntegrity(table, record, true, objectText);
   if (record.empty()) throw InvalidDataException(QStringLiteral("Empty upsert into %1").arg(table.name));
-  QStringList keys;
-  for (const auto& k : conflictColumns) keys << quoteIdentifier(table.requireColumn(k).name);
-  QStringList sets;
-  for (const auto& cv : record) {
-    if (conflictColumns.contains(cv.column) || cv.column == QLatin1String("rowid")) continue;
-    const QString q = quoteIdentifier(cv.column);
-    sets << q + QStringLiteral(" = excluded.") + q;
+  // As for inserts: a run of upserts of one form (ten years of nights) builds its text once.
+  thread_local struct {
+    QString table;
+    QStringList conflictColumns;
+    std::vector<QString> columns;
+    QString sql;
+  } last;
+  const bool sameForm = !last.sql.isEmpty() && last.table == table.name && last.conflictColumns == conflictColumns &&
+                        last.columns.size() == record.size() &&
+                        std::equal(record.begin(), record.end(), last.columns.begin(),
+                                   [](const ColumnValue& cv, const QString& c) { return cv.column == c; });
+  if (!sameForm) {
+    QStringList keys;
+    for (const auto& k : conflictColumns) keys << quoteIdentifier(table.requireColumn(k).name);
+    QStringList sets;
+    for (const auto& cv : record) {
+      if (conflictColumns.contains(cv.column) || cv.column == QLatin1String("rowid")) continue;
+      const QString q = quoteIdentifier(cv.column);
+      sets << q + QStringLiteral(" = excluded.") + q;
+    }
+    QStringList marks;
+    const QString cols = joinedColumns(record, &marks);
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.name) + QStringLiteral(" (") + cols +
+                  QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (") +
+                  keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+    sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+    last.table = table.name;
+    last.conflictColumns = conflictColumns;
+    last.columns.clear();
+    for (const auto& cv : record) last.columns.push_back(cv.column);
+    last.sql = std::move(sql);
   }
-  QStringList marks;
-  const QString cols = joinedColumns(record, &marks);
-  QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.name) + QStringLiteral(" (") + cols +
-                QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (") +
-                keys.join(QStringLiteral(", ")) + QLatin1Char(')');
-  sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+  const QString sql = last.sql;
   open();
   std::lock_guard wl(writerMutex_);
   auto& w = writerLocked();
