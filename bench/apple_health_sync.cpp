@@ -1,7 +1,8 @@
 // The Apple Health run over an exchange folder: a year of minute heart rate (525,600 vitals)
 // with hourly steps and nightly sleep, read and saved chunk by chunk; then one 3-hour workout's
 // 16 series resampled, and the workout converted and saved with its samples. Prints times,
-// counts and peak memory.
+// counts and peak memory. Targets: the year under 20 s (and again under 20 s), the resampling
+// under 20 ms, the conversion and save under 300 ms.
 //   bench_apple_health_sync
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
@@ -31,6 +32,12 @@
 using namespace vadavuv;
 
 namespace {
+
+constexpr qint64 kYearTargetMs = 20000;
+constexpr double kResampleTargetMs = 20;
+constexpr qint64 kSaveTargetMs = 300;
+
+const char* over(bool missed) { return missed ? "  OVER" : ""; }
 
 long ahbPeakMemoryKb() {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -124,16 +131,18 @@ int main(int argc, char** argv) {
   timer.start();
   run(year, context);
   const qint64 firstMs = timer.elapsed();
-  std::printf("year of Apple Health (525,600 minute heart rates, hourly steps, nightly sleep): %lld ms\n",
-              static_cast<long long>(firstMs));
+  std::printf("year of Apple Health (525,600 minute heart rates, hourly steps, nightly sleep): %lld ms (target < %lld "
+              "ms)%s\n",
+              static_cast<long long>(firstMs), static_cast<long long>(kYearTargetMs), over(firstMs >= kYearTargetMs));
   std::printf("  vitals %lld, activity days %lld, sleeps %lld\n",
               static_cast<long long>(ahbCount(*database, "SELECT COUNT(*) FROM apple_health_vitals")),
               static_cast<long long>(ahbCount(*database, "SELECT COUNT(*) FROM apple_health_activities")),
               static_cast<long long>(ahbCount(*database, "SELECT COUNT(*) FROM apple_health_sleeps")));
   timer.restart();
   run(year, context);
-  std::printf("the same year again: %lld ms; vitals %lld, activity days %lld, sleeps %lld\n",
-              static_cast<long long>(timer.elapsed()),
+  const qint64 againMs = timer.elapsed();
+  std::printf("the same year again: %lld ms (target < %lld ms)%s; vitals %lld, activity days %lld, sleeps %lld\n",
+              static_cast<long long>(againMs), static_cast<long long>(kYearTargetMs), over(againMs >= kYearTargetMs),
               static_cast<long long>(ahbCount(*database, "SELECT COUNT(*) FROM apple_health_vitals")),
               static_cast<long long>(ahbCount(*database, "SELECT COUNT(*) FROM apple_health_activities")),
               static_cast<long long>(ahbCount(*database, "SELECT COUNT(*) FROM apple_health_sleeps")));
@@ -160,7 +169,8 @@ int main(int argc, char** argv) {
   timer.restart();
   const auto resampled = integrations::resampleAllWorkoutSamples(samples);
   const qint64 resampleUs = timer.nsecsElapsed() / 1000;
-  std::printf("3-hour workout, 16 series resampled: %.2f ms (%zu heart-rate seconds)\n", resampleUs / 1000.0,
+  std::printf("3-hour workout, 16 series resampled: %.2f ms (target < %.0f ms)%s (%zu heart-rate seconds)\n",
+              resampleUs / 1000.0, kResampleTargetMs, over(resampleUs / 1000.0 >= kResampleTargetMs),
               resampled.heartRateSamples.size());
 
   integrations::AppleHealthWorkoutData workout;
@@ -180,7 +190,9 @@ int main(int argc, char** argv) {
   training::SaveTrainingSessionOptions options;
   options.requireDuckDbSamples = true;
   save(session, options);
-  std::printf("converted and saved with samples: %lld ms\n", static_cast<long long>(timer.elapsed()));
-  std::printf("peak memory: %ld MB\n", ahbPeakMemoryKb() / 1024);
+  const qint64 saveMs = timer.elapsed();
+  std::printf("converted and saved with samples: %lld ms (target < %lld ms)%s\n", static_cast<long long>(saveMs),
+              static_cast<long long>(kSaveTargetMs), over(saveMs >= kSaveTargetMs));
+  std::printf("peak memory: %ld MB (no target)\n", ahbPeakMemoryKb() / 1024);
   return 0;
 }

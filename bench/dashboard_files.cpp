@@ -14,6 +14,11 @@
 
 namespace {
 
+// The stored dashboards are read while the application starts, within its budget (every start
+// under 500 ms); an import of a large file within a second.
+constexpr double kLoadTargetMs = 500;
+constexpr double kImportTargetMs = 1000;
+
 vadavuv::Json benchNoteWidget(int n) {
   return vadavuv::Json::parse(R"({"version":2,"id":"w)" + std::to_string(n) +
                               R"(","title":"  Note  ","kind":"visualization",)"
@@ -57,9 +62,11 @@ int main(int argc, char** argv) {
   const auto loaded = repository.loadDashboardsWithNotices();
   const double loadMs = double(timer.nsecsElapsed()) / 1e6;
 
-  std::printf("import of %.1f MB (300,000 values, 200,000 keys): %8.1f ms (%zu dashboard)\n",
-              double(importText.toUtf8().size()) / (1024 * 1024), importMs, imported.size());
-  std::printf("load of 20 stored dashboards x 400 widgets:         %8.1f ms (%zu dashboards)\n", loadMs,
-              loaded.dashboards.size());
+  const auto over = [](bool missed) { return missed ? "  OVER" : ""; };
+  std::printf("import of %.1f MB (300,000 values, 200,000 keys): %8.1f ms (target < %.0f ms)%s (%zu dashboard)\n",
+              double(importText.toUtf8().size()) / (1024 * 1024), importMs, kImportTargetMs,
+              over(importMs >= kImportTargetMs), imported.size());
+  std::printf("load of 20 stored dashboards x 400 widgets:         %8.1f ms (target < %.0f ms)%s (%zu dashboards)\n",
+              loadMs, kLoadTargetMs, over(loadMs >= kLoadTargetMs), loaded.dashboards.size());
   return imported.size() == 1 && loaded.dashboards.size() == 20 ? 0 : 1;
 }

@@ -22,6 +22,10 @@ namespace {
 
 constexpr int kRows = 5000;
 constexpr int kScreenRows = 30;
+// A step on the UI thread within the longest stall the app allows itself (50 ms); the shaping on
+// the worker within the engine's budget for a chart's query (100 ms).
+constexpr double kUiTargetMs = 50;
+constexpr double kWorkerTargetMs = 100;
 
 std::vector<Json> engineRows() {
   std::vector<Json> rows;
@@ -41,7 +45,8 @@ std::vector<Json> engineRows() {
   return rows;
 }
 
-void report(const char* name, const std::function<void()>& run) {
+// The median is held to the target.
+void report(const char* name, double targetMs, const std::function<void()>& run) {
   std::vector<double> ms;
   for (int i = 0; i < 5; ++i) {
     QElapsedTimer t;
@@ -50,7 +55,8 @@ void report(const char* name, const std::function<void()>& run) {
     ms.push_back(t.nsecsElapsed() / 1e6);
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("%-40s median %8.2f ms   worst %8.2f ms\n", name, ms[2], ms.back());
+  std::printf("%-40s median %8.2f ms (target < %.0f ms)%s   worst %8.2f ms\n", name, ms[2], targetMs,
+              ms[2] < targetMs ? "" : "  OVER", ms.back());
 }
 
 }  // namespace
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::vector<Json> raw = engineRows();
   std::vector<Json> rows;
-  report("(a) shorten keys and sort newest first", [&] {
+  report("(a) shorten keys and sort newest first", kWorkerTargetMs, [&] {
     rows.clear();
     rows.reserve(raw.size());
     for (const auto& r : raw) rows.push_back(explorer::shortenRowKeys(r));
@@ -75,13 +81,13 @@ int main(int argc, char** argv) {
   config.values = explorer::queryRowValueReader();
   ui::VadavuvDataTable table(config);
   table.resize(1400, 900);
-  report("(b) rows into the table", [&] { table.setRows(rows); });
+  report("(b) rows into the table", kUiTargetMs, [&] { table.setRows(rows); });
   bool ascending = true;
-  report("(c) sort by distance", [&] {
+  report("(c) sort by distance", kUiTargetMs, [&] {
     table.sortByColumn(3, ascending);
     ascending = !ascending;
   });
-  report("(d) cells of one screenful", [&] {
+  report("(d) cells of one screenful", kUiTargetMs, [&] {
     for (int r = 0; r < kScreenRows; ++r)
       for (int c = 0; c < static_cast<int>(table.columns().size()); ++c) (void)table.cellText(r, c);
   });

@@ -1,7 +1,9 @@
 // The Intervals.icu run against the loopback server: N one-hour activities (default 1,000) with
 // 1 Hz streams (heart rate, power, cadence, speed, altitude, distance, position), the batch pause
 // at zero (the pauses it would have waited are printed apart), then the same range again; and
-// ten years of wellness (3,653 days) stored twice. Prints times, counts and peak memory.
+// ten years of wellness (3,653 days) stored twice. Prints times, counts and peak memory. Targets:
+// the first run under 45 s, the second under 3 s, each wellness pass under 3 s, peak memory under
+// 400 MB.
 //   bench_intervals_sync [activities]
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
@@ -150,7 +152,8 @@ int main(int argc, char** argv) {
   dispatcher.setProvider(integrations::IntegrationKind::intervals, integrations::intervalsBaseSync(services));
   const DateTimeRange range{QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(activities), QTime(0, 0))};
 
-  auto runOnce = [&](const char* label) {
+  const auto over = [](bool missed) { return missed ? "  OVER" : ""; };
+  auto runOnce = [&](const char* label, qint64 targetMs) {
     bool done = false;
     QElapsedTimer timer;
     timer.start();
@@ -160,15 +163,18 @@ int main(int argc, char** argv) {
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const qint64 ms = timer.elapsed();
     const auto rows = database->select(QStringLiteral("SELECT COUNT(*) FROM training_sessions"));
-    std::printf("%s: %lld ms, %lld sessions stored, %zu requests so far, peak memory %ld MB\n", label,
-                static_cast<long long>(ms), static_cast<long long>(std::get<qint64>(rows.front().values().front())),
-                server.requests().size(), peakMemoryKb() / 1024);
+    const long peakMb = peakMemoryKb() / 1024;
+    std::printf("%s: %lld ms (target < %lld ms)%s, %lld sessions stored, %zu requests so far, peak memory %ld MB "
+                "(target < 400 MB)%s\n",
+                label, static_cast<long long>(ms), static_cast<long long>(targetMs), over(ms >= targetMs),
+                static_cast<long long>(std::get<qint64>(rows.front().values().front())), server.requests().size(),
+                peakMb, over(peakMb >= 400));
   };
-  runOnce("first run");
+  runOnce("first run", 45000);
   std::printf("pauses at zero; the run would have waited %lld s in them (2 x (ceil(%d/5) - 1))\n",
               static_cast<long long>(pausedMs.load() / 1000), activities);
   pausedMs = 0;
-  runOnce("second run");
+  runOnce("second run", 3000);
   std::size_t streamRequests = 0;
   for (const auto& r : server.requests()) streamRequests += r.path.startsWith(QStringLiteral("/api/v1/activity/")) ? 1 : 0;
   std::printf("stream requests in both runs: %zu\n", streamRequests);
@@ -198,10 +204,10 @@ int main(int argc, char** argv) {
     worker->wait();
     delete worker;
     const auto rows = database->select(QStringLiteral("SELECT COUNT(*) FROM intervals_sleeps"));
-    std::printf("wellness pass %d: %lld ms, %s, %lld sleep rows\n", pass, static_cast<long long>(ms),
-                qPrintable(result.toString()), static_cast<long long>(std::get<qint64>(rows.front().values().front())));
+    std::printf("wellness pass %d: %lld ms (target < 3000 ms)%s, %s, %lld sleep rows\n", pass,
+                static_cast<long long>(ms), over(ms >= 3000), qPrintable(result.toString()), static_cast<long long>(std::get<qint64>(rows.front().values().front())));
   }
-  std::printf("peak memory: %ld MB\n", peakMemoryKb() / 1024);
+  std::printf("peak memory: %ld MB (target < 400 MB)%s\n", peakMemoryKb() / 1024, over(peakMemoryKb() / 1024 >= 400));
   duck->close();
   database->close();
   return 0;

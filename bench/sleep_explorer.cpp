@@ -4,7 +4,9 @@
 // pause, (c) a night added to the workbench, (d) the multi-night graph of 10 nights x 4 variables
 // built and painted, (e) the details page opened and painted, (f) a hover passed to the night's
 // four charts, (g) peak memory with ten years listed over the empty application. Prints the
-// median and worst of five runs where a step repeats.
+// median and worst of five runs where a step repeats. Targets (medians): (a) 400 ms, (b) 30 ms,
+// (c) 50 ms, (d) 150 ms, (e) 200 ms, (f) 8 ms; (g) under 60 MB, the same after five openings as
+// after one.
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "data/vadavuv_database.h"
@@ -65,7 +67,8 @@ void settle() {
   }
 }
 
-void report(const char* name, const std::function<void()>& run, int runs = 5) {
+// The median is held to the target.
+void report(const char* name, double targetMs, const std::function<void()>& run, int runs = 5) {
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) {
     QElapsedTimer t;
@@ -74,7 +77,9 @@ void report(const char* name, const std::function<void()>& run, int runs = 5) {
     ms.push_back(t.nsecsElapsed() / 1e6);
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("%-48s median %8.2f ms   worst %8.2f ms\n", name, ms[ms.size() / 2], ms.back());
+  const double median = ms[ms.size() / 2];
+  std::printf("%-48s median %8.2f ms (target < %.0f ms)%s   worst %8.2f ms\n", name, median, targetMs,
+              median < targetMs ? "" : "  OVER", ms.back());
 }
 
 QDateTime nightStart(int n) { return QDateTime(QDate(2015, 1, 1).addDays(n), QTime(23, 0)); }
@@ -191,7 +196,7 @@ int main(int argc, char** argv) {
   // (a) the explorer opened, its list painted.
   std::unique_ptr<explorer::SleepExplorerPageWithDrawer> page;
   qint64 firstOpenPeak = 0;
-  report("explorer opened, list painted", [&] {
+  report("explorer opened, list painted", 400, [&] {
     page.reset();
     page = std::make_unique<explorer::SleepExplorerPageWithDrawer>(explorer::sleepExplorerServicesFor(database, duck),
                                                                    explorer::OpenSleepDetails{});
@@ -203,13 +208,14 @@ int main(int argc, char** argv) {
     if (!firstOpenPeak) firstOpenPeak = peakKb();
   });
   const qint64 listedPeak = peakKb();
-  std::printf("peak after the first opening %lld MB, after five %lld MB\n", firstOpenPeak / 1024, listedPeak / 1024);
+  std::printf("peak after the first opening %lld MB, after five %lld MB (target: flat)%s\n", firstOpenPeak / 1024,
+              listedPeak / 1024, listedPeak / 1024 > firstOpenPeak / 1024 + 1 ? "  OVER" : "");
   std::printf("listed nights: %zu in %zu months\n", page->state()->allSleeps().size(),
               page->state()->sessionsByMonth().size());
 
   // (b) a filter after its pause (the timer fired by hand).
   int round = 0;
-  report("a filter after its pause", [&] {
+  report("a filter after its pause", 30, [&] {
     page->sideList()->filterField()->setText(round++ % 2 ? QStringLiteral("garmin") : QStringLiteral("2020-0"));
     page->sideList()->debounceTimer()->stop();
     QMetaObject::invokeMethod(page->sideList()->debounceTimer(), "timeout");
@@ -223,7 +229,7 @@ int main(int argc, char** argv) {
   // (c) a night (with samples) added to the workbench.
   int added = 0;
   std::vector<double> loadMs, paintMs;
-  report("a night added to the workbench", [&] {
+  report("a night added to the workbench", 50, [&] {
     const QString id = QStringLiteral("garmin-%1").arg(kNights - 1 - added++);
     const std::size_t before = page->state()->workbench().size();
     QElapsedTimer part;
@@ -258,7 +264,7 @@ int main(int argc, char** argv) {
     }
     maps.push_back(data.toMapDomainPrefixed());
   }
-  report("multi-night graph 10 nights x 4 variables", [&] {
+  report("multi-night graph 10 nights x 4 variables", 150, [&] {
     sleep::SleepMultiSessionGraphProvider provider;
     provider.initialize(maps, {});
     for (const char* v : {"hrv", "breathing", "hypnogram"}) provider.toggleVariable(QString::fromLatin1(v));
@@ -275,7 +281,7 @@ int main(int argc, char** argv) {
   auto charts = std::make_shared<sleep::SleepChartsController>(bus);
   const QString nightId = QStringLiteral("garmin-%1").arg(kNights - 1);
   std::unique_ptr<sleep::SleepDetailsViewWithQuery> details;
-  report("details page opened and painted", [&] {
+  report("details page opened and painted", 200, [&] {
     details = std::make_unique<sleep::SleepDetailsViewWithQuery>(
         nightId, QStringLiteral("garmin"),
         [&] {
@@ -305,15 +311,16 @@ int main(int argc, char** argv) {
     const QString source = QStringLiteral("hr_chart") + nightId;
     charts->handleChartTouchDown(source);
     qint64 at = nightStart(kNights - 1).toMSecsSinceEpoch();
-    report("hover passed to the night's other charts", [&] {
+    report("hover passed to the night's other charts", 8, [&] {
       at += 60000;
       charts->handleTrackballPositionChanging(source, static_cast<double>(at), 55.0);
       QCoreApplication::sendPostedEvents();
       QCoreApplication::processEvents();
     }, 21);
   }
-  std::printf("peak memory: empty %lld MB, ten years listed %lld MB, over the empty app %lld MB\n", emptyPeak / 1024,
-              listedPeak / 1024, (listedPeak - emptyPeak) / 1024);
+  std::printf("peak memory: empty %lld MB, ten years listed %lld MB, over the empty app %lld MB (target < 60 MB)%s\n",
+              emptyPeak / 1024, listedPeak / 1024, (listedPeak - emptyPeak) / 1024,
+              (listedPeak - emptyPeak) / 1024 < 60 ? "" : "  OVER");
   details.reset();
   page.reset();
   duck->close();

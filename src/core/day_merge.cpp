@@ -2,6 +2,7 @@
 
 #include "core/data/row_date.h"
 #include "core/instant_spans.h"
+#include "core/local_days.h"
 #include "core/metric_domain.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -36,6 +37,8 @@ class MergeDayCache {
   DateTime dayOf(const DateTime& t) {
     auto& spans = t.isUtc() ? utc_ : local_;
     const qint64 us = t.microseconds();
+    if (!t.isUtc())
+      if (const auto day = days_.plainDay(us)) return DateTime::fromMicroseconds(day->first, false);
     if (const DateTime* known = spans.find(us)) return *known;
     const QDate date = t.toQDateTime().date();
     const DateTime day = DateTime::localMidnight(date.year(), date.month(), date.day());
@@ -53,6 +56,7 @@ class MergeDayCache {
   }
 
  private:
+  LocalDays days_;
   InstantSpans<DateTime> local_, utc_;
 };
 

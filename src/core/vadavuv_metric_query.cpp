@@ -6,6 +6,7 @@
 #include "core/data/row_date.h"
 #include "core/day_merge.h"
 #include "core/instant_spans.h"
+#include "core/local_days.h"
 #include "core/domain_reader.h"
 #include "core/query_row_sources.h"
 #include "core/tag_source.h"
@@ -124,6 +125,8 @@ class WholeDayBuckets {
   DateTime startOf(const DateTime& t) {
     if (t.isUtc()) return bucketStart(t, timeframe_);
     const qint64 us = t.microseconds();
+    if (timeframe_ == ui::RollupTimeframe::day)
+      if (const auto day = days_.plainDay(us)) return DateTime::fromMicroseconds(day->first, false);
     if (const DateTime* known = spans_.find(us)) return *known;
     const DateTime start = bucketStart(t, timeframe_);
     const QDate first = start.toQDateTime().date();
@@ -143,6 +146,7 @@ class WholeDayBuckets {
 
  private:
   ui::RollupTimeframe timeframe_;
+  LocalDays days_;
   InstantSpans<DateTime> spans_;  // the buckets' starts
 };
 
@@ -217,22 +221,26 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
   QueryRows out;
   out.reserve(buckets.size());
   for (const Bucket& b : buckets) {
-    auto& first = b.rows.front()->get_ref<Json::object_t&>();
-    // The first row's keys in its order, each rolled up (its values taken where they are not
-    // summed: the rows are ours); the date is the bucket's start.
-    Json row = Json::object();
+    // The first row becomes the bucket's row: its keys stay in their order and place, each
+    // value rolled up (taken as it is where it is not summed: the rows are ours), the date the
+    // bucket's start. No key is copied, so a day of one row costs no allocation.
+    QueryRow& row = *b.rows.front();
     auto& entries = row.get_ref<Json::object_t&>();
-    entries.reserve(first.size() + 1);
     bool dated = false;
-    for (std::size_t k = 0; k < first.size(); ++k) {
-      auto& [key, value] = *(first.begin() + static_cast<std::ptrdiff_t>(k));
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      auto& [key, value] = *(entries.begin() + static_cast<std::ptrdiff_t>(k));
       if (key == "date") {
-        entries.emplace_back(key, dateTimeValue(b.start));
+        value = dateTimeValue(b.start);
         dated = true;
       } else if (key == "domainType") {
-        entries.emplace_back(key, std::move(value));
-      } else {
-        entries.emplace_back(key, rollUpKey(b.rows, key, k, value, type));
+        continue;
+      } else if (b.rows.size() > 1 || type == ui::RollupType::count) {
+        Json rolled = rollUpKey(b.rows, key, k, value, type);
+        value = std::move(rolled);
+      } else if (value.is_number()) {
+        // One number rolled up as rollUpKey would: an average is real, a sum signed.
+        if (type == ui::RollupType::avg) value = value.get<double>();
+        else if (type == ui::RollupType::sum && value.is_number_unsigned()) value = value.get<qint64>();
       }
     }
     if (!dated) entries.emplace_back("date", dateTimeValue(b.start));

@@ -189,23 +189,39 @@ SqlArgs valuesOf(const Record& record) {
   return args;
 }
 
+// The statement text of the last write of one form on this thread: rows of one table come in long
+// runs with the same columns (a year of vital signs, ten years of nights), so the next row of the
+// form reuses it. The insert mode (-1 for an upsert) and the conflict columns tell apart the forms
+// of one table and columns.
+struct StatementForm {
+  QString table;
+  int mode = 0;
+  QStringList conflictColumns;
+  std::vector<QString> columns;
+  QString sql;
+
+  bool matches(const QString& t, int m, const QStringList& conflict, const Record& record) const {
+    return !sql.isEmpty() && table == t && mode == m && conflictColumns == conflict &&
+           columns.size() == record.size() &&
+           std::equal(record.begin(), record.end(), columns.begin(),
+                      [](const ColumnValue& cv, const QString& c) { return cv.column == c; });
+  }
+  void keep(const QString& t, int m, const QStringList& conflict, const Record& record, QString text) {
+    table = t;
+    mode = m;
+    conflictColumns = conflict;
+    columns.clear();
+    for (const auto& cv : record) columns.push_back(cv.column);
+    sql = std::move(text);
+  }
+};
+
 }  // namespace
 
 qint64 Database::insert(const TableDescription& table, const Record& record, InsertMode mode, const ObjectText& objectText) {
   requireIntegrity(table, record, true, objectText);
-  // Rows of one table come in long runs with the same columns (a year of vital signs): the
-  // statement text of the last insert on this thread serves the next one of the same form.
-  thread_local struct {
-    QString table;
-    InsertMode mode = InsertMode::insert;
-    std::vector<QString> columns;
-    QString sql;
-  } last;
-  const bool sameForm = !last.sql.isEmpty() && last.mode == mode && last.table == table.name &&
-                        last.columns.size() == record.size() &&
-                        std::equal(record.begin(), record.end(), last.columns.begin(),
-                                   [](const ColumnValue& cv, const QString& c) { return cv.column == c; });
-  if (!sameForm) {
+  thread_local StatementForm last;
+  if (!last.matches(table.name, static_cast<int>(mode), {}, record)) {
     QString verb = QStringLiteral("INSERT");
     if (mode == InsertMode::orReplace) verb += QStringLiteral(" OR REPLACE");
     if (mode == InsertMode::orIgnore) verb += QStringLiteral(" OR IGNORE");
@@ -217,11 +233,7 @@ qint64 Database::insert(const TableDescription& table, const Record& record, Ins
       const QString cols = joinedColumns(record, &marks);
       sql += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    last.table = table.name;
-    last.mode = mode;
-    last.columns.clear();
-    for (const auto& cv : record) last.columns.push_back(cv.column);
-    last.sql = std::move(sql);
+    last.keep(table.name, static_cast<int>(mode), {}, record, std::move(sql));
   }
   const QString sql = last.sql;
   open();
@@ -238,20 +250,25 @@ qint64 Database::upsert(const TableDescription& table, const Record& record, con
   // The update half of an upsert is a partial update: only the insert needs every required column.
   requireIntegrity(table, record, true, objectText);
   if (record.empty()) throw InvalidDataException(QStringLiteral("Empty upsert into %1").arg(table.name));
-  QStringList keys;
-  for (const auto& k : conflictColumns) keys << quoteIdentifier(table.requireColumn(k).name);
-  QStringList sets;
-  for (const auto& cv : record) {
-    if (conflictColumns.contains(cv.column) || cv.column == QLatin1String("rowid")) continue;
-    const QString q = quoteIdentifier(cv.column);
-    sets << q + QStringLiteral(" = excluded.") + q;
+  thread_local StatementForm last;
+  if (!last.matches(table.name, -1, conflictColumns, record)) {
+    QStringList keys;
+    for (const auto& k : conflictColumns) keys << quoteIdentifier(table.requireColumn(k).name);
+    QStringList sets;
+    for (const auto& cv : record) {
+      if (conflictColumns.contains(cv.column) || cv.column == QLatin1String("rowid")) continue;
+      const QString q = quoteIdentifier(cv.column);
+      sets << q + QStringLiteral(" = excluded.") + q;
+    }
+    QStringList marks;
+    const QString cols = joinedColumns(record, &marks);
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.name) + QStringLiteral(" (") + cols +
+                  QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (") +
+                  keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+    sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+    last.keep(table.name, -1, conflictColumns, record, std::move(sql));
   }
-  QStringList marks;
-  const QString cols = joinedColumns(record, &marks);
-  QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.name) + QStringLiteral(" (") + cols +
-                QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (") +
-                keys.join(QStringLiteral(", ")) + QLatin1Char(')');
-  sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+  const QString sql = last.sql;
   open();
   std::lock_guard wl(writerMutex_);
   auto& w = writerLocked();

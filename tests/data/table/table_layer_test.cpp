@@ -222,7 +222,7 @@ TEST_F(TableLayerTest, ReplaceIgnoreAndUpsertOnKey) {
   EXPECT_EQ(db->from<ExampleNote>().where(QStringLiteral("id"), QStringLiteral("a")).remove(), 1);
 }
 
-// Inserts of one table in runs of one form reuse their statement text: a row of another form,
+// Inserts and upserts of one table in runs of one form reuse their statement text: a row of another form,
 // and the next of the first form again, still write exactly their own columns.
 TEST_F(TableLayerTest, RowsOfDifferentColumnsInTurnWriteTheirOwn) {
   struct Case {
@@ -239,12 +239,19 @@ TEST_F(TableLayerTest, RowsOfDifferentColumnsInTurnWriteTheirOwn) {
     if (c.score) n.score = *c.score;
     db->insert(n);
   }
+  // Upserts likewise: each sets its own columns of its row, in turn with the other forms.
+  for (const Case& c : cases) {
+    auto n = note(QString::fromLatin1(c.id), QStringLiteral("u") + QString::fromLatin1(c.id));
+    if (c.score) n.score = *c.score * 2;
+    db->upsert(n, {QStringLiteral("id")});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     const auto stored = db->from<ExampleNote>().where(QStringLiteral("id"), QString::fromLatin1(c.id)).getSingleOrNull();
     ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->title, QStringLiteral("u") + QString::fromLatin1(c.id));
     EXPECT_EQ(stored->body, c.body);
-    EXPECT_EQ(stored->score, c.score);
+    EXPECT_EQ(stored->score, c.score ? std::optional<double>(*c.score * 2) : std::nullopt);
   }
 }
 

@@ -119,6 +119,7 @@ struct RangeColumnRead {
   RangeValueKind kind = RangeValueKind::other;
   std::string key;  // "training.<variable>"
   bool sportType = false;
+  bool unique = true;  // no other column of the query has its key
 };
 
 std::vector<RangeColumnRead> rangeColumnReads(const QStringList& columns, const QHash<QString, QString>& types) {
@@ -134,6 +135,9 @@ std::vector<RangeColumnRead> rangeColumnReads(const QStringList& columns, const 
     read.sportType = column == QLatin1String("type");
     out.push_back(std::move(read));
   }
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (out[i].key == out[j].key) out[i].unique = out[j].unique = false;
   return out;
 }
 
@@ -216,9 +220,12 @@ QString getColumnType(db::Database&, const QString& column) {
 }
 
 namespace {
-// Keys a row gets beside its columns: the device's three, the split's two, the zones' (five of
-// heart rate, five of pace, the best pace), the track, id, integration, offset and domain.
-constexpr std::size_t kRowKeysBesideColumns = 21;
+// Keys a row gets beside its columns: the device's three, the track, id, integration, offset
+// and domain, and the room for the day the engine adds to a rolled-up row; then the split's two
+// and the zones' (five of heart rate; five of pace and the best pace) where they are asked for.
+constexpr std::size_t kRowKeysBesideDevice = 9;
+constexpr std::size_t kHrZoneKeys = 5;
+constexpr std::size_t kPaceZoneKeys = 6;
 }  // namespace
 
 TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services) {
@@ -281,6 +288,10 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
       if (inserted) it->second = sportKey(QString::fromStdString(name)).toStdString();
       return it->second;
     };
+    // Room for the keys a row gets beside its columns, at once: each growth of a map copies all
+    // its keys and values, and room for keys it never gets makes every row larger.
+    const std::size_t besideColumns = kRowKeysBesideDevice + (sel.splits ? 2 : 0) + (sel.hr ? kHrZoneKeys : 0) +
+                                      (sel.speed ? kPaceZoneKeys : 0);
     std::vector<Json> out;
     out.reserve(rows.size());
     try {
@@ -288,14 +299,17 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
         Json m = Json::object();
         // Room for every key below at once: a map's entries hold constant keys, so each growth
         // copies all its keys and values.
-        m.get_ref<Json::object_t&>().reserve(reads.size() + kRowKeysBesideColumns);
+        auto& entries = m.get_ref<Json::object_t&>();
+        entries.reserve(reads.size() + besideColumns);
         for (const RangeColumnRead& read : reads) {
           Json value = readValue(row.value(read.column), read.kind);
           // Stored units (metres, km/h, min/km): miles are for display only.
           if (value.is_null()) continue;
           // Rows stored under an older name of their sport read as its one key.
           if (read.sportType && value.is_string()) value = sportKeyOf(value.get_ref<const std::string&>());
-          m[read.key] = std::move(value);
+          // Each column's key is its own, so it is added without a search of the keys before it.
+          if (read.unique) entries.emplace_back(read.key, std::move(value));
+          else m[read.key] = std::move(value);
         }
         const QString id = QString::fromStdString(m.value("training.id", std::string()));
         const db::SqlValue deviceId = row.value(u"device_id");
