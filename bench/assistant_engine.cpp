@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
   auto mcp = std::make_shared<MCP>();
   AssistantBackendOptions options;
   options.baseUrl = server.baseUrl();
-  options.accessToken = [] { return std::optional<QString>(QStringLiteral("bench")); };
+  // The fake refuses any other token, as the backend does.
+  options.accessToken = [] { return std::optional<QString>(QString::fromLatin1(test::FakeHttpServer::kFakeAccessToken)); };
   options.timers = http::realHttpTimers();
   auto backend = std::make_shared<AssistantBackend>(std::move(options));
   AgentChatServices services;

@@ -169,31 +169,53 @@ int main(int argc, char** argv) {
               built, replotted - built, firstDraw - replotted);
   std::printf("  of which the chart rows (%zu, built once for all charts): %.1f ms\n", rowCount, rowsMs);
 
+  // The replots above are painted before the pointer comes: not part of its first move.
+  settleEventLoop();
   // Pointer moves across the first chart; every other chart follows on the next turn.
   ui::ChartView* lead = charts.begin()->second;
   QWidget* surface = lead->plot();
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), surface->mapToGlobal(QPointF(5, 5)));
   QApplication::sendEvent(surface, &enter);
   const QRect area = lead->plotArea();
+  // A follower, to tell the events in which the others moved (once a frame at most).
+  ui::ChartView* follower = std::next(charts.begin())->second;
   std::vector<double> perEvent;
+  std::vector<bool> followed;
   const int events = 400;
   for (int i = 0; i < events; ++i) {
     const double px = area.left() + (area.width() - 1) * (static_cast<double>(i) / (events - 1));
     const QPointF pos(px, area.center().y());
+    const auto before = follower->trackballInfo();
     timer.restart();
     QMouseEvent move(QEvent::MouseMove, pos, surface->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(surface, &move);
     QCoreApplication::sendPostedEvents();  // the synced charts move
     QCoreApplication::processEvents();     // and repaint
     perEvent.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    const auto after = follower->trackballInfo();
+    followed.push_back(after && (!before || before->x != after->x));
   }
   int following = 0;
   for (auto& [id, chart] : charts) following += chart->isTrackballVisible() ? 1 : 0;
   double sum = 0;
   for (double v : perEvent) sum += v;
+  const double worst = percentile(perEvent, 1.0);
   std::printf("trackball move across %d synced charts: mean %.2f ms, p95 %.2f ms, max %.2f ms per event "
-              "(target < 8 ms)\n",
-              following, sum / events, percentile(perEvent, 0.95), percentile(perEvent, 1.0));
+              "(target < 8 ms mean, worst < 16 ms)%s\n",
+              following, sum / events, percentile(perEvent, 0.95), worst,
+              sum / events < 8.0 && worst < 16.0 ? "" : "  OVER");
+  std::printf("  the others followed in %d of %d events (once a frame at most)\n",
+              static_cast<int>(std::count(followed.begin(), followed.end(), true)), events);
+  // The worst events and which they were: the first ones load glyphs and lay out fonts.
+  std::vector<int> order(events);
+  for (int i = 0; i < events; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return perEvent[static_cast<std::size_t>(a)] > perEvent[static_cast<std::size_t>(b)]; });
+  std::printf("  worst events:");
+  for (int k = 0; k < 5; ++k) {
+    const auto i = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+    std::printf(" #%zu %.2f ms%s;", i, perEvent[i], followed[i] ? " (others followed)" : "");
+  }
+  std::printf("\n");
 
   for (const bool allSeven : {false, true}) {
     std::vector<double> times;

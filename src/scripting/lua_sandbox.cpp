@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <mutex>
@@ -350,22 +351,34 @@ int appendBytes(lua_State*, const void* p, std::size_t size, void* ud) {
   return 0;
 }
 
-// The bytecode of a trusted chunk, compiled once in a state of its own and stripped (loading
-// its lines and local names was about 7 % of a short run); empty when it does not compile (its run
-// then reports the error from the text).
-const std::string& trustedBytecode(const QByteArray& text, const QByteArray& name) {
+// The bytecode of a chunk, compiled once in a state of its own: a batch runs the same script
+// over thousands of rows, and compiling it was a large share of each short run. Trusted chunks
+// are stripped (loading their lines and local names was about 7 % of a short run); a user's
+// script keeps them, so its errors name the same lines. Only bytecode made here from a text is
+// ever loaded. Null when the text does not compile or is too large to compile outside the run's
+// memory cap (its run then compiles the text itself and reports any error).
+std::shared_ptr<const std::string> compiledBytecode(const QByteArray& text, const QByteArray& name, bool trusted) {
+  static constexpr qsizetype kMaxCachedText = 64 * 1024;
+  static constexpr std::size_t kMaxUserEntries = 32;
+  if (!trusted && text.size() > kMaxCachedText) return nullptr;
   static std::mutex mutex;
-  static std::map<QByteArray, std::string> cache;
+  static std::map<std::pair<QByteArray, QByteArray>, std::shared_ptr<const std::string>> cache[2];
   std::lock_guard lock(mutex);
-  const auto it = cache.find(text);
-  if (it != cache.end()) return it->second;
-  std::string bytes;
+  auto& entries = cache[trusted ? 1 : 0];
+  auto key = std::make_pair(name, text);
+  if (const auto it = entries.find(key); it != entries.end()) return it->second;
+  // Scripts change as the user edits them: only the last few are kept.
+  if (!trusted && entries.size() >= kMaxUserEntries) entries.clear();
+  std::shared_ptr<const std::string> out;
   if (lua_State* L = luaL_newstate()) {
-    if (luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t") == LUA_OK)
-      lua_dump(L, appendBytes, &bytes, 1);
+    std::string bytes;
+    if (luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t") == LUA_OK &&
+        lua_dump(L, appendBytes, &bytes, trusted ? 1 : 0) == 0)
+      out = std::make_shared<const std::string>(std::move(bytes));
     lua_close(L);
   }
-  return cache.emplace(text, std::move(bytes)).first->second;
+  entries.emplace(std::move(key), out);
+  return out;
 }
 
 }  // namespace lua_run
@@ -445,8 +458,8 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
     for (const ScriptChunk& chunk : call.chunks) {
       const QByteArray text = chunk.text.toUtf8();
       const QByteArray name = "=" + chunk.name.toUtf8();
-      const std::string* bytecode = chunk.trusted ? &lua_run::trustedBytecode(text, name) : nullptr;
-      if (bytecode && !bytecode->empty())
+      const auto bytecode = lua_run::compiledBytecode(text, name, chunk.trusted);
+      if (bytecode)
         status = luaL_loadbufferx(L, bytecode->data(), bytecode->size(), name.constData(), "b");
       else
         status = luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t");

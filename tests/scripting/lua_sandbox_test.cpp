@@ -315,3 +315,29 @@ TEST(LuaSandbox, AValueWithoutAJsonFormBecomesNullAndTheLogsSaySo) {
 
 }  // namespace
 }  // namespace vadavuv::scripting
+
+namespace vadavuv::scripting {
+namespace {
+
+// A script run over many rows is compiled once; every later run must behave as the first one.
+TEST(LuaSandbox, ARunOfAScriptSeenBeforeBehavesAsItsFirstRun) {
+  const QString failing = QStringLiteral("function f()\n  local x = nil\n  return x.y\nend");
+  const QString broken = QStringLiteral("function f(\n  return 1\nend");
+  const QString leaky = QStringLiteral("function f() local seen = marker; marker = 1; return seen == nil end");
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    const auto r = run(failing);
+    EXPECT_EQ(r.failure, ScriptFailure::error);
+    EXPECT_TRUE(r.error.startsWith("script:3:")) << r.error.toStdString();
+    const auto b = run(broken);
+    EXPECT_TRUE(b.compileError);
+    EXPECT_TRUE(b.error.startsWith("script:2:")) << b.error.toStdString();
+    // Nothing a run leaves in its state reaches the next.
+    EXPECT_EQ(run(leaky).value, Json(true));
+    // An edited script runs its new text.
+    EXPECT_EQ(run(QStringLiteral("function f() return %1 end").arg(pass)).value, Json(pass));
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::scripting

@@ -10,52 +10,131 @@
 
 namespace vadavuv::ui {
 
+namespace {
+
+// The box is drawn this far inside its pixmap, so its outline is not cut at the edges.
+constexpr double kBoxInset = 1.0;
+constexpr double kMarkerRadius = 4.0;
+
+}  // namespace
+
+void ChartTrackballTooltip::setBuilder(Builder builder) {
+  builder_ = std::move(builder);
+  stale_ = true;
+}
+
+const QString& ChartTrackballTooltip::text(const ChartTrackballInfo& info) {
+  if (stale_) {
+    stale_ = false;
+    text_ = builder_ ? builder_(info) : QString();
+    if (builder_) ++builds_;
+  }
+  return text_;
+}
+
+const QPixmap& ChartTrackballTooltip::box(const ChartTrackballInfo& info, qreal devicePixelRatio) {
+  static const QPixmap none;
+  const QString& shown = text(info);
+  if (shown.isEmpty()) return none;
+  const auto& scheme = currentTheme().colorScheme;
+  QColor fill = scheme.surfaceContainerLow;
+  fill.setAlphaF(0.9);
+  const QRgb colors[3] = {fill.rgba(), scheme.outlineVariant.rgba(), scheme.onSurface.rgba()};
+  if (shown == boxText_ && devicePixelRatio == boxRatio_ && std::equal(colors, colors + 3, boxColors_)) return box_;
+  if (shown != docText_) {
+    doc_.setDocumentMargin(8);
+    doc_.setHtml(shown);
+    docText_ = shown;
+  }
+  const QSizeF size = doc_.size();
+  const QSizeF whole(size.width() + 2 * kBoxInset, size.height() + 2 * kBoxInset);
+  box_ = QPixmap((whole * devicePixelRatio).toSize() + QSize(1, 1));
+  box_.setDevicePixelRatio(devicePixelRatio);
+  box_.fill(Qt::transparent);
+  QPainter p(&box_);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(scheme.outlineVariant, 0.6));
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(QPointF(kBoxInset, kBoxInset), size), 4, 4);
+  p.translate(kBoxInset, kBoxInset);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette.setColor(QPalette::Text, scheme.onSurface);
+  doc_.documentLayout()->draw(&p, context);
+  p.end();
+  boxText_ = shown;
+  boxRatio_ = devicePixelRatio;
+  std::copy(colors, colors + 3, boxColors_);
+  return box_;
+}
+
 ChartTrackballOverlay::ChartTrackballOverlay(ChartView::Impl* chart, QWidget* parent)
     : QWidget(parent), chart_(chart) {
   setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void ChartTrackballOverlay::paintEvent(QPaintEvent*) {
-  if (!chart_->trackballVisible) return;
+QRect ChartTrackballOverlay::Scene::bounds() const {
+  if (!shown) return {};
+  // A pixel of room either side for antialiasing.
+  QRectF r(px - 1.5, area.top() - 1.5, 3.0, area.height() + 3.0);
+  const double reach = kMarkerRadius + 1.5;
+  for (const auto& m : markers) r |= QRectF(m.at.x() - reach, m.at.y() - reach, 2 * reach, 2 * reach);
+  if (box && !box->isNull()) r |= QRectF(boxAt, box->deviceIndependentSize()).adjusted(-1, -1, 1, 1);
+  return r.toAlignedRect();
+}
+
+ChartTrackballOverlay::Scene ChartTrackballOverlay::scene() {
+  Scene out;
+  if (!chart_->trackballVisible) return out;
   QCustomPlot* plot = chart_->plot;
-  const QRect area = plot->axisRect()->rect().translated(plot->pos());
-  const double px = plot->xAxis->coordToPixel(chart_->trackball.x) + plot->x();
-  if (!std::isfinite(px) || px < area.left() - 1 || px > area.right() + 1) return;
-
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(chart_->trackballLineColor, 1));
-  p.drawLine(QPointF(px, area.top()), QPointF(px, area.bottom()));
-
+  out.area = plot->axisRect()->rect().translated(plot->pos());
+  out.px = plot->xAxis->coordToPixel(chart_->trackball.x) + plot->x();
+  if (!std::isfinite(out.px) || out.px < out.area.left() - 1 || out.px > out.area.right() + 1) return out;
+  out.shown = true;
   for (const auto& v : chart_->trackball.values) {
     if (!std::isfinite(v.y)) continue;
     const auto& s = chart_->series[static_cast<std::size_t>(v.series)];
     const double py = chart_->axis(s.spec.axis)->coordToPixel(v.y) + plot->y();
-    if (py < area.top() - 4 || py > area.bottom() + 4) continue;
-    p.setPen(QPen(currentTheme().colorScheme.surface, 1));
-    p.setBrush(s.spec.color);
-    p.drawEllipse(QPointF(chart_->keyAxis(s.spec.xAxis)->coordToPixel(v.x) + plot->x(), py), 4.0, 4.0);
+    if (py < out.area.top() - 4 || py > out.area.bottom() + 4) continue;
+    out.markers.push_back({QPointF(chart_->keyAxis(s.spec.xAxis)->coordToPixel(v.x) + plot->x(), py), s.spec.color});
   }
-
-  if (chart_->tooltipText.isEmpty()) return;
-  QTextDocument& doc = chart_->tooltipDoc;
-  doc.setDocumentMargin(8);
-  const QSizeF size = doc.size();
-  double left = px + 10;
-  if (left + size.width() > width() - 2) left = px - 10 - size.width();
+  const QPixmap& box = chart_->tooltip.box(chart_->trackball, devicePixelRatioF());
+  if (box.isNull()) return out;
+  const QSizeF size = box.deviceIndependentSize() - QSizeF(2 * kBoxInset, 2 * kBoxInset);
+  double left = out.px + 10;
+  if (left + size.width() > width() - 2) left = out.px - 10 - size.width();
   left = std::max(2.0, left);
-  const double top = std::max(2.0, static_cast<double>(area.top()) + 4);
-  const QRectF box(left, top, size.width(), size.height());
-  const auto& scheme = currentTheme().colorScheme;
-  QColor fill = scheme.surfaceContainerLow;
-  fill.setAlphaF(0.9);
-  p.setPen(QPen(scheme.outlineVariant, 0.6));
-  p.setBrush(fill);
-  p.drawRoundedRect(box, 4, 4);
-  p.translate(box.topLeft());
-  QAbstractTextDocumentLayout::PaintContext context;
-  context.palette.setColor(QPalette::Text, scheme.onSurface);
-  doc.documentLayout()->draw(&p, context);
+  const double top = std::max(2.0, static_cast<double>(out.area.top()) + 4);
+  out.boxAt = QPointF(left - kBoxInset, top - kBoxInset);
+  out.box = &box;
+  return out;
+}
+
+void ChartTrackballOverlay::refresh() {
+  if (!isVisible()) {
+    // Painted whole when shown; nothing to build for a chart nobody sees.
+    painted_ = QRect();
+    return;
+  }
+  const QRect now = scene().bounds();
+  const QRect dirty = painted_.united(now);
+  if (!dirty.isEmpty()) update(dirty);
+}
+
+void ChartTrackballOverlay::paintEvent(QPaintEvent*) {
+  const Scene s = scene();
+  painted_ = s.bounds();
+  if (!s.shown) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(chart_->trackballLineColor, 1));
+  p.drawLine(QPointF(s.px, s.area.top()), QPointF(s.px, s.area.bottom()));
+  const QColor ring = currentTheme().colorScheme.surface;
+  for (const auto& m : s.markers) {
+    p.setPen(QPen(ring, 1));
+    p.setBrush(m.color);
+    p.drawEllipse(m.at, kMarkerRadius, kMarkerRadius);
+  }
+  if (s.box) p.drawPixmap(s.boxAt, *s.box);
 }
 
 }  // namespace vadavuv::ui

@@ -373,7 +373,7 @@ void ChartView::setTrackballEnabled(bool enabled) {
 void ChartView::setTrackballMode(ChartTrackballMode mode) { d_->trackballMode = mode; }
 
 void ChartView::setTrackballTooltip(std::function<QString(const ChartTrackballInfo&)> builder) {
-  d_->tooltipBuilder = std::move(builder);
+  d_->tooltip.setBuilder(std::move(builder));
 }
 
 void ChartView::setTrackballHideDelay(int milliseconds) { d_->hideDelay = milliseconds; }
@@ -394,7 +394,7 @@ void ChartView::hideTrackball() {
   d_->hideTimer.stop();
   if (!d_->trackballVisible) return;
   d_->trackballVisible = false;
-  d_->overlay->update();
+  d_->overlay->refresh();
 }
 
 bool ChartView::isTrackballVisible() const { return d_->trackballVisible; }
@@ -404,7 +404,11 @@ std::optional<ChartTrackballInfo> ChartView::trackballInfo() const {
   return d_->trackball;
 }
 
-QString ChartView::trackballTooltipText() const { return d_->trackballVisible ? d_->tooltipText : QString(); }
+QString ChartView::trackballTooltipText() const {
+  return d_->trackballVisible ? d_->tooltip.text(d_->trackball) : QString();
+}
+
+int ChartView::trackballTooltipBuilds() const { return d_->tooltip.builds(); }
 
 void ChartView::setZoomPan(const ChartZoomPanOptions& options) { d_->zoomPan = options; }
 

@@ -120,6 +120,8 @@ class ChartView : public QWidget {
   bool isTrackballVisible() const;
   std::optional<ChartTrackballInfo> trackballInfo() const;
   QString trackballTooltipText() const;
+  // Times the tooltip text was built (only when shown or asked for); for benchmarks and tests.
+  int trackballTooltipBuilds() const;
 
   // --- zoom and pan (x only) ---
   void setZoomPan(const ChartZoomPanOptions& options);

@@ -405,12 +405,8 @@ void ChartView::Impl::setTrackball(double x) {
   trackball = trackballInfoAt(x);
   trackballVisible = true;
   hideTimer.stop();
-  QString text = tooltipBuilder ? tooltipBuilder(trackball) : QString();
-  if (text != tooltipText) {
-    tooltipText = text;
-    tooltipDoc.setHtml(text);
-  }
-  overlay->update();
+  tooltip.invalidate();
+  overlay->refresh();
 }
 
 void ChartView::Impl::handleMouseMove(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
+#include <QPixmap>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -31,17 +32,67 @@ class FormatterTicker : public QCPAxisTicker {
   QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
 };
 
+// The trackball's tooltip: its text is built only when it is shown or asked for, and laid out
+// and drawn once per change of its text (into a pixmap the overlay paints), so a chart that
+// follows another's pointer costs a build per frame, not one per move and paint.
+class ChartTrackballTooltip {
+ public:
+  using Builder = std::function<QString(const ChartTrackballInfo&)>;
+
+  // A new builder makes the text again when next needed.
+  void setBuilder(Builder builder);
+  // The trackball moved: the text is built again when next needed.
+  void invalidate() { stale_ = true; }
+  const QString& text(const ChartTrackballInfo& info);
+  // The box with the text for the trackball in `info`; null when the text is empty.
+  const QPixmap& box(const ChartTrackballInfo& info, qreal devicePixelRatio);
+  // Texts built so far (for tests and benchmarks).
+  int builds() const { return builds_; }
+
+ private:
+  Builder builder_;
+  bool stale_ = true;
+  QString text_;
+  int builds_ = 0;
+  QTextDocument doc_;
+  QString docText_;
+  QPixmap box_;
+  QString boxText_;
+  qreal boxRatio_ = 0.0;
+  QRgb boxColors_[3] = {0, 0, 0};
+};
+
 // Paints the trackball (line, point markers, tooltip) over the plot, so moving it never
 // replots the chart underneath.
 class ChartTrackballOverlay : public QWidget {
  public:
   ChartTrackballOverlay(ChartView::Impl* chart, QWidget* parent);
 
+  // The trackball moved or hid: repaints where it was and where it is now, not the whole plot.
+  void refresh();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct Marker {
+    QPointF at;
+    QColor color;
+  };
+  // What a paint draws, in this widget's coordinates.
+  struct Scene {
+    bool shown = false;
+    double px = 0.0;
+    QRect area;
+    std::vector<Marker> markers;
+    QPointF boxAt;
+    const QPixmap* box = nullptr;
+    QRect bounds() const;
+  };
+  Scene scene();
+
   ChartView::Impl* chart_;
+  QRect painted_;  // where the last paint drew the trackball
 };
 
 // Range bars as one plottable: rectangles from low to high, neighbours of one colour and
@@ -127,13 +178,11 @@ struct ChartView::Impl {
   // Trackball.
   bool trackballEnabled = true;
   ChartTrackballMode trackballMode = ChartTrackballMode::nearestPoint;
-  std::function<QString(const ChartTrackballInfo&)> tooltipBuilder;
   int hideDelay = 100;
   QTimer hideTimer;
   bool trackballVisible = false;
   ChartTrackballInfo trackball;
-  QString tooltipText;
-  QTextDocument tooltipDoc;
+  ChartTrackballTooltip tooltip;
   QColor trackballLineColor;
 
   // Zoom, pan and drags.

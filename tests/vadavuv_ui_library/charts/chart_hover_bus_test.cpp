@@ -77,12 +77,55 @@ TEST_F(ChartHoverBusTest, EventsOfAnyOtherChartAreDropped) {
   for (const auto& c : charts) EXPECT_FALSE(c->isTrackballVisible());
 }
 
-TEST_F(ChartHoverBusTest, TwoEventsOfOneHandlerBothPassInOrder) {
+TEST_F(ChartHoverBusTest, TwoEventsOfOneTurnShowTheNewest) {
   bus.setActiveChart(QStringLiteral("c0"));
   bus.publishHover(at(0, kTen.addSecs(60)));
   bus.publishHover(at(0, kTen.addSecs(120)));
   runDeferred();
   EXPECT_EQ(shownTime(*charts[1]), kTen.addSecs(120));
+}
+
+TEST_F(ChartHoverBusTest, MovesWithinAFrameMoveAFollowerOnceAndAnUnseenOneBuildsNoTooltip) {
+  for (auto& c : charts)
+    c->setTrackballTooltip([](const ChartTrackballInfo& info) { return QStringLiteral("at %1").arg(info.x); });
+  charts[1]->show();  // charts[2] is never shown
+  charts[1]->replotNow();
+  bus.setActiveChart(QStringLiteral("c0"));
+  const auto moves = [&](int from, int to) {
+    for (int m = from; m <= to; ++m) bus.publishHover(at(0, kTen.addSecs(60 * m)));
+  };
+  moves(1, 5);
+  runDeferred();
+  EXPECT_EQ(shownTime(*charts[1]), kTen.addSecs(300));
+  EXPECT_EQ(charts[1]->trackballTooltipBuilds(), 1);
+  EXPECT_EQ(shownTime(*charts[2]), kTen.addSecs(300));
+  EXPECT_EQ(charts[2]->trackballTooltipBuilds(), 0);
+
+  // Within the frame the newest move is held until the frame timer runs.
+  ASSERT_TRUE(bus.frameTimer().isActive());
+  moves(6, 10);
+  runDeferred();
+  EXPECT_EQ(shownTime(*charts[1]), kTen.addSecs(300));
+  EXPECT_EQ(charts[1]->trackballTooltipBuilds(), 1);
+  bus.frameTimer().stop();
+  bus.syncPending();  // the frame timer's run
+  EXPECT_EQ(shownTime(*charts[1]), kTen.addSecs(600));
+  EXPECT_EQ(charts[1]->trackballTooltipBuilds(), 2);
+  // A frame without moves moves nothing.
+  bus.syncPending();
+  EXPECT_EQ(charts[1]->trackballTooltipBuilds(), 2);
+
+  // The unseen chart builds its text only when asked for it.
+  EXPECT_EQ(charts[2]->trackballTooltipText(), QStringLiteral("at %1").arg(static_cast<double>(kTen.addSecs(600).toMSecsSinceEpoch())));
+  EXPECT_EQ(charts[2]->trackballTooltipBuilds(), 1);
+
+  // A move held when the pointer leaves is dropped, not shown after the trackballs hid.
+  moves(11, 11);
+  bus.clearActiveChart(QStringLiteral("c0"));
+  bus.syncPending();
+  runDeferred();
+  EXPECT_FALSE(charts[1]->isTrackballVisible());
+  EXPECT_FALSE(charts[2]->isTrackballVisible());
 }
 
 TEST_F(ChartHoverBusTest, SubscribersOfAnotherAxisTypeAreLeftAlone) {

@@ -39,7 +39,11 @@ void showElapsed(ChartView& chart, const ChartSubscription& s, const ChartHoverE
 
 }  // namespace
 
-ChartHoverBus::ChartHoverBus(QObject* parent) : QObject(parent) {}
+ChartHoverBus::ChartHoverBus(QObject* parent) : QObject(parent) {
+  frameTimer_.setSingleShot(true);
+  frameTimer_.setInterval(kFrameMs);
+  connect(&frameTimer_, &QTimer::timeout, this, &ChartHoverBus::syncPending);
+}
 
 ChartHoverBus::~ChartHoverBus() = default;
 
@@ -59,7 +63,10 @@ void ChartHoverBus::subscribe(ChartSubscription subscription) {
 
 void ChartHoverBus::unsubscribe(const QString& chartId) {
   std::erase_if(subscriptions_, [&](const ChartSubscription& s) { return s.chartId == chartId; });
-  if (activeChartId_ == chartId) activeChartId_.reset();
+  if (activeChartId_ == chartId) {
+    activeChartId_.reset();
+    pending_.reset();
+  }
 }
 
 std::vector<ChartSubscription> ChartHoverBus::subscribers() const { return subscriptions_; }
@@ -80,28 +87,42 @@ void ChartHoverBus::hideAllExcept(const QString* keep) {
 }
 
 void ChartHoverBus::setActiveChart(const QString& chartId) {
+  // A move of the chart the pointer left is not shown after it.
+  if (activeChartId_ != chartId) pending_.reset();
   activeChartId_ = chartId;
   hideAllExcept(&chartId);
 }
 
 void ChartHoverBus::clearActiveChart(const QString& chartId) {
   if (activeChartId_ == chartId) activeChartId_.reset();
+  pending_.reset();
   hideAllExcept(nullptr);
 }
 
 void ChartHoverBus::publishHover(ChartHoverEvent event) {
   if (isSyncing_ || !activeChartId_ || event.sourceChartId != *activeChartId_) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this, event = std::move(event)] {
-        isSyncing_ = true;
-        struct Reset {
-          bool& flag;
-          ~Reset() { flag = false; }
-        } reset{isSyncing_};
-        syncSubscribers(event);
-      },
-      Qt::QueuedConnection);
+  // Only the newest move of a frame is shown: the pointer moves far more often than the
+  // followers can usefully be redrawn.
+  pending_ = std::move(event);
+  if (syncQueued_ || frameTimer_.isActive()) return;
+  syncQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] { syncPending(); }, Qt::QueuedConnection);
+}
+
+void ChartHoverBus::syncPending() {
+  syncQueued_ = false;
+  if (!pending_) return;
+  const ChartHoverEvent event = std::move(*pending_);
+  pending_.reset();
+  {
+    isSyncing_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{isSyncing_};
+    syncSubscribers(event);
+  }
+  frameTimer_.start();
 }
 
 void ChartHoverBus::syncSubscribers(const ChartHoverEvent& event) {
@@ -125,6 +146,7 @@ void ChartHoverBus::syncSubscribers(const ChartHoverEvent& event) {
 void ChartHoverBus::onClose() {
   subscriptions_.clear();
   activeChartId_.reset();
+  pending_.reset();
 }
 
 void ChartHoverBus::forget(QObject* chart) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -69,9 +70,14 @@ class ChartHoverBus : public QObject {
   const std::optional<QString>& activeChartId() const { return activeChartId_; }
   bool isSyncing() const { return isSyncing_; }
 
-  // Accepted only from the active chart and outside a sync; the other charts move on the next
-  // event-loop turn.
+  // Accepted only from the active chart and outside a sync. The other charts move once a frame:
+  // on the next event-loop turn, and then at most once a frame (the frame timer) to the newest
+  // of the events held meanwhile.
   void publishHover(ChartHoverEvent event);
+  // What the frame timer runs: moves the other charts to the newest held event, if any.
+  void syncPending();
+  QTimer& frameTimer() { return frameTimer_; }
+  static constexpr int kFrameMs = 16;
 
   // The registry's disposal: forgets every chart.
   void onClose();
@@ -86,6 +92,9 @@ class ChartHoverBus : public QObject {
   std::vector<ChartSubscription> subscriptions_;
   std::optional<QString> activeChartId_;
   bool isSyncing_ = false;
+  std::optional<ChartHoverEvent> pending_;
+  bool syncQueued_ = false;
+  QTimer frameTimer_;
 };
 
 // Subscribes a chart view: it becomes active while the pointer is over it, publishes its
