@@ -234,7 +234,7 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   EXPECT_TRUE(app.find("Aloita tyhjällä koontinäytöllä"));
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Tekoäly osaa:"));
-  EXPECT_TRUE(app.find("Miten nukuin viime viikolla?"));
+  EXPECT_TRUE(app.find(QString::fromUtf8("\u201CMiten nukuin viime viikolla?\u201D")));  // quoted, as an example
   ASSERT_TRUE(app.click("Finish"));
   ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
