@@ -86,7 +86,7 @@ QString AppLocalizationsEn::onboardingText(OnboardingText text) const {
     case OnboardingText::aiInsights: return QString::fromUtf8("Provide training insights");
     case OnboardingText::integrationsTitle: return QString::fromUtf8("Connect Your Fitness Devices");
     case OnboardingText::integrationsBody: return QString::fromUtf8("Choose the integrations you'd like to set up");
-    case OnboardingText::integrationsSignIn: return QString::fromUtf8("Sign in to enable cloud integrations during onboarding. Intervals.icu and Apple Health can be connected without signing in.");
+    case OnboardingText::integrationsSignIn: return QString::fromUtf8("Sign in to enable cloud integrations during onboarding. Intervals.icu can be connected without signing in.");
     case OnboardingText::integrationsLater: return QString::fromUtf8("You can add integrations later from Settings");
     case OnboardingText::integrationWorking: return QString::fromUtf8("Working on integration setup...");
   }

@@ -87,7 +87,7 @@ QString AppLocalizationsFi::onboardingText(OnboardingText text) const {
     case OnboardingText::aiInsights: return QString::fromUtf8("Antaa näkemyksiä harjoitteluusi");
     case OnboardingText::integrationsTitle: return QString::fromUtf8("Yhdistä liikuntalaitteesi");
     case OnboardingText::integrationsBody: return QString::fromUtf8("Valitse integraatiot, jotka haluat ottaa käyttöön");
-    case OnboardingText::integrationsSignIn: return QString::fromUtf8("Kirjaudu sisään, niin voit ottaa pilvi-integraatiot käyttöön jo nyt. Intervals.icu ja Apple Health voidaan yhdistää ilman kirjautumista.");
+    case OnboardingText::integrationsSignIn: return QString::fromUtf8("Kirjaudu sisään, niin voit ottaa pilvi-integraatiot käyttöön jo nyt. Intervals.icu voidaan yhdistää ilman kirjautumista.");
     case OnboardingText::integrationsLater: return QString::fromUtf8("Voit lisätä integraatioita myöhemmin asetuksista");
     case OnboardingText::integrationWorking: return QString::fromUtf8("Integraatiota otetaan käyttöön...");
   }

@@ -125,7 +125,11 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   app.settle();
   // A fresh editor holds the default session script, whose function has no name yet.
   EXPECT_TRUE(editor->scriptText().startsWith("function calculate_session_metric(session"));
-  EXPECT_TRUE(app.find("Script name cannot be empty", window));
+  // Nothing is wrong yet on a fresh form: no error greets the user, Run and Save wait for a name.
+  EXPECT_FALSE(shownText(window, "Script name cannot be empty"));
+  EXPECT_FALSE(shownText(window, "Fix script name errors to run/save"));
+  ASSERT_TRUE(app.find("Run", window));
+  EXPECT_FALSE(app.find("Run", window)->isEnabled());
 
   ASSERT_TRUE(app.type(app.find("Script Name", window), "hr_tss"));
   // Near its first line: a code field scrolls into view by its caret, not by its middle.
@@ -162,12 +166,11 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   EXPECT_EQ(result.logs, QStringList{"minutes"});
   ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
   EXPECT_NEAR(result.originalResult[0]["custom.hr_tss"].get<double>(), 50.0, 1e-9);  // 1800 s / 36
-  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
-  // The result opens collapsed; its arrows open the list, then the session's map.
-  EXPECT_FALSE(app.find("custom.hr_tss: ", editor->resultTree()));
-  ASSERT_TRUE(app.click("Expand ", editor->resultTree()));
-  ASSERT_TRUE(app.click("Expand 0", editor->resultTree()));
-  EXPECT_TRUE(app.waitForWidget("custom.hr_tss: ", editor->resultTree()));
+  // The output shows what the script returned, not the whole session map it was merged into.
+  EXPECT_GT(result.originalResult[0].size(), 20u);
+  EXPECT_FALSE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
+  ASSERT_TRUE(JourneyDriver::isShown(editor->resultText()));
+  EXPECT_EQ(editor->resultText()->text(), "custom.hr_tss: 50.0");
 
   ASSERT_TRUE(app.click("Save", window));
   auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();

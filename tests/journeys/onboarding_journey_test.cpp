@@ -10,6 +10,8 @@
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QUrlQuery>
@@ -147,6 +149,67 @@ TEST_P(OnboardingJourney, TheWizardsTopBarOpensThePalette) {
   ASSERT_TRUE(app.waitForWidget("What can you do with Vadavuv?"));
 }
 
+// What is wrong with the texts the wizard shows now: a caption in the code face, one cut off at
+// the bottom, a name of what this build does not offer.
+QStringList wizardTextFaults(QWidget* wizard) {
+  QStringList faults;
+  for (QLabel* label : wizard->findChildren<QLabel*>()) {
+    if (!JourneyDriver::isShown(label) || label->text().trimmed().isEmpty()) continue;
+    if (label->textFormat() == Qt::RichText && label->text().contains('<')) continue;
+    const QString text = label->text().left(40);
+    if (QFontInfo(label->font()).fixedPitch()) faults << "in a monospace face: " + text;
+    const int wanted = label->wordWrap() ? label->heightForWidth(label->contentsRect().width()) : label->sizeHint().height();
+    if (label->contentsRect().height() + 1 < wanted)
+      faults << QStringLiteral("cut at the bottom (%1 of %2 px): ").arg(label->contentsRect().height()).arg(wanted) + text;
+    if (label->text().contains("Apple Health")) faults << "names Apple Health, not offered here: " + text;
+  }
+  return faults;
+}
+
+TEST_P(OnboardingJourney, TheWizardsTextsReadWholeInTheTextFace) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  ASSERT_TRUE(app.start());
+  auto* wizard = app.first<onboarding::OnboardingWizardScreen>();
+  ASSERT_TRUE(wizard);
+  auto check = [&](const char* step) {
+    app.settle();
+    const QStringList faults = wizardTextFaults(wizard);
+    EXPECT_TRUE(faults.isEmpty()) << step << ":\n" << faults.join("\n").toStdString();
+  };
+  ASSERT_TRUE(app.waitForWidget("Welcome to Vadavuv!"));
+  check("welcome");
+  ASSERT_TRUE(app.click("Get Started"));
+  ASSERT_TRUE(app.waitForWidget("What can you do with Vadavuv?"));
+  check("value proposition");
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Create your account"));
+  check("sign-in");
+  ASSERT_TRUE(app.click("Skip for now"));
+  ASSERT_TRUE(app.waitForWidget("Connect Your Fitness Devices"));
+  check("integrations");
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Configure Your Training Zones"));
+  check("training zones");
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Create Your First Dashboard"));
+  check("dashboard template");
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("The AI can:"));
+  check("AI introduction");
+  // The example questions are examples to read, not buttons: quoted, in italics, no pointing hand.
+  const auto examples = app.findAll("aiExample", wizard);
+  ASSERT_EQ(examples.size(), 3);
+  for (QWidget* card : examples) {
+    EXPECT_EQ(card->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(card->focusPolicy(), Qt::NoFocus);
+    auto* question = app.find<QLabel>("aiExampleQuestion", card);
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->font().italic());
+    EXPECT_TRUE(question->text().startsWith(QChar(0x201C))) << question->text().toStdString();
+  }
+}
+
 // With Finnish chosen, the wizard speaks Finnish (its shared buttons and field labels stay English).
 TEST_P(OnboardingJourney, TheWizardInFinnish) {
   JourneyDriver app(GetParam());
@@ -171,7 +234,7 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   EXPECT_TRUE(app.find("Aloita tyhjällä koontinäytöllä"));
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Tekoäly osaa:"));
-  EXPECT_TRUE(app.find("Miten nukuin viime viikolla?"));
+  EXPECT_TRUE(app.find(QString::fromUtf8("\u201CMiten nukuin viime viikolla?\u201D")));  // quoted, as an example
   ASSERT_TRUE(app.click("Finish"));
   ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(

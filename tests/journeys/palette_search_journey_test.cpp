@@ -3,6 +3,10 @@
 // selection) and the destination shown.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
+
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "features/training/screens/details_view/training_session_details.h"
@@ -71,6 +75,29 @@ TEST_P(PaletteSearchJourney, AShortcutASearchAndAChosenResultOpenTheSession) {
   })) << "the chosen result opened no session";
   EXPECT_EQ(details->sessionId(), id);
   EXPECT_FALSE(app.shownPalette()) << "the palette stays open over the session";
+}
+
+// On an X server without a compositor a translucent window shows black where nothing blends it:
+// the palette's barrier is drawn over a picture of the window, so around the panel the user sees
+// the window dimmed, opaque.
+TEST_P(PaletteSearchJourney, AroundThePanelTheWindowShowsDimmed) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  app.settle();
+  const QImage window = app.window()->grab().toImage();
+  ASSERT_TRUE(app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+  ui::components::CommandDialog* palette = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
+  app.settle();
+  const QImage shown = palette->grab().toImage();
+  // A corner far from the panel, on either form.
+  const QPoint corner(4, 4);
+  const QColor under = window.pixelColor(window.width() * corner.x() / std::max(1, shown.width()),
+                                         window.height() * corner.y() / std::max(1, shown.height()));
+  const QColor over = shown.pixelColor(corner);
+  EXPECT_EQ(over.alpha(), 255) << "the barrier is see-through: black without a compositor";
+  EXPECT_LT(over.lightness(), under.lightness() + 1) << "the window is not dimmed";
+  EXPECT_GT(over.lightness(), under.lightness() / 3) << "the window is blacked out";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PaletteSearchJourney,

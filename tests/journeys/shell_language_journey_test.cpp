@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <set>
 
+#include "dependency_injection/service_registry.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "navigation/commands/command_dialog.h"

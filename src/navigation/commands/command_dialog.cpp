@@ -22,6 +22,7 @@
 #include "l10n/app_localizations.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/commands/search_result_commands.h"
+#include "vadavuv_ui_library/dialog/window_backdrop.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::ui::components {
@@ -33,6 +34,8 @@ constexpr int kPageSwitchDelayMs = 100;
 constexpr int kAskDelayMs = 200;
 constexpr int kPanelWidth = 640;
 constexpr int kEntranceMs = 300;
+
+QColor barrierColor(bool phone) { return phone ? QColor(0, 0, 0, 128) : QColor(0, 0, 0, 102); }
 
 // The panel: a rounded surface with a hairline border.
 class PalettePanel : public QWidget {
@@ -158,6 +161,11 @@ CommandDialog::CommandDialog(QWidget* context, std::vector<Command> commands, Se
     rebuildRows();
     update();
   });
+  // Without a compositor the translucent barrier alone would black the window out. Taken last:
+  // grabbing the window lays out this dialog, its child, too.
+  if (const QWidget* window = context ? context->window() : nullptr) {
+    backdrop_ = addWindowBackdrop(window, barrierColor(phone_), this);
+  }
 }
 
 CommandDialog::~CommandDialog() = default;
@@ -385,8 +393,9 @@ bool CommandDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CommandDialog::paintEvent(QPaintEvent*) {
+  if (backdrop_) return;
   QPainter p(this);
-  p.fillRect(rect(), phone_ ? QColor(0, 0, 0, 128) : QColor(0, 0, 0, 102));
+  p.fillRect(rect(), barrierColor(phone_));
 }
 
 void CommandDialog::mousePressEvent(QMouseEvent* event) {
@@ -399,6 +408,7 @@ void CommandDialog::mousePressEvent(QMouseEvent* event) {
 
 void CommandDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  if (backdrop_) backdrop_->setGeometry(rect());
   placePanel();
 }
 

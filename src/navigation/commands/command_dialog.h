@@ -89,6 +89,7 @@ class CommandDialog : public QDialog {
   bool phone_;
   int selected_ = 0;
   QPointer<QWidget> context_;
+  QWidget* backdrop_ = nullptr;  // the window as it was, under the barrier
   QWidget* panel_;
   QLineEdit* field_;
   QScrollArea* scroll_;

@@ -8,6 +8,7 @@
 #include "support/rendered_text.h"
 #include "support/row_table_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/color/vadavuv_color_picker.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -155,6 +156,30 @@ TEST_F(TagDialogsTest, TheTypeFormRefusesBlankAndTakenNamesAndKeepsAnOuraCode) {
   AddTagView rename(db, made, [] {});
   rename.nameField()->setText(QStringLiteral("tempo"));
   EXPECT_TRUE(rename.save());
+}
+
+// The colour is chosen on a full-width saturation and value area with a hue slider, read out in
+// RGB, HSV and HSL, not on a cramped panel that scrolls; presses pick the stored colour.
+TEST_F(TagDialogsTest, TheTypeFormPicksItsColourOnAnHsvArea) {
+  AddTagView add(db, std::nullopt, [] {});
+  add.resize(400, 600);
+  add.show();
+  auto* picker = add.findChild<ui::VadavuvColorPicker*>(QStringLiteral("tagColorPicker"));
+  ASSERT_TRUE(picker) << "the form shows no colour picker";
+  EXPECT_EQ(picker->width(), ui::VadavuvColorPicker::kWidth);
+  EXPECT_GE(picker->saturationValueArea()->height(), 150);
+  // Red on the hue slider, then the area's top-right corner: full saturation and value.
+  QWidget* hue = picker->hueSlider();
+  QTest::mouseClick(hue, Qt::LeftButton, {}, QPoint(0, hue->height() / 2));
+  QWidget* area = picker->saturationValueArea();
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 1, 0));
+  EXPECT_EQ(picker->readout(), "RGB 255, 0, 0\nHSV 0°, 100%, 100%\nHSL 0°, 100%, 50%");
+  add.nameField()->setText(QStringLiteral("Red"));
+  ASSERT_TRUE(add.save());
+  EXPECT_EQ(findAbstractTagByName(db, QStringLiteral("red")).value().color, "#ffff0000");
+  // The bottom edge is black whatever the hue.
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() - 1));
+  EXPECT_EQ(picker->currentColor().rgb(), QColor(Qt::black).rgb());
 }
 
 TEST_F(TagDialogsTest, DeletingFromTheListAsksWithTheCountsFirst) {

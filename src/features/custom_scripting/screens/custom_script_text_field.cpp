@@ -91,6 +91,48 @@ void clearLayout(QLayout* layout) {
   }
 }
 
+// A session run hands back the session's own map, with the test run's two marks, the metrics
+// the script reads and the script's values merged in: what the script returned is what else it
+// added or changed.
+Json scriptReturnedValue(const Json& result, const Json& inputs, const QStringList& read) {
+  const auto session = inputs.find("selectedSession");
+  if (session == inputs.end() || !session->is_object()) return result;
+  auto own = [&](const Json& merged) {
+    if (!merged.is_object()) return merged;
+    Json out = Json::object();
+    for (auto it = merged.begin(); it != merged.end(); ++it) {
+      if (it.key() == "test_mode" || it.key() == "execution_time") continue;
+      if (read.contains(QString::fromStdString(it.key()))) continue;
+      const auto was = session->find(it.key());
+      if (was == session->end() || *was != it.value()) out[it.key()] = it.value();
+    }
+    return out;
+  };
+  if (result.is_array() && result.size() == 1) return own(result.front());
+  if (result.is_array()) {
+    Json out = Json::array();
+    for (const Json& element : result) out.push_back(own(element));
+    return out;
+  }
+  return own(result);
+}
+
+// A few plain values read best as lines of "key: value"; anything larger gets the tree.
+std::optional<QString> compactResultText(const Json& value) {
+  constexpr std::size_t kMostLines = 12;
+  const Json* map = &value;
+  if (value.is_array() && value.size() == 1) map = &value.front();
+  if (!map->is_object() || map->size() > kMostLines) return std::nullopt;
+  if (map->empty()) return QStringLiteral("{}");
+  QStringList lines;
+  for (auto it = map->begin(); it != map->end(); ++it) {
+    if (it->is_structured()) return std::nullopt;
+    const QString text = it->is_string() ? QString::fromStdString(it->get<std::string>()) : core::valueText(*it);
+    lines << QStringLiteral("%1: %2").arg(QString::fromStdString(it.key()), text);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent)
@@ -191,6 +233,7 @@ void CustomScriptTextField::onTextChanged() {
 }
 
 void CustomScriptTextField::onNameChanged() {
+  nameTouched_ = true;
   if (selected_ && !saving_ && name_->text() != selected_->name) {
     selected_.reset();
     savedChoice_->setCurrentIndex(-1);
@@ -201,8 +244,11 @@ void CustomScriptTextField::onNameChanged() {
 void CustomScriptTextField::updateValidation() {
   nameError_ = validateName(name_->text(), code_->text());
   nameErrorLabel_->setText(nameError_.value_or(QString()));
-  nameErrorLabel_->setVisible(nameError_.has_value());
-  fixNote_->setVisible(nameError_.has_value());
+  const bool showError = nameError_ && (nameTouched_ || !name_->text().trimmed().isEmpty());
+  nameErrorLabel_->setVisible(showError);
+  fixNote_->setVisible(showError);
+  run_->setToolTip(nameError_.value_or(QString()));
+  save_->setToolTip(nameError_.value_or(QString()));
   // While a run goes on, Run offers to stop it.
   run_->setText(executing_ ? QStringLiteral("Stop") : QStringLiteral("Run"));
   run_->setEnabled(executing_ ? !(stop_ && *stop_) : !nameError_);
@@ -221,6 +267,7 @@ void CustomScriptTextField::resetToDefault() {
   selected_.reset();
   savedChoice_->setCurrentIndex(-1);
   name_->clear();
+  nameTouched_ = false;
   results_.clear();
   preCalculated_.clear();
   variablesBox_->hide();
@@ -370,6 +417,8 @@ void CustomScriptTextField::executeScript() {
   updateValidation();
   const CustomVadavuvScript record = buildRecord(QString());
   const Json inputs = testInputs();
+  runInputs_ = inputs;
+  runReads_ = used_;
   auto execute = services_.execute;
   auto* watcher = new QFutureWatcher<metrics::CustomScriptEvaluateResult>(this);
   connect(watcher, &QFutureWatcher<metrics::CustomScriptEvaluateResult>::finished, this, [this, watcher] {
@@ -500,7 +549,8 @@ void CustomScriptTextField::renderOutput() {
   resultText_->hide();
   // A tree stays while its result does, so what the user opened stays open across redraws; a
   // new run starts with every node collapsed.
-  const bool sameResult = resultTree_ && result_ && !executing_ && resultTree_->data() == result_->originalResult;
+  const Json shown = result_ ? scriptReturnedValue(result_->originalResult, runInputs_, runReads_) : Json();
+  const bool sameResult = resultTree_ && result_ && !executing_ && resultTree_->data() == shown;
   if (resultTree_ && !sameResult) {
     resultTree_->hide();
     resultTree_->deleteLater();
@@ -520,8 +570,11 @@ void CustomScriptTextField::renderOutput() {
       logsLabel_->setText(result_->logs.join(QLatin1Char('\n')));
       logsScroll_->parentWidget()->show();
     }
-    const Json& value = result_->originalResult;
-    if (value.is_object() || value.is_array()) {
+    const Json& value = shown;
+    if (const auto line = compactResultText(value)) {
+      resultText_->setText(*line);
+      resultText_->show();
+    } else if (value.is_object() || value.is_array()) {
       if (!resultTree_) {
         resultTree_ = new JsonTreeWidget(value, QStringLiteral("Script Result"), resultText_->parentWidget());
         resultHolder_->addWidget(resultTree_);

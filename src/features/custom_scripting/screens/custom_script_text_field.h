@@ -126,6 +126,11 @@ class CustomScriptTextField : public QWidget {
   std::shared_ptr<std::atomic<bool>> stop_;
   bool saving_ = false;
   bool loading_ = false;
+  // The user has typed in the name field: from then on a bad name is shown, not on a fresh form.
+  bool nameTouched_ = false;
+  // What the last run was given, to tell the script's own values from the session it read.
+  Json runInputs_;
+  QStringList runReads_;
   int subscription_ = -1;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

@@ -346,6 +346,8 @@ void SleepExplorerWorkbenchWidget::refresh() {
   provider_->initialize(std::move(maps), state_->sleepColors());
   rebuildTabs();
   const bool empty = state_->workbench().empty();
+  // Nothing to clear: a live red button beside the empty state only invites a pointless press.
+  clear_->setEnabled(!empty);
   QWidget* next = empty ? emptyState_ : graphArea_;
   const bool switched = regionStack_->currentWidget() != next;
   if (switched) regionStack_->setCurrentWidget(next);

@@ -44,6 +44,14 @@ SessionExplorerState::SessionExplorerState(SessionExplorerServices services, QOb
   timeRange_.start = now.addSecs(-kRolling28DaysSeconds);
   timeRange_.end = now;
   timeRange_.type = ui::VadavuvTimeRangeQuickSelection::pastRolling28Days;
+  // The range the user chose last time, unless what was kept no longer reads.
+  if (services_.loadTimeRange) {
+    try {
+      if (const auto kept = services_.loadTimeRange()) timeRange_ = ui::VadavuvTimeRange::fromMap(*kept, now);
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Ignoring the stored explorer time range"), errorText(e));
+    }
+  }
 }
 
 SessionExplorerState::~SessionExplorerState() { *alive_ = false; }
@@ -157,7 +165,12 @@ void SessionExplorerState::setFilterQuery(const QString& query) {
 void SessionExplorerState::setTimeRange(const ui::VadavuvTimeRange& range) {
   if (range == timeRange_) return;
   timeRange_ = range;
+  if (services_.saveTimeRange) services_.saveTimeRange(timeRange_.toMap());
   loadTrainingSessions();
+}
+
+void SessionExplorerState::showAllTime() {
+  setTimeRange(ui::vadavuvWidgetTimeRangeFromQuickSelection(ui::VadavuvTimeRangeQuickSelection::allTime));
 }
 
 void SessionExplorerState::setShowTags(bool value) {
@@ -236,6 +249,12 @@ void SessionExplorerState::runLoad() {
       } else {
         sessionRows_ = std::move(result.rows);
         ++rowsVersion_;
+      }
+      hasOlderSessions_ = false;
+      if (services_.oldestSessionStart) {
+        const auto oldest = services_.oldestSessionStart();
+        const auto shown = timeRange_.toDateTimeRangeAt(services_.now());
+        hasOlderSessions_ = oldest && shown.start.isValid() && *oldest < shown.start;
       }
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error loading sessions with metric query"), errorText(e));

@@ -61,6 +61,11 @@ struct SessionExplorerServices {
   std::shared_ptr<ui::ChartHoverBus> hoverBus;
   // The user's session scripts, offered as variables of the workbench graph; none offers none.
   std::shared_ptr<training::AbstractSessionScriptSource> sessionScripts;
+  // The time range kept between starts, in its map form; none keeps nothing.
+  std::function<std::optional<Json>()> loadTimeRange;
+  std::function<void(const Json&)> saveTimeRange;
+  // When the oldest stored session started; none when nothing is stored (or not known).
+  std::function<std::optional<QDateTime>()> oldestSessionStart;
 };
 
 // Everything one sessions explorer page shows: the table rows, the column choice, filters,
@@ -91,6 +96,10 @@ class SessionExplorerState : public QObject {
   bool showTags() const { return showTags_; }
   bool isMapCollapsed() const { return isMapCollapsed_; }
   bool isGraphCollapsed() const { return isGraphCollapsed_; }
+  // Sessions older than the time range's start are stored: the table does not show them all.
+  bool hasOlderSessions() const { return hasOlderSessions_; }
+  // Widens the time range to all time.
+  void showAllTime();
 
   // Column names without their "training." prefix.
   QStringList selectedColumns() const;
@@ -161,6 +170,7 @@ class SessionExplorerState : public QObject {
   bool showTags_ = true;
   bool isMapCollapsed_ = false;
   bool isGraphCollapsed_ = false;
+  bool hasOlderSessions_ = false;
   std::vector<TrainingSessionWorkbenchData> workbench_;
   QHash<QString, QColor> sessionColors_;
   QHash<QString, QDateTime> sessionStartTimes_;

@@ -235,6 +235,21 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, results_, subdueResults);
   ml->addWidget(title);
   ml->addWidget(results_);
+  // The range hides older sessions: say so, with the way to see them all.
+  olderHint_ = new QWidget(main);
+  olderHint_->setObjectName(QStringLiteral("explorerOlderSessions"));
+  auto* older = new QHBoxLayout(olderHint_);
+  older->setContentsMargins(0, 0, 0, 0);
+  auto* olderText = new QLabel(QStringLiteral("Older sessions are stored before this time range."), olderHint_);
+  olderText->setWordWrap(true);
+  olderText->setFont(rf);
+  auto* allTime = new ui::VadavuvTextButton(QStringLiteral("Show All Time"), olderHint_);
+  allTime->setObjectName(QStringLiteral("explorerShowAllTime"));
+  allTime->setOnPressed([this] { state_->showAllTime(); });
+  older->addWidget(olderText, 1);
+  older->addWidget(allTime);
+  olderHint_->hide();
+  ml->addWidget(olderHint_);
 
   ui::VadavuvDataTableWithColumnSelectorConfig config;
   config.trainingDomain = true;
@@ -265,6 +280,7 @@ void SessionExplorerWorkbenchWidget::refresh() {
   timeRange_->setTimeRange(state_->timeRange());
   showTags_->setValue(state_->showTags());
   results_->setText(resultsText());
+  olderHint_->setVisible(state_->hasOlderSessions() && !state_->isLoading());
   refreshSidebarColumns();
   refreshTable();
   refreshWorkbench();

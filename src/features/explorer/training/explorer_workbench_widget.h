@@ -108,6 +108,7 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   QWidget* columnChips_ = nullptr;
   ui::VadavuvCheckbox* showTags_ = nullptr;
   QLabel* results_ = nullptr;
+  QWidget* olderHint_ = nullptr;
   ui::VadavuvDataTableWithColumnSelector* table_ = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "features/training/use_cases/training_services_lookup.h"
+#include "platform/preferences_store.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
@@ -235,6 +236,20 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
     };
   }
   services.metrics = registry.tryFind<core::QueryableMetricsProvider>();
+  // The explorer opens on the range the user last chose.
+  if (auto preferences = platform::preferencesStore()) {
+    static const QString key = QStringLiteral("sessionExplorer.timeRange");
+    services.loadTimeRange = [preferences]() -> std::optional<Json> {
+      const auto text = preferences->getString(key);
+      if (!text) return std::nullopt;
+      Json map = Json::parse(text->toStdString(), nullptr, false);
+      if (map.is_discarded()) return std::nullopt;
+      return map;
+    };
+    services.saveTimeRange = [preferences](const Json& map) {
+      preferences->setString(key, QString::fromStdString(map.dump()));
+    };
+  }
   services.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
   SessionContextMenuServices menu;
   menu.openSession = [](const QString& id) { training::openTrainingSessionDetailsById(id); };
@@ -248,6 +263,12 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
     services.deleteSession = [database, remove](const QString& id) { remove(id); };
     services.watchSessions = [database](QObject* context, std::function<void()> onChange) {
       database->watch({QStringLiteral("training_sessions")}, context, std::move(onChange));
+    };
+    services.oldestSessionStart = [database]() -> std::optional<QDateTime> {
+      const auto rows = database->select(QStringLiteral("SELECT MIN(start_time) AS oldest FROM training_sessions"));
+      const auto* oldest = rows.empty() ? nullptr : rows.front().find(QStringLiteral("oldest"));
+      if (!oldest || !std::holds_alternative<qint64>(*oldest)) return std::nullopt;
+      return QDateTime::fromSecsSinceEpoch(std::get<qint64>(*oldest));
     };
     auto analytical = registry.tryFind<duck::DuckDBService>();
     services.loadWorkbench = [database, analytical](const QStringList& ids) {

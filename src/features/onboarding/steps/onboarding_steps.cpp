@@ -73,10 +73,18 @@ QLabel* faint(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setFont(ui::currentTheme().bodySmall.font());
+  // The kit's small body style is its code face; a caption reads in the text face.
+  label->setFont(ui::currentTheme().labelMedium.font());
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.onSurfaceVariant);
   label->setPalette(p);
+  return label;
+}
+
+// A wrapping label centred by its own alignment: one centred by the layout gets only its
+// one-line width and loses its lower lines when it wraps.
+QLabel* centred(QLabel* label) {
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   return label;
 }
 
@@ -226,7 +234,7 @@ SignInStep::SignInStep(OnboardingController& controller, QWidget* parent) : QWid
   });
   column->addWidget(toggle_, 0, Qt::AlignHCenter);
   column->addWidget(new OnboardingSkipForNowButton([this] { controller_.nextStep(); }, form_));
-  column->addWidget(faint(onboardingText(O::signInLater), form_), 0, Qt::AlignHCenter);
+  column->addWidget(centred(faint(onboardingText(O::signInLater), form_)));
   column->addStretch(1);
   outer->addWidget(form_, 1);
 
@@ -371,7 +379,7 @@ IntegrationsStep::IntegrationsStep(OnboardingController& controller, QWidget* pa
   column->addStretch(1);
   outer->addWidget(new StepNavigationButtons(
       false, [&controller] { controller.nextStep(); }, [&controller] { controller.nextStep(); }, this));
-  outer->addWidget(faint(onboardingText(O::integrationsLater), this), 0, Qt::AlignHCenter);
+  outer->addWidget(centred(faint(onboardingText(O::integrationsLater), this)));
   connect(&controller_, &OnboardingController::changed, this, &IntegrationsStep::refresh);
   refresh();
 }
@@ -562,15 +570,27 @@ AiIntroStep::AiIntroStep(OnboardingController& controller, QWidget* parent) : QW
   column->addWidget(title);
   column->addWidget(bodyText(onboardingText(O::aiBody), this));
   for (const auto question : {O::aiSleepQuestion, O::aiPaceQuestion, O::aiRideQuestion}) {
+    // An example to read, not a control: a quoted question in italics on a faint box, with no
+    // pointing hand and no focus.
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("aiExample"));
     card->setStyleSheet(QStringLiteral("#aiExample { border: 1px solid %1; border-radius: 10px; }")
                             .arg(theme.colorScheme.outlineVariant.name()));
+    card->setCursor(Qt::ArrowCursor);
+    card->setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout(card);
     auto* icon = new ui::VadavuvIcon(ui::LucideIcon::sparkles, 16, card);
     icon->setColor(accent);
-    row->addWidget(icon);
-    row->addWidget(bodyText(onboardingText(question), card), 1);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* text = bodyText(QString::fromUtf8("\u201C%1\u201D").arg(onboardingText(question)), card);
+    text->setObjectName(QStringLiteral("aiExampleQuestion"));
+    QFont italic = text->font();
+    italic.setItalic(true);
+    text->setFont(italic);
+    QPalette muted = text->palette();
+    muted.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant);
+    text->setPalette(muted);
+    row->addWidget(text, 1);
     column->addWidget(card);
   }
   auto* can = new QLabel(onboardingText(O::aiCan), this);

@@ -7,12 +7,11 @@
 #include "features/tags/model/tag_model.h"
 #include "features/tags/screens/tag_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/color/vadavuv_color_picker.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
-#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -61,18 +60,10 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
   }
 
   column->addWidget(new QLabel(l10n::uiText(l10n::Text::tagsTagColor), this));
-  picker_ = new QColorDialog(this);
+  picker_ = new ui::VadavuvColorPicker(selectedColor_, this);
   picker_->setObjectName(QStringLiteral("tagColorPicker"));
-  picker_->setWindowFlags(Qt::Widget);
-  picker_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
-  picker_->setSizeGripEnabled(false);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setMaximumHeight(300);
-  scroll->setWidget(picker_);
-  column->addWidget(scroll);
-  connect(picker_, &QColorDialog::currentColorChanged, this, [this](const QColor& c) {
+  column->addWidget(picker_);
+  connect(picker_, &ui::VadavuvColorPicker::colorChanged, this, [this](const QColor& c) {
     QColor opaque = c;
     opaque.setAlpha(255);
     selectedColor_ = opaque;
@@ -105,8 +96,8 @@ void AddTagView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focusedOnce_) return;
   focusedOnce_ = true;
-  // The embedded colour picker takes the focus as it shows; the name is what the user types
-  // first. Queued, so that it comes after the picker's own.
+  // The name is what the user types first. Queued, so that it comes after whatever the
+  // dialog focuses as it opens.
   QPointer<AddTagView> self(this);
   QTimer::singleShot(0, this, [self] {
     if (self) self->name_->editor()->focusEditor();

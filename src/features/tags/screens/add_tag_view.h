@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QColorDialog;
 class QLabel;
 
 namespace vadavuv::db {
@@ -16,6 +15,7 @@ class Database;
 }
 namespace vadavuv::ui {
 class VadavuvTextField;
+class VadavuvColorPicker;
 class KitButton;
 }  // namespace vadavuv::ui
 
@@ -54,7 +54,7 @@ class AddTagView : public QWidget {
   QColor selectedColor_{0xFF2196F3};
   QString errorText_;
   ui::VadavuvTextField* name_ = nullptr;
-  QColorDialog* picker_ = nullptr;
+  ui::VadavuvColorPicker* picker_ = nullptr;
   ui::KitButton* save_ = nullptr;
   ui::KitButton* cancel_ = nullptr;
 };

@@ -24,7 +24,6 @@ QueryValueWidget::QueryValueWidget(Values values, QWidget* parent) : QWidget(par
   value_ = new QLabel(this);
   value_->setTextFormat(Qt::PlainText);
   value_->setAlignment(Qt::AlignCenter);
-  value_->setMaximumHeight(kMaxValueHeight + 8);
   count_ = new QLabel(this);
   count_->setTextFormat(Qt::PlainText);
   count_->setAlignment(Qt::AlignCenter);
@@ -39,7 +38,6 @@ void QueryValueWidget::setValues(Values values) {
   values_ = std::move(values);
   value_->setText(valueText());
   count_->setText(countText());
-  count_->setVisible(values_.dataPointCount.has_value());
   applyTheme();
 }
 
@@ -73,18 +71,29 @@ void QueryValueWidget::resizeEvent(QResizeEvent* event) {
   fitValue();
 }
 
-// Shrinks the number until it fits the width and the 40-pixel box.
+// Shrinks the number until it fits the room the tile gives: a 1 x 1 tile is small, and the
+// number is what it is for, so the margins shrink with the tile and the count goes first.
 void QueryValueWidget::fitValue() {
-  QFont font = currentTheme().titleLarge.withSize(kDisplaySize).withWeight(700).font();
-  const int available = std::max(20, width() - 32);
-  for (qreal size = kDisplaySize; size > 8; size -= 2) {
-    font.setPixelSize(static_cast<int>(size));
-    const QFontMetrics fm(font);
-    if (fm.height() <= kMaxValueHeight && fm.horizontalAdvance(value_->text()) <= available) break;
-  }
-  value_->setFont(font);
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  const int pad = std::clamp(std::min(width(), height()) / 8, 2, 16);
+  column->setContentsMargins(pad, pad, pad, pad);
+  const int available = std::max(20, width() - 2 * pad);
   QFontMetrics elided(count_->font());
   count_->setText(elided.elidedText(countText(), Qt::ElideRight, available));
+  int room = height() - 2 * pad;
+  const bool countFits = values_.dataPointCount.has_value() && room - elided.height() - column->spacing() >= 2 * elided.height();
+  count_->setVisible(countFits);
+  if (countFits) room -= elided.height() + column->spacing();
+  room = std::clamp(room, 8, kMaxValueHeight);
+  QFont font = currentTheme().titleLarge.withSize(kDisplaySize).withWeight(700).font();
+  for (int size = int(kDisplaySize); size >= 8; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics fm(font);
+    if (fm.height() <= room && fm.horizontalAdvance(value_->text()) <= available) break;
+  }
+  value_->setFont(font);
+  value_->setMinimumHeight(QFontMetrics(font).height());
+  value_->setMaximumHeight(std::max(QFontMetrics(font).height(), room));
 }
 
 }  // namespace vadavuv::ui

@@ -330,6 +330,9 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   open(1600);
   auto* bench = page->workbench();
   EXPECT_TRUE(bench->isShowingEmptyState());
+  auto* clear = bench->findChild<QWidget*>(QStringLiteral("sleepClearWorkbench"));
+  ASSERT_TRUE(clear);
+  EXPECT_FALSE(clear->isEnabled()) << "an empty workbench offers to clear it";
   list()->activateRow(0);  // the newest month
   settleExplorer();
   const int row = firstNightRow();
@@ -340,6 +343,7 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   ASSERT_EQ(page->state()->workbench().size(), 2u);
   EXPECT_FALSE(bench->isShowingEmptyState());
   ASSERT_EQ(bench->tabs().size(), 2u);
+  EXPECT_TRUE(clear->isEnabled());
   EXPECT_EQ(bench->tabs()[0]->title(), page->state()->workbench()[0].date.toString("yyyy-MM-dd"));
   EXPECT_EQ(bench->graphProvider()->sessions().size(), 2u);
   EXPECT_FALSE(bench->graphProvider()->chartSeries().empty());
@@ -359,6 +363,7 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   settleExplorer();
   EXPECT_TRUE(page->state()->workbench().empty());
   EXPECT_TRUE(bench->isShowingEmptyState());
+  EXPECT_FALSE(clear->isEnabled());
 
   // The view toggle flips its tooltip and keeps the region within 60 % of the window.
   bench->viewToggle()->click();
