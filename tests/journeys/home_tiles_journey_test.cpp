@@ -23,7 +23,8 @@ TEST_P(HomeTilesJourney, ANewQueryValueTileShowsItsWholeNumber) {
   ASSERT_TRUE(app.start());
   const std::int64_t recent = QDateTime(QDate::currentDate().addDays(-2), QTime(7, 0)).toMSecsSinceEpoch();
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), recent, QStringLiteral("recent_run.fit"))));
-  // The import's notice, which stands over the phone's + button, is let go.
+  // The import's notice, which stands over the phone's + button, comes and is let go.
+  ASSERT_TRUE(app.waitForWidget("View Session")) << "the import showed no notice";
   ASSERT_TRUE(app.waitFor([&] {
     app.fireTimers();
     QWidget* notice = app.find("View Session");
