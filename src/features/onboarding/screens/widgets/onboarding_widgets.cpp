@@ -1,4 +1,4 @@
-#include "features/onboarding/widgets/onboarding_widgets.h"
+#include "features/onboarding/screens/widgets/onboarding_widgets.h"
 
 #include "l10n/app_localizations.h"
 

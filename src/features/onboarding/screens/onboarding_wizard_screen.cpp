@@ -1,11 +1,11 @@
-#include "features/onboarding/onboarding_wizard_screen.h"
+#include "features/onboarding/screens/onboarding_wizard_screen.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "features/onboarding/steps/onboarding_steps.h"
-#include "features/onboarding/widgets/onboarding_widgets.h"
+#include "features/onboarding/screens/steps/onboarding_steps.h"
+#include "features/onboarding/screens/widgets/onboarding_widgets.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

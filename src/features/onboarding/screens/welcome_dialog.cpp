@@ -1,4 +1,4 @@
-#include "features/onboarding/welcome_dialog.h"
+#include "features/onboarding/screens/welcome_dialog.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "features/onboarding/steps/onboarding_steps.h"
+#include "features/onboarding/screens/steps/onboarding_steps.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -14,8 +14,8 @@
 #include "authentication/repository/hosted_auth_client.h"
 #include "http/http_client_error.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
-#include "features/onboarding/onboarding_controller.h"
-#include "features/onboarding/widgets/onboarding_widgets.h"
+#include "features/onboarding/screens/onboarding_controller.h"
+#include "features/onboarding/screens/widgets/onboarding_widgets.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"

@@ -12,17 +12,11 @@
 
 #include "features/settings/model/athlete_settings.h"
 
-namespace vadavuv::l10n {
-class AppLocalizations;
-}
 namespace vadavuv::dashboard {
 struct Dashboard;
 }
 namespace vadavuv::athlete {
 class AthleteSettingsNotifier;
-}
-namespace vadavuv::authentication {
-class AuthNotifier;
 }
 
 namespace vadavuv::onboarding {
@@ -33,25 +27,27 @@ struct OnboardingIntegration {
   QString displayName;  // "Oura", ...
 };
 
-// What the wizard works with besides the two notifiers; any may be empty.
-struct OnboardingServices {
+// What the wizard's state reaches outside itself, none of it a window; any may be empty.
+struct OnboardingFlowServices {
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettings;
-  std::shared_ptr<authentication::AuthNotifier> auth;
   std::vector<OnboardingIntegration> integrations;
-  // Connects one integration (a consent page, a key form); `done` gets whether it is connected now.
-  std::function<void(const QString& name, QWidget* context, std::function<void(bool)> done)> connectIntegration;
+  // Whether a user is signed in, and the integrations the account has connected.
+  std::function<bool()> signedIn;
+  std::function<void(std::function<void(std::vector<QString>)> done)> activeIntegrations;
   // Saves a dashboard; the error text on failure.
   std::function<std::optional<QString>(const dashboard::Dashboard&)> saveDashboard;
   // Home opens on the board just saved.
   std::function<void(const QString& name)> showDashboard;
   // The Intervals.icu connection state, which sign-in does not know.
   std::function<bool()> intervalsConnected;
-  const l10n::AppLocalizations* texts = nullptr;
-  // The command palette over `context`.
-  std::function<void(QWidget* context)> openPalette;
-  // The wizard is the whole window (a first start): it brings the window's top bar.
-  bool withTopBar = false;
+  // A premade template's board (its name and widgets); none for an unknown or empty one.
+  std::function<std::optional<dashboard::Dashboard>(const QString& templateId)> premadeDashboard;
 };
+
+// A failure the user is told of: its title and message.
+using OnboardingNotice = std::function<void(const QString& title, const QString& message)>;
+// Starts connecting one integration; `done` gets whether it is connected now.
+using OnboardingConnect = std::function<void(std::function<void(bool)> done)>;
 
 // Heart-rate zones from a maximum: 65, 75, 85, 95 and 100 per cent, each zone starting one
 // beat above the previous one.
@@ -61,7 +57,7 @@ std::optional<int> readPhysiologicalValue(const QString& text);
 
 // The wizard's state: the step shown, the values collected on the way, the offered
 // integrations' states, and the completion.
-class OnboardingController : public QObject {
+class OnboardingFlow : public QObject {
   Q_OBJECT
 
  public:
@@ -69,8 +65,8 @@ class OnboardingController : public QObject {
   static constexpr int kSignInStep = 2;
   static constexpr int kLastStep = 6;
 
-  explicit OnboardingController(OnboardingServices services, QObject* parent = nullptr);
-  ~OnboardingController() override;
+  explicit OnboardingFlow(OnboardingFlowServices services, QObject* parent = nullptr);
+  ~OnboardingFlow() override;
 
   int currentStep() const { return currentStep_; }
   int totalSteps() const { return kTotalSteps; }
@@ -99,19 +95,17 @@ class OnboardingController : public QObject {
   bool integrationStatusesLoaded() const { return statusesLoaded_; }
   std::optional<QString> getIntegrationDisabledReason(const QString& name) const;
   bool isIntegrationToggleEnabled(const QString& name) const;
-  void connectIntegration(const QString& name, QWidget* context);
-
-  const OnboardingServices& services() const { return services_; }
+  void connectIntegration(const QString& name, const OnboardingConnect& connect);
 
   // Stores the values (zones only when their step was continued), marks onboarding done and
-  // makes the chosen dashboard. A failure is shown over `context`.
-  void completeOnboarding(QWidget* context);
+  // makes the chosen dashboard. A failure goes to `notice`.
+  void completeOnboarding(const OnboardingNotice& notice);
 
  Q_SIGNALS:
   void changed();
 
  private:
-  OnboardingServices services_;
+  OnboardingFlowServices flow_;
   int currentStep_ = 0;
   std::optional<std::int64_t> maxHeartRate_;
   std::optional<std::int64_t> ftp_;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/screens/onboarding_controller.h"
 
 class QVBoxLayout;
 

@@ -1,18 +1,11 @@
-#include "features/onboarding/onboarding_controller.h"
-
-#include <QDebug>
-#include <QPointer>
-#include <QWidget>
+#include "features/onboarding/onboarding_flow.h"
 
 #include <cmath>
 
-#include "authentication/auth_notifier.h"
 #include "features/dashboard/data/dashboard.h"
-#include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::onboarding {
 
@@ -40,46 +33,42 @@ std::optional<int> readPhysiologicalValue(const QString& text) {
   return value;
 }
 
-OnboardingController::OnboardingController(OnboardingServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
-  if (services_.athleteSettings) {
-    const athlete::AthleteSettings& s = services_.athleteSettings->settings();
+OnboardingFlow::OnboardingFlow(OnboardingFlowServices services, QObject* parent)
+    : QObject(parent), flow_(std::move(services)) {
+  if (flow_.athleteSettings) {
+    const athlete::AthleteSettings& s = flow_.athleteSettings->settings();
     maxHeartRate_ = s.maxHeartRate;
     ftp_ = s.ftp;
     speedUnit_ = s.speedUnit;
   }
-  if (services_.auth) {
-    connect(services_.auth.get(), &authentication::AuthNotifier::changed, this,
-            &OnboardingController::loadIntegrationStatuses);
-  }
   loadIntegrationStatuses();
 }
 
-OnboardingController::~OnboardingController() { *alive_ = false; }
+OnboardingFlow::~OnboardingFlow() { *alive_ = false; }
 
-void OnboardingController::nextStep() {
+void OnboardingFlow::nextStep() {
   if (currentStep_ >= kLastStep) return;
   ++currentStep_;
   Q_EMIT changed();
 }
 
-void OnboardingController::previousStep() {
+void OnboardingFlow::previousStep() {
   if (currentStep_ <= 0) return;
   --currentStep_;
   Q_EMIT changed();
 }
 
-void OnboardingController::goToStep() {
+void OnboardingFlow::goToStep() {
   currentStep_ = kSignInStep;
   Q_EMIT changed();
 }
 
-void OnboardingController::skipToEnd() {
+void OnboardingFlow::skipToEnd() {
   currentStep_ = kLastStep;
   Q_EMIT changed();
 }
 
-void OnboardingController::takeZones(std::int64_t maxHeartRate, std::int64_t ftp, athlete::SpeedUnit unit) {
+void OnboardingFlow::takeZones(std::int64_t maxHeartRate, std::int64_t ftp, athlete::SpeedUnit unit) {
   maxHeartRate_ = maxHeartRate;
   ftp_ = ftp;
   speedUnit_ = unit;
@@ -87,29 +76,29 @@ void OnboardingController::takeZones(std::int64_t maxHeartRate, std::int64_t ftp
   Q_EMIT changed();
 }
 
-void OnboardingController::setMaxHeartRate(std::int64_t value) {
+void OnboardingFlow::setMaxHeartRate(std::int64_t value) {
   maxHeartRate_ = value;
   Q_EMIT changed();
 }
-void OnboardingController::setFtp(std::int64_t value) {
+void OnboardingFlow::setFtp(std::int64_t value) {
   ftp_ = value;
   Q_EMIT changed();
 }
-void OnboardingController::setSpeedUnit(athlete::SpeedUnit unit) {
+void OnboardingFlow::setSpeedUnit(athlete::SpeedUnit unit) {
   speedUnit_ = unit;
   Q_EMIT changed();
 }
-void OnboardingController::setSelectedDashboardTemplate(const std::optional<QString>& id) {
+void OnboardingFlow::setSelectedDashboardTemplate(const std::optional<QString>& id) {
   selectedTemplate_ = id;
   Q_EMIT changed();
 }
 
-bool OnboardingController::isSignedIn() const { return services_.auth && services_.auth->userInfo().has_value(); }
+bool OnboardingFlow::isSignedIn() const { return flow_.signedIn && flow_.signedIn(); }
 
-void OnboardingController::loadIntegrationStatuses() {
-  if (services_.intervalsConnected) statuses_.insert(QStringLiteral("intervals"), services_.intervalsConnected());
-  if (!services_.auth || !isSignedIn()) {
-    for (const auto& i : services_.integrations) {
+void OnboardingFlow::loadIntegrationStatuses() {
+  if (flow_.intervalsConnected) statuses_.insert(QStringLiteral("intervals"), flow_.intervalsConnected());
+  if (!isSignedIn() || !flow_.activeIntegrations) {
+    for (const auto& i : flow_.integrations) {
       if (i.name != QLatin1String("intervals")) statuses_.insert(i.name, false);
     }
     statusesLoaded_ = true;
@@ -117,9 +106,9 @@ void OnboardingController::loadIntegrationStatuses() {
     return;
   }
   std::weak_ptr<bool> alive = alive_;
-  services_.auth->getActiveIntegrations([this, alive](std::vector<QString> names) {
+  flow_.activeIntegrations([this, alive](std::vector<QString> names) {
     if (alive.expired()) return;
-    for (const auto& i : services_.integrations) {
+    for (const auto& i : flow_.integrations) {
       if (i.name == QLatin1String("intervals")) continue;
       statuses_.insert(i.name, std::find(names.begin(), names.end(), i.name) != names.end());
     }
@@ -128,24 +117,24 @@ void OnboardingController::loadIntegrationStatuses() {
   });
 }
 
-std::optional<QString> OnboardingController::getIntegrationDisabledReason(const QString& name) const {
+std::optional<QString> OnboardingFlow::getIntegrationDisabledReason(const QString& name) const {
   if (name == QLatin1String("apple_health")) return QStringLiteral("Only available on iOS devices");
   if (isSignedIn() || name == QLatin1String("intervals")) return std::nullopt;
   return QStringLiteral("Sign in required to connect this integration");
 }
 
-bool OnboardingController::isIntegrationToggleEnabled(const QString& name) const {
+bool OnboardingFlow::isIntegrationToggleEnabled(const QString& name) const {
   if (name == QLatin1String("intervals")) return true;
   if (name == QLatin1String("apple_health")) return false;
   return isSignedIn();
 }
 
-void OnboardingController::connectIntegration(const QString& name, QWidget* context) {
-  if (!services_.connectIntegration || loading_.contains(name) || !isIntegrationToggleEnabled(name)) return;
+void OnboardingFlow::connectIntegration(const QString& name, const OnboardingConnect& connect) {
+  if (!connect || loading_.contains(name) || !isIntegrationToggleEnabled(name)) return;
   loading_.insert(name);
   Q_EMIT changed();
   std::weak_ptr<bool> alive = alive_;
-  services_.connectIntegration(name, context, [this, alive, name](bool connected) {
+  connect([this, alive, name](bool connected) {
     if (alive.expired()) return;
     loading_.remove(name);
     if (connected) statuses_.insert(name, true);
@@ -154,11 +143,11 @@ void OnboardingController::connectIntegration(const QString& name, QWidget* cont
   });
 }
 
-void OnboardingController::completeOnboarding(QWidget* context) {
+void OnboardingFlow::completeOnboarding(const OnboardingNotice& notice) {
   // The root replaces the wizard as soon as the settings say onboarding is done: everything
   // needed afterwards is taken now.
-  QPointer<QWidget> toastContext(context ? context->window() : nullptr);
-  const OnboardingServices services = services_;
+  const OnboardingFlowServices services = flow_;
+  const OnboardingNotice tell = notice;
   const std::optional<QString> templateId = selectedTemplate_;
   if (services.athleteSettings) {
     const athlete::AthleteSettings current = services.athleteSettings->settings();
@@ -177,29 +166,21 @@ void OnboardingController::completeOnboarding(QWidget* context) {
       services.athleteSettings->updateSettings(current.copyWith(c));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Failed to save onboarding settings"), QString::fromUtf8(e.what()));
-      if (toastContext) {
-        ui::showVadavuvErrorSnackbar(toastContext, QStringLiteral("Error"),
-                                     QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
-      }
+      if (tell) tell(QStringLiteral("Error"), QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
     }
   }
-  if (!templateId || templateId->isEmpty() || !services.saveDashboard) return;
-  const auto premade = dashboard::getPremadeDashboards(services.texts, QStringLiteral("polar"), QStringLiteral("oura"));
-  const auto it = std::find_if(premade.begin(), premade.end(), [&](const auto& p) { return p.first == *templateId; });
-  if (it == premade.end() || it->second.empty()) return;
-  dashboard::Dashboard board;
-  board.name = dashboard::premadeTemplateDisplayName(*templateId, services.texts);
+  if (!templateId || templateId->isEmpty() || !services.saveDashboard || !services.premadeDashboard) return;
+  std::optional<dashboard::Dashboard> premade = services.premadeDashboard(*templateId);
+  if (!premade) return;
+  dashboard::Dashboard board = std::move(*premade);
   board.id = Uuid().v4();
   board.layoutType = dashboard::DashboardLayoutType::grid;
-  board.widgets = it->second;
   board.isPublic = false;
   board.createdAtValue = DateTime::now();
   board.updatedAtValue = board.createdAtValue;
   if (auto error = services.saveDashboard(board)) {
     getLogger().error(QStringLiteral("Failed to save dashboard"), *error);
-    if (toastContext) {
-      ui::showVadavuvErrorSnackbar(toastContext, QStringLiteral("Error"), QStringLiteral("Failed to save dashboard: ") + *error);
-    }
+    if (tell) tell(QStringLiteral("Error"), QStringLiteral("Failed to save dashboard: ") + *error);
   } else if (services.showDashboard) {
     services.showDashboard(board.name);
   }
