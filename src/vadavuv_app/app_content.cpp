@@ -10,6 +10,7 @@
 #include "common_components/notifications/notification_controller.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
+#include "settings/screens/settings_snackbars.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "utils/refused_documents.h"
 #include "vadavuv_app/registered_services.h"

@@ -11,7 +11,7 @@
 #include "platform/settings_preferences_store.h"
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
-#include "settings/repository/storage_folder_watch.h"
+#include "settings/screens/storage_folder_watch.h"
 #include "utils/storage_folder.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 

@@ -23,7 +23,7 @@
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/settings/screens/athlete_settings_view.h"
-#include "settings/licenses/licenses_page.h"
+#include "settings/screens/licenses_page.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/utils/layout_constrained_frame.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"

@@ -16,10 +16,9 @@
 #include "settings/settings_provider/icloud_database_backup.h"
 #include "settings/storage_transition/storage_switch_services.h"
 #include "settings/storage_transition/storage_transition_coordinator.h"
-#include "settings/storage_transition/storage_transition_dialog.h"
+#include "settings/storage_transition/storage_switch_prompts.h"
 #include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::settings {
@@ -42,7 +41,6 @@ bool ensureFolder(const QString& path) {
 
 QString pick(bool finnish, const char* en, const char* fi) { return QString::fromUtf8(finnish ? fi : en); }
 
-bool isPhoneSized(const QWidget* context) { return context && context->window() && context->window()->width() < 850; }
 
 
 }  // namespace
@@ -305,8 +303,7 @@ void SettingsNotifier::persistStorageSwitch(const SettingsModel& record) {
   Q_EMIT changed();
 }
 
-void SettingsNotifier::useDefaultDirectory(QWidget* context) {
-  (void)context;
+void SettingsNotifier::useDefaultDirectory() {
   if (switchingStorage_) return;
   try {
     const QString documents = platform::documentsDirectory();
@@ -341,7 +338,7 @@ void SettingsNotifier::useVadavuvProStorage() {
         SnackbarKind::info);
 }
 
-void SettingsNotifier::useICloudDrive(QWidget* context) {
+void SettingsNotifier::useICloudDrive(StorageSwitchPrompts& prompts) {
   if (settings_.storageLocation == StorageLocation::iCloudDrive || switchingStorage_) return;
   try {
     if (!services_.storageSwitch || !services_.storageSwitch->isICloudAvailable()) {
@@ -351,14 +348,14 @@ void SettingsNotifier::useICloudDrive(QWidget* context) {
       return;
     }
     const auto analysis = coordinatorFor(this, services_.storageSwitch).analyzeSwitchToICloud(settings_);
-    const StorageTransitionAction action = StorageTransitionDialog::show(analysis, context);
+    const StorageTransitionAction action = prompts.chooseTransition(analysis);
     getLogger().info(QStringLiteral("Storage transition action selected: ") + toString(action));
     switch (action) {
       case StorageTransitionAction::decideLater:
         getLogger().info(QStringLiteral("Storage transition cancelled by user"));
         return;
-      case StorageTransitionAction::restoreFromICloud: restoreTransition(context); return;
-      case StorageTransitionAction::useLocalAndUpload: uploadTransition(context); return;
+      case StorageTransitionAction::restoreFromICloud: restoreTransition(prompts); return;
+      case StorageTransitionAction::useLocalAndUpload: uploadTransition(); return;
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
@@ -366,8 +363,7 @@ void SettingsNotifier::useICloudDrive(QWidget* context) {
   }
 }
 
-void SettingsNotifier::uploadTransition(QWidget* context) {
-  (void)context;
+void SettingsNotifier::uploadTransition() {
   const bool fi = storageTextsInFinnish();
   toast(pick(fi, "Preparing iCloud Drive", "Valmistellaan iCloud Drivea"),
         pick(fi, "Merging local configuration and uploading the current database to iCloud.",
@@ -414,7 +410,7 @@ void SettingsNotifier::uploadTransition(QWidget* context) {
   });
 }
 
-void SettingsNotifier::restoreTransition(QWidget* context) {
+void SettingsNotifier::restoreTransition(StorageSwitchPrompts& prompts) {
   const SettingsModel previous = settings_;
   const SettingsModel cloud = StorageTransitionCoordinator::iCloudSettingsOf(previous);
   // The configuration moves before the location changes: a failed merge keeps local storage.
@@ -426,7 +422,7 @@ void SettingsNotifier::restoreTransition(QWidget* context) {
   // The restore is staged with the switch in it; the location is stored only once the staged
   // restore is in place, so a cut or cancelled restore keeps the old one. A kill between the two
   // is mended at the next start, which brings the restore in and stores the switch it carries.
-  const bool restored = services_.storageSwitch->showRestore(context, isPhoneSized(context));
+  const bool restored = prompts.restore(*services_.storageSwitch);
   if (!restored) {
     getLogger().info(QStringLiteral("Storage transition restore cancelled or failed; storage settings unchanged"));
     return;
@@ -475,16 +471,6 @@ void SettingsNotifier::deleteAccount() {
     self->toast(QStringLiteral("Account deleted"), QStringLiteral("Your account has been deleted"),
                 SnackbarKind::success);
   });
-}
-
-void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context) {
-  QObject::connect(&notifier, &SettingsNotifier::snackbarRequested, context,
-                   [context](const QString& title, const QString& message, SnackbarKind kind) {
-                     const auto type = kind == SnackbarKind::error     ? ui::SnackbarType::error
-                                       : kind == SnackbarKind::success ? ui::SnackbarType::success
-                                                                       : ui::SnackbarType::info;
-                     ui::showVadavuvSnackbar(context, title, message, type);
-                   });
 }
 
 SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry) {

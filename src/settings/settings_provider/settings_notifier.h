@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +26,7 @@ namespace vadavuv::settings {
 
 class ICloudDatabaseBackup;
 class StorageSwitchBackups;
+class StorageSwitchPrompts;
 
 // What the notifier works with besides its store; any may be null.
 struct SettingsNotifierServices {
@@ -102,9 +102,9 @@ class SettingsNotifier : public QObject {
   // new location is saved only when everything it needs has succeeded; a failed or cut-off switch
   // keeps the old one. It takes full effect at the next start.
   // Back to the local folder: the drive's configuration is merged into the local one first.
-  void useDefaultDirectory(QWidget* context = nullptr);
-  // Compares, asks in the transition dialog over `context` and carries out the choice.
-  void useICloudDrive(QWidget* context);
+  void useDefaultDirectory();
+  // Compares, asks through `prompts` (the transition dialog) and carries out the choice.
+  void useICloudDrive(StorageSwitchPrompts& prompts);
   void useVadavuvProStorage();
   bool isSwitchingStorage() const { return switchingStorage_; }
   // The settings folder `settings` stands for.
@@ -132,8 +132,8 @@ class SettingsNotifier : public QObject {
   void runCustomFolderCheck();
   void runICloudBackup();
   void toast(const QString& title, const QString& message, SnackbarKind kind);
-  void uploadTransition(QWidget* context);
-  void restoreTransition(QWidget* context);
+  void uploadTransition();
+  void restoreTransition(StorageSwitchPrompts& prompts);
   // Saves the record, recomputes the folders and marks the switch; throws on a failed save.
   void persistStorageSwitch(const SettingsModel& record);
 
@@ -150,10 +150,6 @@ class SettingsNotifier : public QObject {
   std::shared_ptr<ui::VadavuvThemeNotifier> theme_;
   std::shared_ptr<SettingsAccount> account_;
 };
-
-// Shows the notifier's toasts with the UI kit's snack bars over `context` for as long as
-// `context` lives.
-void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context);
 
 // The start-up loader: the record of the store registered in `registry`, folders computed, the
 // notifier (over the services found there) registered into `registry`.

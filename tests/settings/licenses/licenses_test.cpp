@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "settings/licenses/license_registry.h"
-#include "settings/licenses/licenses_page.h"
+#include "settings/screens/licenses_page.h"
 
 namespace vadavuv::licenses {
 namespace {

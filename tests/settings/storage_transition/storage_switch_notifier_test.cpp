@@ -16,6 +16,7 @@
 #include "platform/secure_credential_store.h"
 #include "platform/settings_preferences_store.h"
 #include "settings/repository/file_settings_repository.h"
+#include "settings/screens/storage_switch_dialogs.h"
 #include "settings/settings_provider/icloud_database_backup.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "settings/storage_transition/storage_switch_services.h"
@@ -140,7 +141,7 @@ TEST_F(StorageSwitchTest, UsingThisDeviceMovesTheConfigurationUploadsAndThenSwit
   start();
   write(QDir(localFolder()).filePath("custom_metrics.json"), R"([{"id":"mine"}])");
   answer(2);  // "Use This Device Data"
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(backup->runs, 1);
   EXPECT_EQ(toasts, (QStringList{"Preparing iCloud Drive", "iCloud Drive Enabled"}));
@@ -186,7 +187,7 @@ TEST_F(StorageSwitchTest, ASwitchThatCannotCompleteKeepsLocalStorage) {
     start();
     write(QDir(localFolder()).filePath("custom_scripts.json"), c.localScripts);
     answer(2);
-    notifier->useICloudDrive(&window);
+    useICloudDriveOver(*notifier, &window);
     EXPECT_EQ(toasts, c.toasts);
     EXPECT_EQ(backup->runs, c.backups);
     EXPECT_EQ(stored(), StorageLocation::defaultLocation);
@@ -210,7 +211,7 @@ TEST_F(StorageSwitchTest, AMergeCutShortKeepsEveryLocalFileAndLocalStorage) {
   const QString blocked = QDir(cloudFolder()).filePath("custom_scripts.json.tmp");
   ASSERT_TRUE(QDir().mkpath(blocked + "/in-the-way"));
   answer(2);
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   EXPECT_EQ(toasts, (QStringList{"Preparing iCloud Drive", "Error"}));
   EXPECT_EQ(backup->runs, 0) << "nothing is uploaded before the configuration moved";
   EXPECT_EQ(stored(), StorageLocation::defaultLocation);
@@ -220,7 +221,7 @@ TEST_F(StorageSwitchTest, AMergeCutShortKeepsEveryLocalFileAndLocalStorage) {
 
   ASSERT_TRUE(QDir(blocked).removeRecursively());
   toasts.clear();
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   EXPECT_EQ(toasts, (QStringList{"Preparing iCloud Drive", "iCloud Drive Enabled"}));
   EXPECT_EQ(stored(), StorageLocation::iCloudDrive);
   EXPECT_EQ(read(QDir(cloudFolder()).filePath("custom_scripts.json")), scripts);
@@ -230,18 +231,18 @@ TEST_F(StorageSwitchTest, AMergeCutShortKeepsEveryLocalFileAndLocalStorage) {
 TEST_F(StorageSwitchTest, DecidingLaterOrAnUnavailableDriveChangesNothing) {
   start();
   answer(0);  // "Decide Later"
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(toasts.isEmpty());
   EXPECT_EQ(stored(), StorageLocation::defaultLocation);
 
   storage->available = false;
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(toasts, QStringList{"iCloud Not Available"});
 
   start(onICloud());
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   EXPECT_EQ(dialogs, 1) << "already on the drive: nothing to ask";
 }
 
@@ -259,7 +260,7 @@ TEST_F(StorageSwitchTest, RestoringSwitchesOnceTheRestoreIsStagedAndACancelledOn
       restoreTimeWhileRestoring = repo->loadSettings().lastICloudRestore.has_value();
     };
     answer(1);  // "Use iCloud Backup"
-    notifier->useICloudDrive(&window);
+    useICloudDriveOver(*notifier, &window);
     ASSERT_EQ(storage->restoreShown, std::vector<bool>{false});
     EXPECT_EQ(storedWhileRestoring, StorageLocation::defaultLocation);
     EXPECT_FALSE(restoreTimeWhileRestoring);
@@ -300,7 +301,7 @@ TEST_F(StorageSwitchTest, WithoutABackupTheRestoreButtonDoesNothing) {
     EXPECT_TRUE(dialog->isVisible()) << "the press did not close it";
     dialog->chooseAction(0);
   });
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   // The phone sheet: the button says so, and choosing it decides later.
   window.resize(500, 900);
   QStringList labels;
@@ -313,7 +314,7 @@ TEST_F(StorageSwitchTest, WithoutABackupTheRestoreButtonDoesNothing) {
     ASSERT_TRUE(unavailable);
     unavailable->click();
   });
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   EXPECT_TRUE(labels.contains("Use This Device Data") && labels.contains("Decide Later")) << labels.join(", ").toStdString();
   EXPECT_TRUE(storage->restoreShown.empty());
   EXPECT_TRUE(toasts.isEmpty());
@@ -324,7 +325,7 @@ TEST_F(StorageSwitchTest, GoingBackToLocalStorageBringsTheDrivesConfiguration) {
   start(onICloud());
   write(QDir(cloudFolder()).filePath("dashboards/d.json"), R"({"id":"d","name":"Made on the drive"})");
   write(QDir(localFolder()).filePath("dashboards/old.json"), R"({"id":"old"})");
-  notifier->useDefaultDirectory(&window);
+  notifier->useDefaultDirectory();
   const SettingsModel s = repo->loadSettings();
   EXPECT_EQ(s.storageLocation, StorageLocation::defaultLocation);
   EXPECT_EQ(s.backupLocation, BackupLocation::none);
@@ -339,7 +340,7 @@ TEST_F(StorageSwitchTest, FinnishToastsWhenFinnishIsActive) {
   l10n::AppLocalizations::setCurrentLocale("fi");
   start();
   answer(2);
-  notifier->useICloudDrive(&window);
+  useICloudDriveOver(*notifier, &window);
   l10n::AppLocalizations::clearCurrent();
   EXPECT_EQ(toasts, (QStringList{"Valmistellaan iCloud Drivea", "iCloud Drive käytössä"}));
 }

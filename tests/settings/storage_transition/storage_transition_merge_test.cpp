@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "settings/storage_transition/storage_transition_config_merge_service.h"
-#include "settings/storage_transition/storage_transition_dialog.h"
+#include "settings/screens/storage_transition_dialog.h"
 #include "utils/json.h"
 
 namespace vadavuv::settings {

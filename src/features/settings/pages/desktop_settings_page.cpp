@@ -20,7 +20,8 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "navigation/window/window_button_scaffold.h"
-#include "settings/licenses/licenses_page.h"
+#include "settings/screens/licenses_page.h"
+#include "settings/screens/storage_switch_dialogs.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -141,7 +142,7 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
                            QStringLiteral("Store files only in the app's local directory"),
                            s.storageLocation == StorageLocation::defaultLocation, !notifier.isSwitchingStorage());
   QObject::connect(local, &QRadioButton::clicked, local, [weakNotifier, local] {
-    if (auto n = weakNotifier.lock()) n->useDefaultDirectory(local->window());
+    if (auto n = weakNotifier.lock()) n->useDefaultDirectory();
   });
   auto* cloud = radioEntry(layout, QStringLiteral("iCloud Drive"),
                            QStringLiteral("Sync configuration files across iCloud connected devices and store database "
@@ -151,7 +152,7 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
     if (auto n = weakNotifier.lock()) {
       // The entry shows the location in force, not the one asked about, while the dialog is up.
       cloud->setChecked(n->settings().storageLocation == StorageLocation::iCloudDrive);
-      n->useICloudDrive(cloud->window());
+      useICloudDriveOver(*n, cloud->window());
       // A switch that did not happen leaves the entries as the settings stand.
       Q_EMIT n->changed();
     }

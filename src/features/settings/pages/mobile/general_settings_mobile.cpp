@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "navigation/mobile_navigation_helper.h"
+#include "settings/screens/storage_switch_dialogs.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -63,8 +64,8 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
         nullptr, {QStringLiteral("Local Storage"), QStringLiteral("iCloud Drive")}, selected,
         QStringLiteral("Data Storage"));
     QWidget* context = *storageTile ? (*storageTile)->window() : nullptr;
-    if (index == 0 && current != StorageLocation::defaultLocation) n->useDefaultDirectory(context);
-    else if (index == 1) n->useICloudDrive(context);
+    if (index == 0 && current != StorageLocation::defaultLocation) n->useDefaultDirectory();
+    else if (index == 1) useICloudDriveOver(*n, context);
   });
   *storageTile = storageRow;
   // After a switch, the footer says what the desktop page's notice says.

@@ -10,7 +10,7 @@
 #include "features/settings/pages/settings_texts.h"
 #include "authentication/auth_notifier.h"
 #include "navigation/mobile_navigation_helper.h"
-#include "settings/licenses/licenses_page.h"
+#include "settings/screens/licenses_page.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/theme/fonts.h"

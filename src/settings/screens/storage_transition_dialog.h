@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "settings/storage_transition/storage_transition_models.h"
+#include "settings/storage_transition/storage_switch_prompts.h"
 
 class QWidget;
 
@@ -22,8 +22,5 @@ class StorageTransitionDialog {
   // Both databases in megabytes with one decimal: "11.0".
   static QString sizeInMegabytes(const TransitionDatabaseMetadata& metadata);
 };
-
-// Whether the active localisation is the Finnish one.
-bool storageTextsInFinnish();
 
 }  // namespace vadavuv::settings

@@ -1,4 +1,4 @@
-#include "settings/repository/storage_folder_watch.h"
+#include "settings/screens/storage_folder_watch.h"
 
 #include <QDir>
 #include <QTimer>

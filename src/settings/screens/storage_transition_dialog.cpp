@@ -1,4 +1,4 @@
-#include "settings/storage_transition/storage_transition_dialog.h"
+#include "settings/screens/storage_transition_dialog.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -187,11 +187,6 @@ StorageTransitionAction showCompact(const StorageTransitionAnalysis& analysis, Q
 }
 
 }  // namespace
-
-bool storageTextsInFinnish() {
-  const auto* texts = l10n::AppLocalizations::of();
-  return texts && texts->localeName() == QLatin1String("fi");
-}
 
 QString StorageTransitionDialog::sizeInMegabytes(const TransitionDatabaseMetadata& m) {
   const double bytes = static_cast<double>(m.dbSizeBytes) + static_cast<double>(m.duckDbSizeBytes.value_or(0));

@@ -1,4 +1,4 @@
-#include "settings/licenses/licenses_page.h"
+#include "settings/screens/licenses_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
