@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QUrlQuery>
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "support/fake_vadavuv_backend.h"

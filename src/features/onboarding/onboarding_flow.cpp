@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "features/dashboard/data/dashboard.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 
 namespace vadavuv::dashboard {
 struct Dashboard;
