@@ -10,8 +10,8 @@
 // and the onboarding wizard's first paint at 1,600 and 500 px (target < 200 ms), the screen a
 // new user (or one whose first start restores a backup) meets first. OVER marks a missed target.
 #include "backup/icloud_backup_service.h"
-#include "features/onboarding/onboarding_wizard_screen.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/onboarding/screens/onboarding_wizard_screen.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/app_localizations.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"

@@ -4,7 +4,7 @@
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/session_laps_table.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"

@@ -28,7 +28,7 @@
 #include "data/duckdb/duckdb_value.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_model.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"

@@ -8,7 +8,7 @@
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/data/save_session.h"
 #include "features/training/data/training_services.h"
 #include "features/training/model/session_model.h"

@@ -4,7 +4,7 @@
 // temporary database (best-effort rows replaced, estimates appended).
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/capacity/capacity_estimation_service.h"
 #include "features/training/capacity/capacity_estimators.h"
 #include "features/training/data/save_session.h"

@@ -6,7 +6,7 @@
 // loop's queued work run until nothing is left, then painted: once over fresh settings (the
 // defaults, heart rate and speed) and once with all seven channels chosen. Beside each it prints
 // the charts built and the replots of the charts shown.
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
 #include "features/training/screens/details_view/training_session_details_controller.h"

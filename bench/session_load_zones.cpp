@@ -1,7 +1,7 @@
 // Times the load and zone analyses of a generated 10-hour 1 Hz ride with power and heart rate
 // (36,000 samples, 20 laps): the effort series every save computes (TSS per lap), the same ride
 // scored by heart rate (TRIMP), and the heart-rate and pace zone durations of the whole session.
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/load/training_load_service.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 #include "generated_session.h"

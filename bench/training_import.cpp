@@ -18,7 +18,7 @@
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"

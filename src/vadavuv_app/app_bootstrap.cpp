@@ -13,7 +13,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
-#include "settings/repository/storage_directories.h"
+#include "app_settings/repository/storage_directories.h"
 #include "utils/json_reader.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_config/build_version.h"

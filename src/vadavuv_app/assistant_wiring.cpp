@@ -33,7 +33,7 @@
 #include "integrations/available_integrations.h"
 #include "navigation/page_navigator.h"
 #include "platform/directories.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 

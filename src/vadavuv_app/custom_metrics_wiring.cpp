@@ -13,7 +13,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
-#include "features/settings/pages/settings_custom_metrics_page.h"
+#include "features/settings_pages/settings_custom_metrics_page.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/use_cases/training_services_lookup.h"

@@ -43,7 +43,7 @@
 #include "navigation/page_navigator.h"
 #include "navigation/sign_in_state.h"
 #include "platform/process_runner.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 

@@ -10,7 +10,7 @@
 #include "local_http_api/api_request_log.h"
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
-#include "settings/settings_model/settings_model.h"
+#include "app_settings/settings_model/settings_model.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_logger/log_manager.h"
 

@@ -1,6 +1,6 @@
 #include "vadavuv_app/main_shell.h"
 
-#include "settings/repository/storage_directories.h"
+#include "app_settings/repository/storage_directories.h"
 #include "vadavuv_app/planning_wiring.h"
 #include "vadavuv_app/assistant_chat_wiring.h"
 #include "vadavuv_app/assistant_wiring.h"
@@ -58,7 +58,7 @@
 #include "navigation/vadavuv_navigator.h"
 #include "platform/window/in_app_hot_keys.h"
 #include "platform/preferences_store.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"

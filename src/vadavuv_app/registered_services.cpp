@@ -7,8 +7,8 @@
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
-#include "settings/repository/file_settings_repository.h"
-#include "settings/repository/storage_directories.h"
+#include "app_settings/repository/file_settings_repository.h"
+#include "app_settings/repository/storage_directories.h"
 
 namespace vadavuv::app {
 

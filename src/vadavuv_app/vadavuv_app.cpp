@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "dependency_injection/service_registry.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
-#include "settings/repository/storage_folder_watch.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/screens/storage_folder_watch.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_loading_placeholder.h"

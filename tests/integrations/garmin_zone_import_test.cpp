@@ -11,9 +11,9 @@
 #include <numeric>
 
 #include "export_fixture.h"
-#include "features/settings/controllers/athlete_settings_controller.h"
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
-#include "features/settings/use_cases/update_athlete_settings_use_case.h"
+#include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"

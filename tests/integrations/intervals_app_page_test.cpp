@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "integrations/intervals/intervals_api_client.h"
 #include "integrations/intervals/intervals_athlete_id.h"
 #include "integrations/intervals/intervals_sync.h"
@@ -20,7 +20,7 @@
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_navigator.h"
 #include "navigation/page_table.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
 #include "support/fake_http_server.h"
 #include "vadavuv_app/app_content.h"

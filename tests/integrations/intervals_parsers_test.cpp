@@ -2,7 +2,7 @@
 // kinds, sport settings into zones.
 #include <gtest/gtest.h>
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/model/session_model.h"
 #include "integrations/intervals/intervals_streams_parser.h"
 #include "integrations/intervals/intervals_wellness_sync.h"

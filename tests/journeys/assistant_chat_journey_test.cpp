@@ -9,7 +9,7 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/commands/command_dialog.h"

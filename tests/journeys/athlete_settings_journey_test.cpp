@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "dependency_injection/service_registry.h"
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
-#include "features/settings/screens/athlete_settings_view.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 

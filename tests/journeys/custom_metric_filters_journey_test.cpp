@@ -9,7 +9,7 @@
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
-#include "features/settings/pages/settings_custom_metrics_page.h"
+#include "features/settings_pages/settings_custom_metrics_page.h"
 #include "dependency_injection/service_registry.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"

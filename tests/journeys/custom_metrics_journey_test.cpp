@@ -21,7 +21,7 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
-#include "features/settings/pages/settings_custom_metrics_page.h"
+#include "features/settings_pages/settings_custom_metrics_page.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"

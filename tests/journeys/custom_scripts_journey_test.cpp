@@ -20,7 +20,7 @@
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "local_http_api/local_http_api_server.h"
-#include "settings/settings_model/settings_model.h"
+#include "app_settings/settings_model/settings_model.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "training_file_steps.h"

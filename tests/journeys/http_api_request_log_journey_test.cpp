@@ -7,11 +7,11 @@
 
 #include "dependency_injection/service_registry.h"
 #include "local_http_api/local_http_api_server.h"
-#include "settings/settings_model/settings_model.h"
+#include "app_settings/settings_model/settings_model.h"
 #include "support/journey_driver.h"
 #include "support/loopback_http_client.h"
 #include "vadavuv_app/startup_services.h"
-#include "features/settings/pages/settings_http_logs_page.h"
+#include "features/settings_pages/settings_http_logs_page.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {

@@ -16,8 +16,8 @@
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
-#include "settings/repository/file_settings_repository.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/repository/file_settings_repository.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 

@@ -5,7 +5,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/controllers/home_page_controller.h"
-#include "features/onboarding/onboarding_wizard_screen.h"
+#include "features/onboarding/screens/onboarding_wizard_screen.h"
 #include "navigation/commands/command_palette.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QUrlQuery>
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "support/fake_vadavuv_backend.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/vadavuv_database.h"
-#include "features/settings/pages/settings_tags_page.h"
+#include "features/settings_pages/settings_tags_page.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/data/tag_entity.h"
 #include "features/tags/screens/add_tag_view.h"

@@ -4,7 +4,7 @@
 // Settings tab and its Tags row on a phone.
 #include <gtest/gtest.h>
 
-#include "features/settings/pages/settings_tags_page.h"
+#include "features/settings_pages/settings_tags_page.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "data/vadavuv_database.h"
-#include "settings/repository/storage_folder_watch.h"
+#include "app_settings/screens/storage_folder_watch.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/vadavuv_app.h"
 

@@ -12,7 +12,7 @@
 #include "features/metrics/custom_metrics/custom_metric.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "platform/cloud_drive_locator.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "dependency_injection/service_registry.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/backup_wiring.h"

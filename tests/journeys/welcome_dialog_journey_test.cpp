@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "dependency_injection/service_registry.h"
-#include "features/onboarding/onboarding_wizard_screen.h"
-#include "features/onboarding/welcome_dialog.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "features/onboarding/screens/onboarding_wizard_screen.h"
+#include "features/onboarding/screens/welcome_dialog.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {

@@ -2,8 +2,8 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/settings/model/zones.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/model/zones.h"
 #include "features/training/data/training_services.h"
 
 #include <QTemporaryDir>

@@ -16,9 +16,9 @@
 #include <future>
 
 #include "data/table/sql_value.h"
-#include "features/settings/controllers/athlete_settings_controller.h"
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
-#include "features/settings/screens/athlete_settings_view.h"
+#include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/components/zone_graph/session_zones_section.h"

@@ -27,8 +27,8 @@
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
 #include "platform/settings_preferences_store.h"
-#include "settings/repository/file_settings_repository.h"
-#include "settings/repository/storage_directories.h"
+#include "app_settings/repository/file_settings_repository.h"
+#include "app_settings/repository/storage_directories.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_config/storage_names.h"
 

@@ -14,7 +14,7 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_save_hooks.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "navigation/commands/command_services.h"
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"

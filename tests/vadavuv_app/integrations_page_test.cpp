@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "integrations/base_sync.h"
 #include "integrations/screens/base_integration_info_page.h"
 #include "integrations/screens/historical_import_dialog.h"
@@ -18,7 +18,7 @@
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_navigator.h"
 #include "navigation/page_table.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/widget_test_helpers.h"
 #include "vadavuv_app/app_content.h"

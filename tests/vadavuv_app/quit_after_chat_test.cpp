@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "platform/directories.h"
-#include "settings/repository/storage_directories.h"
+#include "app_settings/repository/storage_directories.h"
 
 namespace vadavuv::app {
 namespace {

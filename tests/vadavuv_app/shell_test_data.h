@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "dependency_injection/service_registry.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
-#include "settings/settings_provider/settings_notifier.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/app_initialization.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"

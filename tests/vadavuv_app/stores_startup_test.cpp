@@ -32,7 +32,7 @@
 #include "integrations/history_archives/export_archive.h"
 #include "platform/directories.h"
 #include "platform/preferences_store.h"
-#include "settings/repository/storage_directories.h"
+#include "app_settings/repository/storage_directories.h"
 #include "support/damaged_files.h"
 #include "support/training_session_fixtures.h"
 #include "vadavuv_app/app_initialization.h"

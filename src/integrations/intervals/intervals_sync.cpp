@@ -14,7 +14,7 @@
 #include "integrations/intervals/models/intervals_activity.h"
 #include "integrations/intervals/planning/intervals_planned_session_sync.h"
 #include "integrations/stored_sessions.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "integrations/intervals/usecases/sync_intervals_zones_use_case.h"
 #include "vadavuv_logger/log_manager.h"
 

@@ -4,7 +4,7 @@
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
-#include "features/settings/use_cases/update_athlete_settings_use_case.h"
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 #include "features/training/data/save_session.h"
 #include "features/training/use_cases/training_services_lookup.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"

@@ -1,6 +1,6 @@
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/model/session_model.h"
 #include "features/routes/use_cases/match_saved_session.h"
 #include "utils/uuid.h"

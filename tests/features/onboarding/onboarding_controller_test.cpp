@@ -1,13 +1,13 @@
-#include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/screens/onboarding_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include "features/dashboard/data/dashboard.h"
-#include "features/onboarding/steps/onboarding_steps.h"
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/onboarding/screens/steps/onboarding_steps.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 
 namespace vadavuv::onboarding {
 namespace {

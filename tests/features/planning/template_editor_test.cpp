@@ -10,7 +10,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/state/template_editor_updates.h"
 #include "features/planning/usecases/planning_use_cases.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/template_tags.h"
 #include "support/event_driving.h"

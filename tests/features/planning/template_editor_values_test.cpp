@@ -3,7 +3,7 @@
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 
 namespace vadavuv::planning {
 namespace {

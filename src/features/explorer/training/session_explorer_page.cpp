@@ -11,7 +11,7 @@
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_workbench_data.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/screens/components/similar_sessions/assign_session_tags.h"
 #include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"

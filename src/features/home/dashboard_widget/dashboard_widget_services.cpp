@@ -7,7 +7,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
 #include "features/planning/repositories/planning_repositories.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 #include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/screens/table_row_menu/table_row_menu.h"

@@ -43,7 +43,7 @@
 #include "features/tags/template_tags.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 #include "features/sleep/screens/widgets/sleep_clock_graph_reader.h"
 #include "features/training/model/session_with_route.h"

@@ -2,7 +2,7 @@
 
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/usecases/session_linking_service.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "features/planning/screens/planning_settings_dialog.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 #include "features/planning/state/template_editor_updates.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "features/planning/screens/template_sidebar.h"

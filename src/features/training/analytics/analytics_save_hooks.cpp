@@ -1,6 +1,6 @@
 #include "features/training/analytics/analytics_save_hooks.h"
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 
 namespace vadavuv::training {
 

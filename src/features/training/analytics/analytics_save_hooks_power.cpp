@@ -1,6 +1,6 @@
 #include "features/training/analytics/analytics_save_hooks.h"
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/capacity/capacity_estimation_service.h"
 #include "features/training/power_curve/power_curve_service.h"
 #include "utils/uuid.h"

@@ -1,6 +1,6 @@
 #include "features/training/capacity/capacity_estimation_service.h"
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/capacity/capacity_estimators.h"
 #include "features/training/capacity/data/capacity_repository.h"
 #include "features/training/model/session_model.h"

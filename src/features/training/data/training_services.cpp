@@ -1,6 +1,6 @@
 #include "features/training/data/training_services.h"
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "features/training/efficiency/efficiency_view_data.h"
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/efficiency/efficiency_recommendations.h"
 #include "features/training/efficiency/efficiency_trend_analyzer.h"

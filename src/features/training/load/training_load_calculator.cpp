@@ -1,6 +1,6 @@
 #include "features/training/load/training_load_calculator.h"
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/model/lap_model.h"
 
 #include <algorithm>

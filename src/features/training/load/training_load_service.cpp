@@ -1,6 +1,6 @@
 #include "features/training/load/training_load_service.h"
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
 

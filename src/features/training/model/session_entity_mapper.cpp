@@ -1,6 +1,6 @@
 #include "features/training/model/session_entity_mapper.h"
 
-#include "features/settings/model/zones.h"
+#include "features/athlete_settings/model/zones.h"
 
 namespace vadavuv::training {
 

@@ -2,7 +2,7 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "dependency_injection/service_registry.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_save_hooks.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "features/settings/use_cases/update_athlete_settings_use_case.h"
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 #include "features/training/data/save_session.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_file_types.h"
 #include "integrations/history_archives/export_import_run.h"

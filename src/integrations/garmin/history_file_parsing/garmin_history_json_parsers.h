@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/settings/model/zones.h"
+#include "features/athlete_settings/model/zones.h"
 #include "integrations/history_archives/export_archive.h"
 #include "utils/json.h"
 

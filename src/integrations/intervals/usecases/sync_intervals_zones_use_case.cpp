@@ -1,7 +1,7 @@
 #include "integrations/intervals/usecases/sync_intervals_zones_use_case.h"
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "integrations/intervals/intervals_api_client.h"
 #include "vadavuv_logger/log_manager.h"
 

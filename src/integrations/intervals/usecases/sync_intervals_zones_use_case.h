@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "features/settings/model/zones.h"
+#include "features/athlete_settings/model/zones.h"
 #include "utils/json.h"
 #include "utils/result.h"
 

@@ -15,7 +15,7 @@
 #include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
 #include "support/signal_count.h"
 #include "common_components/data_table/data_table_with_data_query.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "support/training_session_fixtures.h"

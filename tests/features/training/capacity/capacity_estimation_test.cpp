@@ -1,6 +1,6 @@
 #include "../power_curve/analysis_session_builder.h"
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/capacity/capacity_estimation_service.h"
 #include "features/training/data/save_session.h"

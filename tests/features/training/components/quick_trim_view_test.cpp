@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/graph/training_multi_value_graph_with_settings.h"
 #include "features/training/screens/components/map/training_session_map.h"
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"

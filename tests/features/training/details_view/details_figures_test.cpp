@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/metric_statistics_table.h"
 #include "features/training/screens/components/session_key_figures.h"
 #include "features/training/screens/components/session_laps_table.h"

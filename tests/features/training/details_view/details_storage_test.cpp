@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/vadavuv_database.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/session_metadata_header.h"
 #include "features/training/screens/components/session_title_and_tags.h"
 #include "features/training/data/queries/session_queries.h"

@@ -1,4 +1,4 @@
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/screens/components/zone_graph/session_zones_section.h"
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
 #include "features/training/screens/details_view/session_biomechanics_section.h"

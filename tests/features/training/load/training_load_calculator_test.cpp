@@ -1,4 +1,4 @@
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/load/training_load_calculator.h"
 #include "features/training/load/training_load_service.h"
 #include "features/training/model/session_model.h"

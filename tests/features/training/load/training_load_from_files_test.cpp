@@ -1,4 +1,4 @@
-#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"

@@ -1,4 +1,4 @@
-#include "features/settings/model/zones.h"
+#include "features/athlete_settings/model/zones.h"
 #include "features/training/data/entity/training_session_tables.h"
 #include "features/training/model/session_entity_mapper.h"
 #include "features/training/model/session_model_mapper.h"

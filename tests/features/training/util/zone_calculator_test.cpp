@@ -1,4 +1,4 @@
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 
 #include <gtest/gtest.h>

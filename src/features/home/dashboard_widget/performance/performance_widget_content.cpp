@@ -3,7 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/details_text.h"
 #include "features/training/load/training_load_data.h"
 #include "features/training/load/training_load_repository.h"

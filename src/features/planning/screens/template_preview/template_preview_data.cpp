@@ -1,7 +1,7 @@
 #include "features/planning/screens/template_preview/template_preview_data.h"
 
 #include "features/planning/usecases/phase_colors.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 
 #include <algorithm>
 #include <cmath>

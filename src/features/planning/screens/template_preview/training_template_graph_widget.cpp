@@ -1,8 +1,8 @@
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 
 #include "features/planning/usecases/phase_colors.h"
-#include "features/settings/model/athlete_settings.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/model/athlete_settings.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"

@@ -4,7 +4,7 @@
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/table/database.h"
 #include "features/devices/device_table.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/entity/training_session_tables.h"
 #include "features/training/data/queries/range_sample_columns.h"
 #include "features/training/data/queries/range_zone_durations.h"

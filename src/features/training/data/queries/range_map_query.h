@@ -2,7 +2,7 @@
 
 #include "features/training/data/training_services.h"
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "utils/json.h"
 
 #include <QDateTime>

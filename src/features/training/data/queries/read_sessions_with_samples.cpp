@@ -1,7 +1,7 @@
 #include "features/training/data/queries/read_sessions_with_samples.h"
 
 #include "features/training/data/duckdb/training_sample_reader.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_devices_read.h"
 #include "features/training/model/session_entity_mapper.h"
 #include "vadavuv_logger/log_manager.h"

@@ -1,7 +1,7 @@
 #include "features/training/data/queries/session_map_query.h"
 
 #include "features/training/data/queries/session_queries.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "vadavuv_logger/log_manager.h"
 

@@ -1,6 +1,6 @@
 #include "features/training/screens/details_view/training_session_details_controller.h"
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/details_view/session_laps.h"
 #include "features/training/session_trimmer/session_trimmer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/planning/model/planning_types.h"
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/efficiency/efficiency_types.h"
 #include "features/training/model/session_model.h"
 #include "utils/date_time.h"

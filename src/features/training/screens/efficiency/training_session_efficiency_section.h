@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/efficiency/efficiency_view_data.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "features/training/util/zone_calculator/zone_calculator.h"
 
-#include "features/settings/model/zones.h"
+#include "features/athlete_settings/model/zones.h"
 
 #include <QDateTime>
 

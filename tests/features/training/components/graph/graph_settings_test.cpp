@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/screens/components/graph/session_graph_bands.h"
 #include "features/training/model/lap_model.h"
 #include "features/training/notifiers/graph_settings_notifier.h"

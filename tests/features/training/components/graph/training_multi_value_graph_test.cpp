@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/graph/graph_trackball_sync.h"
 #include "features/training/screens/components/graph/samples_graph.h"
 #include "features/training/screens/components/graph/session_sample_graph_section.h"

@@ -2,8 +2,8 @@
 
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 #include "features/planning/usecases/phase_colors.h"
-#include "features/settings/model/athlete_settings.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/model/athlete_settings.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"

@@ -1,6 +1,6 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 
 #include <cmath>
 

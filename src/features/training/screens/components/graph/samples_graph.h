@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/screens/components/graph/graph_utils.h"
 #include "features/training/screens/components/graph/session_chart_rows.h"
 

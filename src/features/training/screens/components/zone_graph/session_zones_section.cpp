@@ -1,6 +1,6 @@
 #include "features/training/screens/components/zone_graph/session_zones_section.h"
 
-#include "features/settings/model/athlete_settings.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
 #include "features/training/efficiency/efficiency_calculator.h"

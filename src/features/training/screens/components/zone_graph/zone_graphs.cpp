@@ -1,6 +1,6 @@
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
 
-#include "features/settings/model/zones.h"
+#include "features/athlete_settings/model/zones.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 

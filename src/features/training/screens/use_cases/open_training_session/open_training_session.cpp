@@ -7,7 +7,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/load/training_load_repository.h"

@@ -1,0 +1,321 @@
+#include "features/athlete_settings/controllers/athlete_settings_controller.h"
+
+#include <algorithm>
+
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::athlete {
+namespace {
+
+class FormParseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::optional<std::int64_t> parseInteger(const QString& text) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+std::optional<double> parseDecimal(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::int64_t requireInteger(const QString& text, const char* what) {
+  auto v = parseInteger(text);
+  if (!v) throw FormParseError(std::string("Invalid ") + what + ": \"" + text.toStdString() + "\"");
+  return *v;
+}
+
+double requireDecimal(const QString& text, const char* what) {
+  auto v = parseDecimal(text);
+  if (!v) throw FormParseError(std::string("Invalid ") + what + ": \"" + text.toStdString() + "\"");
+  return *v;
+}
+
+// Split at ":" into exactly two integers.
+std::optional<std::pair<std::int64_t, std::int64_t>> twoIntegers(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  if (parts.size() != 2) return std::nullopt;
+  const auto a = parseInteger(parts[0]);
+  const auto b = parseInteger(parts[1]);
+  if (!a || !b) return std::nullopt;
+  return std::make_pair(*a, *b);
+}
+
+}  // namespace
+
+QString paceText(double x) {
+  const double minutes = std::floor(x);
+  const long long seconds = std::llround((x - minutes) * 60.0);
+  return QString::number(static_cast<long long>(minutes)) + QLatin1Char(':') +
+         QString::number(seconds).rightJustified(2, QLatin1Char('0'));
+}
+
+std::optional<double> parsePaceText(const QString& text) {
+  const auto parts = twoIntegers(text);
+  if (!parts) return std::nullopt;
+  return static_cast<double>(parts->first) + static_cast<double>(parts->second) / 60.0;
+}
+
+QString thresholdPaceText(std::int64_t s) {
+  return QString::number(s / 60) + QLatin1Char(':') + QString::number(s % 60).rightJustified(2, QLatin1Char('0'));
+}
+
+std::optional<std::int64_t> parseFtpaText(const QString& text) {
+  const auto parts = twoIntegers(text);
+  if (!parts) return std::nullopt;
+  return parts->first * 60 + parts->second;
+}
+
+QString decimalText(double value) {
+  QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+  if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')) &&
+      !text.contains(QLatin1Char('i'))) {
+    text += QStringLiteral(".0");
+  }
+  return text;
+}
+
+std::vector<HeartRateZone> heartRateZonesFromMax(std::int64_t m) {
+  const auto at = [m](double share) { return static_cast<std::int64_t>(std::llround(share * static_cast<double>(m))); };
+  const std::int64_t u1 = at(0.6), u2 = at(0.7), u3 = at(0.8), u4 = at(0.9);
+  return {{"Zone 1", 0, u1}, {"Zone 2", u1 + 1, u2}, {"Zone 3", u2 + 1, u3}, {"Zone 4", u3 + 1, u4}, {"Zone 5", u4 + 1, m}};
+}
+
+AthleteSettingsController::AthleteSettingsController(std::shared_ptr<AbstractAthleteSettingsRepository> store,
+                                                     QObject* parent)
+    : QObject(parent),
+      store_(std::move(store)) {}
+
+void AthleteSettingsController::onInit() { loadSettings(); }
+
+void AthleteSettingsController::loadSettings() {
+  isLoading_ = true;
+  Q_EMIT updated();
+  try {
+    settings_ = store_->loadAthleteSettings();
+    initializeControllers();
+  } catch (const std::exception& e) {
+    const QString error = QString::fromUtf8(e.what());
+    getLogger().error(QStringLiteral("Error loading settings: ") + error, error);
+    showError(QStringLiteral("Error loading settings: ") + error);
+    settings_ = AthleteSettings::defaultSettings();
+  }
+  isLoading_ = false;
+  Q_EMIT updated();
+}
+
+void AthleteSettingsController::initializeControllers() {
+  const AthleteSettings* s = settings_ ? &*settings_ : nullptr;
+  maxHeartRateText = s ? QString::number(s->maxHeartRate) : QString();
+  ftpText = s ? QString::number(s->ftp) : QString();
+  weightText = QString::number(s ? s->weightKg : 70.0, 'f', 1);
+  ftpaText = s && s->ftpa ? thresholdPaceText(*s->ftpa) : QString();
+  lthrText = s && s->lthr ? QString::number(*s->lthr) : QString();
+  vo2maxText = s && s->vo2max ? QString::number(*s->vo2max, 'f', 1) : QString();
+
+  heartRateRows.clear();
+  paceRows.clear();
+  powerRows.clear();
+  if (s) {
+    for (const auto& z : s->heartRateZones)
+      heartRateRows.push_back({z.name, QString::number(z.lowerBound), QString::number(z.upperBound)});
+  }
+  selectedSpeedUnit_ = s ? s->speedUnit : SpeedUnit::meters;
+  selectedAcuteLoadMetric = s ? s->acuteLoadMetric : std::nullopt;
+  selectedChronicLoadMetric = s ? s->chronicLoadMetric : std::nullopt;
+
+  const auto pace = s && !s->paceZones.empty() ? s->paceZones : AthleteSettings::getDefaultPaceZones(selectedSpeedUnit_);
+  for (const auto& z : pace) paceRows.push_back({z.name, paceText(z.lowerBound), paceText(z.upperBound)});
+  const auto power = s && !s->powerZones.empty() ? s->powerZones : AthleteSettings::getDefaultPowerZones();
+  for (const auto& z : power) powerRows.push_back({z.name, decimalText(z.lowerBound), decimalText(z.upperBound)});
+}
+
+void AthleteSettingsController::setMaxHeartRateText(const QString& text) {
+  maxHeartRateText = text;
+  Q_EMIT updated();
+}
+void AthleteSettingsController::setFtpText(const QString& text) {
+  ftpText = text;
+  Q_EMIT updated();
+}
+void AthleteSettingsController::setWeightText(const QString& text) {
+  weightText = text;
+  Q_EMIT updated();
+}
+
+void AthleteSettingsController::addNewZone() {
+  heartRateRows.push_back({QStringLiteral("New Zone"), QStringLiteral("0"), QStringLiteral("0")});
+  Q_EMIT updated();
+}
+void AthleteSettingsController::addNewPaceZone() {
+  paceRows.push_back({QStringLiteral("New Zone"), QStringLiteral("5:00"), QStringLiteral("6:00")});
+  Q_EMIT updated();
+}
+void AthleteSettingsController::addNewPowerZone() {
+  powerRows.push_back({QStringLiteral("New Zone"), QStringLiteral("0"), QStringLiteral("100")});
+  Q_EMIT updated();
+}
+
+namespace {
+void removeRow(std::vector<ZoneRowTexts>& rows, int index) {
+  if (index >= 0 && index < static_cast<int>(rows.size())) rows.erase(rows.begin() + index);
+}
+}  // namespace
+
+void AthleteSettingsController::removeZone(int index) {
+  removeRow(heartRateRows, index);
+  Q_EMIT updated();
+}
+void AthleteSettingsController::removePaceZone(int index) {
+  removeRow(paceRows, index);
+  Q_EMIT updated();
+}
+void AthleteSettingsController::removePowerZone(int index) {
+  removeRow(powerRows, index);
+  Q_EMIT updated();
+}
+
+bool AthleteSettingsController::canCalculateZones() const {
+  const auto v = parseInteger(maxHeartRateText);
+  return v && *v > 0;
+}
+
+bool AthleteSettingsController::canCalculatePowerZones() const {
+  const auto v = parseInteger(ftpText);
+  return v && *v > 0;
+}
+
+void AthleteSettingsController::calculateAutomaticZones() {
+  const auto m = parseInteger(maxHeartRateText);
+  if (!m || *m <= 0) {
+    showError(QStringLiteral("Please enter a valid maximum heart rate"));
+    return;
+  }
+  heartRateRows.clear();
+  for (const auto& z : heartRateZonesFromMax(*m))
+    heartRateRows.push_back({z.name, QString::number(z.lowerBound), QString::number(z.upperBound)});
+  Q_EMIT updated();
+}
+
+void AthleteSettingsController::calculateAutomaticPowerZones() {
+  const auto ftp = parseInteger(ftpText);
+  if (!ftp || *ftp < 1) {
+    showError(QStringLiteral("Please enter a valid FTP"));
+    return;
+  }
+  powerRows.clear();
+  for (const auto& z : AthleteSettings::getDefaultPowerZones())
+    powerRows.push_back({z.name, decimalText(z.lowerBound), decimalText(z.upperBound)});
+  Q_EMIT updated();
+}
+
+void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
+  if (unit == selectedSpeedUnit_) return;
+  selectedSpeedUnit_ = unit;
+  if (paceRows.empty()) {
+    for (const auto& z : AthleteSettings::getDefaultPaceZones(unit))
+      paceRows.push_back({z.name, paceText(z.lowerBound), paceText(z.upperBound)});
+  }
+  if (settings_) {
+    AthleteSettingsChanges c;
+    c.speedUnit = unit;
+    try {
+      settings_ = store_->updateAthleteSettings([&c](const AthleteSettings& stored) { return stored.copyWith(c); }, true);
+    } catch (const std::exception& e) {
+      showError(QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
+    }
+  }
+  Q_EMIT updated();
+}
+
+namespace {
+
+// What a zone row of the form shows: its name and bounds (not its colour).
+template <class Zone>
+bool sameZoneRows(const std::vector<Zone>& a, const std::vector<Zone>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Zone& x, const Zone& y) {
+    return x.name == y.name && x.lowerBound == y.lowerBound && x.upperBound == y.upperBound;
+  });
+}
+
+}  // namespace
+
+AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& stored) const {
+  const std::int64_t maxHr = requireInteger(maxHeartRateText, "maximum heart rate");
+  const std::int64_t ftp = requireInteger(ftpText, "FTP");
+  const double weight = requireDecimal(weightText, "weight");
+  std::vector<HeartRateZone> hr;
+  for (const auto& row : heartRateRows) {
+    hr.push_back({row.name, requireInteger(row.lower, "heart rate bound"), requireInteger(row.upper, "heart rate bound")});
+  }
+  std::vector<PaceZone> pace;
+  for (const auto& row : paceRows) {
+    const auto lower = parsePaceText(row.lower);
+    const auto upper = parsePaceText(row.upper);
+    if (!lower || !upper) throw FormParseError("Invalid pace format");
+    pace.emplace_back(row.name, *lower, *upper);
+  }
+  std::vector<PowerZone> power;
+  for (const auto& row : powerRows) {
+    power.emplace_back(row.name, requireDecimal(row.lower, "power bound"), requireDecimal(row.upper, "power bound"));
+  }
+  const QString ftpa = ftpaText.trimmed();
+  const QString lthr = lthrText.trimmed();
+  const QString vo2 = vo2maxText.trimmed();
+
+  const AthleteSettings& base = stored;
+  AthleteSettings s(std::move(hr), std::move(pace), std::move(power), maxHr, ftp);
+  s.weightKg = weight;
+  s.speedUnit = selectedSpeedUnit_;
+  s.acuteLoadMetric = selectedAcuteLoadMetric;
+  s.chronicLoadMetric = selectedChronicLoadMetric;
+  s.ftpa = ftpa.isEmpty() ? std::nullopt : parseFtpaText(ftpa);
+  s.lthr = lthr.isEmpty() ? std::nullopt : parseInteger(lthr);
+  s.vo2max = vo2.isEmpty() ? std::nullopt : parseDecimal(vo2);
+  // A field the form still shows as it was opened takes what is stored now, so a change written
+  // meanwhile (zones from an import) is not undone by a save that did not touch it.
+  if (settings_) {
+    const AthleteSettings& opened = *settings_;
+    if (s.maxHeartRate == opened.maxHeartRate) s.maxHeartRate = base.maxHeartRate;
+    if (s.ftp == opened.ftp) s.ftp = base.ftp;
+    if (s.weightKg == opened.weightKg) s.weightKg = base.weightKg;
+    if (sameZoneRows(s.heartRateZones, opened.heartRateZones)) s.heartRateZones = base.heartRateZones;
+    if (sameZoneRows(s.paceZones, opened.paceZones)) s.paceZones = base.paceZones;
+    if (sameZoneRows(s.powerZones, opened.powerZones)) s.powerZones = base.powerZones;
+    if (s.ftpa == opened.ftpa) s.ftpa = base.ftpa;
+    if (s.lthr == opened.lthr) s.lthr = base.lthr;
+    if (s.vo2max == opened.vo2max) s.vo2max = base.vo2max;
+  }
+  s.sessionSpecificHeartRateZones = base.sessionSpecificHeartRateZones;
+  s.sessionSpecificPaceZones = base.sessionSpecificPaceZones;
+  s.sessionSpecificPowerZones = base.sessionSpecificPowerZones;
+  s.onboardingCompleted = base.onboardingCompleted;
+  s.fileVersionValue = base.fileVersionValue;
+  s.updatedAtValue = base.updatedAtValue;
+  s.createdAtValue = base.createdAtValue;
+  return s;
+}
+
+void AthleteSettingsController::saveSettings() {
+  try {
+    settings_ = store_->updateAthleteSettings([this](const AthleteSettings& stored) { return buildSettings(stored); }, true);
+    Q_EMIT updated();
+    Q_EMIT snackbarRequested(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), false);
+  } catch (const std::exception& e) {
+    showError(QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace vadavuv::athlete

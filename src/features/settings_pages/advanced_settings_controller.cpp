@@ -1,0 +1,152 @@
+#include "features/settings_pages/advanced_settings_controller.h"
+
+#include <QStringList>
+
+#include "app_settings/settings_provider/settings_notifier.h"
+
+namespace vadavuv::settings {
+
+AdvancedSettingsController::AdvancedSettingsController(std::shared_ptr<SettingsNotifier> notifier,
+                                                       std::function<bool()> isServerRunning,
+                                                       std::function<bool()> passwordPersists, QObject* parent)
+    : QObject(parent), notifier_(std::move(notifier)), passwordPersists_(std::move(passwordPersists)) {
+  onInit();
+  if (isServerRunning && isServerRunning()) setRunning(true);
+}
+
+AdvancedSettingsController::~AdvancedSettingsController() { onClose(); }
+
+void AdvancedSettingsController::onInit() {
+  if (!notifier_) return;
+  const SettingsModel& s = notifier_->settings();
+  customModelUrl_ = s.customLLMUrl.value_or(QString());
+  enabled_ = s.httpServer.enabled;
+  port_ = s.httpServer.port;
+  portText_ = QString::number(port_);
+  // The suggested name only when none is stored: a password that was not kept leaves its name.
+  userName_ = QStringLiteral("vadavuv");
+  password_.clear();
+  takeCredentials(s);
+}
+
+void AdvancedSettingsController::takeCredentials(const SettingsModel& s) {
+  if (s.httpServer.username) userName_ = *s.httpServer.username;
+  if (s.httpServer.password) password_ = *s.httpServer.password;
+  hasCredentials_ = s.httpServer.username && s.httpServer.password;
+}
+
+void AdvancedSettingsController::onReady() {
+  if (!notifier_ || settingsListener_) return;
+  syncFromSettings(notifier_->settings());
+  settingsListener_ = connect(notifier_.get(), &SettingsNotifier::changed, this,
+                              [this] { syncFromSettings(notifier_->settings()); });
+}
+
+void AdvancedSettingsController::onClose() {
+  if (settingsListener_) disconnect(settingsListener_);
+  settingsListener_ = {};
+}
+
+void AdvancedSettingsController::syncFromSettings(const SettingsModel& s) {
+  enabled_ = s.httpServer.enabled || running_;
+  port_ = s.httpServer.port;
+  portText_ = QString::number(port_);
+  takeCredentials(s);
+  enableRefused_ = false;
+  Q_EMIT changed();
+}
+
+void AdvancedSettingsController::setCustomModelUrlText(const QString& text) {
+  customModelUrl_ = text;
+  Q_EMIT changed();
+}
+
+void AdvancedSettingsController::setPortText(const QString& text) {
+  portText_ = text;
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (ok && value >= kMinPort && value <= kMaxPort) port_ = value;
+  Q_EMIT changed();
+}
+
+void AdvancedSettingsController::setUserNameText(const QString& text) {
+  userName_ = text;
+  saveNotice_.clear();
+  if (!userName_.trimmed().isEmpty() && !password_.isEmpty()) enableRefused_ = false;
+  Q_EMIT changed();
+}
+
+void AdvancedSettingsController::setPasswordText(const QString& text) {
+  password_ = text;
+  saveNotice_.clear();
+  if (!userName_.trimmed().isEmpty() && !password_.isEmpty()) enableRefused_ = false;
+  Q_EMIT changed();
+}
+
+void AdvancedSettingsController::setEnabled(bool enabled) {
+  if (enabled && (userName_.trimmed().isEmpty() || password_.isEmpty())) {
+    enableRefused_ = true;
+    Q_EMIT changed();
+    return;
+  }
+  enableRefused_ = false;
+  // A running server stays on until the next start; the switch shows it.
+  enabled_ = enabled || running_;
+  Q_EMIT changed();
+}
+
+void AdvancedSettingsController::setRunning(bool running) {
+  if (!running) return;
+  running_ = true;
+  enabled_ = true;
+  Q_EMIT changed();
+}
+
+QString AdvancedSettingsController::enableProblem() const {
+  const bool missing = userName_.trimmed().isEmpty() || password_.isEmpty();
+  if (!missing || (!enabled_ && !enableRefused_)) return {};
+  return QStringLiteral("Enter a user name and a password: the API does not start without them.");
+}
+
+QString AdvancedSettingsController::portProblem() const {
+  bool ok = false;
+  const int value = portText_.trimmed().toInt(&ok);
+  if (ok && value >= kMinPort && value <= kMaxPort) return {};
+  return QStringLiteral("The port must be a whole number from %1 to %2.").arg(kMinPort).arg(kMaxPort);
+}
+
+bool AdvancedSettingsController::save() {
+  if (!notifier_ || !portProblem().isEmpty()) return false;
+  if (!enableProblem().isEmpty()) return false;
+  SettingsModel next = notifier_->settings();
+  const QString url = customModelUrl_.trimmed();
+  next.customLLMUrl = url.isEmpty() ? std::nullopt : std::optional<QString>(url);
+  next.httpServer.enabled = enabled_;
+  next.httpServer.port = port_;
+  const QString user = userName_.trimmed();
+  const bool credentials = !user.isEmpty() && !password_.isEmpty();
+  next.httpServer.username = credentials ? std::optional<QString>(user) : std::nullopt;
+  next.httpServer.password = credentials ? std::optional<QString>(password_) : std::nullopt;
+  const bool kept = !passwordPersists_ || passwordPersists_();
+  saveNotice_ = credentials && !kept ? QString::fromUtf8(kPasswordNotKeptNotice) : QString();
+  notifier_->saveSettings(next);
+  Q_EMIT changed();
+  return true;
+}
+
+void HttpLogsController::setSearchText(const QString& text) {
+  if (text == searchQuery_) return;
+  searchQuery_ = text;
+  Q_EMIT searchQueryChanged(searchQuery_);
+}
+
+QStringList HttpLogsController::filter(const QStringList& lines) const {
+  if (searchQuery_.isEmpty()) return lines;
+  QStringList kept;
+  for (const QString& line : lines) {
+    if (line.contains(searchQuery_, Qt::CaseInsensitive)) kept << line;
+  }
+  return kept;
+}
+
+}  // namespace vadavuv::settings

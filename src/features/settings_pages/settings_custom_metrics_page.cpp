@@ -1,0 +1,222 @@
+#include "features/settings_pages/settings_custom_metrics_page.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/settings_pages/live_section.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/card/vadavuv_card.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/app_texts.h"
+
+namespace vadavuv::settings {
+
+using metrics::CustomMetric;
+
+SettingsMetricsPageController::SettingsMetricsPageController(
+    std::shared_ptr<metrics::AbstractCustomMetricRepository> store, QObject* parent)
+    : QObject(parent), store_(std::move(store)) {
+  if (!store_) return;
+  loading_ = true;
+  metrics_ = store_->getCustomMetrics();
+  loading_ = false;
+  QPointer<SettingsMetricsPageController> self = this;
+  subscription_ = store_->subscribe([self](const std::vector<CustomMetric>& list) {
+    if (!self) return;
+    self->metrics_ = list;
+    self->loading_ = false;
+    Q_EMIT self->metricsChanged();
+  });
+}
+
+SettingsMetricsPageController::~SettingsMetricsPageController() {
+  if (store_ && subscription_ >= 0) store_->unsubscribe(subscription_);
+}
+
+void SettingsMetricsPageController::startEditing(const CustomMetric& metric) {
+  edited_ = metric;
+  adding_ = false;
+  Q_EMIT formChanged();
+}
+
+void SettingsMetricsPageController::startAdding() {
+  edited_.reset();
+  adding_ = true;
+  Q_EMIT formChanged();
+}
+
+void SettingsMetricsPageController::cancelEditing() {
+  edited_.reset();
+  adding_ = false;
+  Q_EMIT formChanged();
+}
+
+SettingsCustomMetricsPage::SettingsCustomMetricsPage(metrics::CustomMetricScreenServices services,
+                                                     std::shared_ptr<SettingsMetricsPageController> controller,
+                                                     QWidget* parent)
+    : WidthSwitchedPage(QStringLiteral("settingsCustomMetricsPage"), parent),
+      services_(std::move(services)),
+      controller_(std::move(controller)) {}
+
+QWidget* SettingsCustomMetricsPage::buildBody() {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* inner = new QWidget;
+  auto* outer = new QHBoxLayout(inner);
+  outer->setContentsMargins(16, 16, 16, 16);
+
+  auto* column = new LiveSection([this] { return buildList(); });
+  column->setObjectName(QStringLiteral("customMetricsListSection"));
+  column->follow(controller_.get(), &SettingsMetricsPageController::metricsChanged);
+  column->setMaximumWidth(600);
+  outer->addStretch(1);
+  outer->addWidget(column, 3, Qt::AlignTop);
+  if (isWideLayout()) {
+    auto* panel = new LiveSection([this] { return buildPanel(); });
+    panel->setObjectName(QStringLiteral("customMetricFormPanel"));
+    panel->follow(controller_.get(), &SettingsMetricsPageController::formChanged);
+    panel->setMaximumWidth(800);
+    outer->addWidget(panel, 4, Qt::AlignTop);
+  }
+  outer->addStretch(1);
+  scroll->setWidget(inner);
+  return scroll;
+}
+
+QWidget* SettingsCustomMetricsPage::buildList() {
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const auto& list = controller_->metrics();
+  if (!list.empty()) {
+    auto* header = new QHBoxLayout;
+    auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::customMetricsAddMetric));
+    add->setObjectName(QStringLiteral("addMetricButton"));
+    add->setOnPressed([this] { openForm(std::nullopt); });
+    header->addWidget(add);
+    header->addStretch(1);
+    layout->addLayout(header);
+    layout->addSpacing(16);
+  }
+  if (controller_->isLoading()) {
+    auto* loading = new QLabel(l10n::uiText(l10n::Text::commonLoading));
+    layout->addWidget(loading, 0, Qt::AlignHCenter);
+  } else if (list.empty()) {
+    auto* none = new QLabel(l10n::uiText(l10n::Text::customMetricsNone));
+    none->setObjectName(QStringLiteral("noCustomMetrics"));
+    layout->addWidget(none, 0, Qt::AlignHCenter);
+    auto* add = new ui::VadavuvButton(l10n::uiText(l10n::Text::customMetricsAddMetric));
+    add->setObjectName(QStringLiteral("addFirstMetricButton"));
+    connect(add, &QAbstractButton::clicked, this, [this] { openForm(std::nullopt); });
+    layout->addWidget(add, 0, Qt::AlignHCenter);
+  } else {
+    metrics::CustomMetricList::Callbacks callbacks;
+    QPointer<SettingsCustomMetricsPage> self = this;
+    // The list is drawn anew when the store delivers; the row must not go under its own press.
+    callbacks.onEdit = [self](const CustomMetric& m) {
+      QMetaObject::invokeMethod(self, [self, m] { if (self) self->openForm(m); }, Qt::QueuedConnection);
+    };
+    callbacks.onDelete = [self](const CustomMetric& m) {
+      if (self) self->deleteMetric(m);
+    };
+    callbacks.onAddManualInputValue = [self](const CustomMetric& m) {
+      if (self) metrics::showCustomMetricValueDialog(self, self->services_, m);
+    };
+    callbacks.onViewManualInputValues = [self](const CustomMetric& m) {
+      if (self) metrics::showManualInputValuesDialog(self, self->services_, m);
+    };
+    layout->addWidget(new metrics::CustomMetricList(list, std::move(callbacks)));
+  }
+  layout->addStretch(1);
+  return body;
+}
+
+QWidget* SettingsCustomMetricsPage::buildPanel() {
+  if (!controller_->formShown()) return new QWidget;
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true);
+  close->setObjectName(QStringLiteral("customMetricFormClose"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  std::weak_ptr<SettingsMetricsPageController> weak(controller_);
+  const auto done = [weak] {
+    if (auto c = weak.lock()) c->cancelEditing();
+  };
+  close->setOnPressed(done);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  layout->addWidget(new metrics::AddOrUpdateCustomMetricView(
+      services_, controller_->editedMetric(),
+      [this, done](const CustomMetric&) {
+        stored();
+        done();
+      },
+      done, nullptr,
+      metrics::AddOrUpdateCustomMetricView::Variant::page));
+  return new ui::VadavuvCard(body);
+}
+
+void SettingsCustomMetricsPage::openForm(std::optional<CustomMetric> metric) {
+  if (isWideLayout()) {
+    if (metric) controller_->startEditing(*metric);
+    else controller_->startAdding();
+    return;
+  }
+  ui::VadavuvPageSheetOptions options;
+  options.title = metric ? l10n::uiText(l10n::Text::customMetricsEdit) : l10n::uiText(l10n::Text::customMetricsAdd);
+  options.initialHeightRatio = 0.7;
+  options.minHeightRatio = 0.4;
+  options.maxHeightRatio = 0.95;
+  ui::VadavuvDialog::showPageSheet(
+      this,
+      [this, metric](QDialog* sheet, QScrollArea*) -> QWidget* {
+        const auto close = [sheet] { ui::VadavuvDialog::closeSheetWith(sheet, true); };
+        return new metrics::AddOrUpdateCustomMetricView(services_, metric,
+                                                        [this, close](const CustomMetric&) {
+                                                          stored();
+                                                          close();
+                                                        },
+                                                        close, nullptr,
+                                                        metrics::AddOrUpdateCustomMetricView::Variant::page);
+      },
+      options);
+}
+
+void SettingsCustomMetricsPage::stored() {
+  // The application's list (pickers, charts) reads the store again; this page follows it already.
+  if (services_.notifier) services_.notifier->refreshCustomMetrics();
+}
+
+bool SettingsCustomMetricsPage::deleteMetric(const CustomMetric& metric) {
+  QString failure;
+  try {
+    if (services_.useCases.remove) {
+      const auto result = services_.useCases.remove->call(metric);
+      if (result.isFailure()) failure = result.error().message;
+    } else if (services_.notifier) {
+      services_.notifier->repository()->deleteCustomMetric(metric);
+    } else {
+      failure = QStringLiteral("no store");
+    }
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  if (failure.isEmpty()) {
+    stored();
+    return true;
+  }
+  getLogger().error(QStringLiteral("Failed to delete metric: ") + failure);
+  ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::customMetricsDeleteFailed), failure);
+  return false;
+}
+
+}  // namespace vadavuv::settings

@@ -1,0 +1,135 @@
+#include "features/settings_pages/settings_tags_page.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "data/table/database.h"
+#include "features/settings_pages/live_section.h"
+#include "features/tags/screens/add_tag_view.h"
+#include "features/tags/screens/assign_tag_dialog.h"
+#include "features/tags/screens/tag_list_dialog.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/card/vadavuv_card.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/app_texts.h"
+
+namespace vadavuv::settings {
+
+void SettingsTagsPageController::startEditing(const tags::AbstractTag& tag) {
+  editingTag_ = tag;
+  isAddingTag_ = false;
+  Q_EMIT changed();
+}
+
+void SettingsTagsPageController::startAdding() {
+  editingTag_.reset();
+  isAddingTag_ = true;
+  Q_EMIT changed();
+}
+
+void SettingsTagsPageController::cancelEditing() {
+  editingTag_.reset();
+  isAddingTag_ = false;
+  Q_EMIT changed();
+}
+
+SettingsTagsPage::SettingsTagsPage(std::shared_ptr<db::Database> database,
+                                   std::shared_ptr<SettingsTagsPageController> controller,
+                                   std::function<QString()> newId, QWidget* parent)
+    : WidthSwitchedPage(QStringLiteral("settingsTagsPage"), parent),
+      database_(std::move(database)),
+      controller_(std::move(controller)),
+      newId_(std::move(newId)) {}
+
+QWidget* SettingsTagsPage::buildBody() {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* inner = new QWidget;
+  auto* outer = new QHBoxLayout(inner);
+  outer->setContentsMargins(16, 16, 16, 16);
+
+  auto* column = new QWidget;
+  column->setMaximumWidth(isWideLayout() ? 600 : 800);
+  auto* list = new QVBoxLayout(column);
+  list->setContentsMargins(0, 0, 0, 0);
+  auto* buttons = new QHBoxLayout;
+  auto* assign = new ui::VadavuvTextIconButton(ui::LucideIcon::tag, l10n::uiText(l10n::Text::tagsAssignTags));
+  assign->setObjectName(QStringLiteral("assignTagsButton"));
+  assign->setOnPressed([this] { assignTags(); });
+  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::tagsAddTag));
+  add->setObjectName(QStringLiteral("addTagButton"));
+  add->setOnPressed([this] { openForm(std::nullopt); });
+  buttons->addWidget(assign);
+  buttons->addStretch(1);
+  buttons->addWidget(add);
+  list->addLayout(buttons);
+  list->addSpacing(16);
+  if (database_) list->addWidget(new tags::TagList(*database_, [this](const tags::AbstractTag& t) { openForm(t); }));
+  list->addStretch(1);
+
+  outer->addStretch(1);
+  outer->addWidget(column, 3);
+  if (isWideLayout()) {
+    auto* panel = new LiveSection([this] { return buildPanel(); });
+    panel->setObjectName(QStringLiteral("tagFormPanel"));
+    panel->follow(controller_.get(), &SettingsTagsPageController::changed);
+    panel->setMaximumWidth(800);
+    outer->addWidget(panel, 4, Qt::AlignTop);
+  }
+  outer->addStretch(1);
+  scroll->setWidget(inner);
+  return scroll;
+}
+
+QWidget* SettingsTagsPage::buildPanel() {
+  if (!controller_->panelShown() || !database_) return new QWidget;
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true);
+  close->setObjectName(QStringLiteral("tagFormClose"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  std::weak_ptr<SettingsTagsPageController> weak(controller_);
+  const auto done = [weak] {
+    if (auto c = weak.lock()) c->cancelEditing();
+  };
+  close->setOnPressed(done);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  layout->addWidget(new tags::AddTagView(*database_, controller_->editingTag(), done, done));
+  return new ui::VadavuvCard(body);
+}
+
+void SettingsTagsPage::openForm(std::optional<tags::AbstractTag> tag) {
+  if (isWideLayout()) {
+    if (tag) controller_->startEditing(*tag);
+    else controller_->startAdding();
+    return;
+  }
+  if (!database_) return;
+  ui::VadavuvPageSheetOptions options;
+  options.title = tag ? l10n::uiText(l10n::Text::tagsEditTag) : l10n::uiText(l10n::Text::tagsAddTag);
+  options.initialHeightRatio = 0.6;
+  options.minHeightRatio = 0.4;
+  options.maxHeightRatio = 0.9;
+  ui::VadavuvDialog::showPageSheet(
+      this,
+      [this, tag](QDialog* sheet, QScrollArea*) -> QWidget* {
+        const auto close = [sheet] { ui::VadavuvDialog::closeSheetWith(sheet, true); };
+        return new tags::AddTagView(*database_, tag, close, close);
+      },
+      options);
+}
+
+void SettingsTagsPage::assignTags() {
+  if (!database_) return;
+  tags::AssignTagServices services;
+  services.database = database_.get();
+  services.newId = newId_;
+  tags::AssignTagDialog::show(this, QDateTime::currentDateTime(), services);
+}
+
+}  // namespace vadavuv::settings

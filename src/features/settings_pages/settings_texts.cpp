@@ -1,0 +1,121 @@
+#include "features/settings_pages/settings_texts.h"
+
+#include <QStringList>
+
+#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
+
+namespace vadavuv::settings {
+
+const std::vector<DatePatternChoice>& datePatternChoices() {
+  static const std::vector<DatePatternChoice> choices{
+      {QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("2024-03-21 14:30")},
+      {QStringLiteral("dd/MM/yyyy HH:mm"), QStringLiteral("21/03/2024 14:30")},
+      {QStringLiteral("MM/dd/yyyy HH:mm"), QStringLiteral("03/21/2024 14:30")},
+      {QStringLiteral("dd.MM.yyyy HH:mm"), QStringLiteral("21.03.2024 14:30")},
+      {QStringLiteral("yyyy.MM.dd HH:mm"), QStringLiteral("2024.03.21 14:30")},
+      {QStringLiteral("dd MMM yyyy HH:mm"), QStringLiteral("21 Mar 2024 14:30")},
+      {QStringLiteral("MMM dd, yyyy HH:mm"), QStringLiteral("Mar 21, 2024 14:30")},
+      {QStringLiteral("dd.MM.yyyy"), QStringLiteral("21.03.2024")},
+  };
+  return choices;
+}
+
+int datePatternIndex(const std::optional<QString>& pattern) {
+  const QString effective = pattern && !pattern->isEmpty() ? *pattern : kThemeDefaultDatePattern;
+  const auto& choices = datePatternChoices();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (choices[i].pattern == effective) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+QString datePatternExample(const std::optional<QString>& pattern) {
+  return datePatternChoices()[static_cast<std::size_t>(datePatternIndex(pattern))].example;
+}
+
+QString localeDropdownValue(const std::optional<QString>& localeCode) {
+  const QString code = localeCode ? localeCode->section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0) : QString();
+  if (code.isEmpty()) return QStringLiteral("system");
+  if (code == QLatin1String("fi")) return QStringLiteral("fi");
+  return QStringLiteral("en");
+}
+
+QString localeDropdownLabel(const QString& value, bool finnish) {
+  if (value == QLatin1String("system"))
+    return finnish ? QStringLiteral("Järjestelmän oletus") : QStringLiteral("System default");
+  if (value == QLatin1String("fi")) return QStringLiteral("Suomi");
+  return QStringLiteral("English");
+}
+
+std::optional<QString> localeCodeOfDropdownValue(const QString& value) {
+  if (value == QLatin1String("system")) return std::nullopt;
+  return value == QLatin1String("fi") ? QStringLiteral("fi") : QStringLiteral("en");
+}
+
+QString lastBackupText(const l10n::AppLocalizations& localizations, const QDateTime& time,
+                       const std::optional<QDateTime>& now) {
+  const auto dayMonthYear = [](const QDateTime& t) {
+    const QDate d = t.toLocalTime().date();
+    return QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());
+  };
+  return QStringLiteral("Last backup: ") + l10n::formatPastRelativeTime(localizations, time, dayMonthYear, now);
+}
+
+std::optional<QDateTime> lastBackupTimeOf(const SettingsModel& settings) {
+  std::optional<DateTime> time;
+  if (settings.backupLocation == BackupLocation::iCloud) time = settings.lastICloudBackup;
+  if (settings.backupLocation == BackupLocation::vadavuvProCloud) time = settings.lastCloudBackup;
+  if (!time) return std::nullopt;
+  return time->toQDateTime();
+}
+
+QString accountInitials(const QString& displayName, const QString& email) {
+  QString letters;
+  if (!displayName.trimmed().isEmpty()) {
+    const QStringList parts = displayName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    letters = parts.size() >= 2 ? parts[0].left(1) + parts[1].left(1) : parts.value(0).left(1);
+  } else {
+    letters = email.trimmed().left(1);
+  }
+  return letters.toUpper();
+}
+
+QString storageLocationName(StorageLocation location) {
+  switch (location) {
+    case StorageLocation::iCloudDrive: return QStringLiteral("iCloud Drive");
+    case StorageLocation::vadavuvProStorage: return l10n::uiText(l10n::Text::settingsProStorage);
+    case StorageLocation::defaultLocation:
+    case StorageLocation::custom: break;
+  }
+  return l10n::uiText(l10n::Text::settingsLocalStorage);
+}
+
+QString storageLocationFooter(StorageLocation location) {
+  switch (location) {
+    case StorageLocation::iCloudDrive:
+      return l10n::uiText(l10n::Text::settingsFooterICloud);
+    case StorageLocation::vadavuvProStorage:
+      return l10n::uiText(l10n::Text::settingsFooterPro);
+    case StorageLocation::defaultLocation:
+    case StorageLocation::custom: break;
+  }
+  return l10n::uiText(l10n::Text::settingsFooterLocal);
+}
+
+QString backupFrequencyName(ICloudBackupFrequency frequency) {
+  switch (frequency) {
+    case ICloudBackupFrequency::afterSync: return l10n::uiText(l10n::Text::settingsAfterSync);
+    case ICloudBackupFrequency::onAppClose: return l10n::uiText(l10n::Text::settingsOnAppClose);
+    case ICloudBackupFrequency::manual: return l10n::uiText(l10n::Text::settingsManual);
+    case ICloudBackupFrequency::daily: return l10n::uiText(l10n::Text::settingsDaily);
+  }
+  return {};
+}
+
+QString fontAttribution(const QString& family) {
+  if (family.isEmpty()) return {};
+  return l10n::uiText(l10n::Text::settingsFontAttribution).arg(family);
+}
+
+}  // namespace vadavuv::settings

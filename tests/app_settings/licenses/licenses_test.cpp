@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#include "app_settings/licenses/license_registry.h"
+#include "app_settings/screens/licenses_page.h"
+
+namespace vadavuv::licenses {
+namespace {
+
+QString readUtf8(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+const std::vector<LicenseEntry> kTwoEntries = {
+    {{"Alpha"}, {"MIT License", "Copyright A."}},
+    {{"Inter", "JetBrains Mono"}, {"OFL-1.1"}},
+};
+
+TEST(LicensesExport, WritesEveryEntryInRegistryOrder) {
+  QTemporaryDir dir;
+  const auto written = exportLicensesToFile([&] { return std::optional<QString>(dir.path()); }, kTwoEntries);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, dir.filePath("licenses.txt"));
+
+  const QString single(40, QChar(0x2500));
+  const QString dbl(80, QChar(0x2550));
+  const QString expected = "Package: Alpha\n" + single + "\nMIT License\nCopyright A.\n\n" + dbl + "\n\n" +
+                           "Package: Inter, JetBrains Mono\n" + single + "\nOFL-1.1\n\n" + dbl + "\n\n";
+  EXPECT_EQ(readUtf8(*written), expected);
+}
+
+TEST(LicensesExport, CancelledPickerWritesNothing) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(exportLicensesToFile([] { return std::optional<QString>(); }, kTwoEntries));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(LicensesExport, SecondExportReplacesTheFile) {
+  QTemporaryDir dir;
+  auto picker = [&] { return std::optional<QString>(dir.path()); };
+  ASSERT_TRUE(exportLicensesToFile(picker, kTwoEntries));
+  ASSERT_TRUE(exportLicensesToFile(picker, {{{"Only"}, {"Text"}}}));
+  EXPECT_TRUE(readUtf8(dir.filePath("licenses.txt")).startsWith("Package: Only\n"));
+  EXPECT_FALSE(readUtf8(dir.filePath("licenses.txt")).contains("Alpha"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"licenses.txt"});
+}
+
+TEST(LicensesExport, UnwritableFolderRaisesAndLeavesNothing) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("no/such/folder");
+  EXPECT_THROW(exportLicensesToFile([&] { return std::optional<QString>(missing); }, kTwoEntries), std::runtime_error);
+  EXPECT_FALSE(QFile::exists(missing + "/licenses.txt"));
+}
+
+TEST(LicenseRegistry, NamesTheLibrariesOfThisBuild) {
+  QStringList packages;
+  for (const LicenseEntry& entry : licenseEntries()) {
+    EXPECT_FALSE(entry.paragraphs.isEmpty()) << entry.packages.join(", ").toStdString();
+    packages << entry.packages;
+  }
+  for (const char* name : {"Qt", "QCustomPlot", "SQLite", "DuckDB", "nlohmann json", "libzip", "GeographicLib",
+                           "GoogleTest", "Inter", "JetBrains Mono", "Lucide"}) {
+    EXPECT_TRUE(packages.contains(name)) << name;
+  }
+}
+
+TEST(LicensesPageView, RowsFollowTheRegistryAndExpand) {
+  LicensesPage page([] { return std::optional<QString>(); });
+  LicenseRegistryWidget* registry = page.registryWidget();
+  ASSERT_TRUE(registry->isLoaded());
+  ASSERT_EQ(registry->rowCount(), static_cast<int>(licenseEntries().size()));
+  int fonts = -1;
+  for (int i = 0; i < registry->rowCount(); ++i) {
+    if (registry->rowTitle(i) == "Inter, JetBrains Mono") fonts = i;
+  }
+  ASSERT_GE(fonts, 0);
+  EXPECT_FALSE(registry->isRowExpanded(fonts));
+  registry->setRowExpanded(fonts, true);
+  EXPECT_TRUE(registry->isRowExpanded(fonts));
+  EXPECT_TRUE(registry->rowText(fonts).startsWith("SIL Open Font License"));
+  EXPECT_TRUE(LicensesPage::introductionText().startsWith(QString(16, ' ') + "Vadavuv uses Open Source"));
+  EXPECT_TRUE(LicensesPage::introductionText().endsWith("licenses:\n" + QString(14, ' ')));
+}
+
+TEST(LicensesPageView, TopBarOnlyOutsideThePhoneLayout) {
+  LicensesPage page([] { return std::optional<QString>(); });
+  page.resize(1000, 700);
+  page.show();
+  EXPECT_TRUE(page.topBar()->isVisible());
+  page.resize(700, 700);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(page.topBar()->isVisible());
+}
+
+TEST(LicensesPageView, ExportButtonWritesIntoThePickedFolder) {
+  QTemporaryDir dir;
+  LicensesPage page([&] { return std::optional<QString>(dir.path()); });
+  page.exportLicensesToFile();
+  EXPECT_TRUE(readUtf8(dir.filePath("licenses.txt")).startsWith("Package: Qt\n"));
+}
+
+TEST(LicenseRegistryView, FailingSourceKeepsTheProgressIndicator) {
+  LicenseRegistryWidget widget([]() -> std::vector<LicenseEntry> { throw std::runtime_error("no registry"); });
+  EXPECT_FALSE(widget.isLoaded());
+  EXPECT_EQ(widget.rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace vadavuv::licenses

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+
+namespace vadavuv::athlete {
+namespace {
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+    controller = std::make_unique<AthleteSettingsController>(repo);
+    QObject::connect(controller.get(), &AthleteSettingsController::snackbarRequested,
+                     [this](const QString& title, const QString& message, bool) { toasts << title + ": " + message; });
+  }
+  void TearDown() override { controller.reset(); }
+
+  QTemporaryDir dir;
+  std::shared_ptr<FileAthleteSettingsRepository> repo;
+  std::unique_ptr<AthleteSettingsController> controller;
+  QStringList toasts;
+};
+
+TEST(AthleteFormTexts, PaceAndThresholdForms) {
+  EXPECT_EQ(paceText(7.47), "7:28");
+  EXPECT_EQ(paceText(5.5), "5:30");
+  EXPECT_EQ(*parsePaceText("5:30"), 5.5);
+  EXPECT_FALSE(parsePaceText("5.30"));
+  EXPECT_FALSE(parsePaceText("5:30:00"));
+  EXPECT_EQ(thresholdPaceText(270), "4:30");
+  EXPECT_EQ(parseFtpaText("4:30"), 270);
+  EXPECT_EQ(parseFtpaText("4:75"), 315);
+  EXPECT_FALSE(parseFtpaText("430"));
+  EXPECT_EQ(decimalText(55), "55.0");
+  EXPECT_EQ(decimalText(84.5), "84.5");
+}
+
+struct HrCase {
+  std::int64_t max;
+  std::vector<std::pair<std::int64_t, std::int64_t>> bounds;
+};
+
+TEST(AthleteFormTexts, HeartRateZonesFromMax) {
+  for (const auto& c : {HrCase{180, {{0, 108}, {109, 126}, {127, 144}, {145, 162}, {163, 180}}},
+                        HrCase{150, {{0, 90}, {91, 105}, {106, 120}, {121, 135}, {136, 150}}}}) {
+    const auto zones = heartRateZonesFromMax(c.max);
+    ASSERT_EQ(zones.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(zones[i].name, QStringLiteral("Zone %1").arg(i + 1));
+      EXPECT_EQ(zones[i].lowerBound, c.bounds[i].first) << c.max << " zone " << i;
+      EXPECT_EQ(zones[i].upperBound, c.bounds[i].second) << c.max << " zone " << i;
+    }
+  }
+}
+
+TEST_F(ControllerTest, LoadFillsTextsAndCalculateButtonsFollowInput) {
+  controller->onInit();
+  EXPECT_EQ(controller->maxHeartRateText, "180");
+  EXPECT_EQ(controller->weightText, "70.0");
+  ASSERT_EQ(controller->paceRows.size(), 5u);
+  EXPECT_EQ(controller->paceRows[0].lower, "7:28");
+  EXPECT_EQ(controller->powerRows[0].upper, "55.0");
+  for (const char* bad : {"abc", "", "0", "-5"}) {
+    controller->setMaxHeartRateText(bad);
+    EXPECT_FALSE(controller->canCalculateZones()) << bad;
+  }
+  controller->setMaxHeartRateText("150");
+  ASSERT_TRUE(controller->canCalculateZones());
+  controller->calculateAutomaticZones();
+  EXPECT_EQ(controller->heartRateRows[1].lower, "91");
+  EXPECT_EQ(controller->heartRateRows[4].upper, "150");
+
+  controller->setFtpText("0");
+  EXPECT_FALSE(controller->canCalculatePowerZones());
+  controller->calculateAutomaticPowerZones();
+  EXPECT_EQ(toasts.back(), "Error: Please enter a valid FTP");
+  controller->powerRows.clear();
+  controller->setFtpText("320");
+  controller->calculateAutomaticPowerZones();
+  ASSERT_EQ(controller->powerRows.size(), 8u);
+  EXPECT_EQ(controller->powerRows[1].lower, "56.0");  // per cent, FTP does not enter
+}
+
+TEST_F(ControllerTest, SaveParsesTextsAndKeepsFieldsTheFormDoesNotEdit) {
+  AthleteSettings stored = AthleteSettings::defaultSettings();
+  stored.sessionSpecificPowerZones = {{"cycling", {{"C1", 100, 200}}}};
+  stored.onboardingCompleted = true;
+  repo->saveAthleteSettings(stored);
+  controller->loadSettings();
+
+  controller->paceRows[0].lower = "5:30";
+  controller->ftpaText = "4:30";
+  controller->lthrText = " 165 ";
+  controller->vo2maxText = "fast";
+  controller->saveSettings();
+  EXPECT_EQ(toasts.back(), "Success: Settings saved successfully");
+  const AthleteSettings saved = repo->loadAthleteSettings();
+  EXPECT_DOUBLE_EQ(saved.paceZones[0].lowerBound, 5.5);
+  EXPECT_EQ(saved.ftpa, 270);
+  EXPECT_EQ(saved.lthr, 165);
+  EXPECT_FALSE(saved.vo2max.has_value());
+  EXPECT_TRUE(saved.onboardingCompleted);
+  EXPECT_EQ(saved.sessionSpecificPowerZones, stored.sessionSpecificPowerZones);
+  EXPECT_EQ(saved.createdAt(), repo->loadAthleteSettings().createdAt());
+
+  controller->ftpaText = "430";
+  controller->saveSettings();
+  EXPECT_FALSE(repo->loadAthleteSettings().ftpa.has_value());
+}
+
+TEST_F(ControllerTest, ParseErrorsWriteNothing) {
+  controller->loadSettings();
+  controller->saveSettings();
+  const auto before = repo->loadAthleteSettings();
+  controller->paceRows[0].upper = "5.30";
+  controller->saveSettings();
+  EXPECT_TRUE(toasts.back().startsWith("Error: Failed to save settings: "));
+  EXPECT_TRUE(toasts.back().contains("Invalid pace format"));
+  controller->paceRows[0].upper = "5:30";
+  controller->heartRateRows[0].lower = "1.5";
+  controller->saveSettings();
+  EXPECT_TRUE(toasts.back().startsWith("Error: Failed to save settings: "));
+  EXPECT_EQ(repo->loadAthleteSettings(), before);
+  EXPECT_EQ(repo->loadAthleteSettings().updatedAt(), before.updatedAt());
+}
+
+TEST_F(ControllerTest, SpeedUnitSwitchKeepsRowsAndStoresOnlyTheUnit) {
+  controller->loadSettings();
+  controller->paceRows[0].lower = "9:99";
+  controller->ftpText = "999";  // an unsaved edit
+  controller->setSpeedUnit(SpeedUnit::miles);
+  EXPECT_EQ(controller->paceRows[0].lower, "9:99");
+  const AthleteSettings stored = repo->loadAthleteSettings();
+  EXPECT_EQ(stored.speedUnit, SpeedUnit::miles);
+  EXPECT_EQ(stored.ftp, 250);
+
+  controller->paceRows.clear();
+  controller->setSpeedUnit(SpeedUnit::meters);
+  controller->paceRows.clear();
+  controller->setSpeedUnit(SpeedUnit::miles);
+  ASSERT_EQ(controller->paceRows.size(), 5u);
+  EXPECT_EQ(controller->paceRows[0].lower, "11:15");
+}
+
+TEST_F(ControllerTest, DamagedFileShowsErrorAndKeepsTexts) {
+  repo->saveAthleteSettings(AthleteSettings::defaultSettings());
+  controller->loadSettings();
+  controller->maxHeartRateText = "171";
+  QFile f(repo->filePath());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{broken");
+  f.close();
+  controller->loadSettings();
+  EXPECT_TRUE(toasts.back().startsWith("Error: Error loading settings: "));
+  EXPECT_EQ(controller->maxHeartRateText, "171");
+  ASSERT_TRUE(controller->settings());
+  EXPECT_EQ(*controller->settings(), AthleteSettings::defaultSettings());
+}
+
+}  // namespace
+}  // namespace vadavuv::athlete
+
+#include "features/athlete_settings/athlete_settings_registrations.h"
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
+
+namespace vadavuv::athlete {
+namespace {
+
+TEST(AthleteSettingsRegistrations, OneStoreBehindEveryEntry) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ServiceRegistry registry;
+  registerAthleteSettingsServices(registry, dir.path());
+  auto store = registry.find<AbstractAthleteSettingsRepository>();
+  auto file = std::dynamic_pointer_cast<FileAthleteSettingsRepository>(store);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->settingsDirectory(), dir.path());
+  EXPECT_NE(registry.find<UpdateAthleteSettingsUseCase>(), nullptr);
+  auto controller = registry.find<AthleteSettingsController>();
+  EXPECT_EQ(controller, registry.find<AthleteSettingsController>());
+  EXPECT_EQ(controller->maxHeartRateText, "180");  // loaded at creation
+}
+
+}  // namespace
+}  // namespace vadavuv::athlete

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+
+#include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/screens/athlete_settings_view.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QImage>
+#include <QPixmap>
+
+namespace vadavuv::athlete {
+namespace {
+
+TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  {
+    AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
+    view.resize(1000, 1400);
+    view.show();  // loads the stored record
+    auto& c = view.controller();
+    EXPECT_EQ(view.maxHeartRateField()->text(), "180");
+    EXPECT_EQ(view.heartRateRowCount(), 5);
+    EXPECT_EQ(view.powerRowCount(), 8);
+    EXPECT_EQ(view.paceRowCount(), 5);
+    EXPECT_TRUE(view.kilometreSegment()->isChecked());
+
+    view.maxHeartRateField()->setText("abc");
+    EXPECT_EQ(c.maxHeartRateText, "abc");
+    EXPECT_FALSE(view.calculateZonesButton()->isEnabled());
+    view.maxHeartRateField()->setText("150");
+    EXPECT_TRUE(view.calculateZonesButton()->isEnabled());
+    view.calculateZonesButton()->click();
+    EXPECT_EQ(c.heartRateRows[4].upper, "150");
+
+    c.addNewZone();
+    EXPECT_EQ(view.heartRateRowCount(), 6);
+    c.removeZone(5);
+    EXPECT_EQ(view.heartRateRowCount(), 5);
+
+    view.ftpField()->setText("0");
+    EXPECT_FALSE(view.calculatePowerZonesButton()->isEnabled());
+
+    view.mileSegment()->click();
+    EXPECT_EQ(repo->loadAthleteSettings().speedUnit, SpeedUnit::miles);
+    EXPECT_TRUE(view.mileSegment()->isChecked());
+  }
+}
+
+// The chosen speed unit is filled with the primary colour, the other is not: a user sees which.
+TEST(AthleteSettingsView, TheSpeedUnitToggleShowsItsSelection) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
+  view.resize(1000, 1400);
+  view.show();
+  const QColor primary = ui::currentTheme().colorScheme.primary;
+  // A pixel inside the segment, clear of its text and outline.
+  const auto fillOf = [](QAbstractButton* segment) {
+    return segment->grab().toImage().pixelColor(6, segment->height() / 2).rgb();
+  };
+  for (const bool miles : {false, true}) {
+    SCOPED_TRACE(miles ? "miles" : "kilometres");
+    QAbstractButton* chosen = miles ? view.mileSegment() : view.kilometreSegment();
+    QAbstractButton* other = miles ? view.kilometreSegment() : view.mileSegment();
+    if (miles) chosen->click();
+    EXPECT_TRUE(chosen->isChecked());
+    EXPECT_FALSE(other->isChecked());
+    EXPECT_EQ(fillOf(chosen), primary.rgb());
+    EXPECT_NE(fillOf(other), primary.rgb());
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::athlete
