@@ -15,6 +15,8 @@
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
@@ -118,6 +120,21 @@ TEST_P(ImperialUnitsJourney, ARunReadsInMilesOnItsPageAndInTheExplorer) {
   EXPECT_TRUE(figures.contains("mph")) << figures.join(" | ").toStdString();
   EXPECT_TRUE(figures.contains("4:23")) << "no average pace: " << figures.join(" | ").toStdString();
   EXPECT_TRUE(figures.contains("13.7")) << "no average speed: " << figures.join(" | ").toStdString();
+
+  // The page's sample charts: the pointer over each shows its values in the athlete's units.
+  QStringList tooltips;
+  for (ui::ChartView* chart : details->findChildren<ui::ChartView*>()) {
+    if (!JourneyDriver::isShown(chart) || !chart->plot()) continue;
+    ASSERT_TRUE(app.moveMouseTo(chart->plot(), chart->plotArea().center()));
+    app.waitFor([&] {
+      app.fireTimers();
+      return !chart->trackballTooltipText().isEmpty();
+    });
+    tooltips << chart->trackballTooltipText();
+  }
+  const QString shown = tooltips.join(QStringLiteral(" | "));
+  EXPECT_TRUE(shown.contains(QStringLiteral("mph")) || shown.contains(QStringLiteral("/mi"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("km/h")) || shown.contains(QStringLiteral("/km"))) << shown.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ImperialUnitsJourney,

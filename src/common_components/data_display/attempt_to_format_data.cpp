@@ -107,9 +107,10 @@ std::optional<QString> formatted(const QString& name, const QVariant& value) {
     return hoursMinutes(*m * 60);
   }
   if (in({"speed_avg", "speed_average", "speed_max"})) {
-    // Only a real is a speed here; an integer keeps its plain form.
+    // Only a real is a speed here; an integer keeps its plain form. Speeds are stored in km/h
+    // whatever the source.
     if (!isRealValue(value)) return std::nullopt;
-    return ui::toFixed(value.toDouble() * 3.6, 2) + QStringLiteral(" km/h");
+    return ui::toFixed(value.toDouble(), 2) + QStringLiteral(" km/h");
   }
   return generalRule(value);
 }

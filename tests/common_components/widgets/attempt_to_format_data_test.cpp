@@ -36,10 +36,10 @@ TEST(AttemptToFormatVariableData, TextsByKey) {
       {"training.duration", 59.9, "00:00:59"},
       {"latency", 900, "0h 15m"},
       {"stress_high", 125, "2h 5m"},
-      {"speed_max", 10.0, "36.00 km/h"},
+      {"speed_max", 36.0, "36.00 km/h"},  // stored in km/h, not m/s
       {"speed_max", 10, "10"},
       {"training.speed_avg.average", 3.25, "3.25"},
-      {"polar.training.speed_avg.max", 3.5, "12.60 km/h"},
+      {"polar.training.speed_avg.max", 12.6, "12.60 km/h"},
       {"a.b.c.d.max", 0.5, "0.50"},
       {"duration", std::numeric_limits<double>::quiet_NaN(), "NaN"},
       {"sleep.start_time", QString("late"), "late"},

@@ -1,14 +1,17 @@
 #include "features/training/screens/components/graph/session_charts.h"
 
 #include "features/training/notifiers/graph_settings_notifier.h"
+#include "features/training/screens/details_view/display_units.h"
 #include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/utils/display_unit_system.h"
 
 #include <QFont>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vadavuv::training {
 
@@ -34,9 +37,20 @@ QString tooltipHead(const SessionChartData& data, const ChartRow& row, const std
   return html;
 }
 
+// Samples hold km/h and min/km; an athlete who reads miles gets mph and min/mi, named, so a
+// figure in one unit is never read as the other.
+std::optional<QString> imperialSampleText(const QString& key, double value) {
+  if (!ui::displayImperialUnits()) return std::nullopt;
+  DisplayUnits units;
+  units.miles = true;
+  if (key == QLatin1String("speed")) return QString::number(units.speed(value), 'f', 1) + QLatin1Char(' ') + units.speedUnit();
+  if (key == QLatin1String("pace")) return QString::number(units.pace(value), 'f', 1) + QLatin1Char(' ') + units.paceUnit();
+  return std::nullopt;
+}
+
 QString valueLine(const QString& key, double value) {
   return QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>")
-      .arg(dot(ui::getTrainingVariableColor(key)), key, QString::number(value, 'f', 1));
+      .arg(dot(ui::getTrainingVariableColor(key)), key, imperialSampleText(key, value).value_or(QString::number(value, 'f', 1)));
 }
 
 void applyCommonChartSetup(ui::ChartView* chart, bool mobile) {
@@ -117,9 +131,11 @@ QString miniChartTooltip(const SessionChartData& data, double x, const QStringLi
   for (int i = 0; i < variables.size(); ++i) {
     const auto& key = variables[i];
     const double v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : kNaN;
-    const QString text = std::isfinite(v) ? QString::number(v, 'f', 1) : QStringLiteral("N/A");
-    html += QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3 %4</b>")
-                .arg(dot(ui::getTrainingVariableColor(key)), key, text, GraphUtils::unitForVariable(key));
+    const auto imperial = std::isfinite(v) ? imperialSampleText(key, v) : std::nullopt;
+    const QString text = imperial ? *imperial
+                         : std::isfinite(v) ? QString::number(v, 'f', 1) + QLatin1Char(' ') + GraphUtils::unitForVariable(key)
+                                            : QStringLiteral("N/A ") + GraphUtils::unitForVariable(key);
+    html += QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>").arg(dot(ui::getTrainingVariableColor(key)), key, text);
   }
   return html + QStringLiteral("</div>");
 }
