@@ -257,7 +257,10 @@ TEST_F(HostileClients, ConnectionsBeyondTheCapCloseTheStalest) {
   }
   ASSERT_TRUE(eventually([&] { return server_->openConnections() == limits_.maxConnections; }));
   EXPECT_TRUE(idle.front()->readToClose()) << "the stalest connection is still open";
-  EXPECT_EQ(health().status, 200);
+  // A connection accepted but not yet taken up by its worker cannot be closed for another yet:
+  // on a busy machine /health may first hear 503 "try again shortly", and then gets in.
+  int status = 0;
+  EXPECT_TRUE(eventually([&] { return (status = health().status) == 200; })) << "health answered " << status;
   EXPECT_FALSE(idle.back()->closedByServer());
 }
 
