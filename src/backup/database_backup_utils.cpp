@@ -180,11 +180,11 @@ void replaceFile(const QString& source, const QString& target) {
 
 namespace {
 
-// A descriptor of `path` when it is a regular file itself; throws with the reason otherwise.
-int openRegular(const QString& path) {
+// `path` opened when it is a regular file itself; throws with the reason otherwise.
+RegularFile openRegular(const QString& path) {
   RegularFile file = RegularFile::open(path, false);
   switch (file.refusal()) {
-    case RegularFile::Refusal::none: return file.release();
+    case RegularFile::Refusal::none: return file;
     case RegularFile::Refusal::link: throw failure(path + QStringLiteral(" is a link, not a backup file"));
     case RegularFile::Refusal::notRegular: throw failure(path + QStringLiteral(" is not a regular file"));
     case RegularFile::Refusal::missing:
@@ -193,15 +193,10 @@ int openRegular(const QString& path) {
   throw failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.systemError());
 }
 
-struct Descriptor {
-  int fd;
-  ~Descriptor() { ::close(fd); }
-};
-
 }  // namespace
 
 void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline) {
-  Descriptor in{openRegular(source)};
+  RegularFile in = openRegular(source);
   QFile out(target);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     throw failure(QStringLiteral("cannot write ") + target + QStringLiteral(": ") + out.errorString());
@@ -210,7 +205,7 @@ void copyRegularFile(const QString& source, const QString& target, std::chrono::
   clock.start();
   QByteArray chunk(1024 * 1024, Qt::Uninitialized);
   for (;;) {
-    const ssize_t got = ::read(in.fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
+    const ssize_t got = ::read(in.descriptor(), chunk.data(), static_cast<std::size_t>(chunk.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       out.remove();
@@ -234,17 +229,7 @@ void copyRegularFile(const QString& source, const QString& target, std::chrono::
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) {
   try {
-    Descriptor in{openRegular(path)};
-    QByteArray bytes;
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-      const ssize_t got = ::read(in.fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return std::nullopt;
-      if (got == 0) return bytes;
-      if (bytes.size() + got > maxBytes) return std::nullopt;
-      bytes.append(chunk.constData(), got);
-    }
+    return openRegular(path).readAll(maxBytes);
   } catch (const std::exception& e) {
     getLogger().warning(QStringLiteral("Skipped a file in the backup folder"), QString::fromUtf8(e.what()));
     return std::nullopt;

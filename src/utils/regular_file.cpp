@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,6 +49,39 @@ RegularFile::RegularFile(RegularFile&& other) noexcept
 
 RegularFile::~RegularFile() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<QByteArray> RegularFile::readAll(qint64 maxBytes, bool* tooLarge, QString* error) {
+  if (tooLarge) *tooLarge = false;
+  if (fd_ < 0) return std::nullopt;
+  if (size_ > maxBytes) {
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  }
+  constexpr qint64 kGrowth = 64 * 1024;
+  QByteArray bytes(static_cast<qsizetype>(size_), Qt::Uninitialized);
+  qint64 filled = 0;
+  for (;;) {
+    // One byte past the bound tells a file that grew past it.
+    if (filled == bytes.size()) {
+      if (filled > maxBytes) break;
+      bytes.resize(static_cast<qsizetype>(std::min(filled + kGrowth, maxBytes + 1)));
+    }
+    const ssize_t got = ::read(fd_, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    filled += got;
+  }
+  if (filled > maxBytes) {
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  }
+  bytes.truncate(static_cast<qsizetype>(filled));
+  return bytes;
 }
 
 int RegularFile::release() {

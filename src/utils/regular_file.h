@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace vadavuv {
 
@@ -25,6 +28,10 @@ class RegularFile {
   int release();
   qint64 size() const { return size_; }
   Refusal refusal() const { return refusal_; }
+  // Reads the rest of the file, `maxBytes` at the most, with room for the size it has rather than
+  // for the bound. Nothing when it holds more (also by growing while read; `tooLarge` then says
+  // so) or a read fails (`error` then holds the system's words).
+  std::optional<QByteArray> readAll(qint64 maxBytes, bool* tooLarge = nullptr, QString* error = nullptr);
   // The system's words for an unreadable file.
   const QString& systemError() const { return systemError_; }
 

@@ -542,31 +542,16 @@ std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxB
                     : QStringLiteral("the file cannot be read (%1)").arg(regular.systemError());
     return std::nullopt;
   }
-  if (static_cast<std::uint64_t>(regular.size()) > maxBytes) {
-    if (reason) *reason = QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes));
-    return std::nullopt;
-  }
-  const auto size = static_cast<std::uint64_t>(regular.size());
-  QFile file;
-  if (!file.open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    if (reason) *reason = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
-    return std::nullopt;
-  }
   // Room for the size the file has, not for the limit: a read of the limit reserves it (a 1 GiB
   // limit took 2 GiB of address space per parse worker). A file that grows while it is read is
-  // read on in chunks and still cut at the limit.
-  QByteArray bytes = file.read(static_cast<qint64>(size + 1));
-  constexpr std::uint64_t kGrowthChunk = 1024 * 1024;
-  while (static_cast<std::uint64_t>(bytes.size()) > size && static_cast<std::uint64_t>(bytes.size()) <= maxBytes) {
-    const QByteArray more =
-        file.read(static_cast<qint64>(std::min<std::uint64_t>(kGrowthChunk, maxBytes + 1 - static_cast<std::uint64_t>(bytes.size()))));
-    if (more.isEmpty()) break;
-    bytes += more;
-  }
-  if (static_cast<std::uint64_t>(bytes.size()) > maxBytes) {
-    if (reason) *reason = QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes));
-    return std::nullopt;
-  }
+  // still cut at the limit.
+  const auto bound = static_cast<qint64>(std::min<std::uint64_t>(maxBytes, std::uint64_t(INT64_MAX - 1)));
+  bool tooLarge = false;
+  QString error;
+  auto bytes = regular.readAll(bound, &tooLarge, &error);
+  if (!bytes && reason)
+    *reason = tooLarge ? QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes))
+                       : QStringLiteral("the file cannot be read (%1)").arg(error);
   return bytes;
 }
 

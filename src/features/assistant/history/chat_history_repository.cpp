@@ -62,30 +62,17 @@ Result<std::optional<QByteArray>, QString> readHistoryFile(const QString& path, 
     case RegularFile::Refusal::notRegular: return Failure{QStringLiteral("it is not a regular file")};
     case RegularFile::Refusal::unreadable: return Failure{file.systemError()};
   }
-  const int fd = file.descriptor();
   if (static_cast<std::uint64_t>(file.size()) > maxBytes) {
     return Failure{QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))};
   }
-  QByteArray bytes;
-  bytes.resize(static_cast<qsizetype>(file.size()));
-  qsizetype filled = 0;
-  // A file that grows while it is read is still cut at the bound (one byte over tells it grew).
-  while (true) {
-    if (filled == bytes.size()) {
-      if (static_cast<std::size_t>(bytes.size()) > maxBytes) return Failure{QStringLiteral("it grew past %1 MB while read").arg(maxBytes / (1024 * 1024))};
-      bytes.resize(std::min<qsizetype>(bytes.size() + 64 * 1024, static_cast<qsizetype>(maxBytes) + 1));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Failure{QString::fromLocal8Bit(std::strerror(errno))};
-    }
-    if (n == 0) break;
-    filled += n;
+  bool tooLarge = false;
+  QString error;
+  auto bytes = file.readAll(static_cast<qint64>(maxBytes), &tooLarge, &error);
+  if (!bytes) {
+    if (tooLarge) return Failure{QStringLiteral("it grew past %1 MB while read").arg(maxBytes / (1024 * 1024))};
+    return Failure{error};
   }
-  bytes.truncate(filled);
-  if (static_cast<std::size_t>(bytes.size()) > maxBytes) return Failure{QStringLiteral("it grew past %1 MB while read").arg(maxBytes / (1024 * 1024))};
-  return Success{std::optional<QByteArray>(std::move(bytes))};
+  return Success{std::optional<QByteArray>(std::move(*bytes))};
 }
 
 // One conversation file, which must hold the conversation its name says; nothing when there is
