@@ -313,6 +313,29 @@ TEST_F(GarminExportImportTest, TheDateRangeChoosesTheDaysOfEveryDatedKind) {
   }
 }
 
+// Chosen dates that leave out every dated record: the report names the days the export holds
+// (zones and unreadable files, which have no day, do not hide it); a range that holds one of
+// its days says nothing of the kind.
+TEST_F(GarminExportImportTest, ARangeThatLeavesOutTheWholeExportNamesTheDaysItHolds) {
+  const QString root = writeExportFolder();
+  options.firstDay = QDate(2025, 12, 1);
+  options.lastDay = QDate(2026, 11, 30);
+  const ExportImportReport outside = run(root);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps")), 0);
+  EXPECT_EQ(outside.heldFirst, QDate(2024, 5, 1));
+  EXPECT_EQ(outside.heldLast, QDate(2024, 5, 4));
+  EXPECT_EQ(outside.rangeNotice(), QStringLiteral("This export holds 2024-05-01 – 2024-05-04; nothing is in the chosen range"));
+  EXPECT_TRUE(outside.summaryText().contains(outside.rangeNotice()));
+
+  options.firstDay = QDate(2024, 5, 4);
+  options.lastDay = QDate(2024, 12, 31);
+  const ExportImportReport inside = run(root);
+  EXPECT_EQ(inside.imported(QStringLiteral("trainingSession")), 1);
+  EXPECT_FALSE(inside.heldFirst.has_value());
+  EXPECT_TRUE(inside.rangeNotice().isEmpty());
+}
+
 // Archives nested past the limit refuse the export by the archive's name, nothing stored (this
 // used to import the shallower archives and list the deep one).
 TEST_F(GarminExportImportTest, NestingDeeperThanTheLimitRefusesTheExportNamingTheArchive) {

@@ -159,6 +159,13 @@ TEST_P(AccountExportJourney, ARangeThatLeavesOutTheWholeExportSaysWhichDaysItHol
   EXPECT_TRUE(report.contains(QStringLiteral("nothing is in the chosen range"))) << report.toStdString();
   static const QRegularExpression claimedStored(QStringLiteral("[1-9][0-9]* already stored"));
   EXPECT_FALSE(report.contains(claimedStored)) << report.toStdString();
+
+  // The Garmin export of the same days, from its folder, says the same.
+  ASSERT_TRUE(importAccountExport(app, exports.garminFolder, report, false, QStringLiteral("Garmin Connect")));
+  EXPECT_EQ(countOf(app, "training_sessions"), 0) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("This export holds %1-").arg(year))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("nothing is in the chosen range"))) << report.toStdString();
+  EXPECT_FALSE(report.contains(claimedStored)) << report.toStdString();
 }
 
 // The form's source: a zip and a folder each have their own button and one picker; ticking

@@ -3,20 +3,22 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
 namespace vadavuv::test {
 
-// File › Import Account Export…: Polar, all dates (or the form's own range when `allDates` is
-// off), the archive in the file picker, Start Import, and Close once it has ended; `report` is
-// what the form said.
+// File › Import Account Export…: Polar (or `provider`), all dates (or the form's own range when
+// `allDates` is off), the archive (a zip, or a folder when the path is one) in the file picker,
+// Start Import, and Close once it has ended; `report` is what the form said.
 ::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report,
-                                               bool allDates) {
+                                               bool allDates, const QString& provider) {
+  const char* select = QFileInfo(archive).isDir() ? "historicalImportSelectFolder" : "historicalImportSelect";
   return app.withModals(
       [&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
-      {[&](QWidget* picker) { ASSERT_TRUE(app.click("Polar", picker)); },
+      {[&](QWidget* picker) { ASSERT_TRUE(app.click(provider, picker)); },
        [&](QWidget* dialog) {
          auto* allDatesBox = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
          ASSERT_TRUE(allDatesBox) << "the form offers no \"Import all available dates\"";
@@ -24,7 +26,7 @@ namespace vadavuv::test {
            ASSERT_TRUE(app.click(allDatesBox));
          }
          ASSERT_EQ(allDatesBox->value(), allDates);
-         ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelect", dialog)); },
+         ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select, dialog)); },
                                    [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
          ASSERT_TRUE(app.click("Start Import", dialog));
          QWidget* close = app.find("historicalImportClose", dialog);

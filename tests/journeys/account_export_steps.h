@@ -12,11 +12,11 @@ namespace vadavuv::test {
 
 class JourneyDriver;
 
-// File › Import Account Export…: Polar, all dates (or the form's own range when `allDates` is
-// off), the archive in the file picker, Start Import, and Close once it has ended; `report` is
-// what the form said.
+// File › Import Account Export…: Polar (or `provider`), all dates (or the form's own range when
+// `allDates` is off), the archive (a zip, or a folder when the path is one) in the file picker,
+// Start Import, and Close once it has ended; `report` is what the form said.
 ::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report,
-                                               bool allDates = true);
+                                               bool allDates = true, const QString& provider = QStringLiteral("Polar"));
 
 // The export: one session three days ago, inside the sessions explorer's default four weeks,
 // and the nights and days of 2024.

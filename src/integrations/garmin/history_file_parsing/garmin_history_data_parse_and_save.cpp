@@ -273,6 +273,7 @@ class GarminHistoryImportRun {
     mergeAndSaveNights();
     if (report.cancelled) return report;
     mergeAndSaveDays();
+    reportHeldDaysWhenNothingWasInRange();
     return report;
   }
 
@@ -379,15 +380,31 @@ class GarminHistoryImportRun {
                                       kindLabel(GarminHistoryFileType::trainingSession), report, checkpoints);
   }
 
-  // Records of days outside the chosen range are left out before they are counted.
-  bool recordChosen(const Json& record) const {
-    if (everyDay) return true;
+  static QDate recordDay(const Json& record) {
     const auto date = record.find("calendarDate");
-    return date != record.end() && date->is_string() &&
-           options.dayChosen(QDate::fromString(QString::fromStdString(date->get<std::string>()), Qt::ISODate));
+    if (date == record.end() || !date->is_string()) return {};
+    return QDate::fromString(QString::fromStdString(date->get<std::string>()), Qt::ISODate);
   }
-  void chosenRecords(std::vector<Json>& records) const {
-    if (!everyDay) std::erase_if(records, [&](const Json& r) { return !recordChosen(r); });
+  // Records of days outside the chosen range are left out before they are counted.
+  bool recordChosen(const Json& record) const { return everyDay || options.dayChosen(recordDay(record)); }
+  void chosenRecords(std::vector<Json>& records) {
+    if (everyDay) return;
+    for (const Json& record : records) noteDay(recordDay(record));
+    std::erase_if(records, [&](const Json& r) { return !recordChosen(r); });
+  }
+
+  // The days the export holds, kept while the chosen dates have left out everything read so far:
+  // an export older than the range is then named by its days instead of "no new data".
+  void noteDay(const QDate& day) {
+    if (everyDay || !day.isValid()) return;
+    if (options.dayChosen(day)) anyDayChosen = true;
+    if (!heldFirst || day < *heldFirst) heldFirst = day;
+    if (!heldLast || day > *heldLast) heldLast = day;
+  }
+  void reportHeldDaysWhenNothingWasInRange() {
+    if (everyDay || anyDayChosen || report.cancelled || !heldFirst) return;
+    report.heldFirst = heldFirst;
+    report.heldLast = heldLast;
   }
 
   void consumeOne(std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {
@@ -400,9 +417,13 @@ class GarminHistoryImportRun {
       switch (listed.kind) {
         case GarminHistoryFileType::trainingSession:
           if (parsed->skippedStored) {
+            // Its day is not read: it may be in the range.
+            anyDayChosen = true;
             ++kindReport.alreadyStored;
           } else if (parsed->session) {
-            if (!everyDay && !options.dayChosen(parsed->session->startTime.toQDateTime().toLocalTime().date())) break;
+            const QDate day = parsed->session->startTime.toQDateTime().toLocalTime().date();
+            noteDay(day);
+            if (!everyDay && !options.dayChosen(day)) break;
             sessionGroup.add(std::move(*parsed->session), name);
             if (sessionGroup.full()) saveSessionGroup();
           } else {
@@ -453,8 +474,10 @@ class GarminHistoryImportRun {
           break;
         case GarminHistoryFileType::dailyActivity:
           if (parsed->fitSleep) {
+            noteDay(recordDay(*parsed->fitSleep));
             if (recordChosen(*parsed->fitSleep)) nights.addFitNight(*parsed->fitSleep);
           } else if (parsed->fitDaily) {
+            noteDay(recordDay(*parsed->fitDaily));
             if (recordChosen(*parsed->fitDaily)) fitDaily.put(*parsed->fitDaily);
           } else {
             kindReport.refused.push_back({name, parsed->noResultReason});
@@ -593,6 +616,8 @@ class GarminHistoryImportRun {
   int n = 0;
   training::TrainingSessionGroup sessionGroup;
   const bool everyDay;
+  bool anyDayChosen = false;
+  std::optional<QDate> heldFirst, heldLast;
   const QString sleepKind = QStringLiteral("sleepData");
 };
 
