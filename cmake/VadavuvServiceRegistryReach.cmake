@@ -44,8 +44,6 @@ set(VADAVUV_REGISTRY_STILL_READING
   integrations/screens/historical_import_runs.h
   navigation/menu_bar/global_menu_action_coordinator.cpp
   navigation/vadavuv_navigator.cpp
-  app_settings/settings_provider/settings_notifier.cpp
-  app_settings/settings_provider/settings_notifier.h
 )
 
 function(vadavuv_check_registry_reach)
