@@ -38,8 +38,6 @@ set(VADAVUV_REGISTRY_STILL_READING
   features/training/screens/use_cases/open_training_session/open_training_session.h
   features/training/use_cases/training_services_lookup.cpp
   features/training/use_cases/training_services_lookup.h
-  navigation/menu_bar/global_menu_action_coordinator.cpp
-  navigation/vadavuv_navigator.cpp
 )
 
 function(vadavuv_check_registry_reach)
