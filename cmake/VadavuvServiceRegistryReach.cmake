@@ -25,8 +25,6 @@ set(VADAVUV_REGISTRY_STILL_READING
   features/home/dashboard_widget/vadavuv_widget_content.cpp
   features/routes/screens/my_routes_list_page.h
   features/routes/screens/route_pages.cpp
-  features/athlete_settings/athlete_settings_registrations.cpp
-  features/athlete_settings/athlete_settings_registrations.h
   features/sleep/screens/details/open_sleep_details.cpp
   features/sleep/screens/details/open_sleep_details.h
   features/sleep/screens/recent_sleep_widget/recent_sleep_card.cpp
@@ -40,12 +38,6 @@ set(VADAVUV_REGISTRY_STILL_READING
   features/training/screens/use_cases/open_training_session/open_training_session.h
   features/training/use_cases/training_services_lookup.cpp
   features/training/use_cases/training_services_lookup.h
-  integrations/screens/historical_import_runs.cpp
-  integrations/screens/historical_import_runs.h
-  navigation/menu_bar/global_menu_action_coordinator.cpp
-  navigation/vadavuv_navigator.cpp
-  app_settings/settings_provider/settings_notifier.cpp
-  app_settings/settings_provider/settings_notifier.h
 )
 
 function(vadavuv_check_registry_reach)

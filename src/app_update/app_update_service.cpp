@@ -6,7 +6,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-#include "app_update/app_update_preferences.h"
+#include "app_settings/repository/app_update_preferences.h"
 #include "app_update/update_http_client.h"
 #include "app_update/version_compare.h"
 #include "common_components/notifications/notification_controller.h"
@@ -83,7 +83,7 @@ void AppUpdateService::onClose() {
 }
 
 void AppUpdateService::scheduleUpdateChecks() {
-  if (!AppUpdatePreferences::isAutoCheckEnabled()) return;
+  if (!settings::AppUpdatePreferences::isAutoCheckEnabled()) return;
   QTimer::singleShot(initialDelayMs_, this, &AppUpdateService::checkForUpdates);
   if (timer_) {
     timer_->stop();
@@ -96,7 +96,7 @@ void AppUpdateService::scheduleUpdateChecks() {
 }
 
 bool AppUpdateService::setAutoCheckEnabled(bool enabled) {
-  const bool stored = AppUpdatePreferences::setAutoCheckEnabled(enabled);
+  const bool stored = settings::AppUpdatePreferences::setAutoCheckEnabled(enabled);
   if (enabled) {
     scheduleUpdateChecks();
   } else {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "navigation/detail_view_opener.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -147,7 +148,7 @@ QWidget* PageNavigator::pageHolding(const QWidget* widget) const {
 
 void PageNavigator::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (mover_ && !ui::app_layout::isMobileSize(static_cast<const QWidget*>(this))) moveDetailScreensOut();
+  if (opener_ && !ui::app_layout::isMobileSize(static_cast<const QWidget*>(this))) moveDetailScreensOut();
 }
 
 void PageNavigator::moveDetailScreensOut() {
@@ -161,7 +162,7 @@ void PageNavigator::moveDetailScreensOut() {
     QPointer<QWidget> content = page->takeChild();
     removePage(page);
     if (!content) continue;
-    mover_(content, title);
+    opener_->openInDetailView(content, title);
     // Taken off its page it was hidden; in its window it shows again.
     if (content && content->parentWidget()) content->show();
   }

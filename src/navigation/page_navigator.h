@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,8 @@ class VadavuvIconButton;
 }
 
 namespace vadavuv::navigation {
+
+class DetailViewOpener;
 
 // A pushed full-screen page: a title bar with a back button, the title and optional actions,
 // above the content.
@@ -73,10 +76,11 @@ class PageNavigator : public QWidget {
   int depth() const;
   QWidget* topPage() const;
 
-  // Where detail screens pushed on a phone-sized window go once the navigator is wide again
-  // (the shell opens them as detail windows); without one they stay pushed.
-  using DetailScreenMover = std::function<void(QWidget* content, const QString& title)>;
-  void setDetailScreenMover(DetailScreenMover mover) { mover_ = std::move(mover); }
+  // Where screens opened in detail go on a wide window (the shell's detail windows), and detail
+  // screens pushed on a phone-sized one once the navigator is wide again; without one they are
+  // pushed pages.
+  void setDetailViewOpener(std::shared_ptr<DetailViewOpener> opener) { opener_ = std::move(opener); }
+  DetailViewOpener* detailViewOpener() const { return opener_.get(); }
 
   // The nearest navigator above `widget`, or null.
   static PageNavigator* of(const QWidget* widget);
@@ -95,7 +99,7 @@ class PageNavigator : public QWidget {
   QWidget* home_;
   QStackedLayout* stack_;
   std::vector<QPointer<QWidget>> pushed_;
-  DetailScreenMover mover_;
+  std::shared_ptr<DetailViewOpener> opener_;
 };
 
 }  // namespace vadavuv::navigation

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "dependency_injection/service_registry.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -15,7 +14,7 @@ void VadavuvNavigator::to(QWidget* screen, const QString& title) {
     MobileNavigationHelper::pushDetailScreen(screen, title);
     return;
   }
-  if (auto opener = ServiceRegistry::instance().tryFind<DetailViewOpener>()) {
+  if (DetailViewOpener* opener = context ? context->detailViewOpener() : nullptr) {
     opener->openInDetailView(screen, title);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "app_update/app_update_service.h"
 #include "common_components/notifications/notification_controller.h"
 #include "data/database/damage_reports.h"
 #include "data/database/database_file_check.h"
@@ -19,9 +20,11 @@
 #include "features/training/data/training_services.h"
 #include "integrations/history_archives/export_archive.h"
 #include "l10n/locale_provider.h"
+#include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "app_settings/repository/storage_directories.h"
+#include "app_settings/settings_provider/icloud_database_backup.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "app_settings/storage_transition/storage_switch_services.h"
 #include "vadavuv_app/backup_wiring.h"
@@ -36,6 +39,18 @@
 
 namespace vadavuv::app {
 namespace {
+
+// The settings notifier's services as registered.
+settings::SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry) {
+  settings::SettingsNotifierServices services;
+  services.cloudDrive = registry.tryFind<platform::CloudDriveLocator>();
+  if (auto updates = registry.tryFind<app_update::AppUpdateService>()) {
+    services.storeAutoCheck = [updates](bool enabled) { return updates->setAutoCheckEnabled(enabled); };
+  }
+  services.backup = registry.tryFind<settings::ICloudDatabaseBackup>();
+  services.storageSwitch = registry.tryFind<settings::StorageSwitchBackups>();
+  return services;
+}
 
 QString describe(const std::exception_ptr& error) {
   try {
@@ -322,7 +337,7 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
     repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
   }
   data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), repository, settings::settingsNotifierServicesFrom(registry));
+      settings::SettingsModel(), repository, settingsNotifierServicesFrom(registry));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
   else data.customMetricsNotifier = fallbackCustomMetricsNotifier(registry);
@@ -359,7 +374,8 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     log.info("Dependencies initialized");
 
     AppInitializationData data;
-    data.settingsNotifier = settings::loadSettingsNotifier(registry);
+    data.settingsNotifier = registry.put<settings::SettingsNotifier>(settings::loadSettingsNotifier(
+        registry.find<settings::AbstractSettingsRepository>(), settingsNotifierServicesFrom(registry)));
     data.themeNotifier = std::shared_ptr<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
 
     data.customMetricsNotifier = createCustomMetricsNotifier(registry);

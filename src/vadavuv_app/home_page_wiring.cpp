@@ -285,8 +285,8 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shar
     return settings ? settings->appDirectory() : std::nullopt;
   };
   dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
-  dialogs.importTrainingFile = [] {
-    if (auto coordinator = navigation::GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
+  dialogs.importTrainingFile = [&registry] {
+    if (auto coordinator = registry.tryFind<navigation::GlobalMenuActionCoordinator>()) coordinator->importTrainingFile();
   };
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();

@@ -4,6 +4,7 @@
 
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "vadavuv_app/athlete_settings_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/http_api_wiring.h"
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
@@ -36,7 +37,6 @@
 #include "features/sensing/data/sensing_reads.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/stress/data/stress_reads.h"
-#include "features/athlete_settings/athlete_settings_registrations.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/tags/query_tag_source.h"
@@ -348,7 +348,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   const QString settingsDirectory = resolveDirectories();
   dashboard::registerDashboardServices(registry, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
-  athlete::registerAthleteSettingsServices(registry, settingsDirectory);
+  registerAthleteSettingsServices(registry, settingsDirectory);
   filter::registerSavedFilterServices(registry, settingsDirectory);
   registerPlanningServices(registry, settingsDirectory);
   checkPlanningFilesAtStart(registry);

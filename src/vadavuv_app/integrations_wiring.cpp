@@ -44,6 +44,7 @@
 #include "core/queryable_metrics_provider.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 #include "platform/secure_credential_store.h"
 #include "vadavuv_app/registered_services.h"
 #include "integrations/oauth/deep_link_handler.h"
@@ -398,7 +399,14 @@ void registerIntegrationServices(ServiceRegistry& registry) {
         .registerProtocol();
 #endif
   }
-  screens->makeHistoryImportRun = integrations::historyImportRunsFrom(registry);
+  screens->makeHistoryImportRun = integrations::historyImportRunsOver([&registry] {
+    integrations::HistoryImportStores stores;
+    stores.database = registry.tryFind<db::VadavuvDatabase>();
+    if (!stores.database) return stores;
+    stores.training = training::trainingServicesFrom(registry);
+    stores.settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
+    return stores;
+  });
   registry.put(screens);
   registry.put(std::make_shared<integrations::IntegrationsPageController>(signIn));
   auto controllers = integrations::IntegrationInfoControllers::create(screens);

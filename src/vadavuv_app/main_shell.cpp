@@ -345,11 +345,11 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
       return settings ? settings->settings().aiFeaturesEnabled : true;
     };
     services.hotKeys = hotKeys;
-    services.openCommandPalette = [] {
-      if (auto c = GlobalMenuActionCoordinator::to()) c->openCommandPalette();
+    services.openCommandPalette = [&registry] {
+      if (auto c = registry.tryFind<GlobalMenuActionCoordinator>()) c->openCommandPalette();
     };
-    services.refreshDashboard = [] {
-      if (auto c = GlobalMenuActionCoordinator::to()) c->refreshDashboard();
+    services.refreshDashboard = [&registry] {
+      if (auto c = registry.tryFind<GlobalMenuActionCoordinator>()) c->refreshDashboard();
     };
     services.homeDashboard = [&registry] { return registry.tryFind<navigation::DashboardRefreshTarget>(); };
     services.navigatorContext = navigatorContext;
@@ -360,9 +360,6 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
   auto windows = registerWindowManagerController(registry);
   windows->setHotKeys(hotKeys);
-  if (!registry.isRegistered<navigation::DetailViewOpener>()) {
-    registry.put<navigation::DetailViewOpener>(std::make_shared<WindowManagerOpener>(windows));
-  }
   if (!registry.isRegistered<training::DetailScreenOpener>()) {
     registry.put<training::DetailScreenOpener>(std::make_shared<NavigatorScreenOpener>());
   }
@@ -402,9 +399,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   windowStack->setPagePusher(
       [](const QString& title, QWidget* page) { navigation::MobileNavigationHelper::pushDetailScreen(page, title); });
   auto* navigator = new navigation::PageNavigator(windowStack);
-  // Back at full width a screen pushed while the window was narrow is a detail window again.
-  navigator->setDetailScreenMover(
-      [windows](QWidget* content, const QString& title) { windows->openInDetailView(content, title); });
+  // Screens opened in detail are detail windows; back at full width a screen pushed while the
+  // window was narrow is one again.
+  navigator->setDetailViewOpener(std::make_shared<WindowManagerOpener>(windows));
   return new navigation::MacOSPlatformMenuBar(navigator, coordinator);
 }
 

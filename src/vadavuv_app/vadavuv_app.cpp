@@ -10,6 +10,7 @@
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "app_settings/screens/storage_folder_watch.h"
+#include "app_settings/screens/theme_date_format.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/app_content.h"
@@ -125,7 +126,7 @@ void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   if (data.localeProvider) registry.put<l10n::LocaleProvider>(data.localeProvider);
   if (data.settingsNotifier) registry.put<settings::SettingsNotifier>(data.settingsNotifier);
   if (data.themeNotifier) registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
-  if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachThemeNotifier(data.themeNotifier);
+  if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachDateFormatStore(settings::themeDateFormatStore(data.themeNotifier));
   registry.lazyPut<ApplicationLogProvider>([] { return std::make_shared<ApplicationLogProvider>(); });
   if (data.athleteSettingsNotifier) {
     registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);

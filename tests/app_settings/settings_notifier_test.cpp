@@ -4,13 +4,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app_update/app_update_preferences.h"
-#include "dependency_injection/service_registry.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
 #include "platform/settings_preferences_store.h"
+#include "app_settings/repository/app_update_preferences.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "app_settings/settings_provider/icloud_database_backup.h"
 #include "app_settings/settings_provider/settings_notifier.h"
@@ -49,7 +48,6 @@ class NotifierTest : public ::testing::Test {
     platform::setDocumentsDirectoryOverride(dir.filePath("Documents"));
     repo = std::make_shared<FileSettingsRepository>(prefs, std::make_shared<platform::InMemoryCredentialStore>(false),
                                                     std::make_shared<QuietRunner>());
-    registry.put<AbstractSettingsRepository>(repo);
   }
   void TearDown() override {
     notifier.reset();
@@ -68,7 +66,6 @@ class NotifierTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  ServiceRegistry registry;
   std::shared_ptr<platform::InMemoryPreferencesStore> prefs;
   std::shared_ptr<FileSettingsRepository> repo;
   std::shared_ptr<SettingsNotifier> notifier;
@@ -77,9 +74,8 @@ class NotifierTest : public ::testing::Test {
   std::vector<BackupLocation> offered;
 };
 
-TEST_F(NotifierTest, LoaderComputesFoldersAndRegisters) {
-  notifier = loadSettingsNotifier(registry);
-  EXPECT_EQ(registry.find<SettingsNotifier>(), notifier);
+TEST_F(NotifierTest, LoaderComputesFolders) {
+  notifier = loadSettingsNotifier(repo, {});
   EXPECT_EQ(notifier->appDirectory(), dir.filePath("Documents/vadavuv"));
   EXPECT_EQ(notifier->databaseLocation(), dir.filePath("Documents/beta-vadavuv"));
   EXPECT_TRUE(notifier->autoCheckUpdatesEnabled());
@@ -204,7 +200,7 @@ TEST_F(NotifierTest, ToggleAutoUpdateWithoutServiceStoresPreference) {
   notifier = std::make_shared<SettingsNotifier>(SettingsModel(), repo);
   track();
   notifier->toggleAutoCheckUpdates(false);
-  EXPECT_FALSE(app_update::AppUpdatePreferences::isAutoCheckEnabled());
+  EXPECT_FALSE(AppUpdatePreferences::isAutoCheckEnabled());
   EXPECT_FALSE(notifier->autoCheckUpdatesEnabled());
   EXPECT_EQ(toasts, QStringList{"Auto-update Disabled / Automatic update checking is disabled"});
 }

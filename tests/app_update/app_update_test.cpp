@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app_update/app_update_preferences.h"
+#include "app_settings/repository/app_update_preferences.h"
 #include "app_update/app_update_service.h"
 #include "app_update/update_dialogs.h"
 #include "app_update/update_http_client.h"
@@ -28,6 +28,7 @@
 namespace vadavuv::app_update {
 namespace {
 
+using settings::AppUpdatePreferences;
 using ui::components::NotificationController;
 using test::FakeHttpResponse;
 using test::FakeHttpServer;

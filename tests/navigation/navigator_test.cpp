@@ -4,7 +4,6 @@
 
 #include <QLabel>
 
-#include "dependency_injection/service_registry.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/navigation_test_support.h"
 #include "navigation/page_navigator.h"
@@ -22,15 +21,10 @@ class RecordingOpener : public DetailViewOpener {
   std::vector<QString> titles;
 };
 
-struct Registered {
-  Registered() { ServiceRegistry::instance().put<DetailViewOpener>(opener); }
-  ~Registered() { ServiceRegistry::instance().remove<DetailViewOpener>(); }
-  std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
-};
-
 TEST(VadavuvNavigator, PushesAPageBelow850AndOpensADetailWindowFrom850) {
-  Registered registered;
+  auto opener = std::make_shared<RecordingOpener>();
   PageNavigator navigator(new QWidget);
+  navigator.setDetailViewOpener(opener);
   navigator.resize(849, 820);
   navigator.show();
   VadavuvNavigator::to(new QLabel("ride"), "Morning ride");
@@ -38,16 +32,21 @@ TEST(VadavuvNavigator, PushesAPageBelow850AndOpensADetailWindowFrom850) {
   auto* page = qobject_cast<MaterialPageWithActions*>(navigator.topPage());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->title(), "Morning ride");
-  EXPECT_TRUE(registered.opener->titles.empty());
-
-  navigator.resize(850, 820);
-  VadavuvNavigator::to(new QLabel("ride"), "Evening ride");
-  EXPECT_EQ(navigator.depth(), 1);
-  EXPECT_EQ(registered.opener->titles, std::vector<QString>{"Evening ride"});
+  EXPECT_TRUE(opener->titles.empty());
 
   // The back button goes back to the home screen.
   page->backButton()->click();
   EXPECT_EQ(navigator.depth(), 0);
+
+  // Widened, a detail screen pushed while narrow becomes a detail window; new ones open as one.
+  VadavuvNavigator::to(new QLabel("ride"), "Morning ride");
+  ASSERT_EQ(navigator.depth(), 1);
+  navigator.resize(850, 820);
+  EXPECT_EQ(navigator.depth(), 0);
+  EXPECT_EQ(opener->titles, std::vector<QString>{"Morning ride"});
+  VadavuvNavigator::to(new QLabel("ride"), "Evening ride");
+  EXPECT_EQ(navigator.depth(), 0);
+  EXPECT_EQ(opener->titles, (std::vector<QString>{"Morning ride", "Evening ride"}));
 }
 
 TEST(VadavuvNavigator, WithoutAWindowManagerWideWindowsPushAPage) {

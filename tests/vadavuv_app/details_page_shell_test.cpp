@@ -10,7 +10,7 @@
 #include "navigation/commands/command_services.h"
 #include "common_components/input/tag_input_field/tag_input_field.h"
 #include "data/vadavuv_database.h"
-#include "features/athlete_settings/athlete_settings_registrations.h"
+#include "vadavuv_app/athlete_settings_wiring.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
@@ -53,7 +53,7 @@ class DetailsPageShellTest : public ::testing::Test {
  protected:
   void start(int width) {
     auto& registry = ServiceRegistry::instance();
-    athlete::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
+    app::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
     registry.put(std::make_shared<db::VadavuvDatabase>(env.dir.filePath("vadavuv.sqlite")));
     root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt, [&registry](const std::optional<QString>&) {
       AppInitializationData data;

@@ -20,7 +20,7 @@
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/registered_services.h"
-#include "features/athlete_settings/athlete_settings_registrations.h"
+#include "vadavuv_app/athlete_settings_wiring.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
@@ -273,7 +273,7 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
 TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   StartupEnvironment env;
   auto& registry = ServiceRegistry::instance();
-  athlete::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
+  app::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>&) {
     AppInitializationData data = minimalData(SignIn::signedIn);
     data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(

@@ -1,7 +1,6 @@
 #include "app_settings/licenses/license_registry.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -98,12 +97,6 @@ QString licensesExportText(const std::vector<LicenseEntry>& entries) {
     text += QLatin1Char('\n');
   }
   return text;
-}
-
-std::optional<QString> pickFolderWithDialog() {
-  const QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Export licenses"));
-  if (folder.isEmpty()) return std::nullopt;
-  return folder;
 }
 
 std::optional<QString> exportLicensesToFile(const FolderPicker& picker, const std::vector<LicenseEntry>& entries) {

@@ -22,15 +22,14 @@ const std::vector<LicenseEntry>& licenseEntries();
 // empty line, an 80-character double rule and another empty line.
 QString licensesExportText(const std::vector<LicenseEntry>& entries);
 
-// Asks for a folder; absent when the user cancels.
+// Asks for a folder; absent when the user cancels. The screens' picker is the platform's
+// dialog (`pickFolderWithDialog`, licenses_page.h).
 using FolderPicker = std::function<std::optional<QString>()>;
-// The platform's folder picker.
-std::optional<QString> pickFolderWithDialog();
 
 // Writes "licenses.txt" (UTF-8, replacing an earlier one) into the folder `picker` gives.
 // Cancelling writes nothing. Raises std::runtime_error when the file cannot be written.
 // Returns the written path, or absent when cancelled.
-std::optional<QString> exportLicensesToFile(const FolderPicker& picker = pickFolderWithDialog,
+std::optional<QString> exportLicensesToFile(const FolderPicker& picker,
                                             const std::vector<LicenseEntry>& entries = licenseEntries());
 
 }  // namespace vadavuv::licenses

@@ -1,5 +1,6 @@
 #include "app_settings/screens/licenses_page.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -67,6 +68,12 @@ LicenseRow* rowAt(const std::vector<QWidget*>& rows, int row) {
 }
 
 }  // namespace
+
+std::optional<QString> pickFolderWithDialog() {
+  const QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Export licenses"));
+  if (folder.isEmpty()) return std::nullopt;
+  return folder;
+}
 
 LicenseRegistryWidget::LicenseRegistryWidget(EntrySource source, QWidget* parent)
     : QWidget(parent), layout_(new QVBoxLayout(this)) {

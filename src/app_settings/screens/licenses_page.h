@@ -11,6 +11,9 @@ class QVBoxLayout;
 
 namespace vadavuv::licenses {
 
+// The platform's folder picker, titled "Export licenses".
+std::optional<QString> pickFolderWithDialog();
+
 // One expandable row per registry entry: the package names as title, the licence paragraphs
 // as selectable text when expanded. A progress indicator shows until the entries are there
 // (and stays when collecting them fails).

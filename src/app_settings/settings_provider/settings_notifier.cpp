@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app_update/app_update_preferences.h"
-#include "app_update/app_update_service.h"
-#include "dependency_injection/service_registry.h"
+#include <stdexcept>
+
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
+#include "app_settings/repository/app_update_preferences.h"
 #include "app_settings/repository/macos_bookmark_service.h"
 #include "app_settings/repository/storage_directories.h"
 #include "app_settings/settings_provider/icloud_database_backup.h"
@@ -19,7 +19,6 @@
 #include "app_settings/storage_transition/storage_switch_prompts.h"
 #include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -165,7 +164,7 @@ void SettingsNotifier::loadDatabasePath() {
 }
 
 void SettingsNotifier::loadAutoUpdatePreference() {
-  autoCheckUpdatesEnabled_ = app_update::AppUpdatePreferences::isAutoCheckEnabled();
+  autoCheckUpdatesEnabled_ = AppUpdatePreferences::isAutoCheckEnabled();
   Q_EMIT changed();
 }
 
@@ -175,13 +174,11 @@ void SettingsNotifier::toggleAutoCheckUpdates(bool enabled) {
     Q_EMIT changed();
     std::optional<bool> stored;
     try {
-      if (services_.updates) {
-        stored = services_.updates->setAutoCheckEnabled(enabled);
-      }
+      if (services_.storeAutoCheck) stored = services_.storeAutoCheck(enabled);
     } catch (const std::exception&) {
       stored.reset();
     }
-    if (!stored) stored = app_update::AppUpdatePreferences::setAutoCheckEnabled(enabled);
+    if (!stored) stored = AppUpdatePreferences::setAutoCheckEnabled(enabled);
     if (!*stored) throw std::runtime_error("the preferences store did not accept the setting");
     if (enabled) {
       toast(QStringLiteral("Auto-update Enabled"), QStringLiteral("The app will automatically check for updates"),
@@ -446,10 +443,8 @@ void SettingsNotifier::markStorageLocationChanged() {
 
 void SettingsNotifier::updateDateFormat(const QString& pattern) {
   try {
-    if (!theme_) throw std::runtime_error("the themes are not available");
-    // A fresh home has no theme yet; the pattern would otherwise be dropped.
-    theme_->ensureActiveTheme();
-    theme_->updateDateFormat(pattern);
+    if (!dateFormat_) throw std::runtime_error("the themes are not available");
+    dateFormat_(pattern);
     toast(QStringLiteral("Success"), QStringLiteral("Date format updated successfully"), SnackbarKind::success);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error updating date format in theme"), errorText(e));
@@ -473,16 +468,8 @@ void SettingsNotifier::deleteAccount() {
   });
 }
 
-SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry) {
-  SettingsNotifierServices services;
-  services.cloudDrive = registry.tryFind<platform::CloudDriveLocator>();
-  services.updates = registry.tryFind<app_update::AppUpdateService>();
-  services.backup = registry.tryFind<ICloudDatabaseBackup>();
-  services.storageSwitch = registry.tryFind<StorageSwitchBackups>();
-  return services;
-}
-
-std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry) {
+std::shared_ptr<SettingsNotifier> loadSettingsNotifier(std::shared_ptr<AbstractSettingsRepository> repository,
+                                                       SettingsNotifierServices services) {
   QElapsedTimer stopwatch;
   stopwatch.start();
   struct LogTime {
@@ -492,25 +479,22 @@ std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry
                        QStringLiteral("ms"));
     }
   } logTime{stopwatch};
-  auto build = [&registry](const SettingsModel& settings, std::shared_ptr<AbstractSettingsRepository> repository) {
-    auto notifier =
-        std::make_shared<SettingsNotifier>(settings, std::move(repository), settingsNotifierServicesFrom(registry));
+  if (!repository) throw std::runtime_error("no settings store");
+  auto build = [&services, &repository](const SettingsModel& settings) {
+    auto notifier = std::make_shared<SettingsNotifier>(settings, repository, services);
     notifier->computeAppDirectory();
     notifier->computeSettingsDirectory();
     notifier->loadDatabasePath();
     notifier->loadAutoUpdatePreference();
     // The folders this run's stores and files live in; from now on they are not made again.
     setStorageRoots({getVadavuvAppDirectory(), getVadavuvSettingsDirectory()});
-    return registry.put<SettingsNotifier>(notifier);
+    return notifier;
   };
-  std::shared_ptr<AbstractSettingsRepository> repository;
   try {
-    repository = registry.find<AbstractSettingsRepository>();
-    return build(repository->loadSettings(), repository);
+    return build(repository->loadSettings());
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to load settings"), errorText(e));
-    if (!repository) throw;
-    return build(SettingsModel(), repository);
+    return build(SettingsModel());
   }
 }
 

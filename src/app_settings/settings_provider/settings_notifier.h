@@ -9,17 +9,8 @@
 
 #include "app_settings/repository/abstract_settings_repository.h"
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-namespace vadavuv::app_update {
-class AppUpdateService;
-}
 namespace vadavuv::platform {
 class CloudDriveLocator;
-}
-namespace vadavuv::ui {
-class VadavuvThemeNotifier;
 }
 
 namespace vadavuv::settings {
@@ -32,8 +23,9 @@ class StorageSwitchPrompts;
 struct SettingsNotifierServices {
   // The cloud drive of iCloud storage; null: the folder configured in the preferences.
   std::shared_ptr<platform::CloudDriveLocator> cloudDrive;
-  // Follows the automatic-update switch; null: the switch is stored as a preference only.
-  std::shared_ptr<app_update::AppUpdateService> updates;
+  // Stores the automatic-update switch and follows it (the update service); false when it was not
+  // stored. Empty: the switch is stored as a preference only.
+  std::function<bool(bool enabled)> storeAutoCheck;
   // Runs manual iCloud backups; null: a backup reports that the service is not available.
   std::shared_ptr<ICloudDatabaseBackup> backup;
   // The backups as the storage switch compares and restores them; null: iCloud Drive cannot be
@@ -113,8 +105,10 @@ class SettingsNotifier : public QObject {
   // Marks a saved storage switch; the settings page then shows its restart notice.
   void markStorageLocationChanged();
 
-  // The date pattern lives in the active user theme; the notifier stores it through this one.
-  void attachThemeNotifier(std::shared_ptr<ui::VadavuvThemeNotifier> theme) { theme_ = std::move(theme); }
+  // The date pattern lives in the active user theme; `store` keeps it there (raising when it
+  // cannot). The screens make it over the theme notifier (`themeDateFormatStore`).
+  using DateFormatStore = std::function<void(const QString& pattern)>;
+  void attachDateFormatStore(DateFormatStore store) { dateFormat_ = std::move(store); }
   void updateDateFormat(const QString& pattern);
 
   void attachAccount(std::shared_ptr<SettingsAccount> account) { account_ = std::move(account); }
@@ -147,14 +141,13 @@ class SettingsNotifier : public QObject {
   bool storageLocationChanged_ = false;
   bool autoCheckUpdatesEnabled_ = false;
   bool switchingStorage_ = false;
-  std::shared_ptr<ui::VadavuvThemeNotifier> theme_;
+  DateFormatStore dateFormat_;
   std::shared_ptr<SettingsAccount> account_;
 };
 
-// The start-up loader: the record of the store registered in `registry`, folders computed, the
-// notifier (over the services found there) registered into `registry`.
-std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry);
-// The notifier's services as registered in `registry`.
-SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry);
+// The start-up loader: the record of `repository` (the defaults when it cannot be read), the
+// folders computed, the update switch read; this run's storage folders are fixed from now on.
+std::shared_ptr<SettingsNotifier> loadSettingsNotifier(std::shared_ptr<AbstractSettingsRepository> repository,
+                                                       SettingsNotifierServices services);
 
 }  // namespace vadavuv::settings

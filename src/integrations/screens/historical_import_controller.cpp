@@ -7,7 +7,7 @@
 
 #include "common_components/snackbar/app_snackbar.h"
 #include "core/queryable_metrics_provider.h"
-#include "integrations/screens/integration_info_controller.h"
+#include "integrations/screens/integration_screen_services.h"
 #include "integrations/sync_loading_controller.h"
 #include "vadavuv_logger/log_manager.h"
 

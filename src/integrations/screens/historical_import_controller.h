@@ -13,9 +13,7 @@
 
 #include "utils/observable.h"
 #include "integrations/available_integrations.h"
-#include "integrations/garmin/history_file_parsing/garmin_history_file_types.h"
-#include "integrations/history_archives/export_import_job.h"
-#include "integrations/polar/history_file_parsing/polar_history_files.h"
+#include "integrations/screens/historical_import_request.h"
 #include "utils/date_time_range.h"
 
 class QWidget;
@@ -28,29 +26,10 @@ namespace vadavuv::integrations {
 
 struct IntegrationScreenServices;
 
-enum class HistoryImportProvider { garmin, polar };
-
 // The error state the page keeps for its import; set when an import is started without a source.
 enum class HistoryImportError { noFileSelected };
 using GarminHistoryImportError = HistoryImportError;
 using PolarHistoryImportError = HistoryImportError;
-
-// What one account-export import is asked to do.
-struct HistoryImportRequest {
-  HistoryImportProvider provider = HistoryImportProvider::garmin;
-  QString path;
-  std::vector<garmin::GarminHistoryFileType> garminKinds;
-  std::vector<polar::PolarHistoryFileType> polarKinds;
-  bool shouldOverride = false;
-  // Both absent when every date is imported.
-  std::optional<QDateTime> startDate;
-  std::optional<QDateTime> endDate;
-};
-
-// Makes the run of a request (it executes on the import's own thread).
-using HistoryImportRunFactory = std::function<history::ExportImportJob::Run(const HistoryImportRequest&)>;
-// A picker of the export: the chosen path, empty when cancelled.
-using HistoryExportPicker = std::function<QString(QWidget* parent)>;
 
 // The state of the data-type choice, one per check box of the dialog.
 struct HistoryImportOption {

@@ -3,22 +3,20 @@
 #include <stdexcept>
 
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 #include "features/training/data/save_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 
 namespace vadavuv::integrations {
 
-HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry) {
-  ServiceRegistry* reg = &registry;
-  return [reg](const HistoryImportRequest& request) -> history::ExportImportJob::Run {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) throw std::runtime_error("The database is not open");
-    const training::TrainingServices training = training::trainingServicesFrom(*reg);
-    auto settings = reg->tryFind<athlete::UpdateAthleteSettingsUseCase>();
+HistoryImportRunFactory historyImportRunsOver(std::function<HistoryImportStores()> stores) {
+  return [stores = std::move(stores)](const HistoryImportRequest& request) -> history::ExportImportJob::Run {
+    HistoryImportStores found = stores ? stores() : HistoryImportStores{};
+    if (!found.database) throw std::runtime_error("The database is not open");
+    auto database = std::move(found.database);
+    const training::TrainingServices training = std::move(found.training);
+    auto settings = std::move(found.settings);
     return [database, training, settings, request](const std::atomic<bool>& cancel,
                                                    const history::ExportImportProgressCallback& progress) {
       history::ExportImportOptions options;

@@ -1,15 +1,31 @@
 #pragma once
 
-#include "integrations/screens/historical_import_controller.h"
+#include <functional>
+#include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
+#include "features/training/data/training_services.h"
+#include "integrations/screens/historical_import_request.h"
+
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::athlete {
+class UpdateAthleteSettingsUseCase;
 }
 
 namespace vadavuv::integrations {
 
-// The account-export runs on the registered stores: the database, the analytical store, the
-// training save and the athlete settings' zone updates (looked up when a run is made).
-HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry);
+// What an account-export run saves into.
+struct HistoryImportStores {
+  // Null: the database is not open, and no run is made.
+  std::shared_ptr<db::VadavuvDatabase> database;
+  training::TrainingServices training;
+  // The Garmin export's zones go here; null: they are not stored.
+  std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> settings;
+};
+
+// The account-export runs on the stores `stores` gives, asked for each time a run is made (the
+// stores open after the pages are wired).
+HistoryImportRunFactory historyImportRunsOver(std::function<HistoryImportStores()> stores);
 
 }  // namespace vadavuv::integrations

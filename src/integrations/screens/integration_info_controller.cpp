@@ -1,7 +1,5 @@
 #include "integrations/screens/integration_info_controller.h"
 
-#include "integrations/screens/apple_health/apple_health_integration_info.h"
-
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
@@ -9,7 +7,6 @@
 #include "http/background_call.h"
 #include "http/backend_client.h"
 #include "integrations/base_sync.h"
-#include "integrations/screens/intervals_integration_info_controller.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -116,42 +113,5 @@ GarminIntegrationInfoController::GarminIntegrationInfoController(std::shared_ptr
 PolarIntegrationInfoController::PolarIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
     : IntegrationInfoController(PolarIntegration(), services),
       import(HistoryImportProvider::polar, PolarIntegration(), services) {}
-
-IntegrationInfoControllers IntegrationInfoControllers::create(
-    const std::shared_ptr<IntegrationScreenServices>& services) {
-  IntegrationInfoControllers controllers;
-  controllers.oura = std::make_shared<OuraIntegrationInfoController>(services);
-  controllers.polar = std::make_shared<PolarIntegrationInfoController>(services);
-  controllers.garmin = std::make_shared<GarminIntegrationInfoController>(services);
-  controllers.intervals = std::make_shared<IntervalsIntegrationInfoController>(services);
-  for (IntegrationInfoController* c : {static_cast<IntegrationInfoController*>(controllers.oura.get()),
-                                       static_cast<IntegrationInfoController*>(controllers.polar.get()),
-                                       static_cast<IntegrationInfoController*>(controllers.garmin.get())}) {
-    c->onInit();
-  }
-  controllers.intervals->onInit();
-  controllers.appleHealth = std::make_shared<AppleHealthIntegrationInfoController>(
-      services, services->appleHealthAvailable, services->metrics);
-  controllers.appleHealth->checkPermissions();
-  return controllers;
-}
-
-IntegrationInfoController* IntegrationInfoControllers::forKind(IntegrationKind kind) const {
-  switch (kind) {
-    case IntegrationKind::oura:
-      return oura.get();
-    case IntegrationKind::polar:
-      return polar.get();
-    case IntegrationKind::garmin:
-      return garmin.get();
-    case IntegrationKind::intervals:
-      return intervals.get();
-    case IntegrationKind::appleHealth:
-      return appleHealth.get();
-    case IntegrationKind::vadavuv:
-      break;
-  }
-  return nullptr;
-}
 
 }  // namespace vadavuv::integrations

@@ -3,81 +3,18 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include "utils/observable.h"
 #include "integrations/available_integrations.h"
 #include "integrations/screens/historical_import_controller.h"
+#include "integrations/screens/integration_screen_services.h"
 #include "utils/date_time_range.h"
 
-class QWidget;
-
-namespace vadavuv::http {
-class BackendClient;
-}
-
-namespace vadavuv::core {
-class QueryableMetricsProvider;
-}
-
 namespace vadavuv::integrations {
-
-class AppleHealthIntegrationInfoController;
-class IntervalsCredentialsStorage;
-class OAuthCoordinator;
-class SyncDispatcher;
-struct IntervalsClientOptions;
-class SyncLoadingController;
-
-// What the integration pages use of the rest of the application; the start-up code fills it.
-// Opening an address found no browser to open it in; the user is given the address instead.
-class BrowserNotOpened : public std::runtime_error {
- public:
-  explicit BrowserNotOpened(QUrl address)
-      : std::runtime_error("no browser could be opened"), address_(std::move(address)) {}
-  const QUrl& address() const { return address_; }
-
- private:
-  QUrl address_;
-};
-
-struct IntegrationScreenServices {
-  std::shared_ptr<SyncDispatcher> dispatcher;
-  std::shared_ptr<SyncLoadingController> syncStatus;
-  std::shared_ptr<http::BackendClient> backend;
-  std::shared_ptr<ConnectedIntegrationsSource> signIn;
-  // Null where native connection is not available: the pages offer the web flow only.
-  std::shared_ptr<OAuthCoordinator> coordinator;
-  // Opens "<web base URL>/oauth-start/<service>" in the browser; throws BrowserNotOpened when
-  // no browser could be started.
-  std::function<void(const QString& service)> openWebFlow;
-  // Opens an address in the browser.
-  std::function<bool(const QUrl&)> openUrl;
-  std::function<QDateTime()> now;
-  // Reads the user's connections again now (not the cached profile): every page's connected state
-  // follows, and an integration newly connected has its first sync. `done` on the UI thread.
-  std::function<void(std::function<void()> done)> reloadConnections;
-  // Intervals.icu: where its key is kept and how its client is made.
-  std::shared_ptr<IntervalsCredentialsStorage> intervalsCredentials;
-  std::shared_ptr<IntervalsClientOptions> intervalsClientOptions;
-  // The Intervals.icu settings page on its site.
-  QUrl intervalsSettingsUrl;
-  // The account-export import's run for a request, and the pickers of the export (a zip file, a
-  // folder); the system's pickers when empty.
-  HistoryImportRunFactory makeHistoryImportRun;
-  HistoryExportPicker pickExportZip;
-  HistoryExportPicker pickExportFolder;
-  // Whether Apple Health data can be read on this machine (its exchange folder is there).
-  std::function<bool()> appleHealthAvailable;
-  // The catalogue, for the Apple Health page's metric types; asked for when the page shows, as the
-  // stores it reads open after the registrations.
-  std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics;
-};
 
 // The state behind one integration's information page; one per integration for the process.
 class IntegrationInfoController : public QObject {
@@ -136,22 +73,6 @@ class PolarIntegrationInfoController : public IntegrationInfoController {
  public:
   explicit PolarIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services);
   HistoricalImportController import;
-};
-
-// The Intervals.icu page's controller (API key and athlete id, not OAuth).
-class IntervalsIntegrationInfoController;
-
-// The four information-page controllers, made once at start-up (Oura, Polar, Garmin,
-// Intervals.icu).
-struct IntegrationInfoControllers {
-  std::shared_ptr<OuraIntegrationInfoController> oura;
-  std::shared_ptr<PolarIntegrationInfoController> polar;
-  std::shared_ptr<GarminIntegrationInfoController> garmin;
-  std::shared_ptr<IntervalsIntegrationInfoController> intervals;
-  std::shared_ptr<AppleHealthIntegrationInfoController> appleHealth;
-
-  static IntegrationInfoControllers create(const std::shared_ptr<IntegrationScreenServices>& services);
-  IntegrationInfoController* forKind(IntegrationKind kind) const;
 };
 
 }  // namespace vadavuv::integrations

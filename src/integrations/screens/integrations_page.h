@@ -10,7 +10,7 @@
 
 #include "utils/observable.h"
 #include "integrations/available_integrations.h"
-#include "integrations/screens/integration_info_controller.h"
+#include "integrations/screens/integration_info_controllers.h"
 
 class QHBoxLayout;
 class QVariantAnimation;

@@ -13,10 +13,6 @@ namespace vadavuv::navigation {
 GlobalMenuActionCoordinator::GlobalMenuActionCoordinator(Importer importer, ContextProvider context, QObject* parent)
     : QObject(parent), importer_(std::move(importer)), context_(std::move(context)) {}
 
-std::shared_ptr<GlobalMenuActionCoordinator> GlobalMenuActionCoordinator::to() {
-  return ServiceRegistry::instance().tryFind<GlobalMenuActionCoordinator>();
-}
-
 void GlobalMenuActionCoordinator::importTrainingFile() {
   if (!importer_) return;
   // The picker is modal; the menu item returns first.

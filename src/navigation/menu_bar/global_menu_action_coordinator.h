@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "dependency_injection/service_registry.h"
-
 class QWidget;
 
 namespace vadavuv::navigation {
@@ -35,8 +33,6 @@ class GlobalMenuActionCoordinator : public QObject, public ServiceLifecycle {
   // reaches it back), each through its setter.
   GlobalMenuActionCoordinator(Importer importer, ContextProvider context, QObject* parent = nullptr);
 
-  // The registered coordinator; null when none is.
-  static std::shared_ptr<GlobalMenuActionCoordinator> to();
 
   // Starts the import on the next event-loop turn and returns at once.
   void importTrainingFile();

@@ -39,6 +39,13 @@ bool platformOffersMenuItem(ProvidedMenuItem item) {
 #endif
 }
 
+MacOSPlatformMenuBar* MacOSPlatformMenuBar::above(const QWidget* widget) {
+  for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (auto* bar = qobject_cast<MacOSPlatformMenuBar*>(w)) return bar;
+  }
+  return nullptr;
+}
+
 MacOSPlatformMenuBar::MacOSPlatformMenuBar(QWidget* child, std::shared_ptr<GlobalMenuActionCoordinator> coordinator,
                                            Offers offers, QWidget* parent)
     : QWidget(parent),

@@ -52,6 +52,9 @@ class MacOSPlatformMenuBar : public QWidget {
 
   QWidget* child() const { return child_; }
   QMenuBar* menuBar() const { return menuBar_; }
+  GlobalMenuActionCoordinator* coordinator() const { return coordinator_.get(); }
+  // The menu bar the window of `widget` is under, or null.
+  static MacOSPlatformMenuBar* above(const QWidget* widget);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
+#include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -20,7 +21,7 @@ WindowButtonScaffold::WindowButtonScaffold(QWidget* page, std::function<void(QWi
   bar.onCommandBoxTap = [self, open = std::move(openCommandPalette)] {
     if (!self) return;
     if (open) return open(self);
-    if (auto coordinator = GlobalMenuActionCoordinator::to()) coordinator->openCommandPalette();
+    if (auto* bar = MacOSPlatformMenuBar::above(self); bar && bar->coordinator()) bar->coordinator()->openCommandPalette();
   };
   bar.isSidebarExpanded = false;
   topBar_ = new ui::components::DesktopWindowTopBar(std::move(bar));

@@ -16,7 +16,7 @@ class WindowButtonScaffold : public QWidget {
   Q_OBJECT
 
  public:
-  // `openCommandPalette` none: the menu's coordinator opens it.
+  // `openCommandPalette` none: the coordinator of the menu bar the page is under opens it.
   explicit WindowButtonScaffold(QWidget* page, std::function<void(QWidget* context)> openCommandPalette = {},
                                 QWidget* parent = nullptr);
 

@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 
@@ -160,30 +159,6 @@ TEST_F(ControllerTest, DamagedFileShowsErrorAndKeepsTexts) {
   EXPECT_EQ(controller->maxHeartRateText, "171");
   ASSERT_TRUE(controller->settings());
   EXPECT_EQ(*controller->settings(), AthleteSettings::defaultSettings());
-}
-
-}  // namespace
-}  // namespace vadavuv::athlete
-
-#include "features/athlete_settings/athlete_settings_registrations.h"
-#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
-
-namespace vadavuv::athlete {
-namespace {
-
-TEST(AthleteSettingsRegistrations, OneStoreBehindEveryEntry) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  ServiceRegistry registry;
-  registerAthleteSettingsServices(registry, dir.path());
-  auto store = registry.find<AbstractAthleteSettingsRepository>();
-  auto file = std::dynamic_pointer_cast<FileAthleteSettingsRepository>(store);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->settingsDirectory(), dir.path());
-  EXPECT_NE(registry.find<UpdateAthleteSettingsUseCase>(), nullptr);
-  auto controller = registry.find<AthleteSettingsController>();
-  EXPECT_EQ(controller, registry.find<AthleteSettingsController>());
-  EXPECT_EQ(controller->maxHeartRateText, "180");  // loaded at creation
 }
 
 }  // namespace

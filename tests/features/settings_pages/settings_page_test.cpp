@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QRadioButton>
 
+#include "app_settings/screens/theme_date_format.h"
 #include "features/settings_pages/desktop_settings_page.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/mobile/settings_page_mobile.h"
@@ -24,7 +25,7 @@ struct Page {
     services.settings = f.notifier;
     services.locale = std::make_shared<l10n::LocaleProvider>(f.prefs);
     services.theme = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt, f.prefs);
-    f.notifier->attachThemeNotifier(services.theme);
+    f.notifier->attachDateFormatStore(themeDateFormatStore(services.theme));
     services.version = QStringLiteral("1.2.3");
   }
   // The desktop column in a window of `width`.

@@ -82,7 +82,6 @@ class ActivityDetailsStore : public ::testing::Test {
   }
   void TearDown() override {
     ServiceRegistry::instance().remove<db::VadavuvDatabase>();
-    ServiceRegistry::instance().remove<navigation::DetailViewOpener>();
   }
   // Opens the day through the navigator and waits for its load.
   ActivityDetailsWithQuery* open(navigation::PageNavigator& navigator, std::optional<QString> integration) {
@@ -147,9 +146,9 @@ TEST_F(ActivityDetailsStore, OnADesktopTheDayOpensInADetailWindow) {
     void openInDetailView(QWidget* content, const QString& title) override { windows->openInDetailView(content, title); }
     std::shared_ptr<ui::components::VadavuvWindowManagerController> windows;
   };
-  ServiceRegistry::instance().put<navigation::DetailViewOpener>(std::make_shared<Opener>(windows));
   auto* stack = new ui::components::VadavuvWindowManagerWidget(new QWidget, windows);
   navigation::PageNavigator navigator(stack);
+  navigator.setDetailViewOpener(std::make_shared<Opener>(windows));
   navigator.resize(1600, 1000);
   navigator.show();
   for (int i = 0; i < 2; ++i) test::processPendingEvents();

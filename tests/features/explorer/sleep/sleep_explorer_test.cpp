@@ -826,8 +826,8 @@ TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop
   auto& registry = ServiceRegistry::instance();
   registry.put<db::VadavuvDatabase>(std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
   auto opener = std::make_shared<RecordingSleepDetailOpener>();
-  registry.put<navigation::DetailViewOpener>(opener);
   navigation::PageNavigator navigator(new QWidget);
+  navigator.setDetailViewOpener(opener);
   navigator.show();
   std::unique_ptr<QWidget> built(buildSleepExplorerPage(registry));
   auto* page = qobject_cast<SleepExplorerPageWithDrawer*>(built.get());
@@ -846,6 +846,8 @@ TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop
   ASSERT_TRUE(test::pumpUntil([&] { return pushed->state() != sleep::SleepDetailsViewWithQuery::State::loading; }));
   EXPECT_EQ(pushed->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
   EXPECT_EQ(pushed->details()->sleep().id, "2024-03-06-polar");
+  // Back to the list first: widened, a pushed night would itself move into a detail window.
+  navigator.pop();
 
   navigator.resize(1600, 900);
   menu[0].onTap();
@@ -856,7 +858,6 @@ TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop
   ASSERT_TRUE(test::pumpUntil([&] { return opener->views[0]->state() != sleep::SleepDetailsViewWithQuery::State::loading; }));
   EXPECT_EQ(opener->views[0]->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
   built.reset();
-  registry.remove<navigation::DetailViewOpener>();
   registry.remove<db::VadavuvDatabase>();
   registry.remove<sleep::SleepChartsController>(QString::fromLatin1(sleep::kSleepChartsTag));
 }

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-namespace vadavuv::app_update {
+namespace vadavuv::settings {
 
-// The on/off switch of the automatic update check in the preferences store.
+// The on/off switch of the automatic update check in the preferences store (the update service
+// follows it; the settings toggle it).
 class AppUpdatePreferences {
  public:
   static inline const QString kAutoCheckKey = QStringLiteral("auto_check_updates_enabled");
@@ -14,4 +15,4 @@ class AppUpdatePreferences {
   static bool setAutoCheckEnabled(bool enabled);
 };
 
-}  // namespace vadavuv::app_update
+}  // namespace vadavuv::settings

@@ -1,8 +1,8 @@
-#include "app_update/app_update_preferences.h"
+#include "app_settings/repository/app_update_preferences.h"
 
 #include "platform/preferences_store.h"
 
-namespace vadavuv::app_update {
+namespace vadavuv::settings {
 
 bool AppUpdatePreferences::isAutoCheckEnabled() {
   return platform::preferencesStore()->getBool(kAutoCheckKey).value_or(true);
@@ -12,4 +12,4 @@ bool AppUpdatePreferences::setAutoCheckEnabled(bool enabled) {
   return platform::preferencesStore()->setBool(kAutoCheckKey, enabled);
 }
 
-}  // namespace vadavuv::app_update
+}  // namespace vadavuv::settings
