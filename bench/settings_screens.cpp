@@ -20,6 +20,7 @@
 #include "platform/directories.h"
 #include "platform/settings_preferences_store.h"
 #include "app_settings/repository/abstract_settings_repository.h"
+#include "app_settings/screens/theme_date_format.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
   services.settings = notifier;
   services.locale = std::make_shared<l10n::LocaleProvider>(prefs);
   services.theme = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt, prefs);
-  notifier->attachThemeNotifier(services.theme);
+  notifier->attachDateFormatStore(settings::themeDateFormatStore(services.theme));
   auto athleteStore = std::make_shared<MemoryAthlete>();
   services.athleteNotifier =
       std::make_shared<athlete::AthleteSettingsNotifier>(athlete::AthleteSettings::defaultSettings(), athleteStore);
