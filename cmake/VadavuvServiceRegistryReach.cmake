@@ -12,14 +12,10 @@
 set(VADAVUV_REGISTRY_STILL_READING
   features/activity/screens/details/open_activity_details.cpp
   features/activity/screens/details/open_activity_details.h
-  features/dashboard/dashboard_registrations.cpp
-  features/dashboard/dashboard_registrations.h
   features/explorer/sleep/sleep_explorer_page.h
   features/explorer/sleep/sleep_explorer_registry.cpp
   features/explorer/training/session_explorer_page.cpp
   features/explorer/training/session_explorer_page.h
-  features/filter/screens/saved_filter_services.cpp
-  features/filter/screens/saved_filter_services.h
   features/home/dashboard_widget/dashboard_widget_services.cpp
   features/home/dashboard_widget/dashboard_widget_services.h
   features/home/dashboard_widget/vadavuv_widget_content.cpp

@@ -30,8 +30,6 @@
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "features/activity/screens/details/open_activity_details.h"
-#include "features/dashboard/dashboard_registrations.h"
-#include "features/filter/screens/saved_filter_services.h"
 #include "features/search/screens/database_command_search.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/sensing/data/sensing_reads.h"
@@ -66,6 +64,8 @@
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 #include "vadavuv_app/routes/session_track_adapter.h"
+#include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/saved_filters_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
@@ -346,10 +346,10 @@ void initializeDependencies(ServiceRegistry& registry) {
   registry.put(std::make_shared<activity::ActivityDetailsControllers>());
   registerSettingsRepository(registry);
   const QString settingsDirectory = resolveDirectories();
-  dashboard::registerDashboardServices(registry, settingsDirectory);
+  registerDashboardServices(registry, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   registerAthleteSettingsServices(registry, settingsDirectory);
-  filter::registerSavedFilterServices(registry, settingsDirectory);
+  registerSavedFilterServices(registry, settingsDirectory);
   registerPlanningServices(registry, settingsDirectory);
   checkPlanningFilesAtStart(registry);
   registerSaveAnalyses(registry);

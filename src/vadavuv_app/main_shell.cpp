@@ -20,6 +20,7 @@
 
 #include "navigation/commands/command_palette.h"
 #include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/saved_filters_wiring.h"
 #include "navigation/commands/command_services.h"
 #include "common_components/editor_services/editor_services.h"
 #include "navigation/tabs/window_tab_bar_widget.h"
@@ -36,7 +37,6 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/training/session_explorer_page.h"
-#include "features/filter/screens/saved_filter_services.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
@@ -312,7 +312,7 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
     }
   } catch (const std::exception&) {
   }
-  services.savedFilters = filter::savedFilterDialogsFrom(registry);
+  services.savedFilters = savedFilterDialogsFrom(registry);
   if (auto theme = registry.tryFind<ui::VadavuvThemeNotifier>()) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }

@@ -6,10 +6,10 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
-namespace vadavuv::dashboard {
+namespace vadavuv::app {
 
 // The dashboard files over `settingsDirectory` (as AbstractDashboardRepository) and the four
 // use cases on them. Keys already registered keep their first object.
 void registerDashboardServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
-}  // namespace vadavuv::dashboard
+}  // namespace vadavuv::app
