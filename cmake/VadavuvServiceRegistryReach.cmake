@@ -19,8 +19,6 @@ set(VADAVUV_REGISTRY_STILL_READING
   features/home/dashboard_widget/dashboard_widget_services.cpp
   features/home/dashboard_widget/dashboard_widget_services.h
   features/home/dashboard_widget/vadavuv_widget_content.cpp
-  features/routes/screens/my_routes_list_page.h
-  features/routes/screens/route_pages.cpp
   features/sleep/screens/details/open_sleep_details.cpp
   features/sleep/screens/details/open_sleep_details.h
   features/sleep/screens/recent_sleep_widget/recent_sleep_card.cpp

@@ -55,7 +55,6 @@
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "app_settings/repository/storage_directories.h"
-#include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/data/route_storage.h"
 #include "features/routes/use_cases/my_routes_controller.h"
 #include "features/routes/use_cases/save_route.h"
@@ -64,6 +63,7 @@
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 #include "vadavuv_app/routes/session_track_adapter.h"
+#include "vadavuv_app/routes/route_pages_wiring.h"
 #include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/saved_filters_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
@@ -201,7 +201,7 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     const auto match = routes::getMatchForSession(*database, sessionId);
     if (!match) return;
     if (const auto route = routes::getSavedRouteById(*database, match->routeId))
-      routes::openRouteDetailPage(registry, *route);
+      openRouteDetailPage(registry, *route);
   };
   routes.saveRoute = [&registry](const training::TrainingSession& session, const QString& name) {
     auto database = registry.tryFind<db::VadavuvDatabase>();

@@ -20,6 +20,7 @@
 
 #include "navigation/commands/command_palette.h"
 #include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/routes/route_pages_wiring.h"
 #include "vadavuv_app/saved_filters_wiring.h"
 #include "navigation/commands/command_services.h"
 #include "common_components/editor_services/editor_services.h"
@@ -41,7 +42,6 @@
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/home/controllers/home_page_controller.h"
-#include "features/routes/screens/my_routes_list_page.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
@@ -165,7 +165,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
     // The "My Routes" tab is the saved routes list; its "Go to Sessions" switches the tab back.
     pages->setPage(navigation::kSessionsExplorerPage, [&registry] {
       QWidget* page = explorer::buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
-        return routes::buildMyRoutesListPage(registry, std::move(goToSessions));
+        return buildMyRoutesListPage(registry, std::move(goToSessions));
       });
       // The tab switch stands in the window's top bar.
       if (auto* explorerPage = qobject_cast<explorer::SessionExplorerPageWithDrawer*>(page)) explorerPage->setOwnTabsShown(false);
