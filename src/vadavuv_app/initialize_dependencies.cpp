@@ -66,6 +66,7 @@
 #include "vadavuv_app/routes/route_pages_wiring.h"
 #include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/saved_filters_wiring.h"
+#include "vadavuv_app/sleep_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
@@ -126,7 +127,7 @@ void registerCommandSearch(ServiceRegistry& registry) {
       [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
       [](const QString& id) { training::openTrainingSessionDetailsById(id); },
       [&registry](const QString& id, const QString& integration, const QString& title) {
-        sleep::openSleepDetailsById(registry, id,
+        sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,
                                     integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       },
       [&registry](const QDate& day, const QString& integration, const QString& title) {

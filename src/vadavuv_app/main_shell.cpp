@@ -20,6 +20,7 @@
 
 #include "navigation/commands/command_palette.h"
 #include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/explorer_wiring.h"
 #include "vadavuv_app/routes/route_pages_wiring.h"
 #include "vadavuv_app/saved_filters_wiring.h"
 #include "navigation/commands/command_services.h"
@@ -36,7 +37,6 @@
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
-#include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -164,7 +164,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       registry.put(std::make_shared<explorer::ExplorerTabController>());
     // The "My Routes" tab is the saved routes list; its "Go to Sessions" switches the tab back.
     pages->setPage(navigation::kSessionsExplorerPage, [&registry] {
-      QWidget* page = explorer::buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
+      QWidget* page = buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
         return buildMyRoutesListPage(registry, std::move(goToSessions));
       });
       // The tab switch stands in the window's top bar.
@@ -173,7 +173,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
     });
   }
   if (!pages->hasPage(navigation::kSleepExplorerPage)) {
-    pages->setPage(navigation::kSleepExplorerPage, [&registry] { return explorer::buildSleepExplorerPage(registry); });
+    pages->setPage(navigation::kSleepExplorerPage, [&registry] { return buildSleepExplorerPage(registry); });
   }
   if (!pages->hasPage(navigation::kMetricsExplorerPage)) {
     pages->setPage(navigation::kMetricsExplorerPage, [&registry]() -> QWidget* {
