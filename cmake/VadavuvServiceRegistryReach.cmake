@@ -12,23 +12,6 @@
 set(VADAVUV_REGISTRY_STILL_READING
   features/activity/screens/details/open_activity_details.cpp
   features/activity/screens/details/open_activity_details.h
-  features/dashboard/dashboard_registrations.cpp
-  features/dashboard/dashboard_registrations.h
-  features/explorer/sleep/sleep_explorer_page.h
-  features/explorer/sleep/sleep_explorer_registry.cpp
-  features/explorer/training/session_explorer_page.cpp
-  features/explorer/training/session_explorer_page.h
-  features/filter/screens/saved_filter_services.cpp
-  features/filter/screens/saved_filter_services.h
-  features/home/dashboard_widget/dashboard_widget_services.cpp
-  features/home/dashboard_widget/dashboard_widget_services.h
-  features/home/dashboard_widget/vadavuv_widget_content.cpp
-  features/routes/screens/my_routes_list_page.h
-  features/routes/screens/route_pages.cpp
-  features/sleep/screens/details/open_sleep_details.cpp
-  features/sleep/screens/details/open_sleep_details.h
-  features/sleep/screens/recent_sleep_widget/recent_sleep_card.cpp
-  features/sleep/screens/recent_sleep_widget/recent_sleep_card.h
   features/training/screens/recent_training_widget/recent_training_card.cpp
   features/training/screens/table_row_menu/table_row_menu.cpp
   features/training/screens/table_row_menu/table_row_menu.h

@@ -12,6 +12,7 @@
 #include "features/search/domain/domain_search.h"
 #include "integrations/available_integrations.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "vadavuv_app/dashboard_wiring.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
@@ -183,7 +184,7 @@ void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<Main
   assistant::setChatWidgetViewFactory([reg](const Json& map, QWidget* parent) -> QWidget* {
     ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(map);
     if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
-    return new ChatWidgetView(home::dashboardWidgetServicesFrom(*reg), spec, parent);
+    return new ChatWidgetView(dashboardWidgetServicesFrom(*reg), spec, parent);
   });
   assistant::setChatWidgetDestinations(chatWidgetDestinations(reg, navigation));
   // The composer's attachment picker and mentions search the stores on a worker; the stores are

@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_wiring.h"
+#include "vadavuv_app/sleep_wiring.h"
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -56,7 +57,7 @@ class AppAssistantScreens : public assistant_tools::AssistantScreens {
   }
   void openSleep(const QString& sleepId, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();
-    sleep::openSleepDetailsById(*registry_, sleepId, integration, title);
+    sleep::openSleepDetailsById(sleepDetailsServicesFrom(*registry_), sleepId, integration, title);
   }
   void openDailyActivity(const QDate& day, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();

@@ -26,6 +26,7 @@
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
+#include "vadavuv_app/sleep_wiring.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -175,7 +176,7 @@ void registerDayContextMenu(ServiceRegistry& registry) {
       const QString id = night.id;
       const QString integration = night.integration;
       r.open = [reg, id, integration](QWidget*, const QString& title) {
-        sleep::openSleepDetailsById(*reg, id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
+        sleep::openSleepDetailsById(sleepDetailsServicesFrom(*reg), id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
                                     title);
       };
       out.push_back(std::move(r));

@@ -29,6 +29,7 @@
 #include "features/home/assistant/widget_assistant.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "vadavuv_app/dashboard_wiring.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
@@ -120,7 +121,7 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& regis
     home::ExportWidgetDialog::show(context, spec);
   };
   auto controllers = dashboardWidgetControllers(registry);
-  dialogs.addEditWidget = [services = home::dashboardWidgetServicesFrom(registry), controllers](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
+  dialogs.addEditWidget = [services = dashboardWidgetServicesFrom(registry), controllers](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
                                 std::optional<qint64> lane, std::optional<qint64> section,
                                 std::function<void(const ui::VadavuvWidgetSpecV2&)> save) {
     const auto toInt = [](std::optional<qint64> v) { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
@@ -353,7 +354,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
       return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
     };
-    side.confirm = [services = home::dashboardWidgetServicesFrom(registry),
+    side.confirm = [services = dashboardWidgetServicesFrom(registry),
                     controllers = dashboardWidgetControllers(registry)](QWidget* context, bool exists,
                          const ui::VadavuvWidgetSpecV2& spec) -> std::optional<home::WidgetConfirmation> {
       const auto answer = home::WidgetCreationConfirmationDialog::show(context, services, *controllers, exists, spec);
@@ -372,7 +373,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     if (side.chats) env.sidePanel = std::move(side);
   }
   auto bus = registry.tryFind<ui::ChartHoverBus>();
-  env.tileContent = [services = home::dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
+  env.tileContent = [services = dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
                         const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     return new home::VadavuvWidgetWidget(services, *controllers, spec, fullScreen, std::nullopt, parent);
   };

@@ -30,8 +30,6 @@
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "features/activity/screens/details/open_activity_details.h"
-#include "features/dashboard/dashboard_registrations.h"
-#include "features/filter/screens/saved_filter_services.h"
 #include "features/search/screens/database_command_search.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/sensing/data/sensing_reads.h"
@@ -57,7 +55,6 @@
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "app_settings/repository/storage_directories.h"
-#include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/data/route_storage.h"
 #include "features/routes/use_cases/my_routes_controller.h"
 #include "features/routes/use_cases/save_route.h"
@@ -66,6 +63,10 @@
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 #include "vadavuv_app/routes/session_track_adapter.h"
+#include "vadavuv_app/routes/route_pages_wiring.h"
+#include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/saved_filters_wiring.h"
+#include "vadavuv_app/sleep_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
@@ -126,7 +127,7 @@ void registerCommandSearch(ServiceRegistry& registry) {
       [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
       [](const QString& id) { training::openTrainingSessionDetailsById(id); },
       [&registry](const QString& id, const QString& integration, const QString& title) {
-        sleep::openSleepDetailsById(registry, id,
+        sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,
                                     integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       },
       [&registry](const QDate& day, const QString& integration, const QString& title) {
@@ -201,7 +202,7 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     const auto match = routes::getMatchForSession(*database, sessionId);
     if (!match) return;
     if (const auto route = routes::getSavedRouteById(*database, match->routeId))
-      routes::openRouteDetailPage(registry, *route);
+      openRouteDetailPage(registry, *route);
   };
   routes.saveRoute = [&registry](const training::TrainingSession& session, const QString& name) {
     auto database = registry.tryFind<db::VadavuvDatabase>();
@@ -346,10 +347,10 @@ void initializeDependencies(ServiceRegistry& registry) {
   registry.put(std::make_shared<activity::ActivityDetailsControllers>());
   registerSettingsRepository(registry);
   const QString settingsDirectory = resolveDirectories();
-  dashboard::registerDashboardServices(registry, settingsDirectory);
+  registerDashboardServices(registry, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   registerAthleteSettingsServices(registry, settingsDirectory);
-  filter::registerSavedFilterServices(registry, settingsDirectory);
+  registerSavedFilterServices(registry, settingsDirectory);
   registerPlanningServices(registry, settingsDirectory);
   checkPlanningFilesAtStart(registry);
   registerSaveAnalyses(registry);

@@ -20,6 +20,9 @@
 
 #include "navigation/commands/command_palette.h"
 #include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/explorer_wiring.h"
+#include "vadavuv_app/routes/route_pages_wiring.h"
+#include "vadavuv_app/saved_filters_wiring.h"
 #include "navigation/commands/command_services.h"
 #include "common_components/editor_services/editor_services.h"
 #include "navigation/tabs/window_tab_bar_widget.h"
@@ -34,14 +37,11 @@
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
-#include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/training/session_explorer_page.h"
-#include "features/filter/screens/saved_filter_services.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/home/controllers/home_page_controller.h"
-#include "features/routes/screens/my_routes_list_page.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
@@ -164,8 +164,8 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       registry.put(std::make_shared<explorer::ExplorerTabController>());
     // The "My Routes" tab is the saved routes list; its "Go to Sessions" switches the tab back.
     pages->setPage(navigation::kSessionsExplorerPage, [&registry] {
-      QWidget* page = explorer::buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
-        return routes::buildMyRoutesListPage(registry, std::move(goToSessions));
+      QWidget* page = buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
+        return buildMyRoutesListPage(registry, std::move(goToSessions));
       });
       // The tab switch stands in the window's top bar.
       if (auto* explorerPage = qobject_cast<explorer::SessionExplorerPageWithDrawer*>(page)) explorerPage->setOwnTabsShown(false);
@@ -173,7 +173,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
     });
   }
   if (!pages->hasPage(navigation::kSleepExplorerPage)) {
-    pages->setPage(navigation::kSleepExplorerPage, [&registry] { return explorer::buildSleepExplorerPage(registry); });
+    pages->setPage(navigation::kSleepExplorerPage, [&registry] { return buildSleepExplorerPage(registry); });
   }
   if (!pages->hasPage(navigation::kMetricsExplorerPage)) {
     pages->setPage(navigation::kMetricsExplorerPage, [&registry]() -> QWidget* {
@@ -312,7 +312,7 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
     }
   } catch (const std::exception&) {
   }
-  services.savedFilters = filter::savedFilterDialogsFrom(registry);
+  services.savedFilters = savedFilterDialogsFrom(registry);
   if (auto theme = registry.tryFind<ui::VadavuvThemeNotifier>()) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }

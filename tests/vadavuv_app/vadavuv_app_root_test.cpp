@@ -55,7 +55,7 @@
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "navigation/commands/command_services.h"
 #include "navigation/commands/global_command_service.h"
-#include "features/dashboard/dashboard_registrations.h"
+#include "vadavuv_app/dashboard_wiring.h"
 #include "features/home/add_dashboard_dialog_content.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/tabs/window_tab_bar_widget.h"
@@ -354,7 +354,7 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
 TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   StartupEnvironment env;
   app::registerGlobalCommandService(ServiceRegistry::instance(), {});
-  dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.resize(1400, 900);
   root.show();
@@ -409,7 +409,7 @@ class EmptyHomeInBothForms : public ::testing::TestWithParam<int> {};
 // A dashboard without widgets says so, with its buttons, on the desktop grid and the phone list.
 TEST_P(EmptyHomeInBothForms, ShowsTheNoWidgetsState) {
   StartupEnvironment env;
-  dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.resize(GetParam(), 900);
   root.show();
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, EmptyHomeInBothForms, ::testing::Value
 // whose "Add dashboard" pushes the add-dashboard page.
 TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   StartupEnvironment env;
-  dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.resize(500, 900);
   root.show();

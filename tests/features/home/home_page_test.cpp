@@ -13,7 +13,7 @@
 #include "features/home/home_page_dialogs.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
-#include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_test_services.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 #include "features/wellness/readiness/readiness_data_source.h"
@@ -98,7 +98,7 @@ class HomePageTest : public ::testing::Test {
     HomePageEnvironment env;
     env.controller = controller;
     env.tileContent = [this](const VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
-      if (contentRegistry) return new VadavuvWidgetWidget(dashboardWidgetServicesFrom(*contentRegistry), contentControllers, spec, fullScreen, std::nullopt, parent);
+      if (contentObjects) return new VadavuvWidgetWidget(dashboardServicesOver(contentObjects), contentControllers, spec, fullScreen, std::nullopt, parent);
       auto* label = new QLabel(spec.title, parent);
       label->setObjectName("content_" + spec.id);
       return label;
@@ -158,8 +158,8 @@ class HomePageTest : public ::testing::Test {
   std::optional<VadavuvWidgetSpecV2> editorOpenedWith;
   int ids = 0;
   bool withSidePanel = false;
-  // When set, tiles show their real content, built from these services as the app's are.
-  ServiceRegistry* contentRegistry = nullptr;
+  // When set, tiles show their real content, built on these objects as the app's are.
+  const DashboardTestObjects* contentObjects = nullptr;
   ui::components::WidgetControllerRegistry contentControllers;
   std::function<bool()> hasSleepData;
   std::function<void(std::function<void(std::optional<QString>)>)> syncIntegrations;
@@ -658,10 +658,10 @@ namespace {
 // Home's Readiness tile scores today from the stored nights; with nothing stored it still
 // shows a score, on the desktop grid and the phone list alike.
 TEST_F(HomePageTest, TheReadinessTileShowsTodaysScoreOnTheDesktopAndThePhone) {
-  ServiceRegistry services;
-  services.put(std::make_shared<wellness::ReadinessDataSource>(
-      [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; }, nullptr));
-  contentRegistry = &services;
+  DashboardTestObjects objects;
+  objects.readiness = std::make_shared<wellness::ReadinessDataSource>(
+      [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; }, nullptr);
+  contentObjects = &objects;
   store({pageWidget("r", 0, 0, WidgetView::readiness)});
   for (int width : {1600, 500}) {
     auto& p = open(width);
@@ -678,7 +678,7 @@ TEST_F(HomePageTest, TheReadinessTileShowsTodaysScoreOnTheDesktopAndThePhone) {
     EXPECT_TRUE(content->isVisibleTo(&p)) << width;
   }
   page.reset();
-  contentRegistry = nullptr;
+  contentObjects = nullptr;
 }
 
 }  // namespace

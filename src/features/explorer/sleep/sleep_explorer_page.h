@@ -13,9 +13,6 @@ class QStackedLayout;
 class QVariantAnimation;
 class QImage;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::db {
 class VadavuvDatabase;
 }
@@ -146,9 +143,5 @@ void waitForSleepExplorerReads();
 // The loads on the given stores (none without a database), run off the UI thread.
 SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDatabase> database,
                                                std::shared_ptr<duck::DuckDBService> analytical);
-
-// The page with its services from the registry: the database and analytical store for the nights,
-// the navigator for "Open Details".
-QWidget* buildSleepExplorerPage(ServiceRegistry& registry);
 
 }  // namespace vadavuv::explorer

@@ -7,7 +7,6 @@
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_workbench_data.h"
@@ -22,7 +21,6 @@
 #include "features/training/model/session_model.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -227,15 +225,15 @@ void SessionExplorerPageWithDrawer::showTab(int index) {
   if (routesButton_) routesButton_->setChecked(shown == 1);
 }
 
-QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder myRoutes) {
+QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabBuilder myRoutes) {
   SessionExplorerServices services;
-  if (auto engine = registry.tryFind<core::VadavuvMetricQuery>()) {
+  if (auto engine = page.engine) {
     services.runQuery = [engine](const QStringList& metrics, const DateTimeRange& range,
                                  const core::MetricQueryOptions& options) {
       return engine->queryAsync(metrics, range, options);
     };
   }
-  services.metrics = registry.tryFind<core::QueryableMetricsProvider>();
+  services.metrics = page.metrics;
   // The explorer opens on the range the user last chose.
   if (auto preferences = platform::preferencesStore()) {
     static const QString key = QStringLiteral("sessionExplorer.timeRange");
@@ -250,11 +248,11 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
       preferences->setString(key, QString::fromStdString(map.dump()));
     };
   }
-  services.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  services.sessionScripts = page.sessionScripts;
   SessionContextMenuServices menu;
   menu.openSession = [](const QString& id) { training::openTrainingSessionDetailsById(id); };
-  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
-    const training::TrainingServices training = training::trainingServicesFrom(registry);
+  if (auto database = page.database) {
+    const training::TrainingServices training = page.training;
     auto* store = new training::DatabaseSessionTagStore(*database);
     auto tags = std::shared_ptr<training::SessionTagStore>(store, [database](training::SessionTagStore* s) { delete s; });
     services.tags = tags;
@@ -270,7 +268,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
       if (!oldest || !std::holds_alternative<qint64>(*oldest)) return std::nullopt;
       return QDateTime::fromSecsSinceEpoch(std::get<qint64>(*oldest));
     };
-    auto analytical = registry.tryFind<duck::DuckDBService>();
+    auto analytical = page.analytical;
     services.loadWorkbench = [database, analytical](const QStringList& ids) {
       return QtConcurrent::run([database, analytical, ids] {
         WorkbenchLoadResult result;
@@ -284,7 +282,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
         return result;
       });
     };
-    auto athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+    auto athlete = page.athleteSettings;
     const training::TrimmedSessionSaver saver = training::trimmedSessionStorage(*database, training);
     menu.findSimilar = [database, training, tags](const QString& id, QWidget* screen) {
       training::SimilarSessionsServices similar;
@@ -308,19 +306,19 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
       training::openTrimView(sessions.front(), saver, [](const training::SavedTrim&) {}, athlete);
     };
   }
-  if (auto engine = registry.tryFind<core::VadavuvMetricQuery>()) {
+  if (auto engine = page.engine) {
     menu.showMetricGraph = [engine](const QString& metric, const QString& title, const DateTimeRange& range,
                                     const std::vector<ui::VadavuvFilter>& filters) {
       openMetricGraph(engine, metric, title, range, filters);
     };
   }
-  services.hoverBus = registry.tryFind<ui::ChartHoverBus>();
-  auto tabs = registry.tryFind<ExplorerTabController>();
-  auto* page = new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes),
-                                                 training::sessionMapServicesFrom(registry));
+  services.hoverBus = page.hoverBus;
+  auto* built = new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), page.tabs, std::move(myRoutes),
+                                                  std::move(page.map));
   // Session graphs opened from here report their time spans to this page's state.
-  registry.replace<training::GraphTimeSpanListener>(std::make_shared<ExplorerGraphTimeSpans>(page->state()));
-  return page;
+  if (page.reportGraphTimeSpans)
+    page.reportGraphTimeSpans(std::make_shared<ExplorerGraphTimeSpans>(built->state()));
+  return built;
 }
 
 }  // namespace vadavuv::explorer

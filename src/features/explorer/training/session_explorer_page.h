@@ -3,6 +3,7 @@
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_context_menu.h"
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
+#include "features/training/data/training_services.h"
 #include "features/training/screens/components/map/session_map_services.h"
 
 #include <QObject>
@@ -14,11 +15,20 @@
 
 class QStackedWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 class QAbstractButton;
+
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+}
+namespace vadavuv::core {
+class VadavuvMetricQuery;
+}
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::duck {
+class DuckDBService;
+}
 
 namespace vadavuv::explorer {
 
@@ -105,7 +115,25 @@ class SessionExplorerPageWithDrawer : public QWidget {
   QWidget* tabRow_ = nullptr;
 };
 
-// The page with its services from the registry (the engine, the catalogue, the databases).
-QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder myRoutes = {});
+// What the explorer page is built on; each may be missing: no engine runs no query, no
+// database leaves the table, the tags and the session menu's actions out.
+struct SessionExplorerPageServices {
+  std::shared_ptr<core::VadavuvMetricQuery> engine;
+  std::shared_ptr<core::QueryableMetricsProvider> metrics;
+  std::shared_ptr<training::AbstractSessionScriptSource> sessionScripts;
+  std::shared_ptr<db::VadavuvDatabase> database;
+  training::TrainingServices training;
+  std::shared_ptr<duck::DuckDBService> analytical;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings;
+  std::shared_ptr<ui::ChartHoverBus> hoverBus;
+  // The tab chosen last, kept beyond the page.
+  std::shared_ptr<ExplorerTabController> tabs;
+  training::SessionMapServices map;
+  // Takes the page's listener, to which the session graphs opened from it report their spans.
+  std::function<void(std::shared_ptr<training::GraphTimeSpanListener>)> reportGraphTimeSpans;
+};
+
+// The page on its services (the engine, the catalogue, the databases).
+QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabBuilder myRoutes = {});
 
 }  // namespace vadavuv::explorer

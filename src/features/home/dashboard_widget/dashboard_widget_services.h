@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/json.h"
+
 #include <QString>
 
 #include <functional>
@@ -7,9 +9,6 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
 }
@@ -56,6 +55,8 @@ struct DashboardWidgetServices {
   std::function<training::SessionMapServices()> sessionMap;
   std::function<training::TableRowMenuDeps()> tableRowMenu;
   std::function<QWidget*(QWidget* parent)> recentSleepCard;
+  // A tapped table row of the sleep domain: its night's details.
+  std::function<void(const Json& row)> openSleepRow;
   // A new widget's id.
   std::function<QString()> newId;
   std::function<std::shared_ptr<WidgetAssistantChatFactory>()> assistantChat;
@@ -65,8 +66,5 @@ struct DashboardWidgetServices {
   // Tags of days for the calendars.
   std::function<std::shared_ptr<core::TagSource>()> tagSource;
 };
-
-// The services as the registry holds them, each found at its use.
-DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry);
 
 }  // namespace vadavuv::home

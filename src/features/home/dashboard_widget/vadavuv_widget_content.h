@@ -34,8 +34,9 @@ class VadavuvWidgetContentV2 : public QWidget {
   QWidget* content() const { return content_; }
 
   // Opens what the data point stands for: a training session (training tables, maps, session
-  // samples); anything else opens nothing.
-  static void openWidgetSubDataPointInDetail(const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint);
+  // samples), a night (sleep tables, through `openSleepRow`); anything else opens nothing.
+  static void openWidgetSubDataPointInDetail(const std::function<void(const Json&)>& openSleepRow,
+                                             const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint);
 
  private:
   void rebuild();

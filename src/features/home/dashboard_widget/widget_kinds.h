@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/json.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_enums.h"
 
@@ -24,7 +25,6 @@ class WidgetControllerRegistry;
 namespace vadavuv::home {
 
 struct DashboardWidgetServices;
-struct WidgetContentCallbacks;
 
 // The table of widget kinds: one row per `WidgetView`, saying how the home page makes the
 // kind's controller, content and editor, and when it can. A new kind is its folder (controller,
@@ -53,6 +53,12 @@ struct WidgetPhoneFrame {
   bool resizable;
   bool widthShares;
   std::array<double, 3> heights;
+};
+
+// Handlers a content hands its view; bound to the content that built them.
+struct WidgetContentCallbacks {
+  // A row or a selected point (keyed by column or metric name) to open in a detail view.
+  std::function<void(const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint)> onOpenDataPoint;
 };
 
 struct WidgetContentRequest {

@@ -10,10 +10,6 @@
 
 class QStackedLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::routes {
 
 class MyRoutesController;
@@ -70,9 +66,10 @@ class MyRoutesListPage : public QWidget {
   bool rebuildPending_ = false;
 };
 
-// The list page from the registry's services and its routes controller.
-QWidget* buildMyRoutesListPage(ServiceRegistry& registry, std::function<void()> goToSessions);
+// The list page on its routes controller; without one, a text that the routes cannot load.
+QWidget* buildMyRoutesListPage(std::shared_ptr<MyRoutesController> controller, RoutePageServices services,
+                               std::function<void()> goToSessions);
 // The route page of a saved route in detail, titled with the route's name.
-void openRouteDetailPage(ServiceRegistry& registry, const SavedRoute& route);
+void openRouteDetailPage(RoutePageServices services, const SavedRoute& route);
 
 }  // namespace vadavuv::routes

@@ -18,8 +18,8 @@
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/sleep/sleep_explorer_state.h"
 #include "features/explorer/sleep/sleep_workbench_data.h"
-#include "dependency_injection/service_registry.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "features/sleep/screens/details/sleep_details_view_with_query.h"
 #include "features/sleep/screens/graph/sleep_multi_session_graph.h"
@@ -807,8 +807,8 @@ TEST_F(SleepWorkbenchLoader, APagePutAwayReadsTheNightsStoredMeanwhileOnceWhenSh
   EXPECT_EQ(page->sideList()->shownMonthKeys(), (QStringList{"2024-04", "2024-03", "2024-02"}));
 }
 
-// "Open Details" from the page the shell builds: a pushed page below 850 px, a detail window from
-// 850 px, each loading the night by id and provider.
+// "Open Details" opening the night as the shell's page does: a pushed page below 850 px, a detail
+// window from 850 px, each loading the night by id and provider.
 class RecordingSleepDetailOpener : public navigation::DetailViewOpener {
  public:
   void openInDetailView(QWidget* content, const QString& title) override {
@@ -823,13 +823,18 @@ class RecordingSleepDetailOpener : public navigation::DetailViewOpener {
 
 TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop) {
   store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
-  auto& registry = ServiceRegistry::instance();
-  registry.put<db::VadavuvDatabase>(std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
   auto opener = std::make_shared<RecordingSleepDetailOpener>();
   navigation::PageNavigator navigator(new QWidget);
   navigator.setDetailViewOpener(opener);
   navigator.show();
-  std::unique_ptr<QWidget> built(buildSleepExplorerPage(registry));
+  const sleep::SleepDetailsServices details{
+      std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}), nullptr,
+      std::make_shared<sleep::SleepChartsController>(nullptr)};
+  OpenSleepDetails open = [details](const QString& id, const QString& integration, const QString& title) {
+    sleep::openSleepDetailsById(details, id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
+                                title);
+  };
+  std::unique_ptr<QWidget> built(new SleepExplorerPageWithDrawer(sleepExplorerServicesFor(details.database, nullptr), open));
   auto* page = qobject_cast<SleepExplorerPageWithDrawer*>(built.get());
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(test::pumpUntil([&] { return !page->state()->isLoading(); }));
@@ -858,8 +863,6 @@ TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop
   ASSERT_TRUE(test::pumpUntil([&] { return opener->views[0]->state() != sleep::SleepDetailsViewWithQuery::State::loading; }));
   EXPECT_EQ(opener->views[0]->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
   built.reset();
-  registry.remove<db::VadavuvDatabase>();
-  registry.remove<sleep::SleepChartsController>(QString::fromLatin1(sleep::kSleepChartsTag));
 }
 
 }  // namespace

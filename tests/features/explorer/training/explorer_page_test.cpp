@@ -18,7 +18,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
-#include "dependency_injection/service_registry.h"
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
 #include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 #include "features/training/data/queries/session_script_source.h"
@@ -359,14 +358,16 @@ TEST_F(ExplorerPageTest, FindSimilarSessionsSpeaksTheLanguageInEffect) {
 // The graphs of sessions opened from the explorer report their time spans to its state, which
 // keeps them per chart and turns a chart already on the hover bus into an elapsed-time one.
 TEST_F(ExplorerPageTest, GraphTimeSpansReachTheStateAndTheHoverBus) {
-  auto& registry = ServiceRegistry::instance();
-  registry.reset();
   auto bus = std::make_shared<ui::ChartHoverBus>();
-  registry.put(bus);
-  std::unique_ptr<QWidget> built(buildSessionExplorerPage(registry, {}));
+  SessionExplorerPageServices services;
+  services.hoverBus = bus;
+  std::shared_ptr<training::GraphTimeSpanListener> listener;
+  services.reportGraphTimeSpans = [&listener](std::shared_ptr<training::GraphTimeSpanListener> reported) {
+    listener = std::move(reported);
+  };
+  std::unique_ptr<QWidget> built(buildSessionExplorerPage(std::move(services), {}));
   auto* page = qobject_cast<SessionExplorerPageWithDrawer*>(built.get());
   ASSERT_NE(page, nullptr);
-  auto listener = registry.tryFind<training::GraphTimeSpanListener>();
   ASSERT_TRUE(listener);
 
   auto chart = std::make_unique<ui::ChartView>();
@@ -390,7 +391,6 @@ TEST_F(ExplorerPageTest, GraphTimeSpansReachTheStateAndTheHoverBus) {
   // Once the page is gone its state is too: the listener refuses instead of writing into it.
   built.reset();
   EXPECT_THROW(listener->setSessionStartTime(QStringLiteral("ride"), start), std::runtime_error);
-  registry.reset();
 }
 
 // The workbench graph offers the user's session scripts as variables, from the application's
@@ -401,18 +401,15 @@ TEST_F(ExplorerPageTest, TheWorkbenchGraphOffersTheUsersSessionScripts) {
     std::vector<training::SessionScript> sessionScripts() override { return {{"s1", "hr_tss"}}; }
     training::SessionScriptResult evaluateSingle(const training::SessionScript&, const Json&) override { return {}; }
   };
-  auto& registry = ServiceRegistry::instance();
-  registry.reset();
-  registry.put<training::AbstractSessionScriptSource>(std::make_shared<OneScript>());
-  std::unique_ptr<QWidget> built(buildSessionExplorerPage(registry, {}));
+  SessionExplorerPageServices services;
+  services.sessionScripts = std::make_shared<OneScript>();
+  std::unique_ptr<QWidget> built(buildSessionExplorerPage(std::move(services), {}));
   auto* page = qobject_cast<SessionExplorerPageWithDrawer*>(built.get());
   ASSERT_NE(page, nullptr);
   training::TrainingMultiSessionGraphProvider* provider = page->workbench()->graphProvider();
   provider->initialize({Json{{"id", "a"}}}, std::nullopt);
   ASSERT_EQ(provider->localSessionScripts().size(), 1u);
   EXPECT_EQ(provider->localSessionScripts()[0].name, "hr_tss");
-  built.reset();
-  registry.reset();
 }
 
 TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutReload) {

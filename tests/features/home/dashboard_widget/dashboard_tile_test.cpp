@@ -5,7 +5,8 @@
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
-#include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_test_services.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "support/event_driving.h"
 #include "features/home/dashboard_widget/vadavuv_widget_content.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
@@ -58,19 +59,19 @@ class DashboardTileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    registry.put(std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr));
-    registry.put<db::VadavuvDatabase>(
-        std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite"))));
+    objects.engine =
+        std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr);
+    objects.database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
   }
-  void TearDown() override { registry.reset(); }
+  void TearDown() override { objects = {}; }
 
   std::shared_ptr<AbstractVadavuvWidgetController> registered(const QString& tag) {
     return controllers.find(tag);
   }
 
   QTemporaryDir dir;
-  ServiceRegistry registry;
-  DashboardWidgetServices services = dashboardWidgetServicesFrom(registry);
+  DashboardTestObjects objects;
+  DashboardWidgetServices services = dashboardServicesOver(&objects);
   ui::components::WidgetControllerRegistry controllers;
 };
 
@@ -325,14 +326,19 @@ class DashboardTableMenuTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
     TrainingStorageTest::SetUp();
-    registry.put<db::VadavuvDatabase>(db_);
-    registry.put<duck::DuckDBService>(duck_);
-    registry.put<athlete::AbstractAthleteSettingsRepository>(settings_);
-    registry.put(std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr));
+    objects.database = db_;
+    objects.analytical = duck_;
+    objects.athleteSettings = settings_;
+    objects.engine =
+        std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr);
+    // The row menu as the application gives it: the session's tags and the storage's delete.
+    objects.tableRowMenu.tags = std::make_shared<training::DatabaseSessionTagStore>(*db_);
+    auto remove = training::deleteTrainingSession(*db_, services());
+    objects.tableRowMenu.deleteSession = [remove](const QString& id) { remove(id); };
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-    registry.reset();
+    objects = {};
     TrainingStorageTest::TearDown();
   }
 
@@ -367,8 +373,8 @@ class DashboardTableMenuTest : public fixtures::TrainingStorageTest {
     remove->onTap();
   }
 
-  ServiceRegistry registry;
-  DashboardWidgetServices widgetServices = dashboardWidgetServicesFrom(registry);
+  DashboardTestObjects objects;
+  DashboardWidgetServices widgetServices = dashboardServicesOver(&objects);
   ui::components::WidgetControllerRegistry controllers;
   int asked = 0;
 };

@@ -14,7 +14,7 @@
 #include "data/vadavuv_database.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
-#include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_test_services.h"
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
@@ -73,12 +73,12 @@ class WidgetDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    registry.put(std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr));
-    registry.put<db::VadavuvDatabase>(std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("v.sqlite"))));
-    registry.put(std::make_shared<Uuid>());
-    registry.put<WidgetAssistantChatFactory>(chat);
+    objects.engine =
+        std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr);
+    objects.database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("v.sqlite")));
+    objects.assistantChat = chat;
   }
-  void TearDown() override { registry.reset(); }
+  void TearDown() override { objects = {}; }
 
   std::unique_ptr<AddEditWidgetDialog> open(std::optional<ui::VadavuvWidgetSpecV2> initial,
                                             std::optional<int> lane = std::nullopt,
@@ -94,8 +94,8 @@ class WidgetDialogTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  ServiceRegistry registry;
-  DashboardWidgetServices services = dashboardWidgetServicesFrom(registry);
+  DashboardTestObjects objects;
+  DashboardWidgetServices services = dashboardServicesOver(&objects);
   ui::components::WidgetControllerRegistry controllers;
   std::shared_ptr<FakeChatFactory> chat = std::make_shared<FakeChatFactory>();
   std::vector<ui::VadavuvWidgetSpecV2> saved;
@@ -263,7 +263,7 @@ TEST_F(WidgetDialogTest, ANewWidgetStartsAsAStatCardAndSavesUnderItsOwnId) {
 }
 
 TEST_F(WidgetDialogTest, EditingUsesAPreviewTagAndNeverTouchesTheDashboardsController) {
-  auto dashboards = std::make_shared<GraphWithDataQueryController>(chartSpec(), registry.find<core::VadavuvMetricQuery>());
+  auto dashboards = std::make_shared<GraphWithDataQueryController>(chartSpec(), objects.engine);
   controllers.put(dashboards, QStringLiteral("X"));
 
   auto dialog = open(chartSpec(), 2);

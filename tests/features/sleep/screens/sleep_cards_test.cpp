@@ -8,6 +8,7 @@
 #include "features/activity/activity_test_rows.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
+#include "features/activity/screens/details/open_activity_details.h"
 #include "features/activity/screens/widgets/activity_card.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/full_screen_sleep.h"
@@ -59,12 +60,19 @@ class RecentSleepCard : public testing::SleepStoreTest {
     ServiceRegistry::instance().put<db::VadavuvDatabase>(
         std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
   }
-  void TearDown() override {
-    ServiceRegistry::instance().remove<db::VadavuvDatabase>();
-    ServiceRegistry::instance().remove<SleepChartsController>(QString::fromLatin1(kSleepChartsTag));
-  }
+  void TearDown() override { ServiceRegistry::instance().remove<db::VadavuvDatabase>(); }
+  // The card on the store; the day's activity is read and opened through the activity screens.
   SleepCardWithFuture* build(QWidget* parent) {
-    auto* card = qobject_cast<SleepCardWithFuture*>(buildRecentSleepCard(ServiceRegistry::instance(), parent));
+    RecentSleepCardServices services;
+    services.database = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+    services.activities = [] { return activity::activityRangeLoaderFrom(ServiceRegistry::instance()); };
+    services.charts = [] { return std::make_shared<SleepChartsController>(nullptr); };
+    services.openActivity = [](const activity::DailyActivity& day) {
+      const QDate date = day.date.toLocalTime().date();
+      activity::openActivityDetails(ServiceRegistry::instance(), date, day.integration,
+                                    activity::activityDetailsTitle(date));
+    };
+    auto* card = qobject_cast<SleepCardWithFuture*>(buildRecentSleepCard(services, parent));
     EXPECT_NE(card, nullptr);
     if (card) {
       EXPECT_TRUE(test::pumpUntil([card] { return card->state() != SleepCardWithFuture::State::loading; }));

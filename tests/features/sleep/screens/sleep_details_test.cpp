@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "dependency_injection/service_registry.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/charts/sleep_hypnogram_chart.h"
 #include "features/sleep/screens/charts/sleep_multi_type_chart.h"
@@ -267,22 +266,19 @@ class SleepDetailsById : public testing::SleepStoreTest {
  protected:
   void SetUp() override {
     testing::SleepStoreTest::SetUp();
-    ServiceRegistry::instance().put<db::VadavuvDatabase>(
-        std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
-  }
-  void TearDown() override {
-    ServiceRegistry::instance().remove<db::VadavuvDatabase>();
-    ServiceRegistry::instance().remove<SleepChartsController>(QString::fromLatin1(kSleepChartsTag));
+    services.database = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+    services.charts = std::make_shared<SleepChartsController>(nullptr);
   }
   SleepDetailsViewWithQuery* openOn(navigation::PageNavigator& navigator, const QString& id,
                                     std::optional<QString> integration) {
-    openSleepDetailsById(ServiceRegistry::instance(), id, std::move(integration), QStringLiteral("Sleep 2024-03-05"));
+    openSleepDetailsById(services, id, std::move(integration), QStringLiteral("Sleep 2024-03-05"));
     if (!navigator.topPage()) return nullptr;
     auto* view = navigator.topPage()->findChild<SleepDetailsViewWithQuery*>();
     if (!view) return nullptr;
     EXPECT_TRUE(test::pumpUntil([view] { return view->state() != SleepDetailsViewWithQuery::State::loading; }));
     return view;
   }
+  SleepDetailsServices services;
 };
 
 TEST_F(SleepDetailsById, OpensTheStoredNightOnAPushedPageOnPhoneWidths) {
@@ -346,7 +342,7 @@ TEST_F(SleepDetailsById, ADashboardRowOpensItsNightByIdAndProvider) {
     ASSERT_TRUE(identity.has_value()) << c.name;
     EXPECT_EQ(identity->id, c.id) << c.name;
     EXPECT_EQ(identity->integration, c.integration) << c.name;
-    openSleepDetailsForRow(ServiceRegistry::instance(), c.row);
+    openSleepDetailsForRow(services, c.row);
     ASSERT_NE(navigator.topPage(), nullptr);
     auto* view = navigator.topPage()->findChild<SleepDetailsViewWithQuery*>();
     ASSERT_NE(view, nullptr);

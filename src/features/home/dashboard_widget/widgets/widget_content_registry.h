@@ -1,10 +1,7 @@
 #pragma once
 
-#include "utils/json.h"
-
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -19,12 +16,7 @@ class WidgetControllerRegistry;
 namespace vadavuv::home {
 
 struct DashboardWidgetServices;
-
-// Handlers a content hands its view; bound to the content that built them.
-struct WidgetContentCallbacks {
-  // A row or a selected point (keyed by column or metric name) to open in a detail view.
-  std::function<void(const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint)> onOpenDataPoint;
-};
+struct WidgetContentCallbacks;
 
 // The content of the document's view. The views with a data controller get or create it in
 // `controllers` under the document's id (the chart under `controllerTag` when given); nothing here

@@ -2,29 +2,21 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/model/sleep_map_readers.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
-#include "features/sleep/screens/details/sleep_details_view.h"
 #include "features/sleep/screens/details/sleep_details_view_with_query.h"
 #include "navigation/vadavuv_navigator.h"
-#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
 #include <QtConcurrent>
 
 namespace vadavuv::sleep {
 
-std::shared_ptr<SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry) {
-  const QString tag = QString::fromLatin1(kSleepChartsTag);
-  if (auto found = registry.tryFind<SleepChartsController>(tag)) return found;
-  return registry.put(std::make_shared<SleepChartsController>(registry.tryFind<ui::ChartHoverBus>()), tag);
-}
-
-QWidget* buildSleepDetailsById(ServiceRegistry& registry, const QString& id, const std::optional<QString>& integration) {
-  auto database = registry.tryFind<db::VadavuvDatabase>();
-  auto analytical = registry.tryFind<duck::DuckDBService>();
+QWidget* buildSleepDetailsById(const SleepDetailsServices& services, const QString& id,
+                               const std::optional<QString>& integration) {
+  auto database = services.database;
+  auto analytical = services.analytical;
   SleepLookupLoader loader;
   if (database) {
     loader = [database, analytical, id, integration] {
@@ -39,12 +31,12 @@ QWidget* buildSleepDetailsById(ServiceRegistry& registry, const QString& id, con
       });
     };
   }
-  return new SleepDetailsViewWithQuery(id, integration, std::move(loader), sleepChartsControllerFrom(registry));
+  return new SleepDetailsViewWithQuery(id, integration, std::move(loader), services.charts);
 }
 
-void openSleepDetailsById(ServiceRegistry& registry, const QString& id, const std::optional<QString>& integration,
-                          const QString& title) {
-  navigation::VadavuvNavigator::to(buildSleepDetailsById(registry, id, integration), title);
+void openSleepDetailsById(const SleepDetailsServices& services, const QString& id,
+                          const std::optional<QString>& integration, const QString& title) {
+  navigation::VadavuvNavigator::to(buildSleepDetailsById(services, id, integration), title);
 }
 
 std::optional<SleepRowIdentity> sleepRowIdentity(const Json& row) {
@@ -80,15 +72,10 @@ std::optional<SleepRowIdentity> sleepRowIdentity(const Json& row) {
   return out;
 }
 
-void openSleepDetailsForRow(ServiceRegistry& registry, const Json& row) {
+void openSleepDetailsForRow(const SleepDetailsServices& services, const Json& row) {
   const auto identity = sleepRowIdentity(row);
   if (!identity) return;
-  openSleepDetailsById(registry, identity->id, identity->integration, identity->title);
-}
-
-void openSleepDetails(ServiceRegistry& registry, const Sleep& sleep) {
-  navigation::VadavuvNavigator::to(new SleepDetails(sleep, sleepChartsControllerFrom(registry)),
-                                   QStringLiteral("Sleep ") + ui::DateFormatHelper::formatDate(nullptr, sleep.date));
+  openSleepDetailsById(services, identity->id, identity->integration, identity->title);
 }
 
 }  // namespace vadavuv::sleep

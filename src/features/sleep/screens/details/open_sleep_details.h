@@ -10,24 +10,33 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::duck {
+class DuckDBService;
 }
 
 namespace vadavuv::sleep {
 
-struct Sleep;
 class SleepChartsController;
 
-// The registry's shared charts controller (tag "sleep_charts"), registered on first use.
-std::shared_ptr<SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry);
+// What a night's details page reads and shares: the nights' database (none: every night is not
+// found), the analytical store of its samples (none: the night without them) and the charts
+// controller every sleep chart shares.
+struct SleepDetailsServices {
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> analytical;
+  std::shared_ptr<SleepChartsController> charts;
+};
 
-// A night's details page looked up by id (and integration) in the registry's database, with its
-// samples from the analytical store when there is one.
-QWidget* buildSleepDetailsById(ServiceRegistry& registry, const QString& id, const std::optional<QString>& integration);
+// A night's details page looked up by id (and integration) in the database, with its samples
+// from the analytical store when there is one.
+QWidget* buildSleepDetailsById(const SleepDetailsServices& services, const QString& id,
+                               const std::optional<QString>& integration);
 // The same opened through the navigator: a detail window from 850 px, a pushed page below.
-void openSleepDetailsById(ServiceRegistry& registry, const QString& id, const std::optional<QString>& integration,
-                          const QString& title);
+void openSleepDetailsById(const SleepDetailsServices& services, const QString& id,
+                          const std::optional<QString>& integration, const QString& title);
 // The night a metric-query row stands for: its id ("sleep.id", "<provider>.sleep.id" or "id")
 // and its provider; none without an id.
 struct SleepRowIdentity {
@@ -37,9 +46,6 @@ struct SleepRowIdentity {
 };
 std::optional<SleepRowIdentity> sleepRowIdentity(const Json& row);
 // A dashboard row of the sleep domain: the night's details page by id and provider.
-void openSleepDetailsForRow(ServiceRegistry& registry, const Json& row);
-
-// A night in hand: "Sleep " and its date.
-void openSleepDetails(ServiceRegistry& registry, const Sleep& sleep);
+void openSleepDetailsForRow(const SleepDetailsServices& services, const Json& row);
 
 }  // namespace vadavuv::sleep

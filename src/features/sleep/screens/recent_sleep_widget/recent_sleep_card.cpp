@@ -2,15 +2,11 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
-#include "features/activity/screens/details/open_activity_details.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/data/sleep_search_results.h"
 #include "features/sleep/screens/details/full_screen_sleep.h"
-#include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/sleep/screens/widgets/sleep_card.h"
 #include "features/training/data/queries/session_queries.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/window/window_button_scaffold.h"
 
@@ -18,9 +14,9 @@
 
 namespace vadavuv::sleep {
 
-QWidget* buildRecentSleepCard(ServiceRegistry& registry, QWidget* parent) {
-  auto database = registry.tryFind<db::VadavuvDatabase>();
-  auto analytical = registry.tryFind<duck::DuckDBService>();
+QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* parent) {
+  auto database = services.database;
+  auto analytical = services.analytical;
   if (analytical && !analytical->isInitialized()) analytical.reset();
   SleepDayLoader today;
   SleepAveragesLoader averages;
@@ -58,26 +54,22 @@ QWidget* buildRecentSleepCard(ServiceRegistry& registry, QWidget* parent) {
       });
     };
   }
-  ServiceRegistry* reg = &registry;
-  OpenFullScreenSleep open = [reg, database](const Sleep& sleep) {
+  OpenFullScreenSleep open = [services, database](const Sleep& sleep) {
     TrainingRangeLoader sessions;
     if (database) {
-      const training::TrainingServices services = training::trainingServicesFrom(*reg);
-      sessions = [database, services](const QDateTime& start, const QDateTime&) {
-        return QtConcurrent::run([database, services, start] {
+      const training::TrainingServices training = services.training ? services.training() : training::TrainingServices{};
+      sessions = [database, training](const QDateTime& start, const QDateTime&) {
+        return QtConcurrent::run([database, training, start] {
           // Sessions starting from a day before the night up to the night's date.
-          return training::getTrainingSessionsForRange(*database, services)(start, start, std::nullopt);
+          return training::getTrainingSessionsForRange(*database, training)(start, start, std::nullopt);
         });
       };
     }
-    auto controller =
-        std::make_shared<FullScreenSleepController>(std::move(sessions), activity::activityRangeLoaderFrom(*reg));
-    OpenDailyActivity openActivity = [reg](const activity::DailyActivity& day) {
-      const QDate date = day.date.toLocalTime().date();
-      activity::openActivityDetails(*reg, date, day.integration, activity::activityDetailsTitle(date));
-    };
+    auto controller = std::make_shared<FullScreenSleepController>(
+        std::move(sessions), services.activities ? services.activities() : ActivityRangeLoader{});
     navigation::WindowButtonScaffold::pushPage(
-        new FullScreenSleep(sleep, controller, sleepChartsControllerFrom(*reg), std::move(openActivity)), QString());
+        new FullScreenSleep(sleep, controller, services.charts ? services.charts() : nullptr, services.openActivity),
+        QString());
   };
   return new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
 }

@@ -1,26 +1,40 @@
-#include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "vadavuv_app/dashboard_wiring.h"
 
 #include "core/tag_source.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/dashboard/data/native_dashboard_repository.h"
+#include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
 #include "features/planning/repositories/planning_repositories.h"
-#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 #include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/sleep_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 
-namespace vadavuv::home {
+namespace vadavuv::app {
 
-DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
+void registerDashboardServices(ServiceRegistry& registry, const QString& settingsDirectory) {
+  auto repository = registry.put<dashboard::AbstractDashboardRepository>(
+      std::make_shared<dashboard::NativeDashboardRepository>(settingsDirectory));
+  registry.put(std::make_shared<dashboard::SyncDashboardsUseCase>(repository));
+  registry.put(std::make_shared<dashboard::SaveDashboardUseCase>(repository));
+  registry.put(std::make_shared<dashboard::UpdateDashboardUseCase>(repository));
+  registry.put(std::make_shared<dashboard::DeleteDashboardUseCase>(repository));
+}
+
+home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
-  DashboardWidgetServices s;
+  home::DashboardWidgetServices s;
   s.engine = [reg] { return reg->tryFind<core::VadavuvMetricQuery>(); };
   s.database = [reg] { return reg->tryFind<db::VadavuvDatabase>(); };
   s.analyticalStore = [reg] { return reg->tryFind<duck::DuckDBService>(); };
@@ -29,16 +43,19 @@ DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   s.readiness = [reg] { return reg->tryFind<wellness::ReadinessDataSource>(); };
   s.sessionMap = [reg] { return training::sessionMapServicesFrom(*reg); };
   s.tableRowMenu = [reg] { return training::tableRowMenuDepsFrom(*reg); };
-  s.recentSleepCard = [reg](QWidget* parent) { return sleep::buildRecentSleepCard(*reg, parent); };
+  s.recentSleepCard = [reg](QWidget* parent) {
+    return sleep::buildRecentSleepCard(recentSleepCardServicesFrom(*reg), parent);
+  };
+  s.openSleepRow = [reg](const Json& row) { sleep::openSleepDetailsForRow(sleepDetailsServicesFrom(*reg), row); };
   s.newId = [reg] {
     auto uuid = reg->tryFind<Uuid>();
     return uuid ? uuid->v4() : Uuid().v4();
   };
-  s.assistantChat = [reg] { return reg->tryFind<WidgetAssistantChatFactory>(); };
+  s.assistantChat = [reg] { return reg->tryFind<home::WidgetAssistantChatFactory>(); };
   s.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
   s.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
   s.tagSource = [reg] { return reg->tryFind<core::TagSource>(); };
   return s;
 }
 
-}  // namespace vadavuv::home
+}  // namespace vadavuv::app

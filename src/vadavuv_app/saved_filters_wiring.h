@@ -11,11 +11,11 @@ namespace vadavuv::ui::components {
 class SavedFilterServices;
 }
 
-namespace vadavuv::filter {
+namespace vadavuv::app {
 
 // Registers the saved-filter repository on the settings directory and its use cases.
 void registerSavedFilterServices(ServiceRegistry& registry, const QString& settingsDirectory);
 // The filter input's saved-filter dialogs over the registered services; none when not registered.
 std::shared_ptr<ui::components::SavedFilterServices> savedFilterDialogsFrom(ServiceRegistry& registry);
 
-}  // namespace vadavuv::filter
+}  // namespace vadavuv::app

@@ -5,11 +5,17 @@
 namespace vadavuv {
 class ServiceRegistry;
 }
+namespace vadavuv::home {
+struct DashboardWidgetServices;
+}
 
-namespace vadavuv::dashboard {
+namespace vadavuv::app {
 
 // The dashboard files over `settingsDirectory` (as AbstractDashboardRepository) and the four
 // use cases on them. Keys already registered keep their first object.
 void registerDashboardServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
-}  // namespace vadavuv::dashboard
+// What the dashboard's tiles, contents and dialogs use, each looked up in `registry` at its use.
+home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry);
+
+}  // namespace vadavuv::app

@@ -1,11 +1,9 @@
-// The sleep explorer page built from the registry's services.
+// The sleep explorer's loads on the stores it is given.
 #include "features/explorer/sleep/sleep_explorer_page.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/sleep/data/sleep_search_results.h"
-#include "features/sleep/screens/details/open_sleep_details.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -62,18 +60,6 @@ SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDataba
     });
   };
   return services;
-}
-
-QWidget* buildSleepExplorerPage(ServiceRegistry& registry) {
-  auto analytical = registry.tryFind<duck::DuckDBService>();
-  // Only a store that opened and migrated serves samples.
-  if (analytical && !analytical->isInitialized()) analytical.reset();
-  OpenSleepDetails open = [&registry](const QString& id, const QString& integration, const QString& title) {
-    sleep::openSleepDetailsById(registry, id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
-                                title);
-  };
-  return new SleepExplorerPageWithDrawer(sleepExplorerServicesFor(registry.tryFind<db::VadavuvDatabase>(), analytical),
-                                         std::move(open));
 }
 
 }  // namespace vadavuv::explorer

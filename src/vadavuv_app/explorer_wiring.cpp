@@ -1,0 +1,51 @@
+#include "vadavuv_app/explorer_wiring.h"
+
+#include "core/queryable_metrics_provider.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "features/explorer/training/session_explorer_page.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
+#include "features/training/data/queries/session_script_source.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+
+namespace vadavuv::app {
+
+QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
+                                  std::function<QWidget*(std::function<void()> goToSessions)> myRoutes) {
+  explorer::SessionExplorerPageServices page;
+  page.engine = registry.tryFind<core::VadavuvMetricQuery>();
+  page.metrics = registry.tryFind<core::QueryableMetricsProvider>();
+  page.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  page.database = registry.tryFind<db::VadavuvDatabase>();
+  if (page.database) page.training = training::trainingServicesFrom(registry);
+  page.analytical = registry.tryFind<duck::DuckDBService>();
+  page.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  page.hoverBus = registry.tryFind<ui::ChartHoverBus>();
+  page.tabs = registry.tryFind<explorer::ExplorerTabController>();
+  page.map = training::sessionMapServicesFrom(registry);
+  page.reportGraphTimeSpans = [&registry](std::shared_ptr<training::GraphTimeSpanListener> listener) {
+    registry.replace<training::GraphTimeSpanListener>(std::move(listener));
+  };
+  return explorer::buildSessionExplorerPage(std::move(page), std::move(myRoutes));
+}
+
+QWidget* buildSleepExplorerPage(ServiceRegistry& registry) {
+  auto analytical = registry.tryFind<duck::DuckDBService>();
+  // Only a store that opened and migrated serves samples.
+  if (analytical && !analytical->isInitialized()) analytical.reset();
+  explorer::OpenSleepDetails open = [&registry](const QString& id, const QString& integration, const QString& title) {
+    sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,
+                                integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
+  };
+  return new explorer::SleepExplorerPageWithDrawer(
+      explorer::sleepExplorerServicesFor(registry.tryFind<db::VadavuvDatabase>(), analytical), std::move(open));
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,51 @@
+#include "vadavuv_app/routes/route_pages_wiring.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/routes/export/garmin/backend_json_client.h"
+#include "features/routes/export/garmin/garmin_course_api_service.h"
+#include "features/routes/screens/components/route_page_services.h"
+#include "features/routes/screens/my_routes_list_page.h"
+#include "features/routes/use_cases/my_routes_controller.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "http/backend_client.h"
+#include "navigation/commands/command_services.h"
+#include "utils/uuid.h"
+
+namespace vadavuv::app {
+
+routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
+  routes::RoutePageServices services;
+  services.database = registry.tryFind<db::VadavuvDatabase>();
+  services.store = [&registry]() -> std::shared_ptr<duck::DuckDBService> {
+    auto store = registry.tryFind<duck::DuckDBService>();
+    return store && store->isInitialized() ? store : nullptr;
+  };
+  services.uuid = registry.tryFind<Uuid>();
+  services.map = training::sessionMapServicesFrom(registry);
+  if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {
+    services.isGarminConnected = [integrations] { return integrations->isIntegrationActive(QStringLiteral("garmin")); };
+  }
+  auto backend = registry.tryFind<http::BackendClient>();
+  if (auto database = services.database; database && backend) {
+    services.exportToGarmin = [database, backend](const std::vector<routes::RoutePoint>& points,
+                                                  const routes::SavedRoute& route) {
+      routes::GarminCourseApiService api(std::make_shared<routes::HttpBackendJsonClient>(backend));
+      return routes::GarminCourseExportService(api).exportRoute(*database, points, route);
+    };
+  }
+  services.openInDetail = [](QWidget* screen, const QString& title) { training::openInDetail(screen, title); };
+  return services;
+}
+
+QWidget* buildMyRoutesListPage(ServiceRegistry& registry, std::function<void()> goToSessions) {
+  return routes::buildMyRoutesListPage(registry.tryFind<routes::MyRoutesController>(), routePageServicesFrom(registry),
+                                       std::move(goToSessions));
+}
+
+void openRouteDetailPage(ServiceRegistry& registry, const routes::SavedRoute& route) {
+  routes::openRouteDetailPage(routePageServicesFrom(registry), route);
+}
+
+}  // namespace vadavuv::app

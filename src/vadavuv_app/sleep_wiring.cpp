@@ -1,0 +1,41 @@
+#include "vadavuv_app/sleep_wiring.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/activity/screens/details/open_activity_details.h"
+#include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
+#include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+
+namespace vadavuv::app {
+
+std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceRegistry& registry) {
+  const QString tag = QString::fromLatin1(sleep::kSleepChartsTag);
+  if (auto found = registry.tryFind<sleep::SleepChartsController>(tag)) return found;
+  return registry.put(std::make_shared<sleep::SleepChartsController>(registry.tryFind<ui::ChartHoverBus>()), tag);
+}
+
+sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {
+  return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
+          sleepChartsControllerFrom(registry)};
+}
+
+sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry) {
+  ServiceRegistry* reg = &registry;
+  sleep::RecentSleepCardServices services;
+  services.database = registry.tryFind<db::VadavuvDatabase>();
+  services.analytical = registry.tryFind<duck::DuckDBService>();
+  services.training = [reg] { return training::trainingServicesFrom(*reg); };
+  services.activities = [reg] { return activity::activityRangeLoaderFrom(*reg); };
+  services.charts = [reg] { return sleepChartsControllerFrom(*reg); };
+  services.openActivity = [reg](const activity::DailyActivity& day) {
+    const QDate date = day.date.toLocalTime().date();
+    activity::openActivityDetails(*reg, date, day.integration, activity::activityDetailsTitle(date));
+  };
+  return services;
+}
+
+}  // namespace vadavuv::app
