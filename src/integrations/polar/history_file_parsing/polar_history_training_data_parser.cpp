@@ -243,16 +243,17 @@ void recalculateLastLap(Lap& lap) {
   }
 }
 
-Lap lapFigures(const Json& source, Lap lap) {
-  lap.hrAverage = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "avg", "HEART_RATE")));
-  lap.hrMax = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "max", "HEART_RATE")));
-  lap.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
-  lap.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
-  lap.powerAverage = tsStat(source, "power", "avg", "POWER");
-  lap.powerMax = tsStat(source, "power", "max", "POWER");
-  lap.speedAvg = tsStat(source, "speed", "avg", "SPEED");
-  lap.speedMax = tsStat(source, "speed", "max", "SPEED");
-  return lap;
+// The heart rate, cadence, power and speed figures a lap or an exercise states.
+template <class Figures>
+void tsPutStatFigures(const Json& source, Figures& out) {
+  out.hrAverage = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "avg", "HEART_RATE")));
+  out.hrMax = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "max", "HEART_RATE")));
+  out.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
+  out.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
+  out.powerAverage = tsStat(source, "power", "avg", "POWER");
+  out.powerMax = tsStat(source, "power", "max", "POWER");
+  out.speedAvg = tsStat(source, "speed", "avg", "SPEED");
+  out.speedMax = tsStat(source, "speed", "max", "SPEED");
 }
 
 // The time-zone offset in seconds, written in minutes; none when the file gives none.
@@ -318,14 +319,7 @@ TrainingSubSession tsSubSession(const Json& exercise, const QString& id, std::si
   sub.altitudeMax = tsStat(exercise, "altitude", "max", "ALTITUDE");
   sub.altitudeMin = tsStat(exercise, "altitude", "min", "ALTITUDE");
   sub.altitudeAverage = tsStat(exercise, "altitude", "avg", "ALTITUDE");
-  sub.cadenceMax = tsStat(exercise, "cadence", "max", "CADENCE");
-  sub.cadenceAverage = tsStat(exercise, "cadence", "avg", "CADENCE");
-  sub.hrMax = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "max", "HEART_RATE")));
-  sub.hrAverage = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "avg", "HEART_RATE")));
-  sub.powerMax = tsStat(exercise, "power", "max", "POWER");
-  sub.powerAverage = tsStat(exercise, "power", "avg", "POWER");
-  sub.speedMax = tsStat(exercise, "speed", "max", "SPEED");
-  sub.speedAvg = tsStat(exercise, "speed", "avg", "SPEED");
+  tsPutStatFigures(exercise, sub);
   return sub;
 }
 
@@ -372,7 +366,7 @@ std::vector<Lap> tsLaps(const Json& exercise, const TrainingSubSession& sub, std
       lap.startTime = cursor;
       lap.endTime = cursor.plus(lap.duration);
       lap.totalDistance = tsNumber(source, "distanceMeters", "distance");
-      lap = lapFigures(source, lap);
+      tsPutStatFigures(source, lap);
       lap.paceAverage = lap.speedAvg != 0 ? 60.0 / lap.speedAvg : 0.0;
       lap.paceMax = lap.speedMax != 0 ? 60.0 / lap.speedMax : 0.0;
       recordedDistance += lap.totalDistance;

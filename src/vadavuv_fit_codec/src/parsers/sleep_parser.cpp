@@ -121,6 +121,19 @@ void putSleepPhases(ParsedSleep& sleep, const std::vector<std::pair<std::int64_t
 // Each series below keeps what it read before a message it cannot read; the night stands without
 // the rest of it.
 
+// Each `global` message's whole value `valueField` at its time `timeField`, within the night.
+void readTimedSleepSeries(const SleepMessages& messages, std::int64_t global, int timeField, int valueField,
+                          const SleepWindow& night, SleepExtraction& out) {
+  for (const DataMessage* m : messages) {
+    if (globalOf(*m) != global) continue;
+    const auto t = sleepFieldInt(*m, timeField);
+    const auto v = sleepFieldInt(*m, valueField);
+    if (!t || !v || !night.contains(*t)) continue;
+    out.samples.put(sleepLocal(*t), *v);
+    out.count_(*v);
+  }
+}
+
 // Heart rate from the monitoring messages, or from records in a file that has none.
 void readSleepHeartRate(const SleepMessages& messages, const SleepWindow& night, SleepExtraction& hr) {
   try {
@@ -133,16 +146,7 @@ void readSleepHeartRate(const SleepMessages& messages, const SleepWindow& night,
       hr.samples.put(sleepLocal(*t), *v);
       hr.count_(*v);
     }
-    if (hr.samples.empty()) {
-      for (const DataMessage* m : messages) {
-        if (globalOf(*m) != kRecordGlobal) continue;
-        const auto t = sleepFieldInt(*m, 253);
-        const auto v = sleepFieldInt(*m, 3);
-        if (!t || !v || !night.contains(*t)) continue;
-        hr.samples.put(sleepLocal(*t), *v);
-        hr.count_(*v);
-      }
-    }
+    if (hr.samples.empty()) readTimedSleepSeries(messages, kRecordGlobal, 253, 3, night, hr);
   } catch (...) {
   }
 }
@@ -175,14 +179,7 @@ void readSleepHrv(const SleepMessages& messages, const SleepWindow& night, Sleep
 // Oxygen saturation from single readings and from spaced runs of them.
 void readSleepSpo2(const SleepMessages& messages, const SleepWindow& night, SleepExtraction& spo2) {
   try {
-    for (const DataMessage* m : messages) {
-      if (globalOf(*m) != kSpo2Global) continue;
-      const auto t = sleepFieldInt(*m, 253);
-      const auto v = sleepFieldInt(*m, 0);
-      if (!t || !v || !night.contains(*t)) continue;
-      spo2.samples.put(sleepLocal(*t), *v);
-      spo2.count_(*v);
-    }
+    readTimedSleepSeries(messages, kSpo2Global, 253, 0, night, spo2);
     for (const DataMessage* m : messages) {
       if (globalOf(*m) != kHsaSpo2Global) continue;
       const auto t = sleepFieldInt(*m, 253);
@@ -203,14 +200,7 @@ void readSleepSpo2(const SleepMessages& messages, const SleepWindow& night, Slee
 
 void readSleepStress(const SleepMessages& messages, const SleepWindow& night, SleepExtraction& stress) {
   try {
-    for (const DataMessage* m : messages) {
-      if (globalOf(*m) != kStressGlobal) continue;
-      const auto t = sleepFieldInt(*m, 1);
-      const auto v = sleepFieldInt(*m, 0);
-      if (!t || !v || !night.contains(*t)) continue;
-      stress.samples.put(sleepLocal(*t), *v);
-      stress.count_(*v);
-    }
+    readTimedSleepSeries(messages, kStressGlobal, 1, 0, night, stress);
   } catch (...) {
   }
 }
