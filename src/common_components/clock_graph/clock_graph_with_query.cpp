@@ -26,14 +26,7 @@ ClockGraphWithQuery::~ClockGraphWithQuery() = default;
 void ClockGraphWithQuery::refresh() {
   const auto& c = *controller_;
   setNotice(failedDomainsNotice(c.failedDomains()));
-  if (c.isLoading()) {
-    showLoading();
-    return;
-  }
-  if (c.hasError()) {
-    showError(c.errorMessage());
-    return;
-  }
+  if (showLoadingOrError(c)) return;
   if (c.data().empty()) {
     showEmpty(QString::fromLatin1(kClockGraphNoDataText));
     return;

@@ -88,6 +88,18 @@ void WidgetStateView::showLoading() {
   updateNotice();
 }
 
+bool WidgetStateView::showLoadingOrError(bool loading, bool failed, const QString& error) {
+  if (loading) {
+    showLoading();
+    return true;
+  }
+  if (failed) {
+    showError(error);
+    return true;
+  }
+  return false;
+}
+
 void WidgetStateView::showError(const QString& text) { showMessage(State::error, text); }
 void WidgetStateView::showEmpty(const QString& text) { showMessage(State::empty, text); }
 

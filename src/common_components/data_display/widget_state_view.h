@@ -46,6 +46,14 @@ class WidgetStateView : public QWidget {
   void showData();
   // Shown above the data or empty state while not empty; the error and loading states hide it.
   void setNotice(const QString& text);
+  // The steps a query view's refresh starts with: the loading indicator while loading, else
+  // the error the query ended in; true when one of them is shown and the refresh is done.
+  bool showLoadingOrError(bool loading, bool failed, const QString& error);
+  // The same over a query controller's `isLoading`, `hasError` and `errorMessage`.
+  template <class Query>
+  bool showLoadingOrError(const Query& query) {
+    return showLoadingOrError(query.isLoading(), query.hasError(), query.errorMessage());
+  }
 
  private:
   void showMessage(State state, const QString& text);

@@ -233,34 +233,18 @@ void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
   rebuild();
 }
 
-void BasicGraphWidget::rebuild() {
-  const auto& c = configuration_;
-  chart_->clearSeries();
-  chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), {});
-  xs_.clear();
-  xBuckets_.clear();
-  const bool empty = processed_.empty();
-  empty_->setVisible(empty);
-  chart_->setVisible(!empty);
-  legend_->setVisible(!empty && c.showLegend);
-  if (empty) return;
+// ---- drawing the graph ----
+namespace {
 
-  const bool category = c.xAxisType == XAxisType::category;
-  const std::string bucketKey = seriesBucketKey(c.xAxisType).toStdString();
-  const std::string categoryKey = c.xAxis ? c.xAxis->toStdString() : std::string();
+using ProcessedSeries = std::vector<ui::VadavuvVariableWithData>;
 
-  // The common x: bucket times, or the sorted category texts by index.
+// The common x of a graph's series: bucket times, or the sorted category texts by index.
+struct GraphX {
+  bool category = false;
+  std::string bucketKey;
   std::vector<QString> categories;
-  if (category) {
-    std::set<QString> all;
-    for (const auto& s : processed_) {
-      for (const Json& r : s.seriesData) {
-        if (r.is_object() && r.contains("category")) all.insert(QString::fromStdString(r["category"].get<std::string>()));
-      }
-    }
-    categories.assign(all.begin(), all.end());
-  }
-  const auto xOf = [&](const Json& row) -> std::optional<double> {
+
+  std::optional<double> of(const Json& row) const {
     if (!row.is_object()) return std::nullopt;
     if (category) {
       const auto it = row.find("category");
@@ -271,54 +255,95 @@ void BasicGraphWidget::rebuild() {
     const auto it = row.find(bucketKey);
     if (it == row.end() || !it->is_number()) return std::nullopt;
     return it->get<double>();
-  };
+  }
+};
 
-  chart_->setXAxisKind(category ? ui::ChartXAxisKind::numeric : ui::ChartXAxisKind::dateTime);
-  const auto dateBounds = shownRange_ ? ui::graph::dateAxisBounds(c.xAxisType, shownRange_->start, shownRange_->end,
-                                                                   c.periodOverPeriodComparison)
-                                      : std::nullopt;
+GraphX graphXOf(const ui::GraphConfiguration& c, const ProcessedSeries& processed) {
+  GraphX x;
+  x.category = c.xAxisType == XAxisType::category;
+  x.bucketKey = seriesBucketKey(c.xAxisType).toStdString();
+  if (x.category) {
+    std::set<QString> all;
+    for (const auto& s : processed) {
+      for (const Json& r : s.seriesData) {
+        if (r.is_object() && r.contains("category")) all.insert(QString::fromStdString(r["category"].get<std::string>()));
+      }
+    }
+    x.categories.assign(all.begin(), all.end());
+  }
+  return x;
+}
+
+// Over more than a year a day axis names the years, which its short pattern leaves out.
+QString graphDayFormat(const GraphX& x, XAxisType axisType, const std::optional<QString>& pattern,
+                       const std::optional<DateTimeRange>& shownRange, const ProcessedSeries& processed) {
+  QString dayFormat = ui::graph::getGraphAxisDateFormat(XAxisType::date, pattern).value_or(QString());
+  if (axisType != XAxisType::date || dayFormat.contains(QLatin1Char('y'))) return dayFormat;
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  if (shownRange) {
+    lo = static_cast<double>(shownRange->start.toMSecsSinceEpoch());
+    hi = static_cast<double>(shownRange->end.toMSecsSinceEpoch());
+  }
+  for (const auto& s : processed)
+    for (const Json& r : s.seriesData)
+      if (const auto at = x.of(r)) {
+        lo = std::min(lo, *at);
+        hi = std::max(hi, *at);
+      }
+  if (hi - lo > 366 * kDayMs) dayFormat = QStringLiteral("MMM yyyy");
+  return dayFormat;
+}
+
+using DateBounds = std::optional<std::pair<QDateTime, QDateTime>>;
+
+// The x axis's kind, ticks and label texts.
+void setUpGraphXAxis(ui::ChartView* chart, const ui::GraphConfiguration& c, const GraphX& x, const DateBounds& dateBounds,
+                     bool rotateLabels, const std::optional<QString>& pattern, const QString& dayFormat) {
+  const bool category = x.category;
+  chart->setXAxisKind(category ? ui::ChartXAxisKind::numeric : ui::ChartXAxisKind::dateTime);
   // A week axis steps by 7 days from its Monday.
   const bool week = c.xAxisType == XAxisType::week;
-  chart_->setXTickStep(category ? 1.0 : week ? 7 * kDayMs : 0.0);
-  chart_->setXTickOrigin(week && dateBounds ? static_cast<double>(dateBounds->first.toMSecsSinceEpoch()) : 0.0);
-  chart_->setXLabelsBetweenTicks(category);
-  chart_->setXAxisVisible(c.showXLabels);
-  chart_->setXLabelRotation(ui::graph::xAxisLabelRotation(c.xAxisType, rotateXAxisLabels_));
-  const XAxisType axisType = c.xAxisType;
-  const auto userTheme = ui::VadavuvThemeProvider::of(this);
-  const std::optional<QString> pattern =
-      userTheme ? std::optional<QString>(userTheme->dateFormat) : std::optional<QString>();
-  // Over more than a year a day axis names the years, which its short pattern leaves out.
-  QString dayFormat = ui::graph::getGraphAxisDateFormat(XAxisType::date, pattern).value_or(QString());
-  if (axisType == XAxisType::date && !dayFormat.contains(QLatin1Char('y'))) {
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    if (shownRange_) {
-      lo = static_cast<double>(shownRange_->start.toMSecsSinceEpoch());
-      hi = static_cast<double>(shownRange_->end.toMSecsSinceEpoch());
-    }
-    for (const auto& s : processed_)
-      for (const Json& r : s.seriesData)
-        if (const auto x = xOf(r)) {
-          lo = std::min(lo, *x);
-          hi = std::max(hi, *x);
-        }
-    if (hi - lo > 366 * kDayMs) dayFormat = QStringLiteral("MMM yyyy");
-  }
-  chart_->setXLabelFormatter([axisType, categories, pattern, dayFormat](double x) {
+  chart->setXTickStep(category ? 1.0 : week ? 7 * kDayMs : 0.0);
+  chart->setXTickOrigin(week && dateBounds ? static_cast<double>(dateBounds->first.toMSecsSinceEpoch()) : 0.0);
+  chart->setXLabelsBetweenTicks(category);
+  chart->setXAxisVisible(c.showXLabels);
+  chart->setXLabelRotation(ui::graph::xAxisLabelRotation(c.xAxisType, rotateLabels));
+  chart->setXLabelFormatter([axisType = c.xAxisType, categories = x.categories, pattern, dayFormat](double at) {
     if (axisType == XAxisType::category) {
-      const auto i = static_cast<long>(std::llround(x));
-      return (i >= 0 && i < static_cast<long>(categories.size()) && std::fabs(x - i) < 1e-6) ? categories[i] : QString();
+      const auto i = static_cast<long>(std::llround(at));
+      return (i >= 0 && i < static_cast<long>(categories.size()) && std::fabs(at - i) < 1e-6) ? categories[i] : QString();
     }
-    const Json ms = static_cast<qint64>(std::llround(x));
+    const Json ms = static_cast<qint64>(std::llround(at));
     if (axisType == XAxisType::date) {
       const auto date = ui::graph::coerceToDateTime(ms);
       return date ? ui::graph::formatDatePattern(*date, dayFormat) : QString();
     }
     return ui::graph::formatGraphXAxisValue(ms, axisType, QString(), pattern);
   });
+}
 
-  // Value axes label in the unit of their first series' metric.
-  const auto axisMetric = [&](ui::YAxisSide side) {
+// The value axes: the left one always, the right one made for the first series that asks for it.
+// Each labels in the unit of its first series' metric.
+class GraphValueAxes {
+ public:
+  GraphValueAxes(ui::ChartView* chart, const ui::GraphConfiguration& c, const ProcessedSeries& processed)
+      : chart_(chart), c_(c), processed_(processed) {
+    chart_->configureValueAxis(ui::kPrimaryValueAxis, spec(ui::YAxisSide::left));
+  }
+
+  ui::ChartAxisId axisFor(const ui::VadavuvVariable& v) {
+    if (v.yAxisSide != ui::YAxisSide::right) return ui::kPrimaryValueAxis;
+    if (!right_) {
+      ui::ChartValueAxisSpec s = spec(ui::YAxisSide::right);
+      s.side = ui::ChartAxisSide::right;
+      s.grid = false;
+      right_ = chart_->addValueAxis(s);
+    }
+    return *right_;
+  }
+
+ private:
+  QString axisMetric(ui::YAxisSide side) const {
     for (const auto& s : processed_) {
       const auto& v = s.variable;
       if (v.yAxisSide != side) continue;
@@ -326,51 +351,81 @@ void BasicGraphWidget::rebuild() {
       if (!metric.isEmpty()) return metric;
     }
     return QString();
-  };
-  const auto unitLabels = [](const QString& metric) -> std::function<QString(double)> {
-    if (metric.isEmpty()) return {};
-    return [metric](double value) { return ui::attemptToFormatVariableData(metric, value); };
-  };
-  ui::ChartValueAxisSpec left;
-  left.visible = c.showYLabels;
-  left.labelFormatter = unitLabels(axisMetric(ui::YAxisSide::left));
-  left.clockSteps = ui::isDurationMetric(axisMetric(ui::YAxisSide::left));
-  if (c.startYAxisFromZero) left.minimum = 0.0;
-  chart_->configureValueAxis(ui::kPrimaryValueAxis, left);
-  std::optional<ui::ChartAxisId> right;
-  const auto axisFor = [&](const ui::VadavuvVariable& v) {
-    if (v.yAxisSide != ui::YAxisSide::right) return ui::kPrimaryValueAxis;
-    if (!right) {
-      ui::ChartValueAxisSpec spec;
-      spec.side = ui::ChartAxisSide::right;
-      spec.visible = c.showYLabels;
-      spec.grid = false;
-      spec.labelFormatter = unitLabels(axisMetric(ui::YAxisSide::right));
-      spec.clockSteps = ui::isDurationMetric(axisMetric(ui::YAxisSide::right));
-      if (c.startYAxisFromZero) spec.minimum = 0.0;
-      right = chart_->addValueAxis(spec);
-    }
-    return *right;
-  };
+  }
+
+  ui::ChartValueAxisSpec spec(ui::YAxisSide side) const {
+    const QString metric = axisMetric(side);
+    ui::ChartValueAxisSpec s;
+    s.visible = c_.showYLabels;
+    if (!metric.isEmpty()) s.labelFormatter = [metric](double value) { return ui::attemptToFormatVariableData(metric, value); };
+    s.clockSteps = ui::isDurationMetric(metric);
+    if (c_.startYAxisFromZero) s.minimum = 0.0;
+    return s;
+  }
+
+  ui::ChartView* chart_;
+  const ui::GraphConfiguration& c_;
+  const ProcessedSeries& processed_;
+  std::optional<ui::ChartAxisId> right_;
+};
+
+// Adds a graph's series to the chart, keeping what the trackball needs of each: every x drawn,
+// and each series' metric and kind by its id.
+class GraphSeriesDrawer {
+ public:
+  GraphSeriesDrawer(ui::ChartView* chart, const ui::GraphConfiguration& c, const GraphX& x,
+                    const std::optional<ui::VadavuvTheme>& theme)
+      : chart_(chart), c_(c), x_(x), theme_(theme) {}
 
   std::set<double> allX;
   std::map<int, QString> seriesMetrics;  // the metric of each drawn series by its id, for value texts
   std::map<int, ui::GraphType> seriesTypes;  // and its kind, for the trackball's icon
-  std::vector<ui::ChartBand> limitBands;
+  // The x axis of the variable whose series are being added.
+  ui::ChartXAxisSide xSide = ui::ChartXAxisSide::bottom;
+
   // The points of one value key over the entry's rows (NaN where a row has no number).
-  const auto pointsOf = [&](const std::vector<Json>& rows, const std::string& valueKey) {
+  ui::XYPoints pointsOf(const std::vector<Json>& rows, const std::string& valueKey) {
     ui::XYPoints p;
     for (const Json& r : rows) {
-      const auto x = xOf(r);
-      if (!x) continue;
+      const auto at = x_.of(r);
+      if (!at) continue;
       const double y = numberAt(r, valueKey);
-      p.x.push_back(*x);
+      p.x.push_back(*at);
       p.y.push_back(std::isfinite(y) ? y : kNaN);
-      allX.insert(*x);
+      allX.insert(*at);
     }
     return p;
-  };
-  const auto withoutGaps = [](ui::XYPoints p) {
+  }
+
+  void put(int id, ui::XYPoints p) {
+    chart_->setSeriesData(id, ui::ChartSeriesData{std::make_shared<const std::vector<double>>(std::move(p.x)),
+                                                  std::move(p.y)});
+  }
+
+  ui::ChartLineSeriesSpec lineSpec(const QString& name, QRgb color, ui::ChartAxisId axis) const {
+    ui::ChartLineSeriesSpec spec;
+    spec.name = name;
+    spec.color = colorOf(color);
+    spec.axis = axis;
+    spec.xAxis = xSide;
+    return spec;
+  }
+
+  // One variable's series: a range, a stack, or a plain series with its overlays.
+  void addVariable(const ui::VadavuvVariableWithData& s, ui::ChartAxisId axis) {
+    const auto& v = s.variable;
+    xSide = v.xAxisSide == ui::XAxisSide::top ? ui::ChartXAxisSide::top : ui::ChartXAxisSide::bottom;
+    if (v.isComposite()) {
+      if (v.type == ui::GraphType::range) addRange(v, s.seriesData, axis);
+      else addStack(v, s.seriesData, axis);
+      return;
+    }
+    addPlain(v, displayName(v), s.seriesData, axis);
+    if (v.showAverage && s.statistics && !s.seriesData.empty()) addAverage(s, axis);
+  }
+
+ private:
+  static ui::XYPoints withoutGaps(ui::XYPoints p) {
     ui::XYPoints out;
     for (std::size_t i = 0; i < p.x.size(); ++i) {
       if (std::isnan(p.y[i])) continue;
@@ -378,25 +433,12 @@ void BasicGraphWidget::rebuild() {
       out.y.push_back(p.y[i]);
     }
     return out;
-  };
-  const auto put = [&](int id, ui::XYPoints p) {
-    chart_->setSeriesData(id, ui::ChartSeriesData{std::make_shared<const std::vector<double>>(std::move(p.x)),
-                                                  std::move(p.y)});
-  };
-  // The x axis of the variable whose series are being added.
-  ui::ChartXAxisSide xSide = ui::ChartXAxisSide::bottom;
-  const auto lineSpec = [&](const QString& name, QRgb color, ui::ChartAxisId axis) {
-    ui::ChartLineSeriesSpec spec;
-    spec.name = name;
-    spec.color = colorOf(color);
-    spec.axis = axis;
-    spec.xAxis = xSide;
-    return spec;
-  };
+  }
+
   // Drawn shapes whose points are not the values (splines, stacks) leave the trackball to an
   // invisible series of the values themselves.
-  const auto addValuesForTrackball = [&](const QString& name, QRgb color, const ui::XYPoints& p,
-                                         ui::ChartAxisId axis, const QString& metric, ui::GraphType type) {
+  void addValuesForTrackball(const QString& name, QRgb color, const ui::XYPoints& p, ui::ChartAxisId axis,
+                             const QString& metric, ui::GraphType type) {
     auto spec = lineSpec(name, color, axis);
     spec.opacity = 0.0;
     spec.inLegend = false;
@@ -404,8 +446,9 @@ void BasicGraphWidget::rebuild() {
     put(id, p);
     seriesMetrics[id] = metric;
     seriesTypes[id] = type;
-  };
-  const auto addTrendLines = [&](const ui::VadavuvVariable& v, const ui::XYPoints& p, ui::ChartAxisId axis) {
+  }
+
+  void addTrendLines(const ui::VadavuvVariable& v, const ui::XYPoints& p, ui::ChartAxisId axis) {
     const auto overlay = [&](const QString& suffix, QVector<qreal> dash, std::vector<double> ys) {
       auto spec = lineSpec(getSeriesName(v) + suffix, v.color, axis);
       spec.opacity = 0.8;
@@ -416,19 +459,18 @@ void BasicGraphWidget::rebuild() {
     };
     if (v.showLinearTrend) overlay(QStringLiteral(".trend"), {8, 8}, ui::linearTrend(p.x, p.y));
     if (v.showMovingAverage) overlay(QStringLiteral(".movingAverage"), {2, 3}, ui::movingAverage(p.y, 2));
-  };
-  const auto& theme = userTheme;
-  const auto addPlain = [&](const ui::VadavuvVariable& own, const QString& name, const std::vector<Json>& rows,
-                            ui::ChartAxisId axis) {
+  }
+
+  void addPlain(const ui::VadavuvVariable& own, const QString& name, const std::vector<Json>& rows, ui::ChartAxisId axis) {
     // Drawn in the theme's colour for the metric; overlays keep the variable's own.
     ui::VadavuvVariable v = own;
-    v.color = ui::getResolvedColor(own, theme);
+    v.color = ui::getResolvedColor(own, theme_);
     ui::XYPoints p = pointsOf(rows, ui::vadavuvVariableSeriesValueKey(v).toStdString());
     if (v.type == ui::GraphType::bar) {
       ui::ChartBarSeriesSpec spec;
       spec.name = name;
       spec.color = colorOf(v.color);
-      spec.width = barWidth(axisType);
+      spec.width = barWidth(c_.xAxisType);
       spec.axis = axis;
       spec.xAxis = xSide;
       const int id = chart_->addBarSeries(spec);
@@ -445,7 +487,7 @@ void BasicGraphWidget::rebuild() {
       return;
     }
     // Without missing points shown, a line joins the neighbours of an empty bucket.
-    if (!c.showMissingPoints) p = withoutGaps(std::move(p));
+    if (!c_.showMissingPoints) p = withoutGaps(std::move(p));
     auto spec = lineSpec(name, v.color, axis);
     spec.fillArea = v.type == ui::GraphType::area;
     spec.markerSize = v.type == ui::GraphType::point ? 6.0 : (spec.fillArea ? 0.0 : 4.0);
@@ -463,8 +505,9 @@ void BasicGraphWidget::rebuild() {
       seriesTypes[id] = v.type;
     }
     addTrendLines(own, p, axis);
-  };
-  const auto addRange = [&](const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
+  }
+
+  void addRange(const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
     const auto edges = ui::rangeEdges(v);
     if (!edges) {
       qDebug().noquote() << QStringLiteral(
@@ -491,8 +534,9 @@ void BasicGraphWidget::rebuild() {
     put(highId, high);
     seriesMetrics[highId] = upper.metric;
     seriesTypes[highId] = ui::GraphType::range;
-  };
-  const auto addStack = [&](const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
+  }
+
+  void addStack(const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
     const auto children = ui::childrenByPosition(v);
     if (children.empty()) return;
     const bool percent = v.type == ui::GraphType::stackedBar100 || v.type == ui::GraphType::stackedArea100;
@@ -511,7 +555,7 @@ void BasicGraphWidget::rebuild() {
         ui::ChartBarSeriesSpec spec;
         spec.name = displayName(children[k]);
         spec.color = colorOf(children[k].color);
-        spec.width = barWidth(axisType) * 0.7 / 0.6;
+        spec.width = barWidth(c_.xAxisType) * 0.7 / 0.6;
         spec.axis = axis;
         spec.xAxis = xSide;
         spec.tracked = false;
@@ -542,104 +586,109 @@ void BasicGraphWidget::rebuild() {
       addValuesForTrackball(displayName(children[k]), children[k].color, values, axis,
                             percent ? QString() : children[k].metric, v.type);
     }
-  };
-  // The legend shows each series in the colour it is drawn in.
-  std::vector<ui::VadavuvVariableWithData> legendSeries;
-  for (const auto& s : processed_) {
+  }
+
+  // The series' average as a dashed line over its x.
+  void addAverage(const ui::VadavuvVariableWithData& s, ui::ChartAxisId axis) {
     const auto& v = s.variable;
-    const ui::ChartAxisId axis = axisFor(v);
-    xSide = v.xAxisSide == ui::XAxisSide::top ? ui::ChartXAxisSide::top : ui::ChartXAxisSide::bottom;
-    if (v.isComposite()) {
-      if (v.type == ui::GraphType::range) addRange(v, s.seriesData, axis);
-      else addStack(v, s.seriesData, axis);
-      legendSeries.push_back(s);
-      continue;
+    auto xs = std::make_shared<std::vector<double>>();
+    for (const Json& r : s.seriesData) {
+      if (const auto at = x_.of(r)) xs->push_back(*at);
     }
-    addPlain(v, displayName(v), s.seriesData, axis);
-    legendSeries.push_back(s);
-    legendSeries.back().variable.color = ui::getResolvedColor(v, theme);
-    if (v.showAverage && s.statistics && !s.seriesData.empty()) {
-      auto xs = std::make_shared<std::vector<double>>();
-      for (const Json& r : s.seriesData) {
-        if (const auto x = xOf(r)) xs->push_back(*x);
-      }
-      if (!xs->empty()) {
-        ui::ChartLineSeriesSpec avg;
-        avg.name = (v.name.isEmpty() ? ui::vadavuvVariableSeriesValueKey(v) : v.name) + QStringLiteral(".average");
-        QColor color = colorOf(v.color);
-        color.setAlphaF(0.8f);
-        avg.color = color;
-        avg.dashPattern = {5, 5};
-        avg.axis = axis;
-        avg.xAxis = xSide;
-        avg.inLegend = false;
-        avg.tracked = false;
-        const int id = chart_->addLineSeries(avg);
-        std::vector<double> ys(xs->size(), s.statistics->averageValue());
-        chart_->setSeriesData(id, ui::ChartSeriesData{xs, std::move(ys)});
-      }
-    }
-    for (const auto& limit : v.limits) {
-      ui::ChartBand band;
-      band.start = band.end = limit.value;
-      band.border = colorOf(limit.color);
-      band.borderWidth = 1.5;
-      band.dashPattern = {4, 4};
-      limitBands.push_back(band);
-    }
+    if (xs->empty()) return;
+    ui::ChartLineSeriesSpec avg;
+    avg.name = (v.name.isEmpty() ? ui::vadavuvVariableSeriesValueKey(v) : v.name) + QStringLiteral(".average");
+    QColor color = colorOf(v.color);
+    color.setAlphaF(0.8f);
+    avg.color = color;
+    avg.dashPattern = {5, 5};
+    avg.axis = axis;
+    avg.xAxis = xSide;
+    avg.inLegend = false;
+    avg.tracked = false;
+    const int id = chart_->addLineSeries(avg);
+    std::vector<double> ys(xs->size(), s.statistics->averageValue());
+    chart_->setSeriesData(id, ui::ChartSeriesData{xs, std::move(ys)});
   }
-  chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), std::move(limitBands));
 
-  // Tagged dates, marked just above the lowest value of the first series.
-  xSide = ui::ChartXAxisSide::bottom;
+  ui::ChartView* chart_;
+  const ui::GraphConfiguration& c_;
+  const GraphX& x_;
+  const std::optional<ui::VadavuvTheme>& theme_;
+};
+
+// A plain variable's limits as dashed lines across the plot.
+void addLimitBands(const ui::VadavuvVariable& v, std::vector<ui::ChartBand>& bands) {
+  for (const auto& limit : v.limits) {
+    ui::ChartBand band;
+    band.start = band.end = limit.value;
+    band.border = colorOf(limit.color);
+    band.borderWidth = 1.5;
+    band.dashPattern = {4, 4};
+    bands.push_back(band);
+  }
+}
+
+// Tagged dates, marked just above the lowest value of the first series; the rows the tags came
+// from, for the trackball (none when the graph shows no tags).
+std::vector<Json> drawTagMarkers(ui::ChartView* chart, GraphSeriesDrawer& drawer, const ui::GraphConfiguration& c,
+                                 const ProcessedSeries& processed) {
+  drawer.xSide = ui::ChartXAxisSide::bottom;
   std::vector<Json> tagPool;
+  const XAxisType axisType = c.xAxisType;
   const bool tagAxis = axisType == XAxisType::date || axisType == XAxisType::week || axisType == XAxisType::month;
-  if (c.showTags && tagAxis) {
-    for (const auto& s : processed_) tagPool.insert(tagPool.end(), s.data.begin(), s.data.end());
-    double lowest = 0.0;
-    if (!processed_.empty()) {
-      const std::string key = ui::vadavuvVariableSeriesValueKey(processed_.front().variable).toStdString();
-      for (const Json& r : processed_.front().seriesData) {
-        const double v = numberAt(r, key);
-        if (std::isfinite(v)) lowest = std::min(lowest, v);
-      }
-    }
-    for (auto& marker : buildTagMarkerSeries(tagPool, axisType, c.periodOverPeriodComparison, lowest,
-                                             QDateTime::currentDateTime())) {
-      auto spec = lineSpec(marker.name, marker.color, ui::kPrimaryValueAxis);
-      spec.width = 0.0;
-      spec.markerSize = 8.0;
-      spec.inLegend = false;
-      put(chart_->addLineSeries(spec), ui::XYPoints{std::move(marker.x), std::move(marker.y)});
+  if (!c.showTags || !tagAxis) return tagPool;
+  for (const auto& s : processed) tagPool.insert(tagPool.end(), s.data.begin(), s.data.end());
+  double lowest = 0.0;
+  if (!processed.empty()) {
+    const std::string key = ui::vadavuvVariableSeriesValueKey(processed.front().variable).toStdString();
+    for (const Json& r : processed.front().seriesData) {
+      const double v = numberAt(r, key);
+      if (std::isfinite(v)) lowest = std::min(lowest, v);
     }
   }
+  for (auto& marker : buildTagMarkerSeries(tagPool, axisType, c.periodOverPeriodComparison, lowest,
+                                           QDateTime::currentDateTime())) {
+    auto spec = drawer.lineSpec(marker.name, marker.color, ui::kPrimaryValueAxis);
+    spec.width = 0.0;
+    spec.markerSize = 8.0;
+    spec.inLegend = false;
+    drawer.put(chart->addLineSeries(spec), ui::XYPoints{std::move(marker.x), std::move(marker.y)});
+  }
+  return tagPool;
+}
 
-  xs_.assign(allX.begin(), allX.end());
-  for (double x : xs_) {
-    if (category) xBuckets_.push_back(categories[static_cast<std::size_t>(std::llround(x))].toStdString());
-    else xBuckets_.push_back(Json(static_cast<qint64>(std::llround(x))));
-  }
+void setGraphXBounds(ui::ChartView* chart, const GraphX& x, XAxisType axisType, const DateBounds& dateBounds,
+                     const std::optional<DateTimeRange>& shownRange) {
   const bool monthOrWeek = axisType == XAxisType::month || axisType == XAxisType::week;
-  if (category && !categories.empty()) {
-    chart_->setXBounds(-0.5, static_cast<double>(categories.size()) - 0.5);
+  if (x.category && !x.categories.empty()) {
+    chart->setXBounds(-0.5, static_cast<double>(x.categories.size()) - 0.5);
   } else if (monthOrWeek && dateBounds) {
     // Half a bucket of room before the first bucket so its bar is whole.
-    chart_->setXBounds(static_cast<double>(dateBounds->first.toMSecsSinceEpoch()) - barWidth(axisType) / 1.2,
-                       static_cast<double>(dateBounds->second.toMSecsSinceEpoch()));
+    chart->setXBounds(static_cast<double>(dateBounds->first.toMSecsSinceEpoch()) - barWidth(axisType) / 1.2,
+                      static_cast<double>(dateBounds->second.toMSecsSinceEpoch()));
   } else if (monthOrWeek) {
-    chart_->clearXBounds();
-  } else if (!category && shownRange_ && shownRange_->start.isValid() && shownRange_->end.isValid()) {
+    chart->clearXBounds();
+  } else if (!x.category && shownRange && shownRange->start.isValid() && shownRange->end.isValid()) {
     // Half a bucket of room before the first day so its bar is whole.
     const double pad = barWidth(axisType) / 1.2;
-    chart_->setXBounds(static_cast<double>(shownRange_->start.toMSecsSinceEpoch()) - pad,
-                       static_cast<double>(shownRange_->end.toMSecsSinceEpoch()));
+    chart->setXBounds(static_cast<double>(shownRange->start.toMSecsSinceEpoch()) - pad,
+                      static_cast<double>(shownRange->end.toMSecsSinceEpoch()));
   }
+}
 
+// The trackball's text: the x, each drawn series' value named by its own metric, and the day's
+// tags.
+std::function<QString(const ui::ChartTrackballInfo&)> graphTrackballTooltip(XAxisType axisType, const GraphX& x,
+                                                                             const GraphSeriesDrawer& drawer,
+                                                                             std::vector<Json> tagPool,
+                                                                             const std::optional<QString>& pattern,
+                                                                             const ProcessedSeries& processed) {
   std::vector<ui::VadavuvVariable> trackballVariables;
-  for (const auto& s : processed_) trackballVariables.push_back(s.variable);
+  for (const auto& s : processed) trackballVariables.push_back(s.variable);
   const QColor textColor = ui::currentTheme().colorScheme.onSurface;
-  chart_->setTrackballTooltip([axisType, categories, seriesMetrics, seriesTypes, tagPool, pattern, trackballVariables,
-                                textColor](const ui::ChartTrackballInfo& info) {
+  return [axisType, categories = x.categories, seriesMetrics = drawer.seriesMetrics, seriesTypes = drawer.seriesTypes,
+          tagPool = std::move(tagPool), pattern, trackballVariables, textColor](const ui::ChartTrackballInfo& info) {
     QString heading;
     if (axisType == XAxisType::category) {
       const auto i = static_cast<std::size_t>(std::max<long long>(0, std::llround(info.x)));
@@ -675,7 +724,56 @@ void BasicGraphWidget::rebuild() {
       if (!chips.isEmpty()) text += QStringLiteral("<br>") + chips.join(QStringLiteral("&nbsp;&nbsp;"));
     }
     return text;
-  });
+  };
+}
+
+}  // namespace
+
+void BasicGraphWidget::rebuild() {
+  const auto& c = configuration_;
+  chart_->clearSeries();
+  chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), {});
+  xs_.clear();
+  xBuckets_.clear();
+  const bool empty = processed_.empty();
+  empty_->setVisible(empty);
+  chart_->setVisible(!empty);
+  legend_->setVisible(!empty && c.showLegend);
+  if (empty) return;
+
+  const GraphX x = graphXOf(c, processed_);
+  const XAxisType axisType = c.xAxisType;
+  const DateBounds dateBounds = shownRange_ ? ui::graph::dateAxisBounds(c.xAxisType, shownRange_->start, shownRange_->end,
+                                                                         c.periodOverPeriodComparison)
+                                            : std::nullopt;
+  const auto userTheme = ui::VadavuvThemeProvider::of(this);
+  const std::optional<QString> pattern =
+      userTheme ? std::optional<QString>(userTheme->dateFormat) : std::optional<QString>();
+  setUpGraphXAxis(chart_, c, x, dateBounds, rotateXAxisLabels_, pattern,
+                  graphDayFormat(x, axisType, pattern, shownRange_, processed_));
+
+  GraphValueAxes axes(chart_, c, processed_);
+  GraphSeriesDrawer drawer(chart_, c, x, userTheme);
+  std::vector<ui::ChartBand> limitBands;
+  // The legend shows each series in the colour it is drawn in.
+  std::vector<ui::VadavuvVariableWithData> legendSeries;
+  for (const auto& s : processed_) {
+    drawer.addVariable(s, axes.axisFor(s.variable));
+    legendSeries.push_back(s);
+    if (s.variable.isComposite()) continue;
+    legendSeries.back().variable.color = ui::getResolvedColor(s.variable, userTheme);
+    addLimitBands(s.variable, limitBands);
+  }
+  chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), std::move(limitBands));
+  std::vector<Json> tagPool = drawTagMarkers(chart_, drawer, c, processed_);
+
+  xs_.assign(drawer.allX.begin(), drawer.allX.end());
+  for (double at : xs_) {
+    if (x.category) xBuckets_.push_back(x.categories[static_cast<std::size_t>(std::llround(at))].toStdString());
+    else xBuckets_.push_back(Json(static_cast<qint64>(std::llround(at))));
+  }
+  setGraphXBounds(chart_, x, axisType, dateBounds, shownRange_);
+  chart_->setTrackballTooltip(graphTrackballTooltip(axisType, x, drawer, std::move(tagPool), pattern, processed_));
   ui::RichLegendWidget::Options legendOptions;
   legendOptions.legendStyle = c.legendStyle;
   legendOptions.showCorrelations = c.showCorrelations;

@@ -41,14 +41,8 @@ bool ProgressBarWithQuery::showsRing() const { return controller_->progressType(
 void ProgressBarWithQuery::refresh() {
   const auto& c = *controller_;
   setNotice(failedDomainsNotice(c.failedDomains()));
-  if (c.isLoading()) {
-    showLoading();
-    return;
-  }
-  if (c.hasError()) {
-    showError(c.errorReason().isEmpty() ? c.errorMessage() : c.errorMessage() + QLatin1Char('\n') + c.errorReason());
-    return;
-  }
+  const QString error = c.errorReason().isEmpty() ? c.errorMessage() : c.errorMessage() + QLatin1Char('\n') + c.errorReason();
+  if (showLoadingOrError(c.isLoading(), c.hasError(), error)) return;
   if (!c.metric() || c.metric()->isEmpty() || !c.target()) {
     showEmpty(QString::fromLatin1(kNoProgressDataText));
     return;

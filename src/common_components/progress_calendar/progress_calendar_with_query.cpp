@@ -30,14 +30,7 @@ ProgressCalendarWithQuery::~ProgressCalendarWithQuery() = default;
 void ProgressCalendarWithQuery::refresh() {
   const auto& c = *controller_;
   setNotice(failedDomainsNotice(c.failedDomains()));
-  if (c.isLoading()) {
-    showLoading();
-    return;
-  }
-  if (c.hasError()) {
-    showError(c.errorMessage());
-    return;
-  }
+  if (showLoadingOrError(c)) return;
   std::vector<ui::ProgressCalendarInput> inputs;
   for (const auto& in : c.calendarInputs()) {
     ui::ProgressCalendarInput day;

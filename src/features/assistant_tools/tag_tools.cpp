@@ -15,6 +15,7 @@
 #include <limits>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace vadavuv::assistant_tools {
@@ -70,10 +71,12 @@ Validated validate(db::Database& database, const Json& arguments) {
   return v;
 }
 
+// How one item of a call went; an item that is already as asked is skipped.
+enum class ItemOutcome { done, skipped, failed };
+
 // Planned sessions are read once and written one at a time through their repository, so the
 // planning screens hear of each change.
 struct PlannedTargets {
-  enum class Change { done, unchanged, missing };
   std::vector<planning::PlannedTrainingSession> sessions;
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> repository;
 
@@ -81,17 +84,18 @@ struct PlannedTargets {
     repository = services.requirePlannedSessions();
     sessions = repository->getPlannedSessions();
   }
-  Change change(const QString& id, const QString& tagId, bool add) {
+  // A session that is not there fails.
+  ItemOutcome change(const QString& id, const QString& tagId, bool add) {
     auto it = std::find_if(sessions.begin(), sessions.end(), [&](const auto& p) { return p.id == id; });
-    if (it == sessions.end()) return Change::missing;
+    if (it == sessions.end()) return ItemOutcome::failed;
     const bool has = std::find(it->tagIds.begin(), it->tagIds.end(), tagId) != it->tagIds.end();
-    if (has == add) return Change::unchanged;
+    if (has == add) return ItemOutcome::skipped;
     if (add)
       it->tagIds.push_back(tagId);
     else
       std::erase(it->tagIds, tagId);
     repository->updatePlannedSession(*it);
-    return Change::done;
+    return ItemOutcome::done;
   }
 };
 
@@ -131,6 +135,46 @@ std::optional<QDateTime> secondsColumn(const db::SqlValue& v) {
   if (const auto* n = std::get_if<qint64>(&v)) return QDateTime::fromSecsSinceEpoch(*n);
   if (const auto* d = std::get_if<double>(&v)) return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*d));
   return std::nullopt;
+}
+
+// What one tool calls its outcomes in the log and the answer.
+struct TallyWords {
+  const char* itemError;   // logged before the item that threw
+  const char* completion;  // the closing log line's opening
+  const char* doneVerb;    // "N tags <verb>"
+  const char* skipped;     // "N <skipped>"
+};
+constexpr TallyWords kAssignWords{"Error assigning tag for ", "Tag assignment complete", "assigned", "skipped"};
+constexpr TallyWords kUntagWords{"Error removing tag for ", "Tag removal complete", "removed", "not found"};
+
+// The one loop of both tools: every item on its own, one that throws counted as failed while the
+// others stay; then the closing log line and the answer.
+Json overTargets(const Validated& v, const TallyWords& words, const std::function<ItemOutcome(const QString&)>& one) {
+  int done = 0, skipped = 0, failed = 0;
+  for (const QString& item : v.targets.items) {
+    try {
+      switch (one(item)) {
+        case ItemOutcome::done: ++done; break;
+        case ItemOutcome::skipped: ++skipped; break;
+        case ItemOutcome::failed: ++failed; break;
+      }
+    } catch (const std::exception& e) {
+      getLogger().error(QString::fromLatin1(words.itemError) + item, errorText(e));
+      ++failed;
+    }
+  }
+  const QString skippedWord = QString::fromLatin1(words.skipped);
+  getLogger().info(QStringLiteral("%1: %2 successful, %3 %4, %5 failed out of %6 total requests")
+                       .arg(QString::fromLatin1(words.completion))
+                       .arg(done)
+                       .arg(skipped)
+                       .arg(skippedWord)
+                       .arg(failed)
+                       .arg(v.targets.items.size()));
+  const QString message = summary({{done, countPart(done, "tag", "tags", words.doneVerb)},
+                                   {skipped, QStringLiteral("%1 %2").arg(skipped).arg(skippedWord)},
+                                   {failed, QStringLiteral("%1 failed").arg(failed)}});
+  return Json{{"success", failed == 0}, {"message", s(message)}};
 }
 
 }  // namespace
@@ -209,7 +253,6 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
     const QString tagId = v.tagId.trimmed();
     const std::optional<QString> comment =
         present(arguments, "comment") ? std::optional<QString>(textForm(arg(arguments, "comment")).trimmed()) : std::nullopt;
-    int assigned = 0, skipped = 0, failed = 0;
     // What already carries the tag; grown as the call adds to it, so an item listed twice is
     // placed once.
     std::set<QString> taken;
@@ -226,92 +269,59 @@ WorkerStep assignTag(const AssistantToolServices& services, const Json& argument
     db::Database* storePointer = &store;
     auto apply = [=, &services]() mutable -> Json {
       db::Database& database = *storePointer;
-      for (const QString& item : v.targets.items) {
-        try {
-          switch (v.targets.kind) {
-            case TargetKind::dates: {
-              const auto span = daySpan(item);
-              if (!span) {
-                ++failed;
-                break;
-              }
-              const QString key = span->first.date().toString(Qt::ISODate);
-              const auto existing = database.select(
-                  QStringLiteral("SELECT 1 FROM tags WHERE abstract_tag_id = ? AND session_id IS NULL AND start_day >= ? AND start_day <= ? LIMIT 1"),
-                  {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
-              if (!existing.empty() || taken.count(key)) {
-                ++skipped;
-                break;
-              }
-              tags::Tag tag;
-              tag.id = services.uuid();
-              tag.abstractTagId = tagId;
-              tag.startTime = span->first;
-              tag.endTime = span->second;
-              tag.startDay = span->first;
-              tag.endDay = span->second;
-              tag.comment = comment;
-              tag.integration = v.tag.integration;
-              tags::insertTag(database, tag);
-              taken.insert(key);
-              ++assigned;
-              break;
-            }
-            case TargetKind::sessionIds: {
-              if (taken.count(item)) {
-                ++skipped;
-                break;
-              }
-              const auto rows = database.select(QStringLiteral("SELECT start_time, end_time FROM training_sessions WHERE id = ?"), {item});
-              const auto start = rows.empty() ? std::nullopt : secondsColumn(rows[0].values()[0]);
-              if (!start) {
-                ++failed;
-                break;
-              }
-              const auto end = secondsColumn(rows[0].values()[1]);
-              tags::Tag tag;
-              tag.id = services.uuid();
-              tag.abstractTagId = tagId;
-              tag.startTime = *start;
-              tag.endTime = end ? *end : start->addSecs(3600);
-              tag.startDay = *start;
-              tag.endDay = *start;
-              tag.sessionId = item;
-              tag.comment = comment;
-              tag.integration = v.tag.integration;
-              tags::insertTag(database, tag);
-              taken.insert(item);
-              ++assigned;
-              break;
-            }
-            case TargetKind::templateIds:
-              if (taken.count(item)) {
-                ++skipped;
-                break;
-              }
-              tags::addTemplateTag(database, item, tagId, services.currentTime().toQDateTime());
-              taken.insert(item);
-              ++assigned;
-              break;
-            case TargetKind::plannedSessionIds:
-              switch (planned.change(item, tagId, true)) {
-                case PlannedTargets::Change::done: ++assigned; break;
-                case PlannedTargets::Change::unchanged: ++skipped; break;
-                case PlannedTargets::Change::missing: ++failed; break;
-              }
-              break;
+      return overTargets(v, kAssignWords, [&](const QString& item) {
+        switch (v.targets.kind) {
+          case TargetKind::dates: {
+            const auto span = daySpan(item);
+            if (!span) return ItemOutcome::failed;
+            const QString key = span->first.date().toString(Qt::ISODate);
+            const auto existing = database.select(
+                QStringLiteral("SELECT 1 FROM tags WHERE abstract_tag_id = ? AND session_id IS NULL AND start_day >= ? AND start_day <= ? LIMIT 1"),
+                {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
+            if (!existing.empty() || taken.count(key)) return ItemOutcome::skipped;
+            tags::Tag tag;
+            tag.id = services.uuid();
+            tag.abstractTagId = tagId;
+            tag.startTime = span->first;
+            tag.endTime = span->second;
+            tag.startDay = span->first;
+            tag.endDay = span->second;
+            tag.comment = comment;
+            tag.integration = v.tag.integration;
+            tags::insertTag(database, tag);
+            taken.insert(key);
+            return ItemOutcome::done;
           }
-        } catch (const std::exception& e) {
-          getLogger().error(QStringLiteral("Error assigning tag for ") + item, errorText(e));
-          ++failed;
+          case TargetKind::sessionIds: {
+            if (taken.count(item)) return ItemOutcome::skipped;
+            const auto rows = database.select(QStringLiteral("SELECT start_time, end_time FROM training_sessions WHERE id = ?"), {item});
+            const auto start = rows.empty() ? std::nullopt : secondsColumn(rows[0].values()[0]);
+            if (!start) return ItemOutcome::failed;
+            const auto end = secondsColumn(rows[0].values()[1]);
+            tags::Tag tag;
+            tag.id = services.uuid();
+            tag.abstractTagId = tagId;
+            tag.startTime = *start;
+            tag.endTime = end ? *end : start->addSecs(3600);
+            tag.startDay = *start;
+            tag.endDay = *start;
+            tag.sessionId = item;
+            tag.comment = comment;
+            tag.integration = v.tag.integration;
+            tags::insertTag(database, tag);
+            taken.insert(item);
+            return ItemOutcome::done;
+          }
+          case TargetKind::templateIds:
+            if (taken.count(item)) return ItemOutcome::skipped;
+            tags::addTemplateTag(database, item, tagId, services.currentTime().toQDateTime());
+            taken.insert(item);
+            return ItemOutcome::done;
+          case TargetKind::plannedSessionIds:
+            return planned.change(item, tagId, true);
         }
-      }
-      getLogger().info(QStringLiteral("Tag assignment complete: %1 successful, %2 skipped, %3 failed out of %4 total requests")
-                           .arg(assigned).arg(skipped).arg(failed).arg(v.targets.items.size()));
-      const QString message = summary({{assigned, countPart(assigned, "tag", "tags", "assigned")},
-                                       {skipped, QStringLiteral("%1 skipped").arg(skipped)},
-                                       {failed, QStringLiteral("%1 failed").arg(failed)}});
-      return Json{{"success", failed == 0}, {"message", s(message)}};
+        return ItemOutcome::failed;
+      });
     };
     return runOverTargets(v.targets.kind, store, apply);
   } catch (const std::exception& e) {
@@ -333,67 +343,40 @@ WorkerStep untag(const AssistantToolServices& services, const Json& arguments) {
     db::Database& store = services.requireDatabase();
     const Validated v = validate(store, arguments);
     const QString tagId = v.tagId.trimmed();
-    int removed = 0, notFound = 0, failed = 0;
     PlannedTargets planned;
     if (v.targets.kind == TargetKind::plannedSessionIds) planned.load(services);
     db::Database* storePointer = &store;
     auto apply = [=]() mutable -> Json {
       db::Database& database = *storePointer;
+      // Every tag row the condition finds goes; the item counts once.
       auto deleteRows = [&](const QString& where, const db::SqlArgs& args) {
         const auto rows = database.select(QStringLiteral("SELECT id FROM tags WHERE ") + where, args);
-        if (rows.empty()) {
-          ++notFound;
-          return;
-        }
+        if (rows.empty()) return ItemOutcome::skipped;
         for (const auto& row : rows)
           if (const auto* id = std::get_if<QString>(&row.values()[0])) tags::deleteTag(database, *id);
-        ++removed;
-    };
-    for (const QString& item : v.targets.items) {
-      try {
+        return ItemOutcome::done;
+      };
+      return overTargets(v, kUntagWords, [&](const QString& item) {
         switch (v.targets.kind) {
           case TargetKind::dates: {
             const auto span = daySpan(item);
-            if (!span) {
-              ++failed;
-              break;
-            }
-            deleteRows(QStringLiteral("abstract_tag_id = ? AND start_day >= ? AND start_day <= ?"),
-                       {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
-            break;
+            if (!span) return ItemOutcome::failed;
+            return deleteRows(QStringLiteral("abstract_tag_id = ? AND start_day >= ? AND start_day <= ?"),
+                              {v.tagId, span->first.toSecsSinceEpoch(), span->second.toSecsSinceEpoch()});
           }
           case TargetKind::sessionIds:
-            deleteRows(QStringLiteral("abstract_tag_id = ? AND session_id = ?"), {v.tagId, item});
-            break;
+            return deleteRows(QStringLiteral("abstract_tag_id = ? AND session_id = ?"), {v.tagId, item});
           case TargetKind::templateIds: {
             const auto rows = database.select(QStringLiteral("SELECT 1 FROM template_tags WHERE id = ?"), {item + QLatin1Char('_') + v.tagId});
-            if (rows.empty()) {
-              ++notFound;
-              break;
-            }
+            if (rows.empty()) return ItemOutcome::skipped;
             tags::removeTemplateTag(database, item, v.tagId);
-            ++removed;
-            break;
+            return ItemOutcome::done;
           }
           case TargetKind::plannedSessionIds:
-            switch (planned.change(item, tagId, false)) {
-              case PlannedTargets::Change::done: ++removed; break;
-              case PlannedTargets::Change::unchanged: ++notFound; break;
-              case PlannedTargets::Change::missing: ++failed; break;
-            }
-            break;
+            return planned.change(item, tagId, false);
         }
-      } catch (const std::exception& e) {
-        getLogger().error(QStringLiteral("Error removing tag for ") + item, errorText(e));
-        ++failed;
-      }
-    }
-    getLogger().info(QStringLiteral("Tag removal complete: %1 successful, %2 not found, %3 failed out of %4 total requests")
-                         .arg(removed).arg(notFound).arg(failed).arg(v.targets.items.size()));
-    const QString message = summary({{removed, countPart(removed, "tag", "tags", "removed")},
-                                     {notFound, QStringLiteral("%1 not found").arg(notFound)},
-                                     {failed, QStringLiteral("%1 failed").arg(failed)}});
-    return Json{{"success", failed == 0}, {"message", s(message)}};
+        return ItemOutcome::failed;
+      });
     };
     return runOverTargets(v.targets.kind, store, apply);
   } catch (const std::exception& e) {

@@ -1,19 +1,14 @@
 #include "features/settings_pages/settings_custom_metrics_page.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/settings_pages/live_section.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/card/vadavuv_card.h"
-#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "l10n/app_texts.h"
@@ -68,29 +63,17 @@ SettingsCustomMetricsPage::SettingsCustomMetricsPage(metrics::CustomMetricScreen
       controller_(std::move(controller)) {}
 
 QWidget* SettingsCustomMetricsPage::buildBody() {
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* inner = new QWidget;
-  auto* outer = new QHBoxLayout(inner);
-  outer->setContentsMargins(16, 16, 16, 16);
-
   auto* column = new LiveSection([this] { return buildList(); });
   column->setObjectName(QStringLiteral("customMetricsListSection"));
   column->follow(controller_.get(), &SettingsMetricsPageController::metricsChanged);
   column->setMaximumWidth(600);
-  outer->addStretch(1);
-  outer->addWidget(column, 3, Qt::AlignTop);
+  LiveSection* panel = nullptr;
   if (isWideLayout()) {
-    auto* panel = new LiveSection([this] { return buildPanel(); });
+    panel = new LiveSection([this] { return buildPanel(); });
     panel->setObjectName(QStringLiteral("customMetricFormPanel"));
     panel->follow(controller_.get(), &SettingsMetricsPageController::formChanged);
-    panel->setMaximumWidth(800);
-    outer->addWidget(panel, 4, Qt::AlignTop);
   }
-  outer->addStretch(1);
-  scroll->setWidget(inner);
-  return scroll;
+  return listBesideForm(column, Qt::AlignTop, panel);
 }
 
 QWidget* SettingsCustomMetricsPage::buildList() {
@@ -143,26 +126,18 @@ QWidget* SettingsCustomMetricsPage::buildList() {
 
 QWidget* SettingsCustomMetricsPage::buildPanel() {
   if (!controller_->formShown()) return new QWidget;
-  auto* body = new QWidget;
-  auto* layout = new QVBoxLayout(body);
-  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true);
-  close->setObjectName(QStringLiteral("customMetricFormClose"));
-  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   std::weak_ptr<SettingsMetricsPageController> weak(controller_);
   const auto done = [weak] {
     if (auto c = weak.lock()) c->cancelEditing();
   };
-  close->setOnPressed(done);
-  layout->addWidget(close, 0, Qt::AlignRight);
-  layout->addWidget(new metrics::AddOrUpdateCustomMetricView(
-      services_, controller_->editedMetric(),
-      [this, done](const CustomMetric&) {
-        stored();
-        done();
-      },
-      done, nullptr,
-      metrics::AddOrUpdateCustomMetricView::Variant::page));
-  return new ui::VadavuvCard(body);
+  return formCard(QStringLiteral("customMetricFormClose"), done,
+                  new metrics::AddOrUpdateCustomMetricView(
+                      services_, controller_->editedMetric(),
+                      [this, done](const CustomMetric&) {
+                        stored();
+                        done();
+                      },
+                      done, nullptr, metrics::AddOrUpdateCustomMetricView::Variant::page));
 }
 
 void SettingsCustomMetricsPage::openForm(std::optional<CustomMetric> metric) {
@@ -171,24 +146,16 @@ void SettingsCustomMetricsPage::openForm(std::optional<CustomMetric> metric) {
     else controller_->startAdding();
     return;
   }
-  ui::VadavuvPageSheetOptions options;
-  options.title = metric ? l10n::uiText(l10n::Text::customMetricsEdit) : l10n::uiText(l10n::Text::customMetricsAdd);
-  options.initialHeightRatio = 0.7;
-  options.minHeightRatio = 0.4;
-  options.maxHeightRatio = 0.95;
-  ui::VadavuvDialog::showPageSheet(
-      this,
-      [this, metric](QDialog* sheet, QScrollArea*) -> QWidget* {
-        const auto close = [sheet] { ui::VadavuvDialog::closeSheetWith(sheet, true); };
-        return new metrics::AddOrUpdateCustomMetricView(services_, metric,
-                                                        [this, close](const CustomMetric&) {
-                                                          stored();
-                                                          close();
-                                                        },
-                                                        close, nullptr,
-                                                        metrics::AddOrUpdateCustomMetricView::Variant::page);
-      },
-      options);
+  showFormSheet({metric ? l10n::uiText(l10n::Text::customMetricsEdit) : l10n::uiText(l10n::Text::customMetricsAdd), 0.7, 0.95},
+                [this, metric](std::function<void()> close) -> QWidget* {
+                  return new metrics::AddOrUpdateCustomMetricView(services_, metric,
+                                                                  [this, close](const CustomMetric&) {
+                                                                    stored();
+                                                                    close();
+                                                                  },
+                                                                  close, nullptr,
+                                                                  metrics::AddOrUpdateCustomMetricView::Variant::page);
+                });
 }
 
 void SettingsCustomMetricsPage::stored() {

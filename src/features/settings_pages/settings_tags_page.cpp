@@ -1,8 +1,6 @@
 #include "features/settings_pages/settings_tags_page.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "data/table/database.h"
@@ -11,9 +9,6 @@
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "features/tags/screens/tag_list_dialog.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/card/vadavuv_card.h"
-#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "l10n/app_texts.h"
 
@@ -46,13 +41,6 @@ SettingsTagsPage::SettingsTagsPage(std::shared_ptr<db::Database> database,
       newId_(std::move(newId)) {}
 
 QWidget* SettingsTagsPage::buildBody() {
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* inner = new QWidget;
-  auto* outer = new QHBoxLayout(inner);
-  outer->setContentsMargins(16, 16, 16, 16);
-
   auto* column = new QWidget;
   column->setMaximumWidth(isWideLayout() ? 600 : 800);
   auto* list = new QVBoxLayout(column);
@@ -72,35 +60,22 @@ QWidget* SettingsTagsPage::buildBody() {
   if (database_) list->addWidget(new tags::TagList(*database_, [this](const tags::AbstractTag& t) { openForm(t); }));
   list->addStretch(1);
 
-  outer->addStretch(1);
-  outer->addWidget(column, 3);
+  LiveSection* panel = nullptr;
   if (isWideLayout()) {
-    auto* panel = new LiveSection([this] { return buildPanel(); });
+    panel = new LiveSection([this] { return buildPanel(); });
     panel->setObjectName(QStringLiteral("tagFormPanel"));
     panel->follow(controller_.get(), &SettingsTagsPageController::changed);
-    panel->setMaximumWidth(800);
-    outer->addWidget(panel, 4, Qt::AlignTop);
   }
-  outer->addStretch(1);
-  scroll->setWidget(inner);
-  return scroll;
+  return listBesideForm(column, {}, panel);
 }
 
 QWidget* SettingsTagsPage::buildPanel() {
   if (!controller_->panelShown() || !database_) return new QWidget;
-  auto* body = new QWidget;
-  auto* layout = new QVBoxLayout(body);
-  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true);
-  close->setObjectName(QStringLiteral("tagFormClose"));
-  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   std::weak_ptr<SettingsTagsPageController> weak(controller_);
   const auto done = [weak] {
     if (auto c = weak.lock()) c->cancelEditing();
   };
-  close->setOnPressed(done);
-  layout->addWidget(close, 0, Qt::AlignRight);
-  layout->addWidget(new tags::AddTagView(*database_, controller_->editingTag(), done, done));
-  return new ui::VadavuvCard(body);
+  return formCard(QStringLiteral("tagFormClose"), done, new tags::AddTagView(*database_, controller_->editingTag(), done, done));
 }
 
 void SettingsTagsPage::openForm(std::optional<tags::AbstractTag> tag) {
@@ -110,18 +85,10 @@ void SettingsTagsPage::openForm(std::optional<tags::AbstractTag> tag) {
     return;
   }
   if (!database_) return;
-  ui::VadavuvPageSheetOptions options;
-  options.title = tag ? l10n::uiText(l10n::Text::tagsEditTag) : l10n::uiText(l10n::Text::tagsAddTag);
-  options.initialHeightRatio = 0.6;
-  options.minHeightRatio = 0.4;
-  options.maxHeightRatio = 0.9;
-  ui::VadavuvDialog::showPageSheet(
-      this,
-      [this, tag](QDialog* sheet, QScrollArea*) -> QWidget* {
-        const auto close = [sheet] { ui::VadavuvDialog::closeSheetWith(sheet, true); };
-        return new tags::AddTagView(*database_, tag, close, close);
-      },
-      options);
+  showFormSheet({tag ? l10n::uiText(l10n::Text::tagsEditTag) : l10n::uiText(l10n::Text::tagsAddTag), 0.6, 0.9},
+                [this, tag](std::function<void()> close) -> QWidget* {
+                  return new tags::AddTagView(*database_, tag, close, close);
+                });
 }
 
 void SettingsTagsPage::assignTags() {

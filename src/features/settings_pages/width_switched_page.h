@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace vadavuv::settings {
@@ -22,6 +24,19 @@ class WidthSwitchedPage : public QWidget {
   void showEvent(QShowEvent* event) override;
   // The page's body for the width in isWideLayout().
   virtual QWidget* buildBody() = 0;
+
+  // The body of a list and its form: a scroll area with the list column centred and, in the wide
+  // layout, `panel` (the form's place, at most 800 px wide) beside it; `panel` is null below.
+  static QWidget* listBesideForm(QWidget* list, Qt::Alignment listAlignment, QWidget* panel);
+  // The wide layout's form in a card, under a close button named `closeName` that runs `close`.
+  static QWidget* formCard(const QString& closeName, const std::function<void()>& close, QWidget* form);
+  // Below the wide layout the form opens in a page sheet; `form` is handed the sheet's close.
+  struct FormSheet {
+    QString title;
+    double initialHeightRatio;
+    double maxHeightRatio;
+  };
+  void showFormSheet(const FormSheet& sheet, std::function<QWidget*(std::function<void()> close)> form);
 
  private:
   QVBoxLayout* layout_;

@@ -178,7 +178,10 @@ DecodedHeader decodeHeader(std::span<const std::uint8_t> bytes) {
   return h;
 }
 
-DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+namespace {
+
+// The header's size, checked against the file before the header is read.
+std::size_t checkedHeaderSize(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
   if (bytes.empty()) throw FitError(FitErrorKind::range, "FIT file is empty");
   if (bytes.size() > options.maxFileBytes) {
     throw FitError(FitErrorKind::range, "FIT file of " + std::to_string(bytes.size()) + " bytes is larger than the " +
@@ -193,6 +196,207 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
     throw FitError(FitErrorKind::range, "FIT file of " + std::to_string(bytes.size()) +
                                             " bytes is shorter than its header of " + std::to_string(headerSize));
   }
+  return headerSize;
+}
+
+// One pass over a file's records into their compact form, holding what one record leaves for
+// the next: the definitions in force, the developer field descriptions, the last timestamp.
+class RecordsReader {
+ public:
+  RecordsReader(std::span<const std::uint8_t> bytes, std::size_t start, std::size_t end, const DecodeOptions& options)
+      : bytes_(bytes), start_(start), end_(end), options_(options), compact_(std::make_shared<CompactRecords>()) {
+    compact_->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    // Room for a small file's records at once (no record is below 8 bytes but hostile ones); a
+    // large file grows it, not reserving more than its records need.
+    compact_->entries.reserve(std::min<std::size_t>((end - start) / 8 + 8, 4096));
+    inForce_.fill(-1);
+    // A device file defines some tens of messages: room for them without regrowing.
+    constexpr std::size_t kUsualDefinitions = 128;
+    defined_.reserve(kUsualDefinitions);
+    compact_->definitions.reserve(kUsualDefinitions);
+    compact_->dataDefinitions.reserve(kUsualDefinitions);
+    seenByDefinition_.reserve(kUsualDefinitions);
+  }
+
+  std::shared_ptr<CompactRecords> readAll() {
+    std::size_t offset = start_;
+    while (offset < end_) {
+      if (compact_->entries.size() >= options_.maxRecords) {
+        throw FitError(FitErrorKind::range, "FIT file has more than " + std::to_string(options_.maxRecords) +
+                                                " records, more than any recording holds; it is not read");
+      }
+      const std::uint8_t headerByte = bytes_[offset];
+      const RecordHeader header = RecordHeader::fromByte(headerByte);
+      const std::span<const std::uint8_t> body = bytes_.subspan(offset + 1, end_ - offset - 1);
+      CompactRecords::Entry entry;
+      entry.offset = static_cast<std::uint32_t>(offset + 1 - start_);
+      const std::size_t length = header.isDefinition ? readDefinition(headerByte, header, body, entry)
+                                                     : readData(offset, headerByte, header, body, entry);
+      offset += 1 + length;
+    }
+    compact_->entries.shrink_to_fit();
+    compact_->definitions.shrink_to_fit();
+    compact_->dataDefinitions.shrink_to_fit();
+    return std::move(compact_);
+  }
+
+ private:
+  // Each reader returns the length of the record's body.
+  std::size_t readDefinition(std::uint8_t headerByte, const RecordHeader& header, std::span<const std::uint8_t> body,
+                             CompactRecords::Entry entry) {
+    int& current = inForce_[static_cast<std::size_t>(header.localId)];
+    const std::string_view definitionBytes = definitionBodyBytes(body, header.hasDeveloperFields);
+    const bool plain = !header.hasDeveloperFields && !definitionBytes.empty();
+    // The same definition again for the same local type (writers repeat it) changes nothing.
+    if (!(plain && current >= 0 && defined_[static_cast<std::size_t>(current)].bytes == definitionBytes))
+      current = definitionIndex(header, body, definitionBytes, plain);
+    const std::size_t length = static_cast<std::size_t>(defined_[static_cast<std::size_t>(current)].definition->size());
+    entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(current);
+    compact_->entries.push_back(entry);
+    return length;
+  }
+
+  // A writer with one local type repeats its definitions whenever the message changes: a
+  // definition seen before takes the earlier one's layout and data definition instead of
+  // building them again. One without developer fields is known to the process by its bytes, and
+  // the file's own repeats of it by that definition; one with developer fields by its bytes in
+  // this file.
+  int definitionIndex(const RecordHeader& header, std::span<const std::uint8_t> body, std::string_view definitionBytes,
+                      bool plain) {
+    std::optional<KnownDefinitions::Known> known;
+    if (plain) known = KnownDefinitions::instance().find(definitionBytes);
+    if (known) {
+      const auto it = seenByDefinition_.find(known->definition.get());
+      if (it != seenByDefinition_.end()) return it->second;
+    } else if (header.hasDeveloperFields && !definitionBytes.empty()) {
+      const auto it = seenWithDeveloperFields_.find(definitionBytes);
+      if (it != seenWithDeveloperFields_.end()) return it->second;
+    }
+    if (compact_->definitions.size() > CompactRecords::kMaxIndex) {
+      throw FitError(FitErrorKind::range, "FIT file has too many definitions; it is not read");
+    }
+    LocalDefinition d;
+    std::shared_ptr<DefinitionMessage> definition;
+    if (plain) d.bytes = definitionBytes;
+    if (known) {
+      definition = std::move(known->definition);
+      d.layout = std::move(known->layout);
+      d.readChecked = known->readChecked;
+    } else {
+      definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
+      if (plain) KnownDefinitions::instance().keep(d.bytes, {definition, nullptr, false});
+    }
+    d.definition = definition.get();
+    d.entry = MessageFactory::find(definition->globalId());
+    noteTimestampField(d);
+    const int index = static_cast<int>(defined_.size());
+    if (plain) {
+      seenByDefinition_.emplace(d.definition, index);
+    } else if (!definitionBytes.empty()) {
+      seenWithDeveloperFields_.emplace(definitionBytes, index);
+    }
+    compact_->definitions.push_back(std::move(definition));
+    defined_.push_back(std::move(d));
+    return index;
+  }
+
+  std::size_t readData(std::size_t offset, std::uint8_t headerByte, const RecordHeader& header,
+                       std::span<const std::uint8_t> body, CompactRecords::Entry entry) {
+    const int current = inForce_[static_cast<std::size_t>(header.localId)];
+    if (current < 0) undefinedLocal(header.localId);
+    LocalDefinition& slot = defined_[static_cast<std::size_t>(current)];
+    const DefinitionMessage& definition = *slot.definition;
+    const auto dataSize = static_cast<std::size_t>(definition.definedDataSize());
+    if (dataSize > body.size()) {
+      throw FitError(FitErrorKind::range, "Data record at offset " + std::to_string(offset) + " needs " +
+                                              std::to_string(dataSize) + " bytes, only " +
+                                              std::to_string(body.size()) + " remain in the records");
+    }
+    const auto& shared = compact_->definitions[static_cast<std::size_t>(current)];
+    if (!slot.layout) {
+      const MessageDescriptor* descriptor =
+          slot.entry && slot.entry->create && slot.entry->descriptor ? &slot.entry->descriptor() : nullptr;
+      slot.layout = std::make_shared<const MessageLayout>(MessageLayout::build(descriptor, definition));
+      if (!slot.bytes.empty()) KnownDefinitions::instance().keep(slot.bytes, {shared, slot.layout, false});
+    }
+    const bool isDescription = definition.globalId() == kFieldDescriptionGlobalId && slot.entry && slot.entry->create;
+    const std::uint32_t timestamp = recordTimestamp(slot, header, body);
+    if (slot.dataDefinition < 0 || (definition.hasDeveloperFields() && slot.descriptionsVersion != descriptionsVersion_))
+      addDataDefinition(slot, shared, body, timestamp, isDescription);
+    if (isDescription) {
+      const auto message = CompactRecords::buildMessage(
+          compact_->dataDefinitions[static_cast<std::size_t>(slot.dataDefinition)], body.data(), timestamp);
+      registerDescription(*message, descriptions_);
+      ++descriptionsVersion_;
+    }
+    entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(slot.dataDefinition);
+    entry.timestamp = timestamp;
+    compact_->entries.push_back(entry);
+    return dataSize;
+  }
+
+  // A record's own timestamp field is kept as the last one; a compressed header's time counts on
+  // from it.
+  std::uint32_t recordTimestamp(const LocalDefinition& slot, const RecordHeader& header,
+                                std::span<const std::uint8_t> body) {
+    std::uint32_t timestamp = CompactRecords::kNoTimestamp;
+    if (slot.timestampOffset >= 0) {
+      const std::uint32_t t = readU32(body.data() + slot.timestampOffset, slot.definition->endian());
+      if (t != 0xFFFFFFFF) lastTimestamp_ = t;
+    } else if (header.isTimeCompressed && !slot.listsTimestamp && lastTimestamp_) {
+      timestamp = compressedTimestamp(*lastTimestamp_, header.timeOffsetSeconds);
+      lastTimestamp_ = timestamp;
+    }
+    return timestamp;
+  }
+
+  // The data definition a definition's records use, made at its first record and again when
+  // the developer field descriptions changed under it.
+  void addDataDefinition(LocalDefinition& slot, const std::shared_ptr<DefinitionMessage>& shared,
+                         std::span<const std::uint8_t> body, std::uint32_t timestamp, bool isDescription) {
+    if (compact_->dataDefinitions.size() > CompactRecords::kMaxIndex) {
+      throw FitError(FitErrorKind::range, "FIT file has too many definitions; it is not read");
+    }
+    CompactRecords::DataDefinition d;
+    d.definition = shared;
+    d.entry = slot.entry;
+    d.layout = slot.layout;
+    if (slot.definition->hasDeveloperFields()) d.developerFields = slot.definition->getDeveloperFields(descriptions_);
+    slot.dataDefinition = static_cast<int>(compact_->dataDefinitions.size());
+    slot.descriptionsVersion = descriptionsVersion_;
+    compact_->dataDefinitions.push_back(std::move(d));
+    // Reading fails, if at all, for the definition and not for the values: one read checks every
+    // record of this definition. Descriptions are read in full to register them.
+    if (!isDescription && !slot.readChecked) {
+      CompactRecords::buildMessage(compact_->dataDefinitions.back(), body.data(), timestamp);
+      if (!slot.bytes.empty()) {
+        slot.readChecked = true;
+        KnownDefinitions::instance().keep(slot.bytes, {shared, slot.layout, true});
+      }
+    }
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  std::size_t start_;
+  std::size_t end_;
+  const DecodeOptions& options_;
+  std::shared_ptr<CompactRecords> compact_;
+  // The file's distinct definitions (index as in compact_->definitions) and the one in force for
+  // each local type.
+  std::vector<LocalDefinition> defined_;
+  std::array<int, 16> inForce_;
+  std::unordered_map<const DefinitionMessage*, int> seenByDefinition_;
+  std::unordered_map<std::string_view, int> seenWithDeveloperFields_;
+  DeveloperFieldDescriptions descriptions_;
+  std::uint64_t descriptionsVersion_ = 0;
+  std::optional<std::uint32_t> lastTimestamp_;
+};
+
+}  // namespace
+
+DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+  const std::size_t headerSize = checkedHeaderSize(bytes, options);
   DecodedFile file;
   file.header = decodeHeader(bytes.first(headerSize));
   if (!file.header.hasFitText && options.warn) options.warn(".FIT not in header");
@@ -206,160 +410,7 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
                                             std::to_string(bytes.size() - start) +
                                             " bytes follow the header (records and a 2-byte CRC are needed)");
   }
-
-  auto compact = std::make_shared<CompactRecords>();
-  compact->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(end));
-  // Room for a small file's records at once (no record is below 8 bytes but hostile ones); a large
-  // file grows it, not reserving more than its records need.
-  compact->entries.reserve(std::min<std::size_t>(file.header.recordsLength / 8 + 8, 4096));
-  // The file's distinct definitions (index as in compact->definitions) and the one in force for
-  // each local type. A writer with one local type repeats its definitions whenever the message
-  // changes: a definition seen before takes the earlier one's layout and data definition instead
-  // of building them again.
-  std::vector<LocalDefinition> defined;
-  std::array<int, 16> inForce;
-  inForce.fill(-1);
-  std::unordered_map<const DefinitionMessage*, int> seenByDefinition;
-  std::unordered_map<std::string_view, int> seenWithDeveloperFields;
-  // A device file defines some tens of messages: room for them without regrowing.
-  constexpr std::size_t kUsualDefinitions = 128;
-  defined.reserve(kUsualDefinitions);
-  compact->definitions.reserve(kUsualDefinitions);
-  compact->dataDefinitions.reserve(kUsualDefinitions);
-  seenByDefinition.reserve(kUsualDefinitions);
-  DeveloperFieldDescriptions descriptions;
-  std::uint64_t descriptionsVersion = 0;
-  std::optional<std::uint32_t> lastTimestamp;
-
-  std::size_t offset = start;
-  while (offset < end) {
-    if (compact->entries.size() >= options.maxRecords) {
-      throw FitError(FitErrorKind::range, "FIT file has more than " + std::to_string(options.maxRecords) +
-                                              " records, more than any recording holds; it is not read");
-    }
-    const std::uint8_t headerByte = bytes[offset];
-    const RecordHeader header = RecordHeader::fromByte(headerByte);
-    const std::span<const std::uint8_t> body = bytes.subspan(offset + 1, end - offset - 1);
-    CompactRecords::Entry entry;
-    entry.offset = static_cast<std::uint32_t>(offset + 1 - start);
-    if (header.isDefinition) {
-      int& current = inForce[static_cast<std::size_t>(header.localId)];
-      const std::string_view definitionBytes = definitionBodyBytes(body, header.hasDeveloperFields);
-      const bool plain = !header.hasDeveloperFields && !definitionBytes.empty();
-      // The same definition again for the same local type (writers repeat it) changes nothing.
-      if (!(plain && current >= 0 && defined[static_cast<std::size_t>(current)].bytes == definitionBytes)) {
-        // One without developer fields is known to the process by its bytes, and the file's own
-        // repeats of it by that definition; one with developer fields by its bytes in this file.
-        std::optional<KnownDefinitions::Known> known;
-        if (plain) known = KnownDefinitions::instance().find(definitionBytes);
-        int seenIndex = -1;
-        if (known) {
-          const auto it = seenByDefinition.find(known->definition.get());
-          if (it != seenByDefinition.end()) seenIndex = it->second;
-        } else if (header.hasDeveloperFields && !definitionBytes.empty()) {
-          const auto it = seenWithDeveloperFields.find(definitionBytes);
-          if (it != seenWithDeveloperFields.end()) seenIndex = it->second;
-        }
-        if (seenIndex < 0) {
-          if (compact->definitions.size() > CompactRecords::kMaxIndex) {
-            throw FitError(FitErrorKind::range, "FIT file has too many definitions; it is not read");
-          }
-          LocalDefinition d;
-          std::shared_ptr<DefinitionMessage> definition;
-          if (plain) d.bytes = definitionBytes;
-          if (known) {
-            definition = std::move(known->definition);
-            d.layout = std::move(known->layout);
-            d.readChecked = known->readChecked;
-          } else {
-            definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
-            if (plain) KnownDefinitions::instance().keep(d.bytes, {definition, nullptr, false});
-          }
-          d.definition = definition.get();
-          d.entry = MessageFactory::find(definition->globalId());
-          noteTimestampField(d);
-          seenIndex = static_cast<int>(defined.size());
-          if (plain) {
-            seenByDefinition.emplace(d.definition, seenIndex);
-          } else if (!definitionBytes.empty()) {
-            seenWithDeveloperFields.emplace(definitionBytes, seenIndex);
-          }
-          compact->definitions.push_back(std::move(definition));
-          defined.push_back(std::move(d));
-        }
-        current = seenIndex;
-      }
-      const std::size_t length = static_cast<std::size_t>(defined[static_cast<std::size_t>(current)].definition->size());
-      entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(current);
-      compact->entries.push_back(entry);
-      offset += 1 + length;
-      continue;
-    }
-    const int current = inForce[static_cast<std::size_t>(header.localId)];
-    if (current < 0) undefinedLocal(header.localId);
-    LocalDefinition& slot = defined[static_cast<std::size_t>(current)];
-    const DefinitionMessage& definition = *slot.definition;
-    const auto dataSize = static_cast<std::size_t>(definition.definedDataSize());
-    if (dataSize > body.size()) {
-      throw FitError(FitErrorKind::range, "Data record at offset " + std::to_string(offset) + " needs " +
-                                              std::to_string(dataSize) + " bytes, only " +
-                                              std::to_string(body.size()) + " remain in the records");
-    }
-    const auto& shared = compact->definitions[static_cast<std::size_t>(current)];
-    if (!slot.layout) {
-      const MessageDescriptor* descriptor =
-          slot.entry && slot.entry->create && slot.entry->descriptor ? &slot.entry->descriptor() : nullptr;
-      slot.layout = std::make_shared<const MessageLayout>(MessageLayout::build(descriptor, definition));
-      if (!slot.bytes.empty()) KnownDefinitions::instance().keep(slot.bytes, {shared, slot.layout, false});
-    }
-    const bool describedAnew = definition.hasDeveloperFields() && slot.descriptionsVersion != descriptionsVersion;
-    const bool isDescription = definition.globalId() == kFieldDescriptionGlobalId && slot.entry && slot.entry->create;
-    std::uint32_t timestamp = CompactRecords::kNoTimestamp;
-    if (slot.timestampOffset >= 0) {
-      const std::uint32_t t = readU32(body.data() + slot.timestampOffset, definition.endian());
-      if (t != 0xFFFFFFFF) lastTimestamp = t;
-    } else if (header.isTimeCompressed && !slot.listsTimestamp && lastTimestamp) {
-      timestamp = compressedTimestamp(*lastTimestamp, header.timeOffsetSeconds);
-      lastTimestamp = timestamp;
-    }
-    if (slot.dataDefinition < 0 || describedAnew) {
-      if (compact->dataDefinitions.size() > CompactRecords::kMaxIndex) {
-        throw FitError(FitErrorKind::range, "FIT file has too many definitions; it is not read");
-      }
-      CompactRecords::DataDefinition d;
-      d.definition = shared;
-      d.entry = slot.entry;
-      d.layout = slot.layout;
-      if (definition.hasDeveloperFields()) d.developerFields = definition.getDeveloperFields(descriptions);
-      slot.dataDefinition = static_cast<int>(compact->dataDefinitions.size());
-      slot.descriptionsVersion = descriptionsVersion;
-      compact->dataDefinitions.push_back(std::move(d));
-      // Reading fails, if at all, for the definition and not for the values: one read checks every
-      // record of this definition. Descriptions are read in full to register them.
-      if (!isDescription && !slot.readChecked) {
-        CompactRecords::buildMessage(compact->dataDefinitions.back(), body.data(), timestamp);
-        if (!slot.bytes.empty()) {
-          slot.readChecked = true;
-          KnownDefinitions::instance().keep(slot.bytes, {shared, slot.layout, true});
-        }
-      }
-    }
-    if (isDescription) {
-      const auto message = CompactRecords::buildMessage(
-          compact->dataDefinitions[static_cast<std::size_t>(slot.dataDefinition)], body.data(), timestamp);
-      registerDescription(*message, descriptions);
-      ++descriptionsVersion;
-    }
-    entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(slot.dataDefinition);
-    entry.timestamp = timestamp;
-    compact->entries.push_back(entry);
-    offset += 1 + dataSize;
-  }
-  compact->entries.shrink_to_fit();
-  compact->definitions.shrink_to_fit();
-  compact->dataDefinitions.shrink_to_fit();
-  file.records = FitRecordList(std::move(compact));
+  file.records = FitRecordList(RecordsReader(bytes, start, end, options).readAll());
 
   file.storedCrc = static_cast<std::uint16_t>(bytes[end] | (bytes[end + 1] << 8));
   if (options.verifyCrc) file.computedCrc = crc16(bytes.first(end));

@@ -436,58 +436,28 @@ std::unique_ptr<AssistantStream> AssistantBackend::openStream(const QString& ses
   return stream;
 }
 
-std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const QString& sessionId, const QString& userInput,
-                                                                           const std::optional<Json>& context,
-                                                                           const std::optional<Json>& confirmationResponse,
-                                                                           StreamCallbacks callbacks) {
-  const AssistantTarget t = target(QStringLiteral("/agentic/chat/stream"), true);
-  auto* runner = new http::StreamedPost(network_, options_.timers, this);
-  auto stream = std::make_unique<PostStream>(runner);
-  auto shared = std::make_shared<StreamCallbacks>(std::move(callbacks));
-  if (!t.refusal.isEmpty()) {
-    QMetaObject::invokeMethod(
-        runner,
-        [shared, t] {
-          if (shared->onEvent) shared->onEvent(transportFailure(t.refusal, t.url));
-          if (shared->onEnd) shared->onEnd();
-        },
-        Qt::QueuedConnection);
-    return stream;
-  }
-  Json body{{"session_id", bs(sessionId)}, {"user_input", bs(userInput)}, {"stream_protocol", "assistant-v2"}};
-  if (context) body["context"] = *context;
-  if (confirmationResponse) body["confirmation_response"] = *confirmationResponse;
-  http::StreamedPostRequest request;
-  request.url = t.url;
-  request.body = QByteArray::fromStdString(body.dump());
-  request.headers = {{"Content-Type", "application/json"}, {"Accept", "text/event-stream"}, {"Cache-Control", "no-cache"}};
-  authorize(t, request);
-  request.sendTimeout = options_.streamSendTimeout;
-  request.receiveTimeout = options_.streamReceiveTimeout;
-  request.maxBodyBytes = 256LL * 1024 * 1024;
+namespace {
 
-  struct ReadState {
-    int status = 0;
-    http::HttpHeaders headers;
-    SseLineReader reader;
-    QByteArray errorBody;
-    bool done = false;
-    // A large read is taken in pieces, one per turn of the event loop, so a burst of events
-    // never holds the window; the end waits for the last piece.
-    std::deque<QByteArray> backlog;
-    bool draining = false;
-    std::optional<http::StreamedPostEnd> endAfterBacklog;
-    std::function<void(const http::StreamedPostEnd&)> finish;
-  };
-  constexpr qsizetype kPiece = 4096;
-  auto state = std::make_shared<ReadState>();
-  QPointer<AssistantBackend> self(this);
-  const QUrl url = t.url;
-  http::StreamedPost::Callbacks cb;
-  cb.onHeaders = [state](int status, const http::HttpHeaders& headers) {
-    state->status = status;
-    state->headers = headers;
-  };
+// A streamed turn's read: what the response said so far and where its events stand.
+struct StreamReadState {
+  int status = 0;
+  http::HttpHeaders headers;
+  SseLineReader reader;
+  QByteArray errorBody;
+  bool done = false;
+  // A large read is taken in pieces, one per turn of the event loop, so a burst of events
+  // never holds the window; the end waits for the last piece.
+  std::deque<QByteArray> backlog;
+  bool draining = false;
+  std::optional<http::StreamedPostEnd> endAfterBacklog;
+  std::function<void(const http::StreamedPostEnd&)> finish;
+};
+constexpr qsizetype kStreamPiece = 4096;
+using StreamEvents = std::shared_ptr<AssistantBackend::StreamCallbacks>;
+
+// Hands on the backlog's pieces one per turn of the event loop, then the end that waited.
+std::shared_ptr<std::function<void()>> streamDrain(const std::shared_ptr<StreamReadState>& state, const StreamEvents& shared,
+                                                   http::StreamedPost* runner) {
   auto drain = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> weakDrain = drain;
   *drain = [state, shared, runner, weakDrain] {
@@ -525,13 +495,139 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
         },
         Qt::QueuedConnection);
   };
+  return drain;
+}
+
+// An HTTP status other than 200 at the end: the user hears of a rate limit or an error, and the
+// turn fails with the response's details.
+void reportStreamHttpError(const StreamReadState& state, const http::StreamedPostEnd& end, const QUrl& url,
+                           const std::function<void(const QString&, const QString&)>& notice,
+                           const std::function<void(const SSEEvent&)>& emitEvent) {
+  if (end.status == 429) {
+    notice(QStringLiteral("Too many requests"), QStringLiteral("Please wait a few moments before sending another message"));
+    emitEvent(SSEEvent::failure(QStringLiteral("Rate limited"), Json{{"type", "http_error"},
+                                                                     {"statusCode", end.status},
+                                                                     {"statusMessage", end.reason.toStdString()},
+                                                                     {"headers", headersJson(end.headers)},
+                                                                     {"requestUrl", url.toString().toStdString()}}));
+    return;
+  }
+  const QString text = QString::fromUtf8(state.errorBody);
+  getLogger().error(QStringLiteral("Error in streaming request"),
+                    QStringLiteral("HTTP %1: %2").arg(end.status).arg(text.isEmpty() ? QStringLiteral("No body available") : text.left(500)));
+  const QString reason = end.reason.isEmpty() ? QStringLiteral("Unknown error") : QString::fromUtf8(end.reason);
+  notice(QStringLiteral("Streaming Error"), QStringLiteral("HTTP %1: %2").arg(end.status).arg(reason));
+  const QString message = end.status == 404
+                              ? QStringLiteral("Streaming service is not available. Please try again later or switch to HTTP mode.")
+                              : QStringLiteral("Backend error: HTTP %1. Please try again.").arg(end.status);
+  emitEvent(SSEEvent::failure(message, Json{{"type", "http_error"},
+                                            {"statusCode", end.status},
+                                            {"statusMessage", end.reason.toStdString()},
+                                            {"headers", headersJson(end.headers)},
+                                            {"responseBody", text.isEmpty() ? std::string("No body available") : text.toStdString()},
+                                            {"requestUrl", url.toString().toStdString()}}));
+}
+
+// A 200 body read to its end: what is left of the reader goes out. A body that ends inside an
+// event was cut (a reset connection reads as an end here), and one that ends without done never
+// finished its answer: both fail the turn, said as what they are rather than as a bad event.
+void finishStreamBody(StreamReadState& state, const QUrl& url, const std::function<void(const SSEEvent&)>& emitEvent) {
+  const bool cutMidLine = state.reader.inMidLine();
+  bool sawDone = false;
+  bool lost = false;
+  for (const auto& event : state.reader.finish()) {
+    if (cutMidLine && event.type == SSEEventType::error && event.rawSseEventData.value("type", "") == "parse_error") {
+      lost = true;
+      break;
+    }
+    emitEvent(event);
+    if (event.type == SSEEventType::done) {
+      sawDone = true;
+      break;
+    }
+  }
+  if (lost) {
+    getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the connection ended in the middle of an event"));
+    emitEvent(SSEEvent::failure(QStringLiteral("The connection was lost before the answer was complete"),
+                                Json{{"type", "transport_error"}, {"stage", "connection_lost"}, {"requestUrl", bs(url.toString())}}));
+  } else if (!sawDone) {
+    getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the stream ended without done"));
+    emitEvent(SSEEvent::failure(QStringLiteral("The connection closed before the answer was complete"),
+                                Json{{"type", "transport_error"}, {"stage", "closed_before_done"}, {"requestUrl", bs(url.toString())}}));
+  }
+}
+
+// The request's end as the turn hears it, then the end of the turn.
+void finishStream(StreamReadState& state, const StreamEvents& shared, const http::StreamedPostEnd& end, const QUrl& url,
+                  const std::function<void(const QString&, const QString&)>& notice) {
+  const std::function<void(const SSEEvent&)> emitEvent = [&](const SSEEvent& e) {
+    if (shared->onEvent) shared->onEvent(e);
+  };
+  if (state.done) {
+    // Done was read, or the reader stopped at what it could not read.
+  } else if (end.kind == http::StreamedPostEnd::Kind::cancelled) {
+    getLogger().debug(QStringLiteral("SSE stream cancelled by user"));
+    emitEvent(SSEEvent::failure(QStringLiteral("Stream cancelled"), Json{{"type", "transport_error"}, {"stage", "cancelled_by_user"}}));
+  } else if (end.kind != http::StreamedPostEnd::Kind::completed) {
+    getLogger().error(QStringLiteral("Error in SSE stream"), end.message);
+    emitEvent(transportFailure(end.message, url));
+  } else if (end.status >= 500) {
+    getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("HTTP %1").arg(end.status));
+    emitEvent(transportFailure(QStringLiteral("the server failed with HTTP %1").arg(end.status), url));
+  } else if (end.status != 200) {
+    reportStreamHttpError(state, end, url, notice, emitEvent);
+  } else {
+    finishStreamBody(state, url, emitEvent);
+  }
+  if (shared->onEnd) shared->onEnd();
+}
+
+}  // namespace
+
+std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const QString& sessionId, const QString& userInput,
+                                                                           const std::optional<Json>& context,
+                                                                           const std::optional<Json>& confirmationResponse,
+                                                                           StreamCallbacks callbacks) {
+  const AssistantTarget t = target(QStringLiteral("/agentic/chat/stream"), true);
+  auto* runner = new http::StreamedPost(network_, options_.timers, this);
+  auto stream = std::make_unique<PostStream>(runner);
+  auto shared = std::make_shared<StreamCallbacks>(std::move(callbacks));
+  if (!t.refusal.isEmpty()) {
+    QMetaObject::invokeMethod(
+        runner,
+        [shared, t] {
+          if (shared->onEvent) shared->onEvent(transportFailure(t.refusal, t.url));
+          if (shared->onEnd) shared->onEnd();
+        },
+        Qt::QueuedConnection);
+    return stream;
+  }
+  Json body{{"session_id", bs(sessionId)}, {"user_input", bs(userInput)}, {"stream_protocol", "assistant-v2"}};
+  if (context) body["context"] = *context;
+  if (confirmationResponse) body["confirmation_response"] = *confirmationResponse;
+  http::StreamedPostRequest request;
+  request.url = t.url;
+  request.body = QByteArray::fromStdString(body.dump());
+  request.headers = {{"Content-Type", "application/json"}, {"Accept", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+  authorize(t, request);
+  request.sendTimeout = options_.streamSendTimeout;
+  request.receiveTimeout = options_.streamReceiveTimeout;
+  request.maxBodyBytes = 256LL * 1024 * 1024;
+
+  auto state = std::make_shared<StreamReadState>();
+  http::StreamedPost::Callbacks cb;
+  cb.onHeaders = [state](int status, const http::HttpHeaders& headers) {
+    state->status = status;
+    state->headers = headers;
+  };
+  auto drain = streamDrain(state, shared, runner);
   cb.onData = [state, drain](const QByteArray& chunk) {
     if (state->done) return;
     if (state->status != 200) {
       if (state->errorBody.size() < 64 * 1024) state->errorBody.append(chunk.left(64 * 1024 - state->errorBody.size()));
       return;
     }
-    for (qsizetype at = 0; at < chunk.size(); at += kPiece) state->backlog.push_back(chunk.mid(at, kPiece));
+    for (qsizetype at = 0; at < chunk.size(); at += kStreamPiece) state->backlog.push_back(chunk.mid(at, kStreamPiece));
     if (!state->draining) (*drain)();
   };
   cb.onEnd = [state](const http::StreamedPostEnd& end) {
@@ -541,81 +637,14 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
     }
     state->finish(end);
   };
-  std::weak_ptr<ReadState> weakState = state;
-  state->finish = [weakState, shared, self, url](const http::StreamedPostEnd& end) {
-    const auto state = weakState.lock();
-    if (!state) return;
-    auto emitEvent = [&](const SSEEvent& e) {
-      if (shared->onEvent) shared->onEvent(e);
-    };
-    if (state->done) {
-      if (shared->onEnd) shared->onEnd();
-      return;
-    }
-    if (end.kind == http::StreamedPostEnd::Kind::cancelled) {
-      getLogger().debug(QStringLiteral("SSE stream cancelled by user"));
-      emitEvent(SSEEvent::failure(QStringLiteral("Stream cancelled"), Json{{"type", "transport_error"}, {"stage", "cancelled_by_user"}}));
-    } else if (end.kind != http::StreamedPostEnd::Kind::completed) {
-      getLogger().error(QStringLiteral("Error in SSE stream"), end.message);
-      emitEvent(transportFailure(end.message, url));
-    } else if (end.status >= 500) {
-      getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("HTTP %1").arg(end.status));
-      emitEvent(transportFailure(QStringLiteral("the server failed with HTTP %1").arg(end.status), url));
-    } else if (end.status == 429) {
-      if (self && self->options_.notice) {
-        self->options_.notice(QStringLiteral("Too many requests"), QStringLiteral("Please wait a few moments before sending another message"));
-      }
-      emitEvent(SSEEvent::failure(QStringLiteral("Rate limited"), Json{{"type", "http_error"},
-                                                                       {"statusCode", end.status},
-                                                                       {"statusMessage", end.reason.toStdString()},
-                                                                       {"headers", headersJson(end.headers)},
-                                                                       {"requestUrl", url.toString().toStdString()}}));
-    } else if (end.status != 200) {
-      const QString text = QString::fromUtf8(state->errorBody);
-      getLogger().error(QStringLiteral("Error in streaming request"),
-                        QStringLiteral("HTTP %1: %2").arg(end.status).arg(text.isEmpty() ? QStringLiteral("No body available") : text.left(500)));
-      if (self && self->options_.notice) {
-        const QString reason = end.reason.isEmpty() ? QStringLiteral("Unknown error") : QString::fromUtf8(end.reason);
-        self->options_.notice(QStringLiteral("Streaming Error"), QStringLiteral("HTTP %1: %2").arg(end.status).arg(reason));
-      }
-      const QString message = end.status == 404
-                                  ? QStringLiteral("Streaming service is not available. Please try again later or switch to HTTP mode.")
-                                  : QStringLiteral("Backend error: HTTP %1. Please try again.").arg(end.status);
-      emitEvent(SSEEvent::failure(message, Json{{"type", "http_error"},
-                                                {"statusCode", end.status},
-                                                {"statusMessage", end.reason.toStdString()},
-                                                {"headers", headersJson(end.headers)},
-                                                {"responseBody", text.isEmpty() ? std::string("No body available") : text.toStdString()},
-                                                {"requestUrl", url.toString().toStdString()}}));
-    } else {
-      // A body that ends inside an event was cut (a reset connection reads as an end here), and
-      // one that ends without done never finished its answer: both fail the turn, said as what
-      // they are rather than as a bad event.
-      const bool cutMidLine = state->reader.inMidLine();
-      bool sawDone = false;
-      bool lost = false;
-      for (const auto& event : state->reader.finish()) {
-        if (cutMidLine && event.type == SSEEventType::error && event.rawSseEventData.value("type", "") == "parse_error") {
-          lost = true;
-          break;
-        }
-        emitEvent(event);
-        if (event.type == SSEEventType::done) {
-          sawDone = true;
-          break;
-        }
-      }
-      if (lost) {
-        getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the connection ended in the middle of an event"));
-        emitEvent(SSEEvent::failure(QStringLiteral("The connection was lost before the answer was complete"),
-                                    Json{{"type", "transport_error"}, {"stage", "connection_lost"}, {"requestUrl", bs(url.toString())}}));
-      } else if (!sawDone) {
-        getLogger().error(QStringLiteral("Error in SSE stream"), QStringLiteral("the stream ended without done"));
-        emitEvent(SSEEvent::failure(QStringLiteral("The connection closed before the answer was complete"),
-                                    Json{{"type", "transport_error"}, {"stage", "closed_before_done"}, {"requestUrl", bs(url.toString())}}));
-      }
-    }
-    if (shared->onEnd) shared->onEnd();
+  std::weak_ptr<StreamReadState> weakState = state;
+  QPointer<AssistantBackend> self(this);
+  // The notice is read when the request ends, from a backend still there.
+  auto notice = [self](const QString& title, const QString& text) {
+    if (self && self->options_.notice) self->options_.notice(title, text);
+  };
+  state->finish = [weakState, shared, url = t.url, notice](const http::StreamedPostEnd& end) {
+    if (const auto state = weakState.lock()) finishStream(*state, shared, end, url, notice);
   };
   runner->start(request, std::move(cb));
   return stream;

@@ -5,6 +5,11 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cstring>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 namespace vadavuv::assistant {
 namespace {
 
@@ -63,10 +68,10 @@ std::optional<Json> attOptObject(const Json& json, const char* key) {
   return *v;
 }
 
-std::optional<Json> attOptTags(const Json& json) {
-  const Json* v = attPresent(json, "tags");
+std::optional<Json> attOptTags(const Json& json, const char* key) {
+  const Json* v = attPresent(json, key);
   if (!v) return std::nullopt;
-  if (!v->is_array()) attFail("attachment \"tags\" must be an array");
+  if (!v->is_array()) attFail(std::string("attachment \"") + key + "\" must be an array");
   for (const auto& tag : *v) {
     if (!tag.is_object()) attFail("every attachment tag must be an object");
   }
@@ -75,16 +80,180 @@ std::optional<Json> attOptTags(const Json& json) {
 
 std::string attIso(const DateTime& t) { return attTs(t.toIso8601String()); }
 
+// How a field is written when absent and read: the session's sport is written as null when it
+// has none; a tags list is an array of objects, any other map an object.
+enum class AttShape { plain, nullWhenAbsent, tagList };
+
 template <class T>
-void attPut(Json& out, const char* key, const std::optional<T>& value) {
-  if (!value) return;
-  if constexpr (std::is_same_v<T, QString>) {
-    out[key] = attTs(*value);
-  } else if constexpr (std::is_same_v<T, DateTime>) {
-    out[key] = attIso(*value);
-  } else {
-    out[key] = *value;
+struct AttField {
+  using Member = std::variant<QString T::*, DateTime T::*, std::optional<QString> T::*, std::optional<DateTime> T::*,
+                              std::optional<double> T::*, std::optional<qint64> T::*, std::optional<Json> T::*>;
+  const char* key;
+  Member member;
+  AttShape shape = AttShape::plain;
+};
+
+// A field the backend is told of, under its stored key or the one given.
+struct AttSent {
+  const char* key;
+  const char* as = nullptr;
+};
+
+// One kind's fields in their stored order, and what its context form sends, in that form's order.
+template <class T>
+struct AttForm {
+  std::vector<AttField<T>> fields;
+  std::vector<AttSent> sent;
+
+  const AttField<T>& field(const char* key) const {
+    for (const auto& f : fields)
+      if (std::strcmp(f.key, key) == 0) return f;
+    attFail(std::string("no attachment field ") + key);
   }
+};
+
+template <class T>
+const AttForm<T>& attFormOf();
+
+template <>
+const AttForm<TrainingSessionAttachment>& attFormOf() {
+  using A = TrainingSessionAttachment;
+  static const AttForm<A> form{{{"trainingSessionId", &A::trainingSessionId},
+                                 {"sportType", &A::sportType, AttShape::nullWhenAbsent},
+                                 {"startTime", &A::startTime},
+                                 {"endTime", &A::endTime},
+                                 {"distance", &A::distance},
+                                 {"durationMinutes", &A::durationMinutes},
+                                 {"integration", &A::integration},
+                                 {"tags", &A::tags, AttShape::tagList}},
+                                {{"trainingSessionId", "id"}, {"sportType"}, {"startTime"}, {"endTime"}, {"durationMinutes"}, {"distance"}}};
+  return form;
+}
+
+template <>
+const AttForm<SleepDataAttachment>& attFormOf() {
+  using A = SleepDataAttachment;
+  static const AttForm<A> form{{{"sleepSessionId", &A::sleepSessionId},
+                                 {"sleepStart", &A::sleepStart},
+                                 {"sleepEnd", &A::sleepEnd},
+                                 {"totalSleepMinutes", &A::totalSleepMinutes},
+                                 {"sleepQuality", &A::sleepQuality},
+                                 {"sleepScore", &A::sleepScore},
+                                 {"integration", &A::integration},
+                                 {"tags", &A::tags, AttShape::tagList}},
+                                {{"sleepSessionId", "id"}, {"sleepStart"}, {"sleepEnd"}, {"totalSleepMinutes"}, {"sleepQuality"}}};
+  return form;
+}
+
+template <>
+const AttForm<DailyActivityAttachment>& attFormOf() {
+  using A = DailyActivityAttachment;
+  static const AttForm<A> form{{{"date", &A::date},
+                                 {"steps", &A::steps},
+                                 {"caloriesBurned", &A::caloriesBurned},
+                                 {"activeMinutes", &A::activeMinutes},
+                                 {"integration", &A::integration},
+                                 {"tags", &A::tags, AttShape::tagList}},
+                                {{"date"}, {"steps"}, {"caloriesBurned"}, {"activeMinutes"}}};
+  return form;
+}
+
+template <>
+const AttForm<WidgetAttachment>& attFormOf() {
+  using A = WidgetAttachment;
+  static const AttForm<A> form{{{"widgetId", &A::widgetId},
+                                 {"widgetName", &A::widgetName},
+                                 {"widgetType", &A::widgetType},
+                                 {"widgetConfig", &A::widgetConfig}},
+                                {{"widgetId", "id"}, {"widgetName"}, {"widgetType"}, {"widgetConfig"}}};
+  return form;
+}
+
+template <>
+const AttForm<TrainingSessionTemplateAttachment>& attFormOf() {
+  using A = TrainingSessionTemplateAttachment;
+  static const AttForm<A> form{{{"templateId", &A::templateId},
+                                 {"templateName", &A::templateName},
+                                 {"workoutType", &A::workoutType},
+                                 {"phaseCount", &A::phaseCount},
+                                 {"description", &A::description}},
+                                {{"templateId", "id"}, {"templateName"}, {"workoutType"}, {"phaseCount"}, {"description"}}};
+  return form;
+}
+
+template <>
+const AttForm<PlannedTrainingSessionAttachment>& attFormOf() {
+  using A = PlannedTrainingSessionAttachment;
+  static const AttForm<A> form{{{"plannedSessionId", &A::plannedSessionId},
+                                 {"sessionName", &A::sessionName},
+                                 {"scheduledDate", &A::scheduledDate},
+                                 {"templateId", &A::templateId},
+                                 {"status", &A::status},
+                                 {"estimatedDurationMinutes", &A::estimatedDurationMinutes},
+                                 {"workoutType", &A::workoutType}},
+                                {{"plannedSessionId", "id"}, {"sessionName"}, {"scheduledDate"}, {"templateId"}, {"status"},
+                                 {"estimatedDurationMinutes"}, {"workoutType"}}};
+  return form;
+}
+
+template <class V>
+struct AttIsOptional : std::false_type {};
+template <class V>
+struct AttIsOptional<std::optional<V>> : std::true_type {};
+
+Json attValue(const QString& v) { return attTs(v); }
+Json attValue(const DateTime& v) { return attIso(v); }
+Json attValue(double v) { return v; }
+Json attValue(qint64 v) { return v; }
+Json attValue(const Json& v) { return v; }
+
+// An absent optional field is left out, or written as null where its shape says so.
+template <class T>
+void attPutField(Json& out, const char* key, const T& record, const AttField<T>& f) {
+  std::visit(
+      [&](auto member) {
+        const auto& value = record.*member;
+        if constexpr (AttIsOptional<std::decay_t<decltype(value)>>::value) {
+          if (value)
+            out[key] = attValue(*value);
+          else if (f.shape == AttShape::nullWhenAbsent)
+            out[key] = nullptr;
+        } else {
+          out[key] = attValue(value);
+        }
+      },
+      f.member);
+}
+
+template <class T>
+void attReadField(const Json& json, T& record, const AttField<T>& f) {
+  std::visit(
+      [&](auto member) {
+        auto& slot = record.*member;
+        using V = std::decay_t<decltype(slot)>;
+        if constexpr (std::is_same_v<V, QString>)
+          slot = attText(json, f.key);
+        else if constexpr (std::is_same_v<V, DateTime>)
+          slot = attTime(json, f.key);
+        else if constexpr (std::is_same_v<V, std::optional<QString>>)
+          slot = attOptText(json, f.key);
+        else if constexpr (std::is_same_v<V, std::optional<DateTime>>)
+          slot = attOptTime(json, f.key);
+        else if constexpr (std::is_same_v<V, std::optional<double>>)
+          slot = attOptReal(json, f.key);
+        else if constexpr (std::is_same_v<V, std::optional<qint64>>)
+          slot = attOptInt(json, f.key);
+        else
+          slot = f.shape == AttShape::tagList ? attOptTags(json, f.key) : attOptObject(json, f.key);
+      },
+      f.member);
+}
+
+template <class T>
+T attReadKind(const Json& json) {
+  T record;
+  for (const auto& f : attFormOf<T>().fields) attReadField(json, record, f);
+  return record;
 }
 
 QString attDefaultFormat(const DateTime& t) { return t.toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -163,112 +332,32 @@ QString AgentAttachment::getPreviewText(const std::function<QString(const DateTi
 
 Json AgentAttachment::toJson() const {
   Json out{{"type", attTs(type)}, {"id", attTs(id)}};
-  if (const auto* t = as<TrainingSessionAttachment>()) {
-    out["trainingSessionId"] = attTs(t->trainingSessionId);
-    out["sportType"] = t->sportType ? Json(attTs(*t->sportType)) : Json(nullptr);
-    out["startTime"] = attIso(t->startTime);
-    attPut(out, "endTime", t->endTime);
-    attPut(out, "distance", t->distance);
-    attPut(out, "durationMinutes", t->durationMinutes);
-    attPut(out, "integration", t->integration);
-    attPut(out, "tags", t->tags);
-  } else if (const auto* s = as<SleepDataAttachment>()) {
-    out["sleepSessionId"] = attTs(s->sleepSessionId);
-    out["sleepStart"] = attIso(s->sleepStart);
-    out["sleepEnd"] = attIso(s->sleepEnd);
-    attPut(out, "totalSleepMinutes", s->totalSleepMinutes);
-    attPut(out, "sleepQuality", s->sleepQuality);
-    attPut(out, "sleepScore", s->sleepScore);
-    attPut(out, "integration", s->integration);
-    attPut(out, "tags", s->tags);
-  } else if (const auto* a = as<DailyActivityAttachment>()) {
-    out["date"] = attIso(a->date);
-    attPut(out, "steps", a->steps);
-    attPut(out, "caloriesBurned", a->caloriesBurned);
-    attPut(out, "activeMinutes", a->activeMinutes);
-    attPut(out, "integration", a->integration);
-    attPut(out, "tags", a->tags);
-  } else if (const auto* w = as<WidgetAttachment>()) {
-    out["widgetId"] = attTs(w->widgetId);
-    out["widgetName"] = attTs(w->widgetName);
-    attPut(out, "widgetType", w->widgetType);
-    attPut(out, "widgetConfig", w->widgetConfig);
-  } else if (const auto* t = as<TrainingSessionTemplateAttachment>()) {
-    out["templateId"] = attTs(t->templateId);
-    out["templateName"] = attTs(t->templateName);
-    attPut(out, "workoutType", t->workoutType);
-    attPut(out, "phaseCount", t->phaseCount);
-    attPut(out, "description", t->description);
-  } else if (const auto* p = as<PlannedTrainingSessionAttachment>()) {
-    out["plannedSessionId"] = attTs(p->plannedSessionId);
-    out["sessionName"] = attTs(p->sessionName);
-    out["scheduledDate"] = attIso(p->scheduledDate);
-    attPut(out, "templateId", p->templateId);
-    attPut(out, "status", p->status);
-    attPut(out, "estimatedDurationMinutes", p->estimatedDurationMinutes);
-    attPut(out, "workoutType", p->workoutType);
-  }
+  std::visit(
+      [&](const auto& record) {
+        for (const auto& f : attFormOf<std::decay_t<decltype(record)>>().fields) attPutField(out, f.key, record, f);
+      },
+      data);
   out["metadata"] = Json::object();
   return out;
 }
 
 Json AgentAttachment::contextJson() const {
   Json out{{"type", attTs(type)}};
-  if (const auto* t = as<TrainingSessionAttachment>()) {
-    out["id"] = attTs(t->trainingSessionId);
-    out["sportType"] = t->sportType ? Json(attTs(*t->sportType)) : Json(nullptr);
-    out["startTime"] = attIso(t->startTime);
-    attPut(out, "endTime", t->endTime);
-    attPut(out, "durationMinutes", t->durationMinutes);
-    attPut(out, "distance", t->distance);
-  } else if (const auto* s = as<SleepDataAttachment>()) {
-    out["id"] = attTs(s->sleepSessionId);
-    out["sleepStart"] = attIso(s->sleepStart);
-    out["sleepEnd"] = attIso(s->sleepEnd);
-    attPut(out, "totalSleepMinutes", s->totalSleepMinutes);
-    attPut(out, "sleepQuality", s->sleepQuality);
-  } else if (const auto* a = as<DailyActivityAttachment>()) {
-    out["date"] = attIso(a->date);
-    attPut(out, "steps", a->steps);
-    attPut(out, "caloriesBurned", a->caloriesBurned);
-    attPut(out, "activeMinutes", a->activeMinutes);
-  } else if (const auto* w = as<WidgetAttachment>()) {
-    out["id"] = attTs(w->widgetId);
-    out["widgetName"] = attTs(w->widgetName);
-    attPut(out, "widgetType", w->widgetType);
-    attPut(out, "widgetConfig", w->widgetConfig);
-  } else if (const auto* t = as<TrainingSessionTemplateAttachment>()) {
-    out["id"] = attTs(t->templateId);
-    out["templateName"] = attTs(t->templateName);
-    attPut(out, "workoutType", t->workoutType);
-    attPut(out, "phaseCount", t->phaseCount);
-    attPut(out, "description", t->description);
-  } else if (const auto* p = as<PlannedTrainingSessionAttachment>()) {
-    out["id"] = attTs(p->plannedSessionId);
-    out["sessionName"] = attTs(p->sessionName);
-    out["scheduledDate"] = attIso(p->scheduledDate);
-    attPut(out, "templateId", p->templateId);
-    attPut(out, "status", p->status);
-    attPut(out, "estimatedDurationMinutes", p->estimatedDurationMinutes);
-    attPut(out, "workoutType", p->workoutType);
-  }
+  std::visit(
+      [&](const auto& record) {
+        const auto& form = attFormOf<std::decay_t<decltype(record)>>();
+        for (const AttSent& s : form.sent) attPutField(out, s.as ? s.as : s.key, record, form.field(s.key));
+      },
+      data);
   return out;
 }
 
 AgentAttachment AgentAttachment::fromJson(const Json& json) {
   if (!json.is_object()) attFail("an attachment must be an object");
   switch (attachmentTypeFromValue(attText(json, "type"))) {
-    case AgentAttachmentType::trainingSession:
-      return TrainingSessionAttachment{attText(json, "trainingSessionId"), attTime(json, "startTime"), attOptText(json, "sportType"),
-                                       attOptTime(json, "endTime"), attOptReal(json, "distance"), attOptInt(json, "durationMinutes"),
-                                       attOptText(json, "integration"), attOptTags(json)};
-    case AgentAttachmentType::sleepData:
-      return SleepDataAttachment{attText(json, "sleepSessionId"), attTime(json, "sleepStart"), attTime(json, "sleepEnd"),
-                                 attOptInt(json, "totalSleepMinutes"), attOptText(json, "sleepQuality"), attOptInt(json, "sleepScore"),
-                                 attOptText(json, "integration"), attOptTags(json)};
-    case AgentAttachmentType::dailyActivity:
-      return DailyActivityAttachment{attTime(json, "date"), attOptInt(json, "steps"), attOptInt(json, "caloriesBurned"),
-                                     attOptInt(json, "activeMinutes"), attOptText(json, "integration"), attOptTags(json)};
+    case AgentAttachmentType::trainingSession: return attReadKind<TrainingSessionAttachment>(json);
+    case AgentAttachmentType::sleepData: return attReadKind<SleepDataAttachment>(json);
+    case AgentAttachmentType::dailyActivity: return attReadKind<DailyActivityAttachment>(json);
     case AgentAttachmentType::widget:
       // Conversations saved before the typed kinds kept a widget as {id, title, metadata}.
       if (!json.contains("widgetId") && json.contains("metadata") && json["metadata"].is_object()) {
@@ -284,15 +373,9 @@ AgentAttachment AgentAttachment::fromJson(const Json& json) {
                                 m.contains("widget_type") ? std::optional(textOr(m, "widget_type", QString())) : std::nullopt,
                                 config != m.end() && config->is_object() ? std::optional(*config) : std::nullopt};
       }
-      return WidgetAttachment{attText(json, "widgetId"), attText(json, "widgetName"), attOptText(json, "widgetType"),
-                              attOptObject(json, "widgetConfig")};
-    case AgentAttachmentType::trainingSessionTemplate:
-      return TrainingSessionTemplateAttachment{attText(json, "templateId"), attText(json, "templateName"), attOptText(json, "workoutType"),
-                                               attOptInt(json, "phaseCount"), attOptText(json, "description")};
-    case AgentAttachmentType::plannedTrainingSession:
-      return PlannedTrainingSessionAttachment{attText(json, "plannedSessionId"), attText(json, "sessionName"),
-                                              attTime(json, "scheduledDate"), attOptText(json, "templateId"), attOptText(json, "status"),
-                                              attOptInt(json, "estimatedDurationMinutes"), attOptText(json, "workoutType")};
+      return attReadKind<WidgetAttachment>(json);
+    case AgentAttachmentType::trainingSessionTemplate: return attReadKind<TrainingSessionTemplateAttachment>(json);
+    case AgentAttachmentType::plannedTrainingSession: return attReadKind<PlannedTrainingSessionAttachment>(json);
   }
   attFail("Unknown attachment type");
 }

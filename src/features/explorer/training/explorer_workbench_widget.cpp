@@ -110,6 +110,21 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   ex->setContentsMargins(0, 0, 0, 0);
   ex->setSpacing(16);
 
+  QWidget* sidebarInner = buildSidebar();
+  sidebar_ = new ui::VadavuvCard(sidebarInner, explorerSection_);
+  sidebar_->setObjectName(QStringLiteral("explorerSidebar"));
+  sidebarSlot_ = new QWidget(explorerSection_);
+  sidebarSlot_->setObjectName(QStringLiteral("explorerSidebarSlot"));
+  sidebarSlot_->installEventFilter(this);
+  explorerSection_->installEventFilter(this);
+  ex->addWidget(sidebarSlot_);
+
+  ex->addWidget(buildSessionsColumn(explorerSection_), 1);
+  columnLayout->addWidget(explorerSection_, 1);
+  setExplorerSidebarCollapsed(false);
+}
+
+QWidget* SessionExplorerWorkbenchWidget::buildSidebar() {
   auto* sidebarInner = new QWidget;
   auto* sb = new QVBoxLayout(sidebarInner);
   sb->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +161,17 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   auto* content = new QVBoxLayout(sidebarContent_);
   content->setContentsMargins(0, 8, 0, 0);
   content->setSpacing(12);
+  buildSidebarSections(content);
+
+  auto* sidebarScroll = new QScrollArea(sidebarInner);
+  sidebarScroll->setWidgetResizable(true);
+  sidebarScroll->setFrameShape(QFrame::NoFrame);
+  sidebarScroll->setWidget(sidebarContent_);
+  sb->addWidget(sidebarScroll, 1);
+  return sidebarInner;
+}
+
+void SessionExplorerWorkbenchWidget::buildSidebarSections(QVBoxLayout* content) {
   const auto addSection = [&](const QString& label, QWidget* body) {
     auto* box = new QWidget(sidebarContent_);
     auto* v = new QVBoxLayout(box);
@@ -168,6 +194,17 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& range) { state_->setTimeRange(range); });
   addSection(l10n::uiText(l10n::Text::explorerTimeRange), timeRange_);
 
+  addSection(l10n::uiText(l10n::Text::explorerColumns), buildColumnsSection());
+
+  showTags_ = new ui::VadavuvCheckbox(state_->showTags(), l10n::uiText(l10n::Text::explorerShowTags), sidebarContent_);
+  showTags_->setObjectName(QStringLiteral("explorerShowTags"));
+  showTags_->setOnChanged([this](bool value) { state_->setShowTags(value); });
+  addSection(l10n::uiText(l10n::Text::explorerDisplay), showTags_);
+  content->addStretch(1);
+}
+
+// The column adder over the chips of the chosen columns.
+QWidget* SessionExplorerWorkbenchWidget::buildColumnsSection() {
   auto* columns = new QWidget(sidebarContent_);
   auto* cl = new QVBoxLayout(columns);
   cl->setContentsMargins(0, 0, 0, 0);
@@ -190,28 +227,11 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   columnChips_ = new QWidget(columns);
   new ui::FlowLayout(columnChips_, 6, 6);
   cl->addWidget(columnChips_);
-  addSection(l10n::uiText(l10n::Text::explorerColumns), columns);
+  return columns;
+}
 
-  showTags_ = new ui::VadavuvCheckbox(state_->showTags(), l10n::uiText(l10n::Text::explorerShowTags), sidebarContent_);
-  showTags_->setObjectName(QStringLiteral("explorerShowTags"));
-  showTags_->setOnChanged([this](bool value) { state_->setShowTags(value); });
-  addSection(l10n::uiText(l10n::Text::explorerDisplay), showTags_);
-  content->addStretch(1);
-
-  auto* sidebarScroll = new QScrollArea(sidebarInner);
-  sidebarScroll->setWidgetResizable(true);
-  sidebarScroll->setFrameShape(QFrame::NoFrame);
-  sidebarScroll->setWidget(sidebarContent_);
-  sb->addWidget(sidebarScroll, 1);
-  sidebar_ = new ui::VadavuvCard(sidebarInner, explorerSection_);
-  sidebar_->setObjectName(QStringLiteral("explorerSidebar"));
-  sidebarSlot_ = new QWidget(explorerSection_);
-  sidebarSlot_->setObjectName(QStringLiteral("explorerSidebarSlot"));
-  sidebarSlot_->installEventFilter(this);
-  explorerSection_->installEventFilter(this);
-  ex->addWidget(sidebarSlot_);
-
-  auto* main = new QWidget(explorerSection_);
+QWidget* SessionExplorerWorkbenchWidget::buildSessionsColumn(QWidget* parent) {
+  auto* main = new QWidget(parent);
   auto* ml = new QVBoxLayout(main);
   ml->setContentsMargins(0, 0, 0, 0);
   ml->setSpacing(4);
@@ -266,9 +286,7 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   table_ = new ui::VadavuvDataTableWithColumnSelector(std::move(config), main);
   table_->setObjectName(QStringLiteral("explorerTable"));
   ml->addWidget(table_, 1);
-  ex->addWidget(main, 1);
-  columnLayout->addWidget(explorerSection_, 1);
-  setExplorerSidebarCollapsed(false);
+  return main;
 }
 
 QString SessionExplorerWorkbenchWidget::resultsText() const {

@@ -71,6 +71,12 @@ class SessionExplorerWorkbenchWidget : public QWidget {
 
  private:
   void buildUi();
+  // The sidebar's inside: its button row over the scrolled sections.
+  QWidget* buildSidebar();
+  void buildSidebarSections(QVBoxLayout* content);
+  QWidget* buildColumnsSection();
+  // The sessions' title, count, older-sessions hint and table.
+  QWidget* buildSessionsColumn(QWidget* parent);
   void placeSidebar();
   void positionSidebar();
   void refresh();

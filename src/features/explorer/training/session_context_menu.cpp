@@ -319,19 +319,23 @@ void addAllSessionsOfType(QWidget* screen, SessionExplorerState& state, const Se
       QStringLiteral("Error adding sessions by type"), QStringLiteral("Failed to add sessions of type ") + type);
 }
 
-std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const Json& row, SessionExplorerState& state,
-                                                        const SessionContextMenuServices& services) {
-  const auto sessionId = menuSessionId(row);
-  if (!sessionId) {
-    getLogger().error(QStringLiteral("Cannot create context menu: session ID not found in data"));
-    return {};
-  }
-  const QString id = *sessionId;
-  const auto start = extractSessionStartTime(row);
-  const auto type = menuSessionType(row);
-  QPointer<SessionExplorerState> statePtr(&state);
-  std::vector<VadavuvMenuItem> items;
+namespace {
 
+// The session a menu is for, and what its entries act through.
+struct SessionMenuTarget {
+  QWidget* screen;
+  QPointer<SessionExplorerState> statePtr;
+  SessionContextMenuServices services;
+  QString id;
+  std::optional<QDateTime> start;
+};
+
+// Open, add to the workbench, and the actions the application provides.
+void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMenuTarget& target) {
+  const auto& services = target.services;
+  const QString& id = target.id;
+  QWidget* screen = target.screen;
+  const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem open;
   open.icon = LucideIcon::externalLink;
   open.label = QStringLiteral("Open Details");
@@ -401,7 +405,15 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
     };
     items.push_back(similar);
   }
+}
 
+// "Add Tag": the tag dialog and each tag type; none when there is nothing to offer.
+std::optional<VadavuvMenuItem> sessionAddTagItem(const SessionMenuTarget& target) {
+  const auto& services = target.services;
+  const QString& id = target.id;
+  QWidget* screen = target.screen;
+  const QPointer<SessionExplorerState>& statePtr = target.statePtr;
+  const std::optional<QDateTime>& start = target.start;
   VadavuvMenuItem addTag;
   addTag.icon = LucideIcon::tag;
   addTag.label = QStringLiteral("Add Tag");
@@ -444,39 +456,57 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error creating add tag submenu"), errorText(e));
   }
-  if (addTag.hasSubItems()) items.push_back(std::move(addTag));
+  if (!addTag.hasSubItems()) return std::nullopt;
+  return addTag;
+}
 
+// The tag maps the row carries.
+std::vector<Json> sessionTagMaps(const Json& row) {
   std::vector<Json> tagMaps;
   if (const auto objects = row.find("_tagObjects"); objects != row.end() && objects->is_array()) {
     for (const auto& o : *objects) {
       if (o.is_object()) tagMaps.push_back(o);
     }
   }
-  if (!tagMaps.empty()) {
-    VadavuvMenuItem remove;
-    remove.icon = LucideIcon::x;
-    remove.label = QStringLiteral("Remove tag");
-    std::vector<VadavuvMenuItem> sub;
-    for (const auto& tag : tagMaps) {
-      VadavuvMenuItem entry;
-      entry.icon = LucideIcon::tag;
-      entry.label = QStringLiteral("Remove ") + tagMapName(tag);
-      const QString tagId = tag.contains("id") ? jsonValueText(tag["id"]) : QString();
-      entry.onTap = [screen, statePtr, id, tagId] {
-        if (!statePtr) return;
-        try {
-          statePtr->removeTagFromSession(id, tagId);
-          ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), QStringLiteral("Tag removed."));
-        } catch (const std::exception&) {
-          // Logged by the state.
-        }
-      };
-      sub.push_back(std::move(entry));
-    }
-    remove.subItems = std::move(sub);
-    items.push_back(std::move(remove));
-  }
+  return tagMaps;
+}
 
+// "Remove tag" with an entry per tag of the session.
+VadavuvMenuItem sessionRemoveTagItem(const SessionMenuTarget& target, const std::vector<Json>& tagMaps) {
+  const QString& id = target.id;
+  QWidget* screen = target.screen;
+  const QPointer<SessionExplorerState>& statePtr = target.statePtr;
+  VadavuvMenuItem remove;
+  remove.icon = LucideIcon::x;
+  remove.label = QStringLiteral("Remove tag");
+  std::vector<VadavuvMenuItem> sub;
+  for (const auto& tag : tagMaps) {
+    VadavuvMenuItem entry;
+    entry.icon = LucideIcon::tag;
+    entry.label = QStringLiteral("Remove ") + tagMapName(tag);
+    const QString tagId = tag.contains("id") ? jsonValueText(tag["id"]) : QString();
+    entry.onTap = [screen, statePtr, id, tagId] {
+      if (!statePtr) return;
+      try {
+        statePtr->removeTagFromSession(id, tagId);
+        ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), QStringLiteral("Tag removed."));
+      } catch (const std::exception&) {
+        // Logged by the state.
+      }
+    };
+    sub.push_back(std::move(entry));
+  }
+  remove.subItems = std::move(sub);
+  return remove;
+}
+
+// "Add Multiple": every session of the type, or with one of the session's tags, in the time
+// range; none when there is neither.
+std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& target, const std::optional<QString>& type,
+                                                      const std::vector<Json>& tagMaps) {
+  const auto& services = target.services;
+  QWidget* screen = target.screen;
+  const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   std::vector<VadavuvMenuItem> multiple;
   if (type) {
     VadavuvMenuItem entry;
@@ -508,14 +538,19 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
     };
     multiple.push_back(std::move(entry));
   }
-  if (!multiple.empty()) {
-    VadavuvMenuItem entry;
-    entry.icon = LucideIcon::layoutDashboard;
-    entry.label = QStringLiteral("Add Multiple");
-    entry.subItems = std::move(multiple);
-    items.push_back(std::move(entry));
-  }
+  if (multiple.empty()) return std::nullopt;
+  VadavuvMenuItem entry;
+  entry.icon = LucideIcon::layoutDashboard;
+  entry.label = QStringLiteral("Add Multiple");
+  entry.subItems = std::move(multiple);
+  return entry;
+}
 
+VadavuvMenuItem sessionDeleteItem(const SessionMenuTarget& target) {
+  const auto& services = target.services;
+  const QString& id = target.id;
+  QWidget* screen = target.screen;
+  const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem del;
   del.icon = LucideIcon::trash;
   del.label = QStringLiteral("Delete");
@@ -523,7 +558,28 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
   del.onTap = [screen, statePtr, services, id] {
     if (statePtr) deleteFlow(screen, *statePtr, services, id);
   };
-  items.push_back(std::move(del));
+  return del;
+}
+
+}  // namespace
+
+std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const Json& row, SessionExplorerState& state,
+                                                        const SessionContextMenuServices& services) {
+  const auto sessionId = menuSessionId(row);
+  if (!sessionId) {
+    getLogger().error(QStringLiteral("Cannot create context menu: session ID not found in data"));
+    return {};
+  }
+  const SessionMenuTarget target{screen, QPointer<SessionExplorerState>(&state), services, *sessionId,
+                                 extractSessionStartTime(row)};
+  const auto type = menuSessionType(row);
+  std::vector<VadavuvMenuItem> items;
+  addSessionActionItems(items, target);
+  if (auto addTag = sessionAddTagItem(target)) items.push_back(std::move(*addTag));
+  const std::vector<Json> tagMaps = sessionTagMaps(row);
+  if (!tagMaps.empty()) items.push_back(sessionRemoveTagItem(target, tagMaps));
+  if (auto multiple = sessionAddMultipleItem(target, type, tagMaps)) items.push_back(std::move(*multiple));
+  items.push_back(sessionDeleteItem(target));
   return items;
 }
 

@@ -313,7 +313,7 @@ std::vector<TrainingSessionWithRoute> querySessionsWithRoutes(db::Database& data
 
 std::vector<TrainingSessionWithRoute> fetchTagsForRouteSessions(db::Database& database,
                                                                 const std::vector<TrainingSessionWithRoute>& sessions) {
-  QHash<QString, std::vector<TagModel>> bySession;
+  QHash<QString, std::vector<tags::TagModel>> bySession;
   constexpr int kChunk = 500;  // well below SQLite's bound-parameter limit
   for (std::size_t from = 0; from < sessions.size(); from += kChunk) {
     db::SqlArgs args;
@@ -333,13 +333,13 @@ std::vector<TrainingSessionWithRoute> fetchTagsForRouteSessions(db::Database& da
     for (const auto& row : database.select(sql, args)) {
       const db::SqlValue sid = row.value(QStringLiteral("session_id"));
       if (db::isNull(sid)) continue;
-      TagModel t;
+      tags::TagModel t;
       t.integration = asText(row.value(QStringLiteral("integration")));
       t.id = asText(row.value(QStringLiteral("id")));
-      t.startTime = requiredTime(row, "start_time");
-      t.endTime = requiredTime(row, "end_time");
-      t.startDay = requiredTime(row, "start_day");
-      t.endDay = requiredTime(row, "end_day");
+      t.startTime = requiredTime(row, "start_time").toQDateTime();
+      t.endTime = requiredTime(row, "end_time").toQDateTime();
+      t.startDay = requiredTime(row, "start_day").toQDateTime();
+      t.endDay = requiredTime(row, "end_day").toQDateTime();
       t.sessionId = asText(sid);
       t.tagTypeCode = asText(row.value(QStringLiteral("tag_type_code")));
       const db::SqlValue custom = row.value(QStringLiteral("custom_name"));

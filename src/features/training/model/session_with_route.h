@@ -2,7 +2,7 @@
 
 #include "data/table/sql_value.h"
 #include "features/training/model/sample_series.h"
-#include "features/training/model/tag_model.h"
+#include "features/tags/model/tag_model.h"
 #include "utils/date_time.h"
 #include "utils/json.h"
 
@@ -37,7 +37,7 @@ struct TrainingSessionWithRoute {
   std::optional<double> totalDistance;
   std::optional<qint64> durationSeconds;
   RouteParts routePoints;
-  std::vector<TagModel> tags;
+  std::vector<tags::TagModel> tags;
   QString routeHash;
   Json extraData = Json::object();  // further columns the filters need, by SQL column name
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/training/model/session_model.h"
-#include "features/training/model/tag_model.h"
+#include "features/tags/model/tag_model.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@ namespace vadavuv::training {
 
 struct TrainingSessionWithTags {
   TrainingSession trainingSession;
-  std::vector<TagModel> tags;
+  std::vector<tags::TagModel> tags;
 
   bool operator==(const TrainingSessionWithTags& o) const {
     return trainingSession == o.trainingSession && tags == o.tags;

@@ -191,6 +191,158 @@ bool polarNightInRange(const QDate& night, const PolarSleepContext& context) {
   return true;
 }
 
+// The phase durations as the evaluation gives them, or counted from the hypnogram.
+void putNightPhaseDurations(sleep::Sleep& out, const Json& evaluation) {
+  if (const auto phases = evaluation.find("phaseDurations"); phases != evaluation.end() && !phases->is_null()) {
+    if (!phases->is_object()) throw nightFault("\"phaseDurations\" is not an object");
+    out.remDuration = durationSeconds(nightText(*phases, "rem"));
+    out.deepSleepDuration = durationSeconds(nightText(*phases, "deep"));
+    out.lightSleepDuration = durationSeconds(nightText(*phases, "light"));
+    out.awakeDuration = durationSeconds(nightText(*phases, "wake"));
+  } else {
+    phaseDurationsFromHypnogram(out.hypnogram, out);
+  }
+}
+
+// The evaluation's figures that go to the night's integration data.
+struct NightAnalysis {
+  qint64 cycles = 0;
+  double continuity = 0.0;
+  qint64 continuityClass = 0;
+  qint64 totalInterruption = 0, shortInterruption = 0, longInterruption = 0;
+};
+
+NightAnalysis nightAnalysis(const Json& evaluation, const Json& result) {
+  NightAnalysis out;
+  if (const auto c = result.find("sleepCycles"); c != result.end() && c->is_object()) {
+    if (const auto k = c->find("cycles"); k != c->end() && k->is_object()) {
+      if (const auto m = k->find("sleepCycleModels"); m != k->end() && m->is_array()) out.cycles = static_cast<qint64>(m->size());
+    }
+  }
+  if (const auto a = evaluation.find("analysis"); a != evaluation.end() && a->is_object()) {
+    out.continuity = nightNumber(&*a, "continuityIndex");
+    if (const auto k = a->find("continuityClass"); k != a->end() && !k->is_null()) {
+      const auto whole = history::jsonWholeValue(*k);
+      if (!whole) throw nightFault("\"continuityClass\" is not a whole number");
+      out.continuityClass = *whole;
+    }
+  }
+  if (const auto i = evaluation.find("interruptions"); i != evaluation.end() && i->is_object()) {
+    out.totalInterruption = optionalDurationSeconds(*i, "totalDuration").value_or(0);
+    out.shortInterruption = optionalDurationSeconds(*i, "shortDuration").value_or(0);
+    out.longInterruption = optionalDurationSeconds(*i, "longDuration").value_or(0);
+  }
+  return out;
+}
+
+// Heart rate: every 24/7 sample whose minute (from its time) overlaps the sleep, past midnight
+// too. Samples cut at 23:59:59 of the start's day would give a night begun before midnight the
+// figures and series of its first hour only, and one begun after it those of the whole night.
+void putNightHeartRate(sleep::Sleep& out, const QDateTime& start, const QDateTime& end, const PolarSleepContext& context) {
+  out.hrMin = 0;
+  if (!context.heartRate || context.heartRate->empty()) return;
+  const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
+  const QDate first = start.toLocalTime().date().addDays(-1), last = end.toLocalTime().date();
+  qint64 sum = 0, count = 0, max = 0, min = 0;
+  std::vector<std::pair<qint64, int>> overlapping;
+  for (auto day = context.heartRate->lower_bound(first); day != context.heartRate->end() && day->first <= last; ++day) {
+    for (const auto& [t, bpm] : day->second) {
+      if (t >= endMs || t + 60000 <= startMs) continue;
+      overlapping.emplace_back(t, bpm);
+    }
+  }
+  if (!overlapping.empty()) {
+    const auto [least, most] = std::minmax_element(overlapping.begin(), overlapping.end());
+    const SleepSeriesClock clock(least->first, most->first);
+    for (const auto& [t, bpm] : overlapping) out.hrSamples[clock.at(t)] = bpm;
+  }
+  for (const auto& [t, bpm] : out.hrSamples) {
+    if (bpm > 0) {
+      sum += bpm;
+      ++count;
+    }
+    max = std::max<qint64>(max, bpm);
+    if (bpm > 0 && bpm < 300 && (min == 0 || bpm < min)) min = bpm;
+  }
+  out.hrAvg = count > 0 ? history::roundHalfAway(double(sum) / double(count)) : 0;
+  out.hrMax = max;
+  out.hrMin = min;
+}
+
+// What the recovery files add that the night's integration data keeps.
+struct NightRecovery {
+  std::optional<double> ansStatus;
+  std::optional<qint64> ansRate;
+  Json hrvText = nullptr;
+};
+
+// Recovery: the night's summary and sample set; samples inside the sleep, else those of its
+// day(s).
+NightRecovery putNightRecovery(sleep::Sleep& out, const QDateTime& start, const QDateTime& end, const QDate& nightDate,
+                               const PolarSleepContext& context) {
+  out.hrvMin = 0;
+  NightRecovery recovery;
+  if (context.recoveryData) {
+    if (const auto s = context.recoveryData->find(nightDate); s != context.recoveryData->end()) {
+      out.hrvAvg = s->second.meanNightlyRecoveryRmssd.value_or(0);
+      recovery.ansStatus = s->second.ansStatus;
+      recovery.ansRate = s->second.ansRate;
+    }
+  }
+  if (!context.recoverySamples) return recovery;
+  const auto s = context.recoverySamples->find(nightDate);
+  if (s == context.recoverySamples->end()) return recovery;
+  const PolarNightlyRecoverySampleDataPoint& set = s->second;
+  out.hrvMax = set.hrvMax();
+  out.hrvMin = set.hrvMin();
+  if (out.hrvAvg == 0) out.hrvAvg = set.hrvAvg();
+  const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
+  const QDate startDay = start.toLocalTime().date(), endDay = end.toLocalTime().date();
+  auto dayOf = [](qint64 t) { return QDateTime::fromMSecsSinceEpoch(t).date(); };
+  auto inside = [&](qint64 t) { return t > startMs && t < endMs; };
+  auto hrv = samplesWhere(set.hrvSamples, inside);
+  if (hrv.empty()) hrv = samplesWhere(set.hrvSamples, [&](qint64 t) { return dayOf(t) == startDay; });
+  if (!hrv.empty()) {
+    recovery.hrvText = Json::object();
+    const auto [least, most] = std::minmax_element(hrv.begin(), hrv.end());
+    const SleepSeriesClock clock(least->first, most->first);
+    for (const auto& [t, v] : hrv) {
+      const QDateTime at = clock.at(t);
+      out.hrvSamples[at] = static_cast<int>(history::roundHalfAway(v));
+      recovery.hrvText[sleepLocalIsoText(at)] = history::roundHalfAway(v);
+    }
+  }
+  auto breathing = samplesWhere(set.breathingSamples, inside);
+  if (breathing.empty()) {
+    breathing = samplesWhere(set.breathingSamples, [&](qint64 t) { return dayOf(t) == startDay || dayOf(t) == endDay; });
+  }
+  if (!breathing.empty()) {
+    double sum = 0, lo = breathing.front().second, hi = lo;
+    const auto [least, most] = std::minmax_element(breathing.begin(), breathing.end());
+    const SleepSeriesClock clock(least->first, most->first);
+    for (const auto& [t, v] : breathing) {
+      sum += v;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+      out.breathingSamples[clock.at(t)] = v;
+    }
+    out.breathingMax = hi;
+    out.breathingMin = lo;
+    out.breathingAvg = sum / double(breathing.size());
+  }
+  return recovery;
+}
+
+void putNightClock(sleep::Sleep& out, const QDateTime& start, const QDateTime& end) {
+  const QDateTime localStart = start.toLocalTime();
+  out.weekday = getWeekDayString(localStart);
+  out.weekdayNumber = localStart.date().dayOfWeek();
+  out.startTimeFromMidnightSeconds = secondsFromMidnight(start);
+  out.startTimeFromMidnightMinutes = out.startTimeFromMidnightSeconds / 60;
+  out.endTimeFromMidnightSeconds = secondsFromMidnight(end);
+  out.endTimeFromMidnightMinutes = out.endTimeFromMidnightSeconds / 60;
+}
+
 }  // namespace
 
 std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScoreAndHr(const Json& night, const Json* score,
@@ -224,152 +376,30 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
   out.endTime = end;
   out.duration = asleep.value_or(sleepSpan);
   out.hypnogram = polarHypnogram(nightRequired(hypnogramObject, "sleepStateChanges"), start, end, nightDate.toString(Qt::ISODate));
-  if (const auto phases = evaluation.find("phaseDurations"); phases != evaluation.end() && !phases->is_null()) {
-    if (!phases->is_object()) throw nightFault("\"phaseDurations\" is not an object");
-    out.remDuration = durationSeconds(nightText(*phases, "rem"));
-    out.deepSleepDuration = durationSeconds(nightText(*phases, "deep"));
-    out.lightSleepDuration = durationSeconds(nightText(*phases, "light"));
-    out.awakeDuration = durationSeconds(nightText(*phases, "wake"));
-  } else {
-    phaseDurationsFromHypnogram(out.hypnogram, out);
-  }
+  putNightPhaseDurations(out, evaluation);
   out.unrecognizedSleepDuration = 0;
 
-  qint64 cycles = 0;
-  if (const auto c = result.find("sleepCycles"); c != result.end() && c->is_object()) {
-    if (const auto k = c->find("cycles"); k != c->end() && k->is_object()) {
-      if (const auto m = k->find("sleepCycleModels"); m != k->end() && m->is_array()) cycles = static_cast<qint64>(m->size());
-    }
-  }
-  double continuity = 0.0;
-  qint64 continuityClass = 0;
-  if (const auto a = evaluation.find("analysis"); a != evaluation.end() && a->is_object()) {
-    continuity = nightNumber(&*a, "continuityIndex");
-    if (const auto k = a->find("continuityClass"); k != a->end() && !k->is_null()) {
-      const auto whole = history::jsonWholeValue(*k);
-      if (!whole) throw nightFault("\"continuityClass\" is not a whole number");
-      continuityClass = *whole;
-    }
-  }
-  qint64 totalInterruption = 0, shortInterruption = 0, longInterruption = 0;
-  if (const auto i = evaluation.find("interruptions"); i != evaluation.end() && i->is_object()) {
-    totalInterruption = optionalDurationSeconds(*i, "totalDuration").value_or(0);
-    shortInterruption = optionalDurationSeconds(*i, "shortDuration").value_or(0);
-    longInterruption = optionalDurationSeconds(*i, "longDuration").value_or(0);
-  }
+  const NightAnalysis analysis = nightAnalysis(evaluation, result);
   const Json* scoreResult = nullptr;
   if (score && score->is_object()) {
     const auto r = score->find("sleepScoreResult");
     if (r != score->end() && r->is_object()) scoreResult = &*r;
   }
   out.sleepScore = history::roundHalfAway(nightNumber(scoreResult, "sleepScore"));
-
-  // Heart rate: every 24/7 sample whose minute (from its time) overlaps the sleep, past midnight
-  // too. Samples cut at 23:59:59 of the start's day would give a night begun before midnight the
-  // figures and series of its first hour only, and one begun after it those of the whole night.
-  out.hrMin = 0;
-  if (context.heartRate && !context.heartRate->empty()) {
-    const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
-    const QDate first = start.toLocalTime().date().addDays(-1), last = end.toLocalTime().date();
-    qint64 sum = 0, count = 0, max = 0, min = 0;
-    std::vector<std::pair<qint64, int>> overlapping;
-    for (auto day = context.heartRate->lower_bound(first); day != context.heartRate->end() && day->first <= last; ++day) {
-      for (const auto& [t, bpm] : day->second) {
-        if (t >= endMs || t + 60000 <= startMs) continue;
-        overlapping.emplace_back(t, bpm);
-      }
-    }
-    if (!overlapping.empty()) {
-      const auto [least, most] = std::minmax_element(overlapping.begin(), overlapping.end());
-      const SleepSeriesClock clock(least->first, most->first);
-      for (const auto& [t, bpm] : overlapping) out.hrSamples[clock.at(t)] = bpm;
-    }
-    for (const auto& [t, bpm] : out.hrSamples) {
-      if (bpm > 0) {
-        sum += bpm;
-        ++count;
-      }
-      max = std::max<qint64>(max, bpm);
-      if (bpm > 0 && bpm < 300 && (min == 0 || bpm < min)) min = bpm;
-    }
-    out.hrAvg = count > 0 ? history::roundHalfAway(double(sum) / double(count)) : 0;
-    out.hrMax = max;
-    out.hrMin = min;
-  }
-
-  // Recovery: the night's summary and sample set.
-  out.hrvMin = 0;
-  std::optional<double> ansStatus;
-  std::optional<qint64> ansRate;
-  Json hrvText = nullptr;
-  if (context.recoveryData) {
-    if (const auto s = context.recoveryData->find(nightDate); s != context.recoveryData->end()) {
-      out.hrvAvg = s->second.meanNightlyRecoveryRmssd.value_or(0);
-      ansStatus = s->second.ansStatus;
-      ansRate = s->second.ansRate;
-    }
-  }
-  if (context.recoverySamples) {
-    if (const auto s = context.recoverySamples->find(nightDate); s != context.recoverySamples->end()) {
-      const PolarNightlyRecoverySampleDataPoint& set = s->second;
-      out.hrvMax = set.hrvMax();
-      out.hrvMin = set.hrvMin();
-      if (out.hrvAvg == 0) out.hrvAvg = set.hrvAvg();
-      const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
-      const QDate startDay = start.toLocalTime().date(), endDay = end.toLocalTime().date();
-      auto dayOf = [](qint64 t) { return QDateTime::fromMSecsSinceEpoch(t).date(); };
-      auto inside = [&](qint64 t) { return t > startMs && t < endMs; };
-      auto hrv = samplesWhere(set.hrvSamples, inside);
-      if (hrv.empty()) hrv = samplesWhere(set.hrvSamples, [&](qint64 t) { return dayOf(t) == startDay; });
-      if (!hrv.empty()) {
-        hrvText = Json::object();
-        const auto [least, most] = std::minmax_element(hrv.begin(), hrv.end());
-        const SleepSeriesClock clock(least->first, most->first);
-        for (const auto& [t, v] : hrv) {
-          const QDateTime at = clock.at(t);
-          out.hrvSamples[at] = static_cast<int>(history::roundHalfAway(v));
-          hrvText[sleepLocalIsoText(at)] = history::roundHalfAway(v);
-        }
-      }
-      auto breathing = samplesWhere(set.breathingSamples, inside);
-      if (breathing.empty()) {
-        breathing = samplesWhere(set.breathingSamples, [&](qint64 t) { return dayOf(t) == startDay || dayOf(t) == endDay; });
-      }
-      if (!breathing.empty()) {
-        double sum = 0, lo = breathing.front().second, hi = lo;
-        const auto [least, most] = std::minmax_element(breathing.begin(), breathing.end());
-        const SleepSeriesClock clock(least->first, most->first);
-        for (const auto& [t, v] : breathing) {
-          sum += v;
-          lo = std::min(lo, v);
-          hi = std::max(hi, v);
-          out.breathingSamples[clock.at(t)] = v;
-        }
-        out.breathingMax = hi;
-        out.breathingMin = lo;
-        out.breathingAvg = sum / double(breathing.size());
-      }
-    }
-  }
-
-  const QDateTime localStart = start.toLocalTime();
-  out.weekday = getWeekDayString(localStart);
-  out.weekdayNumber = localStart.date().dayOfWeek();
-  out.startTimeFromMidnightSeconds = secondsFromMidnight(start);
-  out.startTimeFromMidnightMinutes = out.startTimeFromMidnightSeconds / 60;
-  out.endTimeFromMidnightSeconds = secondsFromMidnight(end);
-  out.endTimeFromMidnightMinutes = out.endTimeFromMidnightSeconds / 60;
+  putNightHeartRate(out, start, end, context);
+  const NightRecovery recovery = putNightRecovery(out, start, end, nightDate, context);
+  putNightClock(out, start, end);
 
   Json extras = Json::object();
-  extras["continuity"] = continuity;
-  extras["continuity_class"] = continuityClass;
-  extras["total_interruption_duration"] = totalInterruption;
-  extras["short_interruption_duration"] = shortInterruption;
-  extras["long_interruption_duration"] = longInterruption;
+  extras["continuity"] = analysis.continuity;
+  extras["continuity_class"] = analysis.continuityClass;
+  extras["total_interruption_duration"] = analysis.totalInterruption;
+  extras["short_interruption_duration"] = analysis.shortInterruption;
+  extras["long_interruption_duration"] = analysis.longInterruption;
   extras["sleep_charge"] = 0;
   extras["sleep_goal"] = sleepGoal;
   extras["sleep_rating"] = rating;
-  extras["sleep_cycles"] = cycles;
+  extras["sleep_cycles"] = analysis.cycles;
   extras["group_duration_score"] = nightNumber(scoreResult, "groupDurationScore");
   extras["group_solidity_score"] = nightNumber(scoreResult, "groupSolidityScore");
   extras["group_efficiency_score"] = nightNumber(scoreResult, "efficiencyScore");
@@ -381,9 +411,9 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
   extras["long_interruptions_score"] = nightNumber(scoreResult, "longInterruptionsScore");
   extras["has_score_data"] = score != nullptr;
   extras["hr_min"] = *out.hrMin;
-  extras["hrv_samples"] = hrvText;
-  if (ansStatus) extras["ans_charge"] = *ansStatus;
-  if (ansRate) extras["ans_charge_status"] = *ansRate;
+  extras["hrv_samples"] = recovery.hrvText;
+  if (recovery.ansStatus) extras["ans_charge"] = *recovery.ansStatus;
+  if (recovery.ansRate) extras["ans_charge_status"] = *recovery.ansRate;
   out.integrationData = std::move(extras);
   return out;
 }

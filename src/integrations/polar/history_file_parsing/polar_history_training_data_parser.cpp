@@ -243,16 +243,198 @@ void recalculateLastLap(Lap& lap) {
   }
 }
 
-Lap lapFigures(const Json& source, Lap lap) {
-  lap.hrAverage = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "avg", "HEART_RATE")));
-  lap.hrMax = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "max", "HEART_RATE")));
-  lap.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
-  lap.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
-  lap.powerAverage = tsStat(source, "power", "avg", "POWER");
-  lap.powerMax = tsStat(source, "power", "max", "POWER");
-  lap.speedAvg = tsStat(source, "speed", "avg", "SPEED");
-  lap.speedMax = tsStat(source, "speed", "max", "SPEED");
+// The heart rate, cadence, power and speed figures a lap or an exercise states.
+template <class Figures>
+void tsPutStatFigures(const Json& source, Figures& out) {
+  out.hrAverage = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "avg", "HEART_RATE")));
+  out.hrMax = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "max", "HEART_RATE")));
+  out.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
+  out.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
+  out.powerAverage = tsStat(source, "power", "avg", "POWER");
+  out.powerMax = tsStat(source, "power", "max", "POWER");
+  out.speedAvg = tsStat(source, "speed", "avg", "SPEED");
+  out.speedMax = tsStat(source, "speed", "max", "SPEED");
+}
+
+// The time-zone offset in seconds, written in minutes; none when the file gives none.
+std::optional<qint64> tsOffsetSeconds(const Json& session) {
+  const Json* offset = tsFirstOf(session, "timezoneOffsetMinutes", "timeZoneOffset");
+  if (!offset) return std::nullopt;
+  const auto whole = polarWholeNumber(*offset);
+  if (!whole) throw tsFault("the time-zone offset is not a whole number");
+  const qint64 minutes = *whole;
+  if (std::llabs(minutes) > training::kMaxSessionUtcOffsetSeconds / 60) throw tsFault("the time-zone offset is out of range");
+  return minutes * 60;
+}
+
+// The session's own totals and device.
+void tsPutSessionSummary(TrainingSession& out, const Json& session) {
+  out.totalDistance = tsNumber(session, "distanceMeters", "distance");
+  out.duration = tsDuration(tsFirstOf(session, "durationMillis", "duration"));
+  out.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(session, "calories", "kiloCalories")));
+  out.hrAverage = static_cast<qint64>(std::trunc(tsNumber(session, "hrAvg", "averageHeartRate")));
+  out.hrMax = static_cast<qint64>(std::trunc(tsNumber(session, "hrMax", "maximumHeartRate")));
+  const QString device = tsText(session, "deviceId").value_or(QStringLiteral("unknown"));
+  training::Device d;
+  d.serialNumber = device;
+  d.product = device;
+  d.deviceType = device;
+  d.manufacturer = QStringLiteral("polar");
+  out.device = d;
+}
+
+void tsPutLoadReport(TrainingSession& out, const Json& session) {
+  const Json* load = tsFirstOf(session, "trainingLoadReport", "loadInformation");
+  if (!load) return;
+  if (!load->is_object()) throw tsFault("the load report is not an object");
+  out.polarCardioLoad = parseNumeric(tsEntry(*load, "cardioLoad"));
+  out.polarPerceivedLoad = parseNumeric(tsEntry(*load, "perceivedLoad"));
+  const double muscle = parseNumeric(tsEntry(*load, "muscleLoad"));
+  if (muscle >= 0) out.polarMuscleLoad = muscle;
+  out.polarCardioLoadInterpretation = tsText(*load, "cardioLoadInterpretation");
+  out.polarMuscleLoadInterpretation = tsText(*load, "muscleLoadInterpretation");
+  out.polarPerceivedLoadInterpretation = tsText(*load, "perceivedLoadInterpretation");
+  if (const Json* rpe = tsEntry(*load, "sessionRpe")) {
+    out.userRpe = rpe->is_string() ? QString::fromStdString(rpe->get<std::string>()) : QString::fromStdString(rpe->dump());
+  }
+}
+
+// One exercise's sub-session without its laps; the last one ends with the session when they
+// are more than a minute apart.
+TrainingSubSession tsSubSession(const Json& exercise, const QString& id, std::size_t index, bool last,
+                                const DateTime& stop, const std::optional<QString>& sessionName) {
+  TrainingSubSession sub;
+  sub.id = id + QStringLiteral("_%1").arg(index);
+  sub.sessionId = id;
+  sub.startTime = tsRequiredTime(exercise, "startTime");
+  sub.endTime = tsRequiredTime(exercise, "stopTime");
+  if (last) {
+    const qint64 gap = stop.difference(sub.endTime).count() / 1'000'000;
+    if (std::llabs(gap) > 60) sub.endTime = stop;
+  }
+  sub.duration = sub.endTime.difference(sub.startTime);
+  sub.type = polarExerciseFitSport(tsSportName(exercise, sessionName));
+  sub.totalDistance = tsNumber(exercise, "distanceMeters", "distance");
+  sub.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(exercise, "calories")));
+  sub.altitudeMax = tsStat(exercise, "altitude", "max", "ALTITUDE");
+  sub.altitudeMin = tsStat(exercise, "altitude", "min", "ALTITUDE");
+  sub.altitudeAverage = tsStat(exercise, "altitude", "avg", "ALTITUDE");
+  tsPutStatFigures(exercise, sub);
+  return sub;
+}
+
+// A lap from `from` to the sub-session's end with the sub-session's figures.
+Lap tsLapToEnd(const TrainingSubSession& sub, const QString& lapId, const DateTime& from) {
+  Lap lap;
+  lap.id = lapId;
+  lap.subSessionId = sub.id;
+  lap.sessionId = sub.sessionId;
+  lap.startTime = from;
+  lap.endTime = sub.endTime;
+  lap.duration = sub.endTime.difference(from);
+  lap.cadenceAverage = sub.cadenceAverage;
+  lap.cadenceMax = sub.cadenceMax;
+  lap.speedAvg = sub.speedAvg;
+  lap.speedMax = sub.speedMax;
+  lap.powerAverage = sub.powerAverage;
+  lap.powerMax = sub.powerMax;
+  lap.hrAverage = sub.hrAverage;
+  lap.hrMax = sub.hrMax;
   return lap;
+}
+
+// Laps: the recorded ones one after another, a closing lap for what follows them, or one for the
+// whole exercise.
+std::vector<Lap> tsLaps(const Json& exercise, const TrainingSubSession& sub, std::size_t index) {
+  const Json* recorded = tsEntry(exercise, "autoLaps");
+  if (!recorded) {
+    if (const Json* laps = tsEntry(exercise, "laps"); laps && laps->is_object()) recorded = tsEntry(*laps, "autoLaps");
+  }
+  if (recorded && !recorded->is_array()) throw tsFault("the recorded laps are not a list");
+  std::vector<Lap> laps;
+  DateTime cursor = sub.startTime;
+  double recordedDistance = 0;
+  if (recorded) {
+    for (std::size_t j = 0; j < recorded->size(); ++j) {
+      const Json& source = (*recorded)[j];
+      if (!source.is_object()) throw tsFault("a recorded lap is not an object");
+      Lap lap;
+      lap.id = sub.id + QStringLiteral("_%1").arg(j);
+      lap.subSessionId = sub.id;
+      lap.sessionId = sub.sessionId;
+      lap.duration = tsDuration(tsFirstOf(source, "durationMillis", "duration"));
+      lap.startTime = cursor;
+      lap.endTime = cursor.plus(lap.duration);
+      lap.totalDistance = tsNumber(source, "distanceMeters", "distance");
+      tsPutStatFigures(source, lap);
+      lap.paceAverage = lap.speedAvg != 0 ? 60.0 / lap.speedAvg : 0.0;
+      lap.paceMax = lap.speedMax != 0 ? 60.0 / lap.speedMax : 0.0;
+      recordedDistance += lap.totalDistance;
+      cursor = lap.endTime;
+      laps.push_back(std::move(lap));
+    }
+  }
+  if (!laps.empty()) {
+    if (sub.endTime.difference(cursor).count() / 1'000'000 >= 2) {
+      Lap closing = tsLapToEnd(sub, sub.id + QStringLiteral("_%1").arg(laps.size()), cursor);
+      closing.totalDistance = std::max(0.0, sub.totalDistance - recordedDistance);
+      laps.push_back(std::move(closing));
+    }
+  } else {
+    Lap single = tsLapToEnd(sub, sub.id + QStringLiteral("_%1").arg(index), sub.startTime);
+    single.totalDistance = sub.totalDistance;
+    laps.push_back(std::move(single));
+  }
+  return laps;
+}
+
+// The exercise's sample series, each lap given its own stretch.
+void tsPutSamples(const Json& exercise, const DateTime& start, std::vector<Lap>& laps) {
+  const Json* samples = tsEntry(exercise, "samples");
+  if (!samples) return;
+  if (!samples->is_object()) throw tsFault("\"samples\" is not an object");
+  ExerciseSeries series;
+  tsReadSamples(*samples, start, series);
+  for (Lap& lap : laps) {
+    lap.hrSamples = tsDuring(series.hr, lap);
+    lap.cadenceSamples = tsDuring(series.cadence, lap);
+    lap.powerSamples = tsDuring(series.power, lap);
+    lap.speedSamples = tsDuring(series.speed, lap);
+    lap.distanceSamples = tsDuring(series.distance, lap);
+    lap.positionSamples = tsDuring(series.position, lap);
+    lap.altitudeSamples = tsDuring(series.altitude, lap);
+    lap.paceSamples = tsDuring(series.pace, lap);
+  }
+}
+
+// The route's way points, added to the laps they fall in; points at 0, 0 are no fix.
+void tsPutRoute(const Json& exercise, const DateTime& start, std::vector<Lap>& laps) {
+  const Json* routes = tsEntry(exercise, "routes");
+  if (!routes) return;
+  const Json* holder = routes->is_array() ? (routes->empty() ? nullptr : &(*routes)[0]) : routes;
+  const Json* route = holder && holder->is_object() ? tsEntry(*holder, "route") : nullptr;
+  const Json* points = route && route->is_object() ? tsEntry(*route, "wayPoints") : nullptr;
+  if (!points) return;
+  if (!points->is_array()) throw tsFault("\"wayPoints\" is not a list");
+  training::PositionSeries track;
+  for (const Json& point : *points) {
+    if (!point.is_object()) continue;
+    const Json* elapsed = tsEntry(point, "elapsedMillis");
+    if (!elapsed) continue;
+    const auto elapsedMs = polarWholeNumber(*elapsed);
+    if (!elapsedMs) throw tsFault("\"elapsedMillis\" is not a whole number");
+    const double lat = tsNumber(point, "latitude");
+    const double lng = tsNumber(point, "longitude");
+    if (lat == 0.0 && lng == 0.0) continue;
+    track.insert(start.plus(std::chrono::milliseconds(*elapsedMs)), training::Position{lat, lng});
+  }
+  if (track.isEmpty()) return;
+  for (Lap& lap : laps) {
+    for (const auto& e : track) {
+      const DateTime t = track.timeOf(e);
+      if (PolarHistoryTrainingDataParser::isSampleDuringLap(t, lap)) lap.positionSamples.insert(t, e.value);
+    }
+  }
 }
 
 }  // namespace
@@ -269,16 +451,9 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
     ~OffsetScope() { tsSessionOffset.reset(); }
   } offsetScope;
   tsSessionOffset.reset();
-  // Written in minutes; sessions keep their offset in seconds.
-  qint64 offsetSeconds = 0;
-  if (const Json* offset = tsFirstOf(session, "timezoneOffsetMinutes", "timeZoneOffset")) {
-    const auto whole = polarWholeNumber(*offset);
-    if (!whole) throw tsFault("the time-zone offset is not a whole number");
-    const qint64 minutes = *whole;
-    if (std::llabs(minutes) > training::kMaxSessionUtcOffsetSeconds / 60) throw tsFault("the time-zone offset is out of range");
-    offsetSeconds = minutes * 60;
-    tsSessionOffset = offsetSeconds;
-  }
+  // Sessions keep their offset in seconds.
+  const std::optional<qint64> offset = tsOffsetSeconds(session);
+  if (offset) tsSessionOffset = *offset;
   const DateTime start = tsRequiredTime(session, "startTime");
   const DateTime stop = tsRequiredTime(session, "stopTime");
   if (startDate && start.isBefore(DateTime::fromQDateTime(*startDate))) return std::nullopt;
@@ -291,31 +466,8 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
   out.startTime = start;
   out.endTime = stop;
   out.date = start.toLocal().dateOnly();
-  out.totalDistance = tsNumber(session, "distanceMeters", "distance");
-  out.duration = tsDuration(tsFirstOf(session, "durationMillis", "duration"));
-  out.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(session, "calories", "kiloCalories")));
-  out.hrAverage = static_cast<qint64>(std::trunc(tsNumber(session, "hrAvg", "averageHeartRate")));
-  out.hrMax = static_cast<qint64>(std::trunc(tsNumber(session, "hrMax", "maximumHeartRate")));
-  const QString device = tsText(session, "deviceId").value_or(QStringLiteral("unknown"));
-  training::Device d;
-  d.serialNumber = device;
-  d.product = device;
-  d.deviceType = device;
-  d.manufacturer = QStringLiteral("polar");
-  out.device = d;
-  if (const Json* load = tsFirstOf(session, "trainingLoadReport", "loadInformation")) {
-    if (!load->is_object()) throw tsFault("the load report is not an object");
-    out.polarCardioLoad = parseNumeric(tsEntry(*load, "cardioLoad"));
-    out.polarPerceivedLoad = parseNumeric(tsEntry(*load, "perceivedLoad"));
-    const double muscle = parseNumeric(tsEntry(*load, "muscleLoad"));
-    if (muscle >= 0) out.polarMuscleLoad = muscle;
-    out.polarCardioLoadInterpretation = tsText(*load, "cardioLoadInterpretation");
-    out.polarMuscleLoadInterpretation = tsText(*load, "muscleLoadInterpretation");
-    out.polarPerceivedLoadInterpretation = tsText(*load, "perceivedLoadInterpretation");
-    if (const Json* rpe = tsEntry(*load, "sessionRpe")) {
-      out.userRpe = rpe->is_string() ? QString::fromStdString(rpe->get<std::string>()) : QString::fromStdString(rpe->dump());
-    }
-  }
+  tsPutSessionSummary(out, session);
+  tsPutLoadReport(out, session);
   out.exerciseLoad = 0.0;
   const std::optional<QString> sessionName = tsText(session, "name");
   const Json* exercises = tsEntry(session, "exercises");
@@ -324,133 +476,10 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
   for (std::size_t i = 0; i < exercises->size(); ++i) {
     const Json& exercise = (*exercises)[i];
     if (!exercise.is_object()) throw tsFault("an exercise is not an object");
-    TrainingSubSession sub;
-    sub.id = id + QStringLiteral("_%1").arg(i);
-    sub.sessionId = id;
-    sub.startTime = tsRequiredTime(exercise, "startTime");
-    sub.endTime = tsRequiredTime(exercise, "stopTime");
-    if (i + 1 == exercises->size()) {
-      const qint64 gap = stop.difference(sub.endTime).count() / 1'000'000;
-      if (std::llabs(gap) > 60) sub.endTime = stop;
-    }
-    sub.duration = sub.endTime.difference(sub.startTime);
-    sub.type = polarExerciseFitSport(tsSportName(exercise, sessionName));
-    sub.totalDistance = tsNumber(exercise, "distanceMeters", "distance");
-    sub.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(exercise, "calories")));
-    sub.altitudeMax = tsStat(exercise, "altitude", "max", "ALTITUDE");
-    sub.altitudeMin = tsStat(exercise, "altitude", "min", "ALTITUDE");
-    sub.altitudeAverage = tsStat(exercise, "altitude", "avg", "ALTITUDE");
-    sub.cadenceMax = tsStat(exercise, "cadence", "max", "CADENCE");
-    sub.cadenceAverage = tsStat(exercise, "cadence", "avg", "CADENCE");
-    sub.hrMax = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "max", "HEART_RATE")));
-    sub.hrAverage = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "avg", "HEART_RATE")));
-    sub.powerMax = tsStat(exercise, "power", "max", "POWER");
-    sub.powerAverage = tsStat(exercise, "power", "avg", "POWER");
-    sub.speedMax = tsStat(exercise, "speed", "max", "SPEED");
-    sub.speedAvg = tsStat(exercise, "speed", "avg", "SPEED");
-
-    // Laps: the recorded ones, a closing lap for what follows them, or one for the whole.
-    const Json* recorded = tsEntry(exercise, "autoLaps");
-    if (!recorded) {
-      if (const Json* laps = tsEntry(exercise, "laps"); laps && laps->is_object()) recorded = tsEntry(*laps, "autoLaps");
-    }
-    if (recorded && !recorded->is_array()) throw tsFault("the recorded laps are not a list");
-    std::vector<Lap> laps;
-    DateTime cursor = sub.startTime;
-    double recordedDistance = 0;
-    if (recorded) {
-      for (std::size_t j = 0; j < recorded->size(); ++j) {
-        const Json& source = (*recorded)[j];
-        if (!source.is_object()) throw tsFault("a recorded lap is not an object");
-        Lap lap;
-        lap.id = sub.id + QStringLiteral("_%1").arg(j);
-        lap.subSessionId = sub.id;
-        lap.sessionId = id;
-        lap.duration = tsDuration(tsFirstOf(source, "durationMillis", "duration"));
-        lap.startTime = cursor;
-        lap.endTime = cursor.plus(lap.duration);
-        lap.totalDistance = tsNumber(source, "distanceMeters", "distance");
-        lap = lapFigures(source, lap);
-        lap.paceAverage = lap.speedAvg != 0 ? 60.0 / lap.speedAvg : 0.0;
-        lap.paceMax = lap.speedMax != 0 ? 60.0 / lap.speedMax : 0.0;
-        recordedDistance += lap.totalDistance;
-        cursor = lap.endTime;
-        laps.push_back(std::move(lap));
-      }
-    }
-    auto wholeLap = [&](const QString& lapId, const DateTime& from) {
-      Lap lap;
-      lap.id = lapId;
-      lap.subSessionId = sub.id;
-      lap.sessionId = id;
-      lap.startTime = from;
-      lap.endTime = sub.endTime;
-      lap.duration = sub.endTime.difference(from);
-      lap.cadenceAverage = sub.cadenceAverage;
-      lap.cadenceMax = sub.cadenceMax;
-      lap.speedAvg = sub.speedAvg;
-      lap.speedMax = sub.speedMax;
-      lap.powerAverage = sub.powerAverage;
-      lap.powerMax = sub.powerMax;
-      lap.hrAverage = sub.hrAverage;
-      lap.hrMax = sub.hrMax;
-      return lap;
-    };
-    if (!laps.empty()) {
-      if (sub.endTime.difference(cursor).count() / 1'000'000 >= 2) {
-        Lap closing = wholeLap(sub.id + QStringLiteral("_%1").arg(laps.size()), cursor);
-        closing.totalDistance = std::max(0.0, sub.totalDistance - recordedDistance);
-        laps.push_back(std::move(closing));
-      }
-    } else {
-      Lap single = wholeLap(sub.id + QStringLiteral("_%1").arg(i), sub.startTime);
-      single.totalDistance = sub.totalDistance;
-      laps.push_back(std::move(single));
-    }
-
-    if (const Json* samples = tsEntry(exercise, "samples")) {
-      if (!samples->is_object()) throw tsFault("\"samples\" is not an object");
-      ExerciseSeries series;
-      tsReadSamples(*samples, sub.startTime, series);
-      for (Lap& lap : laps) {
-        lap.hrSamples = tsDuring(series.hr, lap);
-        lap.cadenceSamples = tsDuring(series.cadence, lap);
-        lap.powerSamples = tsDuring(series.power, lap);
-        lap.speedSamples = tsDuring(series.speed, lap);
-        lap.distanceSamples = tsDuring(series.distance, lap);
-        lap.positionSamples = tsDuring(series.position, lap);
-        lap.altitudeSamples = tsDuring(series.altitude, lap);
-        lap.paceSamples = tsDuring(series.pace, lap);
-      }
-    }
-    if (const Json* routes = tsEntry(exercise, "routes")) {
-      const Json* holder = routes->is_array() ? (routes->empty() ? nullptr : &(*routes)[0]) : routes;
-      const Json* route = holder && holder->is_object() ? tsEntry(*holder, "route") : nullptr;
-      const Json* points = route && route->is_object() ? tsEntry(*route, "wayPoints") : nullptr;
-      if (points) {
-        if (!points->is_array()) throw tsFault("\"wayPoints\" is not a list");
-        training::PositionSeries track;
-        for (const Json& point : *points) {
-          if (!point.is_object()) continue;
-          const Json* elapsed = tsEntry(point, "elapsedMillis");
-          if (!elapsed) continue;
-          const auto elapsedMs = polarWholeNumber(*elapsed);
-          if (!elapsedMs) throw tsFault("\"elapsedMillis\" is not a whole number");
-          const double lat = tsNumber(point, "latitude");
-          const double lng = tsNumber(point, "longitude");
-          if (lat == 0.0 && lng == 0.0) continue;
-          track.insert(sub.startTime.plus(std::chrono::milliseconds(*elapsedMs)), training::Position{lat, lng});
-        }
-        if (!track.isEmpty()) {
-          for (Lap& lap : laps) {
-            for (const auto& e : track) {
-              const DateTime t = track.timeOf(e);
-              if (isSampleDuringLap(t, lap)) lap.positionSamples.insert(t, e.value);
-            }
-          }
-        }
-      }
-    }
+    TrainingSubSession sub = tsSubSession(exercise, id, i, i + 1 == exercises->size(), stop, sessionName);
+    std::vector<Lap> laps = tsLaps(exercise, sub, i);
+    tsPutSamples(exercise, sub.startTime, laps);
+    tsPutRoute(exercise, sub.startTime, laps);
     if (!laps.empty()) recalculateLastLap(laps.back());
     sub.laps = std::move(laps);
     out.sessions.push_back(std::move(sub));
@@ -459,7 +488,7 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
   // The times above are instants; sessions hold their own wall clock (the save takes the offset
   // off). A file without an offset keeps its instants and local day, as before.
   if (!tsSessionOffset) return out;
-  return training::fromInstantsToWallClock(out, offsetSeconds);
+  return training::fromInstantsToWallClock(out, *offset);
 }
 
 }  // namespace vadavuv::integrations::polar

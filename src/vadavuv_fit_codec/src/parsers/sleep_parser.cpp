@@ -78,6 +78,156 @@ ParsedDevice sleepDevice(const std::vector<const DataMessage*>& messages) {
   return device;
 }
 
+using SleepMessages = std::vector<const DataMessage*>;
+
+// The night from its first to its last sleep level; samples outside it are not the night's.
+struct SleepWindow {
+  std::int64_t startMs;
+  std::int64_t endMs;
+  bool contains(std::int64_t t) const { return t >= startMs && t <= endMs; }
+};
+
+// The sleep level messages by their time, in order.
+std::vector<std::pair<std::int64_t, const DataMessage*>> sleepLevels(const SleepMessages& messages) {
+  std::vector<std::pair<std::int64_t, const DataMessage*>> levels;
+  for (const DataMessage* m : messages) {
+    if (globalOf(*m) != SleepLevelMessage::kGlobalId) continue;
+    if (const auto t = sleepFieldInt(*m, 253)) levels.emplace_back(*t, m);
+  }
+  std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return levels;
+}
+
+// The hypnogram and the seconds in each phase, each level lasting until the next.
+void putSleepPhases(ParsedSleep& sleep, const std::vector<std::pair<std::int64_t, const DataMessage*>>& levels) {
+  std::int64_t totals[4] = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const auto level = sleepFieldInt(*levels[i].second, 0);
+    if (!level) continue;
+    const ParsedSleepPhase phase = sleepPhaseOf(*level);
+    sleep.hypnogram.put(sleepLocal(levels[i].first), phase);
+    if (i + 1 < levels.size()) totals[static_cast<int>(phase)] += (levels[i + 1].first - levels[i].first) / 1000;
+  }
+  auto total = [&](ParsedSleepPhase p) {
+    const std::int64_t v = totals[static_cast<int>(p)];
+    return v < 1 ? std::nullopt : std::optional<std::int64_t>(v);
+  };
+  sleep.remSleepDuration = total(ParsedSleepPhase::rem);
+  sleep.deepSleepDuration = total(ParsedSleepPhase::deep);
+  sleep.lightSleepDuration = total(ParsedSleepPhase::light);
+  sleep.awakeDuration = total(ParsedSleepPhase::awake);
+}
+
+// Each series below keeps what it read before a message it cannot read; the night stands without
+// the rest of it.
+
+// Each `global` message's whole value `valueField` at its time `timeField`, within the night.
+void readTimedSleepSeries(const SleepMessages& messages, std::int64_t global, int timeField, int valueField,
+                          const SleepWindow& night, SleepExtraction& out) {
+  for (const DataMessage* m : messages) {
+    if (globalOf(*m) != global) continue;
+    const auto t = sleepFieldInt(*m, timeField);
+    const auto v = sleepFieldInt(*m, valueField);
+    if (!t || !v || !night.contains(*t)) continue;
+    out.samples.put(sleepLocal(*t), *v);
+    out.count_(*v);
+  }
+}
+
+// Heart rate from the monitoring messages, or from records in a file that has none.
+void readSleepHeartRate(const SleepMessages& messages, const SleepWindow& night, SleepExtraction& hr) {
+  try {
+    MonitoringClock clock;
+    for (const DataMessage* m : messages) {
+      if (globalOf(*m) != kMonitoringGlobal) continue;
+      const auto t = clock.timeOf(sleepFieldInt(*m, 253), sleepFieldInt(*m, MonitoringClock::kTimestamp16Field));
+      const auto v = sleepFieldInt(*m, 27);
+      if (!t || !v || !night.contains(*t)) continue;
+      hr.samples.put(sleepLocal(*t), *v);
+      hr.count_(*v);
+    }
+    if (hr.samples.empty()) readTimedSleepSeries(messages, kRecordGlobal, 253, 3, night, hr);
+  } catch (...) {
+  }
+}
+
+// Variability from its value messages, or the figures alone from beat intervals.
+void readSleepHrv(const SleepMessages& messages, const SleepWindow& night, SleepExtraction& hrv) {
+  try {
+    for (const DataMessage* m : messages) {
+      if (globalOf(*m) != kHrvValueGlobal) continue;
+      const auto t = sleepFieldInt(*m, 253);
+      const auto v = sleepFieldReal(*m, 0);
+      if (!t || !v || !night.contains(*t)) continue;
+      const auto ms = static_cast<std::int64_t>(std::trunc(*v));
+      hrv.samples.put(sleepLocal(*t), ms);
+      hrv.count_(ms);
+    }
+    if (hrv.count == 0) {
+      for (const DataMessage* m : messages) {
+        if (globalOf(*m) != kHrvGlobal) continue;
+        for (const Value& interval : sleepFieldList(*m, 0)) {
+          const auto seconds = toDouble(interval);
+          if (seconds) hrv.count_(static_cast<std::int64_t>(std::trunc(*seconds * 1000.0)));
+        }
+      }
+    }
+  } catch (...) {
+  }
+}
+
+// Oxygen saturation from single readings and from spaced runs of them.
+void readSleepSpo2(const SleepMessages& messages, const SleepWindow& night, SleepExtraction& spo2) {
+  try {
+    readTimedSleepSeries(messages, kSpo2Global, 253, 0, night, spo2);
+    for (const DataMessage* m : messages) {
+      if (globalOf(*m) != kHsaSpo2Global) continue;
+      const auto t = sleepFieldInt(*m, 253);
+      const std::vector<Value> readings = sleepFieldList(*m, 1);
+      if (!t || readings.empty()) continue;
+      const std::int64_t spacing = std::max<std::int64_t>(1, sleepFieldInt(*m, 0).value_or(1));
+      for (std::size_t j = 0; j < readings.size(); ++j) {
+        const auto v = toInt64(readings[j]);
+        const std::int64_t at = *t + static_cast<std::int64_t>(j) * spacing * 1000;
+        if (!v || !night.contains(at)) continue;
+        spo2.samples.put(sleepLocal(at), *v);
+        spo2.count_(*v);
+      }
+    }
+  } catch (...) {
+  }
+}
+
+void readSleepStress(const SleepMessages& messages, const SleepWindow& night, SleepExtraction& stress) {
+  try {
+    readTimedSleepSeries(messages, kStressGlobal, 1, 0, night, stress);
+  } catch (...) {
+  }
+}
+
+// The last assessment's scores, when the file has one.
+void putSleepAssessment(ParsedSleep& sleep, const SleepMessages& messages) {
+  const SleepAssessmentMessage* assessment = nullptr;
+  for (const DataMessage* m : messages) {
+    if (const auto* a = dynamic_cast<const SleepAssessmentMessage*>(m)) assessment = a;
+  }
+  if (!assessment) return;
+  sleep.overallSleepScore = assessment->overallSleepScore();
+  sleep.sleepQualityScore = assessment->sleepQualityScore();
+  sleep.sleepRecoveryScore = assessment->sleepRecoveryScore();
+  sleep.sleepDurationScore = assessment->sleepDurationScore();
+  sleep.deepSleepScore = assessment->deepSleepScore();
+  sleep.lightSleepScore = assessment->lightSleepScore();
+  sleep.remSleepScore = assessment->remSleepScore();
+  sleep.combinedAwakeScore = assessment->combinedAwakeScore();
+  sleep.awakeTimeScore = assessment->awakeTimeScore();
+  sleep.awakeningsCountScore = assessment->awakeningsCountScore();
+  sleep.sleepRestlessnessScore = assessment->sleepRestlessnessScore();
+  sleep.interruptionsScore = assessment->interruptionsScore();
+  sleep.awakeningsCount = assessment->awakeningsCount();
+  sleep.averageStressDuringSleep = assessment->averageStressDuringSleep();
+}
+
 }  // namespace
 
 std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
@@ -88,7 +238,7 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     for (const FitRecord& record : file.records()) {
       if (record.dataMessage()) kept.push_back(record);
     }
-    std::vector<const DataMessage*> messages;
+    SleepMessages messages;
     messages.reserve(kept.size());
     for (const FitRecord& record : kept) messages.push_back(record.dataMessage());
     const bool hasFileId = std::any_of(messages.begin(), messages.end(),
@@ -96,117 +246,20 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     if (!hasFileId) throw std::runtime_error("No FileIdMessage found");
     ParsedSleep sleep;
     sleep.device = sleepDevice(messages);
-    std::vector<std::pair<std::int64_t, const DataMessage*>> levels;
-    for (const DataMessage* m : messages) {
-      if (globalOf(*m) != SleepLevelMessage::kGlobalId) continue;
-      if (const auto t = sleepFieldInt(*m, 253)) levels.emplace_back(*t, m);
-    }
+    const auto levels = sleepLevels(messages);
     if (levels.empty()) return std::nullopt;
-    std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::int64_t startMs = levels.front().first;
-    const std::int64_t endMs = levels.back().first;
-    sleep.startTime = sleepLocal(startMs);
-    sleep.endTime = sleepLocal(endMs);
+    const SleepWindow night{levels.front().first, levels.back().first};
+    sleep.startTime = sleepLocal(night.startMs);
+    sleep.endTime = sleepLocal(night.endMs);
     sleep.date = sleep.startTime.date().startOfDay();
-    sleep.duration = std::chrono::milliseconds(endMs - startMs);
-    std::int64_t totals[4] = {0, 0, 0, 0};
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-      const auto level = sleepFieldInt(*levels[i].second, 0);
-      if (!level) continue;
-      const ParsedSleepPhase phase = sleepPhaseOf(*level);
-      sleep.hypnogram.put(sleepLocal(levels[i].first), phase);
-      if (i + 1 < levels.size()) totals[static_cast<int>(phase)] += (levels[i + 1].first - levels[i].first) / 1000;
-    }
-    auto total = [&](ParsedSleepPhase p) {
-      const std::int64_t v = totals[static_cast<int>(p)];
-      return v < 1 ? std::nullopt : std::optional<std::int64_t>(v);
-    };
-    sleep.remSleepDuration = total(ParsedSleepPhase::rem);
-    sleep.deepSleepDuration = total(ParsedSleepPhase::deep);
-    sleep.lightSleepDuration = total(ParsedSleepPhase::light);
-    sleep.awakeDuration = total(ParsedSleepPhase::awake);
-    auto inWindow = [&](std::int64_t t) { return t >= startMs && t <= endMs; };
+    sleep.duration = std::chrono::milliseconds(night.endMs - night.startMs);
+    putSleepPhases(sleep, levels);
 
     SleepExtraction hr, hrv, spo2, stress;
-    try {
-      MonitoringClock clock;
-      for (const DataMessage* m : messages) {
-        if (globalOf(*m) != kMonitoringGlobal) continue;
-        const auto t = clock.timeOf(sleepFieldInt(*m, 253), sleepFieldInt(*m, MonitoringClock::kTimestamp16Field));
-        const auto v = sleepFieldInt(*m, 27);
-        if (!t || !v || !inWindow(*t)) continue;
-        hr.samples.put(sleepLocal(*t), *v);
-        hr.count_(*v);
-      }
-      if (hr.samples.empty()) {
-        for (const DataMessage* m : messages) {
-          if (globalOf(*m) != kRecordGlobal) continue;
-          const auto t = sleepFieldInt(*m, 253);
-          const auto v = sleepFieldInt(*m, 3);
-          if (!t || !v || !inWindow(*t)) continue;
-          hr.samples.put(sleepLocal(*t), *v);
-          hr.count_(*v);
-        }
-      }
-    } catch (...) {
-    }
-    try {
-      for (const DataMessage* m : messages) {
-        if (globalOf(*m) != kHrvValueGlobal) continue;
-        const auto t = sleepFieldInt(*m, 253);
-        const auto v = sleepFieldReal(*m, 0);
-        if (!t || !v || !inWindow(*t)) continue;
-        const auto ms = static_cast<std::int64_t>(std::trunc(*v));
-        hrv.samples.put(sleepLocal(*t), ms);
-        hrv.count_(ms);
-      }
-      if (hrv.count == 0) {
-        for (const DataMessage* m : messages) {
-          if (globalOf(*m) != kHrvGlobal) continue;
-          for (const Value& interval : sleepFieldList(*m, 0)) {
-            const auto seconds = toDouble(interval);
-            if (seconds) hrv.count_(static_cast<std::int64_t>(std::trunc(*seconds * 1000.0)));
-          }
-        }
-      }
-    } catch (...) {
-    }
-    try {
-      for (const DataMessage* m : messages) {
-        if (globalOf(*m) != kSpo2Global) continue;
-        const auto t = sleepFieldInt(*m, 253);
-        const auto v = sleepFieldInt(*m, 0);
-        if (!t || !v || !inWindow(*t)) continue;
-        spo2.samples.put(sleepLocal(*t), *v);
-        spo2.count_(*v);
-      }
-      for (const DataMessage* m : messages) {
-        if (globalOf(*m) != kHsaSpo2Global) continue;
-        const auto t = sleepFieldInt(*m, 253);
-        const std::vector<Value> readings = sleepFieldList(*m, 1);
-        if (!t || readings.empty()) continue;
-        const std::int64_t spacing = std::max<std::int64_t>(1, sleepFieldInt(*m, 0).value_or(1));
-        for (std::size_t j = 0; j < readings.size(); ++j) {
-          const auto v = toInt64(readings[j]);
-          const std::int64_t at = *t + static_cast<std::int64_t>(j) * spacing * 1000;
-          if (!v || !inWindow(at)) continue;
-          spo2.samples.put(sleepLocal(at), *v);
-          spo2.count_(*v);
-        }
-      }
-    } catch (...) {
-    }
-    try {
-      for (const DataMessage* m : messages) {
-        if (globalOf(*m) != kStressGlobal) continue;
-        const auto t = sleepFieldInt(*m, 1);
-        const auto v = sleepFieldInt(*m, 0);
-        if (!t || !v || !inWindow(*t)) continue;
-        stress.samples.put(sleepLocal(*t), *v);
-        stress.count_(*v);
-      }
-    } catch (...) {
-    }
+    readSleepHeartRate(messages, night, hr);
+    readSleepHrv(messages, night, hrv);
+    readSleepSpo2(messages, night, spo2);
+    readSleepStress(messages, night, stress);
     // Hour and minute are zero-padded so 23:05 and 02:35 give different ids.
     sleep.id = QStringLiteral("garmin_sleep_%1_%2").arg(sleep.date.toString(QStringLiteral("yyyy-MM-dd")),
                                                         sleep.startTime.toString(QStringLiteral("HHmm")));
@@ -226,26 +279,7 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     sleep.hrvSamples = hrv.samples;
     sleep.spo2Samples = spo2.samples;
     sleep.stressSamples = stress.samples;
-    const SleepAssessmentMessage* assessment = nullptr;
-    for (const DataMessage* m : messages) {
-      if (const auto* a = dynamic_cast<const SleepAssessmentMessage*>(m)) assessment = a;
-    }
-    if (assessment) {
-      sleep.overallSleepScore = assessment->overallSleepScore();
-      sleep.sleepQualityScore = assessment->sleepQualityScore();
-      sleep.sleepRecoveryScore = assessment->sleepRecoveryScore();
-      sleep.sleepDurationScore = assessment->sleepDurationScore();
-      sleep.deepSleepScore = assessment->deepSleepScore();
-      sleep.lightSleepScore = assessment->lightSleepScore();
-      sleep.remSleepScore = assessment->remSleepScore();
-      sleep.combinedAwakeScore = assessment->combinedAwakeScore();
-      sleep.awakeTimeScore = assessment->awakeTimeScore();
-      sleep.awakeningsCountScore = assessment->awakeningsCountScore();
-      sleep.sleepRestlessnessScore = assessment->sleepRestlessnessScore();
-      sleep.interruptionsScore = assessment->interruptionsScore();
-      sleep.awakeningsCount = assessment->awakeningsCount();
-      sleep.averageStressDuringSleep = assessment->averageStressDuringSleep();
-    }
+    putSleepAssessment(sleep, messages);
     return sleep;
   } catch (...) {
     return std::nullopt;

@@ -40,10 +40,10 @@ class FakeSource : public SimilarityCandidateSource {
                                               const GenericSimilarityOptions&) override {
     return all;  // widest pre-selection: the lookup must still filter exactly
   }
-  std::vector<TagModel> tagsForSessions(const QStringList& ids) override {
-    std::vector<TagModel> out;
+  std::vector<tags::TagModel> tagsForSessions(const QStringList& ids) override {
+    std::vector<tags::TagModel> out;
     for (const auto& id : ids) {
-      TagModel t;
+      tags::TagModel t;
       t.id = QStringLiteral("tag-") + id;
       t.sessionId = id;
       out.push_back(t);

@@ -237,9 +237,9 @@ TEST(TrainingSessionMapForm, DeviceWithoutIdRoundTripsAndMissingIdIsRefused) {
 
 TEST(TrainingSessionMapForm, SessionWithTagsNestsBothMaps) {
   TrainingSessionWithTags st{fixtures::multiSportSession(), {}};
-  TagModel tag;
+  tags::TagModel tag;
   tag.id = QStringLiteral("t1");
-  tag.startTime = DateTime::utcFromSeconds(10);
+  tag.startTime = QDateTime::fromSecsSinceEpoch(10, Qt::UTC);
   st.tags.push_back(tag);
   const Json m = st.toMap();
   EXPECT_EQ(m["trainingSession"]["id"], "s-1");

@@ -28,14 +28,7 @@ BasicCalendarWithQuery::~BasicCalendarWithQuery() = default;
 
 void BasicCalendarWithQuery::refresh() {
   const auto& c = *controller_;
-  if (c.isLoading()) {
-    showLoading();
-    return;
-  }
-  if (c.hasError()) {
-    showError(c.errorMessage());
-    return;
-  }
+  if (showLoadingOrError(c)) return;
   if (calendar_) {
     calendar_->closeOverlay();
     page_->layout()->removeWidget(calendar_);

@@ -37,14 +37,7 @@ TrainingSessionTemplateWithQuery::~TrainingSessionTemplateWithQuery() = default;
 
 void TrainingSessionTemplateWithQuery::refresh() {
   const auto& c = *controller_;
-  if (c.isLoading()) {
-    showLoading();
-    return;
-  }
-  if (c.hasError()) {
-    showError(c.errorMessage());
-    return;
-  }
+  if (showLoadingOrError(c)) return;
   if (!c.templateData()) {
     showEmpty(QString::fromLatin1(kNoTemplateDataText));
     return;

@@ -44,8 +44,8 @@ std::vector<TrainingSession> DatabaseSimilarityCandidateSource::loadCandidates(c
   return loadTrainingSessionsByIds(database_, services_, ids, {training::SampleColumn::position});
 }
 
-std::vector<TagModel> DatabaseSimilarityCandidateSource::tagsForSessions(const QStringList& sessionIds) {
-  return tags_ ? tags_(sessionIds) : std::vector<TagModel>{};
+std::vector<tags::TagModel> DatabaseSimilarityCandidateSource::tagsForSessions(const QStringList& sessionIds) {
+  return tags_ ? tags_(sessionIds) : std::vector<tags::TagModel>{};
 }
 
 }  // namespace vadavuv::training::similarity

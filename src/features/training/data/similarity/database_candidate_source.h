@@ -15,14 +15,14 @@ namespace vadavuv::training::similarity {
 // values, newest first, loaded with their position series only.
 class DatabaseSimilarityCandidateSource : public SimilarityCandidateSource {
  public:
-  using TagReader = std::function<std::vector<TagModel>(const QStringList&)>;
+  using TagReader = std::function<std::vector<tags::TagModel>(const QStringList&)>;
   // `tags`: the tag read of the search-and-tags code; without one no tags are attached.
   DatabaseSimilarityCandidateSource(db::Database& database, TrainingServices services, TagReader tags = {});
 
   std::optional<TrainingSession> loadTarget(const QString& sessionId) override;
   std::vector<TrainingSession> loadCandidates(const TrainingSession& target, const std::optional<QString>& type,
                                               const GenericSimilarityOptions& options) override;
-  std::vector<TagModel> tagsForSessions(const QStringList& sessionIds) override;
+  std::vector<tags::TagModel> tagsForSessions(const QStringList& sessionIds) override;
 
  private:
   db::Database& database_;

@@ -64,7 +64,7 @@ SimilarSessionsResult getSimilarSessions(SimilarityCandidateSource& source, cons
 
   QStringList ids;
   for (const auto& c : remaining) ids << c.id;
-  QHash<QString, std::vector<TagModel>> tagsBySession;
+  QHash<QString, std::vector<tags::TagModel>> tagsBySession;
   if (!ids.isEmpty()) {
     for (auto& tag : source.tagsForSessions(ids)) {
       if (tag.sessionId) tagsBySession[*tag.sessionId].push_back(std::move(tag));

@@ -30,7 +30,7 @@ class SimilarityCandidateSource {
   // at least those within the distance and duration windows.
   virtual std::vector<TrainingSession> loadCandidates(const TrainingSession& target, const std::optional<QString>& type,
                                                       const GenericSimilarityOptions& options) = 0;
-  virtual std::vector<TagModel> tagsForSessions(const QStringList& sessionIds) = 0;
+  virtual std::vector<tags::TagModel> tagsForSessions(const QStringList& sessionIds) = 0;
 };
 
 class SessionNotFoundError : public std::invalid_argument {

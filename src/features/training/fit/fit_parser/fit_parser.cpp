@@ -66,6 +66,156 @@ std::vector<double> lapSamples(const std::vector<TrainingSubSession>& subs, Get 
   return out;
 }
 
+// The messages a session is made of, from one pass over the file: the few summary messages
+// kept, record messages only as their samples.
+struct FitSessionMessages {
+  std::shared_ptr<const fit::FileIdMessage> fileId;
+  std::vector<std::shared_ptr<const fit::SessionMessage>> sessions;
+  std::vector<std::shared_ptr<const fit::LapMessage>> laps;
+  RecordSamples records;
+};
+
+FitSessionMessages readSessionMessages(const fit::codec::FitFile& file) {
+  FitSessionMessages out;
+  const fit::FitRecordList& list = file.records();
+  // Records are read straight from the file's bytes, without a message each.
+  fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
+                                   std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
+  std::vector<double> recordValues(RecordSamples::fieldIds().size());
+  out.records.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list.isDefinition(i)) continue;
+    switch (list.globalId(i)) {
+      case fit::FileIdMessage::kGlobalId:
+        if (!out.fileId) out.fileId = list[i].shared<fit::FileIdMessage>();
+        break;
+      case fit::SessionMessage::kGlobalId:
+        if (auto m = list[i].shared<fit::SessionMessage>()) out.sessions.push_back(std::move(m));
+        break;
+      case fit::LapMessage::kGlobalId:
+        if (auto m = list[i].shared<fit::LapMessage>()) out.laps.push_back(std::move(m));
+        break;
+      case fit::RecordMessage::kGlobalId:
+        if (const auto present = recordFields.readReals(i, recordValues)) out.records.add(recordValues, *present);
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+// A Polar file's laps may end before the session does: a closing lap takes the rest.
+void addPolarClosingLap(std::vector<Lap>& laps, const TrainingSubSession& lastSub) {
+  if (laps.empty()) return;
+  const Lap& last = laps.back();
+  const qint64 gap = wholeSeconds(lastSub.endTime.difference(last.endTime));
+  if (gap <= 2) return;
+  Lap closing;
+  closing.id = QString::number(last.endTime.milliseconds());
+  closing.startTime = last.endTime;
+  closing.endTime = lastSub.endTime;
+  closing.duration = vadavuv::seconds(gap);
+  laps.push_back(std::move(closing));
+}
+
+// A file without lap messages has one lap, the first sub-session's.
+Lap lapOfSubSession(const TrainingSubSession& s) {
+  Lap lap;
+  lap.id = s.id;
+  lap.startTime = s.startTime;
+  lap.endTime = s.endTime;
+  lap.duration = s.duration;
+  // Laps keep their speeds in m/s.
+  lap.speedMax = s.speedMax / kKmhPerMs;
+  lap.speedAvg = s.speedAvg / kKmhPerMs;
+  lap.totalDistance = s.totalDistance;
+  lap.caloriesTotal = s.caloriesTotal;
+  lap.ascentTotal = s.ascentTotal;
+  lap.descentTotal = s.descentTotal;
+  lap.altitudeAverage = s.altitudeAverage;
+  lap.altitudeMax = s.altitudeMax;
+  lap.altitudeMin = s.altitudeMin;
+  lap.hrAverage = s.hrAverage;
+  lap.hrMax = s.hrMax;
+  lap.powerAverage = s.powerAverage;
+  lap.powerMax = s.powerMax;
+  lap.triggerMethod = s.triggerMethod;
+  lap.type = s.type.toLower();
+  return lap;
+}
+
+// Two lap messages with the same start would share an id; the later one gets a suffix.
+void makeLapIdsUnique(std::vector<Lap>& laps) {
+  for (std::size_t i = 1; i < laps.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (laps[j].id == laps[i].id) {
+        laps[i].id += QStringLiteral("_") + QString::number(i);
+        break;
+      }
+}
+
+// One sport: the session message's own figures, speeds from the records where it has none.
+void putSingleSportFigures(TrainingSession& session, const TrainingSubSession& read, const TrainingSubSession& s,
+                           const std::vector<TrainingSubSession>& withLaps) {
+  session.totalDistance = read.totalDistance;
+  session.ascentTotal = read.ascentTotal;
+  session.descentTotal = read.descentTotal;
+  session.caloriesTotal = read.caloriesTotal;
+  session.powerAverage = s.powerAverage;
+  session.powerMax = s.powerMax;
+  session.cadenceAverage = s.cadenceAverage;
+  session.cadenceMax = s.cadenceMax;
+  session.speedAvg = s.speedAvg;
+  session.speedMax = s.speedMax;
+  // A session message without speeds: from the records, as a stored row without them reads.
+  if (!(session.speedAvg > 0) || !(session.speedMax > 0)) {
+    const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
+    if (!(session.speedAvg > 0)) session.speedAvg = ui::getAverageForNumberList(speed);
+    if (!(session.speedMax > 0)) session.speedMax = ui::getMaxForNumberList(speed);
+  }
+  session.hrAverage = s.hrAverage;
+  session.hrMax = s.hrMax;
+  session.altitudeAverage = s.altitudeAverage;
+  session.altitudeMax = s.altitudeMax;
+  session.altitudeMin = s.altitudeMin;
+  session.paceAverage = session.speedAvg > 0 ? 60.0 / session.speedAvg : 0.0;
+  session.paceMax = session.speedMax > 0 ? 60.0 / session.speedMax : 0.0;
+}
+
+// Several sports: totals summed over the sub-sessions, the rest over every lap's samples.
+void putMultisportFigures(TrainingSession& session, const std::vector<TrainingSubSession>& subs,
+                          const std::vector<TrainingSubSession>& withLaps) {
+  session.totalDistance = sum(subs, [](const TrainingSubSession& s) { return s.totalDistance; });
+  session.ascentTotal = sum(subs, [](const TrainingSubSession& s) { return s.ascentTotal; });
+  session.descentTotal = sum(subs, [](const TrainingSubSession& s) { return s.descentTotal; });
+  session.caloriesTotal = sum(subs, [](const TrainingSubSession& s) { return s.caloriesTotal; });
+  const auto power = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.powerSamples; });
+  const auto cadence = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.cadenceSamples; });
+  const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
+  const auto hr = lapSamples(withLaps, [](const Lap& l) -> const IntSeries& { return l.hrSamples; });
+  const auto alt = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.altitudeSamples; });
+  session.powerAverage = ui::getAverageForNumberList(power);
+  session.powerMax = ui::getMaxForNumberList(power);
+  session.cadenceAverage = ui::getAverageForNumberList(cadence);
+  session.cadenceMax = ui::getMaxForNumberList(cadence);
+  session.speedAvg = ui::getAverageForNumberList(speed);
+  session.speedMax = ui::getMaxForNumberList(speed);
+  session.hrAverage = static_cast<qint64>(std::trunc(ui::getAverageForNumberList(hr)));
+  session.hrMax = static_cast<qint64>(ui::getMaxForNumberList(hr));
+  session.altitudeAverage = ui::getAverageForNumberList(alt);
+  session.altitudeMax = ui::getMaxForNumberList(alt);
+  session.altitudeMin = ui::getMinForNumberList(alt);
+  std::vector<double> paceAvg, paceMax;
+  for (const auto& s : withLaps)
+    for (const auto& l : s.laps) {
+      if (l.paceAverage > 0) paceAvg.push_back(l.paceAverage);
+      if (l.paceMax > 0) paceMax.push_back(l.paceMax);
+    }
+  session.paceAverage = ui::getAverageForNumberList(paceAvg);
+  session.paceMax = ui::getMaxForNumberList(paceMax);
+}
+
 }  // namespace
 
 bool isValidFile(std::optional<std::int64_t> fileType) {
@@ -120,102 +270,30 @@ std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file
 
 std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, const FitParseOptions& options) {
   const fit::codec::FitFile file = fit::codec::FitFile::fromBytes(bytes);
-
-  // One pass: the few summary messages are kept, record messages only as their samples.
-  std::shared_ptr<const fit::FileIdMessage> fileId;
-  std::vector<std::shared_ptr<const fit::SessionMessage>> sessionMessages;
-  std::vector<std::shared_ptr<const fit::LapMessage>> lapMessages;
-  RecordSamples records;
-  const fit::FitRecordList& list = file.records();
-  // Records are read straight from the file's bytes, without a message each.
-  fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
-                                   std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
-  std::vector<double> recordValues(RecordSamples::fieldIds().size());
-  records.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list.isDefinition(i)) continue;
-    switch (list.globalId(i)) {
-      case fit::FileIdMessage::kGlobalId:
-        if (!fileId) fileId = list[i].shared<fit::FileIdMessage>();
-        break;
-      case fit::SessionMessage::kGlobalId:
-        if (auto m = list[i].shared<fit::SessionMessage>()) sessionMessages.push_back(std::move(m));
-        break;
-      case fit::LapMessage::kGlobalId:
-        if (auto m = list[i].shared<fit::LapMessage>()) lapMessages.push_back(std::move(m));
-        break;
-      case fit::RecordMessage::kGlobalId:
-        if (const auto present = recordFields.readReals(i, recordValues)) records.add(recordValues, *present);
-        break;
-      default:
-        break;
-    }
-  }
-  if (!fileId || !isValidFile(fileId->type())) return std::nullopt;
+  const FitSessionMessages read = readSessionMessages(file);
+  if (!read.fileId || !isValidFile(read.fileId->type())) return std::nullopt;
 
   const Device device = parseDevice(file);
   const QString integration = options.integration.value_or(device.manufacturer);
 
   std::vector<TrainingSubSession> subs;
-  std::vector<Lap> laps;
-  for (const auto& s : sessionMessages) subs.push_back(fromSessionMessage(*s, integration));
+  for (const auto& s : read.sessions) subs.push_back(fromSessionMessage(*s, integration));
   if (subs.empty()) throw TrainingFileError("no activity in file");
 
   const std::optional<QString> id =
       options.idFromIntegration ? options.idFromIntegration : createIdFromFileIdMessage(file, subs, bytes);
   if (!id) return std::nullopt;
 
-  for (const auto& l : lapMessages) laps.push_back(fromLapMessage(*l));
+  std::vector<Lap> laps;
+  for (const auto& l : read.laps) laps.push_back(fromLapMessage(*l));
+  if (integration == QLatin1String("polar")) addPolarClosingLap(laps, subs.back());
+  if (laps.empty()) laps.push_back(lapOfSubSession(subs.front()));
+  makeLapIdsUnique(laps);
 
-  if (integration == QLatin1String("polar") && !laps.empty()) {
-    const Lap& last = laps.back();
-    const qint64 gap = wholeSeconds(subs.back().endTime.difference(last.endTime));
-    if (gap > 2) {
-      Lap closing;
-      closing.id = QString::number(last.endTime.milliseconds());
-      closing.startTime = last.endTime;
-      closing.endTime = subs.back().endTime;
-      closing.duration = vadavuv::seconds(gap);
-      laps.push_back(std::move(closing));
-    }
-  }
-  if (laps.empty()) {
-    const TrainingSubSession& s = subs.front();
-    Lap lap;
-    lap.id = s.id;
-    lap.startTime = s.startTime;
-    lap.endTime = s.endTime;
-    lap.duration = s.duration;
-    // Laps keep their speeds in m/s.
-    lap.speedMax = s.speedMax / kKmhPerMs;
-    lap.speedAvg = s.speedAvg / kKmhPerMs;
-    lap.totalDistance = s.totalDistance;
-    lap.caloriesTotal = s.caloriesTotal;
-    lap.ascentTotal = s.ascentTotal;
-    lap.descentTotal = s.descentTotal;
-    lap.altitudeAverage = s.altitudeAverage;
-    lap.altitudeMax = s.altitudeMax;
-    lap.altitudeMin = s.altitudeMin;
-    lap.hrAverage = s.hrAverage;
-    lap.hrMax = s.hrMax;
-    lap.powerAverage = s.powerAverage;
-    lap.powerMax = s.powerMax;
-    lap.triggerMethod = s.triggerMethod;
-    lap.type = s.type.toLower();
-    laps.push_back(std::move(lap));
-  }
-  // Two lap messages with the same start would share an id; the later one gets a suffix.
-  for (std::size_t i = 1; i < laps.size(); ++i)
-    for (std::size_t j = 0; j < i; ++j)
-      if (laps[j].id == laps[i].id) {
-        laps[i].id += QStringLiteral("_") + QString::number(i);
-        break;
-      }
-
-  const auto assignment = assignRecordsToLaps(laps, records);
+  const auto assignment = assignRecordsToLaps(laps, read.records);
   std::vector<Lap> filled;
   filled.reserve(laps.size());
-  for (std::size_t i = 0; i < laps.size(); ++i) filled.push_back(fillLap(laps[i], records, assignment[i]));
+  for (std::size_t i = 0; i < laps.size(); ++i) filled.push_back(fillLap(laps[i], read.records, assignment[i]));
   const std::vector<TrainingSubSession> withLaps = attachLaps(subs, filled);
 
   TrainingSession session;
@@ -229,63 +307,10 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
   session.startTimeUtcOffset = 0;
   session.device = device;
   session.exerciseLoad = 0.0;
-
-  if (subs.size() == 1) {
-    const TrainingSubSession& read = subs.front();
-    const TrainingSubSession& s = withLaps.front();
-    session.totalDistance = read.totalDistance;
-    session.ascentTotal = read.ascentTotal;
-    session.descentTotal = read.descentTotal;
-    session.caloriesTotal = read.caloriesTotal;
-    session.powerAverage = s.powerAverage;
-    session.powerMax = s.powerMax;
-    session.cadenceAverage = s.cadenceAverage;
-    session.cadenceMax = s.cadenceMax;
-    session.speedAvg = s.speedAvg;
-    session.speedMax = s.speedMax;
-    // A session message without speeds: from the records, as a stored row without them reads.
-    if (!(session.speedAvg > 0) || !(session.speedMax > 0)) {
-      const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
-      if (!(session.speedAvg > 0)) session.speedAvg = ui::getAverageForNumberList(speed);
-      if (!(session.speedMax > 0)) session.speedMax = ui::getMaxForNumberList(speed);
-    }
-    session.hrAverage = s.hrAverage;
-    session.hrMax = s.hrMax;
-    session.altitudeAverage = s.altitudeAverage;
-    session.altitudeMax = s.altitudeMax;
-    session.altitudeMin = s.altitudeMin;
-    session.paceAverage = session.speedAvg > 0 ? 60.0 / session.speedAvg : 0.0;
-    session.paceMax = session.speedMax > 0 ? 60.0 / session.speedMax : 0.0;
-  } else {
-    session.totalDistance = sum(subs, [](const TrainingSubSession& s) { return s.totalDistance; });
-    session.ascentTotal = sum(subs, [](const TrainingSubSession& s) { return s.ascentTotal; });
-    session.descentTotal = sum(subs, [](const TrainingSubSession& s) { return s.descentTotal; });
-    session.caloriesTotal = sum(subs, [](const TrainingSubSession& s) { return s.caloriesTotal; });
-    const auto power = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.powerSamples; });
-    const auto cadence = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.cadenceSamples; });
-    const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
-    const auto hr = lapSamples(withLaps, [](const Lap& l) -> const IntSeries& { return l.hrSamples; });
-    const auto alt = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.altitudeSamples; });
-    session.powerAverage = ui::getAverageForNumberList(power);
-    session.powerMax = ui::getMaxForNumberList(power);
-    session.cadenceAverage = ui::getAverageForNumberList(cadence);
-    session.cadenceMax = ui::getMaxForNumberList(cadence);
-    session.speedAvg = ui::getAverageForNumberList(speed);
-    session.speedMax = ui::getMaxForNumberList(speed);
-    session.hrAverage = static_cast<qint64>(std::trunc(ui::getAverageForNumberList(hr)));
-    session.hrMax = static_cast<qint64>(ui::getMaxForNumberList(hr));
-    session.altitudeAverage = ui::getAverageForNumberList(alt);
-    session.altitudeMax = ui::getMaxForNumberList(alt);
-    session.altitudeMin = ui::getMinForNumberList(alt);
-    std::vector<double> paceAvg, paceMax;
-    for (const auto& s : withLaps)
-      for (const auto& l : s.laps) {
-        if (l.paceAverage > 0) paceAvg.push_back(l.paceAverage);
-        if (l.paceMax > 0) paceMax.push_back(l.paceMax);
-      }
-    session.paceAverage = ui::getAverageForNumberList(paceAvg);
-    session.paceMax = ui::getMaxForNumberList(paceMax);
-  }
+  if (subs.size() == 1)
+    putSingleSportFigures(session, subs.front(), withLaps.front(), withLaps);
+  else
+    putMultisportFigures(session, subs, withLaps);
   if (integration == QLatin1String("garmin")) {
     session.exerciseLoad = sum(subs, [](const TrainingSubSession& s) { return s.exerciseLoad; });
     session.aerobicTrainingEffect = sum(subs, [](const TrainingSubSession& s) { return s.aerobicTrainingEffect; });

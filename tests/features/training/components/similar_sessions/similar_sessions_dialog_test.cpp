@@ -80,7 +80,7 @@ TEST(SimilarSessionsContent, TwoTagsOnThreeSessionsStoreSixRowsAtEachSessionsSta
   similarity::SimilarSessionsResult result;
   result.sessions = {session("a", 1), session("b", 2), session("c", 3)};
   result.scores = {{"a", 0.9}};
-  TagModel carried = similar_sessions::tagOfType(store->types[0], "t1");
+  tags::TagModel carried = similar_sessions::tagOfType(store->types[0], "t1");
   carried.comment = "felt easy";
   SimilarSessionsServices services;
   services.tags = store;
@@ -237,7 +237,7 @@ TEST(SimilarSessionsFlowTest, TheFormFollowsTheWindowWidth) {
       ASSERT_TRUE(body->content()->assignTagsToSelectedSessions());
       if (dialog->isVisible()) dialog->reject();
     });
-    const TagModel carried = similar_sessions::tagOfType(store->types[0], "t1");
+    const tags::TagModel carried = similar_sessions::tagOfType(store->types[0], "t1");
     SimilarSessionsDialog* dialog = showSimilarSessionsTaggingFlow(&window, {carried}, "a", services);
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     EXPECT_EQ(sheet, width < 850);

@@ -64,7 +64,7 @@ QString metricsLine(const TrainingSession& s) {
 }
 
 std::vector<tags::Tag> assignmentRows(const std::vector<TrainingSessionWithTags>& sessions,
-                                      const std::vector<TagModel>& selected, const std::function<QString()>& newId) {
+                                      const std::vector<tags::TagModel>& selected, const std::function<QString()>& newId) {
   std::vector<tags::Tag> rows;
   for (const auto& s : sessions) {
     const QDateTime start = s.trainingSession.startTime.toQDateTime();
@@ -86,17 +86,16 @@ std::vector<tags::Tag> assignmentRows(const std::vector<TrainingSessionWithTags>
   return rows;
 }
 
-TagModel tagOfType(const tags::AbstractTag& type, const QString& id) {
-  TagModel t;
+tags::TagModel tagOfType(const tags::AbstractTag& type, const QString& id) {
+  tags::TagModel t;
   t.integration = type.integration;
   t.id = id;
   t.tagTypeCode = type.tagTypeCode;
   t.customName = type.customName;
   t.color = type.color;
   t.abstractTagId = type.id;
-  t.startTime = t.endTime = DateTime::now();
-  const QDateTime midnight = QDate::currentDate().startOfDay();
-  t.startDay = t.endDay = DateTime::fromQDateTime(midnight);
+  t.startTime = t.endTime = QDateTime::currentDateTime();
+  t.startDay = t.endDay = QDate::currentDate().startOfDay();
   return t;
 }
 
@@ -104,7 +103,7 @@ TagModel tagOfType(const tags::AbstractTag& type, const QString& id) {
 
 namespace {
 
-QString tagLabel(const TagModel& t) { return t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode; }
+QString tagLabel(const tags::TagModel& t) { return t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode; }
 
 QString typeLabel(const tags::AbstractTag& t) {
   if (t.customName && !t.customName->isEmpty()) return *t.customName;
@@ -140,7 +139,7 @@ class EntryArea : public QFrame {
 }  // namespace
 
 SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSessionsResult result,
-                                                           std::vector<TagModel> initialTags,
+                                                           std::vector<tags::TagModel> initialTags,
                                                            SimilarSessionsServices services, QWidget* parent)
     : QWidget(parent), result_(std::move(result)), services_(std::move(services)) {
   setObjectName(QStringLiteral("similarSessionsContent"));
@@ -289,7 +288,7 @@ void SimilarSessionsDialogContent::addTagOfType(int offeredIndex) {
   refreshTags();
 }
 
-void SimilarSessionsDialogContent::removeTag(const TagModel& tag) {
+void SimilarSessionsDialogContent::removeTag(const tags::TagModel& tag) {
   const auto it = std::find(selectedTags_.begin(), selectedTags_.end(), tag);
   if (it != selectedTags_.end()) selectedTags_.erase(it);
   refreshTags();
@@ -299,7 +298,7 @@ void SimilarSessionsDialogContent::refreshTags() {
   offered_.clear();
   for (const auto& t : abstractTags_) {
     const bool taken = std::any_of(selectedTags_.begin(), selectedTags_.end(),
-                                   [&](const TagModel& s) { return s.abstractTagId == t.id; });
+                                   [&](const tags::TagModel& s) { return s.abstractTagId == t.id; });
     if (!taken) offered_.push_back(t);
   }
   // The picker is rebuilt: its items change with the selection.
@@ -392,7 +391,7 @@ bool SimilarSessionsDialogContent::assignTagsToSelectedSessions() {
   return true;
 }
 
-SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vector<TagModel> initialTags,
+SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vector<tags::TagModel> initialTags,
                                                    SimilarSessionsServices services, QWidget* parent)
     : QWidget(parent), sessionId_(std::move(sessionId)), initialTags_(std::move(initialTags)), services_(std::move(services)) {
   setObjectName(QStringLiteral("similarSessionsBody"));
@@ -488,7 +487,7 @@ void SimilarSessionsQueryBody::showError(const QString& error) {
   stack_->setCurrentWidget(box);
 }
 
-SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagModel> initialTags,
+SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<tags::TagModel> initialTags,
                                              SimilarSessionsServices services, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("similarSessionsDialog"));
@@ -516,10 +515,10 @@ SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagM
   layout->addWidget(body_, 1);
 }
 
-std::vector<TagModel> tagModelsOfSession(SessionTagStore& store, const QString& sessionId) {
-  std::vector<TagModel> out;
+std::vector<tags::TagModel> tagModelsOfSession(SessionTagStore& store, const QString& sessionId) {
+  std::vector<tags::TagModel> out;
   for (const auto& t : store.tagsForSession(sessionId)) {
-    TagModel m;
+    tags::TagModel m;
     m.id = t.id;
     m.tagTypeCode = t.tagTypeCode;
     if (!t.customName.isEmpty()) m.customName = t.customName;
@@ -533,7 +532,7 @@ std::vector<TagModel> tagModelsOfSession(SessionTagStore& store, const QString& 
   return out;
 }
 
-SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vector<TagModel> initialTags,
+SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vector<tags::TagModel> initialTags,
                                                       const QString& sessionId, SimilarSessionsServices services) {
   if (ui::app_layout::isMobileSize(screen)) {
     ui::VadavuvPageSheetOptions options;

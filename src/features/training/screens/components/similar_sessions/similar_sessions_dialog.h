@@ -2,7 +2,7 @@
 
 #include "features/tags/tag_tables.h"
 #include "features/training/data/similarity/similar_sessions.h"
-#include "features/training/model/tag_model.h"
+#include "features/tags/model/tag_model.h"
 
 #include <QColor>
 #include <QDialog>
@@ -52,9 +52,9 @@ QString footerSummary(int tags, int sessions);
 QString metricsLine(const TrainingSession& session);
 // One tag row per ticked session and tag, in that order, at each session's start.
 std::vector<tags::Tag> assignmentRows(const std::vector<TrainingSessionWithTags>& sessions,
-                                      const std::vector<TagModel>& tags, const std::function<QString()>& newId);
+                                      const std::vector<tags::TagModel>& tags, const std::function<QString()>& newId);
 // A tag of a tag type chosen in the selector.
-TagModel tagOfType(const tags::AbstractTag& type, const QString& id);
+tags::TagModel tagOfType(const tags::AbstractTag& type, const QString& id);
 }  // namespace similar_sessions
 
 // The list of similar sessions with tag selector and footer: tick sessions, pick tags, assign.
@@ -62,15 +62,15 @@ class SimilarSessionsDialogContent : public QWidget {
   Q_OBJECT
 
  public:
-  SimilarSessionsDialogContent(similarity::SimilarSessionsResult result, std::vector<TagModel> initialTags,
+  SimilarSessionsDialogContent(similarity::SimilarSessionsResult result, std::vector<tags::TagModel> initialTags,
                                SimilarSessionsServices services, QWidget* parent = nullptr);
 
   const std::vector<TrainingSessionWithTags>& selectedSessions() const { return selectedSessions_; }
-  const std::vector<TagModel>& selectedTags() const { return selectedTags_; }
+  const std::vector<tags::TagModel>& selectedTags() const { return selectedTags_; }
   QStringList offeredTagTypes() const;
   void toggleSession(std::size_t index);
   void addTagOfType(int offeredIndex);
-  void removeTag(const TagModel& tag);
+  void removeTag(const tags::TagModel& tag);
   // Stores the rows; true when every row was stored.
   bool assignTagsToSelectedSessions();
   QString footerText() const;
@@ -90,7 +90,7 @@ class SimilarSessionsDialogContent : public QWidget {
   SimilarSessionsServices services_;
   std::vector<tags::AbstractTag> abstractTags_;
   bool abstractTagsLoaded_ = false;
-  std::vector<TagModel> selectedTags_;
+  std::vector<tags::TagModel> selectedTags_;
   std::vector<TrainingSessionWithTags> selectedSessions_;
   std::vector<tags::AbstractTag> offered_;
   bool assigning_ = false;
@@ -108,7 +108,7 @@ class SimilarSessionsQueryBody : public QWidget {
   Q_OBJECT
 
  public:
-  SimilarSessionsQueryBody(QString sessionId, std::vector<TagModel> initialTags, SimilarSessionsServices services,
+  SimilarSessionsQueryBody(QString sessionId, std::vector<tags::TagModel> initialTags, SimilarSessionsServices services,
                            QWidget* parent = nullptr);
 
   SimilarSessionsDialogContent* content() const { return content_; }
@@ -124,7 +124,7 @@ class SimilarSessionsQueryBody : public QWidget {
   void showError(const QString& error);
 
   QString sessionId_;
-  std::vector<TagModel> initialTags_;
+  std::vector<tags::TagModel> initialTags_;
   SimilarSessionsServices services_;
   QStackedLayout* stack_ = nullptr;
   QWidget* loading_ = nullptr;
@@ -138,7 +138,7 @@ class SimilarSessionsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SimilarSessionsDialog(QString sessionId, std::vector<TagModel> initialTags, SimilarSessionsServices services,
+  SimilarSessionsDialog(QString sessionId, std::vector<tags::TagModel> initialTags, SimilarSessionsServices services,
                         QWidget* parent = nullptr);
 
   SimilarSessionsQueryBody* body() const { return body_; }
@@ -150,11 +150,11 @@ class SimilarSessionsDialog : public QDialog {
 };
 
 // A session's stored tags as the flow starts from them.
-std::vector<TagModel> tagModelsOfSession(SessionTagStore& store, const QString& sessionId);
+std::vector<tags::TagModel> tagModelsOfSession(SessionTagStore& store, const QString& sessionId);
 
 // Opens the flow: below 850 px a page sheet, which returns once it is closed (nullptr); else the
 // dialog, returned at once (it deletes itself when closed).
-SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vector<TagModel> initialTags,
+SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vector<tags::TagModel> initialTags,
                                                       const QString& sessionId, SimilarSessionsServices services);
 
 }  // namespace vadavuv::training
