@@ -143,6 +143,11 @@ QueryRows mergeRowsByDay(QueryRows rows, MergeKey key) {
       baseEntries.emplace_back(mergeDateKey(), dateTimeValue(date));
       return std::move(base);
     }
+    // A rolled-up row ends in its date: the day takes its place.
+    if (slot.first == slot.last && !baseEntries.empty() && baseEntries.back().first == mergeDateKey()) {
+      baseEntries.back().second = dateTimeValue(date);
+      return std::move(base);
+    }
     Json out = Json::object();
     auto& entries = out.get_ref<MergeEntries&>();
     entries.reserve(slot.entries + 1);

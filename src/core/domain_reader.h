@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/query_row.h"
+#include "core/query_table.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,6 +32,9 @@ class DomainReader {
   virtual ~DomainReader() = default;
   virtual QString domain() const = 0;
   virtual QueryRows read(const DomainReadRequest& request) = 0;
+  // The same rows column by column, for the engine's roll-ups (a whole history's thousands of
+  // rows need no row each); none where the reader cannot, and the engine reads them with read().
+  virtual std::optional<QueryTable> readTable(const DomainReadRequest&) { return std::nullopt; }
 };
 
 }  // namespace vadavuv::core

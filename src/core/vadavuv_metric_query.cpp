@@ -9,6 +9,7 @@
 #include "core/local_days.h"
 #include "core/domain_reader.h"
 #include "core/query_row_sources.h"
+#include "core/query_table.h"
 #include "core/tag_source.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -175,6 +176,162 @@ bool isSubDay(ui::RollupTimeframe tf) {
   return tf == TF::second || tf == TF::fiveSecond || tf == TF::min || tf == TF::fiveMin || tf == TF::hour;
 }
 
+// Where a table's rows take their date: the key getSuitableDateTimeFromDataPoint tries first,
+// when every row holds a local date-time there (then that is every row's date). None sends
+// the table's rows the way of all rows.
+std::optional<std::size_t> tableDateColumn(const QueryTable& table) {
+  std::vector<std::string> keys;
+  keys.reserve(table.columnCount());
+  for (std::size_t c = 0; c < table.columnCount(); ++c) keys.push_back(table.key(c));
+  const auto c = firstDateKey(keys);
+  if (!c || table.isConstant(*c) || table.kind(*c) != QueryTable::Kind::localDateTime) return std::nullopt;
+  for (std::size_t r = 0; r < table.rowCount(); ++r)
+    if (!table.holdsValue(*c, r)) return std::nullopt;
+  return c;
+}
+
+// A table whose rows all name one domain (applyRollupPerDomain then rolls them up together).
+bool tableOfOneDomain(const QueryTable& table) {
+  for (std::size_t c = 0; c < table.columnCount(); ++c)
+    if (table.key(c) == "domainType") return table.isConstant(c) && table.value(c, 0).is_string();
+  return false;
+}
+
+// Each row's bucket by its index, and per bucket its start, first row and size.
+struct TableBuckets {
+  std::vector<std::uint32_t> ofRow;
+  std::vector<DateTime> starts;
+  std::vector<std::size_t> firstRows;
+  std::vector<std::size_t> sizes;
+};
+
+TableBuckets bucketTableRows(const QueryTable& table, std::size_t dateColumn, ui::RollupTimeframe timeframe) {
+  TableBuckets b;
+  b.ofRow.reserve(table.rowCount());
+  std::unordered_map<qint64, std::uint32_t> index;
+  std::optional<WholeDayBuckets> wholeDays;
+  if (!isSubDay(timeframe)) wholeDays.emplace(timeframe);
+  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    const DateTime date = DateTime::fromMicroseconds(table.integer(dateColumn, r), false);
+    const DateTime start = wholeDays ? wholeDays->startOf(date) : bucketStart(date, timeframe);
+    // Rows come in runs of one bucket: the last row's is tried before the index.
+    std::uint32_t bucket = 0;
+    if (!b.ofRow.empty() && b.starts[b.ofRow.back()].microseconds() == start.microseconds()) {
+      bucket = b.ofRow.back();
+    } else {
+      const auto [it, inserted] = index.try_emplace(start.microseconds(), static_cast<std::uint32_t>(b.starts.size()));
+      if (inserted) {
+        b.starts.push_back(start);
+        b.firstRows.push_back(r);
+        b.sizes.push_back(0);
+      }
+      bucket = it->second;
+    }
+    b.ofRow.push_back(bucket);
+    ++b.sizes[bucket];
+  }
+  return b;
+}
+
+// The number columns' roll-ups per bucket, in flat arrays at [bucket * columns + column's place],
+// each row taken in the rows' order as rollUpKey takes them.
+struct TableSums {
+  std::vector<std::size_t> columns;
+  std::vector<std::uint32_t> counts;  // rows with a number
+  std::vector<qint64> integers;       // sums of an integer column
+  std::vector<double> reals;          // sums (of an average too)
+  std::vector<std::size_t> best;      // the row of the least or greatest number
+};
+
+TableSums sumTableColumns(const QueryTable& table, const TableBuckets& buckets, ui::RollupType type) {
+  using RT = ui::RollupType;
+  TableSums s;
+  for (std::size_t c = 0; c < table.columnCount(); ++c)
+    if (table.isNumberColumn(c)) s.columns.push_back(c);
+  const std::size_t width = s.columns.size();
+  const std::size_t cells = buckets.starts.size() * width;
+  s.counts.assign(cells, 0);
+  s.integers.assign(cells, 0);
+  s.reals.assign(cells, 0.0);
+  s.best.assign(cells, 0);
+  for (std::size_t j = 0; j < width; ++j) {
+    const std::size_t c = s.columns[j];
+    const bool integers = table.kind(c) == QueryTable::Kind::integer;
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+      if (!table.holdsValue(c, r)) continue;
+      const std::size_t at = buckets.ofRow[r] * width + j;
+      const double d = table.number(c, r);
+      switch (type) {
+        case RT::avg: s.reals[at] += d; break;
+        case RT::min:
+          if (s.counts[at] == 0 || d < table.number(c, s.best[at])) s.best[at] = r;
+          break;
+        case RT::max:
+          if (s.counts[at] == 0 || d > table.number(c, s.best[at])) s.best[at] = r;
+          break;
+        case RT::sum:
+          if (integers) s.integers[at] += table.integer(c, r);
+          s.reals[at] += d;
+          break;
+        case RT::count: break;
+      }
+      ++s.counts[at];
+    }
+  }
+  return s;
+}
+
+// The rolled-up rows as applyRollup makes them of the table's rows: each bucket's first row
+// with every number rolled up and the bucket's start as its date.
+QueryRows tableBucketRows(const QueryTable& table, const TableBuckets& buckets, const TableSums& sums,
+                          ui::RollupType type) {
+  using RT = ui::RollupType;
+  std::vector<std::ptrdiff_t> place(table.columnCount(), -1);
+  for (std::size_t j = 0; j < sums.columns.size(); ++j) place[sums.columns[j]] = static_cast<std::ptrdiff_t>(j);
+  QueryRows out;
+  out.reserve(buckets.starts.size());
+  for (std::size_t k = 0; k < buckets.starts.size(); ++k) {
+    const std::size_t r = buckets.firstRows[k];
+    const std::size_t size = buckets.sizes[k];
+    QueryRow row = Json::object();
+    auto& entries = row.get_ref<Json::object_t&>();
+    entries.reserve(table.columnCount() + 1);
+    bool dated = false;
+    for (std::size_t c = 0; c < table.columnCount(); ++c) {
+      if (!table.has(c, r)) continue;
+      const std::string& key = table.key(c);
+      Json value;
+      const std::size_t at = k * sums.columns.size() + static_cast<std::size_t>(std::max<std::ptrdiff_t>(place[c], 0));
+      if (key == "date") {
+        value = dateTimeValue(buckets.starts[k]);
+        dated = true;
+      } else if (key == "domainType") {
+        value = table.value(c, r);
+      } else if (type == RT::count) {
+        value = static_cast<qint64>(size);
+      } else if (size > 1 && place[c] >= 0 && sums.counts[at] > 0) {
+        switch (type) {
+          case RT::avg: value = sums.reals[at] / static_cast<double>(sums.counts[at]); break;
+          case RT::min:
+          case RT::max: value = table.value(c, sums.best[at]); break;
+          case RT::sum:
+            value = table.kind(c) == QueryTable::Kind::integer ? Json(sums.integers[at]) : Json(sums.reals[at]);
+            break;
+          case RT::count: break;
+        }
+      } else {
+        value = table.value(c, r);
+        // One number rolled up as rollUpKey would: an average is real.
+        if (size == 1 && type == RT::avg && value.is_number()) value = value.get<double>();
+      }
+      entries.emplace_back(key, std::move(value));
+    }
+    if (!dated) entries.emplace_back("date", dateTimeValue(buckets.starts[k]));
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
 }  // namespace
 
 QStringList metricQueryDomains(const QStringList& metrics) {
@@ -269,6 +426,15 @@ QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTi
   return out;
 }
 
+QueryRows applyRollup(const QueryTable& table, ui::RollupType type, ui::RollupTimeframe timeframe) {
+  const std::optional<std::size_t> dateColumn = tableDateColumn(table);
+  if (table.rowCount() <= 1 || timeframe == ui::RollupTimeframe::record || !dateColumn || !tableOfOneDomain(table))
+    return applyRollupPerDomain(table.rows(), type, timeframe);
+  const TableBuckets buckets = bucketTableRows(table, *dateColumn, timeframe);
+  const TableSums sums = sumTableColumns(table, buckets, type);
+  return tableBucketRows(table, buckets, sums, type);
+}
+
 struct DomainReadCache::Reads {
   // One read the run's queries ask for, with the queries still to take its rows.
   struct Read {
@@ -320,6 +486,19 @@ struct DomainReadCache::Reads {
     }
     return rows;
   }
+  bool holds(const QString& domain, const DomainReadRequest& request) {
+    const Read* r = find(domain, request);
+    return r && r->rows;
+  }
+  // An announced query that took its rows another way: the read is no longer kept for it.
+  void forgo(const QString& domain, const DomainReadRequest& request) {
+    Read* r = find(domain, request);
+    if (!r || r->uses == 0) return;
+    if (--r->uses == 0 && r->rows) {
+      keptRows -= r->rows->size();
+      r->rows.reset();
+    }
+  }
   // The same rows as a list of the caller's own.
   QueryRows read(const QString& domain, DomainReader& reader, const DomainReadRequest& request) {
     std::shared_ptr<QueryRows> rows = shared(domain, reader, request);
@@ -362,108 +541,145 @@ void VadavuvMetricQuery::expectQuery(DomainReadCache& cache, const QStringList& 
     if (!domain.isEmpty() && readers_.count(domain)) cache.reads_->expect(domain, request);
 }
 
-MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const DateTimeRange& range,
-                                          const MetricQueryOptions& options, DomainReadCache* cache) const {
-  MetricQueryResult result;
-  // Our own copy: names that custom metrics add never reach the caller's list.
-  QStringList metrics = requested;
-  if (metrics.isEmpty()) return result;
-
-  const std::optional<QStringList> integrations = filterIntegrations(options);
-
+struct VadavuvMetricQuery::Plan {
+  QStringList metrics;  // our own copy: names that custom metrics add never reach the caller's list
+  QStringList domains;
   std::vector<ui::VadavuvFilter> tagFilters, otherFilters;
-  for (const auto& f : options.filters) (isTagFilter(f) ? tagFilters : otherFilters).push_back(f);
-
-  QStringList domains = metricQueryDomains(metrics);
-  QStringList customNames;
-  for (const QString& name : metrics)
-    if (name.contains(QLatin1String("custom"))) customNames << name;
   std::unique_ptr<CustomMetricPlan> custom;
+  DomainReadRequest request;
+  bool wantsSamples = false;
+  bool wantsTags = false;
+  bool rollsUp = false;
+};
+
+VadavuvMetricQuery::Plan VadavuvMetricQuery::plan(const QStringList& requested, const DateTimeRange& range,
+                                                  const MetricQueryOptions& options,
+                                                  std::vector<DomainQueryError>& errors) const {
+  Plan p;
+  p.metrics = requested;
+  for (const auto& f : options.filters) (isTagFilter(f) ? p.tagFilters : p.otherFilters).push_back(f);
+  p.domains = metricQueryDomains(p.metrics);
+  QStringList customNames;
+  for (const QString& name : p.metrics)
+    if (name.contains(QLatin1String("custom"))) customNames << name;
   if (!customNames.isEmpty()) {
     QStringList missing = customNames;
     if (customMetrics_) {
       try {
-        custom = customMetrics_->plan(customNames);
-        missing = custom->missingNames();
+        p.custom = customMetrics_->plan(customNames);
+        missing = p.custom->missingNames();
       } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         getLogger().error(QStringLiteral("vadavuvMetricQuery: the custom metrics could not be read"), message);
-        result.errors.push_back(DomainQueryError{QStringLiteral("custom"), message});
+        errors.push_back(DomainQueryError{QStringLiteral("custom"), message});
       }
     }
     if (!missing.isEmpty())
       getLogger().warning(QStringLiteral("vadavuvMetricQuery: no CustomMetric defined for id(s): ") +
                           missing.join(QStringLiteral(", ")) + QStringLiteral(" — skipping those names"));
-    domains.erase(std::remove_if(domains.begin(), domains.end(),
-                                 [](const QString& d) { return d.contains(QLatin1String("custom")); }),
-                  domains.end());
-    if (custom) {
-      for (const QString& name : custom->dependencyNames()) {
-        if (metrics.contains(name)) continue;
-        metrics << name;
-        if (!name.contains(QLatin1String("custom"))) addDomain(domains, metricQueryDomains({name}).value(0));
+    p.domains.erase(std::remove_if(p.domains.begin(), p.domains.end(),
+                                   [](const QString& d) { return d.contains(QLatin1String("custom")); }),
+                    p.domains.end());
+    if (p.custom) {
+      for (const QString& name : p.custom->dependencyNames()) {
+        if (p.metrics.contains(name)) continue;
+        p.metrics << name;
+        if (!name.contains(QLatin1String("custom"))) addDomain(p.domains, metricQueryDomains({name}).value(0));
       }
     }
   }
+  p.request = domainReadRequest(p.metrics, range, options, filterIntegrations(options));
+  p.wantsSamples = std::any_of(p.metrics.begin(), p.metrics.end(),
+                               [](const QString& n) { return n.endsWith(QLatin1String("_samples")); });
+  p.wantsTags = std::any_of(p.request.variables.begin(), p.request.variables.end(), [](const QString& v) {
+    return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags"));
+  });
+  p.rollsUp = options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record;
+  return p;
+}
 
-  const DomainReadRequest request = domainReadRequest(metrics, range, options, integrations);
-
+bool VadavuvMetricQuery::shareFilteredRead(const Plan& p, const MetricQueryOptions& options, DomainReadCache& cache,
+                                           MetricQueryResult& result) const {
   // A query that only filters one domain's read of the run shares the read's rows when it
   // keeps all of them: a chart's series that differ only in their filters hold one set.
-  const bool onlyFilters =
-      cache && options.shareRows && !custom && domains.size() == 1 && tagFilters.empty() && !options.orderBy &&
-      !options.limit && !options.performDateCombining &&
-      !(options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record) &&
-      std::none_of(metrics.begin(), metrics.end(), [](const QString& n) { return n.endsWith(QLatin1String("_samples")); }) &&
-      std::none_of(request.variables.begin(), request.variables.end(),
-                   [](const QString& v) { return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags")); });
-  if (onlyFilters) {
-    const QString& domain = domains.front();
-    if (const auto it = readers_.find(domain); !domain.isEmpty() && it != readers_.end()) {
-      std::shared_ptr<QueryRows> read;
-      try {
-        read = cache->reads_->shared(domain, *it->second, request);
-      } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
-        result.errors.push_back(DomainQueryError{domain, message});
-        return result;
-      }
-      bool whole = true;
-      for (const Json& row : *read) {
-        if (row.is_object()) continue;
-        getLogger().warning(QStringLiteral("vadavuvMetricQuery: skipping a %1 row that is no map").arg(domain));
-        whole = false;
-      }
-      try {
-        const std::vector<std::size_t> kept = rowsPassingFilters(*read, otherFilters);
-        if (whole && kept.size() == read->size()) {
-          result.sharedRows = std::move(read);
-        } else {
-          result.rows.reserve(kept.size());
-          for (std::size_t i : kept) result.rows.push_back((*read)[i]);
-        }
-      } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        getLogger().error(QStringLiteral("vadavuvMetricQuery: processing the rows failed"), message);
-        result.errors.push_back(DomainQueryError{QString(), message});
-      }
-      return result;
-    }
+  const bool onlyFilters = options.shareRows && !p.custom && p.domains.size() == 1 && p.tagFilters.empty() &&
+                           !options.orderBy && !options.limit && !options.performDateCombining && !p.rollsUp &&
+                           !p.wantsSamples && !p.wantsTags;
+  if (!onlyFilters) return false;
+  const QString& domain = p.domains.front();
+  const auto it = readers_.find(domain);
+  if (domain.isEmpty() || it == readers_.end()) return false;
+  std::shared_ptr<QueryRows> read;
+  try {
+    read = cache.reads_->shared(domain, *it->second, p.request);
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
+    result.errors.push_back(DomainQueryError{domain, message});
+    return true;
   }
+  bool whole = true;
+  for (const Json& row : *read) {
+    if (row.is_object()) continue;
+    getLogger().warning(QStringLiteral("vadavuvMetricQuery: skipping a %1 row that is no map").arg(domain));
+    whole = false;
+  }
+  try {
+    const std::vector<std::size_t> kept = rowsPassingFilters(*read, p.otherFilters);
+    if (whole && kept.size() == read->size()) {
+      result.sharedRows = std::move(read);
+    } else {
+      result.rows.reserve(kept.size());
+      for (std::size_t i : kept) result.rows.push_back((*read)[i]);
+    }
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    getLogger().error(QStringLiteral("vadavuvMetricQuery: processing the rows failed"), message);
+    result.errors.push_back(DomainQueryError{QString(), message});
+  }
+  return true;
+}
 
+std::optional<QueryRows> VadavuvMetricQuery::rollUpTable(const Plan& p, const MetricQueryOptions& options,
+                                                         DomainReadCache* cache,
+                                                         std::vector<DomainQueryError>& errors) const {
+  // A plain roll-up of one domain needs no row of its own before its buckets: a reader that
+  // reads its rows column by column saves the whole history's rows (the rows already kept for
+  // the run are taken as they are).
+  if (!p.rollsUp || p.custom || p.domains.size() != 1 || !p.otherFilters.empty() || !p.tagFilters.empty() ||
+      p.wantsSamples || p.wantsTags)
+    return std::nullopt;
+  const QString& domain = p.domains.front();
+  const auto it = readers_.find(domain);
+  if (domain.isEmpty() || it == readers_.end() || (cache && cache->reads_->holds(domain, p.request)))
+    return std::nullopt;
+  try {
+    std::optional<QueryTable> table = it->second->readTable(p.request);
+    if (!table) return std::nullopt;
+    if (cache) cache->reads_->forgo(domain, p.request);
+    return applyRollup(*table, *options.rollupType, *options.rollupTimeframe);
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
+    errors.push_back(DomainQueryError{domain, message});
+    return QueryRows{};
+  }
+}
+
+QueryRows VadavuvMetricQuery::readRows(const Plan& p, const DateTimeRange& range, DomainReadCache* cache,
+                                       std::vector<DomainQueryError>& errors) const {
   QueryRows rows;
-  if (custom) {
+  if (p.custom) {
     try {
-      QueryRows part = custom->readManualValues(range);
+      QueryRows part = p.custom->readManualValues(range);
       std::move(part.begin(), part.end(), std::back_inserter(rows));
     } catch (const std::exception& e) {
       const QString message = QString::fromUtf8(e.what());
       getLogger().error(QStringLiteral("vadavuvMetricQuery: the custom reader failed"), message);
-      result.errors.push_back(DomainQueryError{QStringLiteral("custom"), message});
+      errors.push_back(DomainQueryError{QStringLiteral("custom"), message});
     }
   }
-  for (const QString& domain : domains) {
+  for (const QString& domain : p.domains) {
     if (domain.isEmpty()) continue;
     const auto it = readers_.find(domain);
     if (it == readers_.end()) {
@@ -471,11 +687,10 @@ MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const Da
       continue;
     }
     try {
-      QueryRows part = cache ? cache->reads_->read(domain, *it->second, request) : it->second->read(request);
+      QueryRows part = cache ? cache->reads_->read(domain, *it->second, p.request) : it->second->read(p.request);
       for (Json& row : part) {
         if (!row.is_object()) {
-          getLogger().warning(QStringLiteral("vadavuvMetricQuery: skipping a %1 row that is no map")
-                                  .arg(domain));
+          getLogger().warning(QStringLiteral("vadavuvMetricQuery: skipping a %1 row that is no map").arg(domain));
           continue;
         }
         rows.push_back(std::move(row));
@@ -483,47 +698,45 @@ MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const Da
     } catch (const std::exception& e) {
       const QString message = QString::fromUtf8(e.what());
       getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
-      result.errors.push_back(DomainQueryError{domain, message});
+      errors.push_back(DomainQueryError{domain, message});
     }
   }
+  return rows;
+}
 
+QueryRows VadavuvMetricQuery::processRows(QueryRows rows, bool rolled, const Plan& p, const DateTimeRange& range,
+                                          const MetricQueryOptions& options,
+                                          std::vector<DomainQueryError>& errors) const {
   try {
-    if (std::any_of(metrics.begin(), metrics.end(), [](const QString& n) { return n.endsWith(QLatin1String("_samples")); }))
-      rows = expandSampleResponse(std::move(rows));
-    if (!otherFilters.empty()) rows = applyFiltersToMaps(std::move(rows), otherFilters);
-    const bool wantsTags = std::any_of(request.variables.begin(), request.variables.end(), [](const QString& v) {
-      return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags"));
-    });
-    if (!tagFilters.empty() || wantsTags) {
-      if (tags_) {
-        rows = enrichWithTags(std::move(rows), *tags_);
-      } else {
-        getLogger().info(QStringLiteral("vadavuvMetricQuery: no tag source; rows get no tags"));
+    if (!rolled) {
+      if (p.wantsSamples) rows = expandSampleResponse(std::move(rows));
+      if (!p.otherFilters.empty()) rows = applyFiltersToMaps(std::move(rows), p.otherFilters);
+      if (!p.tagFilters.empty() || p.wantsTags) {
+        if (tags_) {
+          rows = enrichWithTags(std::move(rows), *tags_);
+        } else {
+          getLogger().info(QStringLiteral("vadavuvMetricQuery: no tag source; rows get no tags"));
+        }
       }
-    }
-    if (!tagFilters.empty()) rows = applyFiltersToMaps(std::move(rows), tagFilters);
-
-    bool rolled = false;
-    if (options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record) {
-      rows = applyRollupPerDomain(std::move(rows), *options.rollupType, *options.rollupTimeframe);
-      rolled = true;
+      if (!p.tagFilters.empty()) rows = applyFiltersToMaps(std::move(rows), p.tagFilters);
+      if (p.rollsUp) rows = applyRollupPerDomain(std::move(rows), *options.rollupType, *options.rollupTimeframe);
     }
     if (options.performDateCombining) {
-      const bool exact = rolled && isSubDay(*options.rollupTimeframe);
+      const bool exact = p.rollsUp && isSubDay(*options.rollupTimeframe);
       rows = mergeRowsByDay(std::move(rows), exact ? MergeKey::exactDate : MergeKey::calendarDay);
     }
     if (options.orderBy) orderMapsBy(*options.orderBy, options.orderDirection, rows);
-    if (custom && custom->evaluates()) {
+    if (p.custom && p.custom->evaluates()) {
       QStringList customErrors;
       try {
-        rows = custom->evaluate(range, rows, customErrors);
+        rows = p.custom->evaluate(range, rows, customErrors);
         if (options.orderBy) orderMapsBy(*options.orderBy, options.orderDirection, rows);
       } catch (const std::exception& e) {
         customErrors << QString::fromUtf8(e.what());
         getLogger().error(QStringLiteral("vadavuvMetricQuery: the custom metrics could not be evaluated"),
                           customErrors.back());
       }
-      for (const QString& e : customErrors) result.errors.push_back(DomainQueryError{QStringLiteral("custom"), e});
+      for (const QString& e : customErrors) errors.push_back(DomainQueryError{QStringLiteral("custom"), e});
     }
     if (options.limit && *options.limit >= 0 && static_cast<std::size_t>(*options.limit) < rows.size())
       rows.resize(static_cast<std::size_t>(*options.limit));
@@ -532,10 +745,21 @@ MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const Da
     // than wrong ones, and the reason for the widget.
     const QString message = QString::fromUtf8(e.what());
     getLogger().error(QStringLiteral("vadavuvMetricQuery: processing the rows failed"), message);
-    result.errors.push_back(DomainQueryError{QString(), message});
+    errors.push_back(DomainQueryError{QString(), message});
     rows.clear();
   }
-  result.rows = std::move(rows);
+  return rows;
+}
+
+MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const DateTimeRange& range,
+                                          const MetricQueryOptions& options, DomainReadCache* cache) const {
+  MetricQueryResult result;
+  if (requested.isEmpty()) return result;
+  const Plan p = plan(requested, range, options, result.errors);
+  if (cache && shareFilteredRead(p, options, *cache, result)) return result;
+  std::optional<QueryRows> rolled = rollUpTable(p, options, cache, result.errors);
+  QueryRows rows = rolled ? std::move(*rolled) : readRows(p, range, cache, result.errors);
+  result.rows = processRows(std::move(rows), rolled.has_value(), p, range, options, result.errors);
   return result;
 }
 

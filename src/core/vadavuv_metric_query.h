@@ -2,6 +2,7 @@
 
 #include "core/metric_domain.h"
 #include "core/query_row.h"
+#include "core/query_table.h"
 #include "utils/date_time_range.h"
 #include "widget_spec/order_type.h"
 #include "widget_spec/vadavuv_filter.h"
@@ -97,8 +98,21 @@ class VadavuvMetricQuery {
   bool hasReader(const QString& domain) const;
 
  private:
+  struct Plan;
   MetricQueryResult run(const QStringList& metrics, const DateTimeRange& range, const MetricQueryOptions& options,
                         DomainReadCache* cache) const;
+  // The run's steps: what it reads and does; a filtered share of a read the run keeps; a roll-up
+  // of a read column by column; the domains' rows; then what the options do with them.
+  Plan plan(const QStringList& requested, const DateTimeRange& range, const MetricQueryOptions& options,
+            std::vector<DomainQueryError>& errors) const;
+  bool shareFilteredRead(const Plan& p, const MetricQueryOptions& options, DomainReadCache& cache,
+                         MetricQueryResult& result) const;
+  std::optional<QueryRows> rollUpTable(const Plan& p, const MetricQueryOptions& options, DomainReadCache* cache,
+                                       std::vector<DomainQueryError>& errors) const;
+  QueryRows readRows(const Plan& p, const DateTimeRange& range, DomainReadCache* cache,
+                     std::vector<DomainQueryError>& errors) const;
+  QueryRows processRows(QueryRows rows, bool rolled, const Plan& p, const DateTimeRange& range,
+                        const MetricQueryOptions& options, std::vector<DomainQueryError>& errors) const;
   std::map<QString, std::shared_ptr<DomainReader>> readers_;
   std::shared_ptr<TagSource> tags_;
   std::shared_ptr<CustomMetricSource> customMetrics_;
@@ -116,5 +130,9 @@ QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe t
 // applyRollup over each domain's rows on their own, domains in first-seen order, so a day's
 // sessions are summed or averaged over their own keys before any merge with other domains.
 QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe);
+
+// applyRollupPerDomain of the table's rows, the same rows, with each number rolled up in flat
+// arrays where the rows share a domain and a date-time key: a row is made of each bucket only.
+QueryRows applyRollup(const QueryTable& table, ui::RollupType type, ui::RollupTimeframe timeframe);
 
 }  // namespace vadavuv::core

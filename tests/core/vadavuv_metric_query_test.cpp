@@ -1,6 +1,7 @@
 #include "core/vadavuv_metric_query.h"
 
 #include "core/domain_reader.h"
+#include "core/query_table.h"
 #include "core/tag_source.h"
 
 #include <QDateTime>
@@ -446,6 +447,60 @@ TEST(ApplyRollupTest, WholeDayBucketsHoldTheirLocalDaysThroughAYear) {
       want["r"] = r;
       want["date"] = dateTimeValue(DateTime::fromQDateTime(order[k].startOfDay(Qt::LocalTime)));
       ASSERT_EQ(out[k], want) << order[k].toString(Qt::ISODate).toStdString();
+    }
+  }
+}
+
+
+// A table's roll-up is the roll-up of its rows, key for key: numbers of both kinds summed,
+// averaged and picked in flat arrays, null and missing cells passed over, texts, flags and
+// dates taken from each bucket's first row, a "date" column or none, buckets of one row.
+TEST(ApplyRollupTest, ATablesRollUpIsTheRollUpOfItsRows) {
+  using Kind = QueryTable::Kind;
+  const auto table = [](bool ownDateColumn) {
+    QueryTable t;
+    const std::size_t id = t.addColumn("training.id", Kind::text);
+    const std::size_t start = t.addColumn(ownDateColumn ? "date" : "training.start_time", Kind::localDateTime);
+    const std::size_t distance = t.addColumn("training.distance", Kind::real);
+    const std::size_t beats = t.addColumn("training.hr_average", Kind::integer);
+    const std::size_t indoor = t.addColumn("training.indoor", Kind::boolean);
+    t.addConstant("crumbTrailLocations", Json::array());
+    t.addConstant("domainType", "training");
+    // Newest first, as a range read gives them: three on 30 March (one at 23:30 before the
+    // change to summer time), one alone on 29 March, two in February.
+    const std::vector<std::tuple<QDateTime, std::optional<double>, std::optional<qint64>, bool>> rows{
+        {QDateTime(QDate(2024, 3, 31), QTime(0, 30)), 12.5, 140, false},
+        {QDateTime(QDate(2024, 3, 30), QTime(23, 30)), -0.0, std::nullopt, true},
+        {QDateTime(QDate(2024, 3, 30), QTime(7, 0)), std::nullopt, 150, false},
+        {QDateTime(QDate(2024, 3, 30), QTime(6, 0)), 3.25, 121, true},
+        {QDateTime(QDate(2024, 3, 29), QTime(12, 0)), 7.0, 133, false},
+        {QDateTime(QDate(2024, 2, 10), QTime(9, 0)), 1e-3, -4, false},
+        {QDateTime(QDate(2024, 2, 1), QTime(9, 0)), 1e9, 190, true},
+    };
+    int n = 0;
+    for (const auto& [at, km, bpm, inside] : rows) {
+      t.addText(id, "s" + std::to_string(++n));
+      t.addLocalDateTime(start, at.toMSecsSinceEpoch() * 1000);
+      if (km) t.addReal(distance, *km);
+      else t.addAbsent(distance);
+      if (bpm) t.addInteger(beats, *bpm);
+      else if (n == 2) t.addNull(beats);
+      else t.addAbsent(beats);
+      t.addBoolean(indoor, inside);
+      t.endRow();
+    }
+    return t;
+  };
+  using RT = ui::RollupType;
+  using TF = ui::RollupTimeframe;
+  for (const bool ownDateColumn : {false, true}) {
+    const QueryTable t = table(ownDateColumn);
+    for (const RT type : {RT::sum, RT::avg, RT::min, RT::max, RT::count}) {
+      for (const TF timeframe : {TF::record, TF::hour, TF::day, TF::week, TF::month, TF::year}) {
+        SCOPED_TRACE(::testing::Message() << "date column " << ownDateColumn << ", type " << static_cast<int>(type)
+                                          << ", timeframe " << static_cast<int>(timeframe));
+        EXPECT_EQ(applyRollup(t, type, timeframe), applyRollupPerDomain(t.rows(), type, timeframe));
+      }
     }
   }
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace vadavuv::core {
 
@@ -19,5 +21,9 @@ class RowDateError : public std::runtime_error {
 // order that is or ends in ".date", ".start_time", ".time", ".created_at" or ".timestamp" with a
 // readable value. None when nothing qualifies. Raises RowDateError (see above).
 std::optional<DateTime> getSuitableDateTimeFromDataPoint(const QueryRow& row);
+
+// Of a row with these keys (in its order), the one whose value getSuitableDateTimeFromDataPoint
+// tries first: the row's date wherever that value is a date-time. None when no key qualifies.
+std::optional<std::size_t> firstDateKey(const std::vector<std::string>& keys);
 
 }  // namespace vadavuv::core

@@ -1,5 +1,7 @@
 #include "data/duckdb/duckdb_service.h"
 
+#include <stdexcept>
+
 #include "data/duckdb/duckdb_worker.h"
 #include "data/duckdb/migrations.h"
 #include "vadavuv_logger/log_manager.h"
@@ -256,6 +258,19 @@ void DuckDBService::runJob(const std::function<void(DuckDBConnection&)>& action,
       }
       getLogger().error(QStringLiteral("❌ DuckDB transaction failed"), errorText(e));
       throw;
+    }
+  });
+}
+
+void DuckDBService::postInTransaction(std::function<void(DuckDBConnection&)> action,
+                                      std::function<void(const std::exception&)> onFailure) {
+  worker_->post([this, action = std::move(action), onFailure = std::move(onFailure)] {
+    try {
+      runJob(action, true);  // on the worker: runs at once
+    } catch (const std::exception& e) {
+      onFailure(e);
+    } catch (...) {
+      onFailure(std::runtime_error("unknown failure"));
     }
   });
 }

@@ -86,6 +86,12 @@ class DuckDBService {
     return runAction<F>(std::forward<F>(action), true);
   }
 
+  // The same, later: queued on the worker without waiting for it, for upkeep whose failure only
+  // `onFailure` (on the worker) hears of. Every statement issued after it runs after it; close()
+  // waits for it.
+  void postInTransaction(std::function<void(DuckDBConnection&)> action,
+                         std::function<void(const std::exception&)> onFailure);
+
   // Returns after the checkpoint has completed.
   void checkpoint();
 

@@ -51,6 +51,15 @@ void DuckDBWorker::run(const std::function<void()>& job) {
   finished.get();
 }
 
+void DuckDBWorker::post(std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idleDue_ = true;
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
 void DuckDBWorker::setIdleJob(std::chrono::milliseconds quiet, std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);

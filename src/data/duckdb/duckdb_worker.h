@@ -21,6 +21,9 @@ class DuckDBWorker {
   // A job posted from the worker itself (a statement inside a running action) runs at once,
   // so an action never waits for itself.
   void run(const std::function<void()>& job);
+  // Queues `job` and returns: work no caller waits for (it runs before any job posted after
+  // it). It must not throw.
+  void post(std::function<void()> job);
   bool onWorkerThread() const;
 
   // `job` runs on the worker once no job has been posted for `quiet` since the last one: upkeep

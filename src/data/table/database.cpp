@@ -143,13 +143,14 @@ void Database::releaseReader(SqliteConnection* reader) {
   readerAvailable_.notify_all();
 }
 
-std::vector<Row> Database::select(const QString& sql, const SqlArgs& args) {
+void Database::onReadConnection(const QString& sql, const std::function<void(SqliteConnection&)>& f) {
   open();
   const bool onWriter = options_.readerCount == 0 || transactionOwner_.load() == std::this_thread::get_id() ||
                         sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
   if (onWriter) {
     std::lock_guard wl(writerMutex_);
-    return writerLocked().query(sql, args);
+    f(writerLocked());
+    return;
   }
   SqliteConnection* reader = acquireReader();
   struct Release {
@@ -157,7 +158,17 @@ std::vector<Row> Database::select(const QString& sql, const SqlArgs& args) {
     SqliteConnection* r;
     ~Release() { db->releaseReader(r); }
   } release{this, reader};
-  return reader->query(sql, args);
+  f(*reader);
+}
+
+std::vector<Row> Database::select(const QString& sql, const SqlArgs& args) {
+  std::vector<Row> rows;
+  onReadConnection(sql, [&](SqliteConnection& c) { rows = c.query(sql, args); });
+  return rows;
+}
+
+void Database::forEachRow(const QString& sql, const SqlArgs& args, const std::function<void(const RowCursor&)>& onRow) {
+  onReadConnection(sql, [&](SqliteConnection& c) { c.forEachRow(sql, args, onRow); });
 }
 
 qint64 Database::execute(const QString& sql, const SqlArgs& args, const QStringList& changedTables, ChangeKind kind) {

@@ -24,6 +24,7 @@
 
 namespace vadavuv::db {
 
+class RowCursor;
 class SqliteConnection;
 template <class R>
 class Query;
@@ -74,6 +75,9 @@ class Database {
   // Rows of a query with bound arguments. Runs on a reader unless the calling thread is inside a
   // transaction or the SQL contains RETURNING.
   std::vector<Row> select(const QString& sql, const SqlArgs& args = {});
+  // The same rows handed to onRow one at a time, read in place (see RowCursor), on the same
+  // connection select() would use. onRow must not use this database.
+  void forEachRow(const QString& sql, const SqlArgs& args, const std::function<void(const RowCursor&)>& onRow);
   // One statement on the writer; returns the number of changed rows. The listed tables are
   // announced as changed.
   qint64 execute(const QString& sql, const SqlArgs& args = {}, const QStringList& changedTables = {},
@@ -132,6 +136,8 @@ class Database {
   friend class TransactionScope;
 
   SqliteConnection& writerLocked();  // requires writerMutex_ held
+  // Runs f on the connection a select of `sql` reads on.
+  void onReadConnection(const QString& sql, const std::function<void(SqliteConnection&)>& f);
   void doOpen();
   SqliteConnection* acquireReader();
   void releaseReader(SqliteConnection* reader);

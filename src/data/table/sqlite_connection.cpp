@@ -165,6 +165,32 @@ std::vector<Row> SqliteConnection::query(const QString& sql, const SqlArgs& args
   return rows;
 }
 
+bool RowCursor::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+bool RowCursor::isText(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_TEXT; }
+
+std::string_view RowCursor::text(int column) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(stmt_, column))) : std::string_view();
+}
+
+SqlValue RowCursor::value(int column) const { return columnValue(stmt_, column); }
+
+void SqliteConnection::forEachRow(const QString& sql, const SqlArgs& args,
+                                  const std::function<void(const RowCursor&)>& onRow) {
+  bool cached = false;
+  sqlite3_stmt* stmt = prepare(sql, cached);
+  StatementGuard guard{stmt, cached};
+  bindAll(stmt, args, db_);
+  const RowCursor cursor(stmt);
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) fail(QStringLiteral("SQL error in \"%1\"").arg(sql), rc);
+    onRow(cursor);
+  }
+}
+
 qint64 SqliteConnection::execute(const QString& sql, const SqlArgs& args) {
   bool cached = false;
   sqlite3_stmt* stmt = prepare(sql, cached);

@@ -5,15 +5,32 @@
 
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <map>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vadavuv::db {
+
+// The row a statement stands on, read in place: a text is a view of the statement's own bytes,
+// valid until the next row.
+class RowCursor {
+ public:
+  explicit RowCursor(sqlite3_stmt* statement) : stmt_(statement) {}
+  bool isNull(int column) const;
+  bool isText(int column) const;
+  std::string_view text(int column) const;
+  // The value as SqliteConnection::query gives it (a text or blob copied).
+  SqlValue value(int column) const;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
 
 // One SQLite connection with a cache of prepared statements keyed by SQL text.
 // Not thread-safe: the owner uses it from one thread at a time.
@@ -29,6 +46,9 @@ class SqliteConnection {
 
   // Runs one statement with bound arguments; returns its rows (empty for non-queries).
   std::vector<Row> query(const QString& sql, const SqlArgs& args = {});
+  // The same rows handed to onRow one at a time, read in place: thousands of rows are read
+  // without a copy of each value.
+  void forEachRow(const QString& sql, const SqlArgs& args, const std::function<void(const RowCursor&)>& onRow);
   // Runs one statement with bound arguments, discarding rows; returns the number of changed rows.
   qint64 execute(const QString& sql, const SqlArgs& args = {});
   // Runs a script of statements without arguments (schema texts, pragmas).

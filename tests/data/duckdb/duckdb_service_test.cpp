@@ -104,6 +104,25 @@ TEST_F(DuckDBFixture, FailedTransactionLeavesNoWrites) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1);
 }
 
+// A posted transaction returns at once; the next statement finds it committed, or rolled back
+// with its failure told to its own handler and not to the caller.
+TEST_F(DuckDBFixture, APostedTransactionRunsBeforeTheStatementsAfterIt) {
+  std::vector<std::string> failures;
+  service_->postInTransaction(
+      [](DuckDBConnection& c) { c.execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:00:00', 60)")); },
+      [&](const std::exception& e) { failures.push_back(e.what()); });
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1);
+  service_->postInTransaction(
+      [](DuckDBConnection& c) {
+        c.execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:01:00', 61)"));
+        c.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+      },
+      [&](const std::exception& e) { failures.push_back(e.what()); });
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("no_such_table"), std::string::npos) << failures[0];
+}
+
 TEST_F(DuckDBFixture, OtherCallersNeverLandInsideATransaction) {
   // A second thread keeps inserting while a transaction writes and then fails; none of the
   // other thread's rows may be rolled back with it and none of the transaction's may stay.

@@ -204,21 +204,13 @@ void writeSessionRows(SessionSaveHooks& h, db::Database& database, const Trainin
   }
 }
 
-std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const TrainingServices& services,
-                                                 std::span<const TrainingSession> inputs,
-                                                 SaveTrainingSessionOptions options) {
+// 2 and the sample columns, each session's alone from its own samples, so a group's side by
+// side; before the relational transaction, which then stays open only for the writes. A session
+// that cannot be prepared gets its outcome here.
+std::vector<PreparedSave> prepareSaves(SessionSaveHooks& h, const TrainingServices& services,
+                                       std::span<const TrainingSession> inputs, const SaveTrainingSessionOptions& options,
+                                       bool writeSamples, std::vector<std::exception_ptr>& outcomes) {
   Logger& log = getLogger();
-  SessionSaveHooks& h = hooks(services);
-  std::vector<std::exception_ptr> outcomes(inputs.size());
-  const bool single = inputs.size() == 1;
-
-  // 8: the analytical service is the caller's; start-up opens it. Settled before anything is
-  // written, so a save that must fail fails with nothing changed.
-  const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
-  const bool writeSamples = service && service->isInitialized();
-
-  // 2 and the sample columns, each session's alone from its own samples, so a group's side by
-  // side; before the relational transaction, which then stays open only for the writes.
   std::vector<std::optional<PreparedSave>> slots(inputs.size());
   std::atomic<std::size_t> next{0};
   const auto prepare = [&] {
@@ -268,12 +260,28 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
   for (auto& slot : slots) {
     if (slot) prepared.push_back(std::move(*slot));
   }
-  if (prepared.empty()) return outcomes;
+  return prepared;
+}
 
-  // 1 and 3-7 and 9 as one outcome per session: the relational transaction commits only after
-  // the samples have committed, so a failed sample write leaves the stored versions as they were.
-  std::vector<bool> written(prepared.size(), false);
-  bool samplesCommitted = false, bothCommitted = false;
+// What a group's write left: whose rows stand, whether both stores committed, or that the
+// group is to be saved again one session at a time.
+struct GroupWrite {
+  std::vector<bool> written;
+  bool bothCommitted = false;
+  bool oneByOne = false;
+};
+
+// 1 and 3-7 and 9 as one outcome per session: the relational transaction commits only after
+// the samples have committed, so a failed sample write leaves the stored versions as they were.
+// `single`: the caller saves one session, which has no one-by-one way left.
+GroupWrite writeGroup(SessionSaveHooks& h, db::Database& database, const TrainingServices& services,
+                      std::vector<PreparedSave>& prepared, const SaveTrainingSessionOptions& options, bool single,
+                      bool writeSamples, std::vector<std::exception_ptr>& outcomes) {
+  Logger& log = getLogger();
+  const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
+  GroupWrite w;
+  w.written.assign(prepared.size(), false);
+  bool samplesCommitted = false;
   try {
     database.transaction([&] {
       // 9 starts first: the samples are written on the analytical worker while this thread does
@@ -300,7 +308,7 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
         try {
           database.transaction(
               [&] { writeSessionRows(h, database, services, prepared[k].session, options.shouldOverride); });
-          written[k] = true;
+          w.written[k] = true;
         } catch (...) {
           outcomes[prepared[k].index] = std::current_exception();
           anyRefused = true;
@@ -334,23 +342,44 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
       samplesCommitted = true;
       for (const PreparedSave& p : prepared) h.samplesCommitted(p.session);
     });
-    bothCommitted = samplesCommitted;  // the relational commit came through too
+    w.bothCommitted = samplesCommitted;  // the relational commit came through too
   } catch (const SaveGroupOneByOne&) {
-    for (const PreparedSave& p : prepared)
-      outcomes[p.index] = saveSessionGroup(database, services, inputs.subspan(p.index, 1), options).front();
-    return outcomes;
+    w.oneByOne = true;
   } catch (...) {
     // Neither store kept the group (or the samples did and start-up reconciles them): every
     // session not refused already fails with it.
     for (std::size_t k = 0; k < prepared.size(); ++k) {
-      written[k] = false;
+      w.written[k] = false;
       if (!outcomes[prepared[k].index]) outcomes[prepared[k].index] = std::current_exception();
     }
+  }
+  return w;
+}
+
+std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const TrainingServices& services,
+                                                 std::span<const TrainingSession> inputs,
+                                                 SaveTrainingSessionOptions options) {
+  SessionSaveHooks& h = hooks(services);
+  std::vector<std::exception_ptr> outcomes(inputs.size());
+
+  // 8: the analytical service is the caller's; start-up opens it. Settled before anything is
+  // written, so a save that must fail fails with nothing changed.
+  const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
+  const bool writeSamples = service && service->isInitialized();
+
+  std::vector<PreparedSave> prepared = prepareSaves(h, services, inputs, options, writeSamples, outcomes);
+  if (prepared.empty()) return outcomes;
+  const GroupWrite w =
+      writeGroup(h, database, services, prepared, options, inputs.size() == 1, writeSamples, outcomes);
+  if (w.oneByOne) {
+    for (const PreparedSave& p : prepared)
+      outcomes[p.index] = saveSessionGroup(database, services, inputs.subspan(p.index, 1), options).front();
+    return outcomes;
   }
 
   // Both stores hold the group now: its journal rows have done their part. Left behind (on a
   // failure here, or a crash before), the next start finds them matching and clears them.
-  if (bothCommitted) {
+  if (w.bothCommitted) {
     QStringList ids;
     for (const PreparedSave& p : prepared) ids << p.session.id;
     clearPendingSessionSaves(*service, ids);
@@ -358,7 +387,7 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
 
   // Route matching reads the stored session; its failures are only logged.
   for (std::size_t k = 0; k < prepared.size(); ++k) {
-    if (!written[k]) continue;
+    if (!w.written[k]) continue;
     if (!service) {
       matchRoutes(h, database, nullptr, prepared[k].session);
     } else if (writeSamples) {

@@ -34,28 +34,6 @@ QString fieldOf(const QString& name) { return name.section(QLatin1Char('.'), 1);
 // A session's offset can put its wall clock up to 14 hours either side of the instant.
 constexpr qint64 kWallClockReachSeconds = 14 * 3600;
 
-// Stored instants as the session's own wall clock (see session_wall_clock.h), as local
-// date-times: one session's times move by one amount, unless a daylight-saving change of the
-// machine's zone falls inside it.
-class SessionClockShift {
- public:
-  SessionClockShift(qint64 offsetSeconds, qint64 startUs, qint64 endUs) : offset_(offsetSeconds) {
-    if (offset_ == 0) return;
-    startShift_ = sessionWallClockAsLocal(offset_, startUs).microseconds() - startUs;
-    steady_ = sessionWallClockAsLocal(offset_, endUs).microseconds() - endUs == startShift_;
-  }
-  DateTime at(qint64 us) const {
-    if (offset_ == 0) return DateTime::fromMicroseconds(us, false);
-    if (steady_) return DateTime::fromMicroseconds(us + startShift_, false);
-    return sessionWallClockAsLocal(offset_, us);
-  }
-
- private:
-  qint64 offset_ = 0;
-  qint64 startShift_ = 0;
-  bool steady_ = true;
-};
-
 std::optional<qint64> trainingRowInteger(const Json& row, const char* key) {
   const auto it = row.find(key);
   if (it == row.end() || !it->is_number_integer()) return std::nullopt;
@@ -112,6 +90,21 @@ TrainingDomainReader::TrainingDomainReader(db::Database& database, TrainingServi
     : database_(database), services_(std::move(services)) {}
 
 QString TrainingDomainReader::domain() const { return QStringLiteral("training"); }
+
+std::optional<core::QueryTable> TrainingDomainReader::readTable(const core::DomainReadRequest& request) {
+  // Sample lists are rows of their own in each row.
+  for (const QString& v : request.variables)
+    if (sampleSeriesNames().contains(fieldOf(v))) return std::nullopt;
+  RangeMapOptions options;
+  options.integrations = request.integrations;
+  options.variables = request.variables;
+  options.exactEnd = true;
+  options.withUtcOffset = true;
+  const QDateTime last = trainingRangeQueryEnd(request.end);
+  return getTrainingSessionTableForRange(database_, request.start.addSecs(-kWallClockReachSeconds),
+                                         last.addSecs(kWallClockReachSeconds), options,
+                                         request.start.toMSecsSinceEpoch() * 1000, last.toMSecsSinceEpoch() * 1000);
+}
 
 core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& request) {
   // Sample lists come from one read below; the range query still gets the position series

@@ -21,6 +21,8 @@ class TrainingDomainReader : public core::DomainReader {
   TrainingDomainReader(db::Database& database, TrainingServices services);
   QString domain() const override;
   core::QueryRows read(const core::DomainReadRequest& request) override;
+  // The rows of read() column by column where no sample list is asked for.
+  std::optional<core::QueryTable> readTable(const core::DomainReadRequest& request) override;
 
  private:
   db::Database& database_;

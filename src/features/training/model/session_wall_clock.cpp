@@ -37,4 +37,16 @@ DateTime sessionWallClockAsLocal(qint64 utcOffsetSeconds, qint64 instantMicrosec
   return DateTime::fromMicroseconds(local.toMSecsSinceEpoch() * 1000 + (instantMicroseconds - ms * 1000), false);
 }
 
+SessionClockShift::SessionClockShift(qint64 offsetSeconds, qint64 startUs, qint64 endUs) : offset_(offsetSeconds) {
+  if (offset_ == 0) return;
+  startShift_ = sessionWallClockAsLocal(offset_, startUs).microseconds() - startUs;
+  steady_ = sessionWallClockAsLocal(offset_, endUs).microseconds() - endUs == startShift_;
+}
+
+DateTime SessionClockShift::at(qint64 us) const {
+  if (offset_ == 0) return DateTime::fromMicroseconds(us, false);
+  if (steady_) return DateTime::fromMicroseconds(us + startShift_, false);
+  return sessionWallClockAsLocal(offset_, us);
+}
+
 }  // namespace vadavuv::training

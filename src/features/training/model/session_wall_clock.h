@@ -26,4 +26,17 @@ QString sessionClockText(qint64 utcOffsetSeconds, const DateTime& modelTime);
 // fall on the session's own day whatever the machine's zone.
 DateTime sessionWallClockAsLocal(qint64 utcOffsetSeconds, qint64 instantMicroseconds);
 
+// sessionWallClockAsLocal over one session's stored instants: they move by one amount, unless a
+// daylight-saving change of the machine's zone falls inside the session.
+class SessionClockShift {
+ public:
+  SessionClockShift(qint64 offsetSeconds, qint64 startUs, qint64 endUs);
+  DateTime at(qint64 us) const;
+
+ private:
+  qint64 offset_ = 0;
+  qint64 startShift_ = 0;
+  bool steady_ = true;
+};
+
 }  // namespace vadavuv::training

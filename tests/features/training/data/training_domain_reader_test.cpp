@@ -2,6 +2,7 @@
 
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
+#include "features/devices/device_table.h"
 #include "features/tags/query_tag_source.h"
 #include "features/explorer/training/explorer_rows.h"
 #include "features/training/data/save_session.h"
@@ -237,6 +238,71 @@ TEST_F(TrainingDomainReaderTest, ANewYorkRunAtHalfPastElevenFallsOnItsOwnDayOnAH
   ASSERT_TRUE(run && file);
   EXPECT_FALSE(run->isUtc());
   EXPECT_EQ(file->microseconds() - run->microseconds(), 7 * 3600 * 1'000'000LL);
+}
+
+
+// A reader that gives its rows only, so the engine rolls them up row by row.
+class RowsOnlyReader : public core::DomainReader {
+ public:
+  explicit RowsOnlyReader(std::shared_ptr<core::DomainReader> inner) : inner_(std::move(inner)) {}
+  QString domain() const override { return inner_->domain(); }
+  core::QueryRows read(const core::DomainReadRequest& request) override { return inner_->read(request); }
+
+ private:
+  std::shared_ptr<core::DomainReader> inner_;
+};
+
+// The whole-history roll-ups read the sessions column by column; they give what the roll-ups of
+// the rows give: each session on its own wall clock's day (a run in New York, one in Tokyo), the
+// device's texts, a value the store holds no more of, month and year buckets.
+TEST_F(TrainingDomainReaderTest, RollUpsOfTheColumnReadEqualThoseOfTheRows) {
+  store(QStringLiteral("a"), fixtures::kFixtureStartSeconds, 0);
+  store(QStringLiteral("b"), fixtures::kFixtureStartSeconds + 3600, -5 * 3600);
+  store(QStringLiteral("c"), fixtures::kFixtureStartSeconds - 86400, 9 * 3600);
+  store(QStringLiteral("d"), fixtures::kFixtureStartSeconds - 40 * 86400, 0);
+  store(QStringLiteral("e"), fixtures::kFixtureStartSeconds - 400 * 86400, 0);
+  const qint64 device = db_->insert(devices::DevicesCompanion::insert("SN1", "Garmin", "Edge 1040", "bike_computer"));
+  db_->execute(QStringLiteral("UPDATE training_sessions SET device_id = ? WHERE id IN ('a', 'd')"), {device});
+  db_->execute(QStringLiteral("UPDATE training_sessions SET hr_average = NULL, calories_total = NULL WHERE id = 'b'"));
+  auto reader = std::make_shared<TrainingDomainReader>(*db_, services());
+  const core::VadavuvMetricQuery columns({reader}, nullptr);
+  const core::VadavuvMetricQuery rows({std::make_shared<RowsOnlyReader>(reader)}, nullptr);
+  const DateTimeRange range{QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds - 500 * 86400),
+                            QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds + 86400)};
+  const QStringList metrics{QStringLiteral("training.distance"), QStringLiteral("training.duration"),
+                            QStringLiteral("training.hr_average"), QStringLiteral("training.calories"),
+                            QStringLiteral("training.start_time"), QStringLiteral("training.type")};
+
+  core::DomainReadRequest request;
+  request.start = range.start;
+  request.end = range.end;
+  request.variables = request.requestedNames = metrics;
+  const auto table = reader->readTable(request);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->rowCount(), 5u);
+  EXPECT_EQ(table->rows(), reader->read(request));
+
+  using RT = ui::RollupType;
+  using TF = ui::RollupTimeframe;
+  for (const RT type : {RT::sum, RT::avg, RT::max, RT::count}) {
+    for (const TF timeframe : {TF::hour, TF::day, TF::month, TF::year}) {
+      for (const bool merged : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(type) << ", timeframe "
+                                          << static_cast<int>(timeframe) << ", day merge " << merged);
+        core::MetricQueryOptions options;
+        options.rollupType = type;
+        options.rollupTimeframe = timeframe;
+        options.performDateCombining = merged;
+        const auto byColumn = columns.query(metrics, range, options);
+        EXPECT_TRUE(byColumn.errors.empty());
+        EXPECT_FALSE(byColumn.rows.empty());
+        EXPECT_EQ(byColumn.rows, rows.query(metrics, range, options).rows);
+      }
+    }
+  }
+  // Sample lists are rows of their own: those reads go by rows.
+  request.variables << QStringLiteral("training.hr_samples");
+  EXPECT_FALSE(reader->readTable(request));
 }
 
 }  // namespace

@@ -111,26 +111,29 @@ void recordPendingSessionDelete(duck::DuckDBConnection& connection, const QStrin
 
 void clearPendingSessionSaves(duck::DuckDBService& service, const QStringList& sessionIds) {
   if (sessionIds.isEmpty() || !service.isInitialized()) return;
-  try {
-    service.executeInTransaction([&](duck::DuckDBConnection& c) {
-      constexpr qsizetype kIdsPerStatement = 400;
-      for (qsizetype from = 0; from < sessionIds.size(); from += kIdsPerStatement) {
-        const qsizetype to = std::min(sessionIds.size(), from + kIdsPerStatement);
-        QStringList marks;
-        std::vector<duck::DuckValue> parameters;
-        for (qsizetype i = from; i < to; ++i) {
-          marks << QStringLiteral("$%1").arg(parameters.size() + 1);
-          parameters.push_back(duck::DuckValue{sessionIds.at(i)});
+  // No save waits for its journal's clearing: statements after it find it done, and journal
+  // rows a crash leaves behind match their sessions, which the next start clears.
+  const qsizetype count = sessionIds.size();
+  service.postInTransaction(
+      [sessionIds](duck::DuckDBConnection& c) {
+        constexpr qsizetype kIdsPerStatement = 400;
+        for (qsizetype from = 0; from < sessionIds.size(); from += kIdsPerStatement) {
+          const qsizetype to = std::min(sessionIds.size(), from + kIdsPerStatement);
+          QStringList marks;
+          std::vector<duck::DuckValue> parameters;
+          for (qsizetype i = from; i < to; ++i) {
+            marks << QStringLiteral("$%1").arg(parameters.size() + 1);
+            parameters.push_back(duck::DuckValue{sessionIds.at(i)});
+          }
+          c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
+                        marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    parameters);
         }
-        c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
-                      marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                  parameters);
-      }
-    });
-  } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Could not clear the save journal of %1 sessions; the next start does").arg(sessionIds.size()),
-                        QString::fromUtf8(e.what()));
-  }
+      },
+      [count](const std::exception& e) {
+        getLogger().warning(QStringLiteral("Could not clear the save journal of %1 sessions; the next start does").arg(count),
+                            QString::fromUtf8(e.what()));
+      });
 }
 
 void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,

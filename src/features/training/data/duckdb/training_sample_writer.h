@@ -55,8 +55,9 @@ struct SessionSampleColumns {
 // must not use the analytical database in between (such calls raise DuckDBStateError). The
 // columns must outlive the write. Destroyed without commit(), it rolls back. Several sessions
 // go in one transaction, one after the other: one failing fails them all.
-// Removes the journal rows of saves both stores have committed; a failure is logged only (the
-// next start clears what is left).
+// Removes the journal rows of saves both stores have committed, on the analytical worker
+// without waiting (every later statement finds them gone); a failure is logged only (the next
+// start clears what is left).
 void clearPendingSessionSaves(duck::DuckDBService& service, const QStringList& sessionIds);
 
 class PendingSampleWrite {

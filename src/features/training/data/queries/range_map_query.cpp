@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/table/database.h"
+#include "data/table/sqlite_connection.h"
 #include "features/devices/device_table.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/entity/training_session_tables.h"
@@ -11,12 +12,14 @@
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/model/session_entity_mapper.h"
+#include "features/training/model/session_wall_clock.h"
 #include "features/training/model/sport_key.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <set>
 #include <unordered_map>
@@ -155,28 +158,35 @@ athlete::AthleteSettings settingsFor(const TrainingServices& services, const Ran
   return athlete::AthleteSettings::defaultSettings();
 }
 
-QHash<QString, Device> readDevices(db::Database& database, const std::vector<db::Row>& rows) {
-  std::set<qint64> ids;
-  for (const auto& row : rows) {
-    const db::SqlValue v = row.value(u"device_id");
-    if (const auto* id = std::get_if<qint64>(&v); id && *id >= 1) ids.insert(*id);
-  }
+// The devices of these ids (every device of an id from 1 up without them).
+QHash<QString, Device> readDevices(db::Database& database, const std::set<qint64>* ids) {
   QHash<QString, Device> out;
-  if (ids.empty()) return out;
-  QStringList marks;
+  if (ids && ids->empty()) return out;
+  QString sql = QStringLiteral("SELECT * FROM devices WHERE id >= 1");
   db::SqlArgs args;
-  for (qint64 id : ids) {
-    marks << QStringLiteral("?");
-    args.emplace_back(id);
+  if (ids) {
+    QStringList marks;
+    for (qint64 id : *ids) {
+      marks << QStringLiteral("?");
+      args.emplace_back(id);
+    }
+    sql = QStringLiteral("SELECT * FROM devices WHERE id IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
   }
-  const QString sql = QStringLiteral("SELECT * FROM devices WHERE id IN (") + marks.join(QLatin1Char(',')) +
-                      QLatin1Char(')');
   for (const auto& row : database.select(sql, args)) {
     const auto d = devices::DeviceEntity::map(row);
     out.insert(QString::number(d.id),
                Device{d.id, d.serialNumber, d.manufacturerId, d.manufacturer, d.product, d.deviceType});
   }
   return out;
+}
+
+QHash<QString, Device> readDevices(db::Database& database, const std::vector<db::Row>& rows) {
+  std::set<qint64> ids;
+  for (const auto& row : rows) {
+    const db::SqlValue v = row.value(u"device_id");
+    if (const auto* id = std::get_if<qint64>(&v); id && *id >= 1) ids.insert(*id);
+  }
+  return readDevices(database, &ids);
 }
 
 // A device's texts as row values, converted once for all its sessions' rows.
@@ -226,28 +236,35 @@ namespace {
 constexpr std::size_t kRowKeysBesideDevice = 9;
 constexpr std::size_t kHrZoneKeys = 5;
 constexpr std::size_t kPaceZoneKeys = 6;
+
+// The sessions starting in the range, newest first: the selection's columns, then the offset
+// when asked for.
+std::pair<QString, db::SqlArgs> rangeStatement(const Selection& sel, const QDateTime& start, const QDateTime& end,
+                                               const RangeMapOptions& options) {
+  QStringList selected = sel.columns;
+  if (options.withUtcOffset) selected << QStringLiteral("start_time_utc_offset");
+  QString sql = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
+                QStringLiteral(" FROM training_sessions WHERE start_time BETWEEN ? AND ?");
+  db::SqlArgs args{db::DateTime::toSql(start), db::DateTime::toSql(options.exactEnd ? end : trainingRangeQueryEnd(end))};
+  const QStringList integrations = options.integrations.value_or(QStringList{});
+  if (!integrations.isEmpty()) {
+    QStringList marks;
+    for (const QString& name : integrations) {
+      marks << QStringLiteral("?");
+      args.emplace_back(name);
+    }
+    sql += QStringLiteral(" AND integration IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  }
+  sql += QStringLiteral(" ORDER BY start_time DESC");
+  return {sql, args};
+}
+
 }  // namespace
 
 TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services) {
   return [&database, services](const QDateTime& start, const QDateTime& end, const RangeMapOptions& options) {
     const Selection sel = select(database, options.variables);
-    const QStringList integrations = options.integrations.value_or(QStringList{});
-
-    QStringList selected = sel.columns;
-    if (options.withUtcOffset) selected << QStringLiteral("start_time_utc_offset");
-    QString sql = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM training_sessions WHERE start_time BETWEEN ? AND ?");
-    db::SqlArgs args{db::DateTime::toSql(start),
-                     db::DateTime::toSql(options.exactEnd ? end : trainingRangeQueryEnd(end))};
-    if (!integrations.isEmpty()) {
-      QStringList marks;
-      for (const QString& name : integrations) {
-        marks << QStringLiteral("?");
-        args.emplace_back(name);
-      }
-      sql += QStringLiteral(" AND integration IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    sql += QStringLiteral(" ORDER BY start_time DESC");
+    const auto [sql, args] = rangeStatement(sel, start, end, options);
     const std::vector<db::Row> rows = database.select(sql, args);
     if (rows.empty()) return std::vector<Json>{};
 
@@ -374,6 +391,128 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
     }
     return out;
   };
+}
+
+namespace {
+
+// A text as the range reader gives it: UTF-8 read into a QString and back, so only text that
+// is not plain ASCII takes that way.
+void addRangeText(core::QueryTable& table, std::size_t column, std::string_view utf8) {
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (ascii) table.addText(column, utf8);
+  else table.addText(column, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdString());
+}
+
+// A cell of the range query's read: the value readValue gives, texts read in place.
+Json rangeCell(const db::RowCursor& row, int column, RangeValueKind kind) {
+  if (row.isNull(column)) return nullptr;
+  return readValue(row.value(column), kind);
+}
+
+}  // namespace
+
+std::optional<core::QueryTable> getTrainingSessionTableForRange(db::Database& database, const QDateTime& start,
+                                                                const QDateTime& end, const RangeMapOptions& options,
+                                                                qint64 wallFromUs, qint64 wallToUs) {
+  // The offset's column follows the selection's.
+  if (!options.withUtcOffset) return std::nullopt;
+  const Selection sel = select(database, options.variables);
+  if (sel.hr || sel.speed || sel.paceMax || sel.position || sel.splits) return std::nullopt;
+  const std::vector<RangeColumnRead> reads = rangeColumnReads(sel.columns, sel.types);
+  static const std::array<std::string, 3> kDeviceKeys{"training.device_name", "training.device_type",
+                                                      "training.device_manufacturer"};
+  for (const RangeColumnRead& read : reads) {
+    if (!read.unique || std::find(kDeviceKeys.begin(), kDeviceKeys.end(), read.key) != kDeviceKeys.end()) return std::nullopt;
+    // The domain reader turns the integers under a date-time variable's key into wall clocks.
+    const auto entry = columnForVariable(variableForColumn(read.column));
+    if ((entry && entry->type == QLatin1String(kTypeDateTime)) != (read.kind == RangeValueKind::dateTime)) return std::nullopt;
+  }
+  const auto at = [&](const QString& column) {
+    return static_cast<int>(std::find_if(reads.begin(), reads.end(), [&](const auto& r) { return r.column == column; }) - reads.begin());
+  };
+  const int idColumn = at(QStringLiteral("id")), startColumn = at(QStringLiteral("start_time")),
+            endColumn = at(QStringLiteral("end_time")), integrationColumn = at(QStringLiteral("integration")),
+            deviceColumn = at(QStringLiteral("device_id")), offsetColumn = static_cast<int>(reads.size());
+
+  core::QueryTable table;
+  using Kind = core::QueryTable::Kind;
+  for (const RangeColumnRead& read : reads) {
+    const Kind kind = read.kind == RangeValueKind::integer    ? Kind::integer
+                      : read.kind == RangeValueKind::real     ? Kind::real
+                      : read.kind == RangeValueKind::dateTime ? Kind::localDateTime
+                      : read.kind == RangeValueKind::boolean  ? Kind::boolean
+                                                              : Kind::text;
+    table.addColumn(read.key, kind);
+  }
+  const std::size_t deviceKeys = table.columnCount();
+  for (const std::string& key : kDeviceKeys) table.addColumn(key, Kind::text);
+  table.addConstant("crumbTrailLocations", Json::array());
+  const std::size_t idKey = table.addColumn("id", Kind::text);
+  const std::size_t integrationKey = table.addColumn("integration", Kind::text);
+  table.addConstant("domainType", "training");
+
+  DeviceTextsById deviceTexts{readDevices(database, static_cast<const std::set<qint64>*>(nullptr)), {}};
+  // A store holds few sport names: each is looked up once.
+  std::vector<std::pair<std::string, std::string>> sportKeys;
+  const auto sportKeyOf = [&sportKeys](std::string_view name) -> const std::string& {
+    for (const auto& [stored, key] : sportKeys)
+      if (stored == name) return key;
+    const std::string text(name);
+    return sportKeys.emplace_back(text, sportKey(QString::fromStdString(text)).toStdString()).second;
+  };
+  const auto asText = [](const Json& v) -> std::string_view { return v.get_ref<const std::string&>(); };
+
+  const auto [sql, args] = rangeStatement(sel, start, end, options);
+  bool usable = true;
+  database.forEachRow(sql, args, [&](const db::RowCursor& row) {
+    if (!usable) return;
+    const Json startMs = rangeCell(row, startColumn, RangeValueKind::dateTime);
+    if (!startMs.is_number_integer()) return;
+    const Json endMs = rangeCell(row, endColumn, RangeValueKind::dateTime);
+    const Json offset = rangeCell(row, offsetColumn, RangeValueKind::integer);
+    const SessionClockShift shift(offset.is_number_integer() ? offset.get<qint64>() : 0, startMs.get<qint64>() * 1000,
+                                  (endMs.is_number_integer() ? endMs : startMs).get<qint64>() * 1000);
+    const qint64 wallUs = shift.at(startMs.get<qint64>() * 1000).microseconds();
+    if (wallUs < wallFromUs || wallUs > wallToUs) return;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      const int column = static_cast<int>(i);
+      const RangeColumnRead& read = reads[i];
+      if (row.isNull(column)) {
+        table.addAbsent(i);
+      } else if (read.kind == RangeValueKind::other && row.isText(column)) {
+        if (read.sportType) table.addText(i, sportKeyOf(row.text(column)));
+        else addRangeText(table, i, row.text(column));
+      } else {
+        const Json value = readValue(row.value(column), read.kind);
+        if (value.is_null()) table.addAbsent(i);
+        else if (read.kind == RangeValueKind::integer) table.addInteger(i, value.get<qint64>());
+        else if (read.kind == RangeValueKind::real) table.addReal(i, value.get<double>());
+        else if (read.kind == RangeValueKind::boolean) table.addBoolean(i, value.get<bool>());
+        else if (read.kind == RangeValueKind::other)
+          table.addText(i, read.sportType ? sportKeyOf(asText(value)) : asText(value));
+        else if (const auto local = core::localFromMilliseconds(value.get<qint64>()))
+          table.addLocalDateTime(i, shift.at(local->microseconds()).microseconds());
+        else
+          usable = false;  // an instant out of range keeps its number: the rows' way
+      }
+    }
+    const db::SqlValue deviceId = row.value(deviceColumn);
+    const auto* d = std::get_if<qint64>(&deviceId);
+    const DeviceTexts* texts = d && *d >= 1 ? deviceTexts.of(*d) : nullptr;
+    for (std::size_t k = 0; k < kDeviceKeys.size(); ++k) {
+      if (!texts) table.addAbsent(deviceKeys + k);
+      else table.addText(deviceKeys + k, asText(k == 0 ? texts->name : k == 1 ? texts->type : texts->manufacturer));
+    }
+    if (row.isNull(idColumn)) table.addText(idKey, std::string_view());
+    else if (row.isText(idColumn)) addRangeText(table, idKey, row.text(idColumn));
+    else table.addText(idKey, asText(readValue(row.value(idColumn), RangeValueKind::other)));
+    if (row.isNull(integrationColumn)) table.addNull(integrationKey);
+    else if (row.isText(integrationColumn)) addRangeText(table, integrationKey, row.text(integrationColumn));
+    else table.addText(integrationKey, asText(readValue(row.value(integrationColumn), RangeValueKind::other)));
+    table.endRow();
+  });
+  if (!usable) return std::nullopt;
+  return table;
 }
 
 }  // namespace vadavuv::training

@@ -2,6 +2,7 @@
 
 #include "features/training/data/training_services.h"
 
+#include "core/query_table.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "utils/json.h"
 
@@ -43,6 +44,14 @@ QDateTime trainingRangeQueryEnd(const QDateTime& end);
 // "integration" and "domainType". Date-times are milliseconds since the epoch (UTC).
 // Columns come only from the variable map; every value is bound. Errors reach the caller.
 TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services);
+
+// The rows the training domain reader makes of getTrainingSessionsForRangeMap's (withUtcOffset
+// asked for), column by column: the date-times as the sessions' wall clocks (local), the
+// sessions whose wall-clock start is in [wallFromUs, wallToUs] alone, no offset key. None for a
+// read of samples, splits, zones or the track, or of values the rows hold otherwise.
+std::optional<core::QueryTable> getTrainingSessionTableForRange(db::Database& database, const QDateTime& start,
+                                                                const QDateTime& end, const RangeMapOptions& options,
+                                                                qint64 wallFromUs, qint64 wallToUs);
 
 // The value type of a training_sessions column ("String" for an unknown name).
 QString getColumnType(db::Database& database, const QString& column);
