@@ -4,13 +4,13 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
+#include "journeys/dashboard_widget_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -95,27 +95,13 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
   for (QWidget* p = tile; p && removed.isEmpty(); p = p->parentWidget()) {
     if (p->objectName().startsWith(QStringLiteral("dashboardGridItem_"))) removed = p->objectName().mid(18);
   }
-  if (app.isPhone()) {
-    // The press and hold on the tile's content, its hold timer run to its end.
-    QWidget* content = tile->childAt(tile->rect().center());
-    while (content && content->parentWidget() != tile) content = content->parentWidget();
-    ASSERT_TRUE(content);
-    const QPoint at = content->mapFrom(tile, tile->rect().center());
-    ASSERT_TRUE(app.moveMouseTo(content, at));
-    QTest::mousePress(content, Qt::LeftButton, {}, at);
-    app.fireTimers(tile);
-    QTest::mouseRelease(content, Qt::LeftButton, {}, at);
-  } else {
-    // The user reads the tile first: a click into it, then the pointer resting on it.
-    ASSERT_TRUE(app.clickAt(tile, tile->rect().center()));
-    ASSERT_TRUE(app.moveMouseTo(tile, tile->rect().center()));
-  }
-  app.settle();
+  // The user reads the tile first on the desktop: a click into it.
+  if (!app.isPhone()) ASSERT_TRUE(app.clickAt(tile, tile->rect().center()));
+  QWidget* actions = showTileActions(app, tile);
+  ASSERT_TRUE(actions) << "the tile shows no actions button";
   // Where the page stands with the tile's actions shown.
   const int before = bar->value();
   ASSERT_GT(before, 0);
-  QWidget* actions = app.waitForWidget("widgetActionsButton", tile);
-  ASSERT_TRUE(actions) << "the tile shows no actions button";
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(actions)); },
                             [&](QWidget* menu) { ASSERT_TRUE(app.click("Remove widget", menu)); }));
   ASSERT_TRUE(app.waitFor([&] { return controller->currentDashboardWidgets().size() == 13; })) << "the tile was not removed";
