@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPointer>
+#include <QTest>
 
 #include "support/journey_driver.h"
 
@@ -114,6 +115,25 @@ void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& f
 
 void addGraphWidget(JourneyDriver& app, const QString& metric) {
   addWidget(app, [&](QWidget* dialog) { fillGraphWidget(app, dialog, metric); });
+}
+
+QWidget* showTileActions(JourneyDriver& app, QWidget* tile) {
+  if (!tile) return nullptr;
+  if (app.isPhone()) {
+    // The press and hold on the tile's content, its hold timer run to its end.
+    QWidget* content = tile->childAt(tile->rect().center());
+    while (content && content->parentWidget() != tile) content = content->parentWidget();
+    if (!content) return nullptr;
+    const QPoint at = content->mapFrom(tile, tile->rect().center());
+    if (!app.moveMouseTo(content, at)) return nullptr;
+    QTest::mousePress(content, Qt::LeftButton, {}, at);
+    app.fireTimers(tile);
+    QTest::mouseRelease(content, Qt::LeftButton, {}, at);
+  } else if (!app.moveMouseTo(tile, tile->rect().center())) {
+    return nullptr;
+  }
+  app.settle();
+  return app.waitForWidget("widgetActionsButton", tile);
 }
 
 }  // namespace vadavuv::test

@@ -28,5 +28,8 @@ void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric)
 void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& fill);
 // The same with a graph of one metric.
 void addGraphWidget(JourneyDriver& app, const QString& metric);
+// A dashboard tile's actions button as the user brings it up: the pointer resting on the tile on
+// the desktop, a press and hold on its content on a phone. Null when none shows.
+QWidget* showTileActions(JourneyDriver& app, QWidget* tile);
 
 }  // namespace vadavuv::test

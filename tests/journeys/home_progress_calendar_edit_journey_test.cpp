@@ -4,8 +4,6 @@
 // shows the whole year, and Save keeps the same widget with the new settings in the dashboard file.
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
@@ -83,21 +81,7 @@ TEST_P(HomeProgressCalendarEditJourney, AStoredCalendarIsEditedToAYearlyTargetAn
   ASSERT_TRUE(home);
   auto* tile = app.first<ui::DashboardWidgetWithActionButtons>(home);
   ASSERT_TRUE(tile) << "the dashboard shows no widget tile";
-  if (app.isPhone()) {
-    // The press and hold on the tile's content, its hold timer run to its end.
-    QWidget* content = tile->childAt(tile->rect().center());
-    while (content && content->parentWidget() != tile) content = content->parentWidget();
-    ASSERT_TRUE(content);
-    const QPoint at = content->mapFrom(tile, tile->rect().center());
-    ASSERT_TRUE(app.moveMouseTo(content, at));
-    QTest::mousePress(content, Qt::LeftButton, {}, at);
-    app.fireTimers(tile);
-    QTest::mouseRelease(content, Qt::LeftButton, {}, at);
-  } else {
-    ASSERT_TRUE(app.moveMouseTo(tile, tile->rect().center()));
-  }
-  app.settle();
-  QWidget* actions = app.waitForWidget("widgetActionsButton", tile);
+  QWidget* actions = showTileActions(app, tile);
   ASSERT_TRUE(actions) << "the widget shows no actions button";
   ASSERT_TRUE(app.withModals(
       [&] { ASSERT_TRUE(app.click(actions)); },

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocument>
@@ -21,13 +22,19 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "journeys/assistant_chat_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "platform/preferences_store.h"
+#include "support/fake_assistant_backend.h"
+#include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -89,6 +96,19 @@ QStringList wordsOf(const QString& text) {
   return words;
 }
 
+// The words a user reads as language: identifiers (snake_case, dotted metric keys such as
+// training.distance) are names.
+QStringList readWordsOf(const QString& text) {
+  static const QRegularExpression token(QStringLiteral("[A-Za-z0-9]+(?:[_.][A-Za-z0-9]+)*"));
+  QStringList words;
+  for (auto it = token.globalMatch(text); it.hasNext();) {
+    const QString t = it.next().captured();
+    if (t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('.'))) continue;
+    words << wordsOf(t);
+  }
+  return words;
+}
+
 // English words no Finnish text uses and no name is.
 const std::set<QString>& englishWords() {
   static const std::set<QString> words = [] {
@@ -111,8 +131,11 @@ const std::set<QString>& englishWords() {
 }
 
 QStringList englishIn(const QString& text) {
+  // A metric namespace standing alone ("custom.") is a name as well.
+  static const QRegularExpression prefix(QStringLiteral("^[a-z_]+\\.$"));
+  if (prefix.match(text).hasMatch()) return {};
   QStringList found;
-  for (const QString& w : wordsOf(text)) {
+  for (const QString& w : readWordsOf(text)) {
     if (englishWords().count(w)) found << w;
   }
   return found;
@@ -202,8 +225,8 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   app.settle();
 
-  // Home, the sessions explorer, Metrics and Custom Scripts still show English texts; they join
-  // the walk once they speak Finnish.
+  // Home, the sessions explorer and Metrics still show English texts; they join the walk once
+  // they speak Finnish.
   const Page pages[] = {
       {{"Tutki", "Uni"}, {}, "Uni", {}},
       {{"Suunnittelu"}, {}, "Suunnittelu", {}},
@@ -211,6 +234,7 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
       {{"Asetukset", "Yleiset"}, "Asetukset", {}, "Yleiset"},
       {{"Asetukset", "Mukautetut metriikat"}, "Asetukset", {}, "Mukautetut metriikat"},
       {{"Asetukset", "Tunnisteet"}, "Asetukset", {}, "Tunnisteet"},
+      {{"Asetukset", "Mukautetut skriptit"}, "Asetukset", {}, "Mukautetut skriptit"},
   };
   for (const Page& page : pages) {
     const QString where = page.sidebar.join(QStringLiteral(" › "));
@@ -219,6 +243,114 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
     app.fireTimers();
     app.settle();
     expectNoEnglish(app.window(), where);
+  }
+  // The script editor's forms that open on a click: a result metric's.
+  ASSERT_TRUE(app.click(app.waitForWidget("Lisää muuttuja")));
+  app.settle();
+  expectNoEnglish(app.window(), QStringLiteral("Mukautetut skriptit › Lisää muuttuja"));
+}
+
+// The chat as the user opens it in Finnish: the Metrics page's vadavuv.ai.
+QWidget* openFinnishChat(JourneyDriver& app) {
+  EXPECT_TRUE(app.isPhone() ? app.goByPagesSheet("Metriikat") : app.goBySidebar({"Tutki", "Metriikat"}));
+  app.settle();
+  EXPECT_TRUE(app.click("metricsAssistant"));
+  app.settle();
+  return app.waitForWidget("metricsChat");
+}
+
+// The assistant chat in Finnish: the sign-in notice; signed in, an answer with a read's result
+// and a write waiting for approval (its details and its rejection form too), the history menu
+// and dialog, and the privacy sheet. What the assistant itself writes is Finnish here, as the
+// model answers in the user's language; identifiers stay as they are.
+TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(nlohmann::ordered_json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::delta(QStringLiteral("Katsotaan. ")) +
+              FakeAssistantBackend::toolInstruction("get_users_tags", nlohmann::ordered_json::object(), "c0") +
+              FakeAssistantBackend::toolInstruction(
+                  "schedule_training_session",
+                  nlohmann::ordered_json{{"templateId", "tpl-tempo"}, {"scheduledDate", "2030-05-04T07:30:00"}}, "c1") +
+              FakeAssistantBackend::delta(QStringLiteral("Valmista.")) + FakeAssistantBackend::done();
+  assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+
+  QWidget* chat = openFinnishChat(app);
+  ASSERT_TRUE(chat) << "vadavuv.ai opened no chat";
+  ASSERT_TRUE(app.waitForWidget("agentChatSignInNotice", chat));
+  expectNoEnglish(chat, QStringLiteral("vadavuv.ai, signed out"));
+
+  QPointer<QWidget> shownChat = chat;
+  ASSERT_TRUE(signInToChat(app));
+  // The sign-in may have left the page (a phone's sign-in is a page of its own).
+  if (!shownChat || !JourneyDriver::isShown(shownChat)) chat = openFinnishChat(app);
+  ASSERT_TRUE(chat);
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatField", chat) != nullptr; })) << "signed in, the chat stays closed";
+  app.settle();
+  expectNoEnglish(chat, QStringLiteral("vadavuv.ai"));
+
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), QStringLiteral("Suunnittele tempojuoksu")));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  QWidget* card = app.waitForWidget("agentChatApproval_c1", chat);
+  ASSERT_TRUE(card) << "no approval card for the write";
+  app.settle();
+  expectNoEnglish(chat, QStringLiteral("vadavuv.ai › hyväksyntä"));
+  ASSERT_TRUE(app.click("agentChatApprovalDetails", card));
+  app.settle();
+  card = app.waitForWidget("agentChatApproval_c1", chat);
+  ASSERT_TRUE(card);
+  expectNoEnglish(chat, QStringLiteral("vadavuv.ai › hyväksynnän tiedot"));
+  if (QWidget* result = app.find("agentChatToolResultDetails", chat)) {
+    ASSERT_TRUE(app.click(result));
+    app.settle();
+    expectNoEnglish(chat, QStringLiteral("vadavuv.ai › työkalun tulos"));
+  }
+  ASSERT_TRUE(app.click("agentChatReject", app.waitForWidget("agentChatApproval_c1", chat)));
+  app.settle();
+  ASSERT_TRUE(app.waitForWidget("agentChatRejectInstructions", chat));
+  expectNoEnglish(chat, QStringLiteral("vadavuv.ai › hylkäys"));
+  ASSERT_TRUE(app.click("agentChatRejectCancel", chat));
+  app.settle();
+
+  // The history: its menu, then the dialog its last item opens.
+  QWidget* bar = app.find("agentChatHistory", chat) ? chat : app.find("phoneAppBar");
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", bar)); },
+                             {[&](QWidget* menu) {
+                                expectNoEnglish(menu, QStringLiteral("vadavuv.ai › historia"));
+                                ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::chatViewAll).arg(1), menu));
+                              },
+                              [&](QWidget* dialog) {
+                                ASSERT_TRUE(app.waitForWidget("agentChatHistorySearch", dialog));
+                                app.settle();
+                                expectNoEnglish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria"));
+                                ASSERT_TRUE(app.type("agentChatHistorySearch", "xyz", dialog));
+                                app.settle();
+                                expectNoEnglish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria, ei osumia"));
+                                ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::commonClose), dialog));
+                              }}));
+
+  // The privacy sheet: the app bar's information, on a phone the options menu's.
+  const auto readPrivacy = [&](QWidget* dialog) {
+    app.settle();
+    expectNoEnglish(dialog, QStringLiteral("vadavuv.ai › tietoa"));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::chatGotIt), dialog));
+  };
+  if (app.find("agentChatInformation", chat)) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatInformation", chat)); }, readPrivacy));
+  } else {
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatOptions", bar)); },
+                               {[&](QWidget* menu) {
+                                  expectNoEnglish(menu, QStringLiteral("vadavuv.ai › valinnat"));
+                                  ASSERT_TRUE(app.click(l10n::chatText(l10n::ChatText::information), menu));
+                                },
+                                readPrivacy}));
   }
 }
 

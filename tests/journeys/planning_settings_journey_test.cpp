@@ -10,6 +10,7 @@
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/template_sidebar.h"
 #include "features/planning/state/planning_state.h"
 #include "journeys/planning_steps.h"
 #include "support/journey_driver.h"

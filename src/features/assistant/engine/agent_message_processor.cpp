@@ -5,6 +5,7 @@
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/state/agent_chat_state.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QElapsedTimer>
@@ -507,7 +508,7 @@ void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const 
   recorded.metadata = result.metadata;
   recorded.timestamp = DateTime::now();
   recorded.messageToUser = message ? *message
-                                   : QStringLiteral("Executed ") + name + (approved ? QStringLiteral(" (approved by user)") : QString());
+                                   : (approved ? l10n::uiText(l10n::Text::chatExecutedApproved) : l10n::uiText(l10n::Text::chatExecuted)).arg(name);
   recorded.arguments = arguments;
   recorded.toolCallId = callId;
   // The message keeps what its file can hold; the backend still gets the whole result below.

@@ -1,6 +1,7 @@
 #include "features/assistant/engine/mcp_service.h"
 
 #include "features/assistant/api/assistant_backend.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::assistant {
@@ -101,14 +102,14 @@ bool isWritingTool(const QString& name) {
 QString toolDescription(const QString& toolName) {
   const QString n = toolName.toLower();
   if (n == QLatin1String("vadavuv_query") || n == QLatin1String("vadavuv_query_tool") || n == QLatin1String("get_vadavuv_query")) {
-    return QStringLiteral("Query your fitness data");
+    return l10n::uiText(l10n::Text::chatToolDescQuery);
   }
-  if (n == QLatin1String("get_users_sport_types_tool")) return QStringLiteral("Access your sport types");
-  if (n == QLatin1String("sqlite_query_tool")) return QStringLiteral("Query the database");
-  if (n == QLatin1String("show_widget_tool")) return QStringLiteral("Display a visualization");
-  if (n == QLatin1String("create_training_template_tool")) return QStringLiteral("Create a training template");
-  if (n == QLatin1String("schedule_training_session_tool")) return QStringLiteral("Schedule a training session");
-  return QStringLiteral("Execute tool");
+  if (n == QLatin1String("get_users_sport_types_tool")) return l10n::uiText(l10n::Text::chatToolDescSportTypes);
+  if (n == QLatin1String("sqlite_query_tool")) return l10n::uiText(l10n::Text::chatToolDescDatabase);
+  if (n == QLatin1String("show_widget_tool")) return l10n::uiText(l10n::Text::chatToolDescShowWidget);
+  if (n == QLatin1String("create_training_template_tool")) return l10n::uiText(l10n::Text::chatToolDescTemplate);
+  if (n == QLatin1String("schedule_training_session_tool")) return l10n::uiText(l10n::Text::chatToolDescSchedule);
+  return l10n::uiText(l10n::Text::chatToolDescOther);
 }
 
 ToolApprovalManager::ToolApprovalManager(std::function<bool()> autoApprove, std::function<void()> enableAutoApprove)

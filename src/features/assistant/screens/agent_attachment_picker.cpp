@@ -3,6 +3,7 @@
 #include "features/assistant/screens/agent_chat_search.h"
 #include "features/search/domain/attachment_converter.h"
 
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -131,17 +132,17 @@ class PickerRow : public Box {
 
 }  // namespace
 
-const std::vector<AttachmentPickerKind>& attachmentPickerKinds() {
+std::vector<AttachmentPickerKind> attachmentPickerKinds() {
   using search::SearchDomain;
-  static const std::vector<AttachmentPickerKind> kinds = {
-      {AgentAttachmentType::trainingSession, QStringLiteral("Training"), SearchDomain::training, true},
-      {AgentAttachmentType::sleepData, QStringLiteral("Sleep"), SearchDomain::sleep, true},
-      {AgentAttachmentType::dailyActivity, QStringLiteral("Activity"), SearchDomain::activity, true},
-      {AgentAttachmentType::widget, QStringLiteral("Widget"), SearchDomain::widget, false},
-      {AgentAttachmentType::trainingSessionTemplate, QStringLiteral("Training session plan template"), SearchDomain::template_, false},
-      {AgentAttachmentType::plannedTrainingSession, QStringLiteral("Planned training session"), SearchDomain::plannedSession, false},
+  // Made at each call: the labels follow the language in effect.
+  return {
+      {AgentAttachmentType::trainingSession, l10n::uiText(l10n::Text::chatKindTraining), SearchDomain::training, true},
+      {AgentAttachmentType::sleepData, l10n::uiText(l10n::Text::chatKindSleep), SearchDomain::sleep, true},
+      {AgentAttachmentType::dailyActivity, l10n::uiText(l10n::Text::chatKindActivity), SearchDomain::activity, true},
+      {AgentAttachmentType::widget, l10n::uiText(l10n::Text::chatKindWidget), SearchDomain::widget, false},
+      {AgentAttachmentType::trainingSessionTemplate, l10n::uiText(l10n::Text::chatKindTemplate), SearchDomain::template_, false},
+      {AgentAttachmentType::plannedTrainingSession, l10n::uiText(l10n::Text::chatKindPlanned), SearchDomain::plannedSession, false},
   };
-  return kinds;
 }
 
 search::SearchOptions attachmentPageOptions(search::SearchDomain domain, int offset) {
@@ -154,9 +155,9 @@ search::SearchOptions attachmentPageOptions(search::SearchDomain domain, int off
 }
 
 QString attachmentRowTitle(const AgentAttachment& a) {
-  if (const auto* t = a.as<TrainingSessionAttachment>()) return t->sportType.value_or(QStringLiteral("Training Session"));
-  if (a.as<SleepDataAttachment>()) return QStringLiteral("Sleep Session");
-  if (a.as<DailyActivityAttachment>()) return QStringLiteral("Activity");
+  if (const auto* t = a.as<TrainingSessionAttachment>()) return t->sportType.value_or(l10n::uiText(l10n::Text::chatTrainingSession));
+  if (a.as<SleepDataAttachment>()) return l10n::uiText(l10n::Text::chatSleepSession);
+  if (a.as<DailyActivityAttachment>()) return l10n::uiText(l10n::Text::chatKindActivity);
   if (const auto* w = a.as<WidgetAttachment>()) return w->widgetName;
   if (const auto* t = a.as<TrainingSessionTemplateAttachment>()) return t->templateName;
   if (const auto* p = a.as<PlannedTrainingSessionAttachment>()) return p->sessionName;
@@ -173,9 +174,9 @@ QStringList attachmentRowSecondary(const AgentAttachment& a, const QWidget* cont
   } else if (const auto* s = a.as<SleepDataAttachment>()) {
     out << dateText(s->sleepStart, context);
     if (s->integration) out << *s->integration;
-    if (s->sleepScore && *s->sleepScore > 0) out << QStringLiteral("Score: ") + QString::number(*s->sleepScore);
+    if (s->sleepScore && *s->sleepScore > 0) out << l10n::uiText(l10n::Text::chatScore) + QString::number(*s->sleepScore);
     if (s->totalSleepMinutes && *s->totalSleepMinutes > 0) {
-      out << QStringLiteral("Duration: ") + QString::number(double(*s->totalSleepMinutes) / 60.0, 'f', 1) + QStringLiteral(" hours");
+      out << l10n::uiText(l10n::Text::chatDurationHours).arg(QString::number(double(*s->totalSleepMinutes) / 60.0, 'f', 1));
     }
   } else if (const auto* d = a.as<DailyActivityAttachment>()) {
     out << dateText(d->date, context);
@@ -230,7 +231,7 @@ AgentAttachmentChip::AgentAttachmentChip(const AgentAttachment& attachment, std:
     inner->addSpacing(-2);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::x, narrow ? 12 : 10, true, box);
     remove->setObjectName(QStringLiteral("agentAttachmentChipRemove"));
-    remove->setTooltipText(QStringLiteral("Remove ") + label_);
+    remove->setTooltipText(l10n::uiText(l10n::Text::chatRemoveAttachment).arg(label_));
     remove->setColor(ui::withOpacity(text, dark ? 0.85 : 0.8));
     // A small cross inside the chip, not a full touch target that would stretch it.
     remove->setFixedSize(narrow ? 18 : 14, narrow ? 18 : 14);
@@ -253,10 +254,10 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation,
   column->setSpacing(8);
   if (popup) {
     auto* header = new QHBoxLayout;
-    header->addWidget(plainLabel(QStringLiteral("Attach Data"), theme.titleSmall, theme.colorScheme.onSurface, this), 1);
+    header->addWidget(plainLabel(l10n::uiText(l10n::Text::chatAttachDataTitle), theme.titleSmall, theme.colorScheme.onSurface, this), 1);
     auto* closeButton = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
     closeButton->setObjectName(QStringLiteral("attachmentPickerClose"));
-    closeButton->setTooltipText(QStringLiteral("Close"));
+    closeButton->setTooltipText(l10n::uiText(l10n::Text::commonClose));
     closeButton->setOnPressed([this] {
       QTimer::singleShot(0, this, [this] {
         if (close_) close_();
@@ -267,8 +268,8 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation,
   }
   QStringList labels;
   for (const auto& k : attachmentPickerKinds()) labels << k.label;
-  dropdown_ = new ui::VadavuvDropdownButton(labels, -1, QStringLiteral("Select Data Type"),
-                                            popup ? std::nullopt : std::optional<QString>(QStringLiteral("Data Type")), std::nullopt, this);
+  dropdown_ = new ui::VadavuvDropdownButton(labels, -1, l10n::uiText(l10n::Text::chatSelectDataType),
+                                            popup ? std::nullopt : std::optional<QString>(l10n::uiText(l10n::Text::chatDataType)), std::nullopt, this);
   dropdown_->setObjectName(QStringLiteral("attachmentPickerType"));
   dropdown_->setOnChanged([this](int index) { chooseKind(index); });
   column->addWidget(dropdown_);
@@ -276,10 +277,10 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation,
   auto* searchColumn = new QVBoxLayout(searchRow_);
   searchColumn->setContentsMargins(0, 0, 0, 0);
   searchColumn->setSpacing(2);
-  if (!popup) searchColumn->addWidget(plainLabel(QStringLiteral("Search"), theme.labelMedium, theme.colorScheme.onSurfaceVariant, searchRow_));
+  if (!popup) searchColumn->addWidget(plainLabel(l10n::uiText(l10n::Text::planningSearch), theme.labelMedium, theme.colorScheme.onSurfaceVariant, searchRow_));
   search_ = new QLineEdit(searchRow_);
   search_->setObjectName(QStringLiteral("attachmentPickerSearch"));
-  search_->setAccessibleName(QStringLiteral("Search"));
+  search_->setAccessibleName(l10n::uiText(l10n::Text::planningSearch));
   search_->setClearButtonEnabled(true);
   searchColumn->addWidget(search_);
   searchRow_->hide();
@@ -345,7 +346,7 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation,
   if (popup) scroll_->setFixedHeight(260);
   column->addWidget(scroll_, popup ? 0 : 1);
 
-  attach_ = new ui::VadavuvButton(QStringLiteral("Attach"), this);
+  attach_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatAttach), this);
   attach_->setObjectName(QStringLiteral("attachmentPickerAttach"));
   attach_->setOnPressed([this] { QTimer::singleShot(0, this, [this] { attachSelected(); }); });
   if (popup) {
@@ -362,7 +363,7 @@ AgentAttachmentPicker::~AgentAttachmentPicker() = default;
 bool AgentAttachmentPicker::canLoadMore() const { return kind_ && kind_->searchesStore && search_->text().isEmpty(); }
 
 void AgentAttachmentPicker::chooseKind(int index) {
-  const auto& kinds = attachmentPickerKinds();
+  const auto kinds = attachmentPickerKinds();
   if (index < 0 || index >= int(kinds.size())) return;
   if (kind_ && kind_->type == kinds[size_t(index)].type) return;
   kind_ = kinds[size_t(index)];
@@ -376,7 +377,7 @@ void AgentAttachmentPicker::chooseKind(int index) {
     search_->clear();
   }
   debounce_->stop();
-  search_->setPlaceholderText(QStringLiteral("Search ") + kind_->label.toLower() + QStringLiteral("..."));
+  search_->setPlaceholderText(l10n::uiText(l10n::Text::chatSearchKind).arg(kind_->label.toLower()));
   searchRow_->show();
   load(true, std::nullopt);
 }
@@ -413,7 +414,7 @@ void AgentAttachmentPicker::load(bool reset, std::optional<QString> searchQuery)
     if (!set || !failure.isEmpty()) {
       getLogger().error(QStringLiteral("Error loading domain data: ") + failure, failure);
       self->loading_ = false;
-      self->error_ = QStringLiteral("Failed to load data");
+      self->error_ = l10n::uiText(l10n::Text::chatLoadFailed);
       self->refresh();
       return;
     }
@@ -465,7 +466,7 @@ void AgentAttachmentPicker::attachSelected() {
 
 void AgentAttachmentPicker::refreshSelection() {
   const int n = int(selected_.size());
-  selectedHeading_->setText(QStringLiteral("Selected (%1)").arg(n));
+  selectedHeading_->setText(l10n::uiText(l10n::Text::chatSelectedCount).arg(n));
   selectedHeading_->setVisible(n > 0);
   selectedBox_->setVisible(n > 0);
   QLayout* flow = selectedRow_->layout();
@@ -485,10 +486,10 @@ void AgentAttachmentPicker::refreshSelection() {
   }
   if (auto* row = qobject_cast<QHBoxLayout*>(flow)) row->addStretch(1);
   if (presentation_ == Presentation::popup) {
-    attach_->setLabel(n == 0 ? QStringLiteral("Attach") : QStringLiteral("Attach (%1)").arg(n));
+    attach_->setLabel(n == 0 ? l10n::uiText(l10n::Text::chatAttach) : l10n::uiText(l10n::Text::chatAttachCount).arg(n));
     attach_->setEnabledInput(n > 0);
   } else {
-    attach_->setLabel(QStringLiteral("Attach (%1)").arg(n));
+    attach_->setLabel(l10n::uiText(l10n::Text::chatAttachCount).arg(n));
     attach_->setVisible(n > 0);
   }
   Q_EMIT stateChanged();
@@ -581,29 +582,29 @@ void AgentAttachmentPicker::refresh() {
     return c;
   };
   if (!kind_) {
-    auto* c = centred(presentation_ == Presentation::popup ? 0xE1D2 : 0xE21E, QStringLiteral("Select a data type"),
+    auto* c = centred(presentation_ == Presentation::popup ? 0xE1D2 : 0xE21E, l10n::uiText(l10n::Text::chatSelectADataType),
                       QStringLiteral("attachmentPickerPrompt"));
     if (presentation_ == Presentation::sheet) {
-      auto* hint = plainLabel(QStringLiteral("Choose a data type from the dropdown above"), theme.bodySmall,
+      auto* hint = plainLabel(l10n::uiText(l10n::Text::chatChooseDataType), theme.bodySmall,
                               theme.colorScheme.onSurfaceVariant, listArea_);
       hint->setAlignment(Qt::AlignCenter);
       c->insertWidget(c->count() - 1, hint, 0, Qt::AlignHCenter);
     }
   } else if (error_) {
     auto* c = centred(0xE077, *error_, QStringLiteral("attachmentPickerError"));
-    auto* retryButton = new ui::VadavuvButton(QStringLiteral("Retry"), listArea_);
+    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), listArea_);
     retryButton->setObjectName(QStringLiteral("attachmentPickerRetry"));
     retryButton->setOnPressed([this] { QTimer::singleShot(0, this, [this] { retry(); }); });
     c->insertWidget(c->count() - 1, retryButton, 0, Qt::AlignHCenter);
   } else if (visible_.empty() && loading_) {
-    centred(0xE10A, QStringLiteral("Loading..."), QStringLiteral("attachmentPickerLoading"));
+    centred(0xE10A, l10n::uiText(l10n::Text::settingsLoadingDots), QStringLiteral("attachmentPickerLoading"));
   } else if (visible_.empty()) {
-    centred(0xE0F9, search_->text().isEmpty() ? QStringLiteral("No data available") : QStringLiteral("No items found"),
+    centred(0xE0F9, search_->text().isEmpty() ? l10n::uiText(l10n::Text::chatNoData) : l10n::uiText(l10n::Text::chatNoItems),
             QStringLiteral("attachmentPickerEmpty"));
   } else {
     for (const auto& a : visible_) listColumn_->addWidget(buildRow(a, listArea_));
     if (canLoadMore() && hasMore_ && !loading_) {
-      auto* more = new ui::VadavuvTextButton(QStringLiteral("Load More"), listArea_);
+      auto* more = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::chatLoadMore), listArea_);
       more->setObjectName(QStringLiteral("attachmentPickerLoadMore"));
       more->setOnPressed([this] { QTimer::singleShot(0, this, [this] { loadMore(); }); });
       listColumn_->addWidget(more, 0, Qt::AlignHCenter);
@@ -648,7 +649,7 @@ void AgentAttachmentPicker::showPopup(QWidget* anchor, std::function<void(std::v
 
 void AgentAttachmentPicker::showSheet(QWidget* context, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected) {
   ui::VadavuvPageSheetOptions options;
-  options.title = QStringLiteral("Attach Data");
+  options.title = l10n::uiText(l10n::Text::chatAttachDataTitle);
   ui::VadavuvDialog::showPageSheet(context, [callback = std::move(onAttachmentsSelected)](QDialog* sheet, QScrollArea*) -> QWidget* {
     QPointer<QDialog> guard(sheet);
     auto* picker = new AgentAttachmentPicker(Presentation::sheet, callback, [guard] {

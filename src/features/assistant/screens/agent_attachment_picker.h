@@ -33,7 +33,7 @@ struct AttachmentPickerKind {
   // page loaded.
   bool searchesStore;
 };
-const std::vector<AttachmentPickerKind>& attachmentPickerKinds();
+std::vector<AttachmentPickerKind> attachmentPickerKinds();
 inline constexpr int kAttachmentPageSize = 50;
 // A page of a kind's records: newest first, no tags, 50 from `offset`.
 search::SearchOptions attachmentPageOptions(search::SearchDomain domain, int offset);

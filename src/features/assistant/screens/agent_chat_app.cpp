@@ -13,6 +13,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -54,12 +55,8 @@
 
 namespace vadavuv::assistant {
 
-const QStringList& exampleChatPrompts() {
-  static const QStringList prompts = {
-      QStringLiteral("Show me my sleep data for last week"), QStringLiteral("Create a chart of my heart rate trends"),
-      QStringLiteral("What are my activity stats for this month?"),
-      QStringLiteral("What is my average sleep score for the last year?")};
-  return prompts;
+QStringList exampleChatPrompts() {
+  return {l10n::uiText(l10n::Text::chatExampleSleep), l10n::uiText(l10n::Text::chatExampleHeartRate), l10n::uiText(l10n::Text::chatExampleActivity), l10n::uiText(l10n::Text::chatExampleSleepScore)};
 }
 
 
@@ -119,7 +116,7 @@ void AgentChatApp::wireMessageActions() {
       self->session_->approveAndDontAskAgain(id);
       // Inside the chat, the notice is the chat's own.
       if (!self->store_ || !self->store_->services().info) {
-        ui::showVadavuvInfoSnackbar(self, QStringLiteral("Auto-approval Enabled"),
+        ui::showVadavuvInfoSnackbar(self, l10n::uiText(l10n::Text::chatAutoApprovalEnabled),
                                     QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
       }
     });
@@ -144,8 +141,7 @@ QWidget* AgentChatApp::buildSignInNotice(QWidget* stackHolder) {
   signInNotice_->setObjectName(QStringLiteral("agentChatSignInNotice"));
   auto* noticeColumn = new QVBoxLayout(signInNotice_);
   noticeColumn->addStretch(1);
-  auto* notice = chat_parts::textLabel(QStringLiteral("Sign in to chat with vadavuv.ai. The assistant answers from your own data and "
-                                          "needs your account to reach the AI model."),
+  auto* notice = chat_parts::textLabel(l10n::uiText(l10n::Text::chatSignInNotice),
                            theme.bodyMedium, theme.colorScheme.onSurfaceVariant, signInNotice_);
   notice->setAlignment(Qt::AlignCenter);
   noticeColumn->addWidget(notice);
@@ -157,7 +153,7 @@ QWidget* AgentChatApp::buildSignInNotice(QWidget* stackHolder) {
   signInQuestion_->hide();
   noticeColumn->addWidget(signInQuestion_);
   if (access().showSignIn) {
-    auto* signInButton = new ui::VadavuvButton(QStringLiteral("Sign In"), signInNotice_);
+    auto* signInButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::settingsSignInButton), signInNotice_);
     signInButton->setObjectName(QStringLiteral("agentChatSignInButton"));
     signInButton->setOnPressed([self = QPointer<AgentChatApp>(this)] {
       if (self && self->access().showSignIn) self->access().showSignIn(self);
@@ -306,7 +302,7 @@ void AgentChatApp::openSession() {
   connect(session_.get(), &AgentChatSession::changed, this, &AgentChatApp::scheduleRender);
   if (!options_.initialConversationId.isEmpty()) {
     session_->notifier().loadConversationFromHistory(options_.initialConversationId, [self](bool ok) {
-      if (self && !ok) self->toast(QStringLiteral("Error"), QStringLiteral("The conversation could not be loaded"), true);
+      if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
     });
   }
   // The palette's question goes once, after the chat is shown.
@@ -358,19 +354,19 @@ void AgentChatApp::startNewConversation() {
 void AgentChatApp::copyConversation() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   if (!conversation || conversation->messages.empty()) {
-    toast(QStringLiteral("Info"), l10n::chatText(l10n::ChatText::noConversationToCopy));
+    toast(l10n::uiText(l10n::Text::chatInfo), l10n::chatText(l10n::ChatText::noConversationToCopy));
     return;
   }
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(conversationToPlainText(*conversation));
-  ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), l10n::chatText(l10n::ChatText::conversationCopied));
+  ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::chatText(l10n::ChatText::conversationCopied));
 }
 
 
 void AgentChatApp::clearAllConversations() {
   if (!session_) return;
   const auto answer = ui::VadavuvDialog::confirmDestructive(
-      this, QStringLiteral("Remove all conversations from this chat? They stay in Chat History."),
-      QStringLiteral("Clear All Conversations"), QStringLiteral("Cancel"), QStringLiteral("Clear All"));
+      this, l10n::uiText(l10n::Text::chatClearAllQuestion),
+      l10n::uiText(l10n::Text::chatClearAllConversations), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::chatClearAll));
   if (!answer || !*answer) return;
   session_->cancel();
   session_->notifier().clearAllConversations();
@@ -448,8 +444,8 @@ void AgentChatApp::updateInputState() {
   input_->setShowLoadingIndicator(!(loading && session_->notifier().state().currentProcessingMessageId));
   input_->setAutoApproval(store_ && store_->services().autoApprove && store_->services().autoApprove());
   if (options_.hintText.isEmpty()) {
-    input_->setHintText(session_ && session_->conversation() ? QStringLiteral("Ask...")
-                                                             : QStringLiteral("Start a new conversation first"));
+    input_->setHintText(session_ && session_->conversation() ? l10n::uiText(l10n::Text::chatAskHint)
+                                                             : l10n::uiText(l10n::Text::chatStartConversationFirst));
   }
 }
 
@@ -551,7 +547,7 @@ void AgentChatApp::retryMessage(const QString& requested) {
   session_->startNewSession([self, id](const QString& error) {
     if (!self || !self->session_) return;
     if (!error.isEmpty()) {
-      self->toast(QStringLiteral("Error"), QStringLiteral("The message could not be sent again: ") + error, true);
+      self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatNotSentAgain) + error, true);
       return;
     }
     chat_parts::guarded(self, QStringLiteral("Error retrying the message"), [&] {
@@ -649,8 +645,7 @@ bool isPlanExecuting(const AgentMessage& m) {
 void AgentChatApp::renderMessages() {
   stack_->setCurrentWidget(signedIn() ? chatPage_ : signInNotice_);
   signInQuestion_->setText(pendingInitial_.isEmpty() ? QString()
-                                                     : QStringLiteral("Your question is kept and sent once you sign in: \u201C") +
-                                                           pendingInitial_ + QStringLiteral("\u201D"));
+                                                     : l10n::uiText(l10n::Text::chatSignInQuestion).arg(pendingInitial_));
   signInQuestion_->setVisible(!pendingInitial_.isEmpty() && !signedIn());
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   // The plan of the running (or last) answer stands over the composer.

@@ -77,7 +77,7 @@ const AgentMessage* stickyPlanMessage(const AgentChatState& state);
 bool isPlanExecuting(const AgentMessage& message);
 
 // The four example prompts of an empty conversation.
-const QStringList& exampleChatPrompts();
+QStringList exampleChatPrompts();
 
 // The embeddable assistant chat: the conversation of its instance key above the composer, with
 // an optional app bar (history, copy, new conversation, options).

@@ -13,6 +13,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -104,7 +105,7 @@ QWidget* AgentChatApp::buildActionsRow(QWidget* parent, bool narrow) {
     return button;
   };
   using l10n::ChatText;
-  addButton(ui::LucideIcon::clock, QStringLiteral("agentChatHistory"), QStringLiteral("Recent Chats"),
+  addButton(ui::LucideIcon::clock, QStringLiteral("agentChatHistory"), l10n::uiText(l10n::Text::chatRecentChats),
             [self](QWidget* button) { self->showHistoryMenu(button); });
   addButton(ui::LucideIcon::copy, QStringLiteral("agentChatCopyConversation"), l10n::chatText(ChatText::copyConversation),
             [self](QWidget*) { self->copyConversation(); });
@@ -130,7 +131,7 @@ QWidget* AgentChatApp::buildActionsRow(QWidget* parent, bool narrow) {
     }
     ui::VadavuvMenuItem clear;
     clear.icon = ui::LucideIcon::trash;
-    clear.label = QStringLiteral("Clear All Conversations");
+    clear.label = l10n::uiText(l10n::Text::chatClearAllConversations);
     clear.onTap = [self] {
       QTimer::singleShot(0, self, [self] {
         if (self) self->clearAllConversations();

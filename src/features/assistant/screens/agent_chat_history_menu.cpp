@@ -13,6 +13,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -63,7 +64,7 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
     std::vector<ui::VadavuvMenuItem> items;
     ui::VadavuvMenuItem fresh;
     fresh.icon = ui::LucideIcon::squarePen;
-    fresh.label = QStringLiteral("New Chat");
+    fresh.label = l10n::uiText(l10n::Text::chatNewChat);
     fresh.onTap = [self] {
       QTimer::singleShot(0, self, [self] { if (self) self->startNewConversation(); });
     };
@@ -84,7 +85,7 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
         QTimer::singleShot(0, self, [self, id] {
           if (!self || !self->session_) return;
           self->session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
-            if (self && !ok) self->toast(QStringLiteral("Error"), QStringLiteral("The conversation could not be loaded"), true);
+            if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
           });
         });
       };
@@ -92,13 +93,13 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
     }
     if (list.empty()) {
       ui::VadavuvMenuItem none;
-      none.label = QStringLiteral("No previous conversations");
+      none.label = l10n::uiText(l10n::Text::chatNoPrevious);
       none.enabled = false;
       items.push_back(none);
     }
     ui::VadavuvMenuItem all;
     all.icon = ui::LucideIcon::clock;
-    all.label = list.empty() ? QStringLiteral("View history") : QStringLiteral("View all %1 chats").arg(list.size());
+    all.label = list.empty() ? l10n::uiText(l10n::Text::chatViewHistory) : l10n::uiText(l10n::Text::chatViewAll).arg(list.size());
     all.onTap = [self] {
       QTimer::singleShot(0, self, [self] { if (self) self->showHistoryDialog(); });
     };
@@ -121,7 +122,7 @@ void AgentChatApp::showHistoryDialog() {
     auto* column = new QVBoxLayout(content);
     auto* search = new QLineEdit(content);
     search->setObjectName(QStringLiteral("agentChatHistorySearch"));
-    search->setPlaceholderText(QStringLiteral("Search conversations..."));
+    search->setPlaceholderText(l10n::uiText(l10n::Text::chatSearchConversations));
     column->addWidget(search);
     auto* rows = new QWidget(content);
     auto* rowsColumn = new QVBoxLayout(rows);
@@ -147,10 +148,10 @@ void AgentChatApp::showHistoryDialog() {
       const auto shown = searchConversations(*list, search->text());
       if (shown.empty()) {
         const bool searching = !search->text().isEmpty();
-        rowsColumn->addWidget(chat_parts::textLabel(searching ? QStringLiteral("No matching conversations") : QStringLiteral("No previous conversations"),
+        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::Text::chatNoMatching) : l10n::uiText(l10n::Text::chatNoPrevious),
                                         theme.titleSmall, theme.colorScheme.onSurface, rows));
-        rowsColumn->addWidget(chat_parts::textLabel(searching ? QStringLiteral("Try a different title or preview search.")
-                                                  : QStringLiteral("Start a new chat and it will appear here."),
+        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::Text::chatTryDifferentSearch)
+                                                  : l10n::uiText(l10n::Text::chatStartNewChat),
                                         theme.bodySmall, theme.colorScheme.onSurfaceVariant, rows));
       }
       for (const auto& [group, entries] : groupConversationsByDate(shown, QDate::currentDate())) {
@@ -166,20 +167,20 @@ void AgentChatApp::showHistoryDialog() {
           open->setOnPressed([self, id, row] {
             if (!self || !self->session_) return;
             self->session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
-              if (self && !ok) self->toast(QStringLiteral("Error"), QStringLiteral("The conversation could not be loaded"), true);
+              if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
             });
             if (auto* dialog = qobject_cast<QDialog*>(row->window())) dialog->reject();
           });
           rowLayout->addWidget(open, 1);
           auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 14, true, row);
           remove->setObjectName(QStringLiteral("agentChatHistoryDelete"));
-          remove->setTooltipText(QStringLiteral("Delete"));
+          remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
           const QString title = entry.title;
           remove->setOnPressed([self, id, title, list, history, weakFill, row] {
             QTimer::singleShot(0, row, [self, id, title, list, history, weakFill, row] {
               const auto answer = ui::VadavuvDialog::confirmDestructive(
-                  row, QStringLiteral("Are you sure you want to delete \"%1\"? This action cannot be undone.").arg(title),
-                  QStringLiteral("Delete Conversation"));
+                  row, l10n::uiText(l10n::Text::chatDeleteQuestion).arg(title),
+                  l10n::uiText(l10n::Text::chatDeleteConversation));
               if (!answer || !*answer || !self || !self->session_) return;
               const bool wasCurrent = self->session_->conversation() && self->session_->conversation()->id == id;
               // Through the chat's state, so its copy in memory and a pending autosave go too: a
@@ -187,7 +188,7 @@ void AgentChatApp::showHistoryDialog() {
               self->session_->notifier().deleteConversationFromHistory(id, [self, id, list, weakFill, wasCurrent](const QString& error) {
                 if (!error.isEmpty()) {
                   getLogger().error(QStringLiteral("Failed to delete conversation ") + id + QStringLiteral(" from history"), error);
-                  if (self) self->toast(QStringLiteral("Error"), QStringLiteral("The conversation could not be deleted"), true);
+                  if (self) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotDeleted), true);
                   return;
                 }
                 std::erase_if(*list, [&](const ConversationMetadata& m) { return m.id == id; });
@@ -205,8 +206,8 @@ void AgentChatApp::showHistoryDialog() {
     QObject::connect(search, &QLineEdit::textChanged, content, [fill] { (*fill)(); });
     (*fill)();
     ui::VadavuvDialogOptions<int> options;
-    options.title = QStringLiteral("Chat History");
-    options.actions = {{QStringLiteral("Close"), 0, ui::VadavuvDialogActionStyle::cancel}};
+    options.title = l10n::uiText(l10n::Text::chatHistoryTitle);
+    options.actions = {{l10n::uiText(l10n::Text::commonClose), 0, ui::VadavuvDialogActionStyle::cancel}};
     ui::VadavuvDialog::show<int>(self, content, options);
   });
 }

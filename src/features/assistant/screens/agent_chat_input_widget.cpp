@@ -14,6 +14,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -250,8 +251,8 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   // While the assistant works: the cancel button, then the send slot.
   auto* stop = new ComposerButton(char16_t(0xE1B2), this);
   stop->setObjectName(QStringLiteral("agentChatStop"));
-  stop->setToolTip(QStringLiteral("Cancel request"));
-  stop->setAccessibleName(QStringLiteral("Cancel request"));
+  stop->setToolTip(l10n::uiText(l10n::Text::chatCancelRequest));
+  stop->setAccessibleName(l10n::uiText(l10n::Text::chatCancelRequest));
   stop->hide();
   stop->setOnPressed([this] {
     if (options_.onStop) options_.onStop();
@@ -260,8 +261,8 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   row->addWidget(stop_, 0, Qt::AlignBottom);
   auto* send = new ComposerButton(char16_t(0xE152), this);
   send->setObjectName(QStringLiteral("agentChatSend"));
-  send->setToolTip(QStringLiteral("Send message"));
-  send->setAccessibleName(QStringLiteral("Send message"));
+  send->setToolTip(l10n::uiText(l10n::Text::chatSendMessage));
+  send->setAccessibleName(l10n::uiText(l10n::Text::chatSendMessage));
   send_ = send;
   // The slot keeps its place while it is faded out.
   sendOpacity_ = new QGraphicsOpacityEffect(send_);
@@ -466,8 +467,8 @@ void AgentChatInputWidget::rebuildChips() {
       if (self) chat_parts::guarded(self, QStringLiteral("Error opening the attachments"), [&] { self->openAttach(); });
     }, chips_);
     attach->setObjectName(QStringLiteral("agentChatAttach"));
-    attach->setToolTip(QStringLiteral("Attach data to message"));
-    attach->setAccessibleName(QStringLiteral("Attach data to message"));
+    attach->setToolTip(l10n::uiText(l10n::Text::chatAttachData));
+    attach->setAccessibleName(l10n::uiText(l10n::Text::chatAttachData));
     attach->setText(QString(QChar(char16_t(0xE13D))));
     attach->setFont(ui::lucideFont(narrow ? 18 : 16));
     attach->setAlignment(Qt::AlignCenter);
@@ -485,15 +486,15 @@ void AgentChatInputWidget::rebuildChips() {
     auto* chip = new QLabel(chips_);
     chip->setObjectName(QStringLiteral("agentChatAutoApprove"));
     chip->setTextFormat(Qt::RichText);
-    chip->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px\">%3</span> Auto-approve tools")
+    chip->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px\">%3</span> %4")
                       .arg(ui::lucideFontFamily())
                       .arg(narrow ? 14 : 12)
-                      .arg(QString(QChar(char16_t(0xE1B4)))));
+                      .arg(QString(QChar(char16_t(0xE1B4))), l10n::uiText(l10n::Text::chatAutoApproveTools)));
     QFont f = theme.labelSmall.font();
     f.setPixelSize(narrow ? 12 : 11);
     f.setWeight(QFont::Medium);
     chip->setFont(f);
-    chip->setToolTip(QStringLiteral("You can change this setting in the settings"));
+    chip->setToolTip(l10n::uiText(l10n::Text::chatChangeInSettings));
     chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
                             .arg(theme.colorScheme.primaryContainer.name(), theme.colorScheme.outlineVariant.name()));
     flow->addWidget(chip);

@@ -13,6 +13,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -62,23 +63,21 @@ void AgentChatApp::showPrivacyInfo() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   const QColor text = theme.colorScheme.onSurface;
-  column->addWidget(chat_parts::textLabel(QStringLiteral("When using the AI chat feature, your messages are sent to the AI model for processing. "
-                                             "Chat history is stored locally on your device."),
+  column->addWidget(chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyBody),
                               theme.bodyMedium, text, content));
   column->addSpacing(16);
-  auto* heading = chat_parts::textLabel(QStringLiteral("Important details:"), theme.bodyMedium, text, content);
+  auto* heading = chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyDetails), theme.bodyMedium, text, content);
   QFont bold = heading->font();
   bold.setWeight(QFont::DemiBold);
   heading->setFont(bold);
   column->addWidget(heading);
   column->addSpacing(8);
-  for (const char* line : {"• Chat history is stored locally on your device", "• Your data is not stored on Vadavuv servers after the session",
-                           "• Data is not permanently stored remotely"}) {
-    column->addWidget(chat_parts::textLabel(QString::fromUtf8(line), theme.bodyMedium, text, content));
+  for (l10n::Text line : {l10n::Text::chatPrivacyLocal, l10n::Text::chatPrivacyNotKept, l10n::Text::chatPrivacyNotRemote}) {
+    column->addWidget(chat_parts::textLabel(l10n::uiText(line), theme.bodyMedium, text, content));
   }
   column->addSpacing(16);
   QPointer<AgentChatApp> self(this);
-  auto* link = new chat_parts::ClickableLabel(QStringLiteral("View our Privacy Policy"), [self] {
+  auto* link = new chat_parts::ClickableLabel(l10n::uiText(l10n::Text::chatPrivacyPolicyLink), [self] {
     if (self) QTimer::singleShot(0, self, [self] { if (self) self->launchPrivacyPolicy(); });
   }, content);
   link->setObjectName(QStringLiteral("agentChatPrivacyPolicyLink"));
@@ -90,8 +89,8 @@ void AgentChatApp::showPrivacyInfo() {
   link->setPalette(palette);
   column->addWidget(link, 0, Qt::AlignLeft);
   ui::VadavuvDialogOptions<int> options;
-  options.title = QStringLiteral("AI Chat Feature Information");
-  options.actions = {{QStringLiteral("Got it"), 0, ui::VadavuvDialogActionStyle::primary}};
+  options.title = l10n::uiText(l10n::Text::chatPrivacyTitle);
+  options.actions = {{l10n::uiText(l10n::Text::chatGotIt), 0, ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog::show<int>(this, content, options);
 }
 
@@ -101,7 +100,7 @@ void AgentChatApp::launchPrivacyPolicy() {
   if (policy.privacyPolicy.isValid() && !policy.privacyPolicy.isEmpty()) {
     opened = policy.openPrivacyPolicy ? policy.openPrivacyPolicy(policy.privacyPolicy) : QDesktopServices::openUrl(policy.privacyPolicy);
   }
-  if (!opened) toast(QStringLiteral("Info"), QStringLiteral("Could not open privacy policy link"));
+  if (!opened) toast(l10n::uiText(l10n::Text::chatInfo), l10n::uiText(l10n::Text::chatPrivacyLinkFailed));
 }
 
 void notifyChatSignInChanged() {

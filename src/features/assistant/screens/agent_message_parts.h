@@ -3,6 +3,7 @@
 // The message view's small shared pieces: labels, JSON boxes, cards and the widget view factory.
 
 #include "features/assistant/screens/agent_message_widget.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -202,8 +203,8 @@ class LineLimitedLabel : public QLabel {
 
 inline QString hiddenNoticeText(qsizetype hidden, bool streaming) {
   const QString count = QLocale::system().toString(hidden);
-  return streaming ? QStringLiteral("%1 more characters of this answer are not shown here; all of it can be shown once the answer is complete.").arg(count)
-                   : QStringLiteral("%1 more characters of this answer are not shown here.").arg(count);
+  return streaming ? l10n::uiText(l10n::Text::chatHiddenStreaming).arg(count)
+                   : l10n::uiText(l10n::Text::chatHidden).arg(count);
 }
 
 

@@ -9,6 +9,7 @@
 
 #include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -90,12 +91,12 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(8);
   auto* header = new QHBoxLayout;
-  header->addWidget(message_parts::messageLabel(QStringLiteral("Tool Approval Required"), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
+  header->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolApprovalRequired), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
   const AgentMessageActions* actions = actions_;
   if (pending.size() > 1) {
     std::vector<QString> ids;
     for (const auto* call : pending) ids.push_back(call->id);
-    auto* rejectAll = new ui::VadavuvButtonDestructive(QStringLiteral("Reject All"), card);
+    auto* rejectAll = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatRejectAll), card);
     rejectAll->setObjectName(QStringLiteral("agentChatRejectAll"));
     rejectAll->setOnPressed([actions, ids] {
       if (!actions || !actions->reject) return;
@@ -103,7 +104,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
     });
     rejectAll->setEnabled(open);
     header->addWidget(rejectAll);
-    auto* approveAll = new ui::VadavuvButton(QStringLiteral("Approve All"), card);
+    auto* approveAll = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatApproveAll), card);
     approveAll->setObjectName(QStringLiteral("agentChatApproveAll"));
     approveAll->setOnPressed([actions, ids] {
       if (!actions || !actions->approve) return;
@@ -114,11 +115,8 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
   }
   column->addLayout(header);
   const int n = int(pending.size());
-  const QString explanation = open ? QStringLiteral("The following %1 tool%2 require%3 your approval before execution.")
-                                         .arg(n)
-                                         .arg(n == 1 ? QString() : QStringLiteral("s"))
-                                         .arg(n == 1 ? QStringLiteral("s") : QString())
-                                   : QStringLiteral("The answer was stopped before this was decided; nothing ran.");
+  const QString explanation = open ? (n == 1 ? l10n::uiText(l10n::Text::chatApprovalOne) : l10n::uiText(l10n::Text::chatApprovalMany).arg(n))
+                                   : l10n::uiText(l10n::Text::chatApprovalStopped);
   column->addWidget(message_parts::messageLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
   QPointer<AgentMessageWidget> self(this);
   for (const auto* call : pending) {
@@ -136,7 +134,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
     const bool expanded = expandedCalls_[id];
     auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
     toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
-    toggle->setTooltipText(QStringLiteral("Tool call details"));
+    toggle->setTooltipText(l10n::uiText(l10n::Text::chatToolCallDetails));
     toggle->setOnPressed([self, id] {
       QTimer::singleShot(0, self, [self, id] {
         if (!self) return;
@@ -148,20 +146,20 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
     callColumn->addLayout(top);
     if (expanded && !call->arguments.empty()) {
       auto* paramsRow = new QHBoxLayout;
-      paramsRow->addWidget(message_parts::messageLabel(QStringLiteral("Parameters:"), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
+      paramsRow->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatParameters), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
       auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
       copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
-      copy->setTooltipText(QStringLiteral("Copy arguments"));
+      copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyArguments));
       const QString args = formatJsonData(call->arguments);
       copy->setOnPressed([self, args] {
         message_parts::copyToClipboard(args);
-        if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Arguments copied to clipboard"));
+        if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatArgumentsCopied));
       });
       paramsRow->addWidget(copy);
       const bool raw = rawJson_[id];
       auto* view = new ui::VadavuvIconButton(raw ? ui::LucideIcon::eye : static_cast<ui::LucideIcon>(0xE093), 14, true, callCard);
       view->setObjectName(QStringLiteral("agentChatParametersView"));
-      view->setTooltipText(raw ? QStringLiteral("Show formatted view") : QStringLiteral("Show raw JSON"));
+      view->setTooltipText(raw ? l10n::uiText(l10n::Text::chatShowFormatted) : l10n::uiText(l10n::Text::chatShowRawJson));
       view->setOnPressed([self, id] {
         QTimer::singleShot(0, self, [self, id] {
           if (!self) return;
@@ -182,7 +180,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
     }
     if (!rejectingCalls_[id] || !open) {
       auto* buttons = new QHBoxLayout;
-      auto* reject = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
+      auto* reject = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
       reject->setObjectName(QStringLiteral("agentChatReject"));
       reject->setIcon(ui::LucideIcon::triangleAlert);
       reject->setOnPressed([self, id] {
@@ -192,7 +190,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
           self->rebuild();
         });
       });
-      auto* approve = new ui::VadavuvButton(QStringLiteral("Approve"), callCard);
+      auto* approve = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatApprove), callCard);
       approve->setObjectName(QStringLiteral("agentChatApprove"));
       approve->setIcon(ui::LucideIcon::check);
       approve->setOnPressed([self, actions, id] {
@@ -206,7 +204,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
       buttons->addWidget(reject, 1);
       buttons->addWidget(approve, 1);
       callColumn->addLayout(buttons);
-      auto* always = new ui::VadavuvOutlinedButton(QStringLiteral("Approve & Don't Ask Again"), callCard);
+      auto* always = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::chatApproveAlways), callCard);
       always->setObjectName(QStringLiteral("agentChatApproveDontAsk"));
       always->setOnPressed([self, actions, id] {
         QTimer::singleShot(0, self, [actions, id] {
@@ -218,18 +216,18 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
       if (!open) always->setTextColor(ui::withOpacity(theme.colorScheme.onSurface, 0.38));
       callColumn->addWidget(always);
     } else {
-      callColumn->addWidget(message_parts::messageLabel(QStringLiteral("Provide instructions to AI (optional):"), theme.labelMedium,
+      callColumn->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatInstructionsOptional), theme.labelMedium,
                                       theme.colorScheme.onSurface, callCard));
       auto* field = new QPlainTextEdit(callCard);
       field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
-      field->setPlaceholderText(QStringLiteral("e.g., Use a different query approach..."));
+      field->setPlaceholderText(l10n::uiText(l10n::Text::chatRejectHint));
       field->setPlainText(instructions_[id]);
       field->setFixedHeight(field->fontMetrics().lineSpacing() * 2 + 16);
       connect(field, &QPlainTextEdit::textChanged, this, [this, field, id] { instructions_[id] = field->toPlainText(); });
       callColumn->addWidget(field);
       QTimer::singleShot(0, field, [field] { field->setFocus(); });
       auto* buttons = new QHBoxLayout;
-      auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), callCard);
+      auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), callCard);
       cancel->setObjectName(QStringLiteral("agentChatRejectCancel"));
       cancel->setOnPressed([self, id] {
         QTimer::singleShot(0, self, [self, id] {
@@ -238,7 +236,7 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
           self->rebuild();
         });
       });
-      auto* confirm = new ui::VadavuvButtonDestructive(QStringLiteral("Reject"), callCard);
+      auto* confirm = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
       confirm->setObjectName(QStringLiteral("agentChatRejectConfirm"));
       confirm->setOnPressed([self, actions, id] {
         QTimer::singleShot(0, self, [self, actions, id] {
@@ -276,7 +274,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     texts->addWidget(message);
   }
   if (isCutToolValue(result.result)) {
-    auto* cut = message_parts::messageLabel(QStringLiteral("Result cut to its first 512 KB for the chat history"), theme.labelSmall,
+    auto* cut = message_parts::messageLabel(l10n::uiText(l10n::Text::chatResultCut), theme.labelSmall,
                              QColor(0xFFFB8C00), card);
     cut->setObjectName(QStringLiteral("agentChatToolResultCut"));
     texts->addWidget(cut);
@@ -292,7 +290,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   const bool open = expandedResults_[key];
   auto* toggle = new ui::VadavuvIconButton(open ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
   toggle->setObjectName(QStringLiteral("agentChatToolResultDetails"));
-  toggle->setTooltipText(QStringLiteral("Tool call details"));
+  toggle->setTooltipText(l10n::uiText(l10n::Text::chatToolCallDetails));
   QPointer<AgentMessageWidget> self(this);
   toggle->setOnPressed([self, key] {
     QTimer::singleShot(0, self, [self, key] {
@@ -304,20 +302,20 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   row->addWidget(toggle, 0, Qt::AlignTop);
   column->addLayout(row);
   if (open) {
-    column->addWidget(message_parts::messageLabel(QStringLiteral("Tool Call Information:"), theme.labelMedium, theme.colorScheme.onSurface, card));
-    column->addWidget(message_parts::messageLabel(QStringLiteral("Tool Name: ") + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
-    column->addWidget(message_parts::messageLabel(QStringLiteral("Status: ") + (result.success ? QStringLiteral("Success") : QStringLiteral("Failed")),
+    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolCallInformation), theme.labelMedium, theme.colorScheme.onSurface, card));
+    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolName) + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
+    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatStatus) + (result.success ? l10n::uiText(l10n::Text::successTitle) : l10n::uiText(l10n::Text::chatStatusFailed)),
                                 theme.labelSmall, result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card));
-    column->addWidget(message_parts::messageLabel(QStringLiteral("Executed At: ") + isoText(result.timestamp), theme.labelSmall,
+    column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatExecutedAt) + isoText(result.timestamp), theme.labelSmall,
                                 theme.colorScheme.onSurfaceVariant, card));
     const QString args = result.arguments && !result.arguments->empty() ? formatJsonData(*result.arguments) : QString();
     if (!args.isEmpty()) {
       auto* argsRow = new QHBoxLayout;
       argsRow->setSpacing(4);
-      argsRow->addWidget(message_parts::messageLabel(QStringLiteral("Tool Arguments:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+      argsRow->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolArguments), theme.labelMedium, theme.colorScheme.onSurface, card));
       auto* info = message_parts::messageLabel(QString(QChar(char16_t(0xE0F9))), theme.labelMedium, theme.colorScheme.onSurfaceVariant, card);
       info->setFont(ui::lucideFont(12));
-      info->setToolTip(QStringLiteral("The AI will have access to this data temporarily for this chat session. Chat sessions are active for one day."));
+      info->setToolTip(l10n::uiText(l10n::Text::chatTemporaryAccess));
       argsRow->addWidget(info);
       argsRow->addStretch(1);
       column->addLayout(argsRow);
@@ -328,18 +326,18 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     if (!result.result.is_null() || !result.arguments) {
       const QString text = formatJsonData(result.result);
       if (text != args) {
-        column->addWidget(message_parts::messageLabel(QStringLiteral("Tool Result:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+        column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolResult), theme.labelMedium, theme.colorScheme.onSurface, card));
         auto* box = message_parts::jsonBox(text, 200, card);
         box->setObjectName(QStringLiteral("agentChatToolResultJson"));
         column->addWidget(box);
       }
     }
     if (result.error) {
-      column->addWidget(message_parts::messageLabel(QStringLiteral("Error:"), theme.labelMedium, theme.colorScheme.error, card));
+      column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatErrorColon), theme.labelMedium, theme.colorScheme.error, card));
       column->addWidget(message_parts::jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
     }
     if (result.metadata && !result.metadata->empty()) {
-      column->addWidget(message_parts::messageLabel(QStringLiteral("Additional Metadata:"), theme.labelMedium, theme.colorScheme.onSurface, card));
+      column->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatAdditionalMetadata), theme.labelMedium, theme.colorScheme.onSurface, card));
       column->addWidget(message_parts::jsonBox(formatJsonData(*result.metadata), 150, card));
     }
   }
@@ -348,7 +346,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   try {
     const QString widgetId = jsonString(result.result, "widget_id");
     QString title = jsonString(result.result, "widget_name");
-    if (title.isEmpty()) title = QStringLiteral("Training Template");
+    if (title.isEmpty()) title = l10n::uiText(l10n::Text::chatTrainingTemplate);
     auto* holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("agentChatTemplatePreview"));
     auto* stack = new QVBoxLayout(holder);

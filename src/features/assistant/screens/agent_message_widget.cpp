@@ -9,6 +9,7 @@
 
 #include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -140,23 +141,25 @@ int MarkdownWidgetRegistry::holders(const QString& embedId) const {
 }
 
 QString toolDisplayName(const QString& toolName) {
-  static const std::map<QString, QString> names = {
-      {QStringLiteral("vadavuv_query_tool"), QStringLiteral("Vadavuv Data Query")},
-      {QStringLiteral("get_users_sport_types_tool"), QStringLiteral("Get Sport Types")},
-      {QStringLiteral("sqlite_query_tool"), QStringLiteral("Database Query")},
-      {QStringLiteral("show_widget_tool"), QStringLiteral("Show Widget")},
-      {QStringLiteral("create_training_template_tool"), QStringLiteral("Create Training Template")},
-      {QStringLiteral("schedule_training_session_tool"), QStringLiteral("Schedule Training Session")},
+  // Keys, not texts: the language is read at each call.
+  static const std::map<QString, l10n::Text> names = {
+      {QStringLiteral("vadavuv_query"), l10n::Text::chatToolDataQuery},
+      {QStringLiteral("get_users_sport_types"), l10n::Text::chatToolSportTypes},
+      {QStringLiteral("sqlite_query"), l10n::Text::chatToolDatabaseQuery},
+      {QStringLiteral("show_widget"), l10n::Text::chatToolShowWidget},
+      {QStringLiteral("create_training_template"), l10n::Text::chatToolCreateTemplate},
+      {QStringLiteral("schedule_training_session"), l10n::Text::chatToolSchedule},
+      {QStringLiteral("get_users_tags"), l10n::Text::chatToolGetTags},
+      {QStringLiteral("create_tag"), l10n::Text::chatToolCreateTag},
+      {QStringLiteral("assign_tag"), l10n::Text::chatToolAssignTag},
   };
-  const QString lower = toolName.toLower();
-  const auto it = names.find(lower);
-  if (it != names.end()) return it->second;
-  // Otherwise the name in words: "create_or_update_widget" reads "Create Or Update Widget".
-  QString name = lower;
+  QString name = toolName.toLower();
   if (name.endsWith(QStringLiteral("_tool"))) name.chop(5);
+  if (const auto it = names.find(name); it != names.end()) return l10n::uiText(it->second);
+  // Otherwise the name in words: "create_or_update_widget" reads "Create Or Update Widget".
   QStringList words = name.split('_', Qt::SkipEmptyParts);
   for (auto& w : words) w[0] = w[0].toUpper();
-  return words.isEmpty() ? QStringLiteral("Unknown tool") : words.join(' ');
+  return words.isEmpty() ? l10n::uiText(l10n::Text::chatToolUnknown) : words.join(' ');
 }
 
 QString formatJsonData(const Json& value) {
@@ -440,12 +443,12 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   const bool streaming = message_parts::isStreamingNow(message_);
-  auto* notice = message_parts::messageLabel(showAll_ ? QStringLiteral("Laying out the rest of the answer…") : message_parts::hiddenNoticeText(hidden, streaming),
+  auto* notice = message_parts::messageLabel(showAll_ ? l10n::uiText(l10n::Text::chatLayingOutRest) : message_parts::hiddenNoticeText(hidden, streaming),
                               theme.bodyMedium, theme.colorScheme.onSurfaceVariant, row);
   notice->setObjectName(QStringLiteral("agentChatHiddenTextNotice"));
   if (!showAll_) hiddenNotice_ = notice;
   layout->addWidget(notice, 1);
-  auto* button = new ui::VadavuvOutlinedButton(QStringLiteral("Show all"), row);
+  auto* button = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::chatShowAll), row);
   button->setObjectName(QStringLiteral("agentChatShowAll"));
   button->setEnabled(!streaming && !showAll_);
   QPointer<AgentMessageWidget> self(this);
@@ -570,7 +573,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       case BodyPiece::Kind::widget: {
         if (piece.error) {
           getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + *piece.error);
-          auto* error = message_parts::messageLabel(QStringLiteral("Widget Parse Error: ") + piece.widgetId + QStringLiteral("\n") + *piece.error,
+          auto* error = message_parts::messageLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + piece.widgetId + QStringLiteral("\n") + *piece.error,
                                      theme.labelSmall, theme.colorScheme.error, box);
           error->setObjectName(QStringLiteral("agentChatWidgetError"));
           column->addWidget(error);
@@ -606,7 +609,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   }
   if (message_.status == AgentMessageStatus::toolProgress && message_.currentToolName) {
-    QString text = message_.currentToolMessage.value_or(QStringLiteral("Running ") + toolDisplayName(*message_.currentToolName));
+    QString text = message_.currentToolMessage.value_or(l10n::uiText(l10n::Text::chatRunningTool) + toolDisplayName(*message_.currentToolName));
     if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
       text += QStringLiteral(" (%1 / %2)").arg(*message_.currentToolIndex + 1).arg(*message_.totalTools);
     }
@@ -641,11 +644,11 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   QPointer<AgentMessageWidget> self(this);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 13, true, row);
   copy->setObjectName(QStringLiteral("agentChatCopyMessage"));
-  copy->setTooltipText(QStringLiteral("Copy"));
+  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopy));
   const QString text = message_.content;
   copy->setOnPressed([self, text] {
     message_parts::copyToClipboard(text);
-    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Message copied to clipboard"));
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatMessageCopied));
   });
   layout->addWidget(copy);
   const AgentMessageActions* actions = actions_;
@@ -653,7 +656,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   if (message_.type == AgentMessageType::user || message_.status == AgentMessageStatus::failed) {
     auto* retry = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 13, true, row);
     retry->setObjectName(QStringLiteral("agentChatRetry"));
-    retry->setTooltipText(QStringLiteral("Retry"));
+    retry->setTooltipText(l10n::uiText(l10n::Text::commonRetry));
     retry->setOnPressed([self, actions, id] {
       QTimer::singleShot(0, self, [actions, id] {
         if (actions && actions->retry) actions->retry(id);
@@ -663,7 +666,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   }
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 13, true, row);
   remove->setObjectName(QStringLiteral("agentChatDelete"));
-  remove->setTooltipText(QStringLiteral("Delete"));
+  remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
   remove->setOnPressed([self, actions, id] {
     QTimer::singleShot(0, self, [actions, id] {
       if (actions && actions->remove) actions->remove(id);

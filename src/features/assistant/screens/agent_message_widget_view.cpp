@@ -9,6 +9,7 @@
 
 #include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -47,7 +48,7 @@ namespace vadavuv::assistant {
 QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   if (!spec) {
-    auto* card = message_parts::messageLabel(QStringLiteral("Widget Parse Error: ") + embedId + QStringLiteral("\nWidget not found"), theme.labelSmall,
+    auto* card = message_parts::messageLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + embedId + QStringLiteral("\n") + l10n::uiText(l10n::Text::chatWidgetNotFound), theme.labelSmall,
                            theme.colorScheme.error, parent);
     card->setObjectName(QStringLiteral("agentChatWidgetError"));
     return card;
@@ -105,22 +106,22 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
         } else {
           getLogger().error(logged, error);
         }
-        ui::showVadavuvErrorSnackbar(cardRef, QStringLiteral("Error"), toast + error);
+        ui::showVadavuvErrorSnackbar(cardRef, l10n::uiText(l10n::Text::errorTitle), toast + error);
       }
     };
   };
-  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"),
+  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), l10n::uiText(l10n::Text::chatAddToDashboard),
                                       leadsTo(&ChatWidgetDestinations::addToDashboard, QStringLiteral("no dashboards to add to"),
-                                              QStringLiteral("Error showing add to dashboard dialog: "), QStringLiteral("Error: ")),
+                                              QStringLiteral("Error showing add to dashboard dialog: "), l10n::uiText(l10n::Text::scriptErrorPrefix)),
                                       ui::LucideIcon::plus};
-  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), QStringLiteral("Open in Explorer"),
+  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), l10n::uiText(l10n::Text::chatOpenInExplorer),
                                       leadsTo(&ChatWidgetDestinations::openInExplorer, QStringLiteral("the metrics explorer is not available"),
                                               QStringLiteral("Error opening widget in explorer"),
                                               QStringLiteral("Failed to open widget in Explorer: ")),
                                       ui::LucideIcon::externalLink,
                                       [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
   // The configuration's box is made when first shown: most cards never show it.
-  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), QStringLiteral("Toggle widget configuration"), [cardRef, viewRef, config](const Json&) {
+  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), l10n::uiText(l10n::Text::chatToggleConfig), [cardRef, viewRef, config](const Json&) {
     if (!cardRef || !viewRef) return;
     auto* box = cardRef->findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"), Qt::FindDirectChildrenOnly);
     if (!box) {
@@ -152,11 +153,11 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   }
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, phone, card);
   copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
-  copy->setTooltipText(QStringLiteral("Copy configuration"));
+  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyConfiguration));
   QPointer<QWidget> self(this);
   copy->setOnPressed([config, self] {
     message_parts::copyToClipboard(config);
-    if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Copied"), QStringLiteral("Widget configuration copied to clipboard"));
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatConfigurationCopied));
   });
   header->addWidget(copy);
   column->addLayout(header);

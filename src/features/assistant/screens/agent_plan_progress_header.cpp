@@ -3,6 +3,7 @@
 
 #include "common_components/card/vadavuv_platform_card.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -172,7 +173,7 @@ AgentPlanProgressHeader::AgentPlanProgressHeader(QWidget* parent) : QWidget(pare
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, toggle_);
   copy->setObjectName(QStringLiteral("agent_plan_copy"));
   copy->setColor(muted);
-  copy->setTooltipText(QStringLiteral("Copy plan for debugging"));
+  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyPlan));
   copy->setOnPressed([this] { copyPlanToClipboard(); });
   row->addWidget(copy);
   row->addSpacing(8);
@@ -342,7 +343,7 @@ QString AgentPlanProgressHeader::planText() const {
 
 void AgentPlanProgressHeader::copyPlanToClipboard() {
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(planText());
-  if (isVisible()) ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Copied"), QStringLiteral("Plan copied to clipboard"));
+  if (isVisible()) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatPlanCopied));
 }
 
 bool AgentPlanProgressHeader::eventFilter(QObject* watched, QEvent* event) {

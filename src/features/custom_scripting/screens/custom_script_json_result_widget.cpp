@@ -1,6 +1,7 @@
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 
 #include "core/query_row.h"
+#include "l10n/app_texts.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -110,7 +111,7 @@ void JsonTreeWidget::addNode(const Json& value, const QString& key, int depth) {
     arrow->setAutoRaise(true);
     arrow->setFixedSize(kArrowPx, kArrowPx);
     arrow->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    arrow->setAccessibleName(open ? QStringLiteral("Collapse %1").arg(key) : QStringLiteral("Expand %1").arg(key));
+    arrow->setAccessibleName(open ? l10n::uiText(l10n::Text::scriptJsonCollapse).arg(key) : l10n::uiText(l10n::Text::scriptJsonExpand).arg(key));
     connect(arrow, &QToolButton::clicked, this, [this, path] { setExpanded(path, !isExpanded(path)); });
     line->addWidget(arrow);
   } else {
@@ -118,8 +119,8 @@ void JsonTreeWidget::addNode(const Json& value, const QString& key, int depth) {
   }
   if (!key.isEmpty()) line->addWidget(new QLabel(key + QStringLiteral(": "), row));
   if (expandable) {
-    const QString summary = value.is_array() ? QStringLiteral("Array (%1)").arg(value.size())
-                                             : QStringLiteral("Object (%1)").arg(value.size());
+    const QString summary = value.is_array() ? l10n::uiText(l10n::Text::scriptJsonArray).arg(value.size())
+                                             : l10n::uiText(l10n::Text::scriptJsonObject).arg(value.size());
     auto* label = new QLabel(summary, row);
     QFont italic = label->font();
     italic.setItalic(true);

@@ -7,6 +7,7 @@
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
+#include "l10n/app_texts.h"
 #include "utils/date_time.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
@@ -150,7 +151,7 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
       getLogger().debug(QStringLiteral("Initial scripts loaded: %1").arg(saved_.size()));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error loading initial scripts: ") + QString::fromUtf8(e.what()));
-      toast(false, QStringLiteral("Could not load saved scripts: ") + QString::fromUtf8(e.what()));
+      toast(false, l10n::uiText(l10n::Text::scriptLoadFailed) + QString::fromUtf8(e.what()));
     }
     refreshSavedScripts(saved_);
   }
@@ -198,11 +199,11 @@ QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const s
 
 std::optional<QString> CustomScriptTextField::validateName(const QString& rawName, const QString& text) {
   const QString name = rawName.trimmed();
-  if (name.isEmpty()) return QStringLiteral("Script name cannot be empty");
+  if (name.isEmpty()) return l10n::uiText(l10n::Text::scriptNameEmpty);
   if (const auto error = NameValidation::getUrlSafeNameValidationError(name, QStringLiteral("Script name"))) return error;
   const QRegularExpression call(QStringLiteral("\\b") + QRegularExpression::escape(name) + QStringLiteral("\\s*\\("));
   if (!call.match(text).hasMatch())
-    return QStringLiteral("Script name \"%1\" must appear as a function name in the script content").arg(name);
+    return l10n::uiText(l10n::Text::scriptNameNotInCode).arg(name);
   return std::nullopt;
 }
 
@@ -219,7 +220,7 @@ void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
 }
 
 void CustomScriptTextField::toast(bool ok, const QString& message) {
-  ui::components::showVadavuvSnackbar(this, ok ? QStringLiteral("Success") : QStringLiteral("Error"), message,
+  ui::components::showVadavuvSnackbar(this, ok ? l10n::uiText(l10n::Text::successTitle) : l10n::uiText(l10n::Text::errorTitle), message,
                                       ok ? ui::components::SnackbarType::success : ui::components::SnackbarType::error);
 }
 
@@ -250,7 +251,7 @@ void CustomScriptTextField::updateValidation() {
   run_->setToolTip(nameError_.value_or(QString()));
   save_->setToolTip(nameError_.value_or(QString()));
   // While a run goes on, Run offers to stop it.
-  run_->setText(executing_ ? QStringLiteral("Stop") : QStringLiteral("Run"));
+  run_->setText(executing_ ? l10n::uiText(l10n::Text::scriptStop) : l10n::uiText(l10n::Text::scriptRun));
   run_->setEnabled(executing_ ? !(stop_ && *stop_) : !nameError_);
   save_->setEnabled(!nameError_ && !saving_);
   delete_->setEnabled(selected_.has_value());
@@ -259,7 +260,7 @@ void CustomScriptTextField::updateValidation() {
 void CustomScriptTextField::parseVariables() {
   const QStringList found = parseUsedMetrics(code_->text(), results_);
   if (QSet<QString>(found.begin(), found.end()) != QSet<QString>(used_.begin(), used_.end())) used_ = found;
-  usedLabel_->setText(used_.isEmpty() ? QString() : QStringLiteral("Used metrics: ") + used_.join(QStringLiteral(", ")));
+  usedLabel_->setText(used_.isEmpty() ? QString() : l10n::uiText(l10n::Text::scriptUsedMetrics) + used_.join(QStringLiteral(", ")));
   usedLabel_->setVisible(!used_.isEmpty());
 }
 
@@ -371,10 +372,10 @@ void CustomScriptTextField::saveScript() {
     selected_ = stored;
     const auto it = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.id == stored.id; });
     if (it != saved_.end()) savedChoice_->setCurrentIndex(static_cast<int>(it - saved_.begin()));
-    toast(true, QStringLiteral("Script saved successfully"));
+    toast(true, l10n::uiText(l10n::Text::scriptSaved));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not save script: ") + QString::fromUtf8(e.what()));
-    toast(false, QStringLiteral("Could not save script: ") + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::Text::scriptSaveFailed) + QString::fromUtf8(e.what()));
   }
   saving_ = false;
   updateValidation();
@@ -387,17 +388,17 @@ void CustomScriptTextField::deleteScript() {
     resetToDefault();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not delete script: ") + QString::fromUtf8(e.what()));
-    toast(false, QStringLiteral("Could not delete script: ") + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::Text::scriptDeleteFailed) + QString::fromUtf8(e.what()));
   }
 }
 
 void CustomScriptTextField::formatCode() {
   try {
     code_->setText(formatLuaCode(code_->text()));
-    toast(true, QStringLiteral("Code formatted successfully"));
+    toast(true, l10n::uiText(l10n::Text::scriptFormatted));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error formatting code: ") + QString::fromUtf8(e.what()));
-    toast(false, QStringLiteral("Failed to format code: ") + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::Text::scriptFormatFailed) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -440,23 +441,23 @@ void CustomScriptTextField::executeScript() {
 }
 
 void CustomScriptTextField::openHelp() {
-  if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), QStringLiteral("Vadavuv Scripting Help"));
+  if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::Text::scriptHelpTitle));
 }
 
 void CustomScriptTextField::saveVariable() {
   QString name = variableName_->text().trimmed();
   const QString description = variableDescription_->text().trimmed();
   if (name.isEmpty()) {
-    variableError_->setText(QStringLiteral("Variable name cannot be empty"));
+    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableNameEmpty));
     return;
   }
   if (description.isEmpty()) {
-    variableError_->setText(QStringLiteral("Variable description cannot be empty"));
+    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableDescriptionEmpty));
     return;
   }
   if (name.startsWith(metrics::kCustomPrefix)) name = name.mid(7);
   if (std::any_of(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == name; })) {
-    variableError_->setText(QStringLiteral("Variable with this name already exists"));
+    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableExists));
     return;
   }
   ui::VadavuvQuerableMetric v;
@@ -476,7 +477,7 @@ void CustomScriptTextField::savePreCalculated() {
   bool ok = false;
   const int days = preDays_->text().trimmed().toInt(&ok);
   if (!ok || days < 1) {
-    preError_->setText(QStringLiteral("Lookback days must be a positive number"));
+    preError_->setText(l10n::uiText(l10n::Text::scriptLookbackPositive));
     return;
   }
   const QString entry = QStringLiteral("%1.lookback(%2)").arg(name).arg(days);
@@ -495,9 +496,7 @@ void CustomScriptTextField::savePreCalculated() {
 void CustomScriptTextField::renderVariables() {
   clearLayout(variablesList_);
   if (results_.empty()) {
-    variablesList_->addWidget(script_field_parts::wrapped(QStringLiteral(
-        "No result variables defined. Click + to add variables that this script will output. You can then use the metrics "
-        "as custom metrics like \"custom.my_metric\".")));
+    variablesList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoResultVariables)));
   }
   for (std::size_t i = 0; i < results_.size(); ++i) {
     auto* row = new QWidget();
@@ -506,7 +505,7 @@ void CustomScriptTextField::renderVariables() {
     l->addWidget(script_field_parts::wrapped(QStringLiteral("custom.%1 — %2").arg(results_[i].variable, results_[i].description), row), 1);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(QStringLiteral("Remove Variable"));
+    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveVariable));
     const QString variable = results_[i].variable;
     connect(remove, &QToolButton::clicked, this, [this, variable] {
       results_.erase(std::remove_if(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == variable; }),
@@ -519,9 +518,7 @@ void CustomScriptTextField::renderVariables() {
   }
   clearLayout(preList_);
   if (preCalculated_.isEmpty()) {
-    preList_->addWidget(script_field_parts::wrapped(QStringLiteral(
-        "No pre-calculated metrics defined. Add metrics with optional lookback days. The metrics will be available in your "
-        "script as a List where each item contains the metric data for different time periods.")));
+    preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoPreCalculated)));
   }
   for (const QString& entry : preCalculated_) {
     auto* row = new QWidget();
@@ -530,7 +527,7 @@ void CustomScriptTextField::renderVariables() {
     l->addWidget(new QLabel(entry, row), 1);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(QStringLiteral("Remove Metric"));
+    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveMetric));
     connect(remove, &QToolButton::clicked, this, [this, entry] {
       preCalculated_.removeAll(entry);
       renderVariables();
@@ -576,7 +573,7 @@ void CustomScriptTextField::renderOutput() {
       resultText_->show();
     } else if (value.is_object() || value.is_array()) {
       if (!resultTree_) {
-        resultTree_ = new JsonTreeWidget(value, QStringLiteral("Script Result"), resultText_->parentWidget());
+        resultTree_ = new JsonTreeWidget(value, l10n::uiText(l10n::Text::scriptResult), resultText_->parentWidget());
         resultHolder_->addWidget(resultTree_);
         resultTree_->show();
       }
@@ -586,7 +583,7 @@ void CustomScriptTextField::renderOutput() {
     }
   }
   if (executionError_) {
-    errorsLabel_->setText(QStringLiteral("Error: ") + executionError_->toHtmlEscaped());
+    errorsLabel_->setText(l10n::uiText(l10n::Text::scriptErrorPrefix) + executionError_->toHtmlEscaped());
     errorsLabel_->show();
   }
 }

@@ -7,6 +7,7 @@
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
+#include "l10n/app_texts.h"
 #include "utils/date_time.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
@@ -79,10 +80,10 @@ void CustomScriptTextField::buildUi() {
   auto* body = new QWidget(this);
   columns_ = new QBoxLayout(QBoxLayout::LeftToRight, body);
   columns_->setContentsMargins(0, 0, 0, 0);
-  columns_->addWidget(titledSection(QStringLiteral("Script Properties"), props), 1);
-  columns_->addWidget(titledSection(QStringLiteral("Preview / Output"), output), 1);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::Text::scriptPropertiesSection), props), 1);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::Text::scriptOutputSection), output), 1);
   outer->addWidget(body);
-  outer->addWidget(titledSection(QStringLiteral("Script Editor"), buildCodeEditor()), 1);
+  outer->addWidget(titledSection(l10n::uiText(l10n::Text::scriptEditorSection), buildCodeEditor()), 1);
 }
 
 // Title and actions: Run, Save, Help, New Script, Format Code, Delete Script.
@@ -90,16 +91,16 @@ QWidget* CustomScriptTextField::buildHeader() {
   auto* header = new QWidget(this);
   auto* hl = new QHBoxLayout(header);
   hl->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(QStringLiteral("Custom Scripts"), header);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::settingsCustomScripts), header);
   QFont tf = title->font();
   tf.setBold(true);
   if (tf.pointSizeF() > 0) tf.setPointSizeF(tf.pointSizeF() * 1.3);
   title->setFont(tf);
   hl->addWidget(title, 1);
-  run_ = new QPushButton(QStringLiteral("Run"), header);
-  save_ = new QPushButton(QStringLiteral("Save"), header);
+  run_ = new QPushButton(l10n::uiText(l10n::Text::scriptRun), header);
+  save_ = new QPushButton(l10n::uiText(l10n::Text::saveLabel), header);
   save_->setDefault(true);
-  auto* help = new QPushButton(QStringLiteral("Help"), header);
+  auto* help = new QPushButton(l10n::uiText(l10n::Text::scriptHelp), header);
   auto tool = [&](const QString& tip, const QString& glyph) {
     auto* b = new QToolButton(header);
     b->setText(glyph);
@@ -111,9 +112,9 @@ QWidget* CustomScriptTextField::buildHeader() {
   hl->addWidget(run_);
   hl->addWidget(save_);
   hl->addWidget(help);
-  auto* newScript = tool(QStringLiteral("New Script"), QStringLiteral("+"));
-  auto* format = tool(QStringLiteral("Format Code"), QStringLiteral("{}"));
-  delete_ = tool(QStringLiteral("Delete Script"), QStringLiteral("✕"));
+  auto* newScript = tool(l10n::uiText(l10n::Text::scriptNew), QStringLiteral("+"));
+  auto* format = tool(l10n::uiText(l10n::Text::scriptFormatCode), QStringLiteral("{}"));
+  delete_ = tool(l10n::uiText(l10n::Text::scriptDelete), QStringLiteral("✕"));
   delete_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   connect(run_, &QPushButton::clicked, this, &CustomScriptTextField::executeScript);
   connect(save_, &QPushButton::clicked, this, &CustomScriptTextField::saveScript);
@@ -130,25 +131,25 @@ QWidget* CustomScriptTextField::buildPropertiesColumn() {
   auto* pl = new QVBoxLayout(props);
   pl->setContentsMargins(0, 0, 0, 0);
   savedChoice_ = new QComboBox(props);
-  savedChoice_->setPlaceholderText(QStringLiteral("Load Saved Script"));
-  savedChoice_->setAccessibleName(QStringLiteral("Load Saved Script"));
+  savedChoice_->setPlaceholderText(l10n::uiText(l10n::Text::scriptLoadSaved));
+  savedChoice_->setAccessibleName(l10n::uiText(l10n::Text::scriptLoadSaved));
   pl->addWidget(savedChoice_);
   connect(savedChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::loadScript);
   name_ = new QLineEdit(props);
-  name_->setPlaceholderText(QStringLiteral("Script Name"));
-  name_->setAccessibleName(QStringLiteral("Script Name"));
+  name_->setPlaceholderText(l10n::uiText(l10n::Text::scriptName));
+  name_->setAccessibleName(l10n::uiText(l10n::Text::scriptName));
   pl->addWidget(name_);
   nameErrorLabel_ = script_field_parts::wrapped(QString(), props);
   nameErrorLabel_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   pl->addWidget(nameErrorLabel_);
   connect(name_, &QLineEdit::textEdited, this, &CustomScriptTextField::onNameChanged);
   typeChoice_ = new QComboBox(props);
-  typeChoice_->setAccessibleName(QStringLiteral("Script Type"));
-  typeChoice_->addItem(QStringLiteral("session"));
-  typeChoice_->addItem(QStringLiteral("date"));
+  typeChoice_->setAccessibleName(l10n::uiText(l10n::Text::scriptType));
+  typeChoice_->addItem(l10n::uiText(l10n::Text::scriptTypeSession));
+  typeChoice_->addItem(l10n::uiText(l10n::Text::scriptTypeDate));
   pl->addWidget(typeChoice_);
   connect(typeChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::changeType);
-  fixNote_ = new QLabel(QStringLiteral("Fix script name errors to run/save"), props);
+  fixNote_ = new QLabel(l10n::uiText(l10n::Text::scriptFixNameErrors), props);
   fixNote_->setTextFormat(Qt::PlainText);
   pl->addWidget(fixNote_);
   addResultMetricsForm(props, pl);
@@ -156,18 +157,18 @@ QWidget* CustomScriptTextField::buildPropertiesColumn() {
 
   usedLabel_ = script_field_parts::wrapped(QString(), props);
   pl->addWidget(usedLabel_);
-  pl->addWidget(script_field_parts::wrapped(QStringLiteral("Scripts are limited to 5 seconds execution time. Complex calculations may timeout."), props));
+  pl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptTimeLimitNote), props));
   pl->addStretch();
   return props;
 }
 
 void CustomScriptTextField::addResultMetricsForm(QWidget* props, QVBoxLayout* pl) {
   auto* resultsTitle = new QHBoxLayout();
-  resultsTitle->addWidget(new QLabel(QStringLiteral("Result Queryable Metrics"), props), 1);
+  resultsTitle->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptResultMetrics), props), 1);
   auto* addVariable = new QToolButton(props);
   addVariable->setText(QStringLiteral("+"));
-  addVariable->setToolTip(QStringLiteral("Add Variable"));
-  addVariable->setAccessibleName(QStringLiteral("Add Variable"));
+  addVariable->setToolTip(l10n::uiText(l10n::Text::scriptAddVariable));
+  addVariable->setAccessibleName(l10n::uiText(l10n::Text::scriptAddVariable));
   resultsTitle->addWidget(addVariable);
   pl->addLayout(resultsTitle);
   variablesBox_ = new QFrame(props);
@@ -175,22 +176,22 @@ void CustomScriptTextField::addResultMetricsForm(QWidget* props, QVBoxLayout* pl
   auto* nameRow = new QHBoxLayout();
   nameRow->addWidget(new QLabel(QStringLiteral("custom."), variablesBox_));
   variableName_ = new QLineEdit(variablesBox_);
-  variableName_->setPlaceholderText(QStringLiteral("Variable Name"));
-  variableName_->setAccessibleName(QStringLiteral("Variable Name"));
+  variableName_->setPlaceholderText(l10n::uiText(l10n::Text::scriptVariableName));
+  variableName_->setAccessibleName(l10n::uiText(l10n::Text::scriptVariableName));
   nameRow->addWidget(variableName_, 1);
   variableDescription_ = new QLineEdit(variablesBox_);
-  variableDescription_->setPlaceholderText(QStringLiteral("Description"));
-  variableDescription_->setAccessibleName(QStringLiteral("Description"));
+  variableDescription_->setPlaceholderText(l10n::uiText(l10n::Text::scriptVariableDescription));
+  variableDescription_->setAccessibleName(l10n::uiText(l10n::Text::scriptVariableDescription));
   nameRow->addWidget(variableDescription_, 2);
   vf->addLayout(nameRow);
   auto* checks = new QHBoxLayout();
-  intraDay_ = new QCheckBox(QStringLiteral("Is Intra-Day"), variablesBox_);
-  categorizable_ = new QCheckBox(QStringLiteral("Is Categorizable"), variablesBox_);
+  intraDay_ = new QCheckBox(l10n::uiText(l10n::Text::scriptIsIntraDay), variablesBox_);
+  categorizable_ = new QCheckBox(l10n::uiText(l10n::Text::scriptIsCategorizable), variablesBox_);
   checks->addWidget(intraDay_);
   checks->addWidget(categorizable_);
   checks->addStretch();
-  auto* cancelVariable = new QPushButton(QStringLiteral("Cancel"), variablesBox_);
-  auto* saveVariable = new QPushButton(QStringLiteral("Save Variable"), variablesBox_);
+  auto* cancelVariable = new QPushButton(l10n::uiText(l10n::Text::cancelLabel), variablesBox_);
+  auto* saveVariable = new QPushButton(l10n::uiText(l10n::Text::scriptSaveVariable), variablesBox_);
   checks->addWidget(cancelVariable);
   checks->addWidget(saveVariable);
   vf->addLayout(checks);
@@ -215,15 +216,15 @@ void CustomScriptTextField::addResultMetricsForm(QWidget* props, QVBoxLayout* pl
 }
 
 void CustomScriptTextField::addPreCalculatedMetricsForm(QWidget* props, QVBoxLayout* pl) {
-  pl->addWidget(new QLabel(QStringLiteral("Pre-calculated Metrics"), props));
+  pl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptPreCalculatedMetrics), props));
   auto* preRow = new QHBoxLayout();
   preName_ = new QLineEdit(props);
-  preName_->setPlaceholderText(QStringLiteral("e.g., training.distance or sleep.duration"));
-  preName_->setAccessibleName(QStringLiteral("Metric Name"));
+  preName_->setPlaceholderText(l10n::uiText(l10n::Text::scriptMetricNameHint));
+  preName_->setAccessibleName(l10n::uiText(l10n::Text::scriptMetricName));
   preDays_ = new QLineEdit(QStringLiteral("1"), props);
-  preDays_->setPlaceholderText(QStringLiteral("e.g., 1"));
-  preDays_->setAccessibleName(QStringLiteral("Lookback Days"));
-  auto* savePre = new QPushButton(QStringLiteral("Save Metric"), props);
+  preDays_->setPlaceholderText(l10n::uiText(l10n::Text::scriptLookbackDaysHint));
+  preDays_->setAccessibleName(l10n::uiText(l10n::Text::scriptLookbackDays));
+  auto* savePre = new QPushButton(l10n::uiText(l10n::Text::scriptSaveMetric), props);
   preRow->addWidget(preName_, 3);
   preRow->addWidget(preDays_, 1);
   preRow->addWidget(savePre);
@@ -251,8 +252,8 @@ void CustomScriptTextField::addTestInputs(QWidget* output, QVBoxLayout* ol) {
   sessionBox_ = new QWidget(output);
   auto* sl = new QVBoxLayout(sessionBox_);
   sl->setContentsMargins(0, 0, 0, 0);
-  sl->addWidget(new QLabel(QStringLiteral("Test Session Selection"), sessionBox_));
-  sl->addWidget(script_field_parts::wrapped(QStringLiteral("Search and select a training session to test your script against:"), sessionBox_));
+  sl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestSession), sessionBox_));
+  sl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptTestSessionHint), sessionBox_));
   if (services_.makeSessionPicker) {
     sessionPicker_ = services_.makeSessionPicker(sessionBox_, [this](std::optional<QString> id) { testSessionId_ = id.value_or(QString()); });
     if (sessionPicker_) sl->addWidget(sessionPicker_);
@@ -261,26 +262,26 @@ void CustomScriptTextField::addTestInputs(QWidget* output, QVBoxLayout* ol) {
   dateBox_ = new QWidget(output);
   auto* dl = new QVBoxLayout(dateBox_);
   dl->setContentsMargins(0, 0, 0, 0);
-  dl->addWidget(new QLabel(QStringLiteral("Test Date Range Selection"), dateBox_));
-  dl->addWidget(new QLabel(QStringLiteral("Configure the date range for testing:"), dateBox_));
+  dl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestDateRange), dateBox_));
+  dl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestDateRangeHint), dateBox_));
   auto* dates = new QHBoxLayout();
   const QDate yesterday = QDate::currentDate().addDays(-1);
   startDate_ = new QDateEdit(yesterday.addDays(-30), dateBox_);
   endDate_ = new QDateEdit(yesterday, dateBox_);
-  const std::pair<QDateEdit*, const char*> dateFields[] = {{startDate_, "Start Date"}, {endDate_, "End Date"}};
+  const std::pair<QDateEdit*, QString> dateFields[] = {{startDate_, l10n::uiText(l10n::Text::scriptStartDate)}, {endDate_, l10n::uiText(l10n::Text::scriptEndDate)}};
   for (const auto& [edit, label] : dateFields) {
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setMinimumDate(QDate(2020, 1, 1));
     edit->setMaximumDate(QDate::currentDate());
-    edit->setAccessibleName(QString::fromUtf8(label));
+    edit->setAccessibleName(label);
     auto* col = new QVBoxLayout();
-    col->addWidget(new QLabel(QString::fromUtf8(label), dateBox_));
+    col->addWidget(new QLabel(label, dateBox_));
     col->addWidget(edit);
     dates->addLayout(col);
   }
   dl->addLayout(dates);
-  auto* note = script_field_parts::wrapped(QStringLiteral("Note: Historical data from Start Date to End Date will be provided to the script."), dateBox_);
+  auto* note = script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptHistoricalNote), dateBox_);
   QFont nf = note->font();
   nf.setItalic(true);
   note->setFont(nf);
@@ -290,8 +291,8 @@ void CustomScriptTextField::addTestInputs(QWidget* output, QVBoxLayout* ol) {
 
 void CustomScriptTextField::addOutputViews(QWidget* output, QVBoxLayout* ol) {
   auto* outputRow = new QHBoxLayout();
-  outputRow->addWidget(new QLabel(QStringLiteral("Output"), output), 1);
-  outputBusy_ = new QLabel(QStringLiteral("Running…"), output);
+  outputRow->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptOutput), output), 1);
+  outputBusy_ = new QLabel(l10n::uiText(l10n::Text::scriptRunning), output);
   outputBusy_->setTextFormat(Qt::PlainText);
   outputRow->addWidget(outputBusy_);
   ol->addLayout(outputRow);
@@ -310,7 +311,7 @@ void CustomScriptTextField::addOutputViews(QWidget* output, QVBoxLayout* ol) {
   logsBox->setFrameShape(QFrame::StyledPanel);
   auto* logsColumn = new QVBoxLayout(logsBox);
   logsColumn->setContentsMargins(8, 6, 8, 6);
-  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>Script Logs:</b>"), logsBox);
+  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>") + l10n::uiText(l10n::Text::scriptLogs) + QStringLiteral("</b>"), logsBox);
   logsColumn->addWidget(logsTitle);
   // Long logs scroll inside their box, at most 200 px high.
   logsScroll_ = new QScrollArea(logsBox);
@@ -336,7 +337,7 @@ void CustomScriptTextField::addOutputViews(QWidget* output, QVBoxLayout* ol) {
 QsciScintilla* CustomScriptTextField::buildCodeEditor() {
   code_ = new QsciScintilla(this);
   code_->setObjectName(QStringLiteral("scriptCode"));
-  code_->setAccessibleName(QStringLiteral("Script Code"));
+  code_->setAccessibleName(l10n::uiText(l10n::Text::scriptCode));
   auto* lexer = new QsciLexerLua(code_);
   lexer->setDefaultFont(script_field_parts::monospace());
   lexer->setFont(script_field_parts::monospace());

@@ -2,6 +2,7 @@
 
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/rounded_box.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/field_editor.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -83,15 +84,15 @@ TrainingSessionSimpleSearchWidget::TrainingSessionSimpleSearchWidget(std::option
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Training Session");
-  options.hint = QStringLiteral("Search for training sessions...");
+  options.label = l10n::uiText(l10n::Text::sessionSearchLabel);
+  options.hint = l10n::uiText(l10n::Text::sessionSearchHint);
   field_ = new ui::VadavuvDenseTextField(options, this);
   field_->setObjectName(QStringLiteral("sessionSearchField"));
   if (selected) field_->setText(sessionDisplayText(*selected));
   row->addWidget(field_, 1);
   clear_ = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
   clear_->setObjectName(QStringLiteral("clearSelectionButton"));
-  clear_->setTooltipText(QStringLiteral("Clear selection"));
+  clear_->setTooltipText(l10n::uiText(l10n::Text::sessionSearchClear));
   clear_->setOnPressed([this] { clearSelection(); });
   clear_->setVisible(!field_->text().isEmpty());
   row->addWidget(clear_);
@@ -274,11 +275,11 @@ void TrainingSessionSimpleSearchWidget::refreshPanel() {
     auto* bike = new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, row);
     bike->setFixedSize(16, 16);
     h->addWidget(bike);
-    h->addWidget(styledLabel(QStringLiteral("Searching..."), theme.bodySmall, row));
+    h->addWidget(styledLabel(l10n::uiText(l10n::Text::sessionSearchSearching), theme.bodySmall, row));
     h->addStretch(1);
     panelLayout_->addWidget(row);
   } else if (results_.empty()) {
-    auto* none = styledLabel(QStringLiteral("No training sessions found"), theme.bodySmall, nullptr, QColor(Qt::gray));
+    auto* none = styledLabel(l10n::uiText(l10n::Text::sessionSearchNone), theme.bodySmall, nullptr, QColor(Qt::gray));
     none->setObjectName(QStringLiteral("noResults"));
     none->setAlignment(Qt::AlignCenter);
     none->setContentsMargins(12, 12, 12, 12);
