@@ -112,7 +112,8 @@ constexpr ListedText kListed[] = {
 // Each row of the list gives its English form by default and in English, its Finnish form in
 // Finnish, by key and by name; a Finnish form equal to the English one is a name.
 TEST(AppLocalizations, EveryListedTextHasBothForms) {
-  const QStringList names{QStringLiteral("REM")};
+  // Words Finnish takes as they are.
+  const QStringList names{QStringLiteral("REM"), QStringLiteral("Widget")};
   const AppLocalizations& en = lookupAppLocalizations("en");
   const AppLocalizations& fi = lookupAppLocalizations("fi");
   AppLocalizations::clearCurrent();
