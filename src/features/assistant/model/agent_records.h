@@ -76,7 +76,9 @@ struct AgentToolResult {
   std::optional<Json> arguments;
   std::optional<QString> toolCallId;
 
-  Json toJson() const;
+  Json toJson() const&;
+  // The same, its values moved into the JSON rather than copied.
+  Json toJson() &&;
   static AgentToolResult fromJson(const Json& json);
   bool operator==(const AgentToolResult&) const = default;
 };
@@ -188,7 +190,9 @@ struct AgentMessage {
   bool needsInterruptionMarker() const;
   AgentMessage markInterrupted() const;
 
-  Json toJson() const;
+  Json toJson() const&;
+  // The same, its values moved into the JSON rather than copied.
+  Json toJson() &&;
   static AgentMessage fromJson(const Json& json);
   bool operator==(const AgentMessage&) const = default;
 };
@@ -212,7 +216,9 @@ struct AgentConversation {
   static AgentConversation create(std::optional<Json> context);
 
   const AgentMessage* message(const QString& id) const;
-  AgentConversation addMessage(const AgentMessage& message) const;
+  AgentConversation addMessage(const AgentMessage& message) const&;
+  // The same without copying the messages there are (c = std::move(c).addMessage(m)).
+  AgentConversation addMessage(AgentMessage message) &&;
   AgentConversation updateMessage(const QString& id, const AgentMessage& message) const;
   AgentConversation removeMessage(const QString& id) const;
   // Only the messages before the first with that id; unchanged (same revision) when none has it.
@@ -221,7 +227,9 @@ struct AgentConversation {
   // Turns left running by a crash or a quit are closed with a notice; nullopt when none was.
   std::optional<AgentConversation> markInterruptedTurns() const;
 
-  Json toJson() const;
+  Json toJson() const&;
+  // The same, its values moved into the JSON rather than copied.
+  Json toJson() &&;
   static AgentConversation fromJson(const Json& json);
   bool operator==(const AgentConversation&) const = default;
 };
