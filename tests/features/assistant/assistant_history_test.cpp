@@ -138,9 +138,12 @@ TEST(StoredValues, TheFileTextIsTheTwoSpaceLayoutOfTheConversation) {
 
 // What goes to the backend is the library's own compact text, and fails where it fails.
 TEST(StoredValues, CompactTextIsTheLibrarysDump) {
-  const std::vector<Json> values{Json{{"rows", std::string(100000, 'x')}, {"n", 1.5}, {"u", 18446744073709551615ull}},
-                                 Json::array({"tab\t", "quote \" and \\", "ä 🏃", "\x7f", nullptr, true, -3, Json::object()}),
-                                 Json("plain"), Json(nullptr), nested(30)};
+  std::vector<Json> values{Json{{"rows", std::string(100000, 'x')}, {"n", 1.5}, {"u", 18446744073709551615ull}},
+                           Json::array({"tab\t", "quote \" and \\", "ä 🏃", "\x7f", nullptr, true, -3, Json::object()}),
+                           Json("plain"), Json(nullptr), nested(30)};
+  std::string ascii;
+  for (int c = 0; c < 128; ++c) ascii += static_cast<char>(c);
+  values.push_back(Json{{ascii, ascii + "ä" + ascii}});
   for (const auto& v : values) EXPECT_EQ(compactJsonText(v), v.dump()) << v.dump().substr(0, 80);
   const Json bad{{"text", std::string("bad \xff")}};
   EXPECT_THROW(compactJsonText(bad), Json::type_error);

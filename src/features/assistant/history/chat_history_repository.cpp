@@ -327,7 +327,12 @@ void ChatHistoryRepository::loadConversation(const QString& id,
       error = read.error();
       getLogger().warning(QStringLiteral("Unreadable conversation file kept as it is: ") + error);
     }
-    if (self) QMetaObject::invokeMethod(self.data(), [done, conversation, error] { done(conversation, error); }, Qt::QueuedConnection);
+    // Moved on to the answer: a long conversation is not copied on its way.
+    if (self) {
+      QMetaObject::invokeMethod(
+          self.data(), [done, conversation = std::move(conversation), error]() mutable { done(std::move(conversation), error); },
+          Qt::QueuedConnection);
+    }
   });
 }
 
@@ -336,7 +341,7 @@ void ChatHistoryRepository::getAllMetadata(std::function<void(std::vector<Conver
   const QString folder = folder_;
   enqueue([self, folder, done] {
     auto list = QDir(folder).exists() ? loadIndex(folder) : std::vector<ConversationMetadata>{};
-    if (self) QMetaObject::invokeMethod(self.data(), [done, list] { done(list); }, Qt::QueuedConnection);
+    if (self) QMetaObject::invokeMethod(self.data(), [done, list = std::move(list)]() mutable { done(std::move(list)); }, Qt::QueuedConnection);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "features/assistant/model/stored_values.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -37,19 +38,28 @@ class CappedOutput : public nlohmann::detail::output_adapter_protocol<char> {
   std::size_t cap_;
 };
 
-// How many of the first bytes need no escaping: printable ASCII but the quote and the backslash.
+// How many of the first bytes the library copies as they are: ASCII but controls, the quote and
+// the backslash.
 std::size_t plainLength(const char* text, std::size_t size) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t i = 0;
-  while (i < size && bytes[i] >= 0x20 && bytes[i] < 0x7F && bytes[i] != '"' && bytes[i] != '\\') ++i;
+  while (i < size && bytes[i] >= 0x20 && bytes[i] < 0x80 && bytes[i] != '"' && bytes[i] != '\\') ++i;
   return i;
+}
+
+bool isAscii(const char* text, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] >= 0x80) return false;
+  }
+  return true;
 }
 
 std::string compactText(const Json& value, Json::error_handler_t handler);
 
-// The library's JSON text, byte for byte, in one pass over the value: long plain texts (most of
-// what tools answer) are copied whole, the rest goes through the library's own encoder (which
-// escapes, mends or refuses bad UTF-8 as `handler` says). Stops with OutputFull at `cap` bytes.
+// The library's JSON text, byte for byte, in one pass over the value: ASCII texts (most of what
+// tools answer) are written here in runs, the rest goes through the library's own encoder
+// (which mends or refuses bad UTF-8 as `handler` says). Stops with OutputFull at `cap` bytes.
 class JsonTextWriter {
  public:
   JsonTextWriter(std::string& out, std::size_t cap, Json::error_handler_t handler)
@@ -82,7 +92,7 @@ class JsonTextWriter {
         break;
       }
       case Json::value_t::string:
-        if (!plainWithinCap(value.get_ref<const std::string&>())) return library_.dump(value, false, false, 0);
+        if (!asciiWithinCap(value.get_ref<const std::string&>())) return library_.dump(value, false, false, 0);
         quoted(value.get_ref<const std::string&>());
         break;
       default: library_.dump(value, false, false, 0);
@@ -116,19 +126,42 @@ class JsonTextWriter {
   }
 
   void text(const std::string& value) {
-    if (!plainWithinCap(value)) return library_.dump(Json(value), false, false, 0);
+    if (!asciiWithinCap(value)) return library_.dump(Json(value), false, false, 0);
     quoted(value);
   }
 
  private:
-  // Only what fits is looked at: a plain start up to the limit is all the output there is.
-  bool plainWithinCap(const std::string& value) const {
-    const std::size_t looked = std::min(value.size(), cap_ - std::min(cap_, out_.size()));
-    return plainLength(value.data(), looked) == looked;
+  // Only what fits is looked at: the output up to the limit comes from no more input than that.
+  // Other than ASCII goes to the library, which checks the UTF-8.
+  bool asciiWithinCap(const std::string& value) const {
+    return isAscii(value.data(), std::min(value.size(), cap_ - std::min(cap_, out_.size())));
   }
+  // The library's escapes for ASCII.
   void quoted(const std::string& value) {
     put('"');
-    append(value);
+    const char* at = value.data();
+    const char* end = at + value.size();
+    while (at < end) {
+      const std::size_t plain = plainLength(at, static_cast<std::size_t>(end - at));
+      append(std::string_view(at, plain));
+      at += plain;
+      if (at == end) break;
+      switch (*at) {
+        case '"': append("\\\""); break;
+        case '\\': append("\\\\"); break;
+        case '\b': append("\\b"); break;
+        case '\t': append("\\t"); break;
+        case '\n': append("\\n"); break;
+        case '\f': append("\\f"); break;
+        case '\r': append("\\r"); break;
+        default: {
+          char escaped[7];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(*at)));
+          append(escaped);
+        }
+      }
+      ++at;
+    }
     put('"');
   }
   void put(char c) {

@@ -23,7 +23,7 @@ inline constexpr std::size_t kStoredToolValueDepth = kMaxStoredDepth - 5;
 extern const char* const kStoredCutMarker;
 
 // The library's compact text of `value` (`value.dump()`), byte for byte, and as it throws on bad
-// UTF-8; long plain texts are copied whole rather than looked at one character at a time.
+// UTF-8; ASCII texts are written in runs rather than looked at one character at a time.
 std::string compactJsonText(const Json& value);
 
 // The compact JSON text of `value` when it is at most `maxBytes` long; nothing otherwise. The
