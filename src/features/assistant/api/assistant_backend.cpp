@@ -106,11 +106,12 @@ Json listJson(const std::vector<T>& list) {
 }
 
 Json messageEntry(const AgentMessage& m) {
-  Json entry{{"id", bs(m.id)},
-             {"role", roleOf(m.type)},
-             {"content", bs(m.content)},
-             {"status", hydrationStatusOf(m.status)},
-             {"timestamp", bs(isoText(m.timestamp))}};
+  Json entry = jsonObjectWithRoom(8);
+  entry["id"] = bs(m.id);
+  entry["role"] = roleOf(m.type);
+  entry["content"] = bs(m.content);
+  entry["status"] = hydrationStatusOf(m.status);
+  entry["timestamp"] = bs(isoText(m.timestamp));
   std::optional<QString> callId = metadataText(m, "toolCallId");
   if (!callId) {
     for (const auto& r : m.toolResults) {
@@ -140,6 +141,7 @@ Json messageEntry(const AgentMessage& m) {
   if (m.metadata && !m.metadata->is_object()) {
     for (const auto& [key, value] : m.metadata->items()) meta[key] = value;
   }
+  meta.get_ref<Json::object_t&>().reserve(meta.size() + 15);
   meta["originalType"] = bs(memberName(m.type));
   meta["originalStatus"] = bs(memberName(m.status));
   if (!m.attachments.empty()) meta["attachments"] = listJson(m.attachments);
@@ -160,14 +162,15 @@ Json messageEntry(const AgentMessage& m) {
 }
 
 Json toolEntry(const AgentMessage& m, const AgentToolResult& r) {
-  Json entry{{"id", r.toolCallId ? bs(*r.toolCallId) : bs(m.id + QLatin1Char('_') + r.toolName + QStringLiteral("_tool"))},
-             {"role", "tool"},
-             {"content", serializedToolResult(r)},
-             {"status", r.success ? "complete" : "failed"},
-             {"timestamp", bs(isoText(r.timestamp))}};
+  Json entry = jsonObjectWithRoom(8);
+  entry["id"] = r.toolCallId ? bs(*r.toolCallId) : bs(m.id + QLatin1Char('_') + r.toolName + QStringLiteral("_tool"));
+  entry["role"] = "tool";
+  entry["content"] = serializedToolResult(r);
+  entry["status"] = r.success ? "complete" : "failed";
+  entry["timestamp"] = bs(isoText(r.timestamp));
   if (r.toolCallId) entry["toolCallId"] = bs(*r.toolCallId);
   entry["toolName"] = bs(r.toolName);
-  Json meta = Json::object();
+  Json meta = jsonObjectWithRoom(6);
   if (r.arguments) meta["toolArgs"] = *r.arguments;
   if (r.metadata) meta["toolMetadata"] = *r.metadata;
   if (r.messageToUser) meta["messageToUser"] = bs(*r.messageToUser);

@@ -162,6 +162,12 @@ QString memberName(ThinkingType value) {
 
 QString isoText(const DateTime& value) { return value.toIso8601String(); }
 
+Json jsonObjectWithRoom(std::size_t members) {
+  Json out = Json::object();
+  out.get_ref<Json::object_t&>().reserve(members);
+  return out;
+}
+
 Json makeJsonEncodable(const Json& value) {
   // Our values are already JSON (date-times enter as texts); a copy keeps the caller's intact.
   return value;
@@ -258,11 +264,12 @@ namespace {
 
 template <class Self>
 Json toolResultJson(Self&& r) {
-  Json out{{"toolName", rs(r.toolName)},
-           {"success", r.success},
-           {"result", taken<Self>(r.result)},
-           {"error", textOrNull(r.error)},
-           {"timestamp", rs(isoText(r.timestamp))}};
+  Json out = jsonObjectWithRoom(9);
+  out["toolName"] = rs(r.toolName);
+  out["success"] = r.success;
+  out["result"] = taken<Self>(r.result);
+  out["error"] = textOrNull(r.error);
+  out["timestamp"] = rs(isoText(r.timestamp));
   if (r.metadata) out["metadata"] = taken<Self>(*r.metadata);
   if (r.messageToUser) out["messageToUser"] = rs(*r.messageToUser);
   if (r.arguments) out["arguments"] = taken<Self>(*r.arguments);
@@ -521,15 +528,16 @@ namespace {
 
 template <class Self>
 Json messageJson(Self&& m) {
-  Json out{{"id", rs(m.id)},
-           {"type", rs(memberName(m.type))},
-           {"content", rs(m.content)},
-           {"status", rs(memberName(m.status))},
-           {"timestamp", rs(isoText(m.timestamp))},
-           {"toolResults", writeTakenList<Self>(m.toolResults)},
-           {"assistantContentBlocks", writeList(m.assistantContentBlocks)},
-           {"pendingToolCalls", writeList(m.pendingToolCalls)},
-           {"processingTime", intOrNull(m.processingTimeMs)}};
+  Json out = jsonObjectWithRoom(23);
+  out["id"] = rs(m.id);
+  out["type"] = rs(memberName(m.type));
+  out["content"] = rs(m.content);
+  out["status"] = rs(memberName(m.status));
+  out["timestamp"] = rs(isoText(m.timestamp));
+  out["toolResults"] = writeTakenList<Self>(m.toolResults);
+  out["assistantContentBlocks"] = writeList(m.assistantContentBlocks);
+  out["pendingToolCalls"] = writeList(m.pendingToolCalls);
+  out["processingTime"] = intOrNull(m.processingTimeMs);
   if (m.metadata) out["metadata"] = taken<Self>(*m.metadata);
   out["currentToolName"] = textOrNull(m.currentToolName);
   out["currentToolIndex"] = intOrNull(m.currentToolIndex);
@@ -672,13 +680,14 @@ namespace {
 
 template <class Self>
 Json conversationJson(Self&& c) {
-  Json out{{"schemaVersion", c.schemaVersion},
-           {"id", rs(c.id)},
-           {"title", rs(c.title)},
-           {"messages", writeTakenList<Self>(c.messages)},
-           {"createdAt", rs(isoText(c.createdAt))},
-           {"updatedAt", rs(isoText(c.updatedAt))},
-           {"isActive", c.isActive}};
+  Json out = jsonObjectWithRoom(12);
+  out["schemaVersion"] = c.schemaVersion;
+  out["id"] = rs(c.id);
+  out["title"] = rs(c.title);
+  out["messages"] = writeTakenList<Self>(c.messages);
+  out["createdAt"] = rs(isoText(c.createdAt));
+  out["updatedAt"] = rs(isoText(c.updatedAt));
+  out["isActive"] = c.isActive;
   if (c.context) out["context"] = taken<Self>(*c.context);
   out["conversationRevision"] = c.conversationRevision;
   out["lastHydratedAt"] = c.lastHydratedAt ? Json(rs(isoText(*c.lastHydratedAt))) : Json(nullptr);

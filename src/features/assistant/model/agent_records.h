@@ -34,6 +34,10 @@ QString memberName(ThinkingType value);
 QString isoText(const DateTime& value);
 // None stays none, date-times are already texts in Json; maps keep text keys.
 Json makeJsonEncodable(const Json& value);
+// An empty object with room for `members`: the ordered object type keeps its members in a
+// vector whose elements are copied, not moved, when it grows (the keys are const), so an
+// object that takes a large value gets its room before it.
+Json jsonObjectWithRoom(std::size_t members);
 
 struct AssistantContentBlock {
   enum class Kind { text, widget, questionPrompt };
