@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
   Json transcript;
   const double transcriptMs = millis([&] { transcript = AssistantBackend::hydrationTranscript(*loaded); });
   std::size_t transcriptBytes = 0;
-  const double encodedMs = millis([&] { transcriptBytes = transcript.dump().size(); });
+  // As the hydration request sends it.
+  const double encodedMs = millis([&] { transcriptBytes = compactJsonText(transcript).size(); });
 
   // 1,000 conversations and an index that cannot be read.
   for (int i = 0; i < 1000; ++i) {

@@ -122,6 +122,32 @@ TEST(StoredValues, TheFileTextIsTheTwoSpaceLayoutOfTheConversation) {
   ASSERT_TRUE(text.isSuccess());
   EXPECT_EQ(text.value(), c.toJson().dump(2, ' ', false, Json::error_handler_t::replace));
   EXPECT_FALSE(readJson(text.value()).isFailure());
+
+  // A value deeper than the reader takes is its compact text at the reader's depth.
+  AgentMessage deep = AgentMessage::assistant();
+  deep.toolResults.push_back(toolResult("c2", nested(80)));
+  deep.toolResults.push_back(toolResult("c3", Json{{"empty", Json::object()}, {"ä \"key\"", {1, -2.5, nullptr}}}));
+  c = c.addMessage(deep);
+  Json flattened = c.toJson();
+  flattenPastDepth(flattened, kMaxStoredDepth);
+  const auto deepText = encodeConversationFile(c);
+  ASSERT_TRUE(deepText.isSuccess());
+  EXPECT_EQ(deepText.value(), flattened.dump(2, ' ', false, Json::error_handler_t::replace));
+  EXPECT_FALSE(readJson(deepText.value()).isFailure());
+}
+
+// What goes to the backend is the library's own compact text, and fails where it fails.
+TEST(StoredValues, CompactTextIsTheLibrarysDump) {
+  std::vector<Json> values{Json{{"rows", std::string(100000, 'x')}, {"n", 1.5}, {"u", 18446744073709551615ull}},
+                           Json::array({"tab\t", "quote \" and \\", "ä 🏃", "\x7f", nullptr, true, -3, Json::object()}),
+                           Json("plain"), Json(nullptr), nested(30)};
+  std::string ascii;
+  for (int c = 0; c < 128; ++c) ascii += static_cast<char>(c);
+  values.push_back(Json{{ascii, ascii + "ä" + ascii}});
+  for (const auto& v : values) EXPECT_EQ(compactJsonText(v), v.dump()) << v.dump().substr(0, 80);
+  const Json bad{{"text", std::string("bad \xff")}};
+  EXPECT_THROW(compactJsonText(bad), Json::type_error);
+  EXPECT_THROW((void)bad.dump(), Json::type_error);
 }
 
 // The writer's worst case: results at the most a message keeps, nested 100 levels, arguments
@@ -134,7 +160,8 @@ TEST(ChatHistory, TheWritersWorstCaseReadsBack) {
   const std::string chunk(kMaxStoredToolValueBytes - 64, 'r');
   const int messages = int(kMaxConversationFileBytes / kMaxStoredToolValueBytes) + 8;
   for (int i = 0; i < messages; ++i) {
-    c = c.addMessage(AgentMessage::user(QString("question %1").arg(i)));
+    // Moved along, not copied: a copy of the conversation per message costs the square of it.
+    c = std::move(c).addMessage(AgentMessage::user(QString("question %1").arg(i)));
     AgentMessage answer = AgentMessage::assistant();
     answer.status = AgentMessageStatus::completed;
     answer.isStreaming = false;
@@ -144,10 +171,10 @@ TEST(ChatHistory, TheWritersWorstCaseReadsBack) {
       r.result = nested(100);
       r.arguments = Json{{"deep", nested(80)}};
     }
-    answer.toolResults.push_back(boundedToolResult(r));
-    c = c.addMessage(answer);
+    answer.toolResults.push_back(boundedToolResult(std::move(r)));
+    c = std::move(c).addMessage(std::move(answer));
   }
-  EXPECT_GT(c.toJson().dump().size(), kMaxConversationFileBytes) << "the case must be over one file";
+  EXPECT_FALSE(compactTextWithin(c.toJson(), kMaxConversationFileBytes)) << "the case must be over one file";
   ASSERT_EQ(save(history, c), "");
   const QString path = QDir(chatsOf(dir)).filePath(c.id + ".json");
   EXPECT_LE(std::size_t(QFileInfo(path).size()), kMaxConversationFileBytes);

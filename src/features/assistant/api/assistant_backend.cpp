@@ -1,6 +1,7 @@
 #include "features/assistant/api/assistant_backend.h"
 
 #include "http/http_timers.h"
+#include "features/assistant/model/stored_values.h"
 #include "http/streamed_post.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -82,14 +83,16 @@ std::optional<QString> metadataText(const AgentMessage& m, const char* key) {
 }
 
 std::string serializedToolResult(const AgentToolResult& r) {
-  Json value = r.result;
-  if (value.is_null()) {
-    value = Json{{"success", r.success}};
-    if (r.error) value["error"] = bs(*r.error);
+  const Json* value = &r.result;
+  Json outcome;
+  if (value->is_null()) {
+    outcome = Json{{"success", r.success}};
+    if (r.error) outcome["error"] = bs(*r.error);
+    value = &outcome;
   }
-  if (value.is_string()) return value.get<std::string>();
+  if (value->is_string()) return value->get<std::string>();
   try {
-    return value.dump();
+    return compactJsonText(*value);
   } catch (const std::exception&) {
     return Json{{"success", r.success}, {"error", r.error ? bs(*r.error) : std::string("Unable to serialize tool result")}}.dump();
   }
@@ -103,11 +106,12 @@ Json listJson(const std::vector<T>& list) {
 }
 
 Json messageEntry(const AgentMessage& m) {
-  Json entry{{"id", bs(m.id)},
-             {"role", roleOf(m.type)},
-             {"content", bs(m.content)},
-             {"status", hydrationStatusOf(m.status)},
-             {"timestamp", bs(isoText(m.timestamp))}};
+  Json entry = jsonObjectWithRoom(8);
+  entry["id"] = bs(m.id);
+  entry["role"] = roleOf(m.type);
+  entry["content"] = bs(m.content);
+  entry["status"] = hydrationStatusOf(m.status);
+  entry["timestamp"] = bs(isoText(m.timestamp));
   std::optional<QString> callId = metadataText(m, "toolCallId");
   if (!callId) {
     for (const auto& r : m.toolResults) {
@@ -133,10 +137,11 @@ Json messageEntry(const AgentMessage& m) {
   }
   if (callId) entry["toolCallId"] = bs(*callId);
   if (toolName) entry["toolName"] = bs(*toolName);
-  Json meta = Json::object();
-  if (m.metadata) {
+  Json meta = m.metadata && m.metadata->is_object() ? *m.metadata : Json::object();
+  if (m.metadata && !m.metadata->is_object()) {
     for (const auto& [key, value] : m.metadata->items()) meta[key] = value;
   }
+  meta.get_ref<Json::object_t&>().reserve(meta.size() + 15);
   meta["originalType"] = bs(memberName(m.type));
   meta["originalStatus"] = bs(memberName(m.status));
   if (!m.attachments.empty()) meta["attachments"] = listJson(m.attachments);
@@ -157,14 +162,15 @@ Json messageEntry(const AgentMessage& m) {
 }
 
 Json toolEntry(const AgentMessage& m, const AgentToolResult& r) {
-  Json entry{{"id", r.toolCallId ? bs(*r.toolCallId) : bs(m.id + QLatin1Char('_') + r.toolName + QStringLiteral("_tool"))},
-             {"role", "tool"},
-             {"content", serializedToolResult(r)},
-             {"status", r.success ? "complete" : "failed"},
-             {"timestamp", bs(isoText(r.timestamp))}};
+  Json entry = jsonObjectWithRoom(8);
+  entry["id"] = r.toolCallId ? bs(*r.toolCallId) : bs(m.id + QLatin1Char('_') + r.toolName + QStringLiteral("_tool"));
+  entry["role"] = "tool";
+  entry["content"] = serializedToolResult(r);
+  entry["status"] = r.success ? "complete" : "failed";
+  entry["timestamp"] = bs(isoText(r.timestamp));
   if (r.toolCallId) entry["toolCallId"] = bs(*r.toolCallId);
   entry["toolName"] = bs(r.toolName);
-  Json meta = Json::object();
+  Json meta = jsonObjectWithRoom(6);
   if (r.arguments) meta["toolArgs"] = *r.arguments;
   if (r.metadata) meta["toolMetadata"] = *r.metadata;
   if (r.messageToUser) meta["messageToUser"] = bs(*r.messageToUser);
@@ -281,7 +287,7 @@ void AssistantBackend::post(const AssistantTarget& target, const QByteArray& bod
 
 void AssistantBackend::postJson(const QString& path, const Json& body, std::chrono::milliseconds sendTimeout,
                                 std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done) {
-  post(safeTarget(path, true), QByteArray::fromStdString(body.dump()), sendTimeout, receiveTimeout, std::move(done));
+  post(safeTarget(path, true), QByteArray::fromStdString(compactJsonText(body)), sendTimeout, receiveTimeout, std::move(done));
 }
 
 namespace {
@@ -337,7 +343,7 @@ void AssistantBackend::startSession(std::function<void(const SessionAnswer&)> do
 
 void AssistantBackend::hydrateSession(const AgentConversation& conversation, std::function<void(const SessionAnswer&)> done) {
   const Json body{{"version", "v1"}, {"localConversationId", bs(conversation.id)}, {"transcript", hydrationTranscript(conversation)}};
-  post(safeTarget(QStringLiteral("/agentic/chat/session/hydrate"), false), QByteArray::fromStdString(body.dump()),
+  post(safeTarget(QStringLiteral("/agentic/chat/session/hydrate"), false), QByteArray::fromStdString(compactJsonText(body)),
        std::chrono::seconds(30), std::chrono::seconds(120), [done](const JsonAnswer& a) {
          const auto answer = sessionAnswerOf(a, "Failed to hydrate MCP session: ");
          if (answer.isFailure()) getLogger().error(QStringLiteral("Error hydrating session from local conversation"), answer.error());

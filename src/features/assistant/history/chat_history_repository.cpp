@@ -37,12 +37,12 @@ void sortNewestFirst(std::vector<ConversationMetadata>& list) {
   });
 }
 
-QString writeWhole(const QString& path, const QByteArray& bytes) {
+QString writeWhole(const QString& path, const std::string& bytes) {
   // A link or a pipe put in the file's place is replaced, never written through.
   if (const QFileInfo info(path); info.isSymLink() || (info.exists() && !info.isFile())) QFile::remove(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(bytes) != bytes.size()) {
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
     file.cancelWriting();
     return file.errorString();
   }
@@ -289,7 +289,7 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
     } else if (QString why; !makeFolderInStorage(folder, &why)) {
       error = QStringLiteral("Could not save the conversation: ") + why;
     } else {
-      error = writeWhole(QDir(folder).filePath(meta.id + QStringLiteral(".json")), QByteArray::fromStdString(encoded.value()));
+      error = writeWhole(QDir(folder).filePath(meta.id + QStringLiteral(".json")), encoded.value());
       if (error.isEmpty()) {
         auto list = loadIndex(folder);
         std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == meta.id; });
@@ -327,7 +327,12 @@ void ChatHistoryRepository::loadConversation(const QString& id,
       error = read.error();
       getLogger().warning(QStringLiteral("Unreadable conversation file kept as it is: ") + error);
     }
-    if (self) QMetaObject::invokeMethod(self.data(), [done, conversation, error] { done(conversation, error); }, Qt::QueuedConnection);
+    // Moved on to the answer: a long conversation is not copied on its way.
+    if (self) {
+      QMetaObject::invokeMethod(
+          self.data(), [done, conversation = std::move(conversation), error]() mutable { done(std::move(conversation), error); },
+          Qt::QueuedConnection);
+    }
   });
 }
 
@@ -336,7 +341,7 @@ void ChatHistoryRepository::getAllMetadata(std::function<void(std::vector<Conver
   const QString folder = folder_;
   enqueue([self, folder, done] {
     auto list = QDir(folder).exists() ? loadIndex(folder) : std::vector<ConversationMetadata>{};
-    if (self) QMetaObject::invokeMethod(self.data(), [done, list] { done(list); }, Qt::QueuedConnection);
+    if (self) QMetaObject::invokeMethod(self.data(), [done, list = std::move(list)]() mutable { done(std::move(list)); }, Qt::QueuedConnection);
   });
 }
 

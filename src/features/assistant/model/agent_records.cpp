@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
+#include <utility>
 
 namespace vadavuv::assistant {
 namespace {
@@ -91,6 +93,25 @@ Json writeList(const std::vector<T>& list) {
   return out;
 }
 
+// A member of a record written to JSON: moved out of a record given away (`Self` not a
+// reference), copied otherwise.
+template <class Self, class T>
+decltype(auto) taken(T& value) {
+  if constexpr (std::is_lvalue_reference_v<Self>) {
+    return static_cast<const T&>(value);
+  } else {
+    return std::move(value);
+  }
+}
+
+template <class Self, class List>
+Json writeTakenList(List& list) {
+  Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(list.size());
+  for (auto& item : list) out.push_back(taken<Self>(item).toJson());
+  return out;
+}
+
 Json textOrNull(const std::optional<QString>& value) { return value ? Json(rs(*value)) : Json(nullptr); }
 Json intOrNull(const std::optional<qint64>& value) { return value ? Json(*value) : Json(nullptr); }
 
@@ -140,6 +161,12 @@ QString memberName(ThinkingType value) {
 }
 
 QString isoText(const DateTime& value) { return value.toIso8601String(); }
+
+Json jsonObjectWithRoom(std::size_t members) {
+  Json out = Json::object();
+  out.get_ref<Json::object_t&>().reserve(members);
+  return out;
+}
 
 Json makeJsonEncodable(const Json& value) {
   // Our values are already JSON (date-times enter as texts); a copy keeps the caller's intact.
@@ -233,18 +260,27 @@ PendingToolCall PendingToolCall::fromJson(const Json& json) {
   return p;
 }
 
-Json AgentToolResult::toJson() const {
-  Json out{{"toolName", rs(toolName)},
-           {"success", success},
-           {"result", makeJsonEncodable(result)},
-           {"error", textOrNull(error)},
-           {"timestamp", rs(isoText(timestamp))}};
-  if (metadata) out["metadata"] = makeJsonEncodable(*metadata);
-  if (messageToUser) out["messageToUser"] = rs(*messageToUser);
-  if (arguments) out["arguments"] = makeJsonEncodable(*arguments);
-  if (toolCallId) out["toolCallId"] = rs(*toolCallId);
+namespace {
+
+template <class Self>
+Json toolResultJson(Self&& r) {
+  Json out = jsonObjectWithRoom(9);
+  out["toolName"] = rs(r.toolName);
+  out["success"] = r.success;
+  out["result"] = taken<Self>(r.result);
+  out["error"] = textOrNull(r.error);
+  out["timestamp"] = rs(isoText(r.timestamp));
+  if (r.metadata) out["metadata"] = taken<Self>(*r.metadata);
+  if (r.messageToUser) out["messageToUser"] = rs(*r.messageToUser);
+  if (r.arguments) out["arguments"] = taken<Self>(*r.arguments);
+  if (r.toolCallId) out["toolCallId"] = rs(*r.toolCallId);
   return out;
 }
+
+}  // namespace
+
+Json AgentToolResult::toJson() const& { return toolResultJson(*this); }
+Json AgentToolResult::toJson() && { return toolResultJson(std::move(*this)); }
 
 AgentToolResult AgentToolResult::fromJson(const Json& json) {
   AgentToolResult r;
@@ -488,32 +524,41 @@ AgentMessage AgentMessage::markInterrupted() const {
   return m;
 }
 
-Json AgentMessage::toJson() const {
-  Json out{{"id", rs(id)},
-           {"type", rs(memberName(type))},
-           {"content", rs(content)},
-           {"status", rs(memberName(status))},
-           {"timestamp", rs(isoText(timestamp))},
-           {"toolResults", writeList(toolResults)},
-           {"assistantContentBlocks", writeList(assistantContentBlocks)},
-           {"pendingToolCalls", writeList(pendingToolCalls)},
-           {"processingTime", intOrNull(processingTimeMs)}};
-  if (metadata) out["metadata"] = makeJsonEncodable(*metadata);
-  out["currentToolName"] = textOrNull(currentToolName);
-  out["currentToolIndex"] = intOrNull(currentToolIndex);
-  out["totalTools"] = intOrNull(totalTools);
-  out["progressPercentage"] = progressPercentage ? Json(*progressPercentage) : Json(nullptr);
-  out["streamingContent"] = textOrNull(streamingContent);
-  out["isStreaming"] = isStreaming;
-  if (elicitationData) out["elicitationData"] = *elicitationData;
-  out["attachments"] = writeList(attachments);
-  if (tokenUsage) out["tokenUsage"] = *tokenUsage;
-  out["thinkingSteps"] = writeList(thinkingSteps);
-  out["currentToolMessage"] = textOrNull(currentToolMessage);
-  out["planSteps"] = writeList(planSteps);
-  if (confirmationRequest) out["confirmationRequest"] = *confirmationRequest;
+namespace {
+
+template <class Self>
+Json messageJson(Self&& m) {
+  Json out = jsonObjectWithRoom(23);
+  out["id"] = rs(m.id);
+  out["type"] = rs(memberName(m.type));
+  out["content"] = rs(m.content);
+  out["status"] = rs(memberName(m.status));
+  out["timestamp"] = rs(isoText(m.timestamp));
+  out["toolResults"] = writeTakenList<Self>(m.toolResults);
+  out["assistantContentBlocks"] = writeList(m.assistantContentBlocks);
+  out["pendingToolCalls"] = writeList(m.pendingToolCalls);
+  out["processingTime"] = intOrNull(m.processingTimeMs);
+  if (m.metadata) out["metadata"] = taken<Self>(*m.metadata);
+  out["currentToolName"] = textOrNull(m.currentToolName);
+  out["currentToolIndex"] = intOrNull(m.currentToolIndex);
+  out["totalTools"] = intOrNull(m.totalTools);
+  out["progressPercentage"] = m.progressPercentage ? Json(*m.progressPercentage) : Json(nullptr);
+  out["streamingContent"] = textOrNull(m.streamingContent);
+  out["isStreaming"] = m.isStreaming;
+  if (m.elicitationData) out["elicitationData"] = taken<Self>(*m.elicitationData);
+  out["attachments"] = writeList(m.attachments);
+  if (m.tokenUsage) out["tokenUsage"] = taken<Self>(*m.tokenUsage);
+  out["thinkingSteps"] = writeList(m.thinkingSteps);
+  out["currentToolMessage"] = textOrNull(m.currentToolMessage);
+  out["planSteps"] = writeList(m.planSteps);
+  if (m.confirmationRequest) out["confirmationRequest"] = taken<Self>(*m.confirmationRequest);
   return out;
 }
+
+}  // namespace
+
+Json AgentMessage::toJson() const& { return messageJson(*this); }
+Json AgentMessage::toJson() && { return messageJson(std::move(*this)); }
 
 AgentMessage AgentMessage::fromJson(const Json& json) {
   if (!json.is_object()) fail("a message must be an object");
@@ -569,12 +614,15 @@ const AgentMessage* AgentConversation::message(const QString& messageId) const {
   return nullptr;
 }
 
-AgentConversation AgentConversation::addMessage(const AgentMessage& message) const {
-  AgentConversation c = *this;
-  c.messages.push_back(message);
-  c.updatedAt = DateTime::now();
-  ++c.conversationRevision;
-  return c;
+AgentConversation AgentConversation::addMessage(const AgentMessage& message) const& {
+  return AgentConversation(*this).addMessage(message);
+}
+
+AgentConversation AgentConversation::addMessage(AgentMessage message) && {
+  messages.push_back(std::move(message));
+  updatedAt = DateTime::now();
+  ++conversationRevision;
+  return std::move(*this);
 }
 
 AgentConversation AgentConversation::updateMessage(const QString& messageId, const AgentMessage& message) const {
@@ -628,23 +676,30 @@ std::optional<AgentConversation> AgentConversation::markInterruptedTurns() const
   return c;
 }
 
-Json AgentConversation::toJson() const {
-  Json list = Json::array();
-  for (const auto& m : messages) list.push_back(m.toJson());
-  Json out{{"schemaVersion", schemaVersion},
-           {"id", rs(id)},
-           {"title", rs(title)},
-           {"messages", std::move(list)},
-           {"createdAt", rs(isoText(createdAt))},
-           {"updatedAt", rs(isoText(updatedAt))},
-           {"isActive", isActive}};
-  if (context) out["context"] = makeJsonEncodable(*context);
-  out["conversationRevision"] = conversationRevision;
-  out["lastHydratedAt"] = lastHydratedAt ? Json(rs(isoText(*lastHydratedAt))) : Json(nullptr);
-  out["lastHydratedRevision"] = intOrNull(lastHydratedRevision);
-  out["lastHydratedSessionId"] = textOrNull(lastHydratedSessionId);
+namespace {
+
+template <class Self>
+Json conversationJson(Self&& c) {
+  Json out = jsonObjectWithRoom(12);
+  out["schemaVersion"] = c.schemaVersion;
+  out["id"] = rs(c.id);
+  out["title"] = rs(c.title);
+  out["messages"] = writeTakenList<Self>(c.messages);
+  out["createdAt"] = rs(isoText(c.createdAt));
+  out["updatedAt"] = rs(isoText(c.updatedAt));
+  out["isActive"] = c.isActive;
+  if (c.context) out["context"] = taken<Self>(*c.context);
+  out["conversationRevision"] = c.conversationRevision;
+  out["lastHydratedAt"] = c.lastHydratedAt ? Json(rs(isoText(*c.lastHydratedAt))) : Json(nullptr);
+  out["lastHydratedRevision"] = intOrNull(c.lastHydratedRevision);
+  out["lastHydratedSessionId"] = textOrNull(c.lastHydratedSessionId);
   return out;
 }
+
+}  // namespace
+
+Json AgentConversation::toJson() const& { return conversationJson(*this); }
+Json AgentConversation::toJson() && { return conversationJson(std::move(*this)); }
 
 AgentConversation AgentConversation::fromJson(const Json& json) {
   if (!json.is_object()) fail("a conversation must be an object");

@@ -34,6 +34,10 @@ QString memberName(ThinkingType value);
 QString isoText(const DateTime& value);
 // None stays none, date-times are already texts in Json; maps keep text keys.
 Json makeJsonEncodable(const Json& value);
+// An empty object with room for `members`: the ordered object type keeps its members in a
+// vector whose elements are copied, not moved, when it grows (the keys are const), so an
+// object that takes a large value gets its room before it.
+Json jsonObjectWithRoom(std::size_t members);
 
 struct AssistantContentBlock {
   enum class Kind { text, widget, questionPrompt };
@@ -76,7 +80,9 @@ struct AgentToolResult {
   std::optional<Json> arguments;
   std::optional<QString> toolCallId;
 
-  Json toJson() const;
+  Json toJson() const&;
+  // The same, its values moved into the JSON rather than copied.
+  Json toJson() &&;
   static AgentToolResult fromJson(const Json& json);
   bool operator==(const AgentToolResult&) const = default;
 };
@@ -188,7 +194,9 @@ struct AgentMessage {
   bool needsInterruptionMarker() const;
   AgentMessage markInterrupted() const;
 
-  Json toJson() const;
+  Json toJson() const&;
+  // The same, its values moved into the JSON rather than copied.
+  Json toJson() &&;
   static AgentMessage fromJson(const Json& json);
   bool operator==(const AgentMessage&) const = default;
 };
@@ -212,7 +220,9 @@ struct AgentConversation {
   static AgentConversation create(std::optional<Json> context);
 
   const AgentMessage* message(const QString& id) const;
-  AgentConversation addMessage(const AgentMessage& message) const;
+  AgentConversation addMessage(const AgentMessage& message) const&;
+  // The same without copying the messages there are (c = std::move(c).addMessage(m)).
+  AgentConversation addMessage(AgentMessage message) &&;
   AgentConversation updateMessage(const QString& id, const AgentMessage& message) const;
   AgentConversation removeMessage(const QString& id) const;
   // Only the messages before the first with that id; unchanged (same revision) when none has it.
@@ -221,7 +231,9 @@ struct AgentConversation {
   // Turns left running by a crash or a quit are closed with a notice; nullopt when none was.
   std::optional<AgentConversation> markInterruptedTurns() const;
 
-  Json toJson() const;
+  Json toJson() const&;
+  // The same, its values moved into the JSON rather than copied.
+  Json toJson() &&;
   static AgentConversation fromJson(const Json& json);
   bool operator==(const AgentConversation&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "features/assistant/model/stored_values.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 // Values nested deeper than this are not walked by the (recursive) encoder at all.
 constexpr std::size_t kWalkableDepth = 1000;
+const char* const kTooDeepText = "[not kept: nested deeper than 1000 levels]";
 
 struct OutputFull {};
 
@@ -36,15 +38,163 @@ class CappedOutput : public nlohmann::detail::output_adapter_protocol<char> {
   std::size_t cap_;
 };
 
+// How many of the first bytes the library copies as they are: ASCII but controls, the quote and
+// the backslash.
+std::size_t plainLength(const char* text, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t i = 0;
+  while (i < size && bytes[i] >= 0x20 && bytes[i] < 0x80 && bytes[i] != '"' && bytes[i] != '\\') ++i;
+  return i;
+}
+
+bool isAscii(const char* text, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string compactText(const Json& value, Json::error_handler_t handler);
+
+// The library's JSON text, byte for byte, in one pass over the value: ASCII texts (most of what
+// tools answer) are written here in runs, the rest goes through the library's own encoder
+// (which mends or refuses bad UTF-8 as `handler` says). Stops with OutputFull at `cap` bytes.
+class JsonTextWriter {
+ public:
+  JsonTextWriter(std::string& out, std::size_t cap, Json::error_handler_t handler)
+      : out_(out), cap_(cap), library_(std::make_shared<CappedOutput>(out, cap), ' ', handler), handler_(handler) {}
+
+  void compact(const Json& value) {
+    switch (value.type()) {
+      case Json::value_t::object: {
+        put('{');
+        bool first = true;
+        for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+          if (!first) put(',');
+          first = false;
+          text(key);
+          put(':');
+          compact(member);
+        }
+        put('}');
+        break;
+      }
+      case Json::value_t::array: {
+        put('[');
+        bool first = true;
+        for (const auto& element : value.get_ref<const Json::array_t&>()) {
+          if (!first) put(',');
+          first = false;
+          compact(element);
+        }
+        put(']');
+        break;
+      }
+      case Json::value_t::string:
+        if (!asciiWithinCap(value.get_ref<const std::string&>())) return library_.dump(value, false, false, 0);
+        quoted(value.get_ref<const std::string&>());
+        break;
+      default: library_.dump(value, false, false, 0);
+    }
+  }
+
+  // The two-space layout; containers deeper than `maxDepth` (the value is level `depth`) are
+  // written as the text of their compact form, so the reader takes the file back.
+  void indented(const Json& value, std::size_t indent, std::size_t depth, std::size_t maxDepth) {
+    if (!value.is_structured()) return compact(value);
+    if (depth > maxDepth) {
+      return text(jsonDepthWithin(value, kWalkableDepth) ? compactText(value, handler_) : std::string(kTooDeepText));
+    }
+    if (value.empty()) return append(value.is_object() ? "{}" : "[]");
+    const bool object = value.is_object();
+    append(object ? "{\n" : "[\n");
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) append(",\n");
+      first = false;
+      out_.append(indent + 2, ' ');
+      if (object) {
+        text(it.key());
+        append(": ");
+      }
+      indented(*it, indent + 2, depth + 1, maxDepth);
+    }
+    put('\n');
+    out_.append(indent, ' ');
+    put(object ? '}' : ']');
+  }
+
+  void text(const std::string& value) {
+    if (!asciiWithinCap(value)) return library_.dump(Json(value), false, false, 0);
+    quoted(value);
+  }
+
+ private:
+  // Only what fits is looked at: the output up to the limit comes from no more input than that.
+  // Other than ASCII goes to the library, which checks the UTF-8.
+  bool asciiWithinCap(const std::string& value) const {
+    return isAscii(value.data(), std::min(value.size(), cap_ - std::min(cap_, out_.size())));
+  }
+  // The library's escapes for ASCII.
+  void quoted(const std::string& value) {
+    put('"');
+    const char* at = value.data();
+    const char* end = at + value.size();
+    while (at < end) {
+      const std::size_t plain = plainLength(at, static_cast<std::size_t>(end - at));
+      append(std::string_view(at, plain));
+      at += plain;
+      if (at == end) break;
+      switch (*at) {
+        case '"': append("\\\""); break;
+        case '\\': append("\\\\"); break;
+        case '\b': append("\\b"); break;
+        case '\t': append("\\t"); break;
+        case '\n': append("\\n"); break;
+        case '\f': append("\\f"); break;
+        case '\r': append("\\r"); break;
+        default: {
+          char escaped[7];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(*at)));
+          append(escaped);
+        }
+      }
+      ++at;
+    }
+    put('"');
+  }
+  void put(char c) {
+    if (out_.size() >= cap_) throw OutputFull{};
+    out_.push_back(c);
+  }
+  void append(std::string_view s) {
+    if (s.size() > cap_ - std::min(cap_, out_.size())) {
+      out_.append(s.substr(0, cap_ - std::min(cap_, out_.size())));
+      throw OutputFull{};
+    }
+    out_.append(s);
+  }
+
+  std::string& out_;
+  std::size_t cap_;
+  nlohmann::detail::serializer<Json> library_;
+  Json::error_handler_t handler_;
+};
+
+std::string compactText(const Json& value, Json::error_handler_t handler) {
+  std::string out;
+  JsonTextWriter(out, std::string::npos, handler).compact(value);
+  return out;
+}
+
 // The first `maxBytes` of the compact text (cut at a whole UTF-8 character), and whether it
 // is the whole text.
 std::pair<std::string, bool> compactPrefix(const Json& value, std::size_t maxBytes) {
   std::string out;
   out.reserve(std::min<std::size_t>(maxBytes, 64 * 1024));
-  nlohmann::detail::serializer<Json> writer(std::make_shared<CappedOutput>(out, maxBytes), ' ',
-                                            nlohmann::detail::error_handler_t::replace);
   try {
-    writer.dump(value, false, false, 0);
+    JsonTextWriter(out, maxBytes, Json::error_handler_t::replace).compact(value);
     return {std::move(out), true};
   } catch (const OutputFull&) {
     while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
@@ -54,6 +204,8 @@ std::pair<std::string, bool> compactPrefix(const Json& value, std::size_t maxByt
 }
 
 }  // namespace
+
+std::string compactJsonText(const Json& value) { return compactText(value, Json::error_handler_t::strict); }
 
 std::optional<std::string> compactTextWithin(const Json& value, std::size_t maxBytes) {
   auto [text, whole] = compactPrefix(value, maxBytes);
@@ -69,8 +221,7 @@ void flattenPastDepth(Json& value, std::size_t maxDepth) {
     stack.pop_back();
     if (!node->is_structured()) continue;
     if (depth > maxDepth) {
-      Json text = jsonDepthWithin(*node, kWalkableDepth) ? Json(node->dump(-1, ' ', false, Json::error_handler_t::replace))
-                                                         : Json("[not kept: nested deeper than 1000 levels]");
+      Json text = jsonDepthWithin(*node, kWalkableDepth) ? Json(compactText(*node, Json::error_handler_t::replace)) : Json(kTooDeepText);
       *node = std::move(text);
       continue;
     }
@@ -80,7 +231,7 @@ void flattenPastDepth(Json& value, std::size_t maxDepth) {
 
 Json boundedToolValue(const Json& value, std::size_t maxBytes, std::size_t maxDepth) {
   if (!value.is_structured() && !value.is_string()) return value;
-  if (!jsonDepthWithin(value, kWalkableDepth)) return Json(std::string("[not kept: nested deeper than 1000 levels]"));
+  if (!jsonDepthWithin(value, kWalkableDepth)) return Json(kTooDeepText);
   auto [text, whole] = compactPrefix(value, maxBytes);
   if (!whole) return Json(text + kStoredCutMarker);
   Json out = value;
@@ -113,75 +264,35 @@ namespace {
 
 const char* const kLeftOutMarker = "[left out: the conversation had grown past what one file keeps]";
 
-// A text that needs no escaping is written as it is; the rest goes through the library's
-// encoder (which also mends bad UTF-8), so a file of long plain texts is written at copy speed.
-void writeText(const std::string& text, std::string& out) {
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
-  });
-  if (!plain) {
-    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-    return;
-  }
-  out += '"';
-  out += text;
-  out += '"';
-}
-
-// The library's two-space layout, byte for byte. The document is flattened to the reader's
-// depth first, so the recursion is bounded.
-void writeIndented(const Json& value, std::string& out, std::size_t indent) {
-  if (value.is_structured() && !value.empty()) {
-    const bool object = value.is_object();
-    out += object ? "{\n" : "[\n";
-    bool first = true;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (!first) out += ",\n";
-      first = false;
-      out.append(indent + 2, ' ');
-      if (object) {
-        writeText(it.key(), out);
-        out += ": ";
-      }
-      writeIndented(*it, out, indent + 2);
-    }
-    out += '\n';
-    out.append(indent, ' ');
-    out += object ? '}' : ']';
-  } else if (value.is_string()) {
-    writeText(value.get_ref<const std::string&>(), out);
-  } else {
-    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
-}
-
-std::string fileText(const AgentConversation& conversation) {
-  Json document = conversation.toJson();
-  flattenPastDepth(document, kMaxStoredDepth);
+std::string fileText(const Json& document) {
   std::string out;
-  writeIndented(document, out, 0);
+  JsonTextWriter(out, std::string::npos, Json::error_handler_t::replace).indented(document, 0, 1, kMaxStoredDepth);
   return out;
 }
 
 }  // namespace
 
 Result<std::string, QString> encodeConversationFile(AgentConversation conversation) {
-  std::string text = fileText(conversation);
+  // The copy is the encoder's own: its values move into the document, which is what gets cut.
+  Json document = std::move(conversation).toJson();
+  std::string text = fileText(document);
   // Each pass leaves out at least the excess (measured compact, which the indented text exceeds).
   while (text.size() > kMaxConversationFileBytes) {
     std::size_t excess = text.size() - kMaxConversationFileBytes;
     bool leftOut = false;
-    for (auto& message : conversation.messages) {
-      for (auto& r : message.toolResults) {
+    for (auto& message : document.at("messages")) {
+      for (auto& r : message.at("toolResults")) {
         if (excess == 0) break;
-        for (Json* value : {&r.result, r.arguments ? &*r.arguments : nullptr}) {
-          if (!value || excess == 0) continue;
+        const auto result = r.find("result");
+        const auto arguments = r.find("arguments");
+        for (auto it : {result, arguments}) {
+          if (it == r.end() || excess == 0) continue;
+          Json* value = &*it;
           if (value->is_string() && value->get_ref<const std::string&>() == kLeftOutMarker) continue;
           if (value->is_null() || (value->is_object() && value->contains("leftOut"))) continue;
           const std::size_t size = compactPrefix(*value, kMaxConversationFileBytes).first.size();
           if (size <= 100) continue;
-          *value = value == &r.result ? Json(kLeftOutMarker) : Json{{"leftOut", kLeftOutMarker}};
+          *value = it == result ? Json(kLeftOutMarker) : Json{{"leftOut", kLeftOutMarker}};
           excess -= std::min(excess, size - 100);
           leftOut = true;
         }
@@ -192,7 +303,7 @@ Result<std::string, QString> encodeConversationFile(AgentConversation conversati
                          .arg(double(text.size()) / (1024.0 * 1024.0), 0, 'f', 1)
                          .arg(kMaxConversationFileBytes / (1024 * 1024))};
     }
-    text = fileText(conversation);
+    text = fileText(document);
   }
   return Success{std::move(text)};
 }

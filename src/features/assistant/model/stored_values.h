@@ -22,6 +22,10 @@ inline constexpr std::size_t kStoredToolValueDepth = kMaxStoredDepth - 5;
 // Ends the text of a tool value cut for keeping; the chat shows that the result was cut.
 extern const char* const kStoredCutMarker;
 
+// The library's compact text of `value` (`value.dump()`), byte for byte, and as it throws on bad
+// UTF-8; ASCII texts are written in runs rather than looked at one character at a time.
+std::string compactJsonText(const Json& value);
+
 // The compact JSON text of `value` when it is at most `maxBytes` long; nothing otherwise. The
 // work stops at the limit, so a huge value costs no more than the limit.
 std::optional<std::string> compactTextWithin(const Json& value, std::size_t maxBytes);
