@@ -10,8 +10,6 @@
 # in script mode (-DROOT=... -P this file), by the ctests ServiceRegistryReach.*.
 
 set(VADAVUV_REGISTRY_STILL_READING
-  features/training/use_cases/training_services_lookup.cpp
-  features/training/use_cases/training_services_lookup.h
 )
 
 function(vadavuv_check_registry_reach)

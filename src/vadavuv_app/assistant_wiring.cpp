@@ -23,7 +23,6 @@
 #include "features/training/data/queries/session_map_query.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "vadavuv_app/training_wiring.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "navigation/vadavuv_navigator.h"

@@ -11,7 +11,6 @@
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "vadavuv_app/sleep_wiring.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"

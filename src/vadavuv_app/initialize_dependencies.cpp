@@ -48,7 +48,6 @@
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/screens/details_view/training_session_details_with_query.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "vadavuv_app/training_wiring.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"

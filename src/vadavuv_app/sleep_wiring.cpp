@@ -7,7 +7,6 @@
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 

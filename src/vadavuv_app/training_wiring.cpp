@@ -8,14 +8,15 @@
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/queries/session_script_source.h"
+#include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/save_session.h"
+#include "features/training/data/session_save_hooks.h"
 #include "features/training/efficiency/efficiency_zone_analyzer.h"
 #include "features/training/load/training_load_repository.h"
 #include "features/training/power_curve/data/power_curve_repository.h"
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
 #include "features/training/screens/components/similar_sessions/assign_session_tags.h"
 #include "features/training/screens/details_view/session_tag_store.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "utils/uuid.h"
@@ -25,6 +26,22 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
 
 #include <stdexcept>
+
+namespace vadavuv::training {
+
+TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
+  TrainingServices services;
+  services.analytical = registry.tryFind<duck::DuckDBService>();
+  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  services.saveHooks = registry.tryFind<SessionSaveHooks>();
+  services.splitSource = registry.tryFind<AbstractSessionSplitSource>();
+  if (!services.analytical) {
+    if (auto unavailable = registry.tryFind<AnalyticalStoreUnavailable>()) services.analyticalUnavailableReason = unavailable->reason;
+  }
+  return services;
+}
+
+}  // namespace vadavuv::training
 
 namespace vadavuv::app {
 

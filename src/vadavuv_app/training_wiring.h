@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activity/screens/details/open_activity_details.h"
+#include "features/training/data/training_services.h"
 #include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/screens/recent_training_widget/recent_training_card.h"
 #include "features/training/screens/table_row_menu/table_row_menu.h"
@@ -10,6 +11,13 @@
 namespace vadavuv {
 class ServiceRegistry;
 }
+
+namespace vadavuv::training {
+
+// The training services `registry` holds; the ones it lacks stay null.
+TrainingServices trainingServicesFrom(ServiceRegistry& registry);
+
+}  // namespace vadavuv::training
 
 namespace vadavuv::app {
 
