@@ -10,17 +10,6 @@
 # in script mode (-DROOT=... -P this file), by the ctests ServiceRegistryReach.*.
 
 set(VADAVUV_REGISTRY_STILL_READING
-  features/activity/screens/details/open_activity_details.cpp
-  features/activity/screens/details/open_activity_details.h
-  features/training/screens/recent_training_widget/recent_training_card.cpp
-  features/training/screens/table_row_menu/table_row_menu.cpp
-  features/training/screens/table_row_menu/table_row_menu.h
-  features/training/screens/use_cases/compare_training_sessions/compare_training_sessions.cpp
-  features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.cpp
-  features/training/screens/use_cases/open_training_session/open_training_session.cpp
-  features/training/screens/use_cases/open_training_session/open_training_session.h
-  features/training/use_cases/training_services_lookup.cpp
-  features/training/use_cases/training_services_lookup.h
 )
 
 function(vadavuv_check_registry_reach)

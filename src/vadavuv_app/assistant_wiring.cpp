@@ -23,7 +23,7 @@
 #include "features/training/data/queries/session_map_query.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "navigation/vadavuv_navigator.h"
 #include "features/training/screens/details_view/training_session_details_with_query.h"
@@ -53,7 +53,7 @@ class AppAssistantScreens : public assistant_tools::AssistantScreens {
   explicit AppAssistantScreens(ServiceRegistry* registry) : registry_(registry) {}
   void openTrainingSession(const QString& sessionId, const QString& title) override {
     requireWindow();
-    navigation::VadavuvNavigator::to(training::buildTrainingSessionDetailsWithQuery(sessionId), title);
+    navigation::VadavuvNavigator::to(trainingSessionScreens(*registry_).buildDetailsWithQuery(sessionId), title);
   }
   void openSleep(const QString& sleepId, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();
@@ -61,7 +61,7 @@ class AppAssistantScreens : public assistant_tools::AssistantScreens {
   }
   void openDailyActivity(const QDate& day, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();
-    activity::openActivityDetails(*registry_, day, integration, title);
+    activity::openActivityDetails(activityDetailsServicesFrom(*registry_), day, integration, title);
   }
 
  private:

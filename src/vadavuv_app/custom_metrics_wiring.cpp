@@ -16,7 +16,7 @@
 #include "features/settings_pages/settings_custom_metrics_page.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/training/data/queries/session_queries.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "features/sleep/model/sleep.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "l10n/app_localizations.h"

@@ -12,7 +12,7 @@
 #include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/training/data/queries/session_queries.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"

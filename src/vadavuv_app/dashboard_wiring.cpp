@@ -13,12 +13,11 @@
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
-#include "features/training/screens/components/map/session_map_services.h"
-#include "features/training/screens/table_row_menu/table_row_menu.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/training/screens/recent_training_widget/recent_training_card.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 
 namespace vadavuv::app {
@@ -41,8 +40,12 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.athleteSettings = [reg] { return reg->tryFind<athlete::AbstractAthleteSettingsRepository>(); };
   s.hoverBus = [reg] { return reg->tryFind<ui::ChartHoverBus>(); };
   s.readiness = [reg] { return reg->tryFind<wellness::ReadinessDataSource>(); };
-  s.sessionMap = [reg] { return training::sessionMapServicesFrom(*reg); };
-  s.tableRowMenu = [reg] { return training::tableRowMenuDepsFrom(*reg); };
+  s.sessionMap = [reg] { return sessionMapServicesFrom(*reg); };
+  s.tableRowMenu = [reg] { return tableRowMenuDepsFrom(*reg); };
+  s.recentTrainingCard = [reg](QWidget* parent) {
+    return training::buildRecentTrainingCard(recentTrainingCardServicesFrom(*reg), parent);
+  };
+  s.openTrainingSession = [reg](const QString& id) { trainingSessionScreens(*reg).openDetailsById(id); };
   s.recentSleepCard = [reg](QWidget* parent) {
     return sleep::buildRecentSleepCard(recentSleepCardServicesFrom(*reg), parent);
   };

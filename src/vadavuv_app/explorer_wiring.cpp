@@ -11,8 +11,8 @@
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 
 namespace vadavuv::app {
@@ -29,7 +29,8 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry,
   page.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
   page.hoverBus = registry.tryFind<ui::ChartHoverBus>();
   page.tabs = registry.tryFind<explorer::ExplorerTabController>();
-  page.map = training::sessionMapServicesFrom(registry);
+  page.map = sessionMapServicesFrom(registry);
+  page.sessions = trainingSessionScreens(registry);
   page.reportGraphTimeSpans = [&registry](std::shared_ptr<training::GraphTimeSpanListener> listener) {
     registry.replace<training::GraphTimeSpanListener>(std::move(listener));
   };

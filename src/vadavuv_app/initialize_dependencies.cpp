@@ -48,7 +48,7 @@
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/screens/details_view/training_session_details_with_query.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
@@ -114,7 +114,7 @@ void registerSharedDataFrame(ServiceRegistry& registry) {
 
 void registerGlobalCommands(ServiceRegistry& registry) {
   ui::components::GlobalCommandService::Actions actions;
-  actions.importTrainingFile = [] { training::manualImportTrainingSession(); };
+  actions.importTrainingFile = [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); };
   // The settings notifier is registered once the settings are loaded; looked up when run.
   actions.refreshSettings = [&registry] {
     if (auto notifier = registry.tryFind<settings::SettingsNotifier>()) Q_EMIT notifier->changed();
@@ -125,13 +125,13 @@ void registerGlobalCommands(ServiceRegistry& registry) {
 void registerCommandSearch(ServiceRegistry& registry) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
       [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
-      [](const QString& id) { training::openTrainingSessionDetailsById(id); },
+      [&registry](const QString& id) { trainingSessionScreens(registry).openDetailsById(id); },
       [&registry](const QString& id, const QString& integration, const QString& title) {
         sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,
                                     integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       },
       [&registry](const QDate& day, const QString& integration, const QString& title) {
-        activity::openActivityDetails(registry, day,
+        activity::openActivityDetails(activityDetailsServicesFrom(registry), day,
                                       integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       });
   search->setUsesMiles([&registry] {
@@ -152,11 +152,11 @@ class RecordSubWindowPages : public SubWindowPages {
       label->setAlignment(Qt::AlignCenter);
       return label;
     }
-    return training::buildTrainingSessionDetailsWithQuery(QString::fromStdString(id->get<std::string>()));
+    return trainingSessionScreens(registry_).buildDetailsWithQuery(QString::fromStdString(id->get<std::string>()));
   }
   // Every provider's summary of the day.
   QWidget* dailyActivityDetails(const QDate& day) override {
-    return activity::buildActivityDetailsWithQuery(registry_, day, std::nullopt);
+    return activity::buildActivityDetailsWithQuery(activityDetailsServicesFrom(registry_), day, std::nullopt);
   }
 
  private:
@@ -368,7 +368,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);
   registerMapTiles(registry);
-  training::registerTrainingSessionOpening(registry);
+  registerTrainingScreens(registry);
   registerCommandSearch(registry);
   registerSubWindowPages(registry);
   registerMetricQuery(registry);

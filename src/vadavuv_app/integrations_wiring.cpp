@@ -19,7 +19,7 @@
 #include "features/devices/device_service.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_model.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
 #include "http/http_client_error.h"

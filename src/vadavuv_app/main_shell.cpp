@@ -13,6 +13,7 @@
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/settings_page_wiring.h"
+#include "vadavuv_app/training_wiring.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -182,8 +183,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
         const auto page = navigation::describePage(navigation::kMetricsExplorerPage);
         return new navigation::EmptyFeaturePage(page.title, page.comingText);
       }
-      return new metrics::MetricsExplorerPage(registerMetricsPageController(registry, engine),
-                                              registry.tryFind<assistant::AgentChatSessionStore>());
+      return new metrics::MetricsExplorerPage(
+          registerMetricsPageController(registry, engine), registry.tryFind<assistant::AgentChatSessionStore>(),
+          nullptr, [&registry](const QString& title, QWidget* page) { trainingSessionScreens(registry).openInDetail(page, title); });
     });
   }
   if (!pages->hasPage(navigation::kAssistantPage)) {
@@ -327,7 +329,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto coordinator = registry.tryFind<GlobalMenuActionCoordinator>();
   if (!coordinator) {
     coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
-        [] { training::manualImportTrainingSession(); }, navigatorContext));
+        [&registry] { training::manualImportTrainingSession(manualImportServicesFrom(registry)); }, navigatorContext));
   }
   coordinator->setAccountExportImporter([&registry] {
     registerIntegrationServices(registry);

@@ -16,7 +16,7 @@
 #include "features/training/screens/components/linked_planned_session_widget.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "authentication/auth_notifier.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/planning/usecases/session_linking_service.h"

@@ -7,7 +7,7 @@
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 
 namespace vadavuv::app {
@@ -29,11 +29,12 @@ sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& regi
   services.database = registry.tryFind<db::VadavuvDatabase>();
   services.analytical = registry.tryFind<duck::DuckDBService>();
   services.training = [reg] { return training::trainingServicesFrom(*reg); };
-  services.activities = [reg] { return activity::activityRangeLoaderFrom(*reg); };
+  services.activities = [reg] { return activity::activityRangeLoaderFrom(activityDetailsServicesFrom(*reg)); };
   services.charts = [reg] { return sleepChartsControllerFrom(*reg); };
   services.openActivity = [reg](const activity::DailyActivity& day) {
     const QDate date = day.date.toLocalTime().date();
-    activity::openActivityDetails(*reg, date, day.integration, activity::activityDetailsTitle(date));
+    activity::openActivityDetails(activityDetailsServicesFrom(*reg), date, day.integration,
+                                  activity::activityDetailsTitle(date));
   };
   return services;
 }

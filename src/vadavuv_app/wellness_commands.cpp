@@ -4,6 +4,7 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/activity/screens/details/open_activity_details.h"
+#include "vadavuv_app/training_wiring.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
@@ -105,7 +106,7 @@ void registerWellnessCommands(ServiceRegistry& registry) {
     activity.icon = ui::LucideIcon::footprints;
     activity.action = [reg] {
       const QDate today = QDate::currentDate();
-      activity::openActivityDetails(*reg, today, std::nullopt, activity::activityDetailsTitle(today));
+      activity::openActivityDetails(activityDetailsServicesFrom(*reg), today, std::nullopt, activity::activityDetailsTitle(today));
     };
     list.push_back(std::move(activity));
     return list;

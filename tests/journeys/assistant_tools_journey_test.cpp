@@ -16,7 +16,7 @@
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_model.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "support/fake_assistant_backend.h"
 #include "support/fake_vadavuv_backend.h"
 #include "assistant_chat_steps.h"

@@ -25,6 +25,7 @@
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "vadavuv_app/training_wiring.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
@@ -161,7 +162,7 @@ TEST(ScreenTour, Walk) {
         if (!ids.isEmpty()) page->state()->addMultipleToWorkbench(ids);
         shoot(app, s.name + QStringLiteral("_workbench"));
         if (!ids.isEmpty()) {
-          training::openTrainingSessionDetailsById(ids.front());
+          app::trainingSessionScreens(app.registry()).openDetailsById(ids.front());
           shoot(app, QStringLiteral("30_session_details"));
           if (phone) {
             (void)app.click(name(ShellText::back));

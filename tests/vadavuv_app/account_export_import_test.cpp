@@ -23,7 +23,7 @@
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/components/zone_graph/session_zones_section.h"
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "integrations/export_fixture.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "data/database/damage_reports.h"

@@ -28,6 +28,7 @@
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -79,7 +80,7 @@ class DetailsPageShellTest : public ::testing::Test {
   }
   training::TrainingSessionDetails* openDetails() {
     session = fixtures::multiSportSession();
-    training::openTrainingSessionDetails(session);
+    app::trainingSessionScreens(ServiceRegistry::instance()).openDetails(session);
     settleDetails();
     return root->findChild<training::TrainingSessionDetails*>();
   }
@@ -210,7 +211,7 @@ struct RecordedSpans : training::GraphTimeSpanListener {
 // time under its chart id, the session's id, once drawn; without a listener only a debug line.
 TEST_F(DetailsPageShellTest, TheSampleGraphReportsItsTimeSpanToTheExplorer) {
   start(1600);
-  training::openTrainingSessionDetails(fixtures::multiSportSession());
+  app::trainingSessionScreens(ServiceRegistry::instance()).openDetails(fixtures::multiSportSession());
   settleDetails();
   EXPECT_TRUE(env.logged(QStringLiteral("SessionExplorerState not available for graph coordination")));
 

@@ -17,7 +17,7 @@
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/training/data/save_session.h"
 #include "features/training/screens/components/training_session_card.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "app_settings/repository/storage_directories.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"

@@ -26,6 +26,7 @@
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -76,7 +77,8 @@ class ShellDetailScreensTest : public ::testing::Test {
     saver.saveAsNew = [this](const training::TrainingSession&, const QString&) { ++savedAsNew; };
     saver.nowMs = [] { return qint64(1700000000000); };
     if (!onSaved) onSaved = [](const training::SavedTrim&) {};
-    training::openTrimView(fixtures::trim::ride(), saver, std::move(onSaved));
+    training::openTrimView(fixtures::trim::ride(), saver, std::move(onSaved), {}, nullptr, {},
+                           app::trainingSessionScreens(ServiceRegistry::instance()).screens());
     settleShell();
   }
   void saveTrim(bool asNew) {
@@ -138,7 +140,7 @@ T* sheetChild(QDialog* sheet, const char* name) {
 TEST_P(TrimViewClosesInBothForms, OnCancelAndAfterSaving) {
   start(GetParam());
   const bool phone = GetParam() < 850;
-  training::openInDetail(new QLabel(QStringLiteral("details")), QStringLiteral("Ride"));
+  app::trainingSessionScreens(ServiceRegistry::instance()).openInDetail(new QLabel(QStringLiteral("details")), QStringLiteral("Ride"));
   if (phone) {
     bool sawSheet = false;
     onTrimSheet([&](QDialog* sheet, training::QuickTrimView* view) {
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TrimViewClosesInBothForms, ::testing::
 // sheet has closed, and Back from it returns to the original.
 TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneReturnsToTheOriginal) {
   start(500);
-  training::openInDetail(new QLabel(QStringLiteral("original")), QStringLiteral("Ride"));
+  app::trainingSessionScreens(ServiceRegistry::instance()).openInDetail(new QLabel(QStringLiteral("original")), QStringLiteral("Ride"));
   QWidget* original = navigator->topPage();
   onTrimSheet([](QDialog* sheet, training::QuickTrimView* view) {
     view->onRangeChanged(0.2, 0.8);
@@ -201,7 +203,7 @@ TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneReturnsToTheOriginal) 
   });
   openTrim([](const training::SavedTrim& saved) {
     EXPECT_TRUE(saved.asNew);
-    training::openInDetail(new QLabel(QStringLiteral("new session")), QStringLiteral("Training Session"));
+    app::trainingSessionScreens(ServiceRegistry::instance()).openInDetail(new QLabel(QStringLiteral("new session")), QStringLiteral("Training Session"));
   });
   EXPECT_EQ(savedAsNew, 1);
   ASSERT_EQ(navigator->depth(), 2);

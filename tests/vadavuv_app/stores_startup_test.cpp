@@ -28,7 +28,7 @@
 #include "features/training/model/session_model.h"
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "integrations/history_archives/export_archive.h"
 #include "platform/directories.h"
 #include "platform/preferences_store.h"

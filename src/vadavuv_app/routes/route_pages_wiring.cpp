@@ -8,7 +8,7 @@
 #include "features/routes/screens/components/route_page_services.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/use_cases/my_routes_controller.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "vadavuv_app/training_wiring.h"
 #include "http/backend_client.h"
 #include "navigation/commands/command_services.h"
 #include "utils/uuid.h"
@@ -23,7 +23,7 @@ routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
     return store && store->isInitialized() ? store : nullptr;
   };
   services.uuid = registry.tryFind<Uuid>();
-  services.map = training::sessionMapServicesFrom(registry);
+  services.map = sessionMapServicesFrom(registry);
   if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {
     services.isGarminConnected = [integrations] { return integrations->isIntegrationActive(QStringLiteral("garmin")); };
   }
@@ -35,7 +35,9 @@ routes::RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
       return routes::GarminCourseExportService(api).exportRoute(*database, points, route);
     };
   }
-  services.openInDetail = [](QWidget* screen, const QString& title) { training::openInDetail(screen, title); };
+  services.openInDetail = [screens = trainingSessionScreens(registry)](QWidget* screen, const QString& title) {
+    screens.openInDetail(screen, title);
+  };
   return services;
 }
 

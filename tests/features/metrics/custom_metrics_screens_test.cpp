@@ -24,7 +24,7 @@
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/training/data/save_session.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
 #include "support/training_session_fixtures.h"
 #include "l10n/locale_provider.h"

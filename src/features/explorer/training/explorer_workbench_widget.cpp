@@ -98,7 +98,8 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   scroll_->setWidget(column);
 
   // Workbench: the chosen sessions on one map and one graph.
-  workbench_ = new WorkbenchSection(state_, graphProvider_, mapServices_, [this] { clearWorkbenchAndSelection(); }, column);
+  workbench_ = new WorkbenchSection(state_, graphProvider_, mapServices_, [this] { clearWorkbenchAndSelection(); }, column,
+                                    menuServices_.openSession);
   workbench_->setMinimumHeight(400);
   workbench_->setMaximumHeight(600);
   columnLayout->addWidget(workbench_);

@@ -106,8 +106,9 @@ class ExplorerTabButton : public QAbstractButton {
 };
 
 // A column's values day by day, on a page of their own.
-void openMetricGraph(std::shared_ptr<const core::VadavuvMetricQuery> engine, const QString& metric,
-                     const QString& title, const DateTimeRange& range, const std::vector<ui::VadavuvFilter>& filters) {
+void openMetricGraph(const training::TrainingSessionScreens& screens, std::shared_ptr<const core::VadavuvMetricQuery> engine,
+                     const QString& metric, const QString& title, const DateTimeRange& range,
+                     const std::vector<ui::VadavuvFilter>& filters) {
   ui::components::SimpleGraphQueryInputs inputs;
   inputs.metric = metric;
   inputs.range = range;
@@ -116,7 +117,7 @@ void openMetricGraph(std::shared_ptr<const core::VadavuvMetricQuery> engine, con
   inputs.filters = std::make_shared<const std::vector<ui::VadavuvFilter>>(filters);
   auto* graph = new ui::components::SimpleGraphWithQuery(std::move(engine), std::move(inputs));
   graph->setMinimumSize(640, 440);
-  training::openInDetail(graph, l10n::uiText(l10n::Text::explorerGraphPrefix) + title);
+  screens.openInDetail(graph, l10n::uiText(l10n::Text::explorerGraphPrefix) + title);
 }
 
 }  // namespace
@@ -250,7 +251,8 @@ QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabB
   }
   services.sessionScripts = page.sessionScripts;
   SessionContextMenuServices menu;
-  menu.openSession = [](const QString& id) { training::openTrainingSessionDetailsById(id); };
+  const training::TrainingSessionScreens sessions = page.sessions;
+  menu.openSession = sessions.sessionOpener();
   if (auto database = page.database) {
     const training::TrainingServices training = page.training;
     auto* store = new training::DatabaseSessionTagStore(*database);
@@ -300,16 +302,17 @@ QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabB
       training::assignSessionTags(screen, database, training, tags, id,
                                   QDateTime::fromSecsSinceEpoch(std::get<qint64>(*start)));
     };
-    menu.clipSession = [database, training, saver, athlete](const QString& id) {
-      const auto sessions = training::getTrainingSessionsByIds(*database, training, {id})();
-      if (sessions.empty()) return;
-      training::openTrimView(sessions.front(), saver, [](const training::SavedTrim&) {}, athlete);
+    menu.clipSession = [database, training, saver, athlete, sessions](const QString& id) {
+      const auto found = training::getTrainingSessionsByIds(*database, training, {id})();
+      if (found.empty()) return;
+      training::openTrimView(found.front(), saver, [](const training::SavedTrim&) {}, athlete, nullptr, {},
+                             sessions.screens());
     };
   }
   if (auto engine = page.engine) {
-    menu.showMetricGraph = [engine](const QString& metric, const QString& title, const DateTimeRange& range,
-                                    const std::vector<ui::VadavuvFilter>& filters) {
-      openMetricGraph(engine, metric, title, range, filters);
+    menu.showMetricGraph = [sessions, engine](const QString& metric, const QString& title, const DateTimeRange& range,
+                                              const std::vector<ui::VadavuvFilter>& filters) {
+      openMetricGraph(sessions, engine, metric, title, range, filters);
     };
   }
   services.hoverBus = page.hoverBus;

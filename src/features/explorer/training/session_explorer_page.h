@@ -5,6 +5,7 @@
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
 #include "features/training/data/training_services.h"
 #include "features/training/screens/components/map/session_map_services.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -129,6 +130,8 @@ struct SessionExplorerPageServices {
   // The tab chosen last, kept beyond the page.
   std::shared_ptr<ExplorerTabController> tabs;
   training::SessionMapServices map;
+  // Opens a session's details page, a trim view and a column's graph.
+  training::TrainingSessionScreens sessions;
   // Takes the page's listener, to which the session graphs opened from it report their spans.
   std::function<void(std::shared_ptr<training::GraphTimeSpanListener>)> reportGraphTimeSpans;
 };

@@ -6,7 +6,6 @@
 #include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 #include "features/training/screens/components/map/multi_session_map.h"
 #include "features/training/model/session_with_tags.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
@@ -26,8 +25,14 @@ constexpr int kCollapsedStripHeight = 50;
 }  // namespace
 
 WorkbenchSection::WorkbenchSection(SessionExplorerState* state, training::TrainingMultiSessionGraphProvider* provider,
-                                   training::SessionMapServices map, std::function<void()> onClear, QWidget* parent)
-    : QWidget(parent), state_(state), provider_(provider), mapServices_(std::move(map)), onClear_(std::move(onClear)) {
+                                   training::SessionMapServices map, std::function<void()> onClear, QWidget* parent,
+                                   std::function<void(const QString& sessionId)> openSession)
+    : QWidget(parent),
+      state_(state),
+      provider_(provider),
+      mapServices_(std::move(map)),
+      onClear_(std::move(onClear)),
+      openSession_(std::move(openSession)) {
   setObjectName(QStringLiteral("explorerWorkbench"));
   graphHover_ = new training::GraphHoverPositionNotifier(this);
   auto* layout = new QVBoxLayout(this);
@@ -167,8 +172,8 @@ QWidget* WorkbenchSection::buildPane(bool isMap, bool fullscreen, bool collapsed
     options.sessionColors = state_->sessionColors();
     options.onHover = [this](const training::MapHoverEvent& e) { handleMapHover(e.sessionId, e.position); };
     options.onHoverEnd = [this] { handleMapHover(std::nullopt, std::nullopt); };
-    options.onShowTrainingSession = [](const training::TrainingSessionWithTags& s) {
-      training::openTrainingSessionDetailsById(s.trainingSession.id);
+    options.onShowTrainingSession = [open = openSession_](const training::TrainingSessionWithTags& s) {
+      if (open) open(s.trainingSession.id);
     };
     map_ = new training::MultiSessionMap(nullptr, std::move(options), pane);
     map_->setObjectName(QStringLiteral("workbenchMap"));

@@ -34,7 +34,8 @@ class WorkbenchSection : public QWidget {
 
  public:
   WorkbenchSection(SessionExplorerState* state, training::TrainingMultiSessionGraphProvider* provider,
-                   training::SessionMapServices map, std::function<void()> onClear, QWidget* parent = nullptr);
+                   training::SessionMapServices map, std::function<void()> onClear, QWidget* parent = nullptr,
+                   std::function<void(const QString& sessionId)> openSession = {});
   ~WorkbenchSection() override;
 
   // Follows the workbench and the collapsed flags.
@@ -70,6 +71,8 @@ class WorkbenchSection : public QWidget {
   training::TrainingMultiSessionGraphProvider* provider_;
   training::SessionMapServices mapServices_;
   std::function<void()> onClear_;
+  // The map's "show session".
+  std::function<void(const QString& sessionId)> openSession_;
   WorkbenchHoverIndex hoverIndex_;
   training::GraphHoverPositionNotifier* graphHover_ = nullptr;
   QWidget* body_ = nullptr;

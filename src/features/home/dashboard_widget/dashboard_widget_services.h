@@ -55,6 +55,9 @@ struct DashboardWidgetServices {
   std::function<training::SessionMapServices()> sessionMap;
   std::function<training::TableRowMenuDeps()> tableRowMenu;
   std::function<QWidget*(QWidget* parent)> recentSleepCard;
+  std::function<QWidget*(QWidget* parent)> recentTrainingCard;
+  // A session's details page by id (a table row, a chart point).
+  std::function<void(const QString& sessionId)> openTrainingSession;
   // A tapped table row of the sleep domain: its night's details.
   std::function<void(const Json& row)> openSleepRow;
   // A new widget's id.

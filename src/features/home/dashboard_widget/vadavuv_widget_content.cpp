@@ -3,7 +3,6 @@
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "utils/util.h"
 
 #include <QVBoxLayout>
@@ -39,26 +38,25 @@ void VadavuvWidgetContentV2::rebuild() {
     content_->deleteLater();
   }
   WidgetContentCallbacks callbacks;
-  callbacks.onOpenDataPoint = [openSleepRow = services_.openSleepRow](const ui::VadavuvWidgetSpecV2& spec,
-                                                                      const Json& dataPoint) {
-    openWidgetSubDataPointInDetail(openSleepRow, spec, dataPoint);
+  callbacks.onOpenDataPoint = [services = services_](const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint) {
+    openWidgetSubDataPointInDetail(services, spec, dataPoint);
   };
   content_ = WidgetContentRegistry::buildWidgetContent(services_, controllers_, spec_, callbacks, controllerTag_, isFullScreen_, this);
   layout_->addWidget(content_);
 }
 
-void VadavuvWidgetContentV2::openWidgetSubDataPointInDetail(const std::function<void(const Json&)>& openSleepRow,
+void VadavuvWidgetContentV2::openWidgetSubDataPointInDetail(const DashboardWidgetServices& services,
                                                             const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint) {
   const WidgetDataPointOpens opens = widgetKind(spec.view()).dataPoint;
   if (opens == WidgetDataPointOpens::nothing) return;
   // A sleep row opens its night by id and provider (the row need not hold the whole record).
   if (opens == WidgetDataPointOpens::tableRow && ui::components::listWidgetDomainTypeFromSpec(spec) == db::DomainType::sleep) {
-    if (openSleepRow) openSleepRow(dataPoint);
+    if (services.openSleepRow) services.openSleepRow(dataPoint);
     return;
   }
   const std::optional<QString> id = getIdFromDataPoint(dataPoint);
   if (!id) return;
-  training::openTrainingSessionDetailsById(*id);
+  if (services.openTrainingSession) services.openTrainingSession(*id);
 }
 
 }  // namespace vadavuv::home

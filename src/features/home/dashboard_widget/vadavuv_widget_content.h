@@ -35,8 +35,8 @@ class VadavuvWidgetContentV2 : public QWidget {
 
   // Opens what the data point stands for: a training session (training tables, maps, session
   // samples), a night (sleep tables, through `openSleepRow`); anything else opens nothing.
-  static void openWidgetSubDataPointInDetail(const std::function<void(const Json&)>& openSleepRow,
-                                             const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint);
+  static void openWidgetSubDataPointInDetail(const DashboardWidgetServices& services, const ui::VadavuvWidgetSpecV2& spec,
+                                             const Json& dataPoint);
 
  private:
   void rebuild();

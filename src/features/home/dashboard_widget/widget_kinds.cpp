@@ -239,7 +239,8 @@ QWidget* kindNoteContent(const WidgetContentRequest& r) { return new NoteWidgetC
 QWidget* kindMarkdownContent(const WidgetContentRequest& r) { return new MarkdownWidgetContent(r.spec, r.parent); }
 
 QWidget* kindRecentTrainingContent(const WidgetContentRequest& r) {
-  auto* card = training::buildRecentTrainingCard(r.parent);
+  QWidget* card = r.services.recentTrainingCard ? r.services.recentTrainingCard(r.parent)
+                                                : training::buildRecentTrainingCard({}, r.parent);
   card->setObjectName(QStringLiteral("recentTrainingWidgetContent"));
   return card;
 }

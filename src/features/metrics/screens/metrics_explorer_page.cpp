@@ -6,7 +6,6 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -81,8 +80,9 @@ constexpr int kPickerMaxWidth = 380;
 }  // namespace
 
 MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> controller,
-                                         std::shared_ptr<assistant::AgentChatSessionStore> chats, QWidget* parent)
-    : QWidget(parent), chats_(std::move(chats)), controller_(std::move(controller)) {
+                                         std::shared_ptr<assistant::AgentChatSessionStore> chats, QWidget* parent,
+                                         PagePusher pushPage)
+    : QWidget(parent), chats_(std::move(chats)), pushPage_(std::move(pushPage)), controller_(std::move(controller)) {
   setObjectName(QStringLiteral("metricsExplorerPage"));
   controller_->initialize();
 
@@ -531,7 +531,7 @@ void MetricsExplorerPage::syncFrames() {
     in.handlers.onClearGraphFilters = [c, id] { c->clearGraphSpecificFilters(id); };
     in.handlers.onGraphTimeRangeChanged = [c, id](const ui::VadavuvTimeRange& r) { c->setGraphSpecificTimeRange(id, r); };
     in.handlers.onClearGraphTimeRange = [c, id] { c->clearGraphSpecificTimeRange(id); };
-    in.pushPage = [](const QString& title, QWidget* page) { training::openInDetail(page, title); };
+    in.pushPage = pushPage_;
 
     Shown shown;
     if (const auto it = shown_.find(id); it != shown_.end() && it->second.frame) {

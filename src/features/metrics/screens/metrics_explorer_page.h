@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,10 +45,14 @@ class MetricsExplorerPage : public QWidget {
   Q_OBJECT
 
  public:
+  // A page a graph frame opens (its data table, say) opens in detail through `pushPage`.
+  using PagePusher = std::function<void(const QString& title, QWidget* page)>;
+
   // The assistant's button and panel are there when `chats` is given. The frames' charts do not
   // take part in the hover bus.
   MetricsExplorerPage(std::shared_ptr<MetricsPageController> controller,
-                      std::shared_ptr<assistant::AgentChatSessionStore> chats, QWidget* parent = nullptr);
+                      std::shared_ptr<assistant::AgentChatSessionStore> chats, QWidget* parent = nullptr,
+                      PagePusher pushPage = {});
   ~MetricsExplorerPage() override;
 
   // The graphs a page starts with.
@@ -102,6 +107,7 @@ class MetricsExplorerPage : public QWidget {
   };
 
   std::shared_ptr<assistant::AgentChatSessionStore> chats_;
+  PagePusher pushPage_;
   std::shared_ptr<MetricsPageController> controller_;
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* framesLayout_ = nullptr;

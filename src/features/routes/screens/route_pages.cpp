@@ -2,7 +2,7 @@
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/screens/route_detail_page.h"
 #include "features/routes/screens/components/route_widgets.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/training/screens/components/detail_screens.h"
 #include "features/routes/use_cases/my_routes_controller.h"
 
 namespace vadavuv::routes {
@@ -17,7 +17,8 @@ QWidget* buildMyRoutesListPage(std::shared_ptr<MyRoutesController> controller, R
 }
 
 void openRouteDetailPage(RoutePageServices services, const SavedRoute& route) {
-  training::openInDetail(new RouteDetailPage(route, std::move(services)), route.name);
+  const training::DetailScreens screens{services.openInDetail, {}};
+  training::openInDetail(screens, new RouteDetailPage(route, std::move(services)), route.name);
 }
 
 }  // namespace vadavuv::routes

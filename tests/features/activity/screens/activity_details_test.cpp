@@ -6,7 +6,6 @@
 
 #include "features/activity/activity_test_rows.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/activity/data/daily_activity_reads.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
@@ -72,20 +71,16 @@ TEST(ActivityDetailsFormat, ADayWithoutTargetsShowsItsFiguresAlone) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), std::pair<QString, QString>{"Daily Steps", "2741 / 8000"}), rows.end());
 }
 
-// The app's database in the registry, as start-up leaves it.
+// The app's database handed to the pages, as the application's wiring does.
 class ActivityDetailsStore : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
-    ServiceRegistry::instance().put<db::VadavuvDatabase>(db_);
-  }
-  void TearDown() override {
-    ServiceRegistry::instance().remove<db::VadavuvDatabase>();
   }
   // Opens the day through the navigator and waits for its load.
   ActivityDetailsWithQuery* open(navigation::PageNavigator& navigator, std::optional<QString> integration) {
-    openActivityDetails(ServiceRegistry::instance(), may3().date(), std::move(integration),
+    openActivityDetails(ActivityDetailsServices{db_, nullptr, nullptr}, may3().date(), std::move(integration),
                         activityDetailsTitle(may3().date()));
     if (!navigator.topPage()) return nullptr;
     auto* view = navigator.topPage()->findChild<ActivityDetailsWithQuery*>();
@@ -153,7 +148,7 @@ TEST_F(ActivityDetailsStore, OnADesktopTheDayOpensInADetailWindow) {
   navigator.show();
   for (int i = 0; i < 2; ++i) test::processPendingEvents();
 
-  openActivityDetails(ServiceRegistry::instance(), may3().date(), QStringLiteral("oura"),
+  openActivityDetails(ActivityDetailsServices{db_, nullptr, nullptr}, may3().date(), QStringLiteral("oura"),
                       activityDetailsTitle(may3().date()));
   EXPECT_EQ(navigator.depth(), 0);
   ASSERT_EQ(windows->windows().size(), 1u);

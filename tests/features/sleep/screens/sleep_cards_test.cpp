@@ -4,7 +4,6 @@
 
 #include <QApplication>
 
-#include "dependency_injection/service_registry.h"
 #include "features/activity/activity_test_rows.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
@@ -55,22 +54,16 @@ TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
 
 class RecentSleepCard : public testing::SleepStoreTest {
  protected:
-  void SetUp() override {
-    testing::SleepStoreTest::SetUp();
-    ServiceRegistry::instance().put<db::VadavuvDatabase>(
-        std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
-  }
-  void TearDown() override { ServiceRegistry::instance().remove<db::VadavuvDatabase>(); }
   // The card on the store; the day's activity is read and opened through the activity screens.
   SleepCardWithFuture* build(QWidget* parent) {
     RecentSleepCardServices services;
     services.database = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
-    services.activities = [] { return activity::activityRangeLoaderFrom(ServiceRegistry::instance()); };
+    const activity::ActivityDetailsServices days{services.database, nullptr, nullptr};
+    services.activities = [days] { return activity::activityRangeLoaderFrom(days); };
     services.charts = [] { return std::make_shared<SleepChartsController>(nullptr); };
-    services.openActivity = [](const activity::DailyActivity& day) {
+    services.openActivity = [days](const activity::DailyActivity& day) {
       const QDate date = day.date.toLocalTime().date();
-      activity::openActivityDetails(ServiceRegistry::instance(), date, day.integration,
-                                    activity::activityDetailsTitle(date));
+      activity::openActivityDetails(days, date, day.integration, activity::activityDetailsTitle(date));
     };
     auto* card = qobject_cast<SleepCardWithFuture*>(buildRecentSleepCard(services, parent));
     EXPECT_NE(card, nullptr);

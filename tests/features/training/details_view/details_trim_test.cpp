@@ -81,6 +81,7 @@ class DetailsTrimTest : public fixtures::TrainingStorageTest {
     pageServices.saveTrim = trimmedSessionStorage(*db_, services());
     pageServices.saveTrim.nowMs = [] { return qint64(1700000000000); };
     pageServices.openSession = [this](const QString& id) { opened.push_back(id); };
+    pageServices.screens = screens;
     original = load(stored.id);
     page = std::make_unique<TrainingSessionDetails>(original, pageServices);
     page->resize(1000, 800);
@@ -99,6 +100,8 @@ class DetailsTrimTest : public fixtures::TrainingStorageTest {
   TrainingSession stored, original;
   std::unique_ptr<TrainingSessionDetails> page;
   std::vector<QString> opened;
+  // Where the page's parts open their screens; empty: windows of their own.
+  DetailScreens screens;
 };
 
 TEST_F(DetailsTrimTest, SavedOverTheOriginalThePageAndTheStoreHoldTheTrimmedSession) {
@@ -164,6 +167,34 @@ TEST_F(DetailsTrimTest, TheGraphsTrimOpensTheViewOnTheCutCopy) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->trimView()->session().sessions.size(), 1u);
   EXPECT_EQ(view->trimView()->session().startTime, original.startTime.plusSeconds(300));
+}
+
+// The trim view goes where the page was told to open screens, titled with the session's type,
+// and the save closes it there: no window of its own.
+TEST_F(DetailsTrimTest, TheTrimViewOpensAndClosesWhereThePageIsTold) {
+  QWidget host;
+  std::vector<std::pair<QWidget*, QString>> shown;
+  std::vector<QWidget*> closed;
+  screens.open = [&](QWidget* screen, const QString& title) {
+    screen->setParent(&host);
+    shown.emplace_back(screen, title);
+  };
+  screens.close = [&](QWidget* screen) {
+    closed.push_back(screen);
+    return true;
+  };
+  openPage();
+  SessionTrimDetailView* view = pressTrim();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, view);
+  EXPECT_EQ(shown[0].second, QStringLiteral("Quick Trim - ") + original.type);
+  EXPECT_EQ(view->window(), &host) << "the view opened in a window of its own";
+
+  const DateTime first = view->trimView()->startTime();
+  trimAndSave(view, 60, 360, false);
+  EXPECT_EQ(closed, std::vector<QWidget*>{view});
+  EXPECT_EQ(page->controller()->session().startTime, first.plusSeconds(60));
 }
 
 TEST_F(DetailsTrimTest, WithoutStorageThePageOffersNoTrim) {

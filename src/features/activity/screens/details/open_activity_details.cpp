@@ -2,7 +2,6 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/activity/data/daily_activity_reads.h"
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
@@ -15,20 +14,20 @@ namespace vadavuv::activity {
 
 namespace {
 
-std::shared_ptr<duck::DuckDBService> upAnalyticalStore(ServiceRegistry& registry) {
-  auto analytical = registry.tryFind<duck::DuckDBService>();
+std::shared_ptr<duck::DuckDBService> upAnalyticalStore(const ActivityDetailsServices& services) {
+  auto analytical = services.analytical;
   if (analytical && !analytical->isInitialized()) analytical.reset();
   return analytical;
 }
 
 }  // namespace
 
-ActivityDetailsWithQuery* buildActivityDetailsWithQuery(ServiceRegistry& registry, const QDate& day,
+ActivityDetailsWithQuery* buildActivityDetailsWithQuery(const ActivityDetailsServices& services, const QDate& day,
                                                         const std::optional<QString>& integration) {
   const std::optional<QString> provider =
       integration && !integration->trimmed().isEmpty() ? integration : std::nullopt;
-  auto database = registry.tryFind<db::VadavuvDatabase>();
-  auto analytical = upAnalyticalStore(registry);
+  auto database = services.database;
+  auto analytical = upAnalyticalStore(services);
   ActivityDayLoader loader;
   // A day that does not parse finds nothing.
   if (database && day.isValid()) {
@@ -45,22 +44,22 @@ ActivityDetailsWithQuery* buildActivityDetailsWithQuery(ServiceRegistry& registr
       });
     };
   }
-  return new ActivityDetailsWithQuery(day, provider, std::move(loader), registry.tryFind<ActivityDetailsControllers>());
+  return new ActivityDetailsWithQuery(day, provider, std::move(loader), services.controllers);
 }
 
-void openActivityDetails(ServiceRegistry& registry, const QDate& day, const std::optional<QString>& integration,
-                         const QString& title) {
-  navigation::VadavuvNavigator::to(buildActivityDetailsWithQuery(registry, day, integration), title);
+void openActivityDetails(const ActivityDetailsServices& services, const QDate& day,
+                         const std::optional<QString>& integration, const QString& title) {
+  navigation::VadavuvNavigator::to(buildActivityDetailsWithQuery(services, day, integration), title);
 }
 
 QString activityDetailsTitle(const QDate& day) {
   return QStringLiteral("Activity ") + ui::DateFormatHelper::formatDate(nullptr, QDateTime(day, QTime(0, 0)));
 }
 
-ActivityRangeLoader activityRangeLoaderFrom(ServiceRegistry& registry) {
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+ActivityRangeLoader activityRangeLoaderFrom(const ActivityDetailsServices& services) {
+  auto database = services.database;
   if (!database) return {};
-  auto analytical = upAnalyticalStore(registry);
+  auto analytical = upAnalyticalStore(services);
   return [database, analytical](const QDateTime& start, const QDateTime& end) {
     return QtConcurrent::run([database, analytical, start, end] {
       return getDailyActivitySummariesForRange(*database, analytical.get(), start, end);

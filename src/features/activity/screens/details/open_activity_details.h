@@ -8,26 +8,41 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::duck {
+class DuckDBService;
 }
 
 namespace vadavuv::activity {
 
+class ActivityDetailsControllers;
 class ActivityDetailsWithQuery;
 
-// A day's activity details looked up in the registry's database (samples from the analytical
-// store when it is up); every provider when `integration` is empty or none.
-ActivityDetailsWithQuery* buildActivityDetailsWithQuery(ServiceRegistry& registry, const QDate& day,
+// What the activity pages read, handed in by the application.
+struct ActivityDetailsServices {
+  // Without it a day finds nothing.
+  std::shared_ptr<db::VadavuvDatabase> database;
+  // The samples' store; one that is not up is not read.
+  std::shared_ptr<duck::DuckDBService> analytical;
+  // The controllers the pages of the run share; none: each page its own.
+  std::shared_ptr<ActivityDetailsControllers> controllers;
+};
+
+// A day's activity details read from the database (samples from the analytical store when it is
+// up); every provider when `integration` is empty or none.
+ActivityDetailsWithQuery* buildActivityDetailsWithQuery(const ActivityDetailsServices& services, const QDate& day,
                                                         const std::optional<QString>& integration);
 // The same opened through the navigator: a detail window from 850 px, a pushed page below.
-void openActivityDetails(ServiceRegistry& registry, const QDate& day, const std::optional<QString>& integration,
-                         const QString& title);
+void openActivityDetails(const ActivityDetailsServices& services, const QDate& day,
+                         const std::optional<QString>& integration, const QString& title);
 // "Activity " and the day in the user's date pattern.
 QString activityDetailsTitle(const QDate& day);
 
@@ -35,6 +50,6 @@ QString activityDetailsTitle(const QDate& day);
 // interface thread; none without a database.
 using ActivityRangeLoader =
     std::function<QFuture<std::vector<DailyActivity>>(const QDateTime& start, const QDateTime& end)>;
-ActivityRangeLoader activityRangeLoaderFrom(ServiceRegistry& registry);
+ActivityRangeLoader activityRangeLoaderFrom(const ActivityDetailsServices& services);
 
 }  // namespace vadavuv::activity

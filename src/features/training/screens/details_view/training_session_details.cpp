@@ -90,6 +90,13 @@ QFrame* divider(QWidget* parent) {
   return line;
 }
 
+// The wide band with a rule between two sections.
+void addSectionBreak(QVBoxLayout* column, QWidget* body) {
+  column->addSpacing(64);
+  column->addWidget(divider(body));
+  column->addSpacing(64);
+}
+
 }  // namespace
 
 TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, TrainingSessionDetailsServices services,
@@ -137,7 +144,7 @@ void TrainingSessionDetails::openTrim(const TrainingSession& session) {
     if (!self) return;
     if (!saved.asNew) return self->controller_->setSession(saved.session);
     if (self->services_.openSession) self->services_.openSession(saved.session.id);
-  }, services_.athleteSettings, this, services_.map);
+  }, services_.athleteSettings, this, services_.map, services_.screens);
 }
 
 TrainingSessionDetails::~TrainingSessionDetails() = default;
@@ -215,6 +222,30 @@ void TrainingSessionDetails::buildBody() {
   column->setSpacing(0);
   column->setAlignment(Qt::AlignTop);
 
+  addActions(column, body, session);
+  addTitleAndComparison(column, body, session);
+  addFiguresAndNotes(column, body, session, units);
+  addPlannedSessionBlock(column, body);
+  addSampleGraph(column, body);
+  addZones(column, body, session);
+  addPowerCurve(column, body, session);
+  addEffortAndBiomechanics(column, body, session);
+  if (!flattenedLaps(session).empty()) {
+    column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsLaps), body));
+    column->addSpacing(16);
+    column->addWidget(new SessionLapsTable(session, units, narrow, body));
+    column->addSpacing(64);
+  }
+  column->addStretch(1);
+
+  QWidget* old = takeWidget();
+  setWidget(page);
+  body_ = body;
+  if (old) old->deleteLater();
+}
+
+// The tag, trim and route actions above the title.
+void TrainingSessionDetails::addActions(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
   actions_ = new SessionPageActions(session, services_.tags, services_.uuid, body);
   if (services_.assignTags) {
     actions_->setOnAssignTags([this, assign = services_.assignTags, id = session.id, start = session.startTime.toQDateTime()] {
@@ -228,24 +259,28 @@ void TrainingSessionDetails::buildBody() {
                         [this] { openTrim(controller_->session()); }, QStringLiteral("trimSessionButton"));
   }
   addRouteActions(column, body, session);
+}
 
-  // Title and tags.
+void TrainingSessionDetails::addTitleAndComparison(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
   auto* titleAndTags = new SessionTitleAndTags(session, services_.tags, services_.uuid, body, services_.nowMs);
   actions_->setOnTagSession([titleAndTags = QPointer<SessionTitleAndTags>(titleAndTags)] {
     if (titleAndTags) titleAndTags->openTagField();
   });
   column->addWidget(titleAndTags);
   column->addSpacing(12);
-  if (services_.compareSessions && session.hasAnySamples()) {
-    auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, l10n::uiText(l10n::Text::detailsCompareWith), body);
-    compare->setObjectName(QStringLiteral("compareSessionsButton"));
-    compare->setTooltipText(l10n::uiText(l10n::Text::detailsCompareTip));
-    compare->setOnPressed([compareSessions = services_.compareSessions, id = session.id] { compareSessions(id); });
-    column->addWidget(compare, 0, Qt::AlignLeft);
-    column->addSpacing(12);
-  }
+  if (!services_.compareSessions || !session.hasAnySamples()) return;
+  auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, l10n::uiText(l10n::Text::detailsCompareWith), body);
+  compare->setObjectName(QStringLiteral("compareSessionsButton"));
+  compare->setTooltipText(l10n::uiText(l10n::Text::detailsCompareTip));
+  compare->setOnPressed([compareSessions = services_.compareSessions, id = session.id] { compareSessions(id); });
+  column->addWidget(compare, 0, Qt::AlignLeft);
+  column->addSpacing(12);
+}
 
-  // Key figures.
+// Key figures, statistics, the planned-session link with the notes and the efficiency block,
+// then the band before the sections below.
+void TrainingSessionDetails::addFiguresAndNotes(QVBoxLayout* column, QWidget* body, const TrainingSession& session,
+                                                const DisplayUnits& units) {
   const QString date = ui::DateFormatHelper::formatDate(this, sessionWallClock(session, session.startTime));
   column->addWidget(buildKeyFigures(keyFigures(session, units, date), body));
   column->addSpacing(32);
@@ -273,7 +308,10 @@ void TrainingSessionDetails::buildBody() {
   column->addSpacing(band / 2);
   column->addWidget(divider(body));
   column->addSpacing(band / 2);
+}
 
+// The linked plan's template, filled by refreshPlannedSessionBlock when one is to be shown.
+void TrainingSessionDetails::addPlannedSessionBlock(QVBoxLayout* column, QWidget* body) {
   plannedBlock_ = new QWidget(body);
   plannedBlock_->setObjectName(QStringLiteral("plannedSessionBlock"));
   auto* plannedColumn = new QVBoxLayout(plannedBlock_);
@@ -281,71 +319,55 @@ void TrainingSessionDetails::buildBody() {
   plannedColumn->setSpacing(0);
   column->addWidget(plannedBlock_);
   refreshPlannedSessionBlock();
+}
 
-  if (controller_->hasAnySamples()) {
-    column->addWidget(
-        new SessionSampleGraphSection(controller_, services_.athleteSettings, body, selection_, graphSettings_,
-                                      services_.graphTimeSpan));
-    column->addSpacing(64);
-    column->addWidget(divider(body));
-    column->addSpacing(64);
+void TrainingSessionDetails::addSampleGraph(QVBoxLayout* column, QWidget* body) {
+  if (!controller_->hasAnySamples()) return;
+  column->addWidget(new SessionSampleGraphSection(controller_, services_.athleteSettings, body, selection_,
+                                                  graphSettings_, services_.graphTimeSpan, services_.screens));
+  addSectionBreak(column, body);
+}
+
+void TrainingSessionDetails::addZones(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
+  if (!SessionZonesSection::hasHeartRateZoneData(session) && !SessionZonesSection::hasPaceZoneData(session) &&
+      !SessionZonesSection::hasPowerZoneData(session)) {
+    return;
   }
+  auto* zones = new SessionZonesSection(session, body);
+  const auto refreshZones = [zones, controller = controller_] {
+    zones->setAthleteState(controller->isLoading(), controller->errorMessage(), controller->athleteSettings());
+  };
+  refreshZones();
+  connect(controller_, &TrainingSessionDetailsController::loadingChanged, zones, refreshZones);
+  connect(controller_, &TrainingSessionDetailsController::athleteSettingsChanged, zones, refreshZones);
+  column->addWidget(zones);
+  addSectionBreak(column, body);
+}
 
-  // Zones block.
-  if (SessionZonesSection::hasHeartRateZoneData(session) || SessionZonesSection::hasPaceZoneData(session) ||
-      SessionZonesSection::hasPowerZoneData(session)) {
-    auto* zones = new SessionZonesSection(session, body);
-    const auto refreshZones = [zones, controller = controller_] {
-      zones->setAthleteState(controller->isLoading(), controller->errorMessage(), controller->athleteSettings());
-    };
-    refreshZones();
-    connect(controller_, &TrainingSessionDetailsController::loadingChanged, zones, refreshZones);
-    connect(controller_, &TrainingSessionDetailsController::athleteSettingsChanged, zones, refreshZones);
-    column->addWidget(zones);
-    column->addSpacing(64);
-    column->addWidget(divider(body));
-    column->addSpacing(64);
+// Shown once the session has stored best efforts.
+void TrainingSessionDetails::addPowerCurve(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
+  if (!services_.powerCurve || !session.hasPowerSamples()) return;
+  const auto& athlete = controller_->athleteSettings();
+  auto* powerCurve = new SessionPowerCurveSection(session.id, session.sessionType(), athlete ? athlete->weightKg : 0.0,
+                                                  services_.powerCurve, body);
+  if (!powerCurve->hasContent()) {
+    delete powerCurve;
+    return;
   }
+  column->addWidget(powerCurve);
+  addSectionBreak(column, body);
+}
 
-  // Power curve block: shown once the session has stored best efforts.
-  if (services_.powerCurve && session.hasPowerSamples()) {
-    const auto& athlete = controller_->athleteSettings();
-    auto* powerCurve = new SessionPowerCurveSection(session.id, session.sessionType(), athlete ? athlete->weightKg : 0.0,
-                                                    services_.powerCurve, body);
-    if (powerCurve->hasContent()) {
-      column->addWidget(powerCurve);
-      column->addSpacing(64);
-      column->addWidget(divider(body));
-      column->addSpacing(64);
-    } else {
-      delete powerCurve;
-    }
-  }
-
-  // Effort and biomechanics block.
+void TrainingSessionDetails::addEffortAndBiomechanics(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
   const bool effort = session.hasAnySamples() && TrainingLoadService::getTotalEffortForSession(session) > 0;
   const bool biomechanics = session.hasAnySamples() && hasSessionBiomechanicsContent(session);
   if (effort) column->addWidget(new SessionEffortSection(session, services_.trainingLoad, body));
   if (effort && biomechanics) column->addSpacing(32);
   if (biomechanics) column->addWidget(new SessionBiomechanicsSection(session, body));
-  if (effort || biomechanics) {
-    column->addSpacing(32);
-    column->addWidget(divider(body));
-    column->addSpacing(64);
-  }
-
-  if (!flattenedLaps(session).empty()) {
-    column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsLaps), body));
-    column->addSpacing(16);
-    column->addWidget(new SessionLapsTable(session, units, narrow, body));
-    column->addSpacing(64);
-  }
-  column->addStretch(1);
-
-  QWidget* old = takeWidget();
-  setWidget(page);
-  body_ = body;
-  if (old) old->deleteLater();
+  if (!effort && !biomechanics) return;
+  column->addSpacing(32);
+  column->addWidget(divider(body));
+  column->addSpacing(64);
 }
 
 QWidget* TrainingSessionDetails::buildHeader(const TrainingSession& session) {
@@ -425,9 +447,7 @@ void TrainingSessionDetails::refreshPlannedSessionBlock() {
     column->addSpacing(16);
     if (QWidget* graph = services_.templateGraph.make(shown->structure, 400, plannedBlock_)) column->addWidget(graph);
   }
-  column->addSpacing(64);
-  column->addWidget(divider(plannedBlock_));
-  column->addSpacing(64);
+  addSectionBreak(column, plannedBlock_);
 }
 
 }  // namespace vadavuv::training

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_saver.h"
+#include "features/training/screens/components/detail_screens.h"
 #include "features/training/screens/components/linked_planned_session_widget.h"
 #include "features/training/screens/details_view/session_route_services.h"
 #include "features/training/screens/components/map/session_map_services.h"
@@ -29,14 +30,15 @@ class AbstractAthleteSettingsRepository;
 
 namespace vadavuv::training {
 
+struct DisplayUnits;
 class GraphSettingsNotifier;
 class SessionPageActions;
 class SessionSelectionNotifier;
 class SessionTagStore;
 class TrainingSessionMap;
 
-// What the details page works with; its factory fills it from the service registry, tests
-// build it directly. A missing member leaves its section out.
+// What the details page works with; the application's wiring fills it, tests build it directly.
+// A missing member leaves its section out.
 struct TrainingSessionDetailsServices {
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings;
   SessionNotesSaver saveNotes;
@@ -68,6 +70,8 @@ struct TrainingSessionDetailsServices {
   std::function<void(QWidget* context, const QString& sessionId, const QDateTime& start)> assignTags = {};
   // The clock behind the ids of tag types added by name; without it the system clock.
   std::function<qint64()> nowMs = {};
+  // Where the page's parts open their screens (the trim view, a graph's snapshot).
+  DetailScreens screens = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation
@@ -98,7 +102,16 @@ class TrainingSessionDetails : public QScrollArea {
   bool isNarrowLayout() const { return builtNarrow_; }
 
  private:
+  // Lays the body out for the session, section by section.
   void buildBody();
+  void addActions(QVBoxLayout* column, QWidget* body, const TrainingSession& session);
+  void addTitleAndComparison(QVBoxLayout* column, QWidget* body, const TrainingSession& session);
+  void addFiguresAndNotes(QVBoxLayout* column, QWidget* body, const TrainingSession& session, const DisplayUnits& units);
+  void addPlannedSessionBlock(QVBoxLayout* column, QWidget* body);
+  void addSampleGraph(QVBoxLayout* column, QWidget* body);
+  void addZones(QVBoxLayout* column, QWidget* body, const TrainingSession& session);
+  void addPowerCurve(QVBoxLayout* column, QWidget* body, const TrainingSession& session);
+  void addEffortAndBiomechanics(QVBoxLayout* column, QWidget* body, const TrainingSession& session);
   // Lays the body out again, keeping the reader's place.
   void rebuildKeepingScroll();
   bool windowIsNarrow() const;

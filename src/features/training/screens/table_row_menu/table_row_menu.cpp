@@ -2,11 +2,8 @@
 
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/training/data/save_session.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "features/training/screens/details_view/session_tag_store.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -17,13 +14,14 @@
 
 namespace vadavuv::training {
 
-TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry) {
+TableRowMenuDeps tableRowMenuDeps(std::shared_ptr<db::VadavuvDatabase> database, const TrainingServices& training,
+                                  std::function<void(const QString& sessionId)> openSession) {
   TableRowMenuDeps deps;
-  deps.openSession = [](const QString& id) { openTrainingSessionDetailsById(id); };
-  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+  deps.openSession = std::move(openSession);
+  if (database) {
     auto* store = new DatabaseSessionTagStore(*database);
     deps.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
-    auto remove = deleteTrainingSession(*database, trainingServicesFrom(registry));
+    auto remove = deleteTrainingSession(*database, training);
     deps.deleteSession = [database, remove](const QString& id) { remove(id); };
   }
   return deps;

@@ -2,14 +2,15 @@
 
 #include "common_components/data_table/data_table_row_menu.h"
 #include "common_components/data_table/data_table_with_data_query.h"
+#include "features/training/data/training_services.h"
 
 #include <functional>
 #include <memory>
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::db {
+class VadavuvDatabase;
 }
 namespace vadavuv::ui::components {
 class DataTableWithDataQueryController;
@@ -32,8 +33,10 @@ struct TableRowMenuDeps {
   bool finnish = false;
 };
 
-// The tag store, the details page and the storage's delete of the application.
-TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry);
+// The row menu over the application's stores: the tag store and the training storage's delete of
+// `database` (none without it), and `openSession` for the details page.
+TableRowMenuDeps tableRowMenuDeps(std::shared_ptr<db::VadavuvDatabase> database, const TrainingServices& training,
+                                  std::function<void(const QString& sessionId)> openSession);
 
 ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, const TableRowMenuDeps& deps);
 

@@ -7,7 +7,6 @@
 #include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,14 +15,14 @@ namespace vadavuv::training {
 
 namespace {
 
-TrainingMultiValueGraphOptions graphOptions(TrainingSessionDetailsController* controller) {
+TrainingMultiValueGraphOptions graphOptions(TrainingSessionDetailsController* controller, const DetailScreens& screens) {
   TrainingMultiValueGraphOptions options;
   options.graphId = controller->session().id;
   options.onHoverTimeChanged = [controller](const DateTime& time) { controller->updateCurrentTime(time); };
   options.onTrim = [controller](const TrainingSession& session, const DateTime& start, const DateTime& end) {
     controller->handleTrim(session, start, end);
   };
-  options.openInDetail = [](QWidget* screen, const QString& title) { openInDetail(screen, title); };
+  options.openInDetail = [screens](QWidget* screen, const QString& title) { openInDetail(screens, screen, title); };
   options.fillHeight = true;
   return options;
 }
@@ -33,8 +32,9 @@ TrainingMultiValueGraphOptions graphOptions(TrainingSessionDetailsController* co
 SessionSampleGraphSection::SessionSampleGraphSection(
     TrainingSessionDetailsController* controller,
     std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* parent,
-    SessionSelectionNotifier* selection, GraphSettingsNotifier* settings, GraphTimeSpanCallback onDataTimeSpan)
-    : QWidget(parent), controller_(controller), athleteSettings_(std::move(athleteSettings)) {
+    SessionSelectionNotifier* selection, GraphSettingsNotifier* settings, GraphTimeSpanCallback onDataTimeSpan,
+    DetailScreens screens)
+    : QWidget(parent), controller_(controller), athleteSettings_(std::move(athleteSettings)), screens_(std::move(screens)) {
   setObjectName(QStringLiteral("sessionSampleGraphSection"));
   settings_ = settings ? settings : new GraphSettingsNotifier(getAvailableVariables(controller->session()), this);
   selection_ = selection ? selection : new SessionSelectionNotifier(this);
@@ -43,7 +43,7 @@ SessionSampleGraphSection::SessionSampleGraphSection(
   column->setSpacing(0);
   column->addWidget(sectionHeading(QStringLiteral("TRAINING DATA"), this));
   column->addSpacing(16);
-  TrainingMultiValueGraphOptions options = graphOptions(controller);
+  TrainingMultiValueGraphOptions options = graphOptions(controller, screens_);
   options.showFullScreenOption = true;
   options.onFullScreen = [this] { showGraphFullScreen(); };
   options.onDataTimeSpan = std::move(onDataTimeSpan);
@@ -54,7 +54,7 @@ SessionSampleGraphSection::SessionSampleGraphSection(
 
 void SessionSampleGraphSection::showGraphFullScreen() {
   auto* dialog = new TrainingGraphFullScreenDialog(controller_->session(), athleteSettings_, settings_, selection_,
-                                                   graphOptions(controller_), window());
+                                                   graphOptions(controller_, screens_), window());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/screens/components/detail_screens.h"
 #include "utils/date_time.h"
 
 #include <QWidget>
@@ -28,11 +29,13 @@ class SessionSampleGraphSection : public QWidget {
 
  public:
   // `selection` is the page's one, shared with its map, and `settings` the page's graph settings,
-  // which outlive a rebuilt section; without them the section makes its own.
+  // which outlive a rebuilt section; without them the section makes its own. The graph's
+  // snapshots open through `screens`.
   SessionSampleGraphSection(TrainingSessionDetailsController* controller,
                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
                             QWidget* parent = nullptr, SessionSelectionNotifier* selection = nullptr,
-                            GraphSettingsNotifier* settings = nullptr, GraphTimeSpanCallback onDataTimeSpan = {});
+                            GraphSettingsNotifier* settings = nullptr, GraphTimeSpanCallback onDataTimeSpan = {},
+                            DetailScreens screens = {});
 
   TrainingMultiValueGraph* graph() const { return graph_; }
   GraphSettingsNotifier* settings() const { return settings_; }
@@ -42,6 +45,7 @@ class SessionSampleGraphSection : public QWidget {
  private:
   TrainingSessionDetailsController* controller_;
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings_;
+  DetailScreens screens_;
   GraphSettingsNotifier* settings_;
   SessionSelectionNotifier* selection_;
   TrainingMultiValueGraph* graph_;

@@ -11,6 +11,7 @@
 
 namespace vadavuv::ui {
 class MapTileLoader;
+class VadavuvThemeNotifier;
 }
 
 namespace vadavuv::training {
@@ -23,5 +24,11 @@ struct SessionMapServices {
   // The user colour theme's colour for a metric name ("training.route", "training.start", "training.end").
   std::function<std::optional<QColor>(const QString&)> metricColor;
 };
+
+// The maps' services from the application's tile loader and settings (defaults without) and
+// colour themes (none without).
+SessionMapServices sessionMapServices(std::shared_ptr<ui::MapTileLoader> tiles,
+                                      std::shared_ptr<const ui::MapTileSettings> settings,
+                                      std::shared_ptr<ui::VadavuvThemeNotifier> themes);
 
 }  // namespace vadavuv::training

@@ -1,7 +1,6 @@
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -239,7 +238,7 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
 void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
                   std::function<void(const SavedTrim&)> onSessionSaved,
                   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* context,
-                  SessionMapServices map) {
+                  SessionMapServices map, DetailScreens screens) {
   QWidget* window = context ? context : trimHostWindow();
   if (window && ui::app_layout::isMobileSize(window)) {
     showMobileTrimSheet(window, session, std::move(saver), std::move(onSessionSaved), std::move(athleteSettings),
@@ -249,10 +248,10 @@ void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
   auto* view = new SessionTrimDetailView(session, std::move(saver), std::move(onSessionSaved), nullptr,
                                          std::move(athleteSettings), std::move(map));
   QPointer<SessionTrimDetailView> guard(view);
-  QObject::connect(view, &SessionTrimDetailView::closeRequested, view, [guard] {
-    if (guard) closeInDetail(guard);
+  QObject::connect(view, &SessionTrimDetailView::closeRequested, view, [guard, screens] {
+    if (guard) closeInDetail(screens, guard);
   });
-  openInDetail(view, QStringLiteral("Quick Trim - ") + session.type);
+  openInDetail(screens, view, QStringLiteral("Quick Trim - ") + session.type);
 }
 
 }  // namespace vadavuv::training

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/screens/components/detail_screens.h"
 #include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_saver.h"
 #include "features/training/model/session_model.h"
@@ -103,10 +104,10 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
 
 // Opens the trim view for `session`: on a window narrower than 850 px (the context's, else the
 // active one) the phone sheet; otherwise in detail, titled "Quick Trim - " and the session's
-// type, closing itself after a save or "Cancel".
+// type, through `screens`, closing itself after a save or "Cancel".
 void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
                   std::function<void(const SavedTrim&)> onSessionSaved,
                   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {},
-                  QWidget* context = nullptr, SessionMapServices map = {});
+                  QWidget* context = nullptr, SessionMapServices map = {}, DetailScreens screens = {});
 
 }  // namespace vadavuv::training

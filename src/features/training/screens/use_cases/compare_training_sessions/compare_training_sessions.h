@@ -1,15 +1,16 @@
 #pragma once
 
+#include "features/training/screens/comparison/session_comparison_view.h"
+#include "features/training/screens/components/detail_screens.h"
+
 #include <QString>
 
 namespace vadavuv::training {
 
-class SessionComparisonView;
-
-// Entry point: the comparison of the stored session `sessionId` with others, its services from
-// the registry. The view opens in detail with the session on its bench and the picker of the
-// other stored sessions open. Without the database nothing opens.
-SessionComparisonView* buildSessionComparison(const QString& sessionId);
-void openSessionComparison(const QString& sessionId);
+// The comparison of the stored session `sessionId` with others: the view opens in detail with
+// the session on its bench and the picker of the other stored sessions open.
+SessionComparisonView* buildSessionComparison(const SessionComparisonServices& services, const QString& sessionId);
+void openSessionComparison(const DetailScreens& screens, const SessionComparisonServices& services,
+                           const QString& sessionId);
 
 }  // namespace vadavuv::training

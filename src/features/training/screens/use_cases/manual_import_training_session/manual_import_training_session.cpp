@@ -1,8 +1,5 @@
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 
-#include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
-#include "features/training/use_cases/training_services_lookup.h"
 #include "features/training/screens/use_cases/manual_import_training_session/snackbar_import_notices.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/file_dialogs.h"
@@ -149,24 +146,14 @@ QStringList pickTrainingFiles() {
                                l10n::uiText(l10n::Text::importTrainingFiles));
 }
 
-void manualImportTrainingSession() {
-  auto& registry = ServiceRegistry::instance();
-  auto database = registry.tryFind<db::VadavuvDatabase>();
-  if (!database) {
+void manualImportTrainingSession(ManualImportServices services) {
+  if (!services.save) {
     getLogger().warning(QStringLiteral("Training file import: the database is not registered"));
     return;
   }
-  // The bound save keeps the database alive for the run.
-  SaveTrainingSessionFunction bound = saveTrainingSession(*database, trainingServicesFrom(registry));
-  SaveTrainingSessionFunction save = [database, bound](const TrainingSession& s, SaveTrainingSessionOptions o) {
-    bound(s, o);
-  };
-  std::shared_ptr<ImportNotices> notices = registry.tryFind<ImportNotices>();
-  if (!notices) notices = std::make_shared<SnackbarImportNotices>();
-  auto opener = registry.tryFind<ManualImportTrainingSession::SessionOpener>();
-  auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, save, notices,
-                                                  opener ? *opener : ManualImportTrainingSession::SessionOpener{},
-                                                  qApp);
+  if (!services.notices) services.notices = std::make_shared<SnackbarImportNotices>();
+  auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, std::move(services.save),
+                                                  std::move(services.notices), std::move(services.openSession), qApp);
   QObject::connect(useCase, &ManualImportTrainingSession::finished, useCase, &QObject::deleteLater);
   useCase->run();
   if (!useCase->isRunning()) useCase->deleteLater();

@@ -71,8 +71,18 @@ class ManualImportTrainingSession : public QObject {
 // The file picker of the palette entry and the menu item: any number of ".fit" and ".tcx" files.
 QStringList pickTrainingFiles();
 
-// The entry of the palette and the menu: the relational database (VadavuvDatabase), the notices
-// and the session opener from the service registry. Without a database it only logs.
-void manualImportTrainingSession();
+// What the palette's and the menu's import works with, gathered by the application when run.
+struct ManualImportServices {
+  // The save into the training storage; empty without a database.
+  SaveTrainingSessionFunction save;
+  // Empty: the snackbar notices.
+  std::shared_ptr<ImportNotices> notices;
+  // What "View Session" opens; empty: the notice offers no action.
+  ManualImportTrainingSession::SessionOpener openSession;
+};
+
+// The entry of the palette and the menu: picks the files and imports them. Without a save it
+// only logs.
+void manualImportTrainingSession(ManualImportServices services);
 
 }  // namespace vadavuv::training

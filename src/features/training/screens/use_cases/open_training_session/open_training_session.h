@@ -1,22 +1,22 @@
 #pragma once
 
+#include "features/training/screens/comparison/session_comparison_view.h"
+#include "features/training/screens/components/detail_screens.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "features/training/screens/details_view/training_session_details_with_query.h"
+
 #include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::training {
 
-struct SessionMapServices;
-struct TrainingSession;
-class TrainingSessionDetails;
-class TrainingSessionDetailsWithQuery;
-
 // Where screens opened "in detail" go: the navigation shell registers one (a detail window or
-// a pushed page). Without one a screen opens in a window of its own.
+// a pushed page), the application's wiring hands it to the screens as their DetailScreens.
 class DetailScreenOpener {
  public:
   virtual ~DetailScreenOpener() = default;
@@ -27,26 +27,44 @@ class DetailScreenOpener {
   virtual bool close(QWidget* screen) = 0;
 };
 
-// The one way to show a session: its details page, titled with the session's type as stored.
-void openTrainingSessionDetails(const TrainingSession& session);
-// The loader page for a session known by id, titled "Training Session".
-void openTrainingSessionDetailsById(const QString& sessionId);
-// Hands `screen` to the registered opener (or a window of its own).
-void openInDetail(QWidget* screen, const QString& title);
-// Closes a screen that openInDetail opened: its detail window, its page pushed through the
-// navigator (wherever it is in the stack), its pushed page over the window stack when it is the
-// top one, or its own window; anything else is left open.
-void closeInDetail(QWidget* screen);
+// What the session screens are built from, gathered by the application's wiring.
+struct TrainingSessionScreenServices {
+  // The details page's services, gathered when a page is built (a store opened since start-up is
+  // found then); the screens add the page's opener, its comparison and its session opening.
+  std::function<TrainingSessionDetailsServices()> details;
+  // A stored session by id for the loader page; raises without a database.
+  SessionByIdLoader loadSession;
+  // The comparison's services when a session is compared; none without the database.
+  std::function<std::optional<SessionComparisonServices>()> comparison;
+  // Where every screen opened from here goes.
+  DetailScreens screens;
+};
 
-// Page factories: the services come from the registry.
-TrainingSessionDetails* buildTrainingSessionDetails(const TrainingSession& session, QWidget* parent = nullptr);
-TrainingSessionDetailsWithQuery* buildTrainingSessionDetailsWithQuery(const QString& sessionId,
-                                                                      QWidget* parent = nullptr);
+// The one way to show a session: its details page (titled with the session's type as stored),
+// the loader page of a session known by id (titled "Training Session"), its comparison, and the
+// screens those open. A handle: copies share the services. The application owns one and hands
+// it to the screens that open sessions; an empty one opens bare pages in windows of their own.
+class TrainingSessionScreens {
+ public:
+  TrainingSessionScreens();
+  explicit TrainingSessionScreens(TrainingSessionScreenServices services);
 
-// The maps' tiles and theme colours from the registry (a map without a loader draws no tiles).
-SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry);
+  void openDetails(const TrainingSession& session) const;
+  void openDetailsById(const QString& sessionId) const;
+  // Without the database nothing opens.
+  void openComparison(const QString& sessionId) const;
+  void openInDetail(QWidget* screen, const QString& title) const;
+  void closeInDetail(QWidget* screen) const;
 
-// The import's "View Session" opens the details page.
-void registerTrainingSessionOpening(ServiceRegistry& registry);
+  TrainingSessionDetails* buildDetails(const TrainingSession& session, QWidget* parent = nullptr) const;
+  TrainingSessionDetailsWithQuery* buildDetailsWithQuery(const QString& sessionId, QWidget* parent = nullptr) const;
+
+  const DetailScreens& screens() const { return services_->screens; }
+  // openDetailsById for the screens that take a callback.
+  std::function<void(const QString& sessionId)> sessionOpener() const;
+
+ private:
+  std::shared_ptr<const TrainingSessionScreenServices> services_;
+};
 
 }  // namespace vadavuv::training

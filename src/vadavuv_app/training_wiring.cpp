@@ -1,0 +1,208 @@
+#include "vadavuv_app/training_wiring.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/activity/screens/details/activity_details_view.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/queries/session_script_source.h"
+#include "features/training/data/queries/session_split_source.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/session_save_hooks.h"
+#include "features/training/efficiency/efficiency_zone_analyzer.h"
+#include "features/training/load/training_load_repository.h"
+#include "features/training/power_curve/data/power_curve_repository.h"
+#include "features/training/screens/components/graph/graph_time_span_listener.h"
+#include "features/training/screens/components/similar_sessions/assign_session_tags.h"
+#include "features/training/screens/details_view/session_tag_store.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
+
+#include <stdexcept>
+
+namespace vadavuv::training {
+
+TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
+  TrainingServices services;
+  services.analytical = registry.tryFind<duck::DuckDBService>();
+  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  services.saveHooks = registry.tryFind<SessionSaveHooks>();
+  services.splitSource = registry.tryFind<AbstractSessionSplitSource>();
+  if (!services.analytical) {
+    if (auto unavailable = registry.tryFind<AnalyticalStoreUnavailable>()) services.analyticalUnavailableReason = unavailable->reason;
+  }
+  return services;
+}
+
+}  // namespace vadavuv::training
+
+namespace vadavuv::app {
+
+namespace {
+
+// The details page's services with the stores registered now; the screens add the opener, the
+// comparison and the session opening.
+training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& registry) {
+  using namespace training;
+  TrainingSessionDetailsServices services;
+  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  services.uuid = registry.tryFind<Uuid>();
+  // The links live in the database; without it there are none to show.
+  if (registry.isRegistered<db::VadavuvDatabase>()) {
+    services.planning.links = registry.tryFind<planning::AbstractSessionLinkRepository>();
+  }
+  services.planning.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  services.planning.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  if (auto graph = registry.tryFind<TemplateGraphFactory>()) services.templateGraph = *graph;
+  // The load history lives in the analytical store; without an open one the effort shows alone.
+  if (auto analytical = registry.tryFind<duck::DuckDBService>(); analytical && analytical->isInitialized()) {
+    services.trainingLoad = [analytical](const DateTime& start, const DateTime& end) {
+      return TrainingLoadRepository(*analytical).getTrainingLoadData(start, end);
+    };
+  }
+  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+    // The saver and the store keep the database alive for the page.
+    SessionNotesSaver save = updateSessionNotes(*database);
+    services.saveNotes = [database, save](const QString& id, const QString& notes) { save(id, notes); };
+    auto* store = new DatabaseSessionTagStore(*database);
+    services.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
+    services.assignTags = [&registry, database, tags = services.tags](QWidget* context, const QString& id,
+                                                                       const QDateTime& start) {
+      assignSessionTags(context, database, trainingServicesFrom(registry), tags, id, start);
+    };
+    // The saver keeps the database alive for the page too.
+    TrimmedSessionSaver storage = trimmedSessionStorage(*database, trainingServicesFrom(registry));
+    services.saveTrim.saveOver = [database, storage](const TrainingSession& s) { storage.saveOver(s); };
+    services.saveTrim.saveAsNew = [database, storage](const TrainingSession& s, const QString& id) {
+      storage.saveAsNew(s, id);
+    };
+    services.powerCurve = databasePowerCurveSource(database);
+    // Efficiency block: the trend and optimal zone read the stored sessions, the split the samples.
+    services.efficiency.database = database;
+    services.optimalZone = [database](const QString& sportType) {
+      return EfficiencyZoneAnalyzer(*database).getOptimalZone(sportType);
+    };
+  }
+  services.efficiency.analytical = registry.tryFind<duck::DuckDBService>();
+  // The route badge and "Save as My Route", from the application's routes.
+  if (auto routes = registry.tryFind<SessionRouteServices>()) services.routes = *routes;
+  services.map = sessionMapServicesFrom(registry);
+  // The sessions explorer, when open, keeps the graph's time span for its hover sync.
+  services.graphTimeSpan = [&registry](const QString& chartId, const DateTime& first, const DateTime& last) {
+    try {
+      auto listener = registry.tryFind<GraphTimeSpanListener>();
+      if (!listener) throw std::runtime_error("no explorer state is registered");
+      listener->setSessionStartTime(chartId, first.toQDateTime());
+      listener->setSessionEndTime(chartId, last.toQDateTime());
+    } catch (const std::exception&) {
+      getLogger().debug(QStringLiteral("SessionExplorerState not available for graph coordination"));
+    }
+  };
+  return services;
+}
+
+std::optional<training::SessionComparisonServices> comparisonServicesFrom(ServiceRegistry& registry) {
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  if (!database) return std::nullopt;
+  const training::TrainingServices services = training::trainingServicesFrom(registry);
+  training::SessionComparisonServices comparison;
+  // The lambdas keep the database alive for the view.
+  comparison.listSessions = [database, services] { return training::readSessions(*database, services)(); };
+  comparison.loadSessions = [database, services](const QStringList& ids) {
+    return training::getTrainingSessionsByIds(*database, services, ids)();
+  };
+  comparison.scripts = registry.tryFind<training::AbstractSessionScriptSource>();
+  return comparison;
+}
+
+// Screens opened in detail go where the shell's opener puts them, once the shell has one.
+training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
+  training::DetailScreens screens;
+  screens.open = [&registry](QWidget* screen, const QString& title) {
+    if (auto opener = registry.tryFind<training::DetailScreenOpener>()) return opener->open(screen, title);
+    training::openInDetail(training::DetailScreens{}, screen, title);
+  };
+  screens.close = [&registry](QWidget* screen) {
+    if (auto windows = registry.tryFind<ui::components::VadavuvWindowManagerController>()) {
+      for (const auto& w : windows->windows()) {
+        if (w.content == screen) {
+          windows->removeDetailViewWindowById(w.id);
+          return true;
+        }
+      }
+    }
+    auto opener = registry.tryFind<training::DetailScreenOpener>();
+    return opener && opener->close(screen);
+  };
+  return screens;
+}
+
+training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
+  training::TrainingSessionScreenServices services;
+  services.details = [&registry] { return detailsServicesFrom(registry); };
+  services.loadSession = [&registry](const QString& id) -> std::optional<training::TrainingSession> {
+    auto database = registry.tryFind<db::VadavuvDatabase>();
+    if (!database) throw std::runtime_error("The training database is not available");
+    return training::getTrainingSessionById(*database, training::trainingServicesFrom(registry), id)();
+  };
+  services.comparison = [&registry] { return comparisonServicesFrom(registry); };
+  services.screens = detailScreensFrom(registry);
+  return training::TrainingSessionScreens(std::move(services));
+}
+
+}  // namespace
+
+void registerTrainingScreens(ServiceRegistry& registry) {
+  auto screens = registry.put(std::make_shared<training::TrainingSessionScreens>(sessionScreensFrom(registry)));
+  registry.put(std::make_shared<training::ManualImportTrainingSession::SessionOpener>(
+      [screens](const training::TrainingSession& session) { screens->openDetails(session); }));
+}
+
+training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registry) {
+  auto screens = registry.tryFind<training::TrainingSessionScreens>();
+  return screens ? *screens : sessionScreensFrom(registry);
+}
+
+training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry) {
+  return training::sessionMapServices(registry.tryFind<ui::MapTileLoader>(), registry.tryFind<ui::MapTileSettings>(),
+                                      registry.tryFind<ui::VadavuvThemeNotifier>());
+}
+
+training::TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry) {
+  return training::tableRowMenuDeps(registry.tryFind<db::VadavuvDatabase>(), training::trainingServicesFrom(registry),
+                                    trainingSessionScreens(registry).sessionOpener());
+}
+
+training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegistry& registry) {
+  return {registry.tryFind<db::VadavuvDatabase>(), training::trainingServicesFrom(registry),
+          trainingSessionScreens(registry).sessionOpener()};
+}
+
+activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry) {
+  return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
+          registry.tryFind<activity::ActivityDetailsControllers>()};
+}
+
+training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry) {
+  training::ManualImportServices services;
+  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+    // The bound save keeps the database alive for the run.
+    training::SaveTrainingSessionFunction bound =
+        training::saveTrainingSession(*database, training::trainingServicesFrom(registry));
+    services.save = [database, bound](const training::TrainingSession& s, training::SaveTrainingSessionOptions o) {
+      bound(s, o);
+    };
+  }
+  services.notices = registry.tryFind<training::ImportNotices>();
+  if (auto opener = registry.tryFind<training::ManualImportTrainingSession::SessionOpener>()) services.openSession = *opener;
+  return services;
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/activity/screens/details/open_activity_details.h"
+#include "features/training/data/training_services.h"
+#include "features/training/screens/components/map/session_map_services.h"
+#include "features/training/screens/recent_training_widget/recent_training_card.h"
+#include "features/training/screens/table_row_menu/table_row_menu.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::training {
+
+// The training services `registry` holds; the ones it lacks stay null.
+TrainingServices trainingServicesFrom(ServiceRegistry& registry);
+
+}  // namespace vadavuv::training
+
+namespace vadavuv::app {
+
+// The application's training session screens (training::TrainingSessionScreens, each store
+// looked up when a page is built) and the import's "View Session", which opens the details page.
+void registerTrainingScreens(ServiceRegistry& registry);
+// What registerTrainingScreens registered; before it (a start that skips the registrations), the
+// same made for this call.
+training::TrainingSessionScreens trainingSessionScreens(ServiceRegistry& registry);
+
+// The maps' tiles and theme colours (a map without a loader draws no tiles).
+training::SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry);
+// The row menu of a dashboard table: the tag store, the storage's delete and the details page.
+training::TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry);
+// The recent-session card's stores, looked up on the interface thread (the card reads on a worker).
+training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegistry& registry);
+// The activity pages' stores registered now.
+activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry);
+// The palette's and the menu's import with the stores registered now.
+training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry);
+
+}  // namespace vadavuv::app
