@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QTemporaryDir>
 
-#include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
