@@ -27,6 +27,7 @@
 
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
+#include "features/explorer/training/session_explorer_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
@@ -209,7 +210,8 @@ void expectNoEnglish(QWidget* root, const QString& where) {
   }
 }
 
-// The explorer's row menu, opened as the window system opens it: a context-menu event on a row.
+// The explorer's row menu, opened as the window system opens it: a context-menu event on a row;
+// its "Add to Workbench" puts the session on the workbench, whose map and graph then show.
 void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
   QWidget* table = app.find("explorerTable");
   ASSERT_TRUE(table) << where.toStdString() << ": no sessions table";
@@ -225,8 +227,16 @@ void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
       [&](QWidget* menu) {
         app.settle();
         expectNoEnglish(menu, where + QStringLiteral(" › row menu"));
-        EXPECT_TRUE(app.press(Qt::Key_Escape));
+        EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerAddToWorkbench), menu));
       }));
+  auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.waitFor([&] { return !page->state()->workbenchSessions().empty(); }))
+      << "the session did not come onto the workbench";
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  expectNoEnglish(app.window(), where + QStringLiteral(" › workbench"));
 }
 
 // Home's add-widget dialog with the graph type chosen and a series added: the dialog and the
