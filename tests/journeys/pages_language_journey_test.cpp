@@ -132,11 +132,13 @@ QString plain(const QString& text) {
   return doc.toPlainText();
 }
 
-// The user's own names: the dashboards' in the dashboard selector ("default" is the first one's).
+// The user's own names: the dashboards' in the selector and the phone's pills ("default" is the
+// first one's).
 // The assistant's chat beside the widget editor is walked with the chat.
 bool showsUsersNames(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    if (w->objectName() == QLatin1String("dashboardSelector")) return true;
+    if (w->objectName() == QLatin1String("dashboardSelector") || w->objectName() == QLatin1String("dashboardPill"))
+      return true;
     if (w->inherits("vadavuv::assistant::AgentChatApp")) return true;
   }
   return false;
@@ -257,6 +259,36 @@ void expectFinnishGraphEditor(JourneyDriver& app, const QString& where) {
   });
 }
 
+// The pre-made sleep dashboard added by the new-dashboard dialog (on a phone from the "+" sheet):
+// the dialog, then the dashboard's tiles with their titles and messages.
+void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
+  const auto choose = [&](QWidget* dialog) {
+    app.settle();
+    expectNoEnglish(dialog, where + QStringLiteral(" › new dashboard"));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::homePremade), dialog));
+    app.settle();
+    expectNoEnglish(dialog, where + QStringLiteral(" › new dashboard › pre-made"));
+    ASSERT_TRUE(app.click("premadeRow2", dialog));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::graphAdd), dialog));
+  };
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus) << "the phone form shows no + button";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) {
+                                  expectNoEnglish(sheet, where + QStringLiteral(" › add sheet"));
+                                  ASSERT_TRUE(app.click("addSheetDashboard", sheet));
+                                },
+                                choose}));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("createDashboardButton")); }, choose));
+  }
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  expectNoEnglish(app.window(), where + QStringLiteral(" › sleep dashboard"));
+}
+
 // A page and the road to it: the sidebar's path on the desktop; on a phone a tab, then a row of
 // the pages sheet or of the settings list.
 struct Page {
@@ -316,7 +348,10 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
     app.settle();
     expectNoEnglish(app.window(), where);
     if (page.sidebar.value(1) == QLatin1String("Harjoitukset")) expectFinnishRowMenu(app, where);
-    if (page.sidebar.value(0) == QLatin1String("Koti")) expectFinnishGraphEditor(app, where);
+    if (page.sidebar.value(0) == QLatin1String("Koti")) {
+      expectFinnishGraphEditor(app, where);
+      if (!::testing::Test::HasFatalFailure()) expectFinnishSleepDashboard(app, where);
+    }
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
