@@ -652,7 +652,7 @@ VADAVUV_TEXT(homeImportTrainingFile, "Import Training File…", "Tuo harjoitusti
 VADAVUV_TEXT(homeNoWidgetsYet, "This dashboard has no widgets yet", "Tällä koontinäytöllä ei ole vielä widgettejä")
 VADAVUV_TEXT(homeNoWidgetsYetAbout, "Describe a widget above, or add a chart, a table or a stat card yourself.", "Kuvaile widget yllä tai lisää itse kaavio, taulukko tai lukukortti.")
 VADAVUV_TEXT(homeEditorNotAvailable, "The widget editor is not available in this build.", "Widgetin muokkain ei ole käytettävissä tässä versiossa.")
-VADAVUV_TEXT(homeRefresh2, "Refresh", "Päivitä")
+VADAVUV_TEXT(homeRefreshTitle, "Refresh", "Päivitä")
 VADAVUV_TEXT(homeRefreshFailed, "Failed to refresh: ", "Päivitys epäonnistui: ")
 VADAVUV_TEXT(homeRenameDashboardTitle, "Rename Dashboard", "Nimeä koontinäyttö uudelleen")
 VADAVUV_TEXT(homeRename, "Rename", "Nimeä uudelleen")

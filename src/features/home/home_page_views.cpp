@@ -195,7 +195,7 @@ void HomePage::refreshFromPhoneList(std::function<void()> done) {
     auto c = weak.lock();
     if (!c) return;
     if (error) {
-      if (self) ui::showVadavuvErrorSnackbar(self->window(), l10n::uiText(l10n::Text::homeRefresh2), l10n::uiText(l10n::Text::homeRefreshFailed) + *error);
+      if (self) ui::showVadavuvErrorSnackbar(self->window(), l10n::uiText(l10n::Text::homeRefreshTitle), l10n::uiText(l10n::Text::homeRefreshFailed) + *error);
       return;
     }
     const auto widgets = c->currentDashboardWidgets();
