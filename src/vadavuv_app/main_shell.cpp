@@ -65,6 +65,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::app {
 namespace {
@@ -74,12 +75,12 @@ using navigation::MainNavigationController;
 
 QWidget* navigatorContext() { return navigation::PageNavigator::current(); }
 
-metrics::GraphConfiguration metricsDailyGraph(const char* id, qint64 position, const char* metric, const char* name,
+metrics::GraphConfiguration metricsDailyGraph(const char* id, qint64 position, const char* metric, const QString& name,
                                               ui::GraphType type, QRgb color) {
   ui::VadavuvVariable v;
   v.key = QString::fromLatin1(id) + QStringLiteral("_series");
   v.metric = QString::fromLatin1(metric);
-  v.name = QString::fromLatin1(name);
+  v.name = name;
   v.type = type;
   v.calculationType = ui::CalculationType::sum;
   v.color = color;
@@ -143,9 +144,9 @@ std::shared_ptr<metrics::MetricsPageController> registerMetricsPageController(
   auto controller = registry.put(
       std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(registry, engine)));
   controller->setGraphs({
-      metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", "Distance",
+      metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", l10n::uiText(l10n::Text::premadeMetricNameDistance),
                         ui::GraphType::bar, 0xFF2196F3),
-      metricsDailyGraph(metrics::MetricsExplorerPage::kDurationChartTag, 1, "training.duration", "Duration",
+      metricsDailyGraph(metrics::MetricsExplorerPage::kDurationChartTag, 1, "training.duration", l10n::uiText(l10n::Text::metricsDurationName),
                         ui::GraphType::line, 0xFFFF9800),
   });
   controller->updateData();

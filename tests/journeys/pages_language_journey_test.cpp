@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QGroupBox>
@@ -16,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -25,7 +29,9 @@
 #include <nlohmann/json.hpp>
 
 #include "journeys/assistant_chat_steps.h"
+#include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
+#include "features/explorer/training/session_explorer_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
@@ -148,13 +154,31 @@ QString plain(const QString& text) {
   return doc.toPlainText();
 }
 
+// The user's own names: the dashboards' in the selector and the phone's pills ("default" is the
+// first one's).
+bool showsUsersNames(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (w->objectName() == QLatin1String("dashboardSelector") || w->objectName() == QLatin1String("dashboardPill"))
+      return true;
+  }
+  return false;
+}
+
+// A text a user reads and the widget showing it (its class and object name, for the message).
+struct ShownText {
+  QString text;
+  QString widget;
+};
+
 // What a user reads in `root`'s shown widgets.
-QStringList shownTexts(QWidget* root) {
-  QStringList texts;
+QList<ShownText> shownTexts(QWidget* root) {
+  QList<ShownText> shown;
+  QSet<QString> seen;
   QList<QWidget*> widgets = root->findChildren<QWidget*>();
   widgets.prepend(root);
   for (QWidget* w : widgets) {
-    if (!JourneyDriver::isShown(w)) continue;
+    if (!JourneyDriver::isShown(w) || showsUsersNames(w)) continue;
+    QStringList texts;
     texts << w->toolTip() << w->accessibleName();
     if (w->isWindow()) texts << w->windowTitle();
     if (auto* label = qobject_cast<QLabel*>(w)) texts << plain(label->text());
@@ -177,18 +201,112 @@ QStringList shownTexts(QWidget* root) {
     if (text.canConvert<QString>()) texts << plain(text.toString());
     const QVariant placeholder = w->property("placeholderText");
     if (placeholder.canConvert<QString>()) texts << placeholder.toString();
+    const QString where = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
+    for (const QString& t : texts) {
+      if (t.isEmpty() || seen.contains(t)) continue;
+      seen.insert(t);
+      shown.push_back({t, where});
+    }
   }
-  texts.removeAll(QString());
-  texts.removeDuplicates();
-  return texts;
+  return shown;
 }
 
+// A metric's id ("training.duration", or a column's "distance" in its chip's remove button) is a
+// name, whatever words it is made of.
+bool isMetricId(const QString& text) {
+  static const QRegularExpression id(QStringLiteral("^[a-z0-9_]+(\\.[a-z0-9_]+)+$"));
+  static const QRegularExpression removeColumn(QLatin1Char('^') +
+                                               QRegularExpression::escape(l10n::uiText(l10n::Text::columnRemovePrefix)) +
+                                               QStringLiteral("[a-z0-9_]+$"));
+  return id.match(text).hasMatch() || removeColumn.match(text).hasMatch();
+}
+
+
 void expectNoEnglish(QWidget* root, const QString& where) {
-  for (const QString& text : shownTexts(root)) {
-    const QStringList words = englishIn(text);
-    EXPECT_TRUE(words.isEmpty()) << where.toStdString() << ": \"" << text.left(120).toStdString()
-                                 << "\" reads English (" << words.join(QStringLiteral(", ")).toStdString() << ")";
+  for (const ShownText& shown : shownTexts(root)) {
+    if (isMetricId(shown.text)) continue;
+    const QStringList words = englishIn(shown.text);
+    EXPECT_TRUE(words.isEmpty()) << where.toStdString() << ": \"" << shown.text.left(120).toStdString()
+                                 << "\" reads English (" << words.join(QStringLiteral(", ")).toStdString() << ") in "
+                                 << shown.widget.toStdString();
   }
+}
+
+// The explorer's row menu, opened as the window system opens it: a context-menu event on a row;
+// its "Add to Workbench" puts the session on the workbench, whose map and graph then show.
+void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
+  QWidget* table = app.find("explorerTable");
+  ASSERT_TRUE(table) << where.toStdString() << ": no sessions table";
+  auto* view = table->findChild<QTableView*>();
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(app.waitFor([&] { return view->model()->rowCount() > 0; }));
+  const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+      },
+      [&](QWidget* menu) {
+        app.settle();
+        expectNoEnglish(menu, where + QStringLiteral(" › row menu"));
+        EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerAddToWorkbench), menu));
+      }));
+  auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(app.waitFor([&] { return !page->state()->workbenchSessions().empty(); }))
+      << "the session did not come onto the workbench";
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  expectNoEnglish(app.window(), where + QStringLiteral(" › workbench"));
+}
+
+// Home's add-widget dialog with the graph type chosen and a series added: the dialog and the
+// graph editor. Escape closes it unsaved.
+void expectFinnishGraphEditor(JourneyDriver& app, const QString& where) {
+  addWidget(app, [&](QWidget* dialog) {
+    app.settle();
+    expectNoEnglish(dialog, where + QStringLiteral(" › add widget"));
+    chooseWidgetType(app, dialog, l10n::uiText(l10n::Text::homeKindGraph));
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    QWidget* editor = app.waitForWidget("graphWidgetEditor", dialog);
+    ASSERT_TRUE(editor) << "the graph type shows no graph editor";
+    ASSERT_TRUE(app.click("addMetric", editor));
+    app.settle();
+    expectNoEnglish(dialog, where + QStringLiteral(" › graph editor"));
+    EXPECT_TRUE(app.press(Qt::Key_Escape));
+  });
+}
+
+// The pre-made sleep dashboard added by the new-dashboard dialog (on a phone from the "+" sheet):
+// the dialog, then the dashboard's tiles with their titles and messages.
+void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
+  const auto choose = [&](QWidget* dialog) {
+    app.settle();
+    expectNoEnglish(dialog, where + QStringLiteral(" › new dashboard"));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::homePremade), dialog));
+    app.settle();
+    expectNoEnglish(dialog, where + QStringLiteral(" › new dashboard › pre-made"));
+    ASSERT_TRUE(app.click("premadeRow2", dialog));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::graphAdd), dialog));
+  };
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus) << "the phone form shows no + button";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) {
+                                  expectNoEnglish(sheet, where + QStringLiteral(" › add sheet"));
+                                  ASSERT_TRUE(app.click("addSheetDashboard", sheet));
+                                },
+                                choose}));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("createDashboardButton")); }, choose));
+  }
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  expectNoEnglish(app.window(), where + QStringLiteral(" › sleep dashboard"));
 }
 
 // A page and the road to it: the sidebar's path on the desktop; on a phone a tab, then a row of
@@ -221,13 +339,19 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
   const QString path = writeRunFit(app.home(), twoDaysAgo, QStringLiteral("recent_run.fit"));
   ASSERT_FALSE(path.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, path));
+  // And one older than the explorer's first range, so it says that older sessions exist.
+  const std::int64_t longAgo = QDateTime(QDate::currentDate().addDays(-100), QTime(7, 0)).toMSecsSinceEpoch();
+  const QString old = writeRunFit(app.home(), longAgo, QStringLiteral("old_run.fit"));
+  ASSERT_FALSE(old.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, old));
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   app.settle();
 
-  // Home, the sessions explorer and Metrics still show English texts; they join the walk once
-  // they speak Finnish.
   const Page pages[] = {
+      {{"Koti"}, "Koti", {}, {}},
+      {{"Tutki", "Harjoitukset"}, {}, "Harjoitukset", {}},
+      {{"Tutki", "Metriikat"}, {}, "Metriikat", {}},
       {{"Tutki", "Uni"}, {}, "Uni", {}},
       {{"Suunnittelu"}, {}, "Suunnittelu", {}},
       {{"Integraatiot"}, "Integraatiot", {}, {}},
@@ -243,6 +367,12 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
     app.fireTimers();
     app.settle();
     expectNoEnglish(app.window(), where);
+    if (page.sidebar.value(1) == QLatin1String("Harjoitukset")) expectFinnishRowMenu(app, where);
+    if (page.sidebar.value(0) == QLatin1String("Koti")) {
+      expectFinnishGraphEditor(app, where);
+      if (!::testing::Test::HasFatalFailure()) expectFinnishSleepDashboard(app, where);
+    }
+    if (::testing::Test::HasFatalFailure()) return;
   }
   // The script editor's forms that open on a click: a result metric's.
   ASSERT_TRUE(app.click(app.waitForWidget("Lisää muuttuja")));

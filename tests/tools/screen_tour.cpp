@@ -27,6 +27,7 @@
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_app/training_wiring.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "navigation/commands/command_dialog.h"
@@ -98,10 +99,10 @@ void shootDialog(JourneyDriver& app, const QString& name, const std::function<vo
 
 // The pre-made Sleep Dashboard chosen in the open new-dashboard dialog.
 void addSleepDashboard(JourneyDriver& app, QWidget* dialog) {
-  EXPECT_TRUE(app.click("Pre-made", dialog));
+  EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::homePremade), dialog));
   app.settle();
   EXPECT_TRUE(app.click("premadeRow2", dialog));
-  EXPECT_TRUE(app.click("Add", dialog));
+  EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::graphAdd), dialog));
 }
 
 TEST(ScreenTour, Walk) {

@@ -6,6 +6,7 @@
 #include "core/query_row.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -78,7 +79,7 @@ void DataTableWithDataQuery::refresh() {
   table_->setTags(dataTableTagsOf(c.tags()));
   table_->setRows(c.rows());
   if (c.rows().empty() && !c.isLoading()) {
-    showEmpty(QString::fromLatin1(kNoTableRowsText));
+    showEmpty(l10n::uiText(l10n::Text::widgetNoDataAvailable));
     return;
   }
   showData();

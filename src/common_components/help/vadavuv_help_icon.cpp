@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -44,20 +45,13 @@ void VadavuvHelpIcon::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   if (!isTappable() || event->button() != Qt::LeftButton) return;
   ui::VadavuvDialog::alert<bool>(
-      this, QStringLiteral("Help"), helpText_,
-      {ui::VadavuvDialogAction<bool>{QStringLiteral("Close"), std::nullopt,
+      this, l10n::uiText(l10n::Text::helpTitle), helpText_,
+      {ui::VadavuvDialogAction<bool>{l10n::uiText(l10n::Text::commonClose), std::nullopt,
                                      ui::VadavuvDialogActionStyle::cancel}});
 }
 
 QString filterSyntaxHelpText() {
-  return QStringLiteral(
-      "Filter syntax:\n"
-      "- For single values: field > value\n"
-      "- For multiple values: field = value1,value2,value3\n"
-      "- Comparison operators: =, !=, <, >, <=, >=\n"
-      "- Multiple values only work with = and != operators\n"
-      "- When adding multiple values the filter is applied as an OR between the values\n"
-      "- You can add multiple filters to create AND statements");
+  return l10n::uiText(l10n::Text::filterSyntaxHelp);
 }
 
 }  // namespace vadavuv::ui::components

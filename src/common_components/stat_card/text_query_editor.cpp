@@ -8,8 +8,26 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
 #include <limits>
+#include "l10n/app_texts.h"
+#include "common_components/graph/multidata/graph_frame_actions.h"
 
 namespace vadavuv::ui::components {
+namespace {
+
+// The choices in the enums' order, named in the language in effect.
+QStringList calculationTypeNames() {
+  QStringList names;
+  for (const auto type : ui::enumValues<ui::CalculationType>()) names << calculationTypeText(type);
+  return names;
+}
+
+QStringList calculationTimeTypeNames() {
+  QStringList names;
+  for (const auto type : ui::enumValues<ui::CalculationTimeType>()) names << calculationTimeTypeText(type);
+  return names;
+}
+
+}  // namespace
 
 TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId, OnWidgetChanged onChanged,
                                  QWidget* parent)
@@ -19,33 +37,33 @@ TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId,
       onChanged_(std::move(onChanged)) {
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = new FilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(QStringLiteral("Filters"), {filters_});
+  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filters_});
 
   QuerableMetricsDropdown2Options options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
   options.onChanged = [this](const ui::VadavuvQuerableMetric& m) { saveMetric(m); };
-  options.label = QStringLiteral("Metric");
+  options.label = l10n::uiText(l10n::Text::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   metric_ = new QuerableMetricsDropdown2(options, content());
-  calculation_ = new ui::VadavuvDropdownButton(ui::enumChoiceNames<ui::CalculationType>(),
+  calculation_ = new ui::VadavuvDropdownButton(calculationTypeNames(),
                                                ui::enumChoiceIndex(presentation().calculationType),
-                                               QStringLiteral("Calculate"), QStringLiteral("Calculation Type"), {},
+                                               l10n::uiText(l10n::Text::queryCalculate), l10n::uiText(l10n::Text::graphCalculationType), {},
                                                content());
   calculation_->setOnChanged([this](int i) {
     if (const auto type = ui::enumChoiceAt<ui::CalculationType>(i)) saveCalculationType(*type);
   });
-  timeType_ = new ui::VadavuvDropdownButton(ui::enumChoiceNames<ui::CalculationTimeType>(),
+  timeType_ = new ui::VadavuvDropdownButton(calculationTimeTypeNames(),
                                             ui::enumChoiceIndex(presentation().timeType),
-                                            QStringLiteral("Select time calculation type"),
-                                            QStringLiteral("Time Aggregation Type"), {}, content());
+                                            l10n::uiText(l10n::Text::querySelectTimeCalculation),
+                                            l10n::uiText(l10n::Text::queryTimeAggregationType), {}, content());
   timeType_->setOnChanged([this](int i) {
     if (const auto type = ui::enumChoiceAt<ui::CalculationTimeType>(i)) saveTimeType(*type);
   });
-  addSection(QStringLiteral("Query"), {metric_, calculation_, timeType_});
+  addSection(l10n::uiText(l10n::Text::queryQuery), {metric_, calculation_, timeType_});
 
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(scope.timeRange, false, content());
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(QStringLiteral("Time Range"), {timeRange_});
+  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRange_});
 }
 
 ui::StatCardPresentation TextQueryEditor::presentation() const {

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -17,17 +18,17 @@ WidgetHeaderEditor::WidgetHeaderEditor(ui::VadavuvWidgetSpecV2 widget, OnWidgetC
 
   ui::VadavuvTextFieldWithSave::Options options;
   options.initialValue = widget_.title;
-  options.label = QStringLiteral("Title");
-  options.hint = QStringLiteral("Title");
+  options.label = l10n::uiText(l10n::Text::homeTitleField);
+  options.hint = l10n::uiText(l10n::Text::homeTitleField);
   options.enterAlwaysSaves = true;
   titleField_ = new ui::VadavuvTextFieldWithSave(options, [this](const QString& title) { saveTitle(title); });
   titleRow_ = new ui::FormRow(nullptr, titleField_);
 
-  showTitleBox_ = new ui::VadavuvCheckbox(!widget_.layout.hideHeader, QStringLiteral("Show title"));
+  showTitleBox_ = new ui::VadavuvCheckbox(!widget_.layout.hideHeader, l10n::uiText(l10n::Text::editorShowTitle));
   showTitleBox_->setOnChanged([this](bool value) { saveHideHeader(!value); });
   auto* boxRow = new ui::FormRow(nullptr, showTitleBox_);
 
-  auto* section = new ui::IosSettingsSection(QStringLiteral("Header"), {titleRow_, boxRow});
+  auto* section = new ui::IosSettingsSection(l10n::uiText(l10n::Text::editorHeader), {titleRow_, boxRow});
   auto* divider = new QFrame;
   divider->setFrameShape(QFrame::HLine);
   divider->setFrameShadow(QFrame::Plain);

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -30,7 +31,7 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
   const auto& theme = ui::currentTheme();
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(12);
-  auto* tabBar = new SegmentedChoice({QStringLiteral("Manual"), QStringLiteral("Pre-made")}, 0,
+  auto* tabBar = new SegmentedChoice({l10n::uiText(l10n::Text::homeManual), l10n::uiText(l10n::Text::homePremade)}, 0,
                                      [this](int i) { selectTab(i); }, this);
   layout->addWidget(tabBar, 0, Qt::AlignHCenter);
   tabs_ = new QStackedWidget(this);
@@ -41,7 +42,7 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
   manualColumn->setContentsMargins(0, 0, 0, 0);
   manualColumn->setSpacing(8);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Name");
+  options.label = l10n::uiText(l10n::Text::homeName);
   options.autofocus = true;
   name_ = new ui::VadavuvDenseTextField(options, manual);
   name_->setObjectName(QStringLiteral("dashboardName"));
@@ -52,11 +53,11 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
   connect(name_, &ui::OutlinedTextFieldBase::submitted, this, [this](const QString&) { createDashboard(); });
   manualColumn->addWidget(name_);
   if (!phone) {
-    manualColumn->addWidget(training::styledLabel(QStringLiteral("Layout Type"), theme.bodyMedium.withWeight(700), manual));
+    manualColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homeLayoutType), theme.bodyMedium.withWeight(700), manual));
     layoutGroup_ = new QButtonGroup(this);
     const std::vector<std::pair<QString, DashboardLayoutType>> choices = {
-        {QStringLiteral("Grid Layout\nTraditional grid-based dashboard layout"), DashboardLayoutType::grid},
-        {QStringLiteral("Lanes Layout\nSide-by-side lanes layout"), DashboardLayoutType::lane}};
+        {l10n::uiText(l10n::Text::homeGridLayoutOption), DashboardLayoutType::grid},
+        {l10n::uiText(l10n::Text::homeLanesLayoutOption), DashboardLayoutType::lane}};
     for (const auto& [label, value] : choices) {
       auto* row = new QRadioButton(label, manual);
       ui::styleRadioButton(row);
@@ -136,9 +137,9 @@ void showAddDashboardDialog(QWidget* parent, CreateDashboardCallback onCreate) {
   const bool phone = ui::app_layout::isMobileSize(parent);
   auto* content = new AddDashboardDialogContent(l10n::AppLocalizations::of(parent), phone, std::move(onCreate));
   ui::VadavuvDialogConfig config;
-  config.title = phone ? QStringLiteral("Add Dashboard") : QStringLiteral("New Dashboard");
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
-                                                            {QStringLiteral("Add"), ui::VadavuvDialogActionStyle::primary}};
+  config.title = phone ? l10n::uiText(l10n::Text::homeAddDashboardTitle) : l10n::uiText(l10n::Text::homeNewDashboardTitle);
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                            {l10n::uiText(l10n::Text::graphAdd), ui::VadavuvDialogActionStyle::primary}};
   config.maxWidth = 640;
   ui::VadavuvDialog dialog(parent, content, config);
   // "Add" closes only when the content accepted the input; the content closes the dialog itself.

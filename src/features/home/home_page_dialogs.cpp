@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -34,10 +35,10 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       layout->addWidget(field);
       QPointer<QLineEdit> guard(field);
       ui::VadavuvDialogOptions<bool> options;
-      options.title = QStringLiteral("Rename Dashboard");
+      options.title = l10n::uiText(l10n::Text::homeRenameDashboardTitle);
       options.maxWidth = 420;
       options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-          {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel}, {QStringLiteral("Rename"), true}};
+          {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::Text::homeRename), true}};
       QString entered = current;
       QObject::connect(field, &QLineEdit::textChanged, [&entered](const QString& t) { entered = t; });
       const auto chosen = ui::VadavuvDialog::show<bool>(context, content, options);
@@ -48,8 +49,8 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
   if (!dialogs.deleteDashboard) {
     dialogs.deleteDashboard = [](QWidget* context, std::function<void()> confirm) {
       const auto answer = ui::VadavuvDialog::confirmDestructive(
-          context, QStringLiteral("Are you sure you want to delete this dashboard? This action cannot be undone."),
-          QStringLiteral("Delete Dashboard"), QStringLiteral("Cancel"), QStringLiteral("Delete"));
+          context, l10n::uiText(l10n::Text::homeDeleteDashboardConfirm),
+          l10n::uiText(l10n::Text::homeDeleteDashboardTitle), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::commonDelete));
       if (answer.value_or(false) && confirm) confirm();
     };
   }
@@ -60,10 +61,10 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       layout->setContentsMargins(0, 0, 0, 0);
       auto* field = new QLineEdit(content);
       field->setObjectName(QStringLiteral("dashboardNameField"));
-      field->setPlaceholderText(QStringLiteral("Dashboard name"));
+      field->setPlaceholderText(l10n::uiText(l10n::Text::homeDashboardName));
       layout->addWidget(field);
-      auto* grid = new QRadioButton(QStringLiteral("Grid: place and size widgets freely"), content);
-      auto* lanes = new QRadioButton(QStringLiteral("Lanes: columns of sections"), content);
+      auto* grid = new QRadioButton(l10n::uiText(l10n::Text::homeGridLayoutChoice), content);
+      auto* lanes = new QRadioButton(l10n::uiText(l10n::Text::homeLanesLayoutChoice), content);
       ui::styleRadioButton(grid);
       ui::styleRadioButton(lanes);
       grid->setChecked(true);
@@ -74,10 +75,10 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       QObject::connect(field, &QLineEdit::textChanged, [&name](const QString& t) { name = t; });
       QObject::connect(lanes, &QRadioButton::toggled, [&laneLayout](bool on) { laneLayout = on; });
       ui::VadavuvDialogOptions<bool> options;
-      options.title = QStringLiteral("Add Dashboard");
+      options.title = l10n::uiText(l10n::Text::homeAddDashboardTitle);
       options.maxWidth = 440;
       options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-          {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel}, {QStringLiteral("Create"), true}};
+          {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::Text::tagsCreate), true}};
       const auto chosen = ui::VadavuvDialog::show<bool>(context, content, options);
       auto c = weak.lock();
       if (!c || !chosen.value_or(false) || name.trimmed().isEmpty()) return;
@@ -115,12 +116,12 @@ void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& di
   layout->addWidget(label, 1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, content);
   copy->setObjectName(QStringLiteral("copyPathButton"));
-  copy->setTooltipText(QStringLiteral("Copy path"));
+  copy->setTooltipText(l10n::uiText(l10n::Text::homeCopyPath));
   copy->setOnPressed([path] { QApplication::clipboard()->setText(path); });
   layout->addWidget(copy);
   auto* open = new ui::VadavuvIconButton(ui::LucideIcon::folderOpen, 16, true, content);
   open->setObjectName(QStringLiteral("openInExplorerButton"));
-  open->setTooltipText(QStringLiteral("Open in explorer"));
+  open->setTooltipText(l10n::uiText(l10n::Text::homeOpenInExplorer));
   auto runner = dialogs.processRunner;
   const QString folder = *directory;
   open->setOnPressed([runner, path, folder] {
@@ -131,9 +132,9 @@ void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& di
   });
   layout->addWidget(open);
   ui::VadavuvDialogOptions<int> options;
-  options.title = QStringLiteral("Configuration Location");
+  options.title = l10n::uiText(l10n::Text::homeConfigurationLocationTitle);
   options.maxWidth = 560;
-  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::Text::commonClose), 0}};
   ui::VadavuvDialog::show<int>(context, content, options);
 }
 

@@ -41,13 +41,14 @@
 #include <QGraphicsDropShadowEffect>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
 QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
   std::vector<QWidget*> actions;
   QPointer<HomePage> self(this);
-  auto* add = new ui::VadavuvButton(QStringLiteral("Add widget"));
+  auto* add = new ui::VadavuvButton(l10n::uiText(l10n::Text::homeAddWidget));
   add->setObjectName(QStringLiteral("emptyStateAddWidget"));
   add->setIcon(ui::LucideIcon::plus);
   std::weak_ptr<HomePageController> weak = env_.controller;
@@ -67,7 +68,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
     actions.push_back(lane);
   }
   if (env_.dialogs.importTrainingFile) {
-    auto* import = new ui::VadavuvTextButton(QStringLiteral("Import Training File…"));
+    auto* import = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::homeImportTrainingFile));
     import->setObjectName(QStringLiteral("homeImportButton"));
     import->setLeadingIcon(ui::LucideIcon::fileUp);
     import->setOnPressed(env_.dialogs.importTrainingFile);
@@ -81,11 +82,11 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
       layout->addWidget(prompt);
       layout->addSpacing(12);
     }
-    auto* title = new QLabel(QStringLiteral("This dashboard has no widgets yet"), box);
+    auto* title = new QLabel(l10n::uiText(l10n::Text::homeNoWidgetsYet), box);
     title->setFont(theme.titleMedium.font());
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("Describe a widget above, or add a chart, a table or a stat card yourself."), box);
+    auto* text = new QLabel(l10n::uiText(l10n::Text::homeNoWidgetsYetAbout), box);
     text->setFont(theme.bodyMedium.font());
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -149,8 +150,8 @@ void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
 
 void HomePage::openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop) {
   if (!env_.dialogs.addEditWidget) {
-    ui::showVadavuvInfoSnackbar(window(), QStringLiteral("Add widget"),
-                                QStringLiteral("The widget editor is not available in this build."));
+    ui::showVadavuvInfoSnackbar(window(), l10n::uiText(l10n::Text::homeAddWidget),
+                                l10n::uiText(l10n::Text::homeEditorNotAvailable));
     return;
   }
   std::weak_ptr<HomePageController> weak = env_.controller;
@@ -176,7 +177,7 @@ void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context)
   options.title = spec.title;
   options.maxWidth = w;
   options.maxHeight = h;
-  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::Text::commonClose), 0}};
   ui::VadavuvDialog::show<int>(window, content, options);
 }
 
@@ -194,7 +195,7 @@ void HomePage::refreshFromPhoneList(std::function<void()> done) {
     auto c = weak.lock();
     if (!c) return;
     if (error) {
-      if (self) ui::showVadavuvErrorSnackbar(self->window(), QStringLiteral("Refresh"), QStringLiteral("Failed to refresh: ") + *error);
+      if (self) ui::showVadavuvErrorSnackbar(self->window(), l10n::uiText(l10n::Text::homeRefreshTitle), l10n::uiText(l10n::Text::homeRefreshFailed) + *error);
       return;
     }
     const auto widgets = c->currentDashboardWidgets();

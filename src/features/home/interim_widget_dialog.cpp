@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFormLayout>
 #include <QLineEdit>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -58,28 +59,28 @@ void fillPlainWidgetDialog(HomePageDialogs& dialogs, std::function<QString()> ne
     auto* form = new QFormLayout(content);
     auto* title = new QLineEdit(initial ? initial->title : QString(), content);
     title->setObjectName(QStringLiteral("widgetTitleField"));
-    title->setPlaceholderText(QStringLiteral("Title"));
-    form->addRow(QStringLiteral("Title"), title);
+    title->setPlaceholderText(l10n::uiText(l10n::Text::homeTitleField));
+    form->addRow(l10n::uiText(l10n::Text::homeTitleField), title);
     auto* metric = new QComboBox(content);
     for (const auto& m : kMetrics) metric->addItem(QString::fromLatin1(m.title), QString::fromLatin1(m.metric));
     auto* kind = new QComboBox(content);
-    kind->addItem(QStringLiteral("Bars"), int(ui::GraphType::bar));
-    kind->addItem(QStringLiteral("Line"), int(ui::GraphType::line));
-    kind->addItem(QStringLiteral("Area"), int(ui::GraphType::area));
+    kind->addItem(l10n::uiText(l10n::Text::homeChartBars), int(ui::GraphType::bar));
+    kind->addItem(l10n::uiText(l10n::Text::graphTypeLine), int(ui::GraphType::line));
+    kind->addItem(l10n::uiText(l10n::Text::graphTypeArea), int(ui::GraphType::area));
     auto* period = new QComboBox(content);
-    period->addItem(QStringLiteral("Daily, last 30 days"), 0);
-    period->addItem(QStringLiteral("Weekly, last 26 weeks"), 1);
-    period->addItem(QStringLiteral("Monthly, last year"), 2);
+    period->addItem(l10n::uiText(l10n::Text::homePeriodDaily), 0);
+    period->addItem(l10n::uiText(l10n::Text::homePeriodWeekly), 1);
+    period->addItem(l10n::uiText(l10n::Text::homePeriodMonthly), 2);
     if (!initial) {
-      form->addRow(QStringLiteral("Metric"), metric);
-      form->addRow(QStringLiteral("Chart"), kind);
-      form->addRow(QStringLiteral("Period"), period);
+      form->addRow(l10n::uiText(l10n::Text::graphMetric), metric);
+      form->addRow(l10n::uiText(l10n::Text::homeChart), kind);
+      form->addRow(l10n::uiText(l10n::Text::homePeriod), period);
     }
     ui::VadavuvDialogOptions<bool> options;
-    options.title = initial ? QStringLiteral("Edit Widget") : QStringLiteral("Add Widget");
+    options.title = initial ? l10n::uiText(l10n::Text::homeEditWidgetTitle) : l10n::uiText(l10n::Text::homeAddWidgetTitle);
     options.maxWidth = 460;
     options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-        {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel}, {QStringLiteral("Save"), true}};
+        {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::Text::saveLabel), true}};
     QString titleText = title->text();
     int metricIndex = 0, kindIndex = 0, periodIndex = 0;
     QObject::connect(title, &QLineEdit::textChanged, [&titleText](const QString& t) { titleText = t; });

@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::navigation {
 
@@ -56,12 +57,12 @@ void showMobileAddSheet(QWidget* context, std::function<void(QWidget*)> addDashb
                         std::function<void(QWidget*)> addWidget) {
   QPointer<QWidget> at(context);
   showSheetActions(context, nullptr,
-                   {{ui::LucideIcon::plus, QStringLiteral("Add widget"),
+                   {{ui::LucideIcon::plus, l10n::uiText(l10n::Text::homeAddWidget),
                      [at, addWidget] {
                        if (at && addWidget) addWidget(at);
                      },
                      QStringLiteral("addSheetWidget")},
-                    {ui::LucideIcon::layoutDashboard, QStringLiteral("Add dashboard"),
+                    {ui::LucideIcon::layoutDashboard, l10n::uiText(l10n::Text::homeAddDashboard),
                      [at, addDashboard] {
                        if (at && addDashboard) addDashboard(at);
                      },

@@ -3,6 +3,7 @@
 #include "widget_spec/range_date_limits.h"
 
 #include <array>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -10,23 +11,23 @@ using Q = VadavuvTimeRangeQuickSelection;
 
 QString quickSelectionLabel(Q selection) {
   switch (selection) {
-    case Q::currentCalendarWeek: return QStringLiteral("Current Week");
-    case Q::previousCalendarWeek: return QStringLiteral("Previous Week");
-    case Q::previousYearCurrentCalendarWeek: return QStringLiteral("Previous Year - Current Week");
-    case Q::pastRolling7days: return QStringLiteral("Last 7 Days");
-    case Q::currentCalendarMonth: return QStringLiteral("Current Month");
-    case Q::previousCalendarMonth: return QStringLiteral("Previous Month");
-    case Q::previousYearCurrentCalendarMonth: return QStringLiteral("Previous Year - Current Month");
-    case Q::pastRolling28Days: return QStringLiteral("Last 28 Days");
-    case Q::pastRolling6Months: return QStringLiteral("Last 6 Months");
-    case Q::previousYearPastRolling6Months: return QStringLiteral("Previous Year - Last 6 Months");
-    case Q::currentCalendarYear: return QStringLiteral("Current Year");
-    case Q::currentCalendarYearToDate: return QStringLiteral("Year to date");
-    case Q::previousCalendarYear: return QStringLiteral("Previous Year");
-    case Q::pastRolling365Days: return QStringLiteral("Last 365 Days");
-    case Q::allTime: return QStringLiteral("All Time");
-    case Q::customDynamicFromCurrentDate: return QStringLiteral("Custom (Dynamic)");
-    case Q::custom: return QStringLiteral("Custom");
+    case Q::currentCalendarWeek: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarWeek);
+    case Q::previousCalendarWeek: return l10n::uiText(l10n::Text::timeRangePreviousCalendarWeek);
+    case Q::previousYearCurrentCalendarWeek: return l10n::uiText(l10n::Text::timeRangePreviousYearCurrentCalendarWeek);
+    case Q::pastRolling7days: return l10n::uiText(l10n::Text::timeRangePastRolling7days);
+    case Q::currentCalendarMonth: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarMonth);
+    case Q::previousCalendarMonth: return l10n::uiText(l10n::Text::timeRangePreviousCalendarMonth);
+    case Q::previousYearCurrentCalendarMonth: return l10n::uiText(l10n::Text::timeRangePreviousYearCurrentCalendarMonth);
+    case Q::pastRolling28Days: return l10n::uiText(l10n::Text::timeRangePastRolling28Days);
+    case Q::pastRolling6Months: return l10n::uiText(l10n::Text::timeRangePastRolling6Months);
+    case Q::previousYearPastRolling6Months: return l10n::uiText(l10n::Text::timeRangePreviousYearPastRolling6Months);
+    case Q::currentCalendarYear: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarYear);
+    case Q::currentCalendarYearToDate: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarYearToDate);
+    case Q::previousCalendarYear: return l10n::uiText(l10n::Text::timeRangePreviousCalendarYear);
+    case Q::pastRolling365Days: return l10n::uiText(l10n::Text::timeRangePastRolling365Days);
+    case Q::allTime: return l10n::uiText(l10n::Text::timeRangeAllTime);
+    case Q::customDynamicFromCurrentDate: return l10n::uiText(l10n::Text::timeRangeCustomDynamicFromCurrentDate);
+    case Q::custom: return l10n::uiText(l10n::Text::timeRangeCustom);
   }
   return {};
 }

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <utility>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -316,6 +318,49 @@ QString cap(const QString& text) {
 QString getVariableFieldName(const QString& key) {
   const QStringList parts = key.split(QLatin1Char('.'));
   const QString name = parts.size() == 1 ? parts[0] : parts.size() == 2 ? parts[1] : parts[2];
+  // The common fields have a name in each language; the others show their id.
+  static const std::pair<const char*, l10n::Text> kNames[] = {
+      {"type", l10n::Text::metricFieldType},
+      {"integration", l10n::Text::metricFieldIntegration},
+      {"duration", l10n::Text::metricFieldDuration},
+      {"distance", l10n::Text::metricFieldDistance},
+      {"calories", l10n::Text::metricFieldCalories},
+      {"notes", l10n::Text::metricFieldNotes},
+      {"route", l10n::Text::metricFieldRoute},
+      {"start", l10n::Text::metricFieldStart},
+      {"end", l10n::Text::metricFieldEnd},
+      {"tags", l10n::Text::metricFieldTags},
+      {"start_time", l10n::Text::metricFieldStartTime},
+      {"end_time", l10n::Text::metricFieldEndTime},
+      {"hr_average", l10n::Text::metricFieldHrAverage},
+      {"hr_max", l10n::Text::metricFieldHrMax},
+      {"hr_min", l10n::Text::metricFieldHrMin},
+      {"speed_average", l10n::Text::metricFieldSpeedAverage},
+      {"speed_max", l10n::Text::metricFieldSpeedMax},
+      {"pace_average", l10n::Text::metricFieldPaceAverage},
+      {"pace_max", l10n::Text::metricFieldPaceMax},
+      {"power_average", l10n::Text::metricFieldPowerAverage},
+      {"power_max", l10n::Text::metricFieldPowerMax},
+      {"exercise_load", l10n::Text::metricFieldExerciseLoad},
+      {"cardio_load", l10n::Text::metricFieldCardioLoad},
+      {"cadence_average", l10n::Text::metricFieldCadenceAverage},
+      {"ascent", l10n::Text::metricFieldAscent},
+      {"descent", l10n::Text::metricFieldDescent},
+      {"device_name", l10n::Text::metricFieldDeviceName},
+      {"device_type", l10n::Text::metricFieldDeviceType},
+      {"device_manufacturer", l10n::Text::metricFieldDeviceManufacturer},
+      {"total_distance", l10n::Text::metricFieldTotalDistance},
+      {"steps_total", l10n::Text::metricFieldStepsTotal},
+      {"running_index", l10n::Text::metricFieldRunningIndex},
+      {"split_type", l10n::Text::metricFieldSplitType},
+      {"sport", l10n::Text::metricFieldSport},
+      {"name", l10n::Text::metricFieldName},
+      {"title", l10n::Text::metricFieldTitle},
+      {"id", l10n::Text::metricFieldId},
+  };
+  for (const auto& [field, text] : kNames) {
+    if (name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return l10n::uiText(text);
+  }
   return cap(name);
 }
 

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -32,7 +33,7 @@ LimitType typeAt(int index) { return index == 1 ? LimitType::lessThan : LimitTyp
 int indexOf(LimitType type) { return type == LimitType::lessThan ? 1 : 0; }
 
 VadavuvButton* colorButton(const QColor& color, QWidget* parent) {
-  auto* button = new VadavuvButton(QStringLiteral("Color"), parent);
+  auto* button = new VadavuvButton(l10n::uiText(l10n::Text::graphColor), parent);
   button->setIcon(LucideIcon::flower);
   button->setBackgroundColor(color);
   return button;
@@ -126,7 +127,7 @@ void GraphLimitEditor::build() {
   column->addWidget(rowsBox_);
 
   TextFieldOptions entry;
-  entry.label = QStringLiteral("Value");
+  entry.label = l10n::uiText(l10n::Text::graphValue);
   entry.keyboardType = VadavuvKeyboardType::decimal;
   entry.maxLines = 1;
   newValue_ = new VadavuvDenseTextField(entry, this);
@@ -134,13 +135,13 @@ void GraphLimitEditor::build() {
   newValue_->setFixedWidth(80);
   newValue_->setText(entryText_);
   connect(newValue_, &OutlinedTextFieldBase::textChanged, this, [this](const QString& t) { setNewValueText(t); });
-  newTypeBox_ = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), QStringLiteral("Type"), std::nullopt, 120, this);
+  newTypeBox_ = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), l10n::uiText(l10n::Text::graphTypeLabel), std::nullopt, 120, this);
   newTypeBox_->setOnChanged([this](int i) { setNewLimitType(typeAt(i)); });
   newColorButton_ = colorButton(newColor_, this);
   newColorButton_->setOnPressed([this] { pickNewLimitColor(); });
   add_ = new VadavuvIconButton(LucideIcon::plus, 16, true, this);
   add_->setObjectName(QStringLiteral("addLimit"));
-  add_->setTooltipText(QStringLiteral("Add Visualization"));
+  add_->setTooltipText(l10n::uiText(l10n::Text::graphAddVisualization));
   add_->setOnPressed([this] { addLimit(); });
   rebuildRows();
 }
@@ -187,7 +188,7 @@ void GraphLimitEditor::setLimits(std::vector<GraphLimit> limits) {
 
 void GraphLimitEditor::rebuildRows() {
   if (phone_) {
-    const QString text = QStringLiteral("Extra visualizations (%1)").arg(limits_.size());
+    const QString text = l10n::uiText(l10n::Text::graphExtraVisualizationsCountLower).arg(limits_.size());
     phoneButton_->setLabel(text);
     phoneButton_->setTooltipText(text);
     return;
@@ -208,7 +209,7 @@ void GraphLimitEditor::rebuildRows() {
   for (int i = 0; i < static_cast<int>(limits_.size()); ++i) {
     const auto& limit = limits_[static_cast<std::size_t>(i)];
     TextFieldOptions options;
-    options.label = QStringLiteral("Value");
+    options.label = l10n::uiText(l10n::Text::graphValue);
     options.keyboardType = VadavuvKeyboardType::decimal;
     options.maxLines = 1;
     auto* value = new VadavuvDenseTextField(options);
@@ -221,7 +222,7 @@ void GraphLimitEditor::rebuildRows() {
     auto* color = colorButton(QColor::fromRgba(limit.color), nullptr);
     color->setOnPressed([this, i] { pickLimitColor(i); });
     auto* remove = new VadavuvIconButton(LucideIcon::x, 16, true);
-    remove->setTooltipText(QStringLiteral("Remove visualization"));
+    remove->setTooltipText(l10n::uiText(l10n::Text::graphRemoveVisualization));
     remove->setOnPressed([this, i] { removeLimit(i); });
     rows_->addWidget(rowOf({value, type, color, remove}, rowsBox_));
   }
@@ -241,7 +242,7 @@ void GraphLimitEditor::report(std::vector<GraphLimit> limits) {
 void GraphLimitEditor::addLimit() {
   const QString text = newValueText();
   if (text.isEmpty()) {
-    setEntryError(QStringLiteral("Required"));
+    setEntryError(l10n::uiText(l10n::Text::graphRequired));
     return;
   }
   const auto value = parseLimitValue(text);
@@ -344,20 +345,20 @@ void GraphLimitEditor::showMobileBottomSheet() {
   column->addWidget(handle, 0, Qt::AlignHCenter);
 
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Extra Visualizations"), body);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::graphExtraVisualizations), body);
   title->setFont(theme.titleMedium.font());
   header->addWidget(title, 1);
   auto* close = new VadavuvIconButton(LucideIcon::x, 18, true, body);
   close->setObjectName(QStringLiteral("closeLimitSheet"));
-  close->setTooltipText(QStringLiteral("Close"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   header->addWidget(close);
   column->addLayout(header);
 
-  auto* addTitle = new QLabel(QStringLiteral("Add New Visualization"), body);
+  auto* addTitle = new QLabel(l10n::uiText(l10n::Text::graphAddNewVisualization), body);
   addTitle->setFont(theme.titleSmall.font());
   column->addWidget(addTitle);
   TextFieldOptions entry;
-  entry.label = QStringLiteral("Value");
+  entry.label = l10n::uiText(l10n::Text::graphValue);
   entry.keyboardType = VadavuvKeyboardType::decimal;
   entry.maxLines = 1;
   auto* value = new VadavuvTextField(entry, body);
@@ -365,7 +366,7 @@ void GraphLimitEditor::showMobileBottomSheet() {
   value->setText(entryText_);
   value->setErrorText(newValueError_.value_or(QString()));
   connect(value, &OutlinedTextFieldBase::textChanged, this, [this](const QString& t) { setNewValueText(t); });
-  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), QStringLiteral("Type"), std::nullopt, 120, body);
+  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), l10n::uiText(l10n::Text::graphTypeLabel), std::nullopt, 120, body);
   type->setOnChanged([this](int i) { setNewLimitType(typeAt(i)); });
   auto* valueRow = new QHBoxLayout;
   valueRow->setSpacing(8);
@@ -374,10 +375,10 @@ void GraphLimitEditor::showMobileBottomSheet() {
   column->addLayout(valueRow);
   auto* color = colorButton(newColor_, body);
   color->setOnPressed([this] { pickNewLimitColor(); });
-  auto* add = new VadavuvButton(QStringLiteral("Add Visualization"), body);
+  auto* add = new VadavuvButton(l10n::uiText(l10n::Text::graphAddVisualization), body);
   add->setObjectName(QStringLiteral("sheetAddLimit"));
   add->setIcon(LucideIcon::plus);
-  add->setTooltipText(QStringLiteral("Add Visualization"));
+  add->setTooltipText(l10n::uiText(l10n::Text::graphAddVisualization));
   add->setOnPressed([this] { addLimit(); });
   auto* buttonRow = new QHBoxLayout;
   buttonRow->setSpacing(8);
@@ -442,11 +443,11 @@ void GraphLimitEditor::rebuildSheetList() {
     row->addWidget(swatch);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* valueText = new QLabel(QStringLiteral("Value: ") + formatLimitValue(limit.value), entry);
+    auto* valueText = new QLabel(l10n::uiText(l10n::Text::graphValuePrefix) + formatLimitValue(limit.value), entry);
     valueText->setObjectName(QStringLiteral("sheetLimitTitle"));
     valueText->setFont(theme.bodyMedium.font());
     texts->addWidget(valueText);
-    auto* typeText = new QLabel(QStringLiteral("Type: ") + kTypeLabels[indexOf(limit.type)], entry);
+    auto* typeText = new QLabel(l10n::uiText(l10n::Text::graphTypePrefix) + kTypeLabels[indexOf(limit.type)], entry);
     typeText->setObjectName(QStringLiteral("sheetLimitSubtitle"));
     typeText->setFont(theme.bodySmall.font());
     typeText->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme.onSurfaceVariant.name()));
@@ -454,13 +455,13 @@ void GraphLimitEditor::rebuildSheetList() {
     row->addLayout(texts, 1);
     auto* edit = new VadavuvIconButton(LucideIcon::pencil, 16, true, entry);
     edit->setObjectName(QStringLiteral("editLimit"));
-    edit->setTooltipText(QStringLiteral("Edit"));
+    edit->setTooltipText(l10n::uiText(l10n::Text::editLabel));
     // The dialog's reports rebuild this list: leave the button's handler before it opens.
     edit->setOnPressed([this, i] { QTimer::singleShot(0, this, [this, i] { showEditDialog(i); }); });
     row->addWidget(edit);
     auto* remove = new VadavuvIconButton(LucideIcon::minus, 16, true, entry);
     remove->setObjectName(QStringLiteral("removeLimit"));
-    remove->setTooltipText(QStringLiteral("Remove"));
+    remove->setTooltipText(l10n::uiText(l10n::Text::graphRemove));
     remove->setOnPressed([this, i] { removeLimit(i); });
     row->addWidget(remove);
     list->addWidget(entry);
@@ -476,7 +477,7 @@ void GraphLimitEditor::showEditDialog(int index) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   TextFieldOptions options;
-  options.label = QStringLiteral("Value");
+  options.label = l10n::uiText(l10n::Text::graphValue);
   options.keyboardType = VadavuvKeyboardType::decimal;
   options.maxLines = 1;
   auto* value = new VadavuvTextField(options, body);
@@ -484,7 +485,7 @@ void GraphLimitEditor::showEditDialog(int index) {
   value->setText(formatLimitValue(opened.value));
   connect(value, &OutlinedTextFieldBase::textChanged, this, [this, index](const QString& t) { updateLimitValue(index, t); });
   column->addWidget(value);
-  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(opened.type), QStringLiteral("Type"), std::nullopt, {}, body);
+  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(opened.type), l10n::uiText(l10n::Text::graphTypeLabel), std::nullopt, {}, body);
   type->setObjectName(QStringLiteral("editLimitType"));
   type->setOnChanged([this, index](int i) { updateLimitType(index, typeAt(i)); });
   column->addWidget(type);
@@ -498,10 +499,10 @@ void GraphLimitEditor::showEditDialog(int index) {
   column->addWidget(picker);
 
   VadavuvDialogConfig config;
-  config.title = QStringLiteral("Edit Visualization");
+  config.title = l10n::uiText(l10n::Text::graphEditVisualization);
   config.maxWidth = 800;
-  config.actions = std::vector<VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), VadavuvDialogActionStyle::cancel},
-                                                        {QStringLiteral("Save"), VadavuvDialogActionStyle::primary}};
+  config.actions = std::vector<VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), VadavuvDialogActionStyle::cancel},
+                                                        {l10n::uiText(l10n::Text::saveLabel), VadavuvDialogActionStyle::primary}};
   QPointer<GraphLimitEditor> self(this);
   VadavuvDialog dialog(this, body, config);
   const int chosen = dialog.run();

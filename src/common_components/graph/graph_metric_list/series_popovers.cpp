@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -96,12 +97,12 @@ void SeriesFilterPopover::toggle(QWidget* anchor, const std::vector<VadavuvFilte
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Metric specific Filters"), body);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::graphMetricFiltersTitle), body);
   title->setFont(currentTheme().titleSmall.font());
   header->addWidget(title, 1);
   auto* close = new VadavuvIconButton(LucideIcon::x, 16, true, body);
   close->setObjectName(QStringLiteral("closeSeriesFilters"));
-  close->setTooltipText(QStringLiteral("Close"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   close->setOnPressed([this] { hide(); });
   header->addWidget(close);
   column->addLayout(header);
@@ -111,10 +112,10 @@ void SeriesFilterPopover::toggle(QWidget* anchor, const std::vector<VadavuvFilte
   column->addWidget(input_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* global = new VadavuvTextButton(QStringLiteral("Use global filters"), body);
+  auto* global = new VadavuvTextButton(l10n::uiText(l10n::Text::graphUseGlobalFilters), body);
   global->setObjectName(QStringLiteral("useGlobalFilters"));
   connect(global, &QAbstractButton::clicked, this, [this] { useGlobalFilters(); });
-  auto* apply = new VadavuvButton(QStringLiteral("Apply"), body);
+  auto* apply = new VadavuvButton(l10n::uiText(l10n::Text::graphApply), body);
   apply->setObjectName(QStringLiteral("applyFilters"));
   apply->setOnPressed([this] { hide(); });
   buttons->addWidget(global);

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
+#include "common_components/graph/multidata/graph_frame_actions.h"
 
 namespace vadavuv::ui::components {
 
@@ -52,16 +54,16 @@ const std::vector<GraphType>& allGraphTypes() {
 
 QString graphTypeLabel(GraphType type) {
   switch (type) {
-    case GraphType::line: return QStringLiteral("Line");
-    case GraphType::smoothLine: return QStringLiteral("Smooth line");
-    case GraphType::bar: return QStringLiteral("Bar");
-    case GraphType::area: return QStringLiteral("Area");
-    case GraphType::point: return QStringLiteral("Point");
-    case GraphType::range: return QStringLiteral("Range");
-    case GraphType::stackedBar: return QStringLiteral("Stacked bar");
-    case GraphType::stackedBar100: return QStringLiteral("Stacked bar 100%");
-    case GraphType::stackedArea: return QStringLiteral("Stacked area");
-    case GraphType::stackedArea100: return QStringLiteral("Stacked area 100%");
+    case GraphType::line: return l10n::uiText(l10n::Text::graphTypeLine);
+    case GraphType::smoothLine: return l10n::uiText(l10n::Text::graphTypeSmoothLine);
+    case GraphType::bar: return l10n::uiText(l10n::Text::graphTypeBar);
+    case GraphType::area: return l10n::uiText(l10n::Text::graphTypeArea);
+    case GraphType::point: return l10n::uiText(l10n::Text::graphTypePoint);
+    case GraphType::range: return l10n::uiText(l10n::Text::graphTypeRange);
+    case GraphType::stackedBar: return l10n::uiText(l10n::Text::graphTypeStackedBar);
+    case GraphType::stackedBar100: return l10n::uiText(l10n::Text::graphTypeStackedBar100);
+    case GraphType::stackedArea: return l10n::uiText(l10n::Text::graphTypeStackedArea);
+    case GraphType::stackedArea100: return l10n::uiText(l10n::Text::graphTypeStackedArea100);
   }
   return {};
 }
@@ -104,7 +106,7 @@ QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool
                                                  double width, QWidget* parent) {
   const auto choices = seriesMetricChoices(parent, in.xAxisType);
   QuerableMetricsDropdown2Options options;
-  options.label = QStringLiteral("Metric");
+  options.label = l10n::uiText(l10n::Text::graphMetric);
   options.showLabelAbove = labelAbove;
   options.width = width;
   options.items = choices;
@@ -138,7 +140,7 @@ VadavuvDropdownButton* makeCalculationDropdown(const SeriesRowInputs& in, const 
   auto* box = makeVadavuvDropdownButton<CalculationType>(
       types, in.series.calculationType,
       [inputs](const CalculationType& t) { inputs.report(inputs.series.copyWith({.calculationType = t})); },
-      placeholder, [](const CalculationType& t) { return enumTexts(t).name(t); }, label, width, parent);
+      placeholder, [](const CalculationType& t) { return calculationTypeText(t); }, label, width, parent);
   box->setObjectName(QStringLiteral("seriesCalculation"));
   return box;
 }
@@ -148,8 +150,8 @@ VadavuvDropdownButton* makeGraphTypeDropdown(const SeriesRowInputs& in, std::opt
   auto* box = makeVadavuvDropdownButton<GraphType>(
       allGraphTypes(), in.series.type,
       [inputs](const GraphType& t) { inputs.report(inputs.series.copyWith({.type = t})); },
-      QStringLiteral("Graph type"), [](const GraphType& t) { return graphTypeLabel(t); },
-      QStringLiteral("Visualization"), width, parent);
+      l10n::uiText(l10n::Text::graphGraphType), [](const GraphType& t) { return graphTypeLabel(t); },
+      l10n::uiText(l10n::Text::graphVisualization), width, parent);
   box->setObjectName(QStringLiteral("seriesGraphType"));
   return box;
 }
@@ -159,9 +161,9 @@ VadavuvDropdownButton* makeYAxisDropdown(const SeriesRowInputs& in, std::optiona
   return makeVadavuvDropdownButton<YAxisSide>(
       {YAxisSide::left, YAxisSide::right}, in.series.yAxisSide,
       [inputs](const YAxisSide& s) { inputs.report(inputs.series.copyWith({.yAxisSide = s})); },
-      QStringLiteral("Y-Axis Side"),
-      [](const YAxisSide& s) { return s == YAxisSide::left ? QStringLiteral("Left") : QStringLiteral("Right"); },
-      QStringLiteral("Y-Axis"), width, parent);
+      l10n::uiText(l10n::Text::graphYAxisSide),
+      [](const YAxisSide& s) { return s == YAxisSide::left ? l10n::uiText(l10n::Text::sleepAxisLeft) : l10n::uiText(l10n::Text::sleepAxisRight); },
+      l10n::uiText(l10n::Text::graphYAxis), width, parent);
 }
 
 VadavuvDropdownButton* makeXAxisDropdown(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
@@ -169,9 +171,9 @@ VadavuvDropdownButton* makeXAxisDropdown(const SeriesRowInputs& in, std::optiona
   return makeVadavuvDropdownButton<XAxisSide>(
       {XAxisSide::bottom, XAxisSide::top}, in.series.xAxisSide,
       [inputs](const XAxisSide& s) { inputs.report(inputs.series.copyWith({.xAxisSide = s})); },
-      QStringLiteral("X-Axis Side"),
-      [](const XAxisSide& s) { return s == XAxisSide::bottom ? QStringLiteral("Bottom") : QStringLiteral("Top"); },
-      QStringLiteral("X-Axis"), width, parent);
+      l10n::uiText(l10n::Text::graphXAxisSide),
+      [](const XAxisSide& s) { return s == XAxisSide::bottom ? l10n::uiText(l10n::Text::graphBottom) : l10n::uiText(l10n::Text::graphTop); },
+      l10n::uiText(l10n::Text::graphXAxis), width, parent);
 }
 
 namespace {
@@ -243,7 +245,7 @@ class ColorSwatch : public QWidget {
   ColorSwatch(QRgb color, QSize size, double radius, std::function<void()> onTap, QWidget* parent)
       : QWidget(parent), color_(color), radius_(radius), onTap_(std::move(onTap)) {
     setFixedSize(size);
-    setToolTip(QStringLiteral("Change color"));
+    setToolTip(l10n::uiText(l10n::Text::graphChangeColor));
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("seriesColorSwatch"));
   }
@@ -284,29 +286,29 @@ QWidget* makeSeriesColorSwatch(QRgb color, QSize size, double radius, std::funct
 QWidget* makeSeriesNameField(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
   VadavuvSaveableTextField::Options name;
   name.initialValue = in.series.name;
-  name.label = QStringLiteral("Display Name");
-  name.hint = QStringLiteral("Use custom name");
+  name.label = l10n::uiText(l10n::Text::graphDisplayName);
+  name.hint = l10n::uiText(l10n::Text::graphUseCustomName);
   if (width) name.width = *width;
   return new VadavuvSaveableTextField(
       name, [in](const QString& text) { in.report(in.series.copyWith({.name = text})); }, parent);
 }
 
 VadavuvIconButton* makeMoveUpButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::arrowUp, QStringLiteral("Move up"), [in] { if (in.onMoveUp) in.onMoveUp(); }, parent);
+  return makeSeriesIconButton(LucideIcon::arrowUp, l10n::uiText(l10n::Text::graphMoveUp), [in] { if (in.onMoveUp) in.onMoveUp(); }, parent);
 }
 
 VadavuvIconButton* makeMoveDownButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::arrowDown, QStringLiteral("Move down"),
+  return makeSeriesIconButton(LucideIcon::arrowDown, l10n::uiText(l10n::Text::graphMoveDown),
                               [in] { if (in.onMoveDown) in.onMoveDown(); }, parent);
 }
 
 VadavuvIconButton* makeCopyButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::copy, QStringLiteral("Copy metric"),
+  return makeSeriesIconButton(LucideIcon::copy, l10n::uiText(l10n::Text::graphCopyMetric),
                               [in] { if (in.onCopy) in.onCopy(in.series); }, parent);
 }
 
 VadavuvIconButton* makeRemoveButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::trash, QStringLiteral("Remove metric"),
+  return makeSeriesIconButton(LucideIcon::trash, l10n::uiText(l10n::Text::graphRemoveMetric),
                               [in] { if (in.onRemoved) in.onRemoved(in.series); }, parent);
 }
 

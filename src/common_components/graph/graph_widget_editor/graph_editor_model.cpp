@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -64,11 +65,11 @@ VadavuvWidgetSpecV2 widgetFromGraphEditorConfig(const VadavuvWidgetSpecV2& spec,
 QString mobileWidgetHeightLabel(MobileWidgetHeight height) {
   switch (height) {
     case MobileWidgetHeight::compact:
-      return QStringLiteral("Compact");
+      return l10n::uiText(l10n::Text::homeSizeCompact);
     case MobileWidgetHeight::normal:
-      return QStringLiteral("Normal");
+      return l10n::uiText(l10n::Text::homeSizeNormal);
     case MobileWidgetHeight::tall:
-      return QStringLiteral("Tall");
+      return l10n::uiText(l10n::Text::homeSizeTall);
   }
   return {};
 }

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include "l10n/app_texts.h"
+#include "common_components/graph/multidata/graph_frame_actions.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -91,7 +93,7 @@ void GraphWidgetEditor::build() {
     next.filters = filters;
     handleGraphConfigChanged(next);
   });
-  auto* filterSection = new IosSettingsSection(QStringLiteral("Graph-Specific Filters"), {filters_}, QString(), left_);
+  auto* filterSection = new IosSettingsSection(l10n::uiText(l10n::Text::graphSpecificFilters), {filters_}, QString(), left_);
   filterSection->setSectionMargin(QMargins());
   leftColumn_->addWidget(filterSection);
 
@@ -103,7 +105,7 @@ void GraphWidgetEditor::build() {
     next.timeRange = r;
     handleGraphConfigChanged(next);
   });
-  auto* rangeSection = new IosSettingsSection(QStringLiteral("Graph-Specific Time Range"), {range}, QString(), left_);
+  auto* rangeSection = new IosSettingsSection(l10n::uiText(l10n::Text::graphSpecificTimeRange), {range}, QString(), left_);
   rangeSection->setSectionMargin(QMargins());
   leftColumn_->addWidget(rangeSection);
   leftColumn_->addStretch(1);
@@ -124,7 +126,7 @@ void GraphWidgetEditor::build() {
   headerRow->addWidget(seriesHeader_, 1);
   auto* add = new VadavuvIconButton(LucideIcon::plus, 16, true, right_);
   add->setObjectName(QStringLiteral("addMetric"));
-  add->setTooltipText(QStringLiteral("Add metric"));
+  add->setTooltipText(l10n::uiText(l10n::Text::graphAddMetric));
   add->setOnPressed([this] { handleAddMetric(); });
   headerRow->addWidget(add);
   rightColumn->addLayout(headerRow);
@@ -163,10 +165,10 @@ QWidget* GraphWidgetEditor::buildOptions() {
         next.xAxisType = t;
         handleGraphConfigChanged(next);
       },
-      QStringLiteral("Select axis"), [](const XAxisType& t) { return capitalised(enumTexts(t).name(t)); });
+      l10n::uiText(l10n::Text::graphSelectAxis), [](const XAxisType& t) { return capitalised(xAxisTypeText(t)); });
   axis->setObjectName(QStringLiteral("xAxisType"));
-  auto* config = new IosSettingsSection(QStringLiteral("Graph Configuration"),
-                                        {new FormRow(rowLabel(QStringLiteral("X-Axis")), axis)}, QString(), box);
+  auto* config = new IosSettingsSection(l10n::uiText(l10n::Text::graphConfiguration),
+                                        {new FormRow(rowLabel(l10n::uiText(l10n::Text::graphXAxis)), axis)}, QString(), box);
   config->setSectionMargin(QMargins());
   column->addWidget(config);
 
@@ -175,10 +177,10 @@ QWidget* GraphWidgetEditor::buildOptions() {
                                                    MobileWidgetHeight::tall};
   auto* height = makeVadavuvDropdownButton<MobileWidgetHeight>(
       heights, mobileWidgetHeightFrom(spec_.layout.smallScreenHeight),
-      [this](const MobileWidgetHeight& h) { setMobileHeight(static_cast<int>(h)); }, QStringLiteral("Widget height"),
+      [this](const MobileWidgetHeight& h) { setMobileHeight(static_cast<int>(h)); }, l10n::uiText(l10n::Text::graphWidgetHeightHint),
       [](const MobileWidgetHeight& h) { return mobileWidgetHeightLabel(h); });
   height->setObjectName(QStringLiteral("widgetHeight"));
-  rows.push_back(new FormRow(rowLabel(QStringLiteral("Widget Height")), height));
+  rows.push_back(new FormRow(rowLabel(l10n::uiText(l10n::Text::graphWidgetHeight)), height));
   const auto check = [this](const QString& name, bool value, std::function<void(GraphConfiguration&, bool)> set,
                             const QString& tooltip = {}) {
     auto* box = new VadavuvCheckbox(value);
@@ -191,7 +193,7 @@ QWidget* GraphWidgetEditor::buildOptions() {
     });
     return new FormRow(rowLabel(name), box);
   };
-  rows.push_back(check(QStringLiteral("Show Legend"), config_.showLegend, [](GraphConfiguration& c, bool v) { c.showLegend = v; }));
+  rows.push_back(check(l10n::uiText(l10n::Text::graphShowLegend), config_.showLegend, [](GraphConfiguration& c, bool v) { c.showLegend = v; }));
   const std::vector<GraphLegendStyle> styles = {GraphLegendStyle::classic, GraphLegendStyle::compact,
                                                 GraphLegendStyle::compactPills, GraphLegendStyle::cards};
   auto* legend = makeVadavuvDropdownButton<GraphLegendStyle>(
@@ -201,24 +203,24 @@ QWidget* GraphWidgetEditor::buildOptions() {
         next.legendStyle = s;
         handleGraphConfigChanged(next);
       },
-      QStringLiteral("Legend style"), [](const GraphLegendStyle& s) {
+      l10n::uiText(l10n::Text::graphLegendStyleHint), [](const GraphLegendStyle& s) {
         switch (s) {
-          case GraphLegendStyle::classic: return QStringLiteral("Classic");
-          case GraphLegendStyle::compact: return QStringLiteral("Compact");
-          case GraphLegendStyle::compactPills: return QStringLiteral("Compact Pills");
-          case GraphLegendStyle::cards: return QStringLiteral("Cards");
+          case GraphLegendStyle::classic: return l10n::uiText(l10n::Text::graphLegendClassic);
+          case GraphLegendStyle::compact: return l10n::uiText(l10n::Text::homeSizeCompact);
+          case GraphLegendStyle::compactPills: return l10n::uiText(l10n::Text::graphLegendCompactPills);
+          case GraphLegendStyle::cards: return l10n::uiText(l10n::Text::graphLegendCards);
         }
         return QString();
       });
-  rows.push_back(new FormRow(rowLabel(QStringLiteral("Legend Style")), legend));
-  rows.push_back(check(QStringLiteral("Y-Axis from Zero"), config_.startYAxisFromZero,
+  rows.push_back(new FormRow(rowLabel(l10n::uiText(l10n::Text::graphLegendStyle)), legend));
+  rows.push_back(check(l10n::uiText(l10n::Text::graphYAxisFromZero), config_.startYAxisFromZero,
                        [](GraphConfiguration& c, bool v) { c.startYAxisFromZero = v; }));
   if (dateLikeAxis(config_.xAxisType)) {
-    rows.push_back(check(QStringLiteral("Period over Period Comparison"), config_.periodOverPeriodComparison,
+    rows.push_back(check(l10n::uiText(l10n::Text::graphPeriodComparison), config_.periodOverPeriodComparison,
                          [](GraphConfiguration& c, bool v) { c.periodOverPeriodComparison = v; },
-                         QStringLiteral("Display data from different years on the same timeline for comparison")));
+                         l10n::uiText(l10n::Text::graphPeriodComparisonAbout)));
   }
-  rows.push_back(check(QStringLiteral("Show Correlations"), config_.showCorrelations, [](GraphConfiguration& c, bool v) {
+  rows.push_back(check(l10n::uiText(l10n::Text::graphShowCorrelations), config_.showCorrelations, [](GraphConfiguration& c, bool v) {
     c.showCorrelations = v;
     c.correlationMode = v ? CorrelationMode::heatmap : CorrelationMode::none;
   }));
@@ -226,7 +228,7 @@ QWidget* GraphWidgetEditor::buildOptions() {
     auto* group = new QWidget;
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->setContentsMargins(0, 0, 0, 0);
-    groupColumn->addWidget(new QLabel(QStringLiteral("Correlation Metrics"), group));
+    groupColumn->addWidget(new QLabel(l10n::uiText(l10n::Text::graphCorrelationMetrics), group));
     auto* boxes = new QWidget(group);
     auto* wrap = new FlowLayout(boxes, 8, 8);
     for (const auto& s : config_.metrics) {
@@ -246,10 +248,10 @@ QWidget* GraphWidgetEditor::buildOptions() {
     rows.push_back(group);
   }
   if (dateLikeAxis(config_.xAxisType)) {
-    rows.push_back(check(QStringLiteral("Show Tags"), config_.showTags, [](GraphConfiguration& c, bool v) { c.showTags = v; },
-                         QStringLiteral("Display tag indicators as colored dots at corresponding dates")));
+    rows.push_back(check(l10n::uiText(l10n::Text::graphShowTags), config_.showTags, [](GraphConfiguration& c, bool v) { c.showTags = v; },
+                         l10n::uiText(l10n::Text::graphShowTagsAbout)));
   }
-  auto* display = new IosSettingsSection(QStringLiteral("Display Options"), rows, QString(), box);
+  auto* display = new IosSettingsSection(l10n::uiText(l10n::Text::graphDisplayOptions), rows, QString(), box);
   display->setSectionMargin(QMargins());
   column->addWidget(display);
   return box;
@@ -264,7 +266,7 @@ void GraphWidgetEditor::refresh() {
   options_->setParent(nullptr);
   options_->deleteLater();
   options_ = next;
-  seriesHeader_->setText(QStringLiteral("METRICS (%1)").arg(config_.metrics.size()));
+  seriesHeader_->setText(l10n::uiText(l10n::Text::graphMetricsCountUpper).arg(config_.metrics.size()));
   emptySeries_->setVisible(config_.metrics.empty());
   list_->setVisible(!config_.metrics.empty());
   list_->setSeries(config_.metrics, config_, config_.timeRange);

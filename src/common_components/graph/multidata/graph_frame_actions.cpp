@@ -5,6 +5,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 #include <algorithm>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -23,6 +24,39 @@ std::vector<XAxisType> graphFrameXAxisChoices(CoordinatesType coordinates) {
   if (coordinates == CoordinatesType::polar) return {XAxisType::category};
   return {XAxisType::intraDay, XAxisType::minute, XAxisType::hour, XAxisType::date,
           XAxisType::month,    XAxisType::week,   XAxisType::category};
+}
+
+QString xAxisTypeText(XAxisType type) {
+  switch (type) {
+    case XAxisType::intraDay: return l10n::uiText(l10n::Text::graphAxisIntraDay);
+    case XAxisType::minute: return l10n::uiText(l10n::Text::graphAxisMinute);
+    case XAxisType::hour: return l10n::uiText(l10n::Text::graphAxisHour);
+    case XAxisType::date: return l10n::uiText(l10n::Text::graphAxisDate);
+    case XAxisType::month: return l10n::uiText(l10n::Text::graphAxisMonth);
+    case XAxisType::week: return l10n::uiText(l10n::Text::graphAxisWeek);
+    case XAxisType::category: return l10n::uiText(l10n::Text::graphAxisCategory);
+  }
+  return enumTexts(type).name(type);
+}
+
+QString calculationTypeText(CalculationType type) {
+  switch (type) {
+    case CalculationType::average: return l10n::uiText(l10n::Text::calcAverage);
+    case CalculationType::min: return l10n::uiText(l10n::Text::calcMin);
+    case CalculationType::max: return l10n::uiText(l10n::Text::calcMax);
+    case CalculationType::sum: return l10n::uiText(l10n::Text::calcSum);
+    case CalculationType::cumulative: return l10n::uiText(l10n::Text::calcCumulative);
+  }
+  return enumTexts(type).name(type);
+}
+
+QString calculationTimeTypeText(CalculationTimeType type) {
+  switch (type) {
+    case CalculationTimeType::daily: return l10n::uiText(l10n::Text::calcDaily);
+    case CalculationTimeType::weekly: return l10n::uiText(l10n::Text::calcWeekly);
+    case CalculationTimeType::monthly: return l10n::uiText(l10n::Text::calcMonthly);
+  }
+  return enumTexts(type).name(type);
 }
 
 bool isCalendarXAxis(XAxisType type) {
@@ -73,10 +107,10 @@ std::vector<VadavuvVariable> withCopiedMetric(const std::vector<VadavuvVariable>
 }
 
 QString graphSpecificFiltersRowText(std::size_t filterCount) {
-  if (filterCount == 0) return QStringLiteral("Add graph-specific filters");
-  return QStringLiteral("Graph-specific filters (%1)").arg(filterCount);
+  if (filterCount == 0) return l10n::uiText(l10n::Text::graphAddGraphFilters);
+  return l10n::uiText(l10n::Text::graphGraphFiltersCount).arg(filterCount);
 }
 
-QString metricsHeaderText(std::size_t variableCount) { return QStringLiteral("Metrics (%1)").arg(variableCount); }
+QString metricsHeaderText(std::size_t variableCount) { return l10n::uiText(l10n::Text::graphMetricsCount).arg(variableCount); }
 
 }  // namespace vadavuv::ui::components

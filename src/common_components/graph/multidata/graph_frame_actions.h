@@ -26,6 +26,11 @@ std::vector<QString> distinctGraphMetrics(const std::vector<VadavuvVariable>& va
 
 // The x-axis choices of the frame: category alone on polar coordinates.
 std::vector<XAxisType> graphFrameXAxisChoices(CoordinatesType coordinates);
+// An x-axis type as the frame's choices name it: "date", "week"... in the language in effect.
+QString xAxisTypeText(XAxisType type);
+// A calculation's name ("sum", "daily"...) in the language in effect.
+QString calculationTypeText(CalculationType type);
+QString calculationTimeTypeText(CalculationTimeType type);
 // Date, week and month axes offer period-over-period comparison and missing points.
 bool isCalendarXAxis(XAxisType type);
 

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -72,7 +73,7 @@ class FullScreenGraphDialog : public QDialog {
     setModal(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
-    auto* close = iconButton(this, LucideIcon::x, QStringLiteral("Close"), QStringLiteral("graphFullScreenClose"));
+    auto* close = iconButton(this, LucideIcon::x, l10n::uiText(l10n::Text::commonClose), QStringLiteral("graphFullScreenClose"));
     close->setOnPressed([this] { this->close(); });
     column->addWidget(close, 0, Qt::AlignRight);
     column->addWidget(new GraphFrameChart(inputs.configuration, inputs.data, inputs.shownRange, this), 1);
@@ -117,7 +118,7 @@ void pushGraphFullScreenPage(QWidget* owner, const GraphFrameInputs& inputs) {
   }
   auto* page = new GraphFrameChart(inputs.configuration, inputs.data, inputs.shownRange);
   page->setObjectName(QStringLiteral("graphFullScreenPage"));
-  inputs.pushPage(QStringLiteral("Graph"), page);
+  inputs.pushPage(l10n::uiText(l10n::Text::graphGraph), page);
 }
 
 DataGraphWithControlButtons::DataGraphWithControlButtons(GraphFrameInputs inputs, QWidget* parent)
@@ -202,10 +203,10 @@ void DataGraphWithControlButtons::buildDesktop() {
   auto* header = new QWidget(top_);
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(QStringLiteral("Metrics"), header);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::metricsTitle), header);
   title->setFont(currentTheme().titleSmall.font());
   headerRow->addWidget(title);
-  auto* add = iconButton(header, LucideIcon::plus, QStringLiteral("Add metric"), QStringLiteral("graphFrameAddMetric"));
+  auto* add = iconButton(header, LucideIcon::plus, l10n::uiText(l10n::Text::graphAddMetric), QStringLiteral("graphFrameAddMetric"));
   add->setOnPressed([this] { commands_.addMetric(); });
   headerRow->addWidget(add);
   headerRow->addStretch(1);
@@ -227,15 +228,15 @@ QWidget* DataGraphWithControlButtons::buildControlBar(QWidget* parent) {
 
   auto* xAxis = makeVadavuvDropdownButton<XAxisType>(
       graphFrameXAxisChoices(c.coordinatesType), c.xAxisType, [this](const XAxisType& t) { commands_.selectXAxisType(t); },
-      QStringLiteral("x-axis-type"), [](const XAxisType& t) { return enumTexts(XAxisType{}).name(t); },
-      QStringLiteral("X-axis-type"), 140, bar);
+      l10n::uiText(l10n::Text::graphXAxisType), [](const XAxisType& t) { return xAxisTypeText(t); },
+      l10n::uiText(l10n::Text::graphXAxisType), 140, bar);
   xAxis->setObjectName(QStringLiteral("graphFrameXAxis"));
   flow->addWidget(xAxis);
   if (c.xAxisType == XAxisType::category) {
     const auto& columns = categoryColumns();
     auto* category = makeVadavuvDropdownButton<QString>(
-        columns, c.xAxis, [this](const QString& column) { commands_.selectCategory(column); }, QStringLiteral("Category"),
-        [](const QString& column) { return column; }, QStringLiteral("Category"), 280, bar);
+        columns, c.xAxis, [this](const QString& column) { commands_.selectCategory(column); }, l10n::uiText(l10n::Text::graphCategory),
+        [](const QString& column) { return column; }, l10n::uiText(l10n::Text::graphCategory), 280, bar);
     category->setObjectName(QStringLiteral("graphFrameCategory"));
     flow->addWidget(category);
   }
@@ -248,52 +249,52 @@ QWidget* DataGraphWithControlButtons::buildControlBar(QWidget* parent) {
     flow->addWidget(box);
   };
   const bool calendar = isCalendarXAxis(c.xAxisType);
-  checkbox(c.startYAxisFromZero, QStringLiteral("Y-axis from zero"), QStringLiteral("graphFrameYFromZero"), {},
+  checkbox(c.startYAxisFromZero, l10n::uiText(l10n::Text::graphYAxisFromZeroLower), QStringLiteral("graphFrameYFromZero"), {},
            [this](bool v) { commands_.changeGraph({.startYAxisFromZero = v}); });
   if (calendar) {
-    checkbox(c.periodOverPeriodComparison, QStringLiteral("Period over period comparison"),
+    checkbox(c.periodOverPeriodComparison, l10n::uiText(l10n::Text::graphPeriodComparisonLower),
              QStringLiteral("graphFramePeriodOverPeriod"),
-             QStringLiteral("Display data from different years on the same timeline for comparison"),
+             l10n::uiText(l10n::Text::graphPeriodComparisonAbout),
              [this](bool v) { commands_.changeGraph({.periodOverPeriodComparison = v}); });
   }
-  checkbox(c.showLegend, QStringLiteral("Show legend"), QStringLiteral("graphFrameShowLegend"), {},
+  checkbox(c.showLegend, l10n::uiText(l10n::Text::graphShowLegendLower), QStringLiteral("graphFrameShowLegend"), {},
            [this](bool v) { commands_.changeGraph({.showLegend = v}); });
   if (calendar) {
-    checkbox(c.showMissingPoints, QStringLiteral("Show missing points"), QStringLiteral("graphFrameShowMissingPoints"),
-             QStringLiteral("Fill missing dates/weeks/months with gaps to show complete timeline"),
+    checkbox(c.showMissingPoints, l10n::uiText(l10n::Text::graphShowMissingPoints), QStringLiteral("graphFrameShowMissingPoints"),
+             l10n::uiText(l10n::Text::graphShowMissingPointsAbout),
              [this](bool v) { commands_.changeGraph({.showMissingPoints = v}); });
   }
 
   if (in_.handlers.onAddToDashboard) {
-    auto* add = iconButton(bar, LucideIcon::layoutDashboard, QStringLiteral("Add to dashboard"),
+    auto* add = iconButton(bar, LucideIcon::layoutDashboard, l10n::uiText(l10n::Text::metricsAddToDashboard),
                            QStringLiteral("graphFrameAddToDashboard"));
     add->setOnPressed([this] { commands_.addToDashboard(); });
     flow->addWidget(add);
   }
-  auto* correlations = iconButton(bar, LucideIcon::link, QStringLiteral("Show correlations"),
+  auto* correlations = iconButton(bar, LucideIcon::link, l10n::uiText(l10n::Text::graphShowCorrelationsLower),
                                   QStringLiteral("graphFrameCorrelations"));
   correlations->setEnabledInput(commands_.canShowCorrelations());
   correlations->setOnPressed([this] { commands_.toggleCorrelations(); });
   flow->addWidget(correlations);
-  auto* copy = iconButton(bar, LucideIcon::copy, QStringLiteral("Copy graph"), QStringLiteral("graphFrameCopy"));
+  auto* copy = iconButton(bar, LucideIcon::copy, l10n::uiText(l10n::Text::graphCopyGraph), QStringLiteral("graphFrameCopy"));
   copy->setOnPressed([this] { commands_.copyGraph(); });
   flow->addWidget(copy);
-  auto* full = iconButton(bar, LucideIcon::maximize2, QStringLiteral("Open full screen"),
+  auto* full = iconButton(bar, LucideIcon::maximize2, l10n::uiText(l10n::Text::graphOpenFullScreen),
                           QStringLiteral("graphFrameFullScreen"));
   full->setOnPressed([this] { showFullScreenGraph(); });
   flow->addWidget(full);
-  auto* remove = iconButton(bar, LucideIcon::trash, QStringLiteral("Remove graph"), QStringLiteral("graphFrameRemove"));
+  auto* remove = iconButton(bar, LucideIcon::trash, l10n::uiText(l10n::Text::graphRemoveGraph), QStringLiteral("graphFrameRemove"));
   remove->setColor(kitRed());
   remove->setOnPressed([this] { commands_.removeGraph(); });
   flow->addWidget(remove);
   flow->addWidget(buildFilterButton(bar));
   if (!c.timeRange) {
-    auto* use = iconButton(bar, LucideIcon::calendar, QStringLiteral("Use graph-specific time range"),
+    auto* use = iconButton(bar, LucideIcon::calendar, l10n::uiText(l10n::Text::graphUseGraphTimeRange),
                            QStringLiteral("graphFrameUseTimeRange"));
     use->setOnPressed([this] { commands_.useGraphSpecificTimeRange(); });
     flow->addWidget(use);
   } else {
-    auto* clear = iconButton(bar, LucideIcon::x, QStringLiteral("Clear graph-specific time range"),
+    auto* clear = iconButton(bar, LucideIcon::x, l10n::uiText(l10n::Text::graphClearGraphTimeRange),
                              QStringLiteral("graphFrameClearTimeRange"));
     clear->setOnPressed([this] { commands_.clearGraphTimeRange(); });
     flow->addWidget(clear);
@@ -304,8 +305,8 @@ QWidget* DataGraphWithControlButtons::buildControlBar(QWidget* parent) {
 QWidget* DataGraphWithControlButtons::buildFilterButton(QWidget* parent) {
   const bool active = hasSpecificFilters();
   auto* button = iconButton(parent, active ? LucideIcon::filter : LucideIcon::listFilter,
-                            active ? QStringLiteral("Graph-specific filters active")
-                                   : QStringLiteral("Add graph-specific filters"),
+                            active ? l10n::uiText(l10n::Text::graphGraphFiltersActive)
+                                   : l10n::uiText(l10n::Text::graphAddGraphFilters),
                             QStringLiteral("graphFrameFilters"));
   if (active) button->setColor(currentTheme().colorScheme.primary);
   button->setOnPressed([this] { toggleFilterEditor(); });
@@ -330,7 +331,7 @@ void DataGraphWithControlButtons::followController() {
     if (!top_) return;
     if (auto* button = top_->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameCorrelations"))) {
       button->setIcon(on ? LucideIcon::unlink : LucideIcon::link);
-      button->setTooltipText(on ? QStringLiteral("Hide correlations") : QStringLiteral("Show correlations"));
+      button->setTooltipText(on ? l10n::uiText(l10n::Text::graphHideCorrelations) : l10n::uiText(l10n::Text::graphShowCorrelationsLower));
     }
   };
   showSwitch(controller->showCorrelations());

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -121,45 +122,45 @@ void DataGraphWithControlButtonsMobile::rebuild() {
   std::vector<QWidget*> graphRows;
   auto* xAxis = makeVadavuvDropdownButton<XAxisType>(
       graphFrameXAxisChoices(c.coordinatesType), c.xAxisType, [this](const XAxisType& t) { commands_.selectXAxisType(t); },
-      QStringLiteral("x-axis-type"), [](const XAxisType& t) { return enumTexts(XAxisType{}).name(t); },
-      QStringLiteral("X-axis-type"), std::nullopt, top_);
+      l10n::uiText(l10n::Text::graphXAxisType), [](const XAxisType& t) { return xAxisTypeText(t); },
+      l10n::uiText(l10n::Text::graphXAxisType), std::nullopt, top_);
   xAxis->setObjectName(QStringLiteral("graphFrameXAxis"));
   graphRows.push_back(xAxis);
   if (c.xAxisType == XAxisType::category) {
     auto* category = makeVadavuvDropdownButton<QString>(
         categoryColumns(), c.xAxis, [this](const QString& column) { commands_.selectCategory(column); },
-        QStringLiteral("Category"), [](const QString& column) { return column; }, QStringLiteral("Category"),
+        l10n::uiText(l10n::Text::graphCategory), [](const QString& column) { return column; }, l10n::uiText(l10n::Text::graphCategory),
         std::nullopt, top_);
     category->setObjectName(QStringLiteral("graphFrameCategory"));
     graphRows.push_back(category);
   }
-  column->addWidget(new IosSettingsSection(QStringLiteral("Graph Settings"), graphRows, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::graphSettings), graphRows, {}, top_));
 
   // Display options.
   const bool calendar = isCalendarXAxis(c.xAxisType);
   std::vector<QWidget*> displayRows;
-  displayRows.push_back(checkRow(top_, c.startYAxisFromZero, QStringLiteral("Y-axis from zero"),
+  displayRows.push_back(checkRow(top_, c.startYAxisFromZero, l10n::uiText(l10n::Text::graphYAxisFromZeroLower),
                                  QStringLiteral("graphFrameYFromZero"),
                                  [this](bool v) { commands_.changeGraph({.startYAxisFromZero = v}); }));
   if (calendar) {
-    displayRows.push_back(checkRow(top_, c.periodOverPeriodComparison, QStringLiteral("Period over period"),
+    displayRows.push_back(checkRow(top_, c.periodOverPeriodComparison, l10n::uiText(l10n::Text::graphPeriodOverPeriod),
                                    QStringLiteral("graphFramePeriodOverPeriod"),
                                    [this](bool v) { commands_.changeGraph({.periodOverPeriodComparison = v}); }));
   }
-  displayRows.push_back(checkRow(top_, c.showLegend, QStringLiteral("Show legend"), QStringLiteral("graphFrameShowLegend"),
+  displayRows.push_back(checkRow(top_, c.showLegend, l10n::uiText(l10n::Text::graphShowLegendLower), QStringLiteral("graphFrameShowLegend"),
                                  [this](bool v) { commands_.changeGraph({.showLegend = v}); }));
   if (calendar) {
-    displayRows.push_back(checkRow(top_, c.showMissingPoints, QStringLiteral("Show missing points"),
+    displayRows.push_back(checkRow(top_, c.showMissingPoints, l10n::uiText(l10n::Text::graphShowMissingPoints),
                                    QStringLiteral("graphFrameShowMissingPoints"),
                                    [this](bool v) { commands_.changeGraph({.showMissingPoints = v}); }));
   }
-  column->addWidget(new IosSettingsSection(QStringLiteral("Display Options"), displayRows, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::graphDisplayOptions), displayRows, {}, top_));
 
   // Advanced.
   std::vector<QWidget*> advanced;
   const bool on = in_.controller && in_.controller->showCorrelations();
   auto* correlations = actionRow(top_, on ? LucideIcon::unlink : LucideIcon::link,
-                                 on ? QStringLiteral("Hide correlations") : QStringLiteral("Show correlations"),
+                                 on ? l10n::uiText(l10n::Text::graphHideCorrelations) : l10n::uiText(l10n::Text::graphShowCorrelationsLower),
                                  [this] { commands_.toggleCorrelations(); });
   correlations->setObjectName(QStringLiteral("graphFrameCorrelations"));
   correlations->setEnabled(commands_.canShowCorrelations());
@@ -170,15 +171,15 @@ void DataGraphWithControlButtonsMobile::rebuild() {
   }
   advanced.push_back(correlations);
   if (in_.handlers.onAddToDashboard) {
-    advanced.push_back(actionRow(top_, LucideIcon::layoutDashboard, QStringLiteral("Add to dashboard"),
+    advanced.push_back(actionRow(top_, LucideIcon::layoutDashboard, l10n::uiText(l10n::Text::metricsAddToDashboard),
                                  [this] { commands_.addToDashboard(); }));
   }
-  advanced.push_back(actionRow(top_, LucideIcon::copy, QStringLiteral("Copy graph"), [this] { commands_.copyGraph(); }));
-  advanced.push_back(actionRow(top_, LucideIcon::maximize2, QStringLiteral("Open full screen"),
+  advanced.push_back(actionRow(top_, LucideIcon::copy, l10n::uiText(l10n::Text::graphCopyGraph), [this] { commands_.copyGraph(); }));
+  advanced.push_back(actionRow(top_, LucideIcon::maximize2, l10n::uiText(l10n::Text::graphOpenFullScreen),
                                [this] { showFullScreenGraph(); }));
-  advanced.push_back(actionRow(top_, LucideIcon::trash, QStringLiteral("Remove graph"), [this] { commands_.removeGraph(); },
+  advanced.push_back(actionRow(top_, LucideIcon::trash, l10n::uiText(l10n::Text::graphRemoveGraph), [this] { commands_.removeGraph(); },
                                removeIconColor()));
-  column->addWidget(new IosSettingsSection(QStringLiteral("Advanced"), advanced, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::settingsAdvanced), advanced, {}, top_));
 
   // Graph-specific settings.
   std::vector<QWidget*> specific;
@@ -186,18 +187,18 @@ void DataGraphWithControlButtonsMobile::rebuild() {
                                graphSpecificFiltersRowText(c.filters.size()),
                                [this] { showFilterEditorBottomSheet(); }));
   if (!c.timeRange) {
-    specific.push_back(actionRow(top_, LucideIcon::calendar, QStringLiteral("Use graph-specific time"),
+    specific.push_back(actionRow(top_, LucideIcon::calendar, l10n::uiText(l10n::Text::graphUseGraphTime),
                                  [this] { commands_.useGraphSpecificTimeRange(); }));
   } else {
     auto* block = new QWidget(top_);
     auto* blockColumn = new QVBoxLayout(block);
     blockColumn->setContentsMargins(12, 8, 12, 8);
     auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel(QStringLiteral("Graph-specific time range"), block));
+    header->addWidget(new QLabel(l10n::uiText(l10n::Text::graphGraphTimeRange), block));
     header->addStretch(1);
     auto* clear = new VadavuvIconButton(LucideIcon::x, 16, true, block);
     clear->setObjectName(QStringLiteral("graphFrameClearTimeRange"));
-    clear->setTooltipText(QStringLiteral("Clear graph-specific time range"));
+    clear->setTooltipText(l10n::uiText(l10n::Text::graphClearGraphTimeRange));
     clear->setOnPressed([this] { commands_.clearGraphTimeRange(); });
     header->addWidget(clear);
     blockColumn->addLayout(header);
@@ -207,7 +208,7 @@ void DataGraphWithControlButtonsMobile::rebuild() {
     blockColumn->addWidget(picker);
     specific.push_back(block);
   }
-  column->addWidget(new IosSettingsSection(QStringLiteral("Graph-specific Settings"), specific, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::graphGraphSettings), specific, {}, top_));
 
   // Metrics header; the list itself stays across inputs.
   auto* header = new QWidget(top_);
@@ -220,7 +221,7 @@ void DataGraphWithControlButtonsMobile::rebuild() {
   headerRow->addStretch(1);
   auto* add = new VadavuvIconButton(LucideIcon::plus, 18, true, header);
   add->setObjectName(QStringLiteral("graphFrameAddMetric"));
-  add->setTooltipText(QStringLiteral("Add metric"));
+  add->setTooltipText(l10n::uiText(l10n::Text::graphAddMetric));
   add->setOnPressed([this] { commands_.addMetric(); });
   headerRow->addWidget(add);
   auto* toggle = new VadavuvIconButton(LucideIcon::chevronUp, 18, true, header);

@@ -181,7 +181,7 @@ void SimpleGraph::rebuild() {
     ui::ChartValueAxisSpec axis;
     const QString field = data_.yField;
     axis.labelFormatter = [field](double v) { return ui::attemptToFormatVariableData(field, v); };
-    if (options_.showYAxisTitle) axis.title = QStringLiteral("Values");
+    if (options_.showYAxisTitle) axis.title = l10n::uiText(l10n::Text::graphValues);
     chart_->configureValueAxis(ui::kPrimaryValueAxis, axis);
     const QString name = simple_graph::formatFieldName(data_.yField);
     if (options_.graphType == SimpleGraphType::bar) {

@@ -261,10 +261,10 @@ QWidget* SessionExplorerWorkbenchWidget::buildSessionsColumn(QWidget* parent) {
   olderHint_->setObjectName(QStringLiteral("explorerOlderSessions"));
   auto* older = new QHBoxLayout(olderHint_);
   older->setContentsMargins(0, 0, 0, 0);
-  auto* olderText = new QLabel(QStringLiteral("Older sessions are stored before this time range."), olderHint_);
+  auto* olderText = new QLabel(l10n::uiText(l10n::Text::explorerOlderSessionsHint), olderHint_);
   olderText->setWordWrap(true);
   olderText->setFont(rf);
-  auto* allTime = new ui::VadavuvTextButton(QStringLiteral("Show All Time"), olderHint_);
+  auto* allTime = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::explorerShowAllTime), olderHint_);
   allTime->setObjectName(QStringLiteral("explorerShowAllTime"));
   allTime->setOnPressed([this] { state_->showAllTime(); });
   older->addWidget(olderText, 1);

@@ -132,8 +132,7 @@ void deleteFlow(QWidget* screen, SessionExplorerState& state, const SessionConte
   const bool confirmed = services.confirmDelete ? services.confirmDelete(screen)
                                                 : ui::VadavuvDialog::confirmDestructive(
                                                       screen,
-                                                      QStringLiteral("Are you sure you want to delete this training "
-                                                                     "session? This action cannot be undone."),
+                                                      l10n::uiText(l10n::Text::explorerDeleteSessionConfirm),
                                                       l10n::uiText(l10n::Text::explorerDeleteSessionTitle))
                                                       .value_or(false);
   if (!confirmed || !alive) return;
@@ -279,7 +278,7 @@ bool showBatchConfirmationDialog(QWidget* screen, int count, const QString& mess
   layout->setContentsMargins(0, 0, 0, 0);
   auto* main = new QLabel(message, content);
   main->setWordWrap(true);
-  auto* detail = new QLabel(QStringLiteral("This will add %1 sessions to the workbench.").arg(count), content);
+  auto* detail = new QLabel(l10n::uiText(l10n::Text::explorerBatchAddDetail).arg(count), content);
   QFont small = detail->font();
   small.setPixelSize(12);
   detail->setFont(small);
@@ -298,25 +297,28 @@ void addAllSessionsWithTag(QWidget* screen, SessionExplorerState& state, const S
   const QString quoted = QStringLiteral("\"") + tagTypeCode + QStringLiteral("\"");
   addAllMatching(
       screen, state, services, QStringLiteral("tags"), tagTypeCode,
-      [quoted] { return QStringLiteral("No sessions with tag ") + quoted + QStringLiteral(" found in selected time range"); },
-      [quoted](int n) { return QStringLiteral("Add %1 sessions with tag ").arg(n) + quoted + QStringLiteral(" to workbench?"); },
+      [quoted] { return l10n::uiText(l10n::Text::explorerNoSessionsWithTag).arg(quoted); },
+      [quoted](int n) { return l10n::uiText(l10n::Text::explorerAddSessionsWithTag).arg(n).arg(quoted); },
       [quoted](int n) {
-        return QStringLiteral("Added %1 session%2 with tag ").arg(n).arg(n > 1 ? QStringLiteral("s") : QString()) + quoted +
-               QStringLiteral(" to workbench");
+        return l10n::uiText(n > 1 ? l10n::Text::explorerAddedSessionsWithTag : l10n::Text::explorerAddedSessionWithTag)
+            .arg(n)
+            .arg(quoted);
       },
-      QStringLiteral("Error adding sessions with tag"), QStringLiteral("Failed to add sessions with tag ") + quoted);
+      QStringLiteral("Error adding sessions with tag"), l10n::uiText(l10n::Text::explorerAddWithTagFailed) + quoted);
 }
 
 void addAllSessionsOfType(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
                           const QString& type) {
   addAllMatching(
       screen, state, services, QStringLiteral("type"), type,
-      [type] { return QStringLiteral("No %1 sessions found in selected time range").arg(type); },
-      [type](int n) { return QStringLiteral("Add %1 %2 sessions to workbench?").arg(n).arg(type); },
+      [type] { return l10n::uiText(l10n::Text::explorerNoSessionsOfType).arg(type); },
+      [type](int n) { return l10n::uiText(l10n::Text::explorerAddSessionsOfType).arg(n).arg(type); },
       [type](int n) {
-        return QStringLiteral("Added %1 %2 session%3 to workbench").arg(n).arg(type, n > 1 ? QStringLiteral("s") : QString());
+        return l10n::uiText(n > 1 ? l10n::Text::explorerAddedSessionsOfType : l10n::Text::explorerAddedSessionOfType)
+            .arg(n)
+            .arg(type);
       },
-      QStringLiteral("Error adding sessions by type"), QStringLiteral("Failed to add sessions of type ") + type);
+      QStringLiteral("Error adding sessions by type"), l10n::uiText(l10n::Text::explorerAddOfTypeFailed) + type);
 }
 
 namespace {
@@ -338,7 +340,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem open;
   open.icon = LucideIcon::externalLink;
-  open.label = QStringLiteral("Open Details");
+  open.label = l10n::uiText(l10n::Text::explorerOpenDetails);
   open.onTap = [services, id] {
     try {
       if (services.openSession) services.openSession(id);
@@ -350,7 +352,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
 
   VadavuvMenuItem add;
   add.icon = LucideIcon::plus;
-  add.label = QStringLiteral("Add to Workbench");
+  add.label = l10n::uiText(l10n::Text::explorerAddToWorkbench);
   add.onTap = [statePtr, id] {
     if (statePtr) statePtr->addToWorkbenchById(id);
   };
@@ -359,13 +361,13 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   if (services.clipSession) {
     VadavuvMenuItem clip;
     clip.icon = LucideIcon::scissors;
-    clip.label = QStringLiteral("Clip Session");
+    clip.label = l10n::uiText(l10n::Text::explorerClipSession);
     clip.onTap = [services, id, screen] {
       try {
         services.clipSession(id);
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("Error opening clip dialog"), errorText(e));
-        ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), QStringLiteral("Failed to open clip dialog"));
+        ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerClipDialogFailed));
       }
     };
     items.push_back(clip);
@@ -374,7 +376,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   if (services.assignTags) {
     VadavuvMenuItem assign;
     assign.icon = LucideIcon::tags;
-    assign.label = QStringLiteral("Assign tags\u2026");
+    assign.label = l10n::uiText(l10n::Text::explorerAssignTagsMenu);
     // Once the menu has closed: the dialog runs its own loop.
     assign.onTap = [services, id, screen = QPointer<QWidget>(screen)] {
       QTimer::singleShot(0, screen, [services, id, screen] {
@@ -382,7 +384,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
           services.assignTags(id, screen);
         } catch (const std::exception& e) {
           getLogger().error(QStringLiteral("Error opening the assign tags dialog"), errorText(e));
-          ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), QStringLiteral("Failed to open the tags dialog"));
+          ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerTagsDialogFailed));
         }
       });
     };
@@ -416,14 +418,14 @@ std::optional<VadavuvMenuItem> sessionAddTagItem(const SessionMenuTarget& target
   const std::optional<QDateTime>& start = target.start;
   VadavuvMenuItem addTag;
   addTag.icon = LucideIcon::tag;
-  addTag.label = QStringLiteral("Add Tag");
+  addTag.label = l10n::uiText(l10n::Text::tagsAddTag);
   try {
     std::vector<VadavuvMenuItem> sub;
     const auto types = services.tags ? services.tags->abstractTags() : std::vector<tags::AbstractTag>{};
     if (services.tags) {
       VadavuvMenuItem dialog;
       dialog.icon = LucideIcon::squarePen;
-      dialog.label = QStringLiteral("Open tag dialog...");
+      dialog.label = l10n::uiText(l10n::Text::explorerOpenTagDialog);
       QStringList known;
       for (const auto& t : types) known << typeName(t);
       dialog.onTap = [screen, statePtr, services, id, start, known] {
@@ -478,18 +480,18 @@ VadavuvMenuItem sessionRemoveTagItem(const SessionMenuTarget& target, const std:
   const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem remove;
   remove.icon = LucideIcon::x;
-  remove.label = QStringLiteral("Remove tag");
+  remove.label = l10n::uiText(l10n::Text::explorerRemoveTag);
   std::vector<VadavuvMenuItem> sub;
   for (const auto& tag : tagMaps) {
     VadavuvMenuItem entry;
     entry.icon = LucideIcon::tag;
-    entry.label = QStringLiteral("Remove ") + tagMapName(tag);
+    entry.label = l10n::uiText(l10n::Text::explorerRemoveNamedTag).arg(tagMapName(tag));
     const QString tagId = tag.contains("id") ? jsonValueText(tag["id"]) : QString();
     entry.onTap = [screen, statePtr, id, tagId] {
       if (!statePtr) return;
       try {
         statePtr->removeTagFromSession(id, tagId);
-        ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), QStringLiteral("Tag removed."));
+        ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::explorerTagRemoved));
       } catch (const std::exception&) {
         // Logged by the state.
       }
@@ -511,7 +513,7 @@ std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& t
   if (type) {
     VadavuvMenuItem entry;
     entry.icon = LucideIcon::listFilter;
-    entry.label = QStringLiteral("Add all %1 for time range").arg(ui::cap(*type));
+    entry.label = l10n::uiText(l10n::Text::explorerAddAllOfType).arg(ui::cap(*type));
     const QString exact = *type;
     entry.onTap = [screen, statePtr, services, exact] {
       if (statePtr) addAllSessionsOfType(screen, *statePtr, services, exact);
@@ -532,7 +534,7 @@ std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& t
         getLogger().warning(QStringLiteral("Failed to parse tag color: ") + colorText);
       }
     }
-    entry.label = QStringLiteral("Add all with ") + name;
+    entry.label = l10n::uiText(l10n::Text::explorerAddAllWithTag).arg(name);
     entry.onTap = [screen, statePtr, services, code] {
       if (statePtr) addAllSessionsWithTag(screen, *statePtr, services, code);
     };
@@ -541,7 +543,7 @@ std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& t
   if (multiple.empty()) return std::nullopt;
   VadavuvMenuItem entry;
   entry.icon = LucideIcon::layoutDashboard;
-  entry.label = QStringLiteral("Add Multiple");
+  entry.label = l10n::uiText(l10n::Text::explorerAddMultiple);
   entry.subItems = std::move(multiple);
   return entry;
 }
@@ -553,7 +555,7 @@ VadavuvMenuItem sessionDeleteItem(const SessionMenuTarget& target) {
   const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem del;
   del.icon = LucideIcon::trash;
-  del.label = QStringLiteral("Delete");
+  del.label = l10n::uiText(l10n::Text::commonDelete);
   del.iconColor = ui::getRed();
   del.onTap = [screen, statePtr, services, id] {
     if (statePtr) deleteFlow(screen, *statePtr, services, id);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -72,7 +73,7 @@ BaseAiChatOverlay::BaseAiChatOverlay(Options options, QWidget* window)
     row->addWidget(title, 1);
     auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, header);
     close->setObjectName(QStringLiteral("aiChatOverlayClose"));
-    close->setTooltipText(QStringLiteral("Close"));
+    close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
     close->setOnPressed([this] { closeLater(); });
     row->addWidget(close);
     column->addWidget(header);
@@ -171,7 +172,7 @@ void OverlayManager::showAiWidgetCreatorOverlay(QWidget* context, QWidget* creat
   hideAiWidgetCreatorOverlay();
   if (disposed_ || !context || !context->window()) return;
   BaseAiChatOverlay::Options options;
-  options.title = QStringLiteral("Create Widget with AI");
+  options.title = l10n::uiText(l10n::Text::homeCreateWidgetWithAi);
   options.child = creator;
   QPointer<OverlayManager> self(this);
   options.onClose = [self] {
@@ -210,7 +211,7 @@ void OverlayManager::showCopyWithAdditionsOverlay(QWidget* context, QWidget* com
     return;
   }
   BaseAiChatOverlay::Options options;
-  options.title = QStringLiteral("Copy and describe changes");
+  options.title = l10n::uiText(l10n::Text::homeCopyAndDescribe);
   options.child = composer;
   QPointer<OverlayManager> self(this);
   options.onClose = [self] {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -143,14 +144,14 @@ void HomePageController::loadDashboards(bool preserveEditMode) {
 }
 
 void HomePageController::finishLoading(DashboardsRead read) {
-  for (const QString& notice : read.notices) raiseNotice(QStringLiteral("Dashboards"), notice);
+  for (const QString& notice : read.notices) raiseNotice(l10n::uiText(l10n::Text::homeDashboards), notice);
   // A reload while the user edits (the one after a sign-in, a refresh), or one whose read began
   // before a widget was placed, keeps the working copy: replacing it with what the files held
   // lost every change not saved yet, or not yet saved when they were read.
   const bool keepWorkingCopy = (isEditMode() || widgetEdits_ != widgetEditsAtLoad_) && selectedDashboard();
   if (read.error) {
     getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
-    raiseNotice(QStringLiteral("Dashboards"), *read.error);
+    raiseNotice(l10n::uiText(l10n::Text::homeDashboards), *read.error);
     if (!keepWorkingCopy) createDefaultDashboard();
   } else {
     std::vector<QString> names;
@@ -209,7 +210,7 @@ void HomePageController::createDefaultDashboard() {
   // The page shows the empty default dashboard even when it cannot be stored; the notice says so.
   if (services_.saveDashboard) {
     if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure())
-      raiseNotice(QStringLiteral("Error"), saved.error().message);
+      raiseNotice(l10n::uiText(l10n::Text::errorTitle), saved.error().message);
   }
   dashboardNames.update([](auto& names) { names.push_back(QStringLiteral("default")); });
   selectedDashboard.set(dashboard);
@@ -272,7 +273,7 @@ void HomePageController::addDashboardWithUniqueWidgetIds(const QString& name, Wi
   // Listed only once it is stored.
   if (services_.saveDashboard) {
     if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure()) {
-      raiseNotice(QStringLiteral("Error"), saved.error().message);
+      raiseNotice(l10n::uiText(l10n::Text::errorTitle), saved.error().message);
       return;
     }
   }
@@ -313,7 +314,7 @@ void HomePageController::removeDashboard(const QString& name) {
   }
   if (services_.deleteDashboard) {
     if (const auto deleted = services_.deleteDashboard->call({stored->id}); deleted.isFailure()) {
-      raiseNotice(QStringLiteral("Error"), deleted.error().message);
+      raiseNotice(l10n::uiText(l10n::Text::errorTitle), deleted.error().message);
       return;
     }
   }
@@ -339,7 +340,7 @@ void HomePageController::renameDashboard(const QString& oldName, const QString& 
   const Dashboard renamed = stored->copyWith({.name = newName});
   if (services_.updateDashboard) {
     if (const auto updated = services_.updateDashboard->call({*stored, renamed}); updated.isFailure()) {
-      raiseNotice(QStringLiteral("Error"), updated.error().message);
+      raiseNotice(l10n::uiText(l10n::Text::errorTitle), updated.error().message);
       return;
     }
   }
@@ -359,7 +360,7 @@ Result<void, QString> HomePageController::saveDashboard() {
   if (!services_.saveDashboard) return success();
   const auto saved = services_.saveDashboard->call({*selectedDashboard()});
   if (saved.isFailure()) {
-    raiseNotice(QStringLiteral("Error"), saved.error().message);
+    raiseNotice(l10n::uiText(l10n::Text::errorTitle), saved.error().message);
     return Failure{saved.error().message};
   }
   return success();

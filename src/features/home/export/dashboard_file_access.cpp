@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <stdexcept>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -39,7 +40,7 @@ DashboardFileAccess DashboardFileAccess::platform() {
       throw std::runtime_error(file.errorString().toStdString());
   };
   access.pickJsonFile = [](QWidget* parent) -> std::optional<QByteArray> {
-    const QString path = ui::pickOpenFileName(parent, QStringLiteral("Select dashboard file"), QStringLiteral("JSON (*.json)"));
+    const QString path = ui::pickOpenFileName(parent, l10n::uiText(l10n::Text::homeSelectDashboardFile), QStringLiteral("JSON (*.json)"));
     if (path.isEmpty()) return std::nullopt;
     if (QFileInfo(path).size() > kMaxDashboardImportBytes)
       throw std::runtime_error("the file is larger than 10 MB");

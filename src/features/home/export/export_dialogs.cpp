@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -35,10 +36,10 @@ ExportContent::ExportContent(Kind kind, QString name, QString json, DashboardFil
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(phone ? 16 : 0, phone ? 16 : 0, phone ? 16 : 0, phone ? 16 : 0);
   layout->setSpacing(12);
-  layout->addWidget(training::styledLabel(QStringLiteral("Copy the JSON below or save it to a file"), theme.bodyMedium, this));
+  layout->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homeCopyJsonHint), theme.bodyMedium, this));
 
-  const auto copyLabel = QStringLiteral("Copy to Clipboard");
-  const auto saveLabel = QStringLiteral("Save to File");
+  const auto copyLabel = l10n::uiText(l10n::Text::homeCopyToClipboard);
+  const auto saveLabel = l10n::uiText(l10n::Text::homeSaveToFile);
   QWidget* copy = nullptr;
   QWidget* save = nullptr;
   if (kind_ == Kind::dashboard) {
@@ -97,26 +98,26 @@ QString ExportContent::suggestedFileName() const {
 void ExportContent::copyToClipboard() {
   if (files_.setClipboardText) files_.setClipboardText(json_);
   if (kind_ == Kind::dashboard) {
-    ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Copied"),
+    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::homeCopied),
                                    QStringLiteral("Dashboard \"%1\" configuration copied to clipboard").arg(name_));
     return;
   }
-  ui::showVadavuvSnackbar(this, QString(), QStringLiteral("Widget configuration copied to clipboard"),
+  ui::showVadavuvSnackbar(this, QString(), l10n::uiText(l10n::Text::homeWidgetConfigCopied),
                           ui::SnackbarType::success);
   if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
 }
 
 void ExportContent::saveToFile() {
   try {
-    const QString title = kind_ == Kind::dashboard ? QStringLiteral("Save dashboard configuration")
-                                                   : QStringLiteral("Save widget configuration");
+    const QString title = kind_ == Kind::dashboard ? l10n::uiText(l10n::Text::homeSaveDashboardConfig)
+                                                   : l10n::uiText(l10n::Text::homeSaveWidgetConfig);
     if (!files_.savePath) throw std::runtime_error("saving files is not available");
     const std::optional<QString> path = files_.savePath(this, title, suggestedFileName());
     if (!path) return;
     files_.writeFile(*path, json_.toUtf8());
     setError({});
   } catch (const std::exception& e) {
-    setError(QStringLiteral("Error saving file: ") + QString::fromUtf8(e.what()));
+    setError(l10n::uiText(l10n::Text::homeErrorSavingFile) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -125,7 +126,7 @@ void ExportDashboardDialog::show(QWidget* parent, const QString& dashboardName,
   auto* content = new ExportContent(ExportContent::Kind::dashboard, dashboardName,
                                     exportDashboardJson(dashboardName, widgets), std::move(files), false);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = QStringLiteral("Export Dashboard: ") + dashboardName;
+  options.title = l10n::uiText(l10n::Text::homeExportDashboardPrefix) + dashboardName;
   options.maxWidth = 720;
   ui::VadavuvDialog::show<bool>(parent, content, std::move(options));
 }
@@ -135,7 +136,7 @@ void ExportWidgetDialog::show(QWidget* parent, const ui::VadavuvWidgetSpecV2& wi
   auto* content = new ExportContent(ExportContent::Kind::widget, widget.title, exportWidgetJson(widget),
                                     std::move(files), phone);
   ui::VadavuvDialogOptions<bool> options;
-  if (!phone) options.title = QStringLiteral("Export Widget");
+  if (!phone) options.title = l10n::uiText(l10n::Text::homeExportWidget);
   options.useBottomSheet = phone;
   options.maxHeight = 800;
   options.maxWidth = 720;

@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -33,7 +34,7 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
-  auto* tabBar = new SegmentedChoice({QStringLiteral("Import JSON"), QStringLiteral("Pre-made")}, 0,
+  auto* tabBar = new SegmentedChoice({l10n::uiText(l10n::Text::homeImportJson), l10n::uiText(l10n::Text::homePremade)}, 0,
                                      [this](int i) { selectTab(i); }, this);
   tabBar->setObjectName(QStringLiteral("importTabs"));
   layout->addWidget(tabBar, 0, Qt::AlignHCenter);
@@ -44,12 +45,12 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   auto* jsonTab = new QWidget;
   auto* jsonColumn = new QVBoxLayout(jsonTab);
   jsonColumn->setContentsMargins(0, 0, 0, 0);
-  jsonColumn->addWidget(training::styledLabel(QStringLiteral("Paste dashboard JSON or select a file"), theme.bodyMedium, jsonTab));
+  jsonColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePasteDashboardJson), theme.bodyMedium, jsonTab));
   auto* box = new QWidget(jsonTab);
   box->setFixedHeight(phone ? 300 : 400);
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(0, 0, 0, 0);
-  auto* mode = new SegmentedChoice({QStringLiteral("Edit"), QStringLiteral("Preview")}, 0,
+  auto* mode = new SegmentedChoice({l10n::uiText(l10n::Text::editLabel), l10n::uiText(l10n::Text::homePreview)}, 0,
                                    [this](int i) { setPreview(i == 1); }, box);
   boxColumn->addWidget(mode, 0, Qt::AlignLeft);
   editorStack_ = new QStackedWidget(box);
@@ -74,10 +75,10 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   jsonColumn->addWidget(box);
   auto* jsonButtons = new QHBoxLayout;
   jsonButtons->addStretch();
-  auto* select = new ui::VadavuvOutlinedButton(QStringLiteral("Select File"), jsonTab);
+  auto* select = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::homeSelectFile), jsonTab);
   select->setObjectName(QStringLiteral("selectFile"));
   select->setOnPressed([this] { pickFile(); });
-  auto* import = new ui::VadavuvButton(QStringLiteral("Import"), jsonTab);
+  auto* import = new ui::VadavuvButton(l10n::uiText(l10n::Text::homeImport), jsonTab);
   import->setObjectName(QStringLiteral("importJson"));
   import->setOnPressed([this] { tryImportJson(); });
   jsonButtons->addWidget(select);
@@ -93,7 +94,7 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   premadeColumn->setContentsMargins(0, 0, 0, 0);
   picker_ = new PremadeTemplatePicker(texts_, phone, [this] { setError({}); }, premadeTab);
   premadeColumn->addWidget(picker_);
-  auto* importSelected = new ui::VadavuvButton(QStringLiteral("Import Selected"), premadeTab);
+  auto* importSelected = new ui::VadavuvButton(l10n::uiText(l10n::Text::homeImportSelected), premadeTab);
   importSelected->setObjectName(QStringLiteral("importSelected"));
   importSelected->setOnPressed([this] { importPremadeDashboard(); });
   premadeColumn->addWidget(importSelected, 0, phone ? Qt::Alignment() : Qt::AlignRight);
@@ -136,7 +137,7 @@ void ImportDashboardDialogContent::tryImportJson() {
     const DashboardImport result = parseDashboardJson(editor_->toPlainText());
     if (onDone_) onDone_(result);
   } catch (const std::exception& e) {
-    setError(QStringLiteral("Invalid JSON format: ") + QString::fromUtf8(e.what()));
+    setError(l10n::uiText(l10n::Text::homeInvalidJson) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -145,7 +146,7 @@ void ImportDashboardDialogContent::pickFile() {
     if (!files_.pickJsonFile) throw std::runtime_error("choosing files is not available");
     const std::optional<QByteArray> bytes = files_.pickJsonFile(this);
     if (!bytes) {
-      setError(QStringLiteral("No file received"));
+      setError(l10n::uiText(l10n::Text::homeNoFileReceived));
       return;
     }
     if (bytes->size() > kMaxDashboardImportBytes) throw std::runtime_error("the file is larger than 10 MB");
@@ -154,7 +155,7 @@ void ImportDashboardDialogContent::pickFile() {
     if (decode.hasError()) throw std::runtime_error("the file is not UTF-8 text");
     editor_->setPlainText(text);  // clears the message; importing is the user's next step
   } catch (const std::exception& e) {
-    setError(QStringLiteral("Error reading file: ") + QString::fromUtf8(e.what()));
+    setError(l10n::uiText(l10n::Text::homeErrorReadingFile) + QString::fromUtf8(e.what()));
   }
 }
 

@@ -12,11 +12,30 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <optional>
+#include <utility>
 #include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
 QColor aiAccentColor(bool dark) { return dark ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B); }
+
+namespace {
+
+// The kit builds the common entries in English; the tile names them in the language in effect.
+std::optional<l10n::Text> menuText(const QString& id) {
+  static const std::pair<const char*, l10n::Text> kTexts[] = {
+      {"refresh", l10n::Text::homeMenuRefreshWidget},     {"edit", l10n::Text::homeMenuEditWidget},
+      {"fullscreen", l10n::Text::homeMenuShowFullscreen}, {"export", l10n::Text::homeMenuExportWidget},
+      {"copy", l10n::Text::homeMenuCopyWidget},           {"remove", l10n::Text::homeMenuRemoveWidget},
+  };
+  for (const auto& [key, text] : kTexts) {
+    if (id == QLatin1String(key)) return text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageController>& controller,
                                          const HomeDashboardActions& actions, const VadavuvWidgetSpecV2& spec,
@@ -39,13 +58,14 @@ ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageControlle
       },
       spec);
   const bool dark = ui::currentTheme().isDark();
-  ui::DashboardActionButtonMenuItem attach{"attach-to-ai", "Attach to vadavuv.ai chat", ui::LucideIcon::link,
+  ui::DashboardActionButtonMenuItem attach{"attach-to-ai", l10n::uiText(l10n::Text::homeMenuAttachToChat), ui::LucideIcon::link,
                                            [actions, spec] {
                                              if (actions.onAttachWidgetToAiChat) actions.onAttachWidgetToAiChat(spec);
                                            }};
   auto exportAt = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.id == "export"; });
   items.insert(exportAt == items.end() ? items.end() : exportAt + 1, attach);
   for (auto& item : items) {
+    if (const auto text = menuText(item.id)) item.label = l10n::uiText(*text);
     if (item.id != "copy-with-changes") continue;
     item.label = l10n::uiText(l10n::Text::homeCopyAndDescribe);
     item.icon = ui::LucideIcon::sparkles;

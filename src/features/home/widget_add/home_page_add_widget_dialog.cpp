@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -132,7 +133,7 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
   const bool phone = ui::app_layout::isMobileSize(window);
   QDialog host(window);
   host.setModal(true);
-  host.setWindowTitle(initialWidget ? QStringLiteral("Edit Widget") : QStringLiteral("Add Widget"));
+  host.setWindowTitle(initialWidget ? l10n::uiText(l10n::Text::homeEditWidgetTitle) : l10n::uiText(l10n::Text::homeAddWidgetTitle));
   std::optional<ui::VadavuvWidgetSpecV2> saved;
   auto* dialog = new AddEditWidgetDialog(
       services, controllers, std::move(initialWidget),
@@ -299,18 +300,18 @@ bool AddEditWidgetDialog::acceptRenderedWidget(const Json& renderedSpec) {
   try {
     ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromExternalMap(renderedSpec);
     if (spec.title.trimmed().isEmpty()) {
-      ui::showVadavuvErrorSnackbar(this, QStringLiteral("Validation Error"), QStringLiteral("Widget title cannot be empty"));
+      ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::homeValidationError), l10n::uiText(l10n::Text::homeWidgetTitleEmpty));
       return false;
     }
     if (laneIndex_) spec.layout.x = *laneIndex_;
     if (sectionIndex_) spec.layout.y = *sectionIndex_;
     transitionToWidget(spec);
-    ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("Widget updated successfully"));
+    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::homeWidgetUpdated));
     return true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to accept widget change"), errorText(e));
-    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error"),
-                                 QStringLiteral("Failed to apply widget changes: ") + errorText(e));
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
+                                 l10n::uiText(l10n::Text::homeApplyWidgetFailed) + errorText(e));
     return false;
   }
 }
@@ -344,7 +345,7 @@ void AddEditWidgetDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void AddEditWidgetDialog::refresh(bool handEditor) {
-  if (title_) title_->setText(isNewWidget_ ? QStringLiteral("Add Widget") : QStringLiteral("Edit Widget"));
+  if (title_) title_->setText(isNewWidget_ ? l10n::uiText(l10n::Text::homeAddWidgetTitle) : l10n::uiText(l10n::Text::homeEditWidgetTitle));
   if (typeBox_) {
     if (offeredWidgetViews(selectedView_) != typeViews_) {
       // A stored type this build cannot show leaves the list once another is chosen.
@@ -370,7 +371,7 @@ QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth)
   QStringList labels;
   for (const WidgetView view : typeViews_) labels << widgetTypeDisplayName(view);
   const int index = static_cast<int>(std::find(typeViews_.begin(), typeViews_.end(), selectedView_) - typeViews_.begin());
-  typeBox_ = new ui::VadavuvDropdownButton(labels, index, QStringLiteral("Select type"), QStringLiteral("Type"),
+  typeBox_ = new ui::VadavuvDropdownButton(labels, index, l10n::uiText(l10n::Text::homeSelectType), l10n::uiText(l10n::Text::graphTypeLabel),
                                            fullWidth ? std::optional<int>() : std::optional<int>(240), parent);
   typeBox_->setObjectName(QStringLiteral("widgetTypeDropdown"));
   QPointer<AddEditWidgetDialog> self(this);
@@ -387,7 +388,7 @@ QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
   auto factory = services_.assistantChat ? services_.assistantChat() : nullptr;
   if (!factory) {
     const auto& theme = ui::currentTheme();
-    auto* text = training::styledLabel(QStringLiteral("The assistant is not available in this build."), theme.bodyMedium,
+    auto* text = training::styledLabel(l10n::uiText(l10n::Text::homeAssistantNotAvailable), theme.bodyMedium,
                                        parent, theme.colorScheme.onSurfaceVariant);
     text->setObjectName(QStringLiteral("assistantUnavailable"));
     text->setAlignment(Qt::AlignCenter);
@@ -399,7 +400,7 @@ QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
   options.chatInstanceKey = QStringLiteral("agent_chat_widget_add_") + current_.id;
   options.context = {{"modules", Json::array({"dashboard"})}, {"widget_mode", "embed"}};
   options.inputHint = isNewWidget_ ? QStringLiteral("e.g., \"Create a heart rate chart\" or \"Show my weekly activity\"")
-                                   : QStringLiteral("Describe the changes...");
+                                   : l10n::uiText(l10n::Text::homeDescribeTheChanges);
   QPointer<AddEditWidgetDialog> self(this);
   options.messageDecorator = [self](const QString& text) {
     return self ? aiWidgetMessageDecorator(text, self->current_.toJson()) : text;
@@ -411,7 +412,7 @@ QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
   RenderedWidgetAction accept;
   accept.id = QStringLiteral("accept_change");
   accept.icon = ui::LucideIcon::check;
-  accept.tooltip = QStringLiteral("Apply changes to widget");
+  accept.tooltip = l10n::uiText(l10n::Text::homeApplyChangesToWidget);
   accept.onPressed = [self](const Json& rendered) {
     if (self) self->acceptRenderedWidget(rendered);
   };
@@ -458,7 +459,7 @@ void AddEditWidgetDialog::buildLayout() {
     title_ = training::styledLabel(QString(), ui::currentTheme().titleMedium, body_);
     title_->setObjectName(QStringLiteral("widgetDialogTitle"));
     header->addWidget(title_, 1);
-    auto* save = new ui::VadavuvButton(QStringLiteral("Save"), body_);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), body_);
     save->setObjectName(QStringLiteral("widgetDialogSave"));
     save->setOnPressed([this] { handleSave(); });
     header->addWidget(save);
@@ -471,7 +472,7 @@ void AddEditWidgetDialog::buildLayout() {
   if (mode_ == dashboard::LayoutMode::narrow) preview_->setFixedHeight(420);
 
   const auto tabBar = [this](QWidget* parent) {
-    auto* bar = new SegmentedChoice({QStringLiteral("Manual Edit"), QStringLiteral("AI Chat")}, tab_,
+    auto* bar = new SegmentedChoice({l10n::uiText(l10n::Text::homeManualEdit), l10n::uiText(l10n::Text::homeAiChat)}, tab_,
                                     [this](int i) { QTimer::singleShot(0, this, [this, i] { setSelectedTabIndex(i); }); },
                                     parent);
     bar->setObjectName(QStringLiteral("widgetDialogTabs"));
@@ -546,7 +547,7 @@ void AddEditWidgetDialog::buildLayout() {
   }
 
   if (isDialog_) {
-    auto* save = new ui::VadavuvButton(QStringLiteral("Save"), body_);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), body_);
     save->setObjectName(QStringLiteral("widgetDialogSave"));
     save->setOnPressed([this] { handleSave(); });
     column->addWidget(save, 0, Qt::AlignRight);

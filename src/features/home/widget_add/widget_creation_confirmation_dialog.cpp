@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -32,7 +33,7 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
   auto* header = new QHBoxLayout;
   auto* icon = new ui::VadavuvIcon(isUpdate ? ui::LucideIcon::pencil : ui::LucideIcon::plus, 20, this);
   header->addWidget(icon);
-  auto* title = training::styledLabel((isUpdate ? QStringLiteral("Update") : QStringLiteral("Create")) +
+  auto* title = training::styledLabel((isUpdate ? l10n::uiText(l10n::Text::tagsUpdate) : l10n::uiText(l10n::Text::tagsCreate)) +
                                           QStringLiteral(" Widget"),
                                       theme.titleMedium, this);
   title->setObjectName(QStringLiteral("confirmationTitle"));
@@ -45,26 +46,26 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   layout->addWidget(line);
-  layout->addWidget(training::styledLabel(QStringLiteral("Preview"), theme.labelMedium, this));
+  layout->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePreview), theme.labelMedium, this));
   auto* tile = new VadavuvWidgetWidget(services_, controllers_, widget, true, tag_, this);
   layout->addWidget(tile, 1);
 
   auto* actions = new QHBoxLayout;
-  auto* feedbackLink = new ui::VadavuvTextButton(QStringLiteral("Leave feedback for AI?"), this);
+  auto* feedbackLink = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::homeLeaveFeedback), this);
   feedbackLink->setObjectName(QStringLiteral("feedbackLink"));
   feedbackLink->setOnPressed([this] { setShowFeedbackField(!showsFeedbackField()); });
   actions->addWidget(feedbackLink);
   actions->addStretch();
-  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), this);
   cancel->setOnPressed([this] { handleCancel(); });
-  auto* save = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
   save->setObjectName(QStringLiteral("confirmSave"));
   save->setOnPressed([this] { handleSave(); });
   actions->addWidget(cancel);
   actions->addWidget(save);
   layout->addLayout(actions);
   ui::TextFieldOptions options;
-  options.hint = QStringLiteral("What should change?");
+  options.hint = l10n::uiText(l10n::Text::homeWhatShouldChange);
   options.maxLines = 2;
   feedback_ = new ui::VadavuvDenseTextField(options, this);
   feedback_->setObjectName(QStringLiteral("feedbackField"));

@@ -3,12 +3,40 @@
 #include "features/home/dashboard_widget/widget_kinds.h"
 
 #include "vadavuv_logger/log_manager.h"
+#include "l10n/app_texts.h"
+
+#include <utility>
 
 namespace vadavuv::home {
 
 using ui::WidgetView;
 
-QString widgetTypeDisplayName(WidgetView view) { return QString::fromLatin1(widgetKind(view).typeName); }
+QString widgetTypeDisplayName(WidgetView view) {
+  // The kinds' table holds the English names; the list of texts gives them in the language in effect.
+  static const std::pair<const char*, l10n::Text> kNames[] = {
+      {"Graph", l10n::Text::homeKindGraph},
+      {"Query Value", l10n::Text::homeKindQueryValue},
+      {"Progress Bar", l10n::Text::homeKindProgressBar},
+      {"Progress Calendar", l10n::Text::homeKindProgressCalendar},
+      {"Data Table", l10n::Text::homeKindDataTable},
+      {"Basic Calendar", l10n::Text::homeKindBasicCalendar},
+      {"Clock Graph", l10n::Text::homeKindClockGraph},
+      {"Training Session Map", l10n::Text::homeKindSessionMap},
+      {"Training Session Samples", l10n::Text::homeKindSessionSamples},
+      {"Training Session Template", l10n::Text::homeKindSessionTemplate},
+      {"Recent Training", l10n::Text::homeKindRecentTraining},
+      {"Recent Sleep", l10n::Text::premadeWidgetRecentSleep},
+      {"Note", l10n::Text::homeNote},
+      {"Markdown Note", l10n::Text::homeKindMarkdownNote},
+      {"Performance Management", l10n::Text::homeKindPerformance},
+      {"Readiness", l10n::Text::homeKindReadiness},
+  };
+  const char* name = widgetKind(view).typeName;
+  for (const auto& [english, text] : kNames) {
+    if (qstrcmp(name, english) == 0) return l10n::uiText(text);
+  }
+  return QString::fromLatin1(name);
+}
 
 const std::vector<WidgetView>& allWidgetViews() {
   static const std::vector<WidgetView> views = [] {
@@ -52,7 +80,7 @@ ui::VadavuvWidgetSpecV2 newWidgetSpec(const QString& id, std::optional<int> lane
   const auto size = ui::VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::statCard);
   ui::VadavuvWidgetSpecV2 spec;
   spec.id = id;
-  spec.title = QStringLiteral("New Widget");
+  spec.title = l10n::uiText(l10n::Text::homeNewWidget);
   spec.kind = ui::WidgetKind::visualization;
   spec.layout.x = laneIndex.value_or(0);
   spec.layout.y = sectionIndex.value_or(0);

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -97,7 +98,7 @@ void WidgetManualEditSection::rebuild() {
       };
     } else {
       // The view's own editor is not part of this build yet; title and header still edit.
-      auto* note = centredText(QStringLiteral("More settings for this widget type are not available yet."), editor);
+      auto* note = centredText(l10n::uiText(l10n::Text::homeMoreSettingsNotAvailable), editor);
       note->setObjectName(QStringLiteral("editorUnavailable"));
       column->addWidget(note);
       handOver_ = [header](const ui::VadavuvWidgetSpecV2& spec) { header->setWidget(spec); };

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::metrics {
 
@@ -22,10 +23,10 @@ AddWidgetToDashboardContent::AddWidgetToDashboardContent(Json widgetJson, std::f
   if (!dashboards.isEmpty()) selected_ = dashboards.front();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new QLabel(QStringLiteral("Dashboard"), this));
+  column->addWidget(new QLabel(l10n::uiText(l10n::Text::metricsDashboardLabel), this));
   choice_ = new QComboBox(this);
   choice_->setObjectName(QStringLiteral("dashboardChoice"));
-  choice_->setPlaceholderText(QStringLiteral("Select a dashboard"));
+  choice_->setPlaceholderText(l10n::uiText(l10n::Text::metricsSelectADashboard));
   choice_->addItems(dashboards);
   choice_->setCurrentIndex(dashboards.isEmpty() ? -1 : 0);
   connect(choice_, &QComboBox::currentTextChanged, this, [this](const QString& t) { choose(t); });
@@ -33,8 +34,8 @@ AddWidgetToDashboardContent::AddWidgetToDashboardContent(Json widgetJson, std::f
   auto* row = new QHBoxLayout();
   row->setContentsMargins(16, 16, 16, 16);
   row->addStretch(1);
-  auto* cancelButton = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
-  auto* addButton = new ui::VadavuvButton(QStringLiteral("Add"), this);
+  auto* cancelButton = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel), this);
+  auto* addButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::graphAdd), this);
   addButton->setObjectName(QStringLiteral("addToDashboard"));
   // Without a dashboard there is nowhere to add to.
   addButton->setEnabledInput(!dashboards.isEmpty());
@@ -103,7 +104,7 @@ void showAddWidgetToDashboardDialog(QWidget* context, const Json& widget, const 
                                     std::function<void(const Json&, const QString&)> onAdd) {
   auto* content = new AddWidgetToDashboardContent(widget, std::move(onAdd), dashboards);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = QStringLiteral("Add to dashboard");
+  options.title = l10n::uiText(l10n::Text::metricsAddToDashboard);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, content, options);
 }

@@ -413,7 +413,7 @@ void MetricsExplorerPage::pressUpdateView() {
   QString error;
   const bool ok = controller_->updateSavedView(*selected, &error);
   if (!self) return;
-  if (ok) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), QStringLiteral("View '") + selected->name + QStringLiteral("' updated"));
+  if (ok) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsViewUpdated).arg(selected->name));
   else ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsUpdateViewFailed), error);
 }
 
@@ -449,7 +449,7 @@ void MetricsExplorerPage::showSaveViewDialog() {
   });
   dialog.run();
   if (!self || name.isEmpty()) return;
-  if (saved) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), QStringLiteral("View saved as '") + name + QStringLiteral("'"));
+  if (saved) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsViewSavedAs).arg(name));
   else if (!error.isEmpty()) ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsSaveViewFailed), error);
 }
 
@@ -457,7 +457,7 @@ void MetricsExplorerPage::showDeleteViewDialog(const SavedView& view) {
   QPointer<MetricsExplorerPage> self = this;
   ui::VadavuvDialogOptions<bool> options;
   options.title = l10n::uiText(l10n::Text::metricsDeleteView);
-  options.message = QStringLiteral("Are you sure you want to delete the view '") + view.name + QStringLiteral("'?");
+  options.message = l10n::uiText(l10n::Text::metricsDeleteViewConfirm).arg(view.name);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
       {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
       {l10n::uiText(l10n::Text::commonDelete), true, ui::VadavuvDialogActionStyle::destructive}};
@@ -465,7 +465,7 @@ void MetricsExplorerPage::showDeleteViewDialog(const SavedView& view) {
   if (!self || !answer.value_or(false)) return;
   QString error;
   if (controller_->deleteSavedView(view, &error))
-    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), QStringLiteral("View '") + view.name + QStringLiteral("' deleted"));
+    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsViewDeleted).arg(view.name));
   else
     ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsDeleteViewFailed), error);
 }

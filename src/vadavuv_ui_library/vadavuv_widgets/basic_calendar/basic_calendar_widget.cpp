@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -427,8 +428,8 @@ BasicCalendarWidget::BasicCalendarWidget(BasicCalendarConfiguration configuratio
   auto* next = new VadavuvIconButton(LucideIcon::chevronRight, 16, true, this);
   next->setObjectName(QStringLiteral("basicCalendarNext"));
   if (configuration_.viewMode == BasicCalendarViewMode::month) {
-    prev->setTooltipText(QStringLiteral("Previous month"));
-    next->setTooltipText(QStringLiteral("Next month"));
+    prev->setTooltipText(l10n::uiText(l10n::Text::calendarPreviousMonth));
+    next->setTooltipText(l10n::uiText(l10n::Text::calendarNextMonth));
   }
   prev->setOnPressed([this] { previous(); });
   next->setOnPressed([this] { this->next(); });

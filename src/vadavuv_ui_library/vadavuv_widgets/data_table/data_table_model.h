@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <vector>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -162,11 +163,11 @@ class DataTableModel : public QAbstractTableModel {
     if (role == Qt::DisplayRole) {
       switch (c.kind) {
         case VadavuvDataTable::ColumnKind::date:
-          return QStringLiteral("Date");
+          return l10n::uiText(l10n::Text::tableDate);
         case VadavuvDataTable::ColumnKind::tags:
-          return QStringLiteral("Tags");
+          return l10n::uiText(l10n::Text::tableTags);
         case VadavuvDataTable::ColumnKind::metric:
-          return c.key == QLatin1String("position_samples") ? QStringLiteral("Route Preview")
+          return c.key == QLatin1String("position_samples") ? l10n::uiText(l10n::Text::tableRoutePreview)
                                                             : getVariableFieldName(c.key);
         default:
           return QString();

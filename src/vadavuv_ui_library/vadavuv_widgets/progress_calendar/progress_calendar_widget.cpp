@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -70,8 +71,11 @@ QColor progressDayColor(double value, double upper, double lower) {
 }
 
 QStringList weekdayInitials(bool startOnMonday) {
-  if (startOnMonday) return {"M", "T", "W", "T", "F", "S", "S"};
-  return {"S", "M", "T", "W", "T", "F", "S"};
+  // The first letters of the weekdays' short names ("Mon" … "Sun") in the language in effect.
+  QStringList initials;
+  for (int i = 0; i < 7; ++i) initials << l10n::weekdayShortName(i).left(1);
+  if (!startOnMonday) initials.prepend(initials.takeLast());
+  return initials;
 }
 
 namespace {
@@ -363,11 +367,11 @@ ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration con
   const bool yearly = configuration_.calendarType == CalendarType::yearly;
   previous_ = new VadavuvIconButton(LucideIcon::arrowLeft, 16, true, this);
   previous_->setObjectName(QStringLiteral("progressCalendarPrevious"));
-  previous_->setTooltipText(yearly ? QStringLiteral("Previous year") : QStringLiteral("Previous month"));
+  previous_->setTooltipText(yearly ? l10n::uiText(l10n::Text::calendarPreviousYear) : l10n::uiText(l10n::Text::calendarPreviousMonth));
   previous_->setOnPressed([this] { previousPeriod(); });
   next_ = new VadavuvIconButton(LucideIcon::arrowRight, 16, true, this);
   next_->setObjectName(QStringLiteral("progressCalendarNext"));
-  next_->setTooltipText(yearly ? QStringLiteral("Next year") : QStringLiteral("Next month"));
+  next_->setTooltipText(yearly ? l10n::uiText(l10n::Text::calendarNextYear) : l10n::uiText(l10n::Text::calendarNextMonth));
   next_->setOnPressed([this] { nextPeriod(); });
   title_ = new SideTitle(this);
   title_->setObjectName(QStringLiteral("progressCalendarTitle"));
@@ -525,7 +529,7 @@ void ProgressCalendarWidget::notifyRangeChanged() {
 void ProgressCalendarWidget::rebuildTitle() {
   title_->setText(configuration_.calendarType == CalendarType::yearly
                       ? QString::number(currentMonth_.year())
-                      : english().toString(currentMonth_, QStringLiteral("MMMM yyyy")));
+                      : l10n::monthName(currentMonth_.month()) + QLatin1Char(' ') + QString::number(currentMonth_.year()));
 }
 
 }  // namespace vadavuv::ui

@@ -135,9 +135,9 @@ void PmcWidgetContent::load() {
   if (loaded_) return;
   loaded_ = true;
   if (!service_) {
-    error_ = QStringLiteral("Database not available");
+    error_ = l10n::uiText(l10n::Text::homePmcDatabaseNotAvailable);
   } else if (!duck::isInitialized(service_.get())) {
-    error_ = QStringLiteral("Database not initialized");
+    error_ = l10n::uiText(l10n::Text::homePmcDatabaseNotInitialized);
   } else {
     try {
       training::TrainingLoadRepository repository(*service_);
@@ -148,7 +148,7 @@ void PmcWidgetContent::load() {
       data_ = computePmcData(today, series);
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("PMC widget failed to load"), QString::fromUtf8(e.what()));
-      error_ = QStringLiteral("Failed to load training load data");
+      error_ = l10n::uiText(l10n::Text::homePmcLoadFailed);
     }
   }
   if (data_) {
@@ -191,9 +191,9 @@ QWidget* PmcWidgetContent::buildDataView(const PmcData& data) {
 
   auto* tiles = new QHBoxLayout;
   tiles->setSpacing(8);
-  tiles->addWidget(metricTile(QStringLiteral("Fitness (CTL)"), QString::number(data.fitness, 'f', 0),
+  tiles->addWidget(metricTile(l10n::uiText(l10n::Text::homePmcFitness), QString::number(data.fitness, 'f', 0),
                               QColor(0xFF4CAF50), view), 1);
-  tiles->addWidget(metricTile(QStringLiteral("Fatigue (ATL)"), QString::number(data.fatigue, 'f', 0),
+  tiles->addWidget(metricTile(l10n::uiText(l10n::Text::homePmcFatigue), QString::number(data.fatigue, 'f', 0),
                               QColor(0xFFFF9800), view), 1);
   column->addLayout(tiles);
 
@@ -205,7 +205,7 @@ QWidget* PmcWidgetContent::buildDataView(const PmcData& data) {
   formRow->setContentsMargins(12, 10, 12, 10);
   auto* formColumn = new QVBoxLayout;
   formColumn->setSpacing(0);
-  formColumn->addWidget(training::styledLabel(QStringLiteral("Form (TSB)"), theme.labelSmall, formBox, faded(onSurface, 0.6)));
+  formColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePmcForm), theme.labelSmall, formBox, faded(onSurface, 0.6)));
   auto* formValue = training::styledLabel(formatFormValue(data.form), theme.titleLarge.withWeight(700), formBox, c);
   formValue->setObjectName(QStringLiteral("formValue"));
   formColumn->addWidget(formValue);
@@ -314,8 +314,8 @@ void PowerCurveDashboardPane::present() {
     column->setSpacing(8);
     auto* row = new QHBoxLayout;
     static const QStringList keys = {QStringLiteral("cycling"), QStringLiteral("running"), QStringLiteral("rowing")};
-    auto* sports = new ui::VadavuvDropdownButton({QStringLiteral("Cycling"), QStringLiteral("Running"), QStringLiteral("Rowing")},
-                                                 static_cast<int>(keys.indexOf(sport_)), QStringLiteral("Sport"), {}, 140,
+    auto* sports = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::homePmcCycling), l10n::uiText(l10n::Text::homePmcRunning), l10n::uiText(l10n::Text::homePmcRowing)},
+                                                 static_cast<int>(keys.indexOf(sport_)), l10n::uiText(l10n::Text::homePmcSport), {}, 140,
                                                  next);
     sports->setObjectName(QStringLiteral("powerCurveSport"));
     QPointer<PowerCurveDashboardPane> self(this);
@@ -335,9 +335,9 @@ void PowerCurveDashboardPane::present() {
     column->addLayout(row);
     const auto& theme = ui::currentTheme();
     std::vector<training::PowerCurveSeriesData> series = {
-        {QStringLiteral("All-Time"), theme.colorScheme.primary, curves_->result.allTime.points},
-        {QStringLiteral("Last 90d"), QColor(0xFFFF9800), curves_->result.last90Days.points},
-        {QStringLiteral("Prev Season"), QColor(0xFF4CAF50), curves_->result.previousSeason.points},
+        {l10n::uiText(l10n::Text::homePmcAllTime), theme.colorScheme.primary, curves_->result.allTime.points},
+        {l10n::uiText(l10n::Text::homePmcLast90), QColor(0xFFFF9800), curves_->result.last90Days.points},
+        {l10n::uiText(l10n::Text::homePmcPrevSeason), QColor(0xFF4CAF50), curves_->result.previousSeason.points},
     };
     column->addWidget(new training::PowerCurveChart(std::move(series), perKg_, weight_, 0, next), 1);
   }
@@ -353,7 +353,7 @@ PerformanceWidgetContent::PerformanceWidgetContent(PerformanceWidgetServices ser
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(8);
-  switch_ = new SegmentedChoice({QStringLiteral("Load"), QStringLiteral("Power")}, 0,
+  switch_ = new SegmentedChoice({l10n::uiText(l10n::Text::premadeMetricNameLoad), l10n::uiText(l10n::Text::homePmcPower)}, 0,
                                 [this](int index) { setShowPower(index == 1); }, this);
   layout_->addWidget(switch_, 0, Qt::AlignRight);
   buildPane();

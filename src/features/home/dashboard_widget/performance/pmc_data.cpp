@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::home {
 
@@ -50,14 +51,14 @@ PmcData computePmcData(const training::TrainingLoadSnapshot& today, const traini
 
 QString formCategoryLabel(FormCategory category) {
   switch (category) {
-    case FormCategory::veryFresh: return QStringLiteral("Very Fresh");
-    case FormCategory::fresh: return QStringLiteral("Fresh");
-    case FormCategory::neutral: return QStringLiteral("Neutral");
-    case FormCategory::fatigued: return QStringLiteral("Fatigued");
-    case FormCategory::veryFatigued: return QStringLiteral("Very Fatigued");
-    case FormCategory::overreached: return QStringLiteral("Overreached");
+    case FormCategory::veryFresh: return l10n::uiText(l10n::Text::homePmcVeryFresh);
+    case FormCategory::fresh: return l10n::uiText(l10n::Text::homePmcFresh);
+    case FormCategory::neutral: return l10n::uiText(l10n::Text::homePmcNeutral);
+    case FormCategory::fatigued: return l10n::uiText(l10n::Text::homePmcFatigued);
+    case FormCategory::veryFatigued: return l10n::uiText(l10n::Text::homePmcVeryFatigued);
+    case FormCategory::overreached: return l10n::uiText(l10n::Text::homePmcOverreached);
   }
-  return QStringLiteral("Neutral");
+  return l10n::uiText(l10n::Text::homePmcNeutral);
 }
 
 QColor formCategoryQColor(FormCategory category) {
@@ -77,8 +78,8 @@ bool isAtPeak(const PmcData& data) { return data.peakFitness - data.fitness <= 2
 
 QString peakFitnessText(const PmcData& data, const QDate& today) {
   const QString peak = QString::number(data.peakFitness, 'f', 0);
-  if (isAtPeak(data)) return QStringLiteral("At peak fitness (") + peak + QStringLiteral(" CTL)");
-  QString text = QStringLiteral("Peak fitness: ") + peak + QStringLiteral(" CTL");
+  if (isAtPeak(data)) return l10n::uiText(l10n::Text::homePmcAtPeak) + peak + QStringLiteral(" CTL)");
+  QString text = l10n::uiText(l10n::Text::homePmcPeakFitness) + peak + QStringLiteral(" CTL");
   if (const auto days = data.daysSincePeak(today))
     text += QStringLiteral(" · ") + QString::number(*days) + QStringLiteral("d ago");
   return text;

@@ -170,7 +170,7 @@ void ReadinessWidgetContent::finish() {
     score_ = result.score;
   } else {
     getLogger().error(QStringLiteral("ReadinessWidget: failed to load"), result.failure);
-    error_ = QStringLiteral("Failed to load readiness data");
+    error_ = l10n::uiText(l10n::Text::homeReadinessLoadFailed);
   }
   if (!error_ && score_) {
     present(State::content, buildContent(*score_));
@@ -217,7 +217,7 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
   divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,25); border: none;"));
   column->addWidget(divider);
 
-  column->addWidget(readinessFactorRow(QStringLiteral("Sleep"), score.factors.sleep, view));
+  column->addWidget(readinessFactorRow(l10n::uiText(l10n::Text::homeReadinessSleep), score.factors.sleep, view));
   column->addWidget(readinessFactorRow(QStringLiteral("HRV"), score.factors.hrv, view));
   column->addWidget(readinessFactorRow(QStringLiteral("RHR"), score.factors.restingHr, view));
   column->addWidget(readinessFactorRow(QStringLiteral("TSB"), score.factors.tsb, view));
@@ -230,7 +230,7 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
     column->addWidget(insight);
   }
   if (score.confidence < 0.5) {
-    auto* note = readinessLabel(QStringLiteral("Limited data \u2014 sync more to improve accuracy"), theme.bodySmall,
+    auto* note = readinessLabel(l10n::uiText(l10n::Text::homeReadinessLimited), theme.bodySmall,
                                 dimmedWhite(0.4), view);
     note->setObjectName(QStringLiteral("readinessLimitedData"));
     note->setWordWrap(true);
@@ -254,7 +254,7 @@ QWidget* ReadinessWidgetContent::buildNoData() {
   auto* title = readinessLabel(l10n::uiText(l10n::Text::homeNoReadinessData), theme.bodyMedium, dimmedWhite(0.8), box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* hint = readinessLabel(QStringLiteral("Sync sleep data to see your score"), theme.bodySmall, dimmedWhite(0.5), box);
+  auto* hint = readinessLabel(l10n::uiText(l10n::Text::homeReadinessSyncSleep), theme.bodySmall, dimmedWhite(0.5), box);
   hint->setAlignment(Qt::AlignCenter);
   column->addWidget(hint);
   column->addStretch();

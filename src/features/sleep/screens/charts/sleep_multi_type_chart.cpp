@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <set>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -117,7 +118,7 @@ SleepMultiTypeChart::SleepMultiTypeChart(const Sleep& sleep, QString chartId, Sl
   if (!sleep.breathingSamples.empty() && (!first || sleep.breathingSamples.begin()->first < *first))
     first = sleep.breathingSamples.begin()->first;
   if (!first) {
-    auto* empty = new QLabel(QString::fromLatin1(kSleepChartNoDataText), this);
+    auto* empty = new QLabel(l10n::uiText(l10n::Text::widgetNoDataAvailable), this);
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty);
     return;

@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QPointer>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -18,18 +19,18 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
   using Mode = TrainingGraphXAxisDisplayMode;
   using Side = TrainingGraphYAxisSide;
 
-  GraphMenu xAxis{"X-Axis", {}, ui::LucideIcon::none};
-  for (const auto& [mode, text] : {std::pair{Mode::timeFromStart, QStringLiteral("Time from Start")},
-                                   std::pair{Mode::timeOfDay, QStringLiteral("Time of Day")}}) {
+  GraphMenu xAxis{l10n::uiText(l10n::Text::graphXAxis), {}, ui::LucideIcon::none};
+  for (const auto& [mode, text] : {std::pair{Mode::timeFromStart, l10n::uiText(l10n::Text::sleepTimeFromStart)},
+                                   std::pair{Mode::timeOfDay, l10n::uiText(l10n::Text::sleepTimeOfDay)}}) {
     const Mode m = mode;
     xAxis.entries.push_back(GraphMenuEntry{.text = text,
                                            .action = act([m](auto& pr) { pr.setXAxisMode(m); }),
                                            .checked = provider.xAxisMode() == m});
   }
 
-  GraphMenu variables{"Variables", {}, ui::LucideIcon::none};
+  GraphMenu variables{l10n::uiText(l10n::Text::workbenchVariables), {}, ui::LucideIcon::none};
   if (provider.availableChipVariables().isEmpty() && provider.localSessionScripts().empty()) {
-    variables.entries.push_back(GraphMenuEntry{.text = "No variables available", .enabled = false});
+    variables.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNoVariables), .enabled = false});
   } else {
     // The session scripts are offered beside the standard variables so that one can be chosen
     // for the first time.
@@ -47,9 +48,9 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
       };
       GraphMenuEntry entry{.text = ui::cap(v), .checked = selected};
       entry.children = {
-          GraphMenuEntry{.text = "Left", .action = act(choose(Side::left)), .checked = selected && side == Side::left},
-          GraphMenuEntry{.text = "Right", .action = act(choose(Side::right)), .checked = selected && side == Side::right},
-          GraphMenuEntry{.text = "None",
+          GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisLeft), .action = act(choose(Side::left)), .checked = selected && side == Side::left},
+          GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisRight), .action = act(choose(Side::right)), .checked = selected && side == Side::right},
+          GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNone),
                          .action = act([v](auto& pr) {
                            if (pr.selectedVariables().contains(v)) pr.toggleVariable(v);
                          }),
@@ -60,22 +61,22 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
   }
 
   const bool multiple = provider.showMultipleGraphs();
-  GraphMenu layout{"Layout",
-                   {GraphMenuEntry{.text = "Single Graph",
+  GraphMenu layout{l10n::uiText(l10n::Text::workbenchLayout),
+                   {GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchSingleGraph),
                                    .action = act([](auto& pr) {
                                      if (pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
                                    }),
                                    .checked = !multiple},
-                    GraphMenuEntry{.text = "Multiple Graphs",
+                    GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchMultipleGraphs),
                                    .action = act([](auto& pr) {
                                      if (!pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
                                    }),
                                    .checked = multiple}},
                    ui::LucideIcon::none};
 
-  GraphMenu options{"Options", {}, ui::LucideIcon::none, true};
+  GraphMenu options{l10n::uiText(l10n::Text::workbenchOptions), {}, ui::LucideIcon::none, true};
   if (provider.sessionMaps().size() > 1)
-    options.entries.push_back(GraphMenuEntry{.text = "Show Averages",
+    options.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchShowAverages),
                                              .action = act([](auto& pr) { pr.toggleShowAverages(); }),
                                              .checked = provider.showAverages()});
   return {xAxis, variables, layout, options};

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 namespace ms = multi_session;
@@ -217,10 +218,10 @@ ui::ChartView* TrainingMultiSessionGraph::buildChart(const std::vector<MultiSess
   charts_.push_back(chart);
   if (timeOfDay) {
     chart->setXAxisKind(ui::ChartXAxisKind::dateTime);
-    chart->setXAxisTitle(QStringLiteral("Time of Day"));
+    chart->setXAxisTitle(l10n::uiText(l10n::Text::sleepTimeOfDay));
   } else {
     chart->setXAxisKind(ui::ChartXAxisKind::numeric);
-    chart->setXAxisTitle(QStringLiteral("Time from Start (HH:mm:ss)"));
+    chart->setXAxisTitle(l10n::uiText(l10n::Text::sleepTimeFromStartAxis));
     chart->setXLabelFormatter([](double s) { return ms::formatElapsed(static_cast<qint64>(s)); });
     chart->setXClockSteps(true);
   }

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -118,8 +119,8 @@ ZoomControls::ZoomControls(std::function<void(double)> onZoomIn, std::function<v
 TileStyleSelector::TileStyleSelector(TileStyle selectedStyle, std::function<void(TileStyle)> onChanged, QWidget* parent)
     : MapControlContainer(
           ui::makeVadavuvDropdownButton<TileStyle>(
-              {TileStyle::dark, TileStyle::light}, selectedStyle, std::move(onChanged), QStringLiteral("Tile Style"),
-              [](const TileStyle& s) { return s == TileStyle::dark ? QStringLiteral("Dark") : QStringLiteral("Light"); },
+              {TileStyle::dark, TileStyle::light}, selectedStyle, std::move(onChanged), l10n::uiText(l10n::Text::mapTileStyle),
+              [](const TileStyle& s) { return s == TileStyle::dark ? l10n::uiText(l10n::Text::mapStyleDark) : l10n::uiText(l10n::Text::mapStyleLight); },
               std::nullopt, 120),
           parent) {}
 
