@@ -696,4 +696,9 @@ VADAVUV_TEXT(chatIntegrationsChip, "%1 integrations", "%1 integraatiota")
 VADAVUV_TEXT(chatSportTypesChip, "%1 types", "%1 lajia")
 VADAVUV_TEXT(chatIntegrationsCount, "Integrations (%1)", "Integraatiot (%1)")
 VADAVUV_TEXT(chatSportTypesCount, "Sport Types (%1)", "Lajit (%1)")
+// The samples widget's session choice.
+VADAVUV_TEXT(samplesWidgetSession, "Session", "Harjoitus")
+VADAVUV_TEXT(samplesWidgetChooseSession, "Choose a session", "Valitse harjoitus")
+VADAVUV_TEXT(samplesWidgetNoSessions, "No training sessions stored yet.", "Harjoituksia ei ole vielä tallennettu.")
+VADAVUV_TEXT(samplesWidgetNoSessionInRange, "No training session chosen for this widget.", "Tälle widgetille ei ole valittu harjoitusta.")
 // clang-format on
