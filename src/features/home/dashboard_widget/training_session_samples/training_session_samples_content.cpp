@@ -37,10 +37,13 @@ TrainingSessionSamplesContent::TrainingSessionSamplesContent(const ui::VadavuvWi
   }
   sessionId_ = session->id;
   const auto selection = training::setupDefaultSelection(training::getAvailableVariables(*session));
-  column->addWidget(new training::TrainingSessionSamplesGraph(training::prepareChartData(*session), std::nullopt,
-                                                              sessionChoiceLabel(*session), session->startTime,
-                                                              session->endTime, selection.axisSides,
-                                                              session->startTimeUtcOffset, this));
+  auto* graph = new training::TrainingSessionSamplesGraph(training::prepareChartData(*session), std::nullopt,
+                                                          sessionChoiceLabel(*session), session->startTime,
+                                                          session->endTime, selection.axisSides,
+                                                          session->startTimeUtcOffset, this);
+  // A tile has room for the chart only; the session's figures are on its own page.
+  if (graph->statisticsCard()) graph->statisticsCard()->hide();
+  column->addWidget(graph);
 }
 
 }  // namespace vadavuv::home

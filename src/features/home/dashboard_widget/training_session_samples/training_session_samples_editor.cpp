@@ -9,6 +9,11 @@
 
 namespace vadavuv::home {
 
+namespace {
+// Wide enough for a date, a sport and a duration; fits the phone's form.
+constexpr int kChoiceWidth = 330;
+}  // namespace
+
 TrainingSessionSamplesEditor::TrainingSessionSamplesEditor(ui::VadavuvWidgetSpecV2 spec,
                                                            std::vector<training::TrainingSession> sessions,
                                                            ui::components::OnWidgetChanged onChanged, QWidget* parent)
@@ -24,7 +29,7 @@ TrainingSessionSamplesEditor::TrainingSessionSamplesEditor(ui::VadavuvWidgetSpec
   QStringList labels;
   for (const auto& s : sessions_) labels << sessionChoiceLabel(s);
   dropdown_ = new ui::VadavuvDropdownButton(labels, shownIndex(), l10n::uiText(l10n::Text::samplesWidgetChooseSession),
-                                            section, {}, content());
+                                            section, kChoiceWidth, content());
   dropdown_->setObjectName(QStringLiteral("samplesWidgetSession"));
   dropdown_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(sessions_.size())) chooseSession(static_cast<std::size_t>(i));
