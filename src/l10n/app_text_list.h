@@ -1105,4 +1105,9 @@ VADAVUV_TEXT(calendarNextYear, "Next year", "Seuraava vuosi")
 VADAVUV_TEXT(calendarNextMonth, "Next month", "Seuraava kuukausi")
 VADAVUV_TEXT(widgetDataPointCount, "(%1 data points)", "(%1 datapistettä)")
 VADAVUV_TEXT(homeAddDashboard, "Add dashboard", "Lisää koontinäyttö")
+// The samples widget's session choice.
+VADAVUV_TEXT(samplesWidgetSession, "Session", "Harjoitus")
+VADAVUV_TEXT(samplesWidgetChooseSession, "Choose a session", "Valitse harjoitus")
+VADAVUV_TEXT(samplesWidgetNoSessions, "No training sessions stored yet.", "Harjoituksia ei ole vielä tallennettu.")
+VADAVUV_TEXT(samplesWidgetNoSessionInRange, "No training session chosen for this widget.", "Tälle widgetille ei ole valittu harjoitusta.")
 // clang-format on

@@ -34,7 +34,11 @@
 #include "features/training/data/queries/range_map_query.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
+#include "features/home/dashboard_widget/training_session_samples/training_session_samples_content.h"
+#include "features/home/dashboard_widget/training_session_samples/training_session_samples_editor.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_editor.h"
+#include "features/training/data/queries/session_queries.h"
+#include "vadavuv_logger/log_manager.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query_controller.h"
 #include "features/planning/model/training_session_template.h"
@@ -236,6 +240,26 @@ QWidget* kindTableContent(const WidgetContentRequest& r) {
   return new ui::components::DataTableWithDataQuery(controller, menu, r.parent);
 }
 
+// The session list and one session's samples, read through the stores of the moment.
+SessionSamplesSources kindSessionSamplesSources(const DashboardWidgetServices& services) {
+  auto database = kindLookUp(services.database);
+  if (!database) return {};
+  training::TrainingServices training;
+  training.analytical = kindLookUp(services.analyticalStore);
+  training.athleteSettings = kindLookUp(services.athleteSettings);
+  SessionSamplesSources sources;
+  sources.sessions = [database, training] { return training::readSessions(*database, training)(); };
+  sources.withSamples = [database, training](const QString& id) {
+    return training::getTrainingSessionById(*database, training, id)();
+  };
+  return sources;
+}
+
+QWidget* kindSessionSamplesContent(const WidgetContentRequest& r) {
+  if (!kindLookUp(r.services.database)) return new UnavailableWidgetContent(r.parent);
+  return new TrainingSessionSamplesContent(r.spec, kindSessionSamplesSources(r.services), r.parent);
+}
+
 QWidget* kindNoteContent(const WidgetContentRequest& r) { return new NoteWidgetContent(r.spec, r.parent); }
 QWidget* kindMarkdownContent(const WidgetContentRequest& r) { return new MarkdownWidgetContent(r.spec, r.parent); }
 
@@ -331,6 +355,17 @@ WidgetEditor kindTemplateEditor(const WidgetEditorRequest& r) {
   if (auto templates = kindLookUp(r.services.templates))
     for (const auto& t : templates->getTemplates()) choices.emplace_back(t.id, t.title);
   return kindEditorOf(new TrainingSessionTemplateEditor(r.widget, std::move(choices), r.onChanged, r.parent));
+}
+
+WidgetEditor kindSessionSamplesEditor(const WidgetEditorRequest& r) {
+  const SessionSamplesSources sources = kindSessionSamplesSources(r.services);
+  std::vector<training::TrainingSession> sessions;
+  try {
+    if (sources.sessions) sessions = sources.sessions();
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Samples widget editor could not list sessions: ") + QString::fromUtf8(e.what()));
+  }
+  return kindEditorOf(new TrainingSessionSamplesEditor(r.widget, std::move(sessions), r.onChanged, r.parent));
 }
 
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
@@ -470,8 +505,9 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
      .icon = LucideIcon::activity,
      .controller = kindEngineController<GraphWithDataQueryController>,
      .canMakeController = kindNeedsEngine,
-     .content = kindGraphContent,
-     .editorForm = WidgetEditorForm::none,
+     .content = kindSessionSamplesContent,
+     .editorForm = WidgetEditorForm::own,
+     .editor = kindSessionSamplesEditor,
      .chartFrame = true,
      .dataPoint = WidgetDataPointOpens::trainingSession,
      .previewTakesEdit = kindGraphTakesEdit,

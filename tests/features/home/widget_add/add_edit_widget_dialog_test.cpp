@@ -403,9 +403,9 @@ TEST_F(WidgetDialogTest, TheAssistantsToolAnswersAreResultMaps) {
 
 TEST_F(WidgetDialogTest, ManualSectionPicksTheEditorByView) {
   std::vector<ui::VadavuvWidgetSpecV2> changes;
-  ui::VadavuvWidgetSpecV2 samples = chartSpec();
-  samples.presentation = ui::WidgetPresentation::defaultFor(WidgetView::trainingSessionSamples);
-  WidgetManualEditSection section(services, controllers, samples, [&](const ui::VadavuvWidgetSpecV2& s) { changes.push_back(s); });
+  ui::VadavuvWidgetSpecV2 recent = chartSpec();
+  recent.presentation = ui::WidgetPresentation::defaultFor(WidgetView::recentTraining);
+  WidgetManualEditSection section(services, controllers, recent, [&](const ui::VadavuvWidgetSpecV2& s) { changes.push_back(s); });
   EXPECT_NE(section.findChild<QWidget*>(QStringLiteral("cannotEditWidget")), nullptr);
 
   ui::VadavuvWidgetSpecV2 note = chartSpec();

@@ -1,0 +1,128 @@
+// Home › Add widget: with two runs imported, the user adds a Training Session Samples tile,
+// picks the older run in its Session choice and saves; the dashboard file keeps that run's span
+// as the tile's range, and after a restart the tile still draws that run.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+
+#include "features/home/controllers/home_page_controller.h"
+#include "features/home/dashboard_widget/training_session_samples/training_session_samples_choice.h"
+#include "features/home/dashboard_widget/training_session_samples/training_session_samples_content.h"
+#include "features/home/home_page.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "journeys/dashboard_widget_steps.h"
+#include "journeys/training_file_steps.h"
+#include "support/journey_driver.h"
+#include "data/vadavuv_database.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+
+namespace vadavuv::test {
+namespace {
+
+class HomeSamplesWidgetJourney : public ::testing::TestWithParam<QSize> {};
+
+constexpr std::int64_t kOlderRun = 1710057600000;                 // 2024-03-10 08:00 UTC
+constexpr std::int64_t kNewerRun = kOlderRun + 2 * 86'400'000LL;  // two days later
+
+// The query ranges of the samples widgets in the dashboard files under the home.
+std::vector<Json> storedSamplesRanges(const JourneyDriver& app) {
+  std::vector<Json> ranges;
+  const std::function<void(const Json&)> walk = [&](const Json& j) {
+    if (j.is_object()) {
+      if (j.contains("presentation") && j["presentation"].is_object() &&
+          j["presentation"].value("view", std::string()) == "trainingSessionSamples" && j.contains("data"))
+        ranges.push_back(j["data"].value("timeRange", Json()));
+      for (const auto& [key, value] : j.items()) walk(value);
+    } else if (j.is_array()) {
+      for (const auto& v : j) walk(v);
+    }
+  };
+  QDirIterator files(app.home(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    if (!path.contains(QStringLiteral("/dashboards/"))) continue;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const Json doc = Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!doc.is_discarded()) walk(doc);
+  }
+  return ranges;
+}
+
+// The session ids the shown samples tiles draw.
+QStringList drawnSessions(JourneyDriver& app) {
+  QStringList ids;
+  for (QWidget* w : app.findAll("sessionSamplesWidgetContent", app.first<home::HomePage>()))
+    if (auto* content = qobject_cast<home::TrainingSessionSamplesContent*>(w)) ids << content->sessionId();
+  return ids;
+}
+
+TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfterARestart) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), kOlderRun, QStringLiteral("older_run.fit"))));
+  ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), kNewerRun, QStringLiteral("newer_run.fit"))));
+  ASSERT_TRUE(app.waitFor([&] {
+    app.fireTimers();
+    QWidget* notice = app.find("View Session");
+    return !notice || !JourneyDriver::isShown(notice);
+  }));
+  auto database = app.database();
+  ASSERT_TRUE(database);
+  const auto sessions = training::readSessions(*database, training::trainingServicesFrom(app.registry()))();
+  ASSERT_EQ(sessions.size(), 2u);
+  const training::TrainingSession& older = sessions[1];
+  ASSERT_EQ(home::sessionInstantSpan(older).start.toMSecsSinceEpoch(), kOlderRun);
+  const QString olderLabel = home::sessionChoiceLabel(older);
+
+  app.settle();
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Training Session Samples");
+    if (HasFatalFailure()) return;
+    app.settle();
+    auto* editor = app.waitForWidget("trainingSessionSamplesEditor", dialog);
+    ASSERT_TRUE(editor) << "the samples type shows no session choice";
+    QWidget* choice = app.find("samplesWidgetSession", editor);
+    ASSERT_TRUE(choice);
+    // A new tile starts on the newest run.
+    auto* dropdown = qobject_cast<ui::VadavuvDropdownButton*>(choice);
+    ASSERT_TRUE(dropdown);
+    EXPECT_TRUE(app.waitFor([&] { return dropdown->shownText() == home::sessionChoiceLabel(sessions[0]); }))
+        << dropdown->shownText().toStdString();
+    chooseInDropdown(app, choice, olderLabel);
+    if (HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  EXPECT_TRUE(app.waitFor([&] { return drawnSessions(app) == QStringList{older.id}; }))
+      << "the tile draws " << drawnSessions(app).join(QLatin1Char(',')).toStdString();
+
+  // The dashboard file holds the older run's start and end as the tile's range.
+  const DateTimeRange span = home::sessionInstantSpan(older);
+  ASSERT_TRUE(app.waitFor([&] {
+    app.fireTimers();
+    const auto ranges = storedSamplesRanges(app);
+    return ranges.size() == 1 && ranges[0].is_object() && ranges[0]["start"] == span.start.toMSecsSinceEpoch() &&
+           ranges[0]["end"] == span.end.toMSecsSinceEpoch();
+  })) << "no dashboard file holds the samples tile with the older run's range";
+
+  ASSERT_TRUE(app.restart());
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(app.waitFor([&] { return !controller->isLoading() && controller->currentDashboardWidgets().size() == 1; }));
+  app.settle();
+  EXPECT_TRUE(app.waitFor([&] { return drawnSessions(app) == QStringList{older.id}; }))
+      << "after the restart the tile draws " << drawnSessions(app).join(QLatin1Char(',')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeSamplesWidgetJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
