@@ -11,7 +11,7 @@
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_content.h"
 #include "features/home/home_page.h"
 #include "features/training/data/queries/session_queries.h"
-#include "features/training/use_cases/training_services_lookup.h"
+#include "vadavuv_app/training_wiring.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
