@@ -64,14 +64,20 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), kOlderRun, QStringLiteral("older_run.fit"))));
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), kNewerRun, QStringLiteral("newer_run.fit"))));
+  auto database = app.database();
+  ASSERT_TRUE(database);
+  const auto readStored = [&] { return training::readSessions(*database, training::trainingServicesFrom(app.registry()))(); };
+  // The imports save off the window's thread: wait for both runs in the store, then for the notice to go.
+  ASSERT_TRUE(app.waitFor([&] {
+    app.fireTimers();
+    return readStored().size() == 2u;
+  })) << "the two runs were not stored";
   ASSERT_TRUE(app.waitFor([&] {
     app.fireTimers();
     QWidget* notice = app.find("View Session");
     return !notice || !JourneyDriver::isShown(notice);
   }));
-  auto database = app.database();
-  ASSERT_TRUE(database);
-  const auto sessions = training::readSessions(*database, training::trainingServicesFrom(app.registry()))();
+  const auto sessions = readStored();
   ASSERT_EQ(sessions.size(), 2u);
   const training::TrainingSession& older = sessions[1];
   ASSERT_EQ(home::sessionInstantSpan(older).start.toMSecsSinceEpoch(), kOlderRun);
