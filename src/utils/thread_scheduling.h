@@ -14,6 +14,11 @@ inline constexpr std::uint64_t kShortTimeSliceNs = 500'000;
 // slices. Returns whether the kernel took it; an older kernel ignores it.
 bool preferShortTimeSlices();
 
+// Runs the calling thread as a normal thread of `nice` with slices of `sliceNs` (Linux 6.12 and
+// later); the threads it starts afterwards keep both when `keepForThreadsItStarts`. Returns
+// whether the kernel took the slice (nothing is changed where it cannot).
+bool preferTimeSlices(std::uint64_t sliceNs, int nice, bool keepForThreadsItStarts);
+
 // The time slice the calling thread runs with, in nanoseconds, as the kernel reports it (0 where
 // it reports none).
 std::uint64_t currentThreadSliceRequestNs();

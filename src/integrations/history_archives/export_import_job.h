@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -22,6 +23,12 @@ namespace vadavuv::integrations::history {
 // work on the machine: at the lowest, a second busy process took 98 % of the processor from it and
 // the import waited without end.
 inline constexpr int kExportImportNiceIncrement = 1;
+// The import's time slices where the kernel takes a thread's own (1 ms): shorter than a busy
+// process's usual few, so that a thread of the import woken beside it runs soon rather than after
+// the rest of its slice (an import hands work between its threads thousands of times), and
+// longer than the window's, so that a woken import thread never takes the window's processor
+// from it before the window's own slice is up.
+inline constexpr std::uint64_t kExportImportTimeSliceNs = 1'000'000;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals; progress that comes while a report of the same kind still
