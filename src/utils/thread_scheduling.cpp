@@ -62,16 +62,24 @@ bool preferTimeSlices(std::uint64_t sliceNs, int nice, bool keepForThreadsItStar
 #endif
 }
 
-bool preferShortTimeSlices() {
+namespace {
+// Slices of `sliceNs` at the thread's own nice; the threads it starts later keep the usual ones.
+bool preferSlicesAtThisNice(std::uint64_t sliceNs) {
 #if defined(Q_OS_LINUX) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
   errno = 0;
   const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
   if (errno != 0) return false;
-  // Threads it starts later keep the usual slices, or they would preempt it as quickly.
-  return preferTimeSlices(kShortTimeSliceNs, nice, false);
+  return preferTimeSlices(sliceNs, nice, false);
 #else
+  (void)sliceNs;
   return false;
 #endif
 }
+}  // namespace
+
+// Threads it starts later keep the usual slices, or they would preempt it as quickly.
+bool preferShortTimeSlices() { return preferSlicesAtThisNice(kShortTimeSliceNs); }
+
+bool preferHandOverTimeSlices() { return preferSlicesAtThisNice(kHandOverTimeSliceNs); }
 
 }  // namespace vadavuv
