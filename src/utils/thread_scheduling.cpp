@@ -80,6 +80,4 @@ bool preferSlicesAtThisNice(std::uint64_t sliceNs) {
 // Threads it starts later keep the usual slices, or they would preempt it as quickly.
 bool preferShortTimeSlices() { return preferSlicesAtThisNice(kShortTimeSliceNs); }
 
-bool preferHandOverTimeSlices() { return preferSlicesAtThisNice(kHandOverTimeSliceNs); }
-
 }  // namespace vadavuv

@@ -7,10 +7,10 @@ namespace vadavuv {
 // A window's work comes in short bursts; 0.1 ms is the least a normal thread may ask for.
 inline constexpr std::uint64_t kShortTimeSliceNs = 500'000;
 
-// For threads that others wait on in many short hand-overs (an import's, the analytical store's
-// worker): shorter than a busy process's usual few milliseconds, so that such a thread woken
-// beside it runs soon, and longer than the window's, so that it does not take the window's
-// processor before the window's own slice is up.
+// For threads that others wait on in many short hand-overs (an import's): shorter than a busy
+// process's usual few milliseconds, so that such a thread woken beside it runs soon, and longer
+// than the window's, so that it does not take the window's processor before the window's own
+// slice is up.
 inline constexpr std::uint64_t kHandOverTimeSliceNs = 1'000'000;
 
 // Asks the scheduler to give the calling thread short time slices (Linux 6.12 and later). A
@@ -19,9 +19,6 @@ inline constexpr std::uint64_t kHandOverTimeSliceNs = 1'000'000;
 // import's workers do not hold a repaint back. Threads it starts afterwards keep the usual
 // slices. Returns whether the kernel took it; an older kernel ignores it.
 bool preferShortTimeSlices();
-
-// The same with slices of kHandOverTimeSliceNs.
-bool preferHandOverTimeSlices();
 
 // Runs the calling thread as a normal thread of `nice` with slices of `sliceNs` (Linux 6.12 and
 // later); the threads it starts afterwards keep both when `keepForThreadsItStarts`. Returns

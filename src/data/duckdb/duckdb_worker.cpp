@@ -1,7 +1,6 @@
 #include "data/duckdb/duckdb_worker.h"
 
 #include "data/duckdb/duckdb_value.h"
-#include "utils/thread_scheduling.h"
 
 #include <exception>
 #include <future>
@@ -62,9 +61,6 @@ void DuckDBWorker::setIdleJob(std::chrono::milliseconds quiet, std::function<voi
 }
 
 void DuckDBWorker::loop() {
-  // Every caller waits on its statements here (an import's saves thousands of times): beside busy
-  // work on the machine each hand-over would otherwise wait out the rest of a busy thread's slice.
-  preferHandOverTimeSlices();
   auto hasWork = [this] { return stopping_ || !jobs_.empty(); };
   for (;;) {
     std::function<void()> job;
