@@ -41,26 +41,43 @@ std::uint64_t currentThreadSliceRequestNs() {
 #endif
 }
 
-bool preferShortTimeSlices() {
+bool preferTimeSlices(std::uint64_t sliceNs, int nice, bool keepForThreadsItStarts) {
 #if defined(Q_OS_LINUX) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
   // Only a normal thread is changed; one already given another policy keeps it.
   if (::sched_getscheduler(0) != SCHED_OTHER) return false;
-  errno = 0;
-  const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
-  if (errno != 0) return false;
   SchedAttr attr{};
   attr.size = sizeof attr;
   attr.schedPolicy = SCHED_OTHER;
   attr.schedNice = nice;
-  // Threads it starts later keep the usual slices, or they would preempt it as quickly.
-  attr.schedFlags = kResetOnFork;
-  attr.schedRuntime = kShortTimeSliceNs;
+  attr.schedFlags = keepForThreadsItStarts ? 0 : kResetOnFork;
+  attr.schedRuntime = sliceNs;
   if (::syscall(SYS_sched_setattr, 0, &attr, 0u) != 0) return false;
   // A kernel without slices of one's own takes the call and ignores the length.
-  return currentThreadSliceRequestNs() == kShortTimeSliceNs;
+  return currentThreadSliceRequestNs() == sliceNs;
 #else
+  (void)sliceNs;
+  (void)nice;
+  (void)keepForThreadsItStarts;
   return false;
 #endif
 }
+
+namespace {
+// Slices of `sliceNs` at the thread's own nice; the threads it starts later keep the usual ones.
+bool preferSlicesAtThisNice(std::uint64_t sliceNs) {
+#if defined(Q_OS_LINUX) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+  if (errno != 0) return false;
+  return preferTimeSlices(sliceNs, nice, false);
+#else
+  (void)sliceNs;
+  return false;
+#endif
+}
+}  // namespace
+
+// Threads it starts later keep the usual slices, or they would preempt it as quickly.
+bool preferShortTimeSlices() { return preferSlicesAtThisNice(kShortTimeSliceNs); }
 
 }  // namespace vadavuv

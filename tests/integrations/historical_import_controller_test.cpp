@@ -28,6 +28,7 @@
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
 #include "support/event_driving.h"
+#include "utils/thread_scheduling.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::integrations {
@@ -520,30 +521,47 @@ TEST(ExportImportJobTest, ReportsWithinAFrameWaitForItAndAllComeBeforeTheEnd) {
   }
 }
 
-TEST(ExportImportJobTest, TheRunAndItsWorkersRunAsBatchWorkALittleBelowTheWindow) {
+TEST(ExportImportJobTest, TheRunAndItsWorkersRunALittleBelowTheWindow) {
   auto niceOfThisThread = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); };
   const int window = niceOfThisThread();
   const int windowPolicy = ::sched_getscheduler(0);
+  const std::uint64_t windowSlice = currentThreadSliceRequestNs();
   std::atomic<int> run{-100}, worker{-100}, runPolicy{-1}, workerPolicy{-1};
+  std::atomic<std::uint64_t> runSlice{1}, workerSlice{1};
   history::ExportImportJob job;
   bool finished = false;
   QObject::connect(&job, &history::ExportImportJob::finished, [&] { finished = true; });
   ASSERT_TRUE(job.start([&](const std::atomic<bool>&, const history::ExportImportProgressCallback&) {
     run = niceOfThisThread();
     runPolicy = ::sched_getscheduler(0);
+    runSlice = currentThreadSliceRequestNs();
     std::thread([&] {
       worker = niceOfThisThread();
       workerPolicy = ::sched_getscheduler(0);
+      workerSlice = currentThreadSliceRequestNs();
     }).join();
     return ExportImportReport{};
   }));
   ASSERT_TRUE(test::pumpUntil([&] { return finished; }));
   EXPECT_EQ(run.load(), std::min(window + history::kExportImportNiceIncrement, 19));
   EXPECT_EQ(worker.load(), run.load());
-  EXPECT_EQ(runPolicy.load(), SCHED_BATCH);
-  EXPECT_EQ(workerPolicy.load(), SCHED_BATCH);
+  // Where the kernel gives a thread slices of its own the import runs as normal work with slices
+  // of 1 ms (woken beside busy work it runs soon, and the window's are shorter still); elsewhere
+  // as batch work.
+  bool kernelGivesSlices = false;
+  std::thread([&] { kernelGivesSlices = preferShortTimeSlices(); }).join();
+  if (kernelGivesSlices) {
+    EXPECT_EQ(runPolicy.load(), SCHED_OTHER);
+    EXPECT_EQ(runSlice.load(), history::kExportImportTimeSliceNs);
+    EXPECT_GT(runSlice.load(), kShortTimeSliceNs);
+  } else {
+    EXPECT_EQ(runPolicy.load(), SCHED_BATCH);
+  }
+  EXPECT_EQ(workerPolicy.load(), runPolicy.load());
+  EXPECT_EQ(workerSlice.load(), runSlice.load());
   EXPECT_EQ(niceOfThisThread(), window);
   EXPECT_EQ(::sched_getscheduler(0), windowPolicy);
+  EXPECT_EQ(currentThreadSliceRequestNs(), windowSlice);
   // Each nice step is a factor of 1.25 in the kernel's share: beside one busy thread of normal
   // priority, a thread of the import keeps at least a third of a processor (at the lowest it kept
   // 1.5 %, and a busy machine stalled the import without end).

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "utils/thread_scheduling.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
@@ -23,16 +24,21 @@ namespace vadavuv::integrations::history {
 namespace {
 std::atomic<bool> anImportRuns{false};
 
-// The import's thread, and the parse workers it starts (they inherit both), run as batch work a
-// little below the window: a full machine otherwise stretches a repaint past a frame or three.
+// The import's thread, and the parse workers it starts (they inherit both), run a little below
+// the window with slices between the window's and a busy process's, or as batch work where the
+// kernel has no slices of a thread's own: a full machine otherwise stretches a repaint past a
+// frame or three.
 void lowerThisThreadsPriority() {
 #if defined(__linux__)
-  const sched_param none{};
-  ::sched_setscheduler(0, SCHED_BATCH, &none);
   const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
   errno = 0;
   const int now = ::getpriority(PRIO_PROCESS, tid);
-  if (errno == 0) ::setpriority(PRIO_PROCESS, tid, std::min(now + kExportImportNiceIncrement, 19));
+  if (errno != 0) return;
+  const int lowered = std::min(now + kExportImportNiceIncrement, 19);
+  if (preferTimeSlices(kExportImportTimeSliceNs, lowered, true)) return;
+  const sched_param none{};
+  ::sched_setscheduler(0, SCHED_BATCH, &none);
+  ::setpriority(PRIO_PROCESS, tid, lowered);
 #endif
 }
 }  // namespace

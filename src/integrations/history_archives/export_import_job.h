@@ -5,23 +5,32 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "integrations/history_archives/export_import_run.h"
+#include "utils/thread_scheduling.h"
 
 class QTimer;
 
 namespace vadavuv::integrations::history {
 
 // How much lower (in nice steps, where the platform has them) the import's threads run than
-// the window's, beside running as batch work (on Linux `SCHED_BATCH`): a batch thread woken on
-// the window's processor no longer takes it from the window in the middle of a repaint, which is
-// what a low priority was for. A modest step keeps the import its fair share beside other busy
-// work on the machine: at the lowest, a second busy process took 98 % of the processor from it and
-// the import waited without end.
+// the window's. A modest step keeps the import its fair share beside other busy work on the
+// machine: at the lowest, a second busy process took 98 % of the processor from it and the import
+// waited without end.
 inline constexpr int kExportImportNiceIncrement = 1;
+// The import's time slices where the kernel gives a thread its own: shorter than a busy
+// process's usual few milliseconds, so that an import thread woken beside it runs soon rather
+// than after the rest of its slice (an import hands work between its threads thousands of times:
+// as batch work, which waits so each time, it took nearly three times as long beside two busy
+// threads on two processors), and longer than the window's, so that a woken import thread does
+// not take the window's processor from it before the window's own slice is up. An older kernel
+// runs the import as batch work (on Linux `SCHED_BATCH`), which never takes a processor from
+// the window in the middle of a repaint.
+inline constexpr std::uint64_t kExportImportTimeSliceNs = kHandOverTimeSliceNs;
 
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals; progress that comes while a report of the same kind still
