@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/chat_widget_hooks.h"
 #include "features/assistant/screens/message_body.h"
 #include "features/assistant/screens/rendered_widget_actions.h"
 
@@ -21,19 +22,6 @@ class QVBoxLayout;
 class QVariantAnimation;
 
 namespace vadavuv::assistant {
-
-// Where the default widget actions lead; the application fills them in. Each throws a
-// std::exception with the reason when it cannot go there; `from` is the widget's card.
-struct ChatWidgetDestinations {
-  std::function<void(const Json& widget, QWidget* from)> addToDashboard;
-  std::function<void(const Json& widget, QWidget* from)> openInExplorer;
-};
-void setChatWidgetDestinations(ChatWidgetDestinations destinations);
-
-// Builds the view of a widget specification (the dashboards' tile content); the application fills
-// it in. Without one the chat shows a card naming the widget.
-using ChatWidgetViewFactory = std::function<QWidget*(const Json& spec, QWidget* parent)>;
-void setChatWidgetViewFactory(ChatWidgetViewFactory factory);
 
 // The widget specifications embedded in assistant messages, by embed id. A message registers the
 // ids it shows and releases them when its view goes; an id stays while any message holds it.
