@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QTextDocument;
 class QVBoxLayout;
@@ -115,6 +116,11 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent);
   bool awaitsDecision(const PendingToolCall& call) const;
   QWidget* buildApprovalCard(QWidget* parent);
+  QHBoxLayout* buildApprovalHeader(const std::vector<const PendingToolCall*>& pending, bool open, QWidget* card);
+  QWidget* buildApprovalCall(const PendingToolCall& call, bool open, QWidget* parent);
+  void addApprovalParameters(QVBoxLayout* callColumn, const PendingToolCall& call, QWidget* callCard);
+  void addApprovalButtons(QVBoxLayout* callColumn, const QString& id, bool open, QWidget* callCard);
+  void addRejectInstructions(QVBoxLayout* callColumn, const QString& id, QWidget* callCard);
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);
