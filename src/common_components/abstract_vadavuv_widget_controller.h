@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/observable.h"
-#include "dependency_injection/service_registry.h"
+#include "dependency_injection/service_lifecycle.h"
 #include "widget_spec/vadavuv_filter.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 

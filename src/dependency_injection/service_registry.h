@@ -11,21 +11,9 @@
 
 #include <QString>
 
+#include "dependency_injection/service_lifecycle.h"
+
 namespace vadavuv {
-
-class ServiceNotFoundError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Optional hooks of a registered object: onInit runs once, on the first lookup (at once for
-// eager entries); onClose runs when the entry is removed.
-class ServiceLifecycle {
- public:
-  virtual ~ServiceLifecycle() = default;
-  virtual void onInit() {}
-  virtual void onClose() {}
-};
 
 // Process-wide registry of long-lived objects, keyed by type and an optional tag.
 // The first registration of a key wins; lazy entries are built once on first lookup.

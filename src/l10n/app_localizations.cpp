@@ -5,20 +5,12 @@
 #include <cstddef>
 #include <iterator>
 
-#include "l10n/app_localizations_en.h"
-#include "l10n/app_localizations_fi.h"
 #include "l10n/app_texts.h"
 
 namespace vadavuv::l10n {
 namespace {
 
 const AppLocalizations* g_current = nullptr;
-
-QString languageOf(const QString& code) {
-  QString language = code.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0);
-  return language.toLower();
-}
-
 
 struct PlainTextRow {
   const char* key;
@@ -76,27 +68,6 @@ const AppLocalizations* AppLocalizations::of(const QObject*) { return g_current;
 void AppLocalizations::setCurrentLocale(const QString& code) { g_current = &lookupAppLocalizations(code); }
 
 void AppLocalizations::clearCurrent() { g_current = nullptr; }
-
-bool isSupportedLocale(const QString& code) {
-  const QString language = languageOf(code);
-  return language == QLatin1String("en") || language == QLatin1String("fi");
-}
-
-const AppLocalizations& lookupAppLocalizations(const QString& code) {
-  static const AppLocalizationsEn english;
-  static const AppLocalizationsFi finnish;
-  const QString language = languageOf(code);
-  if (language == QLatin1String("en")) return english;
-  if (language == QLatin1String("fi")) return finnish;
-  throw UnsupportedLocaleError("AppLocalizations.delegate failed to load unsupported locale \"" + code.toStdString() +
-                               "\"");
-}
-
-QString resolveLocaleCode(const std::optional<QString>& chosen, const QString& systemLocaleName) {
-  if (chosen && !chosen->isEmpty()) return languageOf(*chosen);
-  if (isSupportedLocale(systemLocaleName)) return languageOf(systemLocaleName);
-  return QStringLiteral("en");
-}
 
 QString formatPastRelativeTime(const AppLocalizations& l, const QDateTime& time,
                                const std::function<QString(const QDateTime&)>& olderThanOrEqualWeek,

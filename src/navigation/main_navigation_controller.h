@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "dependency_injection/service_registry.h"
+#include "dependency_injection/service_lifecycle.h"
 #include "navigation/page_table.h"
 #include "navigation/vadavuv_destination.h"
 

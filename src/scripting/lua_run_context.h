@@ -3,7 +3,7 @@
 // What the files of one Lua run share: its context (caps, deadline, heap, logs), the registry
 // markers and the functions one file defines for another.
 
-#include "scripting/lua_sandbox.h"
+#include "scripting/script_call.h"
 
 #include <lua5.4/lua.h>
 

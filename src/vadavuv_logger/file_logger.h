@@ -5,7 +5,7 @@
 #include <functional>
 #include <mutex>
 
-#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_logger/logger.h"
 
 namespace vadavuv {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_logger/logger.h"
 
 namespace vadavuv {
 

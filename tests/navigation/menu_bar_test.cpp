@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "dependency_injection/service_registry.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/navigation_test_support.h"

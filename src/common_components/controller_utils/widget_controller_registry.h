@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
-#include "dependency_injection/service_registry.h"
+#include "dependency_injection/service_lifecycle.h"
 
 #include <QString>
 

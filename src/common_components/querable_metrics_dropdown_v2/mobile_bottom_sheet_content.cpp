@@ -1,6 +1,6 @@
 #include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
 
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/querable_metrics_dropdown_v2/metric_picker_texts.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/input/field_editor.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/querable_metrics_dropdown_v2/metric_picker_texts.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "widget_spec/vadavuv_querable_metric.h"
 
@@ -45,12 +46,6 @@ struct QuerableMetricsDropdown2Options {
   // The metrics offered; absent: those of the application's metrics provider.
   std::optional<std::vector<VadavuvQuerableMetric>> items;
   std::optional<MetricFieldDecoration> decoration;
-};
-
-// Texts of the picker in the language in force.
-struct MetricPickerTexts {
-  QString searchHint, emptyTitle, emptyMessage, noMatchTitle, noMatchMessage;
-  static MetricPickerTexts current();
 };
 
 // The one metric picker of the editors: a closed field showing the chosen key that opens a

@@ -2,19 +2,10 @@
 
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 #include "data/table/database_error.h"
 #include "data/table/sqlite_connection.h"
 
 namespace vadavuv::db {
-
-bool isDamageCode(int sqliteCode) {
-  const int primary = sqliteCode & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-QString sqliteReason(int sqliteCode) { return QString::fromUtf8(sqlite3_errstr(sqliteCode & 0xff)); }
 
 std::optional<DamagedFile> findRelationalDatabaseDamage(const QString& path) {
   const QFileInfo info(path);

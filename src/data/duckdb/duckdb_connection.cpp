@@ -1,7 +1,7 @@
 #include "data/duckdb/duckdb_connection.h"
 
 #include "data/database/damage_reports.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/duckdb_damage.h"
 #include "data/duckdb/duckdb_worker.h"
 
 #include <duckdb.h>

@@ -2,6 +2,7 @@
 
 #include "data/database/damaged_file.h"
 #include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_damage.h"
 
 #include <QString>
 
@@ -20,24 +21,6 @@ class DuckDBWorker;
 // The base name of the analytical database file; start-up passes it through the build's
 // storage-name prefix (namespacedStorageName).
 inline constexpr const char* kDuckDBBaseFileName = "vadavuv-duckdb.duckdb";
-
-// DuckDB's write-ahead log beside the analytical file.
-inline const QStringList kDuckDBCompanionSuffixes = {QStringLiteral(".wal")};
-
-// The analytical file exists but is no DuckDB database or is corrupt (not merely locked).
-class DuckDBDamagedFileError : public DuckDBError {
- public:
-  explicit DuckDBDamagedFileError(db::DamagedFile damage);
-  const db::DamagedFile& damage() const { return damage_; }
-
- private:
-  db::DamagedFile damage_;
-};
-
-// The damage DuckDB's failure to open `path` (with `error`, its message) shows, if any.
-std::optional<db::DamagedFile> duckDBDamageOf(const QString& path, const QString& error);
-// A file at `path` whose header is not DuckDB's; nothing for a missing file (a new database).
-std::optional<db::DamagedFile> duckDBHeaderDamage(const QString& path);
 
 // The write-ahead log past which DuckDB checkpoints inside the commit that crossed it. Above what
 // saves between two idle moments usually write (the checkpoint then runs when the worker is

@@ -56,82 +56,84 @@ class Step {
   int target_;
 };
 
-}  // namespace
+// The upgrade steps, each from its version to the next.
+struct UpgradeStep {
+  int from;
+  void (*run)(const Step& s);
+};
 
-void runUpgradeStep(SqliteConnection& w, int from) {
-  const Step s(w, from + 1);
-  switch (from) {
-    case 4:
+const UpgradeStep kUpgradeSteps[] = {
+    {4, [](const Step& s) {
       s.add("training_sessions",
             {"polar_cardio_load", "polar_muscle_load", "polar_perceived_load", "polar_rpe",
              "polar_cardio_load_interpretation", "polar_muscle_load_interpretation",
              "polar_perceived_load_interpretation", "user_rpe", "protein_percentage", "fat_percentage",
              "carbs_percentage", "running_index", "hr_zone1", "hr_zone2", "hr_zone3", "hr_zone4", "hr_zone5",
              "hr_zone6", "hr_zone7", "hr_zone8", "start_time_utc_offset"});
-      break;
-    case 5:
+    }},
+    {5, [](const Step& s) {
       s.create("garmin_sleeps");
-      break;
-    case 6:
+    }},
+    {6, [](const Step& s) {
       s.create("garmin_daily_activity_entities");
-      break;
-    case 7:
+    }},
+    {7, [](const Step& s) {
       s.add("training_sessions", {"exercise_load", "primary_benefit", "anaerobic_training_effect", "aerobic_training_effect"});
       s.add("training_session_sessions",
             {"exercise_load", "primary_benefit", "anaerobic_training_effect", "aerobic_training_effect"});
-      break;
-    case 8:
+    }},
+    {8, [](const Step& s) {
       s.create("garmin_stress_entities");
-      break;
-    case 9:
+    }},
+    {9, [](const Step& s) {
       s.add("tags", {"session_id"});
-      break;
-    case 10:
+    }},
+    {10, [](const Step& s) {
       s.create("custom_metric_manual_input_values");
-      break;
-    case 11:
+    }},
+    {11, [](const Step& s) {
       s.add("training_session_laps", {"rr_samples"});
-      break;
-    case 12:
+    }},
+    {12, [](const Step& s) {
       s.create("generic_period_entities");
-      break;
-    case 13:
+    }},
+    {13, [](const Step& s) {
       s.add("polar_activity_summary",
             {"inactivity_alert_count", "sedentary_time_seconds", "non_wear_time_seconds", "light_activity_time_seconds",
              "moderate_activity_time_seconds", "high_activity_time_seconds", "average_met_minutes",
              "equivalent_walking_distance_meters"});
-      break;
-    case 14:
+    }},
+    {14, [](const Step& s) {
       s.add("polar_sleeps", {"heart_rate_min", "heart_rate_max", "beat_to_beat_min", "beat_to_beat_max", "hrv_min",
                              "hrv_max", "breathing_rate_min", "breathing_rate_max"});
-      break;
-    case 15:
+    }},
+    {15, [](const Step& s) {
       s.add("polar_activity_summary", {"average_heart_rate", "max_heart_rate", "min_heart_rate"});
       s.add("oura_activity_summary", {"average_heart_rate", "max_heart_rate", "min_heart_rate"});
-      break;
-    case 16:
+    }},
+    {16, [](const Step& s) {
       s.add("oura_sleeps", {"min_heart_rate", "max_heart_rate", "min_hrv", "max_hrv"});
-      break;
-    case 17:
+    }},
+    {17, [](const Step& s) {
       s.create("session_links");
-      break;
-    case 18:
+    }},
+    {18, [](const Step& s) {
       s.create("template_tags");
-      break;
-    case 19:
+    }},
+    {19, [](const Step& s) {
       s.create("apple_health_sleeps");
       s.create("apple_health_workouts");
       s.create("apple_health_vitals");
       s.create("apple_health_activities");
-      break;
-    case 20:
+    }},
+    {20, [](const Step& s) {
       s.add("garmin_sleeps", {"hrv_average", "hrv_min", "hrv_max", "hrv_samples", "stress_average", "stress_min",
                               "stress_max", "stress_samples", "heart_rate_samples"});
-      break;
-    case 21:
+    }},
+    {21, [](const Step& s) {
       s.add("apple_health_activities", {"source_name"});
-      break;
-    case 22:
+    }},
+    {22, [](const Step& s) {
       s.drop("generic_period_entities");
       s.dropColumns("training_session_laps", {"altitude_samples", "position_samples", "distance_samples", "speed_samples",
                                               "cadence_samples", "power_samples", "hr_samples", "rr_samples"});
@@ -139,19 +141,19 @@ void runUpgradeStep(SqliteConnection& w, int from) {
       s.dropColumns("polar_sleeps", {"heart_rate_samples", "hrv_samples", "breathing_samples"});
       s.dropColumns("oura_sleeps",
                     {"heart_rate", "heart_rate_start", "heart_rate_interval", "hrv", "hrv_start", "hrv_interval", "movement30_sec"});
-      break;
-    case 23:
+    }},
+    {23, [](const Step& s) {
       s.add("training_sessions", {"day"});
-      break;
-    case 24:
+    }},
+    {24, [](const Step& s) {
       for (const char* t : {"garmin_sleeps", "oura_sleeps", "apple_health_sleeps", "oura_activity_summary",
                             "polar_activity_summary", "garmin_daily_activity_entities", "apple_health_activities",
                             "garmin_stress_entities", "oura_stress_entities", "polar_cardio_load_entities"}) {
         s.add(t, {"device_id"});
       }
       s.add("devices", {"manufacturer_id"});
-      break;
-    case 25:
+    }},
+    {25, [](const Step& s) {
       s.raw(
           "CREATE TABLE training_session_devices (\n"
           "  session_id TEXT NOT NULL REFERENCES training_sessions(id) ON DELETE CASCADE,\n"
@@ -161,11 +163,11 @@ void runUpgradeStep(SqliteConnection& w, int from) {
           "  source_device_serial TEXT NULL,\n"
           "  PRIMARY KEY (session_id, device_id)\n"
           ")");
-      break;
-    case 26:
+    }},
+    {26, [](const Step& s) {
       s.raw("DROP TABLE apple_health_workouts");
-      break;
-    case 27:
+    }},
+    {27, [](const Step& s) {
       s.add("training_sessions", {"vo2_max"});
       s.add("training_session_sessions", {"vo2_max"});
       s.add("apple_health_sleeps", {"latency", "rem_sleep_percentage", "deep_sleep_percentage", "light_sleep_percentage",
@@ -173,46 +175,53 @@ void runUpgradeStep(SqliteConnection& w, int from) {
       s.create("intervals_sleeps");
       s.create("intervals_stresses");
       s.create("intervals_sensing_entities");
-      break;
-    case 28:
+    }},
+    {28, [](const Step& s) {
       s.add("intervals_sensing_entities", {"vo2max", "hrv_sdnn", "sp_o2"});
       s.create("intervals_activity_metrics");
-      break;
-    case 29:
+    }},
+    {29, [](const Step& s) {
       s.add("training_sessions", {"hr_pace_factor", "hr_power_factor", "decoupling", "running_economy"});
-      break;
-    case 30:
+    }},
+    {30, [](const Step& s) {
       s.add("apple_health_sleeps", {"heart_rate_avg", "heart_rate_min", "heart_rate_max", "hrv_avg", "hrv_min", "hrv_max",
                                     "breathing_rate_avg", "breathing_rate_min", "breathing_rate_max"});
-      break;
-    case 31:
+    }},
+    {31, [](const Step& s) {
       s.create("saved_routes");
       s.create("route_sections");
       s.create("section_efforts");
       s.create("route_session_matches");
-      break;
-    case 32:
+    }},
+    {32, [](const Step& s) {
       s.add("training_sessions", {"strides_total", "stride_length_average"});
       s.add("training_session_sessions", {"strides_total", "stride_length_average"});
       s.add("training_session_laps", {"strides_total", "stride_length_average"});
-      break;
-    case 33:
+    }},
+    {33, [](const Step& s) {
       s.guardedVitalsDeviceId();
       s.create("power_best_efforts");
       s.raw("CREATE INDEX IF NOT EXISTS idx_power_best_efforts_session_id\n      ON power_best_efforts (session_id)");
       s.raw(
           "CREATE INDEX IF NOT EXISTS idx_power_best_efforts_sport_duration_start\n"
           "      ON power_best_efforts (sport_type, duration_seconds, session_start_at)");
-      break;
-    case 34:
+    }},
+    {34, [](const Step& s) {
       s.guardedVitalsDeviceId();
-      break;
-    case 35:
+    }},
+    {35, [](const Step& s) {
       s.create("capacity_estimates");
-      break;
-    default:
-      throw DatabaseException(QStringLiteral("Unknown migration from %1").arg(from));
+    }},
+};
+
+}  // namespace
+
+void runUpgradeStep(SqliteConnection& w, int from) {
+  const Step s(w, from + 1);
+  for (const UpgradeStep& step : kUpgradeSteps) {
+    if (step.from == from) return step.run(s);
   }
+  throw DatabaseException(QStringLiteral("Unknown migration from %1").arg(from));
 }
 
 void upgrade(SqliteConnection& w, int from, int to) {

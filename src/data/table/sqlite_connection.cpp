@@ -1,7 +1,7 @@
 #include "data/table/sqlite_connection.h"
 
 #include "data/database/damage_reports.h"
-#include "data/database/database_file_check.h"
+#include "data/database/sqlite_damage.h"
 #include "data/table/database_error.h"
 
 #include <sqlite3.h>

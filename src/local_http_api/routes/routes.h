@@ -1,6 +1,6 @@
 #pragma once
 
-#include "local_http_api/api_pipeline.h"
+#include "local_http_api/api_message.h"
 #include "local_http_api/local_http_api_services.h"
 
 namespace vadavuv::local_http_api {

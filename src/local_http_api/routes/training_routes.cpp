@@ -1,4 +1,5 @@
 #include "local_http_api/api_error.h"
+#include "local_http_api/api_pipeline.h"
 #include "local_http_api/routes/routes.h"
 
 #include "core/canonical_metrics.h"

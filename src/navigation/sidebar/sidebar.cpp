@@ -114,4 +114,11 @@ bool FSidebarGroup::event(QEvent* event) {
 
 FSidebarGroup* FSidebarGroup::maybeOf(const QWidget* widget) { return nearestAncestor<FSidebarGroup>(widget); }
 
+// An item takes its style from the group or sidebar around it, so it is worked out here.
+FSidebarItemStyle FSidebarItem::style() const {
+  if (FSidebarGroup* group = FSidebarGroup::maybeOf(this)) return group->groupStyle().itemStyle;
+  if (FSidebar* sidebar = FSidebar::maybeOf(this)) return sidebar->sidebarStyle().groupStyle.itemStyle;
+  return FSidebarItemStyle::fromTheme(currentTheme());
+}
+
 }  // namespace vadavuv::ui::components

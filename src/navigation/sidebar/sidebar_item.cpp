@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "navigation/sidebar/sidebar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::ui::components {
@@ -117,12 +116,6 @@ FSidebarItem::FSidebarItem(LucideIcon icon, QWidget* label, bool selected, bool 
 }
 
 FSidebarItem::~FSidebarItem() = default;
-
-FSidebarItemStyle FSidebarItem::style() const {
-  if (FSidebarGroup* group = FSidebarGroup::maybeOf(this)) return group->groupStyle().itemStyle;
-  if (FSidebar* sidebar = FSidebar::maybeOf(this)) return sidebar->sidebarStyle().groupStyle.itemStyle;
-  return FSidebarItemStyle::fromTheme(currentTheme());
-}
 
 void FSidebarItem::refreshStyle() {
   style_ = style();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "navigation/window/vadavuv_detail_view_window.h"
-#include "dependency_injection/service_registry.h"
+#include "dependency_injection/service_lifecycle.h"
 
 namespace vadavuv::platform {
 class InAppHotKeys;

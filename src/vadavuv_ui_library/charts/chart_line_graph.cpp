@@ -1,5 +1,6 @@
 // Line graphs of ChartView.
 
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 
 #include <vector>

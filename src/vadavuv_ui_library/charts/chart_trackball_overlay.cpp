@@ -1,3 +1,4 @@
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -67,7 +68,7 @@ const QPixmap& ChartTrackballTooltip::box(const ChartTrackballInfo& info, qreal 
   return box_;
 }
 
-ChartTrackballOverlay::ChartTrackballOverlay(ChartView::Impl* chart, QWidget* parent)
+ChartTrackballOverlay::ChartTrackballOverlay(ChartViewImpl* chart, QWidget* parent)
     : QWidget(parent), chart_(chart) {
   setAttribute(Qt::WA_NoSystemBackground);
 }

@@ -13,6 +13,8 @@ class QCustomPlot;
 
 namespace vadavuv::ui {
 
+struct ChartViewImpl;
+
 // One cartesian chart on QCustomPlot: line and area series with gaps, bar series, several value axes,
 // bands on either axis, annotations, a trackball with a tooltip that code can show and hide,
 // zoom and pan along x only, a numeric or date-time x axis, and decimation so that long
@@ -145,7 +147,7 @@ class ChartView : public QWidget {
   // The plot underneath, for chart kinds this layer does not wrap yet.
   QCustomPlot* plot() const;
 
-  struct Impl;  // opaque; defined beside the sources
+  using Impl = ChartViewImpl;  // opaque; defined beside the sources
 
  Q_SIGNALS:
   // The user moved the trackball (not code): x of the point it stands on.

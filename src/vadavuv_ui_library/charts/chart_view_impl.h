@@ -2,17 +2,24 @@
 
 // The inside of ChartView, shared by its source files only (it pulls in qcustomplot.h).
 
-#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/chart_types.h"
 
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
 #include <QPixmap>
+#include <QPointF>
+#include <QRect>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWidget>
 
 #include <map>
+#include <memory>
+#include <optional>
 
 namespace vadavuv::ui {
+
+class ChartView;
 
 // Tick labels from a callback, at a fixed step or QCustomPlot's automatic one.
 class FormatterTicker : public QCPAxisTicker {
@@ -66,7 +73,7 @@ class ChartTrackballTooltip {
 // replots the chart underneath.
 class ChartTrackballOverlay : public QWidget {
  public:
-  ChartTrackballOverlay(ChartView::Impl* chart, QWidget* parent);
+  ChartTrackballOverlay(ChartViewImpl* chart, QWidget* parent);
 
   // The trackball moved or hid: repaints where it was and where it is now, not the whole plot.
   void refresh();
@@ -91,7 +98,7 @@ class ChartTrackballOverlay : public QWidget {
   };
   Scene scene();
 
-  ChartView::Impl* chart_;
+  ChartViewImpl* chart_;
   QRect painted_;  // where the last paint drew the trackball
 };
 
@@ -129,10 +136,10 @@ class ChartLineGraph : public QCPGraph {
   void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
 };
 
-// The tick labels' font: unshaped, as they are numbers, times and dates (chart_view_impl.cpp).
+// The tick labels' font: unshaped, as they are numbers, times and dates (chart_view_plot.cpp).
 QFont tickLabelFont(QFont font);
 
-struct ChartView::Impl {
+struct ChartViewImpl {
   struct Series {
     ChartLineSeriesSpec spec;
     QCPGraph* graph = nullptr;  // lines and areas
@@ -151,7 +158,7 @@ struct ChartView::Impl {
 
   enum class Drag { none, select, pan };
 
-  explicit Impl(ChartView* owner);
+  explicit ChartViewImpl(ChartView* owner);
 
   ChartView* q;
   QCustomPlot* plot = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/dialog/dialog_action_style.h"
 
 #include <QPushButton>
 

@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "vadavuv_ui_library/dialog/dialog_action_style.h"
+
 class QAbstractButton;
 class QScrollArea;
 
 namespace vadavuv::ui {
-
-enum class VadavuvDialogActionStyle { cancel, primary, destructive };
 
 // One button of a dialog; choosing it completes the dialog with `value` (which may be absent).
 template <class T>

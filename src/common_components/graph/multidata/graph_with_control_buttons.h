@@ -3,6 +3,7 @@
 #include "utils/observable.h"
 #include "common_components/graph/multidata/graph_frame_commands.h"
 #include "common_components/graph/multidata/graph_frame_inputs.h"
+#include "common_components/graph/multidata/graph_full_screen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -86,15 +87,5 @@ class DataGraphWithControlButtons : public QWidget {
   WindowWidthWatcher* widthWatcher_ = nullptr;
   std::vector<Subscription> subscriptions_;
 };
-
-// Hides a widget, takes it out of its parent and deletes it later (it may be the sender of
-// the call in progress).
-void retireWidget(QWidget* widget);
-
-// The full-screen view of a graph frame's chart: a dialog over the window, inset 32 px, with a
-// close button; `owner` is the widget of the frame.
-QDialog* openGraphFullScreenDialog(QWidget* owner, const GraphFrameInputs& inputs);
-// The same chart as a page titled "Graph", pushed when the inputs can push, else in the dialog.
-void pushGraphFullScreenPage(QWidget* owner, const GraphFrameInputs& inputs);
 
 }  // namespace vadavuv::ui::components

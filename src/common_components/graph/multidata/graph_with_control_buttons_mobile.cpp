@@ -5,7 +5,7 @@
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
-#include "common_components/graph/multidata/graph_with_control_buttons.h"
+#include "common_components/graph/multidata/graph_full_screen.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"

@@ -8,7 +8,7 @@
 namespace vadavuv::duck {
 
 namespace {
-std::shared_ptr<DuckDBConnection> connectionOrNull(DuckDBService* service) {
+std::shared_ptr<DuckDBConnection> initializedConnectionOrNull(DuckDBService* service) {
   return isInitialized(service) ? service->getConnection() : nullptr;
 }
 }  // namespace
@@ -22,7 +22,7 @@ std::vector<SeriesPoint> toSeriesPoints(const std::vector<ContinuousHrData>& lis
 }
 
 void saveHrSamples(DuckDBService* service, const std::vector<ContinuousHrData>& list) {
-  auto connection = connectionOrNull(service);
+  auto connection = initializedConnectionOrNull(service);
   if (!connection) return;
   try {
     upsertSeries(*connection, SeriesTable::hr, toSeriesPoints(list));
@@ -35,7 +35,7 @@ void saveHrSamples(DuckDBService* service, const std::vector<ContinuousHrData>& 
 std::unordered_map<qint64, int> getStoredHrByInstant(DuckDBService* service, const QString& integration, qint64 fromMs,
                                                      qint64 toMs) {
   std::unordered_map<qint64, int> out;
-  auto connection = connectionOrNull(service);
+  auto connection = initializedConnectionOrNull(service);
   if (!connection) return out;
   try {
     connection->queryChunks(
@@ -57,7 +57,7 @@ std::unordered_map<qint64, int> getStoredHrByInstant(DuckDBService* service, con
 }
 
 std::vector<SeriesRow> getHrSamplesForRange(DuckDBService* service, const QDateTime& from, const QDateTime& to, const QString& integration) {
-  auto connection = connectionOrNull(service);
+  auto connection = initializedConnectionOrNull(service);
   if (!connection) return {};
   try {
     return readSeriesRange(*connection, SeriesTable::hr, from, to, integration);

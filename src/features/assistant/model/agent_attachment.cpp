@@ -1,6 +1,6 @@
 #include "features/assistant/model/agent_attachment.h"
 
-#include "features/assistant/model/agent_records.h"
+#include "features/assistant/model/agent_record_error.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/model/agent_attachment.h"
+#include "features/assistant/model/agent_record_error.h"
 #include "utils/date_time.h"
 #include "utils/json.h"
 
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace vadavuv::assistant {
-
-// A stored conversation or message that cannot be read; the message names the field.
-class AgentRecordError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 enum class AgentMessageType { user, assistant, system, tool, error, elicitation };
 enum class AgentMessageStatus { sending, sent, processing, streaming, toolProgress, pendingApproval, completed, failed, cancelled };

@@ -2,7 +2,8 @@
 
 // The message view's small shared pieces: labels, JSON boxes, cards and the widget view factory.
 
-#include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/chat_widget_hooks.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"

@@ -90,9 +90,22 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(8);
+  column->addLayout(buildApprovalHeader(pending, open, card));
+  const int n = int(pending.size());
+  const QString explanation = open ? (n == 1 ? l10n::uiText(l10n::Text::chatApprovalOne) : l10n::uiText(l10n::Text::chatApprovalMany).arg(n))
+                                   : l10n::uiText(l10n::Text::chatApprovalStopped);
+  column->addWidget(message_parts::messageLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
+  for (const auto* call : pending) column->addWidget(buildApprovalCall(*call, open, card));
+  return card;
+}
+
+// The title row; with several calls waiting, "Reject all" and "Approve all" beside it.
+QHBoxLayout* AgentMessageWidget::buildApprovalHeader(const std::vector<const PendingToolCall*>& pending, bool open,
+                                                     QWidget* card) {
+  const auto& theme = ui::currentTheme();
   auto* header = new QHBoxLayout;
-  header->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolApprovalRequired), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
   const AgentMessageActions* actions = actions_;
+  header->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatToolApprovalRequired), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
   if (pending.size() > 1) {
     std::vector<QString> ids;
     for (const auto* call : pending) ids.push_back(call->id);
@@ -113,145 +126,165 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
     approveAll->setEnabledInput(open);
     header->addWidget(approveAll);
   }
-  column->addLayout(header);
-  const int n = int(pending.size());
-  const QString explanation = open ? (n == 1 ? l10n::uiText(l10n::Text::chatApprovalOne) : l10n::uiText(l10n::Text::chatApprovalMany).arg(n))
-                                   : l10n::uiText(l10n::Text::chatApprovalStopped);
-  column->addWidget(message_parts::messageLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
+  return header;
+}
+
+// One waiting call: its name and description, its parameters when expanded, then the decision.
+QWidget* AgentMessageWidget::buildApprovalCall(const PendingToolCall& call, bool open, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
   QPointer<AgentMessageWidget> self(this);
-  for (const auto* call : pending) {
-    const QString id = call->id;
-    auto* callCard = new message_parts::MessageCard(theme.colorScheme.surface, card, theme.colorScheme.outlineVariant);
-    callCard->setObjectName(QStringLiteral("agentChatApproval_") + id);
-    auto* callColumn = new QVBoxLayout(callCard);
-    callColumn->setContentsMargins(10, 8, 10, 8);
-    callColumn->setSpacing(6);
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(message_parts::messageLabel(toolDisplayName(call->toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
-    if (call->description) titles->addWidget(message_parts::messageLabel(*call->description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
-    top->addLayout(titles, 1);
-    const bool expanded = expandedCalls_[id];
-    auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
-    toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
-    toggle->setTooltipText(l10n::uiText(l10n::Text::chatToolCallDetails));
-    toggle->setOnPressed([self, id] {
-      QTimer::singleShot(0, self, [self, id] {
-        if (!self) return;
-        self->expandedCalls_[id] = !self->expandedCalls_[id];
-        self->rebuild();
-      });
+  const QString id = call.id;
+  auto* callCard = new message_parts::MessageCard(theme.colorScheme.surface, parent, theme.colorScheme.outlineVariant);
+  callCard->setObjectName(QStringLiteral("agentChatApproval_") + id);
+  auto* callColumn = new QVBoxLayout(callCard);
+  callColumn->setContentsMargins(10, 8, 10, 8);
+  callColumn->setSpacing(6);
+  auto* top = new QHBoxLayout;
+  auto* titles = new QVBoxLayout;
+  titles->addWidget(message_parts::messageLabel(toolDisplayName(call.toolName), theme.labelLarge, theme.colorScheme.onSurface, callCard));
+  if (call.description) titles->addWidget(message_parts::messageLabel(*call.description, theme.labelSmall, theme.colorScheme.onSurfaceVariant, callCard));
+  top->addLayout(titles, 1);
+  const bool expanded = expandedCalls_[id];
+  auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
+  toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
+  toggle->setTooltipText(l10n::uiText(l10n::Text::chatToolCallDetails));
+  toggle->setOnPressed([self, id] {
+    QTimer::singleShot(0, self, [self, id] {
+      if (!self) return;
+      self->expandedCalls_[id] = !self->expandedCalls_[id];
+      self->rebuild();
     });
-    top->addWidget(toggle);
-    callColumn->addLayout(top);
-    if (expanded && !call->arguments.empty()) {
-      auto* paramsRow = new QHBoxLayout;
-      paramsRow->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatParameters), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
-      auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
-      copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
-      copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyArguments));
-      const QString args = formatJsonData(call->arguments);
-      copy->setOnPressed([self, args] {
-        message_parts::copyToClipboard(args);
-        if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatArgumentsCopied));
-      });
-      paramsRow->addWidget(copy);
-      const bool raw = rawJson_[id];
-      auto* view = new ui::VadavuvIconButton(raw ? ui::LucideIcon::eye : static_cast<ui::LucideIcon>(0xE093), 14, true, callCard);
-      view->setObjectName(QStringLiteral("agentChatParametersView"));
-      view->setTooltipText(raw ? l10n::uiText(l10n::Text::chatShowFormatted) : l10n::uiText(l10n::Text::chatShowRawJson));
-      view->setOnPressed([self, id] {
-        QTimer::singleShot(0, self, [self, id] {
-          if (!self) return;
-          self->rawJson_[id] = !self->rawJson_[id];
-          self->rebuild();
-        });
-      });
-      paramsRow->insertWidget(1, view);
-      callColumn->addLayout(paramsRow);
-      // The metric query reads as a summary unless the user asks for the JSON.
-      if (!raw && isVadavuvQueryTool(call->toolName)) {
-        callColumn->addWidget(new VadavuvQueryParameterVisualizerWidget(call->arguments, callCard));
-      } else {
-        auto* json = new ui::components::JsonHighlightedWidget(call->arguments, 200, callCard);
-        json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
-        callColumn->addWidget(json);
-      }
-    }
-    if (!rejectingCalls_[id] || !open) {
-      auto* buttons = new QHBoxLayout;
-      auto* reject = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
-      reject->setObjectName(QStringLiteral("agentChatReject"));
-      reject->setIcon(ui::LucideIcon::triangleAlert);
-      reject->setOnPressed([self, id] {
-        QTimer::singleShot(0, self, [self, id] {
-          if (!self) return;
-          self->rejectingCalls_[id] = true;
-          self->rebuild();
-        });
-      });
-      auto* approve = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatApprove), callCard);
-      approve->setObjectName(QStringLiteral("agentChatApprove"));
-      approve->setIcon(ui::LucideIcon::check);
-      approve->setOnPressed([self, actions, id] {
-        // The card goes with the decision; the click finishes first.
-        QTimer::singleShot(0, self, [actions, id] {
-          if (actions && actions->approve) actions->approve(id);
-        });
-      });
-      reject->setEnabled(open);
-      approve->setEnabledInput(open);
-      buttons->addWidget(reject, 1);
-      buttons->addWidget(approve, 1);
-      callColumn->addLayout(buttons);
-      auto* always = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::chatApproveAlways), callCard);
-      always->setObjectName(QStringLiteral("agentChatApproveDontAsk"));
-      always->setOnPressed([self, actions, id] {
-        QTimer::singleShot(0, self, [actions, id] {
-          if (actions && actions->approveAndDontAskAgain) actions->approveAndDontAskAgain(id);
-        });
-      });
-      always->setEnabled(open);
-      // The outlined button draws no disabled state of its own.
-      if (!open) always->setTextColor(ui::withOpacity(theme.colorScheme.onSurface, 0.38));
-      callColumn->addWidget(always);
-    } else {
-      callColumn->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatInstructionsOptional), theme.labelMedium,
-                                      theme.colorScheme.onSurface, callCard));
-      auto* field = new QPlainTextEdit(callCard);
-      field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
-      field->setPlaceholderText(l10n::uiText(l10n::Text::chatRejectHint));
-      field->setPlainText(instructions_[id]);
-      field->setFixedHeight(field->fontMetrics().lineSpacing() * 2 + 16);
-      connect(field, &QPlainTextEdit::textChanged, this, [this, field, id] { instructions_[id] = field->toPlainText(); });
-      callColumn->addWidget(field);
-      QTimer::singleShot(0, field, [field] { field->setFocus(); });
-      auto* buttons = new QHBoxLayout;
-      auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), callCard);
-      cancel->setObjectName(QStringLiteral("agentChatRejectCancel"));
-      cancel->setOnPressed([self, id] {
-        QTimer::singleShot(0, self, [self, id] {
-          if (!self) return;
-          self->rejectingCalls_[id] = false;
-          self->rebuild();
-        });
-      });
-      auto* confirm = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
-      confirm->setObjectName(QStringLiteral("agentChatRejectConfirm"));
-      confirm->setOnPressed([self, actions, id] {
-        QTimer::singleShot(0, self, [self, actions, id] {
-          if (!self) return;
-          const QString text = self->instructions_[id].trimmed();
-          if (actions && actions->reject) actions->reject(id, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
-        });
-      });
-      buttons->addWidget(cancel, 1);
-      buttons->addWidget(confirm, 1);
-      callColumn->addLayout(buttons);
-    }
-    column->addWidget(callCard);
+  });
+  top->addWidget(toggle);
+  callColumn->addLayout(top);
+  if (expanded && !call.arguments.empty()) addApprovalParameters(callColumn, call, callCard);
+  if (!rejectingCalls_[id] || !open) {
+    addApprovalButtons(callColumn, id, open, callCard);
+  } else {
+    addRejectInstructions(callColumn, id, callCard);
   }
-  return card;
+  return callCard;
+}
+
+// The call's arguments, as a query summary or as JSON, with copy and view buttons.
+void AgentMessageWidget::addApprovalParameters(QVBoxLayout* callColumn, const PendingToolCall& call, QWidget* callCard) {
+  const auto& theme = ui::currentTheme();
+  QPointer<AgentMessageWidget> self(this);
+  const QString id = call.id;
+  auto* paramsRow = new QHBoxLayout;
+  paramsRow->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatParameters), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
+  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
+  copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
+  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyArguments));
+  const QString args = formatJsonData(call.arguments);
+  copy->setOnPressed([self, args] {
+    message_parts::copyToClipboard(args);
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatArgumentsCopied));
+  });
+  paramsRow->addWidget(copy);
+  const bool raw = rawJson_[id];
+  auto* view = new ui::VadavuvIconButton(raw ? ui::LucideIcon::eye : static_cast<ui::LucideIcon>(0xE093), 14, true, callCard);
+  view->setObjectName(QStringLiteral("agentChatParametersView"));
+  view->setTooltipText(raw ? l10n::uiText(l10n::Text::chatShowFormatted) : l10n::uiText(l10n::Text::chatShowRawJson));
+  view->setOnPressed([self, id] {
+    QTimer::singleShot(0, self, [self, id] {
+      if (!self) return;
+      self->rawJson_[id] = !self->rawJson_[id];
+      self->rebuild();
+    });
+  });
+  paramsRow->insertWidget(1, view);
+  callColumn->addLayout(paramsRow);
+  // The metric query reads as a summary unless the user asks for the JSON.
+  if (!raw && isVadavuvQueryTool(call.toolName)) {
+    callColumn->addWidget(new VadavuvQueryParameterVisualizerWidget(call.arguments, callCard));
+  } else {
+    auto* json = new ui::components::JsonHighlightedWidget(call.arguments, 200, callCard);
+    json->setObjectName(QStringLiteral("agentChatArgumentsJson"));
+    callColumn->addWidget(json);
+  }
+}
+
+// Reject, approve and "approve and don't ask again".
+void AgentMessageWidget::addApprovalButtons(QVBoxLayout* callColumn, const QString& id, bool open, QWidget* callCard) {
+  const auto& theme = ui::currentTheme();
+  QPointer<AgentMessageWidget> self(this);
+  const AgentMessageActions* actions = actions_;
+  auto* buttons = new QHBoxLayout;
+  auto* reject = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
+  reject->setObjectName(QStringLiteral("agentChatReject"));
+  reject->setIcon(ui::LucideIcon::triangleAlert);
+  reject->setOnPressed([self, id] {
+    QTimer::singleShot(0, self, [self, id] {
+      if (!self) return;
+      self->rejectingCalls_[id] = true;
+      self->rebuild();
+    });
+  });
+  auto* approve = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatApprove), callCard);
+  approve->setObjectName(QStringLiteral("agentChatApprove"));
+  approve->setIcon(ui::LucideIcon::check);
+  approve->setOnPressed([self, actions, id] {
+    // The card goes with the decision; the click finishes first.
+    QTimer::singleShot(0, self, [actions, id] {
+      if (actions && actions->approve) actions->approve(id);
+    });
+  });
+  reject->setEnabled(open);
+  approve->setEnabledInput(open);
+  buttons->addWidget(reject, 1);
+  buttons->addWidget(approve, 1);
+  callColumn->addLayout(buttons);
+  auto* always = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::chatApproveAlways), callCard);
+  always->setObjectName(QStringLiteral("agentChatApproveDontAsk"));
+  always->setOnPressed([self, actions, id] {
+    QTimer::singleShot(0, self, [actions, id] {
+      if (actions && actions->approveAndDontAskAgain) actions->approveAndDontAskAgain(id);
+    });
+  });
+  always->setEnabled(open);
+  // The outlined button draws no disabled state of its own.
+  if (!open) always->setTextColor(ui::withOpacity(theme.colorScheme.onSurface, 0.38));
+  callColumn->addWidget(always);
+}
+
+// Rejecting: the optional instructions for the assistant, with cancel and confirm.
+void AgentMessageWidget::addRejectInstructions(QVBoxLayout* callColumn, const QString& id, QWidget* callCard) {
+  const auto& theme = ui::currentTheme();
+  QPointer<AgentMessageWidget> self(this);
+  const AgentMessageActions* actions = actions_;
+  callColumn->addWidget(message_parts::messageLabel(l10n::uiText(l10n::Text::chatInstructionsOptional), theme.labelMedium,
+                                  theme.colorScheme.onSurface, callCard));
+  auto* field = new QPlainTextEdit(callCard);
+  field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
+  field->setPlaceholderText(l10n::uiText(l10n::Text::chatRejectHint));
+  field->setPlainText(instructions_[id]);
+  field->setFixedHeight(field->fontMetrics().lineSpacing() * 2 + 16);
+  connect(field, &QPlainTextEdit::textChanged, this, [this, field, id] { instructions_[id] = field->toPlainText(); });
+  callColumn->addWidget(field);
+  QTimer::singleShot(0, field, [field] { field->setFocus(); });
+  auto* buttons = new QHBoxLayout;
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), callCard);
+  cancel->setObjectName(QStringLiteral("agentChatRejectCancel"));
+  cancel->setOnPressed([self, id] {
+    QTimer::singleShot(0, self, [self, id] {
+      if (!self) return;
+      self->rejectingCalls_[id] = false;
+      self->rebuild();
+    });
+  });
+  auto* confirm = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
+  confirm->setObjectName(QStringLiteral("agentChatRejectConfirm"));
+  confirm->setOnPressed([self, actions, id] {
+    QTimer::singleShot(0, self, [self, actions, id] {
+      if (!self) return;
+      const QString text = self->instructions_[id].trimmed();
+      if (actions && actions->reject) actions->reject(id, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    });
+  });
+  buttons->addWidget(cancel, 1);
+  buttons->addWidget(confirm, 1);
+  callColumn->addLayout(buttons);
 }
 
 QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int index, QWidget* parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/chat_widget_hooks.h"
 #include "features/assistant/screens/message_body.h"
 #include "features/assistant/screens/rendered_widget_actions.h"
 
@@ -15,25 +16,13 @@
 #include <set>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QTextDocument;
 class QVBoxLayout;
 class QVariantAnimation;
 
 namespace vadavuv::assistant {
-
-// Where the default widget actions lead; the application fills them in. Each throws a
-// std::exception with the reason when it cannot go there; `from` is the widget's card.
-struct ChatWidgetDestinations {
-  std::function<void(const Json& widget, QWidget* from)> addToDashboard;
-  std::function<void(const Json& widget, QWidget* from)> openInExplorer;
-};
-void setChatWidgetDestinations(ChatWidgetDestinations destinations);
-
-// Builds the view of a widget specification (the dashboards' tile content); the application fills
-// it in. Without one the chat shows a card naming the widget.
-using ChatWidgetViewFactory = std::function<QWidget*(const Json& spec, QWidget* parent)>;
-void setChatWidgetViewFactory(ChatWidgetViewFactory factory);
 
 // The widget specifications embedded in assistant messages, by embed id. A message registers the
 // ids it shows and releases them when its view goes; an id stays while any message holds it.
@@ -127,6 +116,11 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent);
   bool awaitsDecision(const PendingToolCall& call) const;
   QWidget* buildApprovalCard(QWidget* parent);
+  QHBoxLayout* buildApprovalHeader(const std::vector<const PendingToolCall*>& pending, bool open, QWidget* card);
+  QWidget* buildApprovalCall(const PendingToolCall& call, bool open, QWidget* parent);
+  void addApprovalParameters(QVBoxLayout* callColumn, const PendingToolCall& call, QWidget* callCard);
+  void addApprovalButtons(QVBoxLayout* callColumn, const QString& id, bool open, QWidget* callCard);
+  void addRejectInstructions(QVBoxLayout* callColumn, const QString& id, QWidget* callCard);
   QWidget* buildToolResult(const AgentToolResult& result, int index, QWidget* parent);
   QWidget* buildActions(QWidget* parent);
   QWidget* buildConfirmation(const Json& request, QWidget* parent);

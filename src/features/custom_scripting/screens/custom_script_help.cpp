@@ -1,6 +1,4 @@
-#include "features/custom_scripting/screens/custom_script_text_field.h"
-
-#include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
+#include "features/custom_scripting/screens/custom_script_help.h"
 
 namespace vadavuv::custom_scripting {
 
@@ -80,7 +78,5 @@ end
 - **Data Keys**: the keys depend on the connected integrations and the data processed.
 )");
 }
-
-QWidget* createCustomScriptHelpWidget() { return new CustomVadavuvScriptHelpWidget(); }
 
 }  // namespace vadavuv::custom_scripting

@@ -171,8 +171,4 @@ class CustomScriptTextField : public QWidget {
   QScrollArea* logsScroll_ = nullptr;
 };
 
-// The scripting help, in Lua.
-QString customScriptHelpMarkdown();
-QWidget* createCustomScriptHelpWidget();
-
 }  // namespace vadavuv::custom_scripting

@@ -1,6 +1,6 @@
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 
-#include "features/custom_scripting/screens/custom_script_text_field.h"
+#include "features/custom_scripting/screens/custom_script_help.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
@@ -93,5 +93,7 @@ CustomVadavuvScriptHelpWidget::CustomVadavuvScriptHelpWidget(QWidget* parent) : 
   column->addStretch();
   setWidget(page);
 }
+
+QWidget* createCustomScriptHelpWidget() { return new CustomVadavuvScriptHelpWidget(); }
 
 }  // namespace vadavuv::custom_scripting

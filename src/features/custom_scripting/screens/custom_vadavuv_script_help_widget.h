@@ -36,4 +36,7 @@ class CustomVadavuvScriptHelpWidget : public QScrollArea {
   explicit CustomVadavuvScriptHelpWidget(QWidget* parent = nullptr);
 };
 
+// A new help widget, for the field's help button.
+QWidget* createCustomScriptHelpWidget();
+
 }  // namespace vadavuv::custom_scripting

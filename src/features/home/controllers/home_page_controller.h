@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/observable.h"
-#include "dependency_injection/service_registry.h"
+#include "dependency_injection/service_lifecycle.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/placement/widget_placement.h"
 #include "utils/result.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/planning/model/planning_record_reader.h"
-#include "features/planning/model/workout_step.h"
+#include "features/planning/model/planning_record_error.h"
 #include "utils/json.h"
 #include "utils/versioning/versionable.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/planning/model/planning_record_error.h"
 #include "features/planning/model/planning_record_reader.h"
 
 #include "utils/json.h"
@@ -32,12 +33,6 @@ QString textForm(StepType v);
 QString textForm(LengthUnit v);
 QString textForm(IntensityUnit v);
 QString textForm(RepeatConditionType v);
-
-// A record whose JSON does not have the types it must have.
-class PlanningRecordError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct Length {
   LengthUnit unit = LengthUnit::second;

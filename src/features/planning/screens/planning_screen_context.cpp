@@ -1,7 +1,6 @@
 #include "features/planning/screens/planning_screen_context.h"
 
 #include "features/planning/calendar/calendar_state.h"
-#include "features/planning/screens/template_assignment_dialog.h"
 #include "features/planning/state/planning_state.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
@@ -208,19 +207,6 @@ PlannedTrainingSession plannedSessionFor(const PlanningScreenContext& ctx, const
     for (const auto& s : ctx.planning->plannedSessions())
       if (s.id == id) return s;
   return PlannedTrainingSession(id, templateId, scheduledDate, QDateTime::currentDateTime());
-}
-
-void openTemplateAssignment(QWidget* context, const PlanningScreenContext& ctx, const QDateTime& at,
-                            const std::optional<TrainingSessionTemplate>& fixedTemplate,
-                            const std::optional<PlannedTrainingSession>& existing) {
-  if (!ctx.planning) return;
-  QPointer<CalendarState> calendar = ctx.calendar;
-  TemplateAssignmentDialog dialog(at, *ctx.planning, fixedTemplate, existing,
-                                  [calendar] {
-                                    if (calendar) calendar->reloadCurrentView();
-                                  },
-                                  context ? context->window() : nullptr);
-  dialog.exec();
 }
 
 void handlePlanningDrop(QWidget* context, const PlanningScreenContext& ctx, const PlanningDragPayload& payload,

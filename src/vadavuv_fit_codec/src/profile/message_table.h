@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "vadavuv_fit_codec/src/message_factory.h"
+#include "vadavuv_fit_codec/src/message_class_entry.h"
 
 namespace vadavuv::fit {
 

@@ -35,7 +35,7 @@ namespace {
 // Tag chips and the menu button; everything else draws as plain text.
 class DataTableDelegate : public QStyledItemDelegate {
  public:
-  DataTableDelegate(VadavuvDataTable* table, DataTableModel* model)
+  DataTableDelegate(QWidget* table, DataTableModel* model)
       : QStyledItemDelegate(table), table_(table), model_(model) {
     // Any change of the rows, their order or the columns may change what a cell shows.
     const auto forget = [this] { shown_.clear(); };
@@ -51,23 +51,23 @@ class DataTableDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const auto& c = model_->columns()[static_cast<std::size_t>(index.column())];
-    if (c.kind == VadavuvDataTable::ColumnKind::tags) {
+    if (c.kind == VadavuvDataTableColumnKind::tags) {
       paintBackground(painter, option, index);
       paintTags(painter, option.rect, model_->tagsOf(model_->rowAt(index.row())));
       return;
     }
-    if (c.kind == VadavuvDataTable::ColumnKind::check) {
+    if (c.kind == VadavuvDataTableColumnKind::check) {
       paintBackground(painter, option, index);
       paintCheckBox(painter, option.rect, index);
       return;
     }
-    if (c.kind == VadavuvDataTable::ColumnKind::menu) {
+    if (c.kind == VadavuvDataTableColumnKind::menu) {
       paintBackground(painter, option, index);
       const QRectF icon(option.rect.right() - 28, option.rect.center().y() - 8, 16, 16);
       paintLucideIcon(*painter, icon, LucideIcon::ellipsis, currentTheme().colorScheme.onSurfaceVariant, 16);
       return;
     }
-    if (c.kind == VadavuvDataTable::ColumnKind::metric && c.key == QLatin1String("position_samples")) {
+    if (c.kind == VadavuvDataTableColumnKind::metric && c.key == QLatin1String("position_samples")) {
       const Json& trail = data_table_parts::field(model_->rowAt(index.row()), QStringLiteral("crumbTrailLocations"));
       if (trail.is_array() && !trail.empty()) {
         paintBackground(painter, option, index);
@@ -92,7 +92,7 @@ class DataTableDelegate : public QStyledItemDelegate {
     painter->setClipRect(option.rect);
     QStyleOptionViewItem panel(option);
     panel.state &= ~QStyle::State_HasFocus;
-    const QColor background = table_->rowColor(index.row());
+    const QColor background = model_->rowColor(index.row());
     if (background.isValid()) panel.backgroundBrush = background;
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
     QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
@@ -213,13 +213,13 @@ class DataTableDelegate : public QStyledItemDelegate {
     painter->restore();
   }
 
-  VadavuvDataTable* table_;
+  QWidget* table_;
   DataTableModel* model_;
   mutable QHash<quint64, ShownText> shown_;
 };
 
 }  // namespace
 
-QStyledItemDelegate* newDataTableDelegate(VadavuvDataTable* table, DataTableModel* model) { return new DataTableDelegate(table, model); }
+QStyledItemDelegate* newDataTableDelegate(QWidget* table, DataTableModel* model) { return new DataTableDelegate(table, model); }
 
 }  // namespace vadavuv::ui

@@ -2,13 +2,16 @@
 
 // The data table's model and the measures its files share.
 
-#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_config.h"
 
 #include "utils/util.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
+
+#include <functional>
+#include <utility>
 
 #include <vector>
 #include "l10n/app_texts.h"
@@ -50,7 +53,11 @@ inline const Json& field(const Json& row, const QString& key) {
 // The rows in the table's order: `order_` maps shown rows to the stored copy.
 class DataTableModel : public QAbstractTableModel {
  public:
-  explicit DataTableModel(VadavuvDataTable* table) : QAbstractTableModel(table), table_(table) {}
+  // `config` is the table's own, which outlives the model; `rowColor` the table's tint of a row.
+  DataTableModel(const VadavuvDataTableConfig& config, std::function<QColor(int row)> rowColor, QObject* parent)
+      : QAbstractTableModel(parent), config_(&config), rowColor_(std::move(rowColor)) {}
+
+  QColor rowColor(int row) const { return rowColor_(row); }
 
   void setRows(std::vector<Json> rows) {
     beginResetModel();
@@ -60,7 +67,7 @@ class DataTableModel : public QAbstractTableModel {
     rebuildTagIndex();
     endResetModel();
   }
-  void setColumns(std::vector<VadavuvDataTable::Column> columns) {
+  void setColumns(std::vector<VadavuvDataTableColumn> columns) {
     beginResetModel();
     columns_ = std::move(columns);
     endResetModel();
@@ -74,7 +81,7 @@ class DataTableModel : public QAbstractTableModel {
     if (rowCount({}) > 0 && columnCount({}) > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1));
   }
 
-  const std::vector<VadavuvDataTable::Column>& columns() const { return columns_; }
+  const std::vector<VadavuvDataTableColumn>& columns() const { return columns_; }
   const Json& rowAt(int row) const { return rows_[order_[static_cast<std::size_t>(row)]]; }
   std::size_t size() const { return rows_.size(); }
 
@@ -88,8 +95,8 @@ class DataTableModel : public QAbstractTableModel {
     return out;
   }
 
-  void sort(const VadavuvDataTable::Column& column, bool ascending) {
-    const DataTableValueReader& reader = table_->config().values;
+  void sort(const VadavuvDataTableColumn& column, bool ascending) {
+    const DataTableValueReader& reader = config_->values;
     Q_EMIT layoutAboutToBeChanged();
     std::vector<int> previous = order_;
     auto byKey = [&](auto keyOf) {
@@ -104,7 +111,7 @@ class DataTableModel : public QAbstractTableModel {
     };
     if (!rows_.empty()) {
       switch (column.kind) {
-        case VadavuvDataTable::ColumnKind::date: {
+        case VadavuvDataTableColumnKind::date: {
           const qint64 now = QDateTime::currentMSecsSinceEpoch();
           byKey([&](const Json& r) {
             std::optional<QDateTime> d;
@@ -113,13 +120,13 @@ class DataTableModel : public QAbstractTableModel {
           });
           break;
         }
-        case VadavuvDataTable::ColumnKind::tags:
+        case VadavuvDataTableColumnKind::tags:
           byKey([](const Json& r) {
             const Json& tags = data_table_parts::field(r, QStringLiteral("tags"));
             return tags.is_array() ? static_cast<qint64>(tags.size()) : qint64{0};
           });
           break;
-        case VadavuvDataTable::ColumnKind::metric: {
+        case VadavuvDataTableColumnKind::metric: {
           const std::string key = column.key.toStdString();
           std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
             const Json& ra = rows_[static_cast<std::size_t>(a)];
@@ -162,18 +169,18 @@ class DataTableModel : public QAbstractTableModel {
     const auto& c = columns_[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole) {
       switch (c.kind) {
-        case VadavuvDataTable::ColumnKind::date:
+        case VadavuvDataTableColumnKind::date:
           return l10n::uiText(l10n::Text::tableDate);
-        case VadavuvDataTable::ColumnKind::tags:
+        case VadavuvDataTableColumnKind::tags:
           return l10n::uiText(l10n::Text::tableTags);
-        case VadavuvDataTable::ColumnKind::metric:
+        case VadavuvDataTableColumnKind::metric:
           return c.key == QLatin1String("position_samples") ? l10n::uiText(l10n::Text::tableRoutePreview)
                                                             : getVariableFieldName(c.key);
         default:
           return QString();
       }
     }
-    if (role == Qt::ToolTipRole && c.kind == VadavuvDataTable::ColumnKind::metric) return c.key;
+    if (role == Qt::ToolTipRole && c.kind == VadavuvDataTableColumnKind::metric) return c.key;
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
   }
@@ -181,7 +188,7 @@ class DataTableModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& idx) const override {
     if (!idx.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled;
-    if (columns_[static_cast<std::size_t>(idx.column())].kind == VadavuvDataTable::ColumnKind::check &&
+    if (columns_[static_cast<std::size_t>(idx.column())].kind == VadavuvDataTableColumnKind::check &&
         dataTableRowId(rowAt(idx.row())))
       f |= Qt::ItemIsUserCheckable;
     return f;
@@ -190,14 +197,14 @@ class DataTableModel : public QAbstractTableModel {
   QString text(int row, int column) const {
     const Json& r = rowAt(row);
     const auto& c = columns_[static_cast<std::size_t>(column)];
-    const DataTableValueReader& reader = table_->config().values;
+    const DataTableValueReader& reader = config_->values;
     switch (c.kind) {
-      case VadavuvDataTable::ColumnKind::date: {
+      case VadavuvDataTableColumnKind::date: {
         std::optional<QDateTime> d;
         if (reader.rowDate) d = reader.rowDate(r);
-        return d ? d->toString(dateOnlyPattern(table_->config().datePattern)) : QStringLiteral("-");
+        return d ? d->toString(dateOnlyPattern(config_->datePattern)) : QStringLiteral("-");
       }
-      case VadavuvDataTable::ColumnKind::metric: {
+      case VadavuvDataTableColumnKind::metric: {
         const Json& v = data_table_parts::field(r, c.key);
         if (c.key == QLatin1String("position_samples")) {
           const Json& trail = data_table_parts::field(r, QStringLiteral("crumbTrailLocations"));
@@ -206,7 +213,7 @@ class DataTableModel : public QAbstractTableModel {
         if (v.is_null()) return QStringLiteral("-");
         return attemptToFormatVariableData(c.key, data_table_parts::toVariant(v, reader));
       }
-      case VadavuvDataTable::ColumnKind::tags: {
+      case VadavuvDataTableColumnKind::tags: {
         const auto tags = tagsOf(r);
         if (tags.empty()) return QStringLiteral("-");
         if (tags.size() == 1) return tags.front()->name;
@@ -224,16 +231,16 @@ class DataTableModel : public QAbstractTableModel {
       case Qt::DisplayRole:
         return text(idx.row(), idx.column());
       case Qt::CheckStateRole: {
-        if (c.kind != VadavuvDataTable::ColumnKind::check) return {};
+        if (c.kind != VadavuvDataTableColumnKind::check) return {};
         const auto id = dataTableRowId(rowAt(idx.row()));
-        return static_cast<int>(id && table_->config().selectedRowIds.contains(*id) ? Qt::Checked : Qt::Unchecked);
+        return static_cast<int>(id && config_->selectedRowIds.contains(*id) ? Qt::Checked : Qt::Unchecked);
       }
       case Qt::BackgroundRole: {
-        const QColor color = table_->rowColor(idx.row());
+        const QColor color = rowColor_(idx.row());
         return color.isValid() ? QVariant(color) : QVariant();
       }
       case Qt::ToolTipRole: {
-        if (c.kind != VadavuvDataTable::ColumnKind::tags) return {};
+        if (c.kind != VadavuvDataTableColumnKind::tags) return {};
         const auto tags = tagsOf(rowAt(idx.row()));
         if (tags.size() < 2) return {};
         QStringList names;
@@ -251,10 +258,11 @@ class DataTableModel : public QAbstractTableModel {
     for (std::size_t i = 0; i < tags_.size(); ++i) tagIndex_[tags_[i].rowId].push_back(static_cast<int>(i));
   }
 
-  VadavuvDataTable* table_;
+  const VadavuvDataTableConfig* config_;
+  std::function<QColor(int row)> rowColor_;
   std::vector<Json> rows_;
   std::vector<int> order_;
-  std::vector<VadavuvDataTable::Column> columns_;
+  std::vector<VadavuvDataTableColumn> columns_;
   std::vector<VadavuvDataTableTag> tags_;
   QHash<QString, std::vector<int>> tagIndex_;
 };

@@ -114,7 +114,7 @@ VadavuvDataTable::VadavuvDataTable(VadavuvDataTableConfig config, QWidget* paren
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("dataTableView"));
-  model_ = new DataTableModel(this);
+  model_ = new DataTableModel(config_, [this](int row) { return rowColor(row); }, this);
   model_->setTags(config_.tags);
   header_ = new DataTableHeader(this);
   view_->setHorizontalHeader(header_);

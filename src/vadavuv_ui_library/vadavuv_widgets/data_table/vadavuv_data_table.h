@@ -2,6 +2,7 @@
 
 #include "utils/json.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_config.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_values.h"
 
 #include <QColor>
@@ -24,27 +25,6 @@ namespace vadavuv::ui {
 class DataTableModel;
 class DataTableHeader;
 
-struct VadavuvDataTableConfig {
-  // Column keys in display order; "tags" switches the tags column on (it is drawn last).
-  QStringList columns;
-  QString datePattern = QStringLiteral("yyyy-MM-dd");
-  std::vector<VadavuvDataTableTag> tags;
-  // The row's context menu, built when it opens.
-  std::function<std::vector<VadavuvMenuItem>(const Json& row)> menuItemsBuilder;
-  std::function<void(const Json& row)> onRowTap;
-  // Given: every ordinary column header carries a chart button.
-  std::function<void(const QString& column)> onShowChart;
-  // Given: the headers of `removableColumns` carry a remove button.
-  std::function<void(const QString& column)> onRemoveColumn;
-  QSet<QString> removableColumns;
-  bool selectable = false;
-  QSet<QString> selectedRowIds;
-  std::function<void(const QString& rowId)> onToggleRowSelection;
-  // Tint of a selected or highlighted row; the theme's primary colour otherwise.
-  QHash<QString, QColor> selectionColors;
-  DataTableValueReader values;
-};
-
 // Sortable table of query rows: a date column, one column per key, an optional tags column and,
 // on larger windows, a menu column; optional check-box selection. Rows live in an item model
 // whose cells are formatted only when the view asks for them, so thousands of rows stay cheap.
@@ -54,11 +34,8 @@ class VadavuvDataTable : public QWidget {
   Q_OBJECT
 
  public:
-  enum class ColumnKind { check, date, metric, tags, menu };
-  struct Column {
-    ColumnKind kind;
-    QString key;  // metric columns
-  };
+  using ColumnKind = VadavuvDataTableColumnKind;
+  using Column = VadavuvDataTableColumn;
 
   explicit VadavuvDataTable(VadavuvDataTableConfig config, QWidget* parent = nullptr);
   ~VadavuvDataTable() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dependency_injection/service_registry.h"
+#include "dependency_injection/service_lifecycle.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,3 +1,4 @@
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 
 #include "vadavuv_ui_library/charts/series_decimation.h"
@@ -78,7 +79,7 @@ QString FormatterTicker::getTickLabel(double tick, const QLocale& locale, QChar 
   return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
 }
 
-ChartView::Impl::Impl(ChartView* owner) : q(owner) {
+ChartViewImpl::ChartViewImpl(ChartView* owner) : q(owner) {
   const auto& theme = currentTheme();
   gridColor = withOpacity(theme.colorScheme.outlineVariant, 0.2);
   trackballLineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
@@ -87,7 +88,7 @@ ChartView::Impl::Impl(ChartView* owner) : q(owner) {
   hideTimer.setSingleShot(true);
 }
 
-void ChartView::Impl::applyTheme() {
+void ChartViewImpl::applyTheme() {
   const auto& theme = currentTheme();
   gridColor = withOpacity(theme.colorScheme.outlineVariant, 0.2);
   trackballLineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
@@ -98,21 +99,21 @@ void ChartView::Impl::applyTheme() {
   plot->legend->setTextColor(theme.colorScheme.onSurface);
 }
 
-QCPAxis* ChartView::Impl::axis(ChartAxisId id) const {
+QCPAxis* ChartViewImpl::axis(ChartAxisId id) const {
   if (id < 0 || id >= static_cast<int>(valueAxes.size())) return valueAxes.front();
   return valueAxes[static_cast<std::size_t>(id)];
 }
 
-QCPAxis* ChartView::Impl::keyAxis(ChartXAxisSide side) const {
+QCPAxis* ChartViewImpl::keyAxis(ChartXAxisSide side) const {
   return side == ChartXAxisSide::top ? plot->xAxis2 : plot->xAxis;
 }
 
-bool ChartView::Impl::hasTopSeries() const {
+bool ChartViewImpl::hasTopSeries() const {
   return std::any_of(series.begin(), series.end(),
                      [](const Series& s) { return s.spec.xAxis == ChartXAxisSide::top; });
 }
 
-void ChartView::Impl::showTopAxis() {
+void ChartViewImpl::showTopAxis() {
   QCPAxis* top = plot->xAxis2;
   // The same ticker: the same steps and label texts as the bottom axis.
   top->setTicker(xTicker);
@@ -131,7 +132,7 @@ QFont tickLabelFont(QFont font) {
   return font;
 }
 
-void ChartView::Impl::styleAxis(QCPAxis* a, bool grid) {
+void ChartViewImpl::styleAxis(QCPAxis* a, bool grid) {
   const auto& theme = currentTheme();
   const QColor text = theme.colorScheme.onSurfaceVariant;
   a->setTickLabelFont(tickLabelFont(labelFont));
@@ -162,7 +163,7 @@ void ChartView::Impl::styleAxis(QCPAxis* a, bool grid) {
   }
 }
 
-void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
+void ChartViewImpl::applyAxisSpec(ChartAxisId id) {
   QCPAxis* a = axis(id);
   const auto& spec = axisSpecs[static_cast<std::size_t>(id)];
   a->setVisible(spec.visible);
@@ -174,12 +175,12 @@ void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
   valueTickers[static_cast<std::size_t>(id)]->clockSteps = spec.clockSteps;
 }
 
-std::pair<double, double> ChartView::Impl::dataExtent() const {
+std::pair<double, double> ChartViewImpl::dataExtent() const {
   if (bounds) return *bounds;
   return sideExtent(ChartXAxisSide::bottom);
 }
 
-std::pair<double, double> ChartView::Impl::sideExtent(ChartXAxisSide side) const {
+std::pair<double, double> ChartViewImpl::sideExtent(ChartXAxisSide side) const {
   const bool anyOnSide = std::any_of(series.begin(), series.end(), [side](const Series& s) {
     return s.spec.xAxis == side && s.data.x && !s.data.x->empty();
   });
@@ -197,7 +198,7 @@ std::pair<double, double> ChartView::Impl::sideExtent(ChartXAxisSide side) const
   return {lo, hi};
 }
 
-void ChartView::Impl::applyXRange(double lo, double hi, bool emitChange) {
+void ChartViewImpl::applyXRange(double lo, double hi, bool emitChange) {
   const auto [fullLo, fullHi] = dataExtent();
   const double full = fullHi - fullLo;
   const double minSpan = full * std::clamp(zoomPan.maximumZoom, 0.001, 1.0);
@@ -229,7 +230,7 @@ void ChartView::Impl::applyXRange(double lo, double hi, bool emitChange) {
   if (changed && emitChange) Q_EMIT q->xRangeChanged(lo, hi);
 }
 
-void ChartView::Impl::autoscaleValueAxes() {
+void ChartViewImpl::autoscaleValueAxes() {
   for (std::size_t a = 0; a < valueAxes.size(); ++a) {
     const auto& spec = axisSpecs[a];
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
@@ -257,7 +258,7 @@ void ChartView::Impl::autoscaleValueAxes() {
   }
 }
 
-void ChartView::Impl::decimate() {
+void ChartViewImpl::decimate() {
   // Before the first layout pass the axis rect has no width; the widget's is close enough.
   const int buckets = std::max({plot->axisRect()->width(), plot->width() - 60, 100});
   for (auto& s : series) {
@@ -277,12 +278,12 @@ void ChartView::Impl::decimate() {
   needsDecimation = false;
 }
 
-QColor ChartView::Impl::barColorAt(const Series& s, std::size_t index) const {
+QColor ChartViewImpl::barColorAt(const Series& s, std::size_t index) const {
   if (index < s.barColors.size() && s.barColors[index].isValid()) return s.barColors[index];
   return s.spec.color;
 }
 
-void ChartView::Impl::rebuildBars(Series& s) {
+void ChartViewImpl::rebuildBars(Series& s) {
   for (QCPBars* b : s.bars) plot->removePlottable(b);
   s.bars.clear();
   s.barIndex.clear();
@@ -307,7 +308,7 @@ void ChartView::Impl::rebuildBars(Series& s) {
   s.drawn = s.bars.size();
 }
 
-void ChartView::Impl::queueReplot() {
+void ChartViewImpl::queueReplot() {
   if (replotQueued) return;
   replotQueued = true;
   // A replotNow() in between takes the queued one's place.
@@ -316,7 +317,7 @@ void ChartView::Impl::queueReplot() {
   }, Qt::QueuedConnection);
 }
 
-void ChartView::Impl::replot(bool immediate) {
+void ChartViewImpl::replot(bool immediate) {
   replotQueued = false;
   if (zoomed) {
     applyXRange(range.first, range.second, false);
@@ -329,12 +330,12 @@ void ChartView::Impl::replot(bool immediate) {
   overlay->update();
 }
 
-void ChartView::Impl::clearItems(std::vector<QCPAbstractItem*>& items) {
+void ChartViewImpl::clearItems(std::vector<QCPAbstractItem*>& items) {
   for (auto* item : items) plot->removeItem(item);
   items.clear();
 }
 
-void ChartView::Impl::placeLegend() {
+void ChartViewImpl::placeLegend() {
   QCPLayoutGrid* layout = plot->plotLayout();
   const bool inLayout = layout->hasElement(1, 0) && layout->element(1, 0) == plot->legend;
   if (legendVisible && !inLayout) {
@@ -351,13 +352,13 @@ void ChartView::Impl::placeLegend() {
   }
 }
 
-double ChartView::Impl::clampedPixelToX(double px) const {
+double ChartViewImpl::clampedPixelToX(double px) const {
   const QRect area = plot->axisRect()->rect();
   px = std::clamp(px, static_cast<double>(area.left()), static_cast<double>(area.left() + area.width()));
   return std::clamp(plot->xAxis->pixelToCoord(px), range.first, range.second);
 }
 
-ChartTrackballInfo ChartView::Impl::trackballInfoAt(double x) const {
+ChartTrackballInfo ChartViewImpl::trackballInfoAt(double x) const {
   ChartTrackballInfo info;
   info.x = x;
   // A series of the top axis is read at the point under the same pixel.
@@ -401,7 +402,7 @@ ChartTrackballInfo ChartView::Impl::trackballInfoAt(double x) const {
   return info;
 }
 
-void ChartView::Impl::setTrackball(double x) {
+void ChartViewImpl::setTrackball(double x) {
   trackball = trackballInfoAt(x);
   trackballVisible = true;
   hideTimer.stop();
@@ -409,7 +410,7 @@ void ChartView::Impl::setTrackball(double x) {
   overlay->refresh();
 }
 
-void ChartView::Impl::handleMouseMove(QMouseEvent* event) {
+void ChartViewImpl::handleMouseMove(QMouseEvent* event) {
   const double px = event->position().x();
   if (drag == Drag::pan) {
     const double perPixel = (panStartRange.second - panStartRange.first) / std::max(1, plot->axisRect()->width());
@@ -425,7 +426,7 @@ void ChartView::Impl::handleMouseMove(QMouseEvent* event) {
   }
 }
 
-void ChartView::Impl::handlePress(QMouseEvent* event) {
+void ChartViewImpl::handlePress(QMouseEvent* event) {
   const double px = event->position().x();
   const bool panButton = event->button() == Qt::MiddleButton ||
                          (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
@@ -441,7 +442,7 @@ void ChartView::Impl::handlePress(QMouseEvent* event) {
   }
 }
 
-void ChartView::Impl::handleRelease(QMouseEvent*) {
+void ChartViewImpl::handleRelease(QMouseEvent*) {
   const Drag was = drag;
   drag = Drag::none;
   if (was == Drag::select) Q_EMIT q->dragFinished();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace vadavuv::ui::components {
+
+// Texts of the picker in the language in force (querable_metrics_dropdown_v2.cpp).
+struct MetricPickerTexts {
+  QString searchHint, emptyTitle, emptyMessage, noMatchTitle, noMatchMessage;
+  static MetricPickerTexts current();
+};
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vadavuv::ui {
+
+enum class VadavuvDialogActionStyle { cancel, primary, destructive };
+
+}  // namespace vadavuv::ui
