@@ -1,9 +1,13 @@
 #include "journeys/training_file_steps.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -74,6 +78,15 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
       [&](QWidget* picker) { chosen = app.chooseFile(picker, path); });
   if (!chosen) return opened ? ::testing::AssertionFailure() << "no file picker opened" : opened;
   if (!*chosen) return *chosen;
+  if (!opened) return opened;
+  // The file is read and saved after the picker closes: wait for the run to end, as the user
+  // waits for its notice, so that what follows finds the store as the import left it.
+  const bool ended = app.waitFor([] {
+    const auto runs = QCoreApplication::instance()->findChildren<training::ManualImportTrainingSession*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    return std::none_of(runs.begin(), runs.end(), [](const auto* run) { return run->isRunning(); });
+  });
+  if (!ended) return ::testing::AssertionFailure() << "the import of " << path.toStdString() << " did not end";
   return opened;
 }
 

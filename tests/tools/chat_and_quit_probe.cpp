@@ -48,7 +48,8 @@ void startProbe() {
   auto* timer = new QTimer(QCoreApplication::instance());
   auto step = new Step(Step::waitForWindow);
   auto ticks = new int(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, step, ticks] {
+  auto waited = new int(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, step, ticks, waited] {
     ++*ticks;
     // Bounded by the number of looks, not by the clock: a chat that never opens still ends the run.
     if (*ticks > 3000 && *step != Step::closing) {
@@ -77,9 +78,18 @@ void startProbe() {
         QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         *step = Step::choose;
         return;
-      case Step::choose:
-        // The palette's field takes the keys once it is up.
-        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+      case Step::choose: {
+        // The palette's field takes the keys once it is up (another field may hold the focus
+        // until then); a palette that did not open is asked for again.
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!field || field->objectName() != QLatin1String("commandSearchField")) {
+          if (++*waited > 250) {
+            *waited = 0;
+            *step = Step::openPalette;
+          }
+          return;
+        }
+        {
           if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE")) {
             for (QObject* o = field; o; o = o->parent())
               std::fprintf(stderr, "probe: focus in %s %s\n", o->metaObject()->className(), qPrintable(o->objectName()));
@@ -88,6 +98,7 @@ void startProbe() {
           *step = Step::waitForChat;
         }
         return;
+      }
       case Step::waitForChat:
         if (qEnvironmentVariableIsSet("CHAT_AND_QUIT_PROBE_TRACE") && *ticks % 500 == 0) {
           for (QWidget* top : QApplication::topLevelWidgets())
