@@ -109,6 +109,11 @@ void startProbe() {
         if (window && shownChat(window)) {
           say("probe: chat open");
           *step = Step::closing;
+        } else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                   field && field->objectName() == QLatin1String("commandSearchField") && ++*waited > 100) {
+          // The palette is still open: its rows came after the first Enter; press it again.
+          *waited = 0;
+          QTest::keyClick(field, Qt::Key_Return);
         }
         return;
       case Step::closing:
