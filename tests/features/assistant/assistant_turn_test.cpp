@@ -267,6 +267,83 @@ TEST(AssistantTurn, ToolsRunLocallyWritesAfterApprovalAndResultsGoToTheSessionTh
   EXPECT_EQ(e.toolCalls.size(), 2u);
 }
 
+// Several writes of one answer wait together; each runs in stream order once decided, and what
+// follows them in the stream is read only after the last.
+TEST(AssistantTurn, WritesOfOneAnswerWaitTogetherAndRunInOrderOnceDecided) {
+  Engine e;
+  FakeAssistantBackend::Turn t;
+  t.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+           FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", {{"title", "A"}}}}, "c1") +
+           FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", {{"title", "B"}}}}, "c2") +
+           FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", {{"title", "C"}}}}, "c3") +
+           FakeAssistantBackend::delta("Added.") + FakeAssistantBackend::done();
+  auto pendingIds = [](const std::shared_ptr<AgentChatSession>& chat) {
+    QStringList ids;
+    for (const auto& p : Engine::last(chat).pendingToolCalls) ids << p.id;
+    return ids;
+  };
+  auto postedIds = [&e] {
+    QStringList ids;
+    for (const auto& r : e.fake.toolResults()) ids << QString::fromStdString(r.body["tool_call_id"].get<std::string>());
+    return ids;
+  };
+
+  // Decided out of order: nothing runs before the first is decided, then all run in order.
+  e.fake.queueTurn(t);
+  auto chat = e.chat();
+  chat->send("add three widgets", {}, {});
+  ASSERT_TRUE(pumpUntil([&] { return pendingIds(chat).size() == 3; })) << pendingIds(chat).join(",").toStdString();
+  EXPECT_EQ(pendingIds(chat), QStringList({"c1", "c2", "c3"}));
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::pendingApproval);
+  chat->approveToolCall("c3");
+  chat->rejectToolCall("c2", QString("not this one"));
+  test::processPendingEvents();
+  EXPECT_TRUE(e.toolCalls.empty());
+  EXPECT_TRUE(e.fake.toolResults().empty());
+  EXPECT_EQ(pendingIds(chat), QStringList({"c1"}));
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::pendingApproval);
+  EXPECT_FALSE(Engine::last(chat).content.contains("Added."));
+  chat->approveToolCall("c1");
+  ASSERT_TRUE(pumpUntil([&] { return Engine::idle(chat); }));
+  EXPECT_EQ(postedIds(), QStringList({"c1", "c2", "c3"}));
+  ASSERT_EQ(e.toolCalls.size(), 2u);
+  EXPECT_EQ(e.toolCalls[0]["vadavuv_widget"]["title"], "A");
+  EXPECT_EQ(e.toolCalls[1]["vadavuv_widget"]["title"], "C");
+  EXPECT_EQ(e.fake.toolResults()[1].body["error_message"], "Tool call rejected by user. Additional instructions: not this one");
+  EXPECT_EQ(Engine::last(chat).toolResults.size(), 2u);
+  EXPECT_EQ(Engine::last(chat).content, "Added.");
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::completed);
+  EXPECT_TRUE(pendingIds(chat).isEmpty());
+
+  // Approve all and reject all decide every waiting call of the message.
+  struct Case {
+    const char* name;
+    bool approve;
+    std::vector<QString> statuses;
+  };
+  for (const Case& c : {Case{"approve all", true, {"success", "success", "success"}}, Case{"reject all", false, {"error", "error", "error"}}}) {
+    Engine f;
+    f.fake.queueTurn(t);
+    auto other = f.chat();
+    other->send("add three widgets", {}, {});
+    ASSERT_TRUE(pumpUntil([&] { return Engine::last(other).pendingToolCalls.size() == 3; })) << c.name;
+    const QString id = Engine::last(other).id;
+    c.approve ? other->approveAllToolCalls(id) : other->rejectAllToolCalls(id);
+    ASSERT_TRUE(pumpUntil([&] { return Engine::idle(other); })) << c.name;
+    const auto posted = f.fake.toolResults();
+    ASSERT_EQ(posted.size(), 3u) << c.name;
+    for (size_t i = 0; i < posted.size(); ++i) {
+      EXPECT_EQ(posted[i].body["tool_call_id"], "c" + std::to_string(i + 1)) << c.name;
+      EXPECT_EQ(posted[i].body["status"], c.statuses[i].toStdString()) << c.name;
+      if (!c.approve) EXPECT_EQ(posted[i].body["error_message"], "Tool call rejected by user") << c.name;
+    }
+    EXPECT_EQ(f.toolCalls.size(), c.approve ? 3u : 0u) << c.name;
+    EXPECT_EQ(Engine::last(other).toolResults.size(), c.approve ? 3u : 0u) << c.name;
+    EXPECT_TRUE(Engine::last(other).pendingToolCalls.empty()) << c.name;
+    EXPECT_TRUE(f.fake.refusals().isEmpty()) << f.fake.refusals().join("; ").toStdString();
+  }
+}
+
 TEST(AssistantTurn, ALostSessionIsRebuiltFromTheTranscriptAndTheTurnRepeatedOnce) {
   Engine e;
   auto chat = e.chat();

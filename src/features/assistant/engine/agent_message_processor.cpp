@@ -56,6 +56,18 @@ struct AgentMessageProcessor::Turn {
   bool streamEnded = false;
   // A tool's post or the user's approval is outstanding: the next event waits.
   bool busy = false;
+  // Calls of one answer that wait for the user, in stream order; later calls needing approval
+  // join while the first waits, so the user sees them together. Each runs (or is refused) in
+  // order once decided; `parkedRunning` while the front one is carried out.
+  struct ParkedCall {
+    QString name;
+    Json arguments;
+    QString callId;
+    std::optional<QString> message;
+    std::optional<std::pair<bool, std::optional<QString>>> decision;
+  };
+  std::deque<ParkedCall> parked;
+  bool parkedRunning = false;
   // Reading has stopped (done, or a retry began).
   bool stopped = false;
   bool pumping = false;
@@ -138,6 +150,8 @@ void AgentMessageProcessor::runAttempt() {
   t.queue.clear();
   t.streamEnded = false;
   t.busy = false;
+  t.parked.clear();
+  t.parkedRunning = false;
   t.stopped = false;
   t.resumeQueued = false;
   t.sawError = false;
@@ -204,7 +218,7 @@ void AgentMessageProcessor::pump() {
   turn_->pumping = true;
   QElapsedTimer slice;
   slice.start();
-  while (turn_ && !turn_->busy && !turn_->queue.empty()) {
+  while (turn_ && !turn_->queue.empty() && (!turn_->busy || joinsParkedCalls(turn_->queue.front()))) {
     if (slice.elapsed() >= kSliceMs) {
       // A burst of events is applied in slices, so the window keeps drawing between them.
       turn_->pumping = false;
@@ -410,44 +424,8 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
   });
   const QString name = event.tool.value_or(QString());
   const Json arguments = event.arguments.value_or(Json::object());
-  if (!name.isEmpty() && event.toolCallId && approvals_ && approvals_->requiresApproval(name)) {
-    const QString callId = *event.toolCallId;
-    const PendingToolCall pending = approvals_->createPendingToolCall(arguments, callId, name);
-    updateTurnMessage([&](AgentMessage& m) {
-      m.pendingToolCalls.push_back(pending);
-      m.status = AgentMessageStatus::pendingApproval;
-    });
-    turn_->busy = true;
-    const int attempt = turn_->attempt;
-    std::weak_ptr<int> alive = alive_;
-    const std::optional<QString> message = event.message;
-    approvals_->waitForApproval(callId, [this, alive, attempt, name, arguments, callId, message](
-                                            bool approved, std::optional<QString> instructions) {
-      if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
-      updateTurnMessage([&](AgentMessage& m) {
-        std::erase_if(m.pendingToolCalls, [&](const PendingToolCall& p) { return p.id == callId; });
-        m.status = m.pendingToolCalls.empty() ? AgentMessageStatus::streaming : AgentMessageStatus::pendingApproval;
-      });
-      if (approved) {
-        runTool(name, arguments, callId, message, true);
-        return;
-      }
-      const QString text = instructions && !instructions->isEmpty()
-                               ? QStringLiteral("Tool call rejected by user. Additional instructions: ") + *instructions
-                               : QStringLiteral("Tool call rejected by user");
-      if (!sessionId_) {
-        getLogger().error(QStringLiteral("Cannot send tool rejection: no active session"));
-        turn_->busy = false;
-        pump();
-        return;
-      }
-      mcp_->backend().sendToolResult(Json{{"error", ps(text)}, {"rejected", true}}, *sessionId_, false, callId,
-                                     [this, alive, attempt](bool) {
-                                       if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
-                                       turn_->busy = false;
-                                       pump();
-                                     });
-    });
+  if (needsApproval(event)) {
+    parkForApproval(name, arguments, *event.toolCallId, event.message);
     return;
   }
   if (!event.toolCallId) {
@@ -456,6 +434,87 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
     return;
   }
   runTool(name, arguments, *event.toolCallId, event.message, false);
+}
+
+bool AgentMessageProcessor::needsApproval(const SSEEvent& event) const {
+  return event.type == SSEEventType::toolInstruction && event.tool && !event.tool->isEmpty() && event.toolCallId &&
+         approvals_ && approvals_->requiresApproval(*event.tool);
+}
+
+bool AgentMessageProcessor::joinsParkedCalls(const SSEEvent& event) const {
+  return turn_ && !turn_->parked.empty() && needsApproval(event);
+}
+
+void AgentMessageProcessor::parkForApproval(const QString& name, const Json& arguments, const QString& callId,
+                                            const std::optional<QString>& message) {
+  const PendingToolCall pending = approvals_->createPendingToolCall(arguments, callId, name);
+  const bool running = turn_->parkedRunning;
+  updateTurnMessage([&](AgentMessage& m) {
+    m.pendingToolCalls.push_back(pending);
+    if (!running) m.status = AgentMessageStatus::pendingApproval;
+  });
+  turn_->parked.push_back({name, arguments, callId, message, std::nullopt});
+  turn_->busy = true;
+  const int attempt = turn_->attempt;
+  std::weak_ptr<int> alive = alive_;
+  approvals_->waitForApproval(callId, [this, alive, attempt, callId](bool approved, std::optional<QString> instructions) {
+    if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+    const bool running = turn_->parkedRunning;
+    updateTurnMessage([&](AgentMessage& m) {
+      std::erase_if(m.pendingToolCalls, [&](const PendingToolCall& p) { return p.id == callId; });
+      // A call carried out meanwhile keeps showing as running.
+      if (!running) m.status = m.pendingToolCalls.empty() ? AgentMessageStatus::streaming : AgentMessageStatus::pendingApproval;
+    });
+    for (auto& call : turn_->parked) {
+      if (call.callId == callId && !call.decision) call.decision = std::make_pair(approved, std::move(instructions));
+    }
+    runDecidedCall();
+  });
+}
+
+void AgentMessageProcessor::runDecidedCall() {
+  Turn& t = *turn_;
+  if (t.parkedRunning || t.parked.empty() || !t.parked.front().decision) return;
+  t.parkedRunning = true;
+  const Turn::ParkedCall call = t.parked.front();
+  const auto& [approved, instructions] = *call.decision;
+  if (approved) {
+    runTool(call.name, call.arguments, call.callId, call.message, true);
+    return;
+  }
+  const QString text = instructions && !instructions->isEmpty()
+                           ? QStringLiteral("Tool call rejected by user. Additional instructions: ") + *instructions
+                           : QStringLiteral("Tool call rejected by user");
+  const int attempt = t.attempt;
+  std::weak_ptr<int> alive = alive_;
+  if (!sessionId_) {
+    getLogger().error(QStringLiteral("Cannot send tool rejection: no active session"));
+    QMetaObject::invokeMethod(this, [this, alive, attempt] {
+      if (!alive.expired() && turn_ && turn_->attempt == attempt) toolDone();
+    }, Qt::QueuedConnection);
+    return;
+  }
+  mcp_->backend().sendToolResult(Json{{"error", ps(text)}, {"rejected", true}}, *sessionId_, false, call.callId,
+                                 [this, alive, attempt](bool) {
+                                   if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+                                   toolDone();
+                                 });
+}
+
+void AgentMessageProcessor::toolDone() {
+  Turn& t = *turn_;
+  if (t.parkedRunning) {
+    t.parked.pop_front();
+    t.parkedRunning = false;
+  }
+  if (!t.parked.empty()) {
+    // The next call of the answer waits for its decision, or runs now when it was decided.
+    if (!t.parked.front().decision) updateTurnMessage([](AgentMessage& m) { m.status = AgentMessageStatus::pendingApproval; });
+    runDecidedCall();
+    return;
+  }
+  t.busy = false;
+  pump();
 }
 
 void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, const QString& callId,
@@ -516,19 +575,17 @@ void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const 
   const auto results = turn_->results;
   updateTurnMessage([&](AgentMessage& m) { m.toolResults = results; });
   if (result.error) getLogger().warning(QStringLiteral("Tool execution failed: ") + name + QStringLiteral(" - ") + *result.error);
+  std::weak_ptr<int> alive = alive_;
   if (!sessionId_) {
-    turn_->busy = false;
-    QMetaObject::invokeMethod(this, [this, attempt] {
-      if (turn_ && turn_->attempt == attempt) pump();
+    QMetaObject::invokeMethod(this, [this, alive, attempt] {
+      if (!alive.expired() && turn_ && turn_->attempt == attempt) toolDone();
     }, Qt::QueuedConnection);
     return;
   }
-  std::weak_ptr<int> alive = alive_;
   mcp_->backend().sendToolResult(result.toJson(), *sessionId_, result.success(), callId, [this, alive, attempt](bool ok) {
     if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
     if (!ok) getLogger().warning(QStringLiteral("Failed to send tool result back to streaming backend"));
-    turn_->busy = false;
-    pump();
+    toolDone();
   });
 }
 

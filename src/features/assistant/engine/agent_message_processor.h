@@ -80,6 +80,12 @@ class AgentMessageProcessor : public QObject {
   void pump();
   void handleEvent(const SSEEvent& event);
   void handleToolInstruction(const SSEEvent& event);
+  bool needsApproval(const SSEEvent& event) const;
+  bool joinsParkedCalls(const SSEEvent& event) const;
+  void parkForApproval(const QString& name, const Json& arguments, const QString& callId, const std::optional<QString>& message);
+  void runDecidedCall();
+  // A tool's result (or a refusal) has been posted: the next decided call runs, or reading goes on.
+  void toolDone();
   void runTool(const QString& name, const Json& arguments, const QString& callId, const std::optional<QString>& message,
                bool approved);
   void finishTool(const ToolExecutionResult& result, const QString& name, const Json& arguments, const QString& callId,
