@@ -1,8 +1,10 @@
 #include "support/fake_assistant_backend.h"
 
+#include <QTimer>
 #include <QUrl>
 
 #include <set>
+#include <utility>
 
 namespace vadavuv::test {
 namespace {
@@ -135,6 +137,17 @@ FakeAssistantBackend::FakeAssistantBackend(FakeHttpServer& server, Peer peer) : 
     r.contentType = turn.status == 200 ? "text/event-stream" : "application/json";
     r.body = turn.status == 200 ? turn.body : QByteArray(R"({"error":"stream refused"})");
     r.untilClose = turn.status == 200 && turn.stayOpen;
+    if (turn.status == 200 && !turn.afterToolResults.isEmpty()) {
+      awaitedResults_.clear();
+      for (const QByteArray& line : turn.body.split('\n')) {
+        if (!line.startsWith("data: ")) continue;
+        const Json event = parse(line.mid(6));
+        if (event.is_object() && event.value("type", Json()) == "tool_instruction" && isText(event, "tool_call_id"))
+          awaitedResults_.insert(QString::fromStdString(event["tool_call_id"].get<std::string>()));
+      }
+      afterResults_ = turn.afterToolResults;
+      r.untilClose = true;
+    }
     return r;
   });
   server_.routePrefix(QStringLiteral("/api/agentic/tool-result/"), [this](const FakeHttpRequest& request) {
@@ -143,6 +156,14 @@ FakeAssistantBackend::FakeAssistantBackend(FakeHttpServer& server, Peer peer) : 
     const QString session = QUrl::fromPercentEncoding(request.path.mid(25).section(QLatin1Char('?'), 0, 0).toUtf8());
     if (const QString error = toolResultFormError(body); !error.isEmpty()) return refuse(request, 400, error);
     if (peer_ == Peer::backend && !sessions_.contains(session)) return refuse(request, 410, QStringLiteral("Session not found"));
+    if (toolResultStatus == 200 && awaitedResults_.remove(QString::fromStdString(body["tool_call_id"].get<std::string>())) &&
+        awaitedResults_.isEmpty()) {
+      // The stream goes on after this answer has gone out.
+      QTimer::singleShot(0, &server_, [this, rest = std::exchange(afterResults_, {})] {
+        server_.sendMore(rest);
+        server_.closeOpen();
+      });
+    }
     return jsonAnswer(toolResultStatus, Json{{"ok", toolResultStatus == 200}});
   });
   for (const char* path : {"/api/ai/widget-generate", "/api/ai/widget-copy"}) {

@@ -38,6 +38,9 @@ class FakeAssistantBackend {
     bool stayOpen = false;
     // Cut the connection without any answer.
     bool drop = false;
+    // As the backend does with parallel tool calls: the stream waits, open, until a result for
+    // every tool instruction of `body` has been posted, then goes on with these lines and ends.
+    QByteArray afterToolResults;
   };
 
   explicit FakeAssistantBackend(FakeHttpServer& server, Peer peer = Peer::backend);
@@ -88,6 +91,9 @@ class FakeAssistantBackend {
   FakeHttpServer& server_;
   Peer peer_;
   std::deque<Turn> turns_;
+  // The open stream's tool calls still without a result, and what it sends once they have one.
+  QSet<QString> awaitedResults_;
+  QByteArray afterResults_;
   QSet<QString> sessions_;
   QStringList refusals_;
   int starts_ = 0;

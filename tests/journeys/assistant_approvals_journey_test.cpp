@@ -1,0 +1,140 @@
+// Several writes of one answer wait for the user on one card: Approve All runs them in order and
+// the stored conversation keeps their results; in a second conversation Reject All refuses them
+// and the backend hears so for each.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "assistant_chat_steps.h"
+#include "dependency_injection/service_registry.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/state/agent_chat_state.h"
+#include "features/planning/model/training_session_template.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "support/fake_assistant_backend.h"
+#include "support/fake_vadavuv_backend.h"
+#include "support/journey_driver.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vadavuv::test {
+// Named: the journeys build as one unit, where file-local helpers of the same name meet.
+namespace approvals_journey {
+
+using Json = nlohmann::ordered_json;
+
+class AssistantApprovalsJourney : public ::testing::TestWithParam<QSize> {};
+
+Json storedConversation(JourneyDriver& app, const QString& id) {
+  QFile f(QDir(app.home()).filePath("chats/" + id + ".json"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return Json::parse(f.readAll().toStdString(), nullptr, false);
+}
+
+// An answer that asks for two templates at once and goes on when both have a result.
+FakeAssistantBackend::Turn twoTemplates(const QString& after) {
+  const Json step = {{"intensityClass", "active"}, {"name", "Hill"}, {"type", "step"}, {"length", {{"unit", "minute"}, {"value", 2}}}};
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::toolInstruction("create_training_template",
+                                                    Json{{"title", "Short hills"}, {"workoutType", "run"}, {"structure", {step}}}, "t1") +
+              FakeAssistantBackend::toolInstruction("create_training_template",
+                                                    Json{{"title", "Long hills"}, {"workoutType", "run"}, {"structure", {step, step}}}, "t2");
+  turn.afterToolResults = FakeAssistantBackend::delta(after) + FakeAssistantBackend::done();
+  return turn;
+}
+
+QSet<QString> templateTitles(planning::AbstractTrainingSessionTemplateRepository& templates) {
+  QSet<QString> titles;
+  for (const auto& t : templates.getTemplates()) titles.insert(t.title);
+  return titles;
+}
+
+TEST_P(AssistantApprovalsJourney, ApproveAllRunsEveryWaitingWriteAndRejectAllRefusesThem) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  assistant.queueTurn(twoTemplates("Both are saved."));
+  assistant.queueTurn(twoTemplates("Nothing was saved."));
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  auto athlete = app.registry().tryFind<settings::SettingsNotifier>();
+  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  ASSERT_TRUE(athlete && templates);
+  ASSERT_FALSE(athlete->settings().allowAiToolCallsByDefault);
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
+  ASSERT_TRUE(chat) << "no assistant chat opened";
+
+  // Both writes wait on one card.
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Make me two hill workouts"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatApproveAll", chat) != nullptr; })) << "no Approve All";
+  EXPECT_TRUE(app.find("The following 2 tools require your approval before execution.", chat));
+  EXPECT_TRUE(app.find("agentChatApproval_t1", chat));
+  EXPECT_TRUE(app.find("agentChatApproval_t2", chat));
+  EXPECT_TRUE(templates->getTemplates().empty());
+  EXPECT_TRUE(assistant.toolResults().empty());
+
+  ASSERT_TRUE(app.click("agentChatApproveAll", chat));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Both are saved."; }))
+      << assistantText(app, chat).toStdString() << "\n" << assistant.refusals().join("\n").toStdString();
+  ASSERT_EQ(assistant.toolResults().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(assistant.toolResults()[i].body["tool_call_id"], "t" + std::to_string(i + 1));
+    EXPECT_EQ(assistant.toolResults()[i].body["status"], "success") << assistant.toolResults()[i].body.dump();
+  }
+  EXPECT_EQ(templateTitles(*templates), QSet<QString>({"Short hills", "Long hills"}));
+  EXPECT_FALSE(app.find("agentChatApprovalCard", chat)) << "the card stayed after the decisions";
+  const QString first = chat->session()->conversation()->id;
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json c = storedConversation(app, first);
+    return c.is_object() && c["messages"].size() == 2 && c["messages"][1]["status"] == "completed" &&
+           c["messages"][1]["toolResults"].size() == 2;
+  })) << storedConversation(app, first).dump().substr(0, 800);
+  const Json answered = storedConversation(app, first)["messages"][1];
+  EXPECT_EQ(answered["toolResults"][0]["toolCallId"], "t1");
+  EXPECT_EQ(answered["toolResults"][1]["toolCallId"], "t2");
+  EXPECT_EQ(answered["toolResults"][0]["success"], true);
+  EXPECT_EQ(answered["toolResults"][1]["success"], true);
+  EXPECT_TRUE(answered["pendingToolCalls"].empty()) << answered["pendingToolCalls"].dump();
+
+  // A second conversation: Reject All refuses both, and nothing is written.
+  ASSERT_TRUE(app.click("agentChatNewConversation", chat));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat).isEmpty(); }));
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Make me two more"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatRejectAll", chat) != nullptr; })) << "no Reject All";
+  EXPECT_TRUE(app.find("The following 2 tools require your approval before execution.", chat));
+  ASSERT_TRUE(app.click("agentChatRejectAll", chat));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Nothing was saved."; })) << assistantText(app, chat).toStdString();
+  const auto posted = assistant.toolResults();
+  ASSERT_EQ(posted.size(), 4u);
+  for (int i = 2; i < 4; ++i) {
+    EXPECT_EQ(posted[i].body["tool_call_id"], "t" + std::to_string(i - 1));
+    EXPECT_EQ(posted[i].body["status"], "error");
+    EXPECT_EQ(posted[i].body["error_message"], "Tool call rejected by user");
+    EXPECT_EQ(posted[i].body["result"]["rejected"], true);
+  }
+  EXPECT_EQ(templates->getTemplates().size(), 2u) << "a refused template was written";
+  const QString second = chat->session()->conversation()->id;
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json c = storedConversation(app, second);
+    return c.is_object() && c["messages"].size() == 2 && c["messages"][1]["status"] == "completed";
+  })) << storedConversation(app, second).dump().substr(0, 800);
+  const Json refused = storedConversation(app, second)["messages"][1];
+  EXPECT_TRUE(refused["toolResults"].empty());
+  EXPECT_TRUE(refused["pendingToolCalls"].empty());
+  EXPECT_EQ(storedConversation(app, first)["messages"][1]["toolResults"].size(), 2u);
+  EXPECT_TRUE(assistant.refusals().isEmpty()) << assistant.refusals().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantApprovalsJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace approvals_journey
+}  // namespace vadavuv::test
