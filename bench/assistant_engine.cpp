@@ -64,8 +64,10 @@ double millis(F&& work) {
   return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
+// Sleeps in the event loop until `done`, as the window's thread does; a spinning wait would take
+// a core from the worker it waits for.
 void waitFor(const std::function<bool()>& done) {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -90,6 +92,17 @@ int main(int argc, char** argv) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
+  // The first save of a run creates the folder and the file and meets a cold heap; the user's
+  // later saves (each change of a long conversation) do not: both are shown.
+  std::vector<double> resaves;
+  for (int i = 0; i < 5; ++i) {
+    saved = false;
+    resaves.push_back(millis([&] {
+      history->saveConversation(conversation, [&](const QString&) { saved = true; });
+      waitFor([&] { return saved; });
+    }));
+  }
+  const double resaveMs = median(resaves);
   std::string fileText;
   std::vector<double> encodes, parses, decodes;
   for (int i = 0; i < 5; ++i) {
@@ -118,6 +131,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the conversation did not come back marked\n");
     return 1;
   }
+  std::vector<double> reloads;
+  for (int i = 0; i < 5; ++i) {
+    reloads.push_back(millis([&] {
+      bool answered = false;
+      history->loadConversation(conversation.id, [&](std::optional<AgentConversation> c, const QString&) {
+        if (c) (void)c->markInterruptedTurns();
+        answered = true;
+      });
+      waitFor([&] { return answered; });
+    }));
+  }
+  const double reloadMs = median(reloads);
   Json transcript;
   const double transcriptMs = millis([&] { transcript = AssistantBackend::hydrationTranscript(*loaded); });
   std::size_t transcriptBytes = 0;
@@ -217,10 +242,12 @@ int main(int argc, char** argv) {
     std::printf("  %-28s %9.2f ms (target %g)%s\n", what, value, target, value > target ? "  OVER" : "");
   };
   std::printf("assistant engine (200 messages, 40 with 50 KB tool results)\n");
-  line("saved:", saveMs, 30);
+  line("saved (first of the run):", saveMs, 30);
+  line("saved again, median of 5:", resaveMs, 30);
   line("save on the window's thread:", askMs, 5);
   std::printf("  %-28s %9.2f ms (%zu bytes)\n", "  of it encoding:", encodeMs, fileText.size());
-  line("loaded and marked:", loadMs, 40);
+  line("loaded and marked (first):", loadMs, 40);
+  line("loaded again, median of 5:", reloadMs, 40);
   std::printf("  %-28s %9.2f ms (parsing %.2f ms)\n", "  of it decoding:", decodeMs, parseMs);
   line("transcript built:", transcriptMs, 20);
   std::printf("  %-28s %9.2f ms (%zu bytes)\n", "transcript encoded:", encodedMs, transcriptBytes);
