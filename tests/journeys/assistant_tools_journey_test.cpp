@@ -83,7 +83,9 @@ TEST_P(AssistantToolsJourney, TheAssistantTagsADayAndSchedulesAnApprovedSessionI
   EXPECT_EQ(assistant.toolResults()[1].body["status"], "success");
   EXPECT_EQ(tagsOnTheDay(), 1);
 
-  // The schedule likewise: nothing is planned until the click.
+  // The schedule likewise: nothing is planned until the click. It waited beside the tag; the
+  // card is drawn anew once the tag's result is in.
+  app.settle();
   QWidget* scheduleCard = app.waitForWidget("agentChatApproval_c2", chat);
   ASSERT_TRUE(scheduleCard) << "no approval card for the schedule";
   EXPECT_TRUE(planned->getPlannedSessions().empty());
@@ -169,7 +171,9 @@ TEST_P(AssistantToolsJourney, TheAssistantReadsARunTagsItFromCodeWritesATemplate
   EXPECT_EQ(assistant.toolResults()[1].body["status"], "success") << assistant.toolResults()[1].body.dump();
   EXPECT_EQ(sessionTags(), 1);
 
-  // The template likewise, into the planning file, its minutes in seconds.
+  // The template likewise, into the planning file, its minutes in seconds (the card drawn anew
+  // once the code's result is in).
+  app.settle();
   QWidget* templateCard = app.waitForWidget("agentChatApproval_c2", chat);
   ASSERT_TRUE(templateCard) << "no approval card for the template";
   EXPECT_TRUE(templates->getTemplates().empty());

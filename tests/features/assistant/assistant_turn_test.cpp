@@ -288,7 +288,7 @@ TEST(AssistantTurn, WritesOfOneAnswerWaitTogetherAndRunInOrderOnceDecided) {
     return ids;
   };
 
-  // Decided out of order: nothing runs before the first is decided, then all run in order.
+  // Decided out of order: a call runs only after those before it were decided.
   e.fake.queueTurn(t);
   auto chat = e.chat();
   chat->send("add three widgets", {}, {});
@@ -296,14 +296,16 @@ TEST(AssistantTurn, WritesOfOneAnswerWaitTogetherAndRunInOrderOnceDecided) {
   EXPECT_EQ(pendingIds(chat), QStringList({"c1", "c2", "c3"}));
   EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::pendingApproval);
   chat->approveToolCall("c3");
-  chat->rejectToolCall("c2", QString("not this one"));
   test::processPendingEvents();
   EXPECT_TRUE(e.toolCalls.empty());
-  EXPECT_TRUE(e.fake.toolResults().empty());
-  EXPECT_EQ(pendingIds(chat), QStringList({"c1"}));
+  EXPECT_EQ(pendingIds(chat), QStringList({"c1", "c2"}));
+  chat->approveToolCall("c1");
+  ASSERT_TRUE(pumpUntil([&] { return Engine::last(chat).toolResults.size() == 1; }));
+  EXPECT_EQ(e.toolCalls.size(), 1u);
+  EXPECT_EQ(pendingIds(chat), QStringList({"c2"}));
   EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::pendingApproval);
   EXPECT_FALSE(Engine::last(chat).content.contains("Added."));
-  chat->approveToolCall("c1");
+  chat->rejectToolCall("c2", QString("not this one"));
   ASSERT_TRUE(pumpUntil([&] { return Engine::idle(chat); }));
   EXPECT_EQ(postedIds(), QStringList({"c1", "c2", "c3"}));
   ASSERT_EQ(e.toolCalls.size(), 2u);
@@ -335,7 +337,9 @@ TEST(AssistantTurn, WritesOfOneAnswerWaitTogetherAndRunInOrderOnceDecided) {
     for (size_t i = 0; i < posted.size(); ++i) {
       EXPECT_EQ(posted[i].body["tool_call_id"], "c" + std::to_string(i + 1)) << c.name;
       EXPECT_EQ(posted[i].body["status"], c.statuses[i].toStdString()) << c.name;
-      if (!c.approve) EXPECT_EQ(posted[i].body["error_message"], "Tool call rejected by user") << c.name;
+      if (!c.approve) {
+        EXPECT_EQ(posted[i].body["error_message"], "Tool call rejected by user") << c.name;
+      }
     }
     EXPECT_EQ(f.toolCalls.size(), c.approve ? 3u : 0u) << c.name;
     EXPECT_EQ(Engine::last(other).toolResults.size(), c.approve ? 3u : 0u) << c.name;

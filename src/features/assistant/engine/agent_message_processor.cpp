@@ -482,6 +482,11 @@ void AgentMessageProcessor::runDecidedCall() {
     runTool(call.name, call.arguments, call.callId, call.message, true);
     return;
   }
+  // Nothing runs for a refused call, whatever ran before it.
+  updateTurnMessage([](AgentMessage& m) {
+    if (m.status == AgentMessageStatus::toolProgress)
+      m.status = m.pendingToolCalls.empty() ? AgentMessageStatus::streaming : AgentMessageStatus::pendingApproval;
+  });
   const QString text = instructions && !instructions->isEmpty()
                            ? QStringLiteral("Tool call rejected by user. Additional instructions: ") + *instructions
                            : QStringLiteral("Tool call rejected by user");
@@ -508,8 +513,7 @@ void AgentMessageProcessor::toolDone() {
     t.parkedRunning = false;
   }
   if (!t.parked.empty()) {
-    // The next call of the answer waits for its decision, or runs now when it was decided.
-    if (!t.parked.front().decision) updateTurnMessage([](AgentMessage& m) { m.status = AgentMessageStatus::pendingApproval; });
+    // The next call of the answer runs now when it was decided.
     runDecidedCall();
     return;
   }
@@ -573,7 +577,12 @@ void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const 
   // The message keeps what its file can hold; the backend still gets the whole result below.
   turn_->results.push_back(boundedToolResult(std::move(recorded)));
   const auto results = turn_->results;
-  updateTurnMessage([&](AgentMessage& m) { m.toolResults = results; });
+  // A call of the same answer still waiting for the user shows as waiting again at once.
+  const bool nextWaits = turn_->parkedRunning && turn_->parked.size() > 1 && !turn_->parked[1].decision;
+  updateTurnMessage([&](AgentMessage& m) {
+    m.toolResults = results;
+    if (nextWaits) m.status = AgentMessageStatus::pendingApproval;
+  });
   if (result.error) getLogger().warning(QStringLiteral("Tool execution failed: ") + name + QStringLiteral(" - ") + *result.error);
   std::weak_ptr<int> alive = alive_;
   if (!sessionId_) {

@@ -111,17 +111,23 @@ QHBoxLayout* AgentMessageWidget::buildApprovalHeader(const std::vector<const Pen
     for (const auto* call : pending) ids.push_back(call->id);
     auto* rejectAll = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatRejectAll), card);
     rejectAll->setObjectName(QStringLiteral("agentChatRejectAll"));
-    rejectAll->setOnPressed([actions, ids] {
-      if (!actions || !actions->reject) return;
-      for (const auto& id : ids) actions->reject(id, std::nullopt);
+    // As the single decisions: after the click, since the first decision rebuilds this card.
+    QPointer<AgentMessageWidget> self(this);
+    rejectAll->setOnPressed([self, actions, ids] {
+      QTimer::singleShot(0, self, [actions, ids] {
+        if (!actions || !actions->reject) return;
+        for (const auto& id : ids) actions->reject(id, std::nullopt);
+      });
     });
     rejectAll->setEnabled(open);
     header->addWidget(rejectAll);
     auto* approveAll = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatApproveAll), card);
     approveAll->setObjectName(QStringLiteral("agentChatApproveAll"));
-    approveAll->setOnPressed([actions, ids] {
-      if (!actions || !actions->approve) return;
-      for (const auto& id : ids) actions->approve(id);
+    approveAll->setOnPressed([self, actions, ids] {
+      QTimer::singleShot(0, self, [actions, ids] {
+        if (!actions || !actions->approve) return;
+        for (const auto& id : ids) actions->approve(id);
+      });
     });
     approveAll->setEnabledInput(open);
     header->addWidget(approveAll);
