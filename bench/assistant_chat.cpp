@@ -371,13 +371,13 @@ int main(int argc, char** argv) {
   auto database = std::make_shared<db::VadavuvDatabase>(storeDir.filePath(QStringLiteral("vadavuv.sqlite")));
   database->open();
   fillMentionStore(*database);
-  setChatDomainSearch([database](const search::SearchOptions& options, const std::optional<QString>& text) -> ChatDomainSearchTask {
-    return [database, options, text] { return search::searchDomains(*database, search::DomainSearchSources{}, options, text); };
-  });
   QWidget window;
   window.resize(1200, 800);
   AgentChatInputWidget::Options inputOptions;
   inputOptions.mentionConfig = AgentMentionConfig{};
+  inputOptions.search = [database](const search::SearchOptions& options, const std::optional<QString>& text) -> ChatDomainSearchTask {
+    return [database, options, text] { return search::searchDomains(*database, search::DomainSearchSources{}, options, text); };
+  };
   auto* input = new AgentChatInputWidget(std::move(inputOptions), &window);
   input->setGeometry(250, 600, 700, 120);
   window.show();
@@ -414,7 +414,6 @@ int main(int argc, char** argv) {
   report("mention list after a keystroke, worst", worst, 50);
   std::printf("  (%d keystrokes in a mention; the worst at \"%s\"; %d offered at the end)\n", int(keystrokes.size()),
               qPrintable(worstAt), int(input->mentionOptions().size()));
-  setChatDomainSearch({});
   }
   return 0;
 }

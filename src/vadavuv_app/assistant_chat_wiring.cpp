@@ -4,8 +4,7 @@
 #include "features/assistant/agent_chat_session.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
-#include "features/assistant/screens/agent_chat_search.h"
-#include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/agent_chat_services.h"
 #include "data/vadavuv_database.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/planning/repositories/planning_repositories.h"
@@ -160,6 +159,48 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
   return destinations;
 }
 
+// What the chat screens search, show and send widgets to.
+assistant::AgentChatScreenServices chatScreenServices(ServiceRegistry* reg, std::weak_ptr<MainNavigationController> navigation) {
+  assistant::AgentChatScreenServices services;
+  services.widgetView = [reg](const Json& map, QWidget* parent) -> QWidget* {
+    ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(map);
+    if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
+    return new ChatWidgetView(dashboardWidgetServicesFrom(*reg), spec, parent);
+  };
+  services.widgetDestinations = chatWidgetDestinations(reg, std::move(navigation));
+  // The composer's attachment picker and mentions search the stores on a worker; the stores are
+  // looked up here, on the interface thread.
+  services.domainSearch = [reg](const search::SearchOptions& options, const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return {};
+    search::DomainSearchSources sources;
+    sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
+    sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+    sources.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+    return [database, sources, options, text] { return search::searchDomains(*database, sources, options, text); };
+  };
+  auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
+  auto probeLock = std::make_shared<std::mutex>();
+  services.dataInfo = [reg, probe, probeLock]() -> assistant::ChatDataInfoTask {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return {};
+    return [database, probe, probeLock] {
+      assistant::ChatDataInfo info;
+      {
+        const std::lock_guard<std::mutex> lock(*probeLock);
+        info.integrations = probe->get(*database);
+      }
+      for (const auto& row : database->select(QStringLiteral("SELECT DISTINCT type FROM training_sessions WHERE type IS NOT NULL "
+                                                             "AND type <> '' ORDER BY type"))) {
+        const db::SqlValue type = row.value(u"type");
+        if (const auto* text = std::get_if<QString>(&type)) info.sportTypes << *text;
+      }
+      return info;
+    };
+  };
+  return services;
+}
+
 }  // namespace
 
 QWidget* buildAssistantPage(ServiceRegistry& registry) {
@@ -180,47 +221,11 @@ QWidget* buildAssistantPage(ServiceRegistry& registry) {
 }
 
 void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<MainNavigationController> navigation) {
-  ServiceRegistry* reg = &registry;
-  assistant::setChatWidgetViewFactory([reg](const Json& map, QWidget* parent) -> QWidget* {
-    ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(map);
-    if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
-    return new ChatWidgetView(dashboardWidgetServicesFrom(*reg), spec, parent);
-  });
-  assistant::setChatWidgetDestinations(chatWidgetDestinations(reg, navigation));
-  // The composer's attachment picker and mentions search the stores on a worker; the stores are
-  // looked up here, on the interface thread.
-  assistant::setChatDomainSearch([reg](const search::SearchOptions& options, const std::optional<QString>& text) -> assistant::ChatDomainSearchTask {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) return {};
-    search::DomainSearchSources sources;
-    sources.dashboards = reg->tryFind<dashboard::AbstractDashboardRepository>();
-    sources.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-    sources.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-    return [database, sources, options, text] { return search::searchDomains(*database, sources, options, text); };
-  });
-  auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
-  auto probeLock = std::make_shared<std::mutex>();
-  assistant::setChatDataInfoSource([reg, probe, probeLock]() -> assistant::ChatDataInfoTask {
-    auto database = reg->tryFind<db::VadavuvDatabase>();
-    if (!database) return {};
-    return [database, probe, probeLock] {
-      assistant::ChatDataInfo info;
-      {
-        const std::lock_guard<std::mutex> lock(*probeLock);
-        info.integrations = probe->get(*database);
-      }
-      for (const auto& row : database->select(QStringLiteral("SELECT DISTINCT type FROM training_sessions WHERE type IS NOT NULL "
-                                                             "AND type <> '' ORDER BY type"))) {
-        const db::SqlValue type = row.value(u"type");
-        if (const auto* text = std::get_if<QString>(&type)) info.sportTypes << *text;
-      }
-      return info;
-    };
-  });
-  // The chats' access, handed in with their store: the maker's privacy page, beside the rest of
-  // its website, and the sign-in (the chat answers a signed-in user only; everyone else sees the
-  // sign-in notice).
+  // The chats' access, handed in with their store: the screens' services, the maker's privacy
+  // page, beside the rest of its website, and the sign-in (the chat answers a signed-in user
+  // only; everyone else sees the sign-in notice).
   if (auto chats = registry.tryFind<assistant::AgentChatSessionStore>()) {
+    chats->access().screens = std::make_shared<const assistant::AgentChatScreenServices>(chatScreenServices(&registry, navigation));
     QString web = VadavuvConfig::beta().webBaseUrl;
     while (web.endsWith('/')) web.chop(1);
     chats->access().privacyPolicy = QUrl(web + QStringLiteral("/privacy-policy"));

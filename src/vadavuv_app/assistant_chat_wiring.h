@@ -20,7 +20,8 @@ QWidget* buildAssistantPage(ServiceRegistry& registry);
 QWidget* buildAssistantPageAppBarActions(QWidget* page);
 
 // The palette's "Ask vadavuv.ai": a detail window with a fresh chat that sends the question, or
-// the assistant tab on a phone-sized window. Also tells the chats whether the user is signed in.
+// the assistant tab on a phone-sized window. Also hands the chats their screens' services (search,
+// data info, widget views and destinations) and tells them whether the user is signed in.
 void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<navigation::MainNavigationController> navigation);
 
 }  // namespace vadavuv::app

@@ -159,7 +159,7 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
   return registry.put(std::make_shared<metrics::CustomMetricsNotifier>(store));
 }
 
-void registerDayContextMenu(ServiceRegistry& registry) {
+ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
   ui::components::DayContextMenuSources sources;
   sources.sleeps = [reg](const QDate& date) {
@@ -187,7 +187,7 @@ void registerDayContextMenu(ServiceRegistry& registry) {
     QWidget* where = context ? context : navigation::PageNavigator::current();
     metrics::showCustomMetricInputDialog(where, customMetricScreenServices(*reg), date);
   };
-  ui::components::setDayContextMenuSources(std::move(sources));
+  return sources;
 }
 
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry) {

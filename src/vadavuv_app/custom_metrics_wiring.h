@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common_components/graph/day_context_menu.h"
+
 #include <QString>
 
 #include <memory>
@@ -22,8 +24,8 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
 // ("beta-custom_metrics", untagged and "local-only") and the notifier is built on that store.
 std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry);
 
-// The day menu of the charts: the day's nights and the manual-input form for the day.
-void registerDayContextMenu(ServiceRegistry& registry);
+// The day menu of the dashboard charts: the day's nights and the manual-input form for the day.
+ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry);
 
 // Settings › Custom Metrics: the list with the form beside it on wide windows, in a sheet below.
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry);

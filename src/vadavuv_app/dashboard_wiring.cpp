@@ -16,6 +16,7 @@
 #include "features/training/screens/recent_training_widget/recent_training_card.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/sleep_wiring.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
@@ -58,6 +59,7 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
   s.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
   s.tagSource = [reg] { return reg->tryFind<core::TagSource>(); };
+  s.dayMenu = dayContextMenuSources(registry);
   return s;
 }
 

@@ -361,7 +361,6 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
   registerCustomMetricServices(registry, settingsDirectory);
-  registerDayContextMenu(registry);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   registerTagServices(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations

@@ -1,16 +1,22 @@
 // Home › Add widget: with a few nights and days stored, the user adds a graph of a sleep metric
 // and one of an activity metric, picking each metric in the editor's series row, presses Save,
-// and sees both on the dashboard with data, at the desktop size and on a phone.
+// and sees both on the dashboard with data, at the desktop size and on a phone; a right click on
+// a graph's day opens that day's menu, whose night opens its details.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QMenu>
 
+#include "common_components/graph/graph_with_data_query.h"
 #include "data/vadavuv_database.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "features/home/home_page.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "support/journey_driver.h"
 #include "dashboard_widget_steps.h"
 #include "features/activity/activity_test_rows.h"
@@ -56,6 +62,65 @@ TEST_P(HomeChartWidgetsJourney, ASleepAndAnActivityGraphAreAddedAndShowData) {
     }
     return withData == 2;
   })) << "the dashboard does not show both graphs with data";
+}
+
+// The day menu, opened as the window system opens it: a context-menu event on yesterday's bar of
+// the sleep graph. It heads with the day, offers the night stored for it and the manual input,
+// and the night's entry opens its details.
+TEST_P(HomeChartWidgetsJourney, AGraphsDayMenuOffersThatDaysNightAndOpensIt) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeFixture(app);
+  addGraphWidget(app, QStringLiteral("sleep.duration"));
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  ui::components::GraphWithDataQuery* graph = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    for (QWidget* content : app.findAll("graphWidgetContent", home)) {
+      auto* shown = qobject_cast<ui::components::GraphWithDataQuery*>(content);
+      if (shown && shown->state() == ui::components::GraphWithDataQuery::State::chart) graph = shown;
+    }
+    return graph != nullptr;
+  })) << "the dashboard shows no sleep graph with data";
+  app.settle();
+  auto* chart = graph->graph()->chart();
+  chart->replotNow();
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  const QPoint onChart(static_cast<int>(chart->xToPixel(static_cast<double>(QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()))),
+                       chart->plotArea().center().y());
+  QWidget* surface = chart->childAt(onChart);
+  ASSERT_TRUE(surface) << "nothing under the chart's day";
+  const QPoint at = surface->mapFrom(chart, onChart);
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+        QCoreApplication::sendEvent(surface, &event);
+      },
+      [&](QWidget* menu) {
+        app.settle();
+        // A menu on the desktop, a bottom sheet of rows on a phone.
+        if (auto* items = qobject_cast<QMenu*>(menu)) {
+          QStringList entries;
+          for (QAction* a : items->actions()) entries << a->text();
+          ASSERT_EQ(entries.size(), 3) << entries.join(QStringLiteral(", ")).toStdString();
+          EXPECT_FALSE(items->actions()[0]->isEnabled()) << "the day's heading";
+          EXPECT_EQ(entries.mid(1), (QStringList{QStringLiteral("Open Polar sleep"), QStringLiteral("Custom Metric Manual Input")}));
+        } else {
+          EXPECT_TRUE(app.find(QStringLiteral("Custom Metric Manual Input"), menu)) << "the sheet offers no manual input";
+        }
+        EXPECT_TRUE(app.click(QStringLiteral("Open Polar sleep"), menu));
+      }));
+  sleep::SleepDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!JourneyDriver::isShown(top)) continue;
+      for (auto* d : top->findChildren<sleep::SleepDetails*>())
+        if (JourneyDriver::isShown(d)) details = d;
+    }
+    return details != nullptr;
+  })) << "the night's entry opened no details";
+  EXPECT_TRUE(details->sleep().id.startsWith(yesterday.toString(Qt::ISODate))) << details->sleep().id.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeChartWidgetsJourney,

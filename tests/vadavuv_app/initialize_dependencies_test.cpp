@@ -12,12 +12,14 @@
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_save_hooks.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "navigation/commands/command_services.h"
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/registered_services.h"
 
@@ -115,9 +117,10 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   EXPECT_EQ(withNight.rows[0]["sleep.duration"], 8 * 3600);
   EXPECT_EQ(withNight.rows[0]["sleep.sleep_score"], 81);
 
-  // A chart's day menu offers that night, and manual input for the day.
+  // A dashboard chart's day menu offers that night, and manual input for the day.
   QStringList dayMenu;
-  for (const auto& item : ui::components::getVadavuvContextMenuItemsDefault(morningAfter(bedtime), nullptr)) dayMenu << item.label;
+  const auto sources = app::dashboardWidgetServicesFrom(registry).dayMenu;
+  for (const auto& item : ui::components::getVadavuvContextMenuItemsDefault(morningAfter(bedtime), sources, nullptr)) dayMenu << item.label;
   EXPECT_EQ(dayMenu, (QStringList{morningAfter(bedtime).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("Open Polar sleep"),
                                   QStringLiteral("Custom Metric Manual Input")}));
 

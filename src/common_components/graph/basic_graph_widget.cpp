@@ -79,10 +79,11 @@ double numberAt(const Json& row, const std::string& key) {
 
 }  // namespace
 
-std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data, QWidget* context) {
+std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data, const DayContextMenuSources& sources,
+                                                              QWidget* context) {
   const auto date = ui::graph::coerceToDateTime(data.xValue);
   if (!date) return {};
-  return getVadavuvContextMenuItemsDefault(date->date(), context);
+  return getVadavuvContextMenuItemsDefault(date->date(), sources, context);
 }
 
 BasicGraphWidget::BasicGraphWidget(QWidget* parent) : QWidget(parent) {

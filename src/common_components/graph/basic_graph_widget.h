@@ -20,6 +20,8 @@ class RichLegendWidget;
 
 namespace vadavuv::ui::components {
 
+struct DayContextMenuSources;
+
 // The x value a chart's context menu refers to: milliseconds since the epoch (local) on the
 // date-like axes, the category text on a category axis.
 struct GraphContextMenuData {
@@ -31,9 +33,10 @@ struct GraphFeatureConfig {
   std::function<std::vector<ui::VadavuvMenuItem>(const GraphContextMenuData&)> contextMenuItemsBuilder;
 };
 
-// The menu of a dashboard chart: the standard entries of the day under the pointer (none for an
-// x value that is not a date). `context` is the chart, for the language and the date pattern.
-std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data,
+// The menu of a dashboard chart: the standard entries of the day under the pointer from the
+// chart's day-menu sources (none for an x value that is not a date). `context` is the chart, for
+// the language and the date pattern.
+std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data, const DayContextMenuSources& sources,
                                                               QWidget* context = nullptr);
 
 // One cartesian chart of a configuration and its series on the chart layer: a series per

@@ -13,11 +13,6 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-DayContextMenuSources& dayMenuSources() {
-  static DayContextMenuSources sources;
-  return sources;
-}
-
 bool dayMenuInFinnish(const QWidget* context) {
   const auto* texts = l10n::AppLocalizations::of(context);
   return texts && texts->localeName().startsWith(QStringLiteral("fi"));
@@ -25,11 +20,9 @@ bool dayMenuInFinnish(const QWidget* context) {
 
 }  // namespace
 
-void setDayContextMenuSources(DayContextMenuSources sources) { dayMenuSources() = std::move(sources); }
-
-std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& date, QWidget* context) {
+std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& date, const DayContextMenuSources& sources,
+                                                                  QWidget* context) {
   if (!date.isValid()) return {};
-  const auto& sources = dayMenuSources();
   std::vector<DayMenuRecord> activities;
   std::vector<DayMenuRecord> sleeps;
   try {

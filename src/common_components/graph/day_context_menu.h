@@ -21,8 +21,8 @@ struct DayMenuRecord {
   std::function<void(QWidget* context, const QString& title)> open;
 };
 
-// Where the day's menu finds its records and actions; the application sets them at start. An
-// unset source leaves its entries out.
+// Where the day's menu finds its records and actions, handed to each graph that shows the menu by
+// the wiring that builds it. An unset source leaves its entries out.
 struct DayContextMenuSources {
   std::function<std::vector<DayMenuRecord>(const QDate&)> activities;
   std::function<std::vector<DayMenuRecord>(const QDate&)> sleeps;
@@ -30,11 +30,10 @@ struct DayContextMenuSources {
   std::function<void(QWidget* context, const QDate&)> manualInput;
 };
 
-void setDayContextMenuSources(DayContextMenuSources sources);
-
 // The standard entries about a calendar day: the date as a disabled heading, one entry per daily
 // activity and per night of that day opening its details, "Assign Tag" and "Custom Metric Manual
 // Input", in Finnish under the Finnish locale. Dates follow the theme's date pattern.
-std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& date, QWidget* context);
+std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& date, const DayContextMenuSources& sources,
+                                                                  QWidget* context);
 
 }  // namespace vadavuv::ui::components

@@ -57,7 +57,8 @@ std::optional<ui::CorrelationDisplayData> correlationDisplayDataFrom(const Json&
 }
 
 GraphWithDataQuery::GraphWithDataQuery(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec,
-                                       const QString& tag, ui::ChartHoverBus* hoverBus, QWidget* parent)
+                                       const QString& tag, DayContextMenuSources dayMenu, ui::ChartHoverBus* hoverBus,
+                                       QWidget* parent)
     : QWidget(parent) {
   const NoticedPages frame = layOutNoticeOverPages(this, QStringLiteral("graphNotice"));
   notice_ = frame.notice;
@@ -74,8 +75,8 @@ GraphWithDataQuery::GraphWithDataQuery(WidgetControllerRegistry& controllers, co
   GraphFeatureConfig features;
   features.contextMenuEnabled = true;
   QPointer<QWidget> menuContext = this;
-  features.contextMenuItemsBuilder = [menuContext](const GraphContextMenuData& data) {
-    return menuContext ? defaultGraphContextMenuItems(data, menuContext) : std::vector<ui::VadavuvMenuItem>{};
+  features.contextMenuItemsBuilder = [menuContext, dayMenu = std::move(dayMenu)](const GraphContextMenuData& data) {
+    return menuContext ? defaultGraphContextMenuItems(data, dayMenu, menuContext) : std::vector<ui::VadavuvMenuItem>{};
   };
   graph_->setFeatures(std::move(features));
   stack_->addWidget(loading_);

@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_display_data.h"
 
 #include "common_components/graph/basic_graph_widget.h"
+#include "common_components/graph/day_context_menu.h"
 
 #include <QWidget>
 
@@ -26,9 +27,9 @@ class GraphWidgetStateNotifier;
 
 // The chart of a dashboard widget: follows the chart controller registered under `tag` through
 // its state notifier and shows a progress indicator while loading, the error text after a
-// failed load, the chart with its legend, or a no-data panel. With a hover bus the chart's
-// trackball moves with the other charts of the bus. Without a controller under the tag it shows
-// "Graph state unavailable.".
+// failed load, the chart with its legend, or a no-data panel. A right click opens the menu of the
+// day under the pointer from `dayMenu`. With a hover bus the chart's trackball moves with the
+// other charts of the bus. Without a controller under the tag it shows "Graph state unavailable.".
 // The correlations a chart's legend draws, from its controller's correlation map: none for an
 // empty map; each of "correlationMatrix", "variableColors" and "variableDataPoints" empty when
 // absent.
@@ -39,7 +40,7 @@ class GraphWithDataQuery : public QWidget {
 
  public:
   GraphWithDataQuery(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec, const QString& tag,
-                     ui::ChartHoverBus* hoverBus = nullptr, QWidget* parent = nullptr);
+                     DayContextMenuSources dayMenu, ui::ChartHoverBus* hoverBus = nullptr, QWidget* parent = nullptr);
   ~GraphWithDataQuery() override;
 
   enum class State { loading, error, chart, noData, unavailable };

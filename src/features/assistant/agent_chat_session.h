@@ -25,6 +25,8 @@ namespace vadavuv::assistant {
 class AgentChatStateNotifier;
 class AgentMessageProcessor;
 class AgentProgressTracker;
+// The chat screens' own services (features/assistant/screens/agent_chat_services.h).
+struct AgentChatScreenServices;
 class AgentWidgetManager;
 class ChatHistoryRepository;
 class MCPService;
@@ -110,6 +112,8 @@ struct AgentChatAccess {
   std::function<void(QWidget* context)> showSignIn;
   QUrl privacyPolicy;
   std::function<bool(const QUrl&)> openPrivacyPolicy;
+  // What the chat screens search, show and send widgets to; the store only carries it to them.
+  std::shared_ptr<const AgentChatScreenServices> screens;
 };
 
 class AgentChatSessionStore {

@@ -72,12 +72,13 @@ class GraphWithDataQueryTest : public ::testing::Test {
     reader = std::make_shared<DailyReader>();
     engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
   }
-  std::unique_ptr<GraphWithDataQuery> chartFor(const ui::VadavuvWidgetSpecV2& spec, ui::ChartHoverBus* bus = nullptr) {
+  std::unique_ptr<GraphWithDataQuery> chartFor(const ui::VadavuvWidgetSpecV2& spec, ui::ChartHoverBus* bus = nullptr,
+                                               DayContextMenuSources dayMenu = {}) {
     auto controller = getOrCreateWidgetController<GraphWithDataQueryController>(registry, spec.id, [&] {
       return std::make_shared<GraphWithDataQueryController>(spec, engine,
                                                             GraphWithDataQueryController::Options{false, localTime(2024, 3, 4)});
     });
-    auto widget = std::make_unique<GraphWithDataQuery>(registry, spec, spec.id, bus);
+    auto widget = std::make_unique<GraphWithDataQuery>(registry, spec, spec.id, std::move(dayMenu), bus);
     widget->resize(800, 400);
     widget->show();
     test::processPendingEvents();  // the controller's first update
@@ -100,7 +101,7 @@ class GraphWithDataQueryTest : public ::testing::Test {
 };
 
 TEST_F(GraphWithDataQueryTest, ShowsTheStateOfItsController) {
-  GraphWithDataQuery orphan(registry, chartSpec("none", "training.distance"), "none");
+  GraphWithDataQuery orphan(registry, chartSpec("none", "training.distance"), "none", {});
   EXPECT_EQ(orphan.state(), GraphWithDataQuery::State::unavailable);
   EXPECT_EQ(orphan.message(), "Graph state unavailable.");
 
@@ -186,17 +187,16 @@ TEST_F(GraphWithDataQueryTest, TheContextMenuRefersToTheBucketUnderThePointer) {
   EXPECT_EQ(asked[1], Json(localTime(2024, 3, 2).toMSecsSinceEpoch()));
 
   // The dashboard's own menu heads with the day (the theme's pattern, "yyyy-MM-dd" without one).
-  const auto items = defaultGraphContextMenuItems(GraphContextMenuData{asked[1]});
+  const auto items = defaultGraphContextMenuItems(GraphContextMenuData{asked[1]}, {});
   ASSERT_FALSE(items.empty());
   EXPECT_EQ(items[0].label, "2024-03-02");
   EXPECT_FALSE(items[0].enabled);
-  EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json("run")}).empty());
+  EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json("run")}, {}).empty());
 }
 
 // A right click on a dashboard chart's day: the date, the day's records, then tagging and manual
 // input, in English or Finnish; each entry acts on the day under the pointer.
 TEST_F(GraphWithDataQueryTest, TheDayMenuListsTheDaysRecordsAndActionsInTheUsersLanguage) {
-  auto widget = chartFor(chartSpec("daymenu", "training.distance"));
   std::vector<QDate> asked;
   std::vector<QString> opened;
   std::vector<QDate> typedFor;
@@ -213,7 +213,7 @@ TEST_F(GraphWithDataQueryTest, TheDayMenuListsTheDaysRecordsAndActionsInTheUsers
     EXPECT_NE(context, nullptr);
     typedFor.push_back(d);
   };
-  setDayContextMenuSources(sources);
+  auto widget = chartFor(chartSpec("daymenu", "training.distance"), nullptr, sources);
   struct Case {
     const char* locale;
     QStringList labels;
@@ -257,11 +257,9 @@ TEST_F(GraphWithDataQueryTest, TheDayMenuListsTheDaysRecordsAndActionsInTheUsers
 
   // Records that cannot be read leave no menu at all rather than a partial one.
   sources.sleeps = [](const QDate&) -> std::vector<DayMenuRecord> { throw std::runtime_error("locked"); };
-  setDayContextMenuSources(sources);
-  EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json(localTime(2024, 3, 2).toMSecsSinceEpoch())}).empty());
-  setDayContextMenuSources({});
-  const auto plain = defaultGraphContextMenuItems(GraphContextMenuData{Json(localTime(2024, 3, 2).toMSecsSinceEpoch())});
-  ASSERT_EQ(plain.size(), 1u);  // nothing registered: the date alone
+  EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json(localTime(2024, 3, 2).toMSecsSinceEpoch())}, sources).empty());
+  const auto plain = defaultGraphContextMenuItems(GraphContextMenuData{Json(localTime(2024, 3, 2).toMSecsSinceEpoch())}, {});
+  ASSERT_EQ(plain.size(), 1u);  // no sources: the date alone
 }
 
 // Gap filling is bounded: a range that would fill more than 100,000 empty buckets (here four

@@ -149,8 +149,9 @@ struct ScriptedSearch {
   std::shared_ptr<int> held = std::make_shared<int>(0);  // answers still to hold back
   std::shared_ptr<int> released = std::make_shared<int>(0);
 
-  void install() {
-    setChatDomainSearch([this](const search::SearchOptions& options, const std::optional<QString>& text) -> ChatDomainSearchTask {
+  // The search a composer or picker is handed.
+  ChatDomainSearch handle() {
+    return [this](const search::SearchOptions& options, const std::optional<QString>& text) -> ChatDomainSearchTask {
       calls.push_back({options, text});
       const Call call{options, text};
       auto results = answer ? answer(call) : std::vector<SearchResult>{};
@@ -178,7 +179,7 @@ struct ScriptedSearch {
         for (const auto& res : results) set.results[res.domain].push_back(res);
         return set;
       };
-    });
+    };
   }
   void releaseOne() {
     {
@@ -187,7 +188,6 @@ struct ScriptedSearch {
     }
     cv->notify_all();
   }
-  ~ScriptedSearch() { setChatDomainSearch({}); }
 };
 
 class ComposerMentions : public ::testing::Test {
@@ -201,8 +201,8 @@ class ComposerMentions : public ::testing::Test {
       }
       return out;
     };
-    search.install();
     AgentChatInputWidget::Options options;
+    options.search = search.handle();
     options.mentionConfig = AgentMentionConfig{};
     options.onAttachmentsAdded = [this](const std::vector<AgentAttachment>& a) {
       for (const auto& x : a) added.push_back(x);
@@ -366,9 +366,9 @@ TEST_F(ComposerMentions, AnAnswerForAnOlderTextIsDroppedAndAFailureOffersNothing
 
 class AttachmentPicking : public ::testing::Test {
  protected:
-  void SetUp() override { search.install(); }
   std::unique_ptr<AgentAttachmentPicker> makePicker(AgentAttachmentPicker::Presentation form) {
-    auto picker = std::make_unique<AgentAttachmentPicker>(form, [this](std::vector<AgentAttachment> chosen) { attached = chosen; },
+    auto picker = std::make_unique<AgentAttachmentPicker>(form, search.handle(),
+                                                          [this](std::vector<AgentAttachment> chosen) { attached = chosen; },
                                                           [this] { ++closed; });
     picker->resize(420, 600);
     picker->show();

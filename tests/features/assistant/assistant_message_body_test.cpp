@@ -373,13 +373,11 @@ TEST(RenderedWidgetActions, TheHeaderNamesTheWidget) {
 // configuration toggle swaps the widget for its JSON and back.
 TEST(RenderedWidgetActions, TheCardsButtonsReachTheirDestinationsAndTheToggleSwapsTheBody) {
   QStringList went;
-  ChatWidgetDestinations destinations;
-  destinations.addToDashboard = [&](const Json& w, QWidget* from) { went << "dashboard " + QString::fromStdString(w.value("title", "")) + (from ? "" : " (no card)"); };
-  destinations.openInExplorer = [&](const Json& w, QWidget*) { went << "explorer " + QString::fromStdString(w.value("title", "")); };
-  setChatWidgetDestinations(destinations);
+  AgentMessageActions actions;
+  actions.widgetDestinations.addToDashboard = [&](const Json& w, QWidget* from) { went << "dashboard " + QString::fromStdString(w.value("title", "")) + (from ? "" : " (no card)"); };
+  actions.widgetDestinations.openInExplorer = [&](const Json& w, QWidget*) { went << "explorer " + QString::fromStdString(w.value("title", "")); };
   const Json chart = {{"version", 2}, {"type", "graph"}, {"title", "Pace"}};
   AgentMessage m = bodyAnswer({bodyWidgetBlock("w1", chart)});
-  AgentMessageActions actions;
   AgentMessageWidget view(m, &actions);
   view.resize(900, 600);
   view.show();
@@ -401,7 +399,6 @@ TEST(RenderedWidgetActions, TheCardsButtonsReachTheirDestinationsAndTheToggleSwa
     EXPECT_EQ(config()->isVisibleTo(&view), shown);
   }
   EXPECT_TRUE(config()->toPlainText().contains("\"title\": \"Pace\""));
-  setChatWidgetDestinations({});
 }
 
 }  // namespace

@@ -242,10 +242,14 @@ AgentAttachmentChip::AgentAttachmentChip(const AgentAttachment& attachment, std:
   if (showTooltip) setToolTip(attachment.getDisplayName());
 }
 
-AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation,
+AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation, ChatDomainSearch search,
                                              std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected,
                                              std::function<void()> close, QWidget* parent)
-    : QWidget(parent), presentation_(presentation), onAttachmentsSelected_(std::move(onAttachmentsSelected)), close_(std::move(close)) {
+    : QWidget(parent),
+      presentation_(presentation),
+      domainSearch_(std::move(search)),
+      onAttachmentsSelected_(std::move(onAttachmentsSelected)),
+      close_(std::move(close)) {
   setObjectName(QStringLiteral("agentAttachmentPicker"));
   const auto& theme = ui::currentTheme();
   const bool popup = presentation_ == Presentation::popup;
@@ -394,7 +398,7 @@ void AgentAttachmentPicker::load(bool reset, std::optional<QString> searchQuery)
   const AttachmentPickerKind kind = *kind_;
   const int offset = reset ? 0 : nextOffset_;
   const quint64 serial = ++serial_;
-  auto task = chatDomainSearchTask(attachmentPageOptions(kind.domain, offset), searchQuery);
+  auto task = chatDomainSearchTask(domainSearch_, attachmentPageOptions(kind.domain, offset), searchQuery);
   QPointer<AgentAttachmentPicker> self(this);
   runChatDomainSearch(this, task, [self, serial, reset, kind, searchQuery](std::optional<search::SearchResultSet> set, const QString& error) {
     // Only the latest load of the kind shown now counts.
@@ -614,7 +618,8 @@ void AgentAttachmentPicker::refresh() {
   Q_EMIT stateChanged();
 }
 
-void AgentAttachmentPicker::showPopup(QWidget* anchor, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected) {
+void AgentAttachmentPicker::showPopup(QWidget* anchor, ChatDomainSearch search,
+                                      std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected) {
   if (!anchor) return;
   const auto& theme = ui::currentTheme();
   // Owned by the window: the chip may be rebuilt while the popup is open.
@@ -628,7 +633,7 @@ void AgentAttachmentPicker::showPopup(QWidget* anchor, std::function<void(std::v
   auto* inner = new QVBoxLayout(frame);
   inner->setContentsMargins(0, 0, 0, 0);
   QPointer<QDialog> guard(&popup);
-  auto* picker = new AgentAttachmentPicker(Presentation::popup, std::move(onAttachmentsSelected), [guard] {
+  auto* picker = new AgentAttachmentPicker(Presentation::popup, std::move(search), std::move(onAttachmentsSelected), [guard] {
     if (guard) guard->accept();
   }, frame);
   inner->addWidget(picker);
@@ -647,12 +652,13 @@ void AgentAttachmentPicker::showPopup(QWidget* anchor, std::function<void(std::v
   popup.exec();
 }
 
-void AgentAttachmentPicker::showSheet(QWidget* context, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected) {
+void AgentAttachmentPicker::showSheet(QWidget* context, ChatDomainSearch search,
+                                      std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected) {
   ui::VadavuvPageSheetOptions options;
   options.title = l10n::uiText(l10n::Text::chatAttachDataTitle);
-  ui::VadavuvDialog::showPageSheet(context, [callback = std::move(onAttachmentsSelected)](QDialog* sheet, QScrollArea*) -> QWidget* {
+  ui::VadavuvDialog::showPageSheet(context, [search = std::move(search), callback = std::move(onAttachmentsSelected)](QDialog* sheet, QScrollArea*) -> QWidget* {
     QPointer<QDialog> guard(sheet);
-    auto* picker = new AgentAttachmentPicker(Presentation::sheet, callback, [guard] {
+    auto* picker = new AgentAttachmentPicker(Presentation::sheet, search, callback, [guard] {
       if (guard) ui::VadavuvDialog::closeSheetWith(guard, QVariant());
     });
     picker->setMinimumHeight(420);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/model/agent_attachment.h"
+#include "features/assistant/screens/agent_chat_search.h"
 #include "features/search/domain/domain_search.h"
 
 #include <QStringList>
@@ -64,8 +65,10 @@ class AgentAttachmentPicker : public QWidget {
 
  public:
   enum class Presentation { popup, sheet };
-  AgentAttachmentPicker(Presentation presentation, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected,
-                        std::function<void()> close, QWidget* parent = nullptr);
+  // `search` finds the rows of the kinds that search the stores; none finds nothing.
+  AgentAttachmentPicker(Presentation presentation, ChatDomainSearch search,
+                        std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected, std::function<void()> close,
+                        QWidget* parent = nullptr);
   ~AgentAttachmentPicker() override;
 
   // The dropdown's choice, by the kinds' order.
@@ -86,9 +89,9 @@ class AgentAttachmentPicker : public QWidget {
   void attachSelected();
 
   // The desktop popup under `anchor`; returns when it closes.
-  static void showPopup(QWidget* anchor, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected);
+  static void showPopup(QWidget* anchor, ChatDomainSearch search, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected);
   // The phone's page sheet "Attach Data"; returns when it closes.
-  static void showSheet(QWidget* context, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected);
+  static void showSheet(QWidget* context, ChatDomainSearch search, std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected);
 
  Q_SIGNALS:
   // The lists or the selection changed (a load finished, a row toggled).
@@ -102,6 +105,7 @@ class AgentAttachmentPicker : public QWidget {
   QWidget* buildRow(const AgentAttachment& attachment, QWidget* parent);
 
   Presentation presentation_;
+  ChatDomainSearch domainSearch_;
   std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected_;
   std::function<void()> close_;
   std::optional<AttachmentPickerKind> kind_;

@@ -62,6 +62,7 @@ QStringList exampleChatPrompts() {
 
 AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentChatAppOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), store_(std::move(store)) {
+  if (store_ && store_->access().screens) screens_ = *store_->access().screens;
   setObjectName(options_.chatInstanceKey.isEmpty() ? QStringLiteral("agentChat") : options_.chatInstanceKey);
   session_ = store_ ? store_->session(options_.chatInstanceKey) : nullptr;
   setMinimumSize(280, 260);
@@ -81,7 +82,7 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   QPointer<AgentChatApp> self(this);
   updateInputState();
   setAttachments(options_.attachments);
-  loadChatDataInfo(input_, [self](const ChatDataInfo& info) {
+  loadChatDataInfo(input_, screens_.dataInfo ? screens_.dataInfo() : ChatDataInfoTask{}, [self](const ChatDataInfo& info) {
     if (self) self->input_->setDataInfo(info.integrations, info.sportTypes);
   });
   renderMessages();
@@ -96,6 +97,8 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
 void AgentChatApp::wireMessageActions() {
   QPointer<AgentChatApp> self(this);
   actions_.widgetActions = RenderedWidgetActionsConfig::fromChatActions(options_.widgetActions, options_.includeDefaultWidgetActions);
+  actions_.widgetView = screens_.widgetView;
+  actions_.widgetDestinations = screens_.widgetDestinations;
   actions_.retry = [self](const QString& id) {
     if (self) chat_parts::guarded(self, QStringLiteral("Error retrying the message"), [&] { self->retryMessage(id); });
   };
@@ -244,7 +247,7 @@ void AgentChatApp::buildComposer() {
     };
     inputOptions.onAttachPressed = [self] {
       if (!self) return;
-      AgentAttachmentPicker::showSheet(self, [self](std::vector<AgentAttachment> chosen) {
+      AgentAttachmentPicker::showSheet(self, self->screens_.domainSearch, [self](std::vector<AgentAttachment> chosen) {
         if (self) self->addAttachments(chosen);
       });
     };
@@ -253,6 +256,7 @@ void AgentChatApp::buildComposer() {
     if (self) self->addAttachments(chosen);
   };
   inputOptions.mentionConfig = options_.mentionConfig;
+  inputOptions.search = screens_.domainSearch;
   inputHolder_ = new QWidget(chatPage_);
   auto* inputStack = new QVBoxLayout(inputHolder_);
   inputStack->setContentsMargins(0, 0, 0, 0);

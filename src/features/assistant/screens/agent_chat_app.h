@@ -3,6 +3,7 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/model/agent_records.h"
 #include "features/assistant/screens/agent_chat_input_widget.h"
+#include "features/assistant/screens/agent_chat_services.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/mention_parser.h"
 #include "features/assistant/screens/mention_text_editing_controller.h"
@@ -160,6 +161,8 @@ class AgentChatApp : public QWidget {
 
   AgentChatAppOptions options_;
   std::shared_ptr<AgentChatSessionStore> store_;
+  // The store's screen services as the chat was built; none without them.
+  AgentChatScreenServices screens_;
   std::shared_ptr<AgentChatSession> session_;
   std::vector<AgentAttachment> pending_;
   std::vector<QString> seenAttachmentIds_;

@@ -445,7 +445,7 @@ void AgentChatInputWidget::openAttach() {
     if (options_.onAttachPressed) options_.onAttachPressed();
     return;
   }
-  AgentAttachmentPicker::showPopup(attachChip_, [self](std::vector<AgentAttachment> chosen) {
+  AgentAttachmentPicker::showPopup(attachChip_, options_.search, [self](std::vector<AgentAttachment> chosen) {
     if (self && self->options_.onAttachmentsSelected) self->options_.onAttachmentsSelected(chosen);
   });
 }
@@ -599,7 +599,7 @@ void AgentChatInputWidget::loadMentionOptions() {
     if (d.key == parsed->domainQuery) domain = &d;
   }
   ChatDomainSearchTask task;
-  if (domain) task = chatDomainSearchTask(mentionSearchOptions(domain->searchDomain), mentionSearchText(parsed->itemQuery));
+  if (domain) task = chatDomainSearchTask(options_.search, mentionSearchOptions(domain->searchDomain), mentionSearchText(parsed->itemQuery));
   if (!task) {
     mentionOptions_.clear();
     mentionLoading_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/model/agent_records.h"
+#include "features/assistant/screens/agent_chat_search.h"
 #include "features/assistant/screens/mention_parser.h"
 #include "features/assistant/screens/mention_text_editing_controller.h"
 
@@ -45,6 +46,8 @@ class AgentChatInputWidget : public QWidget {
     // Records chosen through mentions.
     std::function<void(const std::vector<AgentAttachment>&)> onAttachmentsAdded;
     std::optional<AgentMentionConfig> mentionConfig;
+    // The records the mentions and the desktop's attach popup find; none finds nothing.
+    ChatDomainSearch search;
   };
 
   explicit AgentChatInputWidget(Options options, QWidget* parent = nullptr);

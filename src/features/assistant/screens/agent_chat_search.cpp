@@ -9,11 +9,6 @@
 namespace vadavuv::assistant {
 namespace {
 
-ChatDomainSearch& searchHook() {
-  static ChatDomainSearch hook;
-  return hook;
-}
-
 struct Answer {
   std::optional<search::SearchResultSet> results;
   QString error;
@@ -21,11 +16,9 @@ struct Answer {
 
 }  // namespace
 
-void setChatDomainSearch(ChatDomainSearch search) { searchHook() = std::move(search); }
-
-ChatDomainSearchTask chatDomainSearchTask(const search::SearchOptions& options, const std::optional<QString>& text) {
-  if (!searchHook()) return {};
-  return searchHook()(options, text);
+ChatDomainSearchTask chatDomainSearchTask(const ChatDomainSearch& search, const search::SearchOptions& options,
+                                          const std::optional<QString>& text) {
+  return search ? search(options, text) : ChatDomainSearchTask{};
 }
 
 void runChatDomainSearch(QObject* receiver, ChatDomainSearchTask task,
@@ -54,19 +47,8 @@ void runChatDomainSearch(QObject* receiver, ChatDomainSearchTask task,
 }  // namespace vadavuv::assistant
 
 namespace vadavuv::assistant {
-namespace {
-std::function<ChatDataInfoTask()>& dataInfoHook() {
-  static std::function<ChatDataInfoTask()> hook;
-  return hook;
-}
-}  // namespace
 
-void setChatDataInfoSource(std::function<ChatDataInfoTask()> source) { dataInfoHook() = std::move(source); }
-
-ChatDataInfoTask chatDataInfoTask() { return dataInfoHook() ? dataInfoHook()() : ChatDataInfoTask{}; }
-
-void loadChatDataInfo(QObject* receiver, std::function<void(const ChatDataInfo&)> done) {
-  ChatDataInfoTask task = chatDataInfoTask();
+void loadChatDataInfo(QObject* receiver, ChatDataInfoTask task, std::function<void(const ChatDataInfo&)> done) {
   if (!task) return;
   auto future = QtConcurrent::run([task = std::move(task)]() -> std::optional<ChatDataInfo> {
     try {

@@ -15,10 +15,11 @@ namespace vadavuv::assistant {
 // One search over the user's records, ready to run on a worker.
 using ChatDomainSearchTask = std::function<search::SearchResultSet()>;
 // Makes the task of a search (on the interface thread: it looks up the stores); the application
-// fills it in. Without one, or with no store, a search finds nothing.
+// hands it in with the chat's services. Without one, or with no store, a search finds nothing.
 using ChatDomainSearch = std::function<ChatDomainSearchTask(const search::SearchOptions&, const std::optional<QString>&)>;
-void setChatDomainSearch(ChatDomainSearch search);
-ChatDomainSearchTask chatDomainSearchTask(const search::SearchOptions& options, const std::optional<QString>& text);
+// The task of `search`, none without one.
+ChatDomainSearchTask chatDomainSearchTask(const ChatDomainSearch& search, const search::SearchOptions& options,
+                                          const std::optional<QString>& text);
 
 // Runs the task on a worker; `done` runs on the interface thread with the results, or with the
 // error text when the search threw, unless `receiver` went first.
@@ -30,17 +31,15 @@ void runChatDomainSearch(QObject* receiver, ChatDomainSearchTask task,
 namespace vadavuv::assistant {
 
 // The composer's data-info chips: the user's integrations with data and sport types, read on a
-// worker. The application fills it in; without one the chips stay hidden.
+// worker. The application hands the task's source in with the chat's services; without one (or
+// without a store) the chips stay hidden.
 struct ChatDataInfo {
   QStringList integrations;
   QStringList sportTypes;
 };
 using ChatDataInfoTask = std::function<ChatDataInfo()>;
-void setChatDataInfoSource(std::function<ChatDataInfoTask()> source);
-// Null without a source (or a store).
-ChatDataInfoTask chatDataInfoTask();
 // Reads the lists on a worker; `done` on the interface thread unless `receiver` went first. A
-// failing read is logged and shows nothing.
-void loadChatDataInfo(QObject* receiver, std::function<void(const ChatDataInfo&)> done);
+// failing read is logged and shows nothing; a null task reads nothing.
+void loadChatDataInfo(QObject* receiver, ChatDataInfoTask task, std::function<void(const ChatDataInfo&)> done);
 
 }  // namespace vadavuv::assistant

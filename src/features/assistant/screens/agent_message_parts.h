@@ -1,9 +1,8 @@
 #pragma once
 
-// The message view's small shared pieces: labels, JSON boxes, cards and the widget view factory.
+// The message view's small shared pieces: labels, JSON boxes and cards.
 
 #include "features/assistant/model/agent_records.h"
-#include "features/assistant/screens/chat_widget_hooks.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -19,17 +18,6 @@
 #include <QVBoxLayout>
 
 namespace vadavuv::assistant::message_parts {
-
-
-inline ChatWidgetViewFactory& widgetFactory() {
-  static ChatWidgetViewFactory factory;
-  return factory;
-}
-
-inline ChatWidgetDestinations& widgetDestinations() {
-  static ChatWidgetDestinations destinations;
-  return destinations;
-}
 
 inline QColor messageAccent() { return ui::currentTheme().colorScheme.dark ? QColor(0xFFFECACA) : QColor(0xFFC2185B); }
 

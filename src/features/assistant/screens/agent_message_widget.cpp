@@ -107,10 +107,6 @@ void StreamingCursor::paintEvent(QPaintEvent*) {
   p.drawText(QRect(0, 2, width(), height() - 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("|"));
 }
 
-void setChatWidgetViewFactory(ChatWidgetViewFactory factory) { message_parts::widgetFactory() = std::move(factory); }
-
-void setChatWidgetDestinations(ChatWidgetDestinations destinations) { message_parts::widgetDestinations() = std::move(destinations); }
-
 MarkdownWidgetRegistry& MarkdownWidgetRegistry::instance() {
   static MarkdownWidgetRegistry registry;
   return registry;

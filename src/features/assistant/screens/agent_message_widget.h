@@ -53,6 +53,9 @@ struct AgentMessageActions {
   std::function<void(const QString& text)> injectText;
   std::function<void(const QString& messageId, const QString& optionId, const QString& label)> confirm;
   RenderedWidgetActionsConfig widgetActions;
+  // The view of a proposed widget, and where its default actions lead (the chat's services).
+  ChatWidgetViewFactory widgetView;
+  ChatWidgetDestinations widgetDestinations;
 };
 
 QString toolDisplayName(const QString& toolName);

@@ -73,9 +73,9 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   header->addWidget(titleLabel, 1);
   // The body: the widget, or its specification as JSON while the configuration is shown.
   QWidget* view = nullptr;
-  if (message_parts::widgetFactory()) {
+  if (actions_ && actions_->widgetView) {
     try {
-      view = message_parts::widgetFactory()(*spec, card);
+      view = actions_->widgetView(*spec, card);
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error building widget ") + embedId, QString::fromUtf8(e.what()));
     }
@@ -92,11 +92,11 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   QPointer<QWidget> viewRef(view);
   // A default that goes where the application sends it; a failure is logged and said in a toast.
   using Destination = std::function<void(const Json&, QWidget*)> ChatWidgetDestinations::*;
-  auto leadsTo = [cardRef](Destination where, QString missing, QString logged, QString toast) {
-    return [cardRef, where, missing, logged, toast](const Json& widget) {
+  const ChatWidgetDestinations destinations = actions_ ? actions_->widgetDestinations : ChatWidgetDestinations{};
+  auto leadsTo = [cardRef, &destinations](Destination where, QString missing, QString logged, QString toast) {
+    return [cardRef, go = destinations.*where, missing, logged, toast](const Json& widget) {
       if (!cardRef) return;
       try {
-        const auto& go = message_parts::widgetDestinations().*where;
         if (!go) throw std::runtime_error(missing.toStdString());
         go(widget, cardRef);
       } catch (const std::exception& e) {

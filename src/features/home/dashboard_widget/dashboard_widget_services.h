@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/graph/day_context_menu.h"
 #include "utils/json.h"
 
 #include <QString>
@@ -68,6 +69,8 @@ struct DashboardWidgetServices {
   std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
   // Tags of days for the calendars.
   std::function<std::shared_ptr<core::TagSource>()> tagSource;
+  // The charts' menu of the day under the pointer.
+  ui::components::DayContextMenuSources dayMenu;
 };
 
 }  // namespace vadavuv::home

@@ -192,7 +192,7 @@ QWidget* kindGraphContent(const WidgetContentRequest& r) {
   const QString tag = r.controllerTag.value_or(r.spec.id);
   if (!getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, tag)) return new UnavailableWidgetContent(r.parent);
   // The shared hover bus keeps the trackballs of every dashboard chart in step.
-  auto* graph = new ui::components::GraphWithDataQuery(r.controllers, r.spec, tag,
+  auto* graph = new ui::components::GraphWithDataQuery(r.controllers, r.spec, tag, r.services.dayMenu,
                                                       kindLookUp(r.services.hoverBus).get(), r.parent);
   graph->setObjectName(QStringLiteral("graphWidgetContent"));
   return graph;

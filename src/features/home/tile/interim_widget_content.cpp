@@ -15,9 +15,9 @@
 namespace vadavuv::home {
 
 TileContentFactory makeInterimTileContent(ui::components::WidgetControllerRegistry& controllers, std::shared_ptr<const core::VadavuvMetricQuery> engine,
-                                          ui::ChartHoverBus* hoverBus) {
+                                          ui::ChartHoverBus* hoverBus, ui::components::DayContextMenuSources dayMenu) {
   ui::components::WidgetControllerRegistry* reg = &controllers;
-  return [reg, engine, hoverBus](const VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
+  return [reg, engine, hoverBus, dayMenu](const VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     Q_UNUSED(fullScreen);
     const auto& theme = ui::currentTheme();
     auto* box = new QWidget(parent);
@@ -36,7 +36,7 @@ TileContentFactory makeInterimTileContent(ui::components::WidgetControllerRegist
       auto controller = ui::components::getOrCreateWidgetController<ui::components::GraphWithDataQueryController>(
           *reg, spec.id, [&] { return std::make_shared<ui::components::GraphWithDataQueryController>(spec, engine); });
       if (controller->spec() != spec) controller->updateWidget(spec);
-      auto* graph = new ui::components::GraphWithDataQuery(*reg, spec, spec.id, hoverBus, box);
+      auto* graph = new ui::components::GraphWithDataQuery(*reg, spec, spec.id, dayMenu, hoverBus, box);
       graph->setObjectName(QStringLiteral("widgetChart"));
       column->addWidget(graph, 1);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/graph/day_context_menu.h"
 #include "features/home/tile/home_widget_tile.h"
 
 #include <memory>
@@ -18,8 +19,8 @@ namespace vadavuv::home {
 
 // Tile content until the dashboard tile of the widget feature is there: the title and, for a
 // chart, the chart widget with its controller kept under the widget id (its data load
-// after the tile is shown); other views say they are not available yet.
+// after the tile is shown, its day menu from `dayMenu`); other views say they are not available yet.
 TileContentFactory makeInterimTileContent(ui::components::WidgetControllerRegistry& controllers, std::shared_ptr<const core::VadavuvMetricQuery> engine,
-                                          ui::ChartHoverBus* hoverBus);
+                                          ui::ChartHoverBus* hoverBus, ui::components::DayContextMenuSources dayMenu);
 
 }  // namespace vadavuv::home
