@@ -85,9 +85,11 @@ training::TrainingSession generated(int i) {
 
 void report(const char* what, std::vector<qint64> ms, qint64 budget, std::size_t rows) {
   std::sort(ms.begin(), ms.end());
-  std::printf("%s: median %lld ms, worst %lld ms (budget %lld ms), %zu rows\n", what,
-              static_cast<long long>(ms[ms.size() / 2]), static_cast<long long>(ms.back()),
-              static_cast<long long>(budget), rows);
+  // The median is held to the budget.
+  const qint64 median = ms[ms.size() / 2];
+  std::printf("%s: median %lld ms, worst %lld ms (target < %lld ms), %zu rows%s\n", what,
+              static_cast<long long>(median), static_cast<long long>(ms.back()), static_cast<long long>(budget), rows,
+              median < budget ? "" : "  OVER");
 }
 
 // Five runs, or VADAVUV_BENCH_RUNS of them (more for a profiler to see).

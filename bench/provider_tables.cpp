@@ -1,10 +1,14 @@
 // Writes and reads provider rows through the app's database on a scratch file and prints the
 // times: ten years of Oura nights (every one of the 47 columns given) upserted in one
-// transaction, then read and mapped; 100,000 Apple Health vital-sign samples written by
-// insert-or-replace in transactions of 500, as the vitals synchronisation writes them.
+// transaction, then read and mapped; 100,000 Apple Health minute heart rates saved through the
+// vitals synchronisation's own step, chunk by chunk as the synchronisation reads them, once as
+// new rows and again as a second run does (which changes nothing).
+#include "data/health/health_data_point.h"
 #include "data/vadavuv_database.h"
+#include "features/devices/device_service.h"
 #include "features/devices/device_table.h"
 #include "features/sensing/data/apple_health_vitals_table.h"
+#include "integrations/apple_health/usecases/sync_apple_health_daily_usecases.h"
 #include "features/sleep/data/oura_sleep_table.h"
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
@@ -13,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -20,7 +25,8 @@ namespace {
 
 constexpr int kNights = 3653;
 constexpr int kVitals = 100000;
-constexpr int kVitalsPerTransaction = 500;
+// The synchronisation's chunk: 28 days of minute samples.
+constexpr int kVitalsPerChunk = 28 * 1440;
 
 vadavuv::sleep::OuraSleepsCompanion benchNight(int i, const QDateTime& start, qint64 device) {
   auto c = vadavuv::sleep::OuraSleepsCompanion::insert(
@@ -41,11 +47,18 @@ vadavuv::sleep::OuraSleepsCompanion benchNight(int i, const QDateTime& start, qi
   return c;
 }
 
-vadavuv::sensing::AppleHealthVitalsCompanion benchVital(int i, const QDateTime& start, qint64 device) {
-  return vadavuv::sensing::AppleHealthVitalsCompanion::insert(
-      {.id = QStringLiteral("com_apple_health_%1").arg(i), .timestamp = start.addSecs(i * 60), .dataType = "heart_rate",
-       .value = 55.0 + i % 40, .unit = "count/min", .sourceDeviceId = "watch", .sourceName = "Apple Watch",
-       .recordingMethod = "automatic", .deviceId = device});
+vadavuv::health::HealthDataPoint benchVital(int i, const QDateTime& start) {
+  vadavuv::health::HealthDataPoint p;
+  p.uuid = QString::number(i);
+  p.value = 55.0 + i % 40;
+  p.type = QStringLiteral("HEART_RATE");
+  p.unit = QStringLiteral("count/min");
+  p.dateFrom = p.dateTo = start.addSecs(i * 60);
+  p.sourceDeviceId = QStringLiteral("watch");
+  p.sourceId = QStringLiteral("com.apple.health");
+  p.sourceName = QStringLiteral("Apple Watch");
+  p.recordingMethod = QStringLiteral("automatic");
+  return p;
 }
 
 void printFigure(const char* what, qint64 ms, qint64 targetMs) {
@@ -87,21 +100,38 @@ int main(int argc, char** argv) {
   }
 
   const QDateTime firstSample(QDate(2024, 1, 1), QTime(0, 0));
-  std::vector<vadavuv::sensing::AppleHealthVitalsCompanion> vitals;
-  vitals.reserve(kVitals);
-  for (int i = 0; i < kVitals; ++i) vitals.push_back(benchVital(i, firstSample, device));
-  timer.start();
-  for (int from = 0; from < kVitals; from += kVitalsPerTransaction) {
-    db.transaction([&] {
-      for (int i = from; i < from + kVitalsPerTransaction && i < kVitals; ++i)
-        db.insert(vitals[static_cast<std::size_t>(i)], vadavuv::db::InsertMode::orReplace);
-    });
+  std::vector<std::vector<vadavuv::health::HealthDataPoint>> chunks;
+  for (int from = 0; from < kVitals; from += kVitalsPerChunk) {
+    auto& chunk = chunks.emplace_back();
+    for (int i = from; i < std::min(kVitals, from + kVitalsPerChunk); ++i) chunk.push_back(benchVital(i, firstSample));
   }
-  printFigure("100,000 vitals by insert-or-replace, transactions of 500", timer.elapsed(), 2000);
-  const qint64 stored = db.from<vadavuv::sensing::AppleHealthVital>().count();
-  if (stored != kVitals) {
-    std::fprintf(stderr, "stored %lld vitals, wrote %d\n", static_cast<long long>(stored), kVitals);
-    return 1;
+  vadavuv::devices::DeviceService deviceService(db);
+  vadavuv::integrations::SyncAppleHealthVitalsUseCase vitalsStep(db);
+  const auto valueSum = [&] {
+    const auto r = db.select(QStringLiteral("SELECT TOTAL(value) FROM apple_health_vitals"));
+    return r.empty() ? -1.0 : std::get<double>(r.front().values().front());
+  };
+  double firstSum = 0;
+  for (const char* pass : {"100,000 vitals (new rows), the sync's step, 28-day chunks",
+                           "100,000 vitals (a second run), the sync's step, 28-day chunks"}) {
+    int saved = 0;
+    timer.start();
+    for (const auto& chunk : chunks) {
+      const auto result = vitalsStep.call({chunk, deviceService});
+      if (result.isSuccess()) saved += result.value();
+    }
+    printFigure(pass, timer.elapsed(), 2000);
+    const qint64 stored = db.from<vadavuv::sensing::AppleHealthVital>().count();
+    if (saved != kVitals || stored != kVitals) {
+      std::fprintf(stderr, "saved %d and stored %lld vitals, wrote %d\n", saved, static_cast<long long>(stored), kVitals);
+      return 1;
+    }
+    const double sum = valueSum();
+    if (firstSum == 0) firstSum = sum;
+    if (sum != firstSum) {
+      std::fprintf(stderr, "the second run changed the stored values (%.0f, then %.0f)\n", firstSum, sum);
+      return 1;
+    }
   }
   db.close();
   return 0;

@@ -1,13 +1,20 @@
-// How cost grows with a career: stores of 1,250, 5,000 and 20,000 sessions (the start-up
-// benches' sessions, two a day back from one last date, imported in groups through the import's
-// save), and for each: a group save of 100 more sessions (per session), the first and second
-// start of the application until the shell takes input (each in a process of its own), and the
-// metric engine's daily and monthly sums of distance, duration, average heart rate and calories
-// over the whole history (median of five). Then each figure's growth from 1x to 16x the data as
-// an exponent (1 is linear; a save's cost a session is flat at 0). Targets: a save's cost per
-// session at 20,000 within 1.3x its cost at 1,250; each whole-history query at 20,000 under
-// 150 ms with an exponent under 1.05; every start under 500 ms. Sizes as arguments ("1250 5000")
-// run only those; VADAVUV_BENCH_RUNS sets the runs of each query.
+// How cost grows with a career: stores of 1,250 to 20,000 sessions (the start-up benches'
+// sessions, two a day back from one last date, imported in groups through the import's save),
+// and for each: a group save of 100 more sessions (per session), the first and second start of
+// the application until the shell takes input (each in a process of its own), and the metric
+// engine's daily and monthly sums of distance, duration, average heart rate and calories over
+// the whole history. Then each figure's growth with the data as an exponent (1 is linear; a
+// save's cost a session is flat at 0), fitted over every size.
+//
+// The machine is shared, so its load comes and goes while a store is measured. Every store is
+// open at once and measured in rounds, each round taking every store in turn, so that a busy
+// spell falls on all of them alike: three groups saved per store (the median counts), and the
+// queries VADAVUV_BENCH_RUNS rounds (15 by default), medians. Each store is warmed alike first:
+// a group of 50 saved and each query run once, untimed.
+//
+// Targets: a save's cost per session at 20,000 within 1.3x its cost at 1,250; each whole-history
+// query at 20,000 under 150 ms with an exponent under 1.05; every start under 500 ms. Sizes as
+// arguments ("1250 5000") run only those.
 #include "startup_bench.h"
 
 #include "core/vadavuv_metric_query.h"
@@ -20,7 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <memory>
 #include <vector>
 
 using namespace vadavuv;
@@ -30,7 +37,9 @@ namespace {
 
 constexpr std::int64_t kLastStart = 1766300000;  // December 2025: every history ends here
 constexpr std::int64_t kEvery = 43200;           // two sessions a day
+constexpr int kWarmSessions = 50;
 constexpr int kMoreSessions = 100;
+constexpr int kSaveRounds = 3;
 constexpr double kSaveGrowthTarget = 1.3;
 constexpr double kQueryTargetMs = 150;
 constexpr double kQueryExponentTarget = 1.05;
@@ -41,15 +50,11 @@ training::TrainingSession historySession(int n) { return bench::startupSessionAt
 
 const char* over(bool missed) { return missed ? "  OVER" : ""; }
 
-struct Figures {
-  double savePerSessionMs = 0;
-  double firstStartMs = 0;
-  double secondStartMs = 0;
-  double dailyMs = 0;
-  double monthlyMs = 0;
-  std::size_t dailyRows = 0;
-  std::size_t monthlyRows = 0;
-};
+double median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 // In a child: starts the root against the store in `documents` and prints the total.
 int startOnce(const QString& documents) {
@@ -71,72 +76,103 @@ double startInChild(const QString& documents) {
   return lines.isEmpty() ? -1 : lines.back().toDouble();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-Figures measure(int sessions) {
-  Figures f;
-  QTemporaryDir documents;
-  QString appDirectory, duckName;
-  {
-    bench::StartupBench startup(documents.path());
-    startup.generateStore(sessions, historySession);
-    appDirectory = startup.appDirectory;
-    duckName = startup.duckName;
+// One history, open for its rounds.
+class Store {
+ public:
+  // The history less the warm-up group, which the store then saves: `sessions` stored when the
+  // queries run.
+  explicit Store(int sessions) : sessions_(sessions) {
+    bench::StartupBench startup(documents_.path());
+    startup.generateStore(sessions - kWarmSessions, historySession);
+    appDirectory_ = startup.appDirectory;
+    duckName_ = startup.duckName;
   }
-  {
-    auto duck = std::make_shared<duck::DuckDBService>(appDirectory, duckName);
-    duck->initialize();
-    auto database = db::VadavuvDatabase::createDefault([appDirectory] { return appDirectory; });
-    training::TrainingServices services;
-    services.analytical = duck;
-    services.athleteSettings = std::make_shared<bench::DefaultSettingsRepository>();
 
+  void open() {
+    duck_ = std::make_shared<duck::DuckDBService>(appDirectory_, duckName_);
+    duck_->initialize();
+    const QString folder = appDirectory_;
+    database_ = db::VadavuvDatabase::createDefault([folder] { return folder; });
+    services_.analytical = duck_;
+    services_.athleteSettings = std::make_shared<bench::DefaultSettingsRepository>();
+    engine_ = std::make_unique<core::VadavuvMetricQuery>(
+        std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*database_, services_)},
+        nullptr);
+  }
+
+  // `count` more sessions after the history as one group; milliseconds a session.
+  double saveMore(int count) {
     training::TrainingSessionGroup group;
-    for (int n = 1; n <= kMoreSessions; ++n) group.add(historySession(-n), QStringLiteral("more_%1.fit").arg(n));
+    for (int k = 0; k < count; ++k) {
+      ++more_;
+      group.add(historySession(-more_), QStringLiteral("more_%1.fit").arg(more_));
+    }
     QElapsedTimer save;
     save.start();
     int failed = 0;
-    for (const auto& [file, error] : group.save(training::saveTrainingSessions(*database, services), {}))
+    for (const auto& [file, error] : group.save(training::saveTrainingSessions(*database_, services_), {}))
       failed += error ? 1 : 0;
-    f.savePerSessionMs = ms(save) / kMoreSessions;
-    if (failed) std::printf("  %d of the %d more sessions failed to save\n", failed, kMoreSessions);
+    const double each = ms(save) / count;
+    if (failed) std::printf("  %d of the %d more sessions failed to save at %d\n", failed, count, sessions_);
+    return each;
+  }
 
-    core::VadavuvMetricQuery engine({std::make_shared<training::TrainingDomainReader>(*database, services)}, nullptr);
-    const DateTimeRange whole{QDateTime::fromSecsSinceEpoch(kLastStart - (sessions + 2) * kEvery, Qt::LocalTime),
-                              QDateTime::fromSecsSinceEpoch(kLastStart + (kMoreSessions + 2) * kEvery, Qt::LocalTime)};
-    const QStringList metrics{"training.distance", "training.duration", "training.hr_average", "training.calories"};
-    const auto timedQuery = [&](ui::RollupTimeframe timeframe, std::size_t& rows) {
-      core::MetricQueryOptions options;
-      options.rollupType = ui::RollupType::sum;
-      options.rollupTimeframe = timeframe;
-      std::vector<double> runs;
-      // Five, or VADAVUV_BENCH_RUNS of them (more for a profiler to see).
-      const int count = qEnvironmentVariableIsSet("VADAVUV_BENCH_RUNS") ? qEnvironmentVariableIntValue("VADAVUV_BENCH_RUNS") : 5;
-      for (int i = 0; i < std::max(1, count); ++i) {
-        QElapsedTimer t;
-        t.start();
-        rows = engine.query(metrics, whole, options).rows.size();
-        runs.push_back(ms(t));
-      }
-      return median(runs);
-    };
-    f.dailyMs = timedQuery(ui::RollupTimeframe::day, f.dailyRows);
-    f.monthlyMs = timedQuery(ui::RollupTimeframe::month, f.monthlyRows);
-    duck->close();
-    database->close();
+  // The whole-history query of `timeframe`; milliseconds.
+  double query(ui::RollupTimeframe timeframe, std::size_t& rows) {
+    const DateTimeRange whole{QDateTime::fromSecsSinceEpoch(kLastStart - (sessions_ + 2) * kEvery, Qt::LocalTime),
+                              QDateTime::fromSecsSinceEpoch(kLastStart + (more_ + 2) * kEvery, Qt::LocalTime)};
+    static const QStringList metrics{"training.distance", "training.duration", "training.hr_average",
+                                     "training.calories"};
+    core::MetricQueryOptions options;
+    options.rollupType = ui::RollupType::sum;
+    options.rollupTimeframe = timeframe;
+    QElapsedTimer t;
+    t.start();
+    rows = engine_->query(metrics, whole, options).rows.size();
+    return ms(t);
+  }
+
+  void close() {
+    engine_.reset();
+    duck_->close();
+    database_->close();
     ServiceRegistry::instance().reset();
   }
-  // The application's own opening, as a user's: a process of its own, the store closed here.
-  f.firstStartMs = startInChild(documents.path());
-  f.secondStartMs = startInChild(documents.path());
-  return f;
-}
 
-double exponent(double at1, double at16, double ratio) {
-  return at1 > 0 && at16 > 0 ? std::log(at16 / at1) / std::log(ratio) : NAN;
+  QString documents() const { return documents_.path(); }
+  int sessions() const { return sessions_; }
+  int stored() const { return sessions_ + more_ - kWarmSessions; }
+
+  std::vector<double> saveMs, dailyMs, monthlyMs;
+  std::size_t dailyRows = 0, monthlyRows = 0;
+  double firstStartMs = 0, secondStartMs = 0;
+
+ private:
+  int sessions_;
+  int more_ = 0;  // sessions saved after the history
+  QTemporaryDir documents_;
+  QString appDirectory_, duckName_;
+  std::shared_ptr<duck::DuckDBService> duck_;
+  std::shared_ptr<db::VadavuvDatabase> database_;
+  training::TrainingServices services_;
+  std::unique_ptr<core::VadavuvMetricQuery> engine_;
+};
+
+// The slope of log(y) over log(x): the exponent that fits every size best.
+double fittedExponent(const std::vector<std::pair<double, double>>& points) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  int n = 0;
+  for (const auto& [x, y] : points) {
+    if (!(x > 0 && y > 0)) continue;
+    const double lx = std::log(x), ly = std::log(y);
+    sx += lx;
+    sy += ly;
+    sxx += lx * lx;
+    sxy += lx * ly;
+    ++n;
+  }
+  const double d = n * sxx - sx * sx;
+  return n >= 2 && d > 0 ? (n * sxy - sx * sy) / d : NAN;
 }
 
 }  // namespace
@@ -150,63 +186,95 @@ int main(int argc, char** argv) {
   const QStringList args = application.arguments().mid(1);
   if (args.size() == 2 && args.at(0) == QLatin1String("--start")) return startOnce(args.at(1));
 
-  std::vector<int> sizes{1250, 5000, 20000};
+  std::vector<int> sizes{1250, 2500, 5000, 10000, 20000};
   if (!args.isEmpty()) {
     sizes.clear();
-    for (const QString& a : args) sizes.push_back(a.toInt());
+    for (const QString& a : args) sizes.push_back(std::max(kWarmSessions + 1, a.toInt()));
   }
-  std::map<int, Figures> figures;
+  std::sort(sizes.begin(), sizes.end());
+  const int rounds = qEnvironmentVariableIsSet("VADAVUV_BENCH_RUNS")
+                         ? std::max(1, qEnvironmentVariableIntValue("VADAVUV_BENCH_RUNS"))
+                         : 15;
+
+  std::vector<std::unique_ptr<Store>> stores;
+  for (int n : sizes) stores.push_back(std::make_unique<Store>(n));
+  // Warmed alike: a group saved, each query once.
+  for (auto& s : stores) {
+    s->open();
+    s->saveMore(kWarmSessions);
+    s->query(ui::RollupTimeframe::day, s->dailyRows);
+    s->query(ui::RollupTimeframe::month, s->monthlyRows);
+  }
+  // The queries first, while every store holds its named count.
+  for (int r = 0; r < rounds; ++r) {
+    for (auto& s : stores) s->dailyMs.push_back(s->query(ui::RollupTimeframe::day, s->dailyRows));
+    for (auto& s : stores) s->monthlyMs.push_back(s->query(ui::RollupTimeframe::month, s->monthlyRows));
+  }
+  for (int r = 0; r < kSaveRounds; ++r)
+    for (auto& s : stores) s->saveMs.push_back(s->saveMore(kMoreSessions));
+  // The application's own opening, as a user's: a process of its own, the store closed here.
+  for (auto& s : stores) {
+    s->close();
+    s->firstStartMs = startInChild(s->documents());
+    s->secondStartMs = startInChild(s->documents());
+  }
+
   bool missed = false;
-  for (int n : sizes) {
-    QElapsedTimer whole;
-    whole.start();
-    const Figures f = figures[n] = measure(n);
-    std::printf("%d sessions (measured in %.0f s):\n", n, ms(whole) / 1000);
-    std::printf("  group save of %d more:   %7.2f ms a session\n", kMoreSessions, f.savePerSessionMs);
+  const Store& largest = *stores.back();
+  for (const auto& sp : stores) {
+    const Store& s = *sp;
+    std::printf("%d sessions:\n", s.sessions());
+    std::printf("  group save of %d more:   %7.2f ms a session (median of %d groups, %d to %d stored)\n",
+                kMoreSessions, median(s.saveMs), kSaveRounds, s.sessions(), s.stored() - kMoreSessions);
     const auto start = [&](const char* what, double at) {
       const bool miss = at < 0 || at >= kStartTargetMs;
       missed = missed || miss;
       std::printf("  %s start until input: %7.1f ms (target < %.0f ms)%s\n", what, at, kStartTargetMs, over(miss));
     };
-    start("first ", f.firstStartMs);
-    start("second", f.secondStartMs);
-    const auto query = [&](const char* what, double at, std::size_t rows) {
-      const bool miss = n >= 20000 && at >= kQueryTargetMs;
+    start("first ", s.firstStartMs);
+    start("second", s.secondStartMs);
+    const auto query = [&](const char* what, const std::vector<double>& at, std::size_t rows) {
+      const double m = median(at);
+      const bool held = s.sessions() >= 20000;
+      const bool miss = held && !(m < kQueryTargetMs);
       missed = missed || miss;
-      std::printf("  whole-history %s query: %7.1f ms, %zu rows%s%s\n", what, at, rows,
-                  n >= 20000 ? " (target < 150 ms at 20,000)" : "", over(miss));
+      std::printf("  whole-history %s query: %7.1f ms (%.2f us a session; fastest %.1f), %zu rows%s%s\n", what, m,
+                  1000 * m / s.sessions(), *std::min_element(at.begin(), at.end()), rows,
+                  held ? " (target < 150 ms at 20,000)" : "", over(miss));
     };
-    query("daily  ", f.dailyMs, f.dailyRows);
-    query("monthly", f.monthlyMs, f.monthlyRows);
-    std::fflush(stdout);
+    query("daily  ", s.dailyMs, s.dailyRows);
+    query("monthly", s.monthlyMs, s.monthlyRows);
   }
+  std::printf("(queries: medians of %d rounds; each round took every store in turn)\n", rounds);
 
-  // Growth from the smallest store to the largest.
-  if (figures.size() >= 2) {
-    const int small = figures.begin()->first, large = figures.rbegin()->first;
-    const Figures& a = figures.begin()->second;
-    const Figures& b = figures.rbegin()->second;
-    const double ratio = static_cast<double>(large) / small;
-    std::printf("growth from %d to %d sessions (%.0fx), as an exponent (1 is linear in the data):\n", small, large,
-                ratio);
-    const double saveRatio = b.savePerSessionMs / a.savePerSessionMs;
-    const bool saveMiss = saveRatio > kSaveGrowthTarget;
+  if (stores.size() >= 2) {
+    const Store& smallest = *stores.front();
+    std::printf("growth from %d to %d sessions (%.0fx), as an exponent fitted over the %zu sizes (1 is linear in the "
+                "data):\n",
+                smallest.sessions(), largest.sessions(), static_cast<double>(largest.sessions()) / smallest.sessions(),
+                stores.size());
+    const auto points = [&](auto figure) {
+      std::vector<std::pair<double, double>> p;
+      for (const auto& s : stores) p.emplace_back(s->sessions(), figure(*s));
+      return p;
+    };
+    const double saveRatio = median(largest.saveMs) / median(smallest.saveMs);
+    const bool saveMiss = !(saveRatio <= kSaveGrowthTarget);
+    missed = missed || saveMiss;
     std::printf("  save a session:        %5.2fx its cost, exponent %.2f (flat is 0; target within %.1fx)%s\n",
-                saveRatio, exponent(a.savePerSessionMs, b.savePerSessionMs, ratio), kSaveGrowthTarget,
+                saveRatio, fittedExponent(points([](const Store& s) { return median(s.saveMs); })), kSaveGrowthTarget,
                 over(saveMiss));
-    const auto grows = [&](const char* what, double x, double y) {
-      const double e = exponent(x, y, ratio);
+    const auto grows = [&](const char* what, double e) {
       const bool miss = !(e < kQueryExponentTarget);
       missed = missed || miss;
       std::printf("  %s exponent %.2f (target < %.2f)%s\n", what, e, kQueryExponentTarget, over(miss));
     };
-    grows("daily query:          ", a.dailyMs, b.dailyMs);
-    grows("monthly query:        ", a.monthlyMs, b.monthlyMs);
+    grows("daily query:          ", fittedExponent(points([](const Store& s) { return median(s.dailyMs); })));
+    grows("monthly query:        ", fittedExponent(points([](const Store& s) { return median(s.monthlyMs); })));
     std::printf("  first start:           exponent %.2f (target: every start < %.0f ms)\n",
-                exponent(a.firstStartMs, b.firstStartMs, ratio), kStartTargetMs);
+                fittedExponent(points([](const Store& s) { return s.firstStartMs; })), kStartTargetMs);
     std::printf("  second start:          exponent %.2f (target: every start < %.0f ms)\n",
-                exponent(a.secondStartMs, b.secondStartMs, ratio), kStartTargetMs);
-    missed = missed || saveMiss;
+                fittedExponent(points([](const Store& s) { return s.secondStartMs; })), kStartTargetMs);
   }
   std::printf(missed ? "some figures are OVER their targets\n" : "every figure within its target\n");
   return 0;

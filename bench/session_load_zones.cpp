@@ -86,6 +86,7 @@ int main() {
   std::printf("  effort series, power (TSS)   %8.2f ms  (total %.1f)\n", tss, total);
   std::printf("  effort series, heart (TRIMP) %8.2f ms  (total %.1f)\n", trimp, trimpTotal);
   std::printf("  zone durations, hr + pace    %8.2f ms  (%lld s credited)\n", zones, static_cast<long long>(zoneSeconds));
-  std::printf("  load + zones                 %8.2f ms  (budget for all post-save analyses: 100 ms)\n", tss + zones);
+  std::printf("  load + zones                 %8.2f ms  (target < 100 ms, the budget of all post-save analyses)%s\n",
+              tss + zones, tss + zones < 100 ? "" : "  OVER");
   return 0;
 }
