@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -30,9 +31,8 @@ QString dot(const QColor& c) {
 // Lap, elapsed time and clock time: the head of every session tooltip.
 QString tooltipHead(const SessionChartData& data, const ChartRow& row, const std::vector<QColor>& lapColors) {
   QString html = QStringLiteral("<div style=\"font-size:11px\">");
-  html += QStringLiteral("<b style=\"color:%1\">Lap %2</b><br>")
-              .arg(lapColorAt(lapColors, row.lapIndex).name())
-              .arg(row.lapIndex + 1);
+  html += QStringLiteral("<b style=\"color:%1\">%2</b><br>")
+              .arg(lapColorAt(lapColors, row.lapIndex).name(), l10n::uiText(l10n::Text::detailsLapNumber).arg(row.lapIndex + 1));
   html += QStringLiteral("<b>%1</b><br>%2").arg(formatElapsed(row.msecs() - data.originMsecs), clockText(row.timestamp, data.sessionUtcOffset));
   return html;
 }
