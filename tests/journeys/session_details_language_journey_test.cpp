@@ -264,25 +264,38 @@ TEST_P(SessionDetailsLanguageJourney, TheDetailsPageItsMenusAndDialogsSpeakFinni
   }
   app.settle();
 
-  // The trim view in a detail window of its own, and the save dialog its "Rajaa" asks once
-  // the start handle has moved.
-  ASSERT_TRUE(app.click("trimSessionButton", details));
-  training::QuickTrimView* trim = nullptr;
-  ASSERT_TRUE(app.waitFor([&] { return (trim = app.first<training::QuickTrimView>(app.window())) != nullptr; }))
-      << "Rajaa harjoitus opened no trim view";
-  app.settle();
-  expectNoEnglish(detailWindowOf(app, trim), QStringLiteral("pikarajaus"), sport);
-  auto* slider = app.first<training::TrimRangeSlider>(trim);
-  ASSERT_TRUE(slider) << "the trim view shows no range";
-  ASSERT_TRUE(app.clickAt(slider, QPoint(int(slider->xForValue(0.3)), slider->height() / 2)));
-  ASSERT_TRUE(app.waitFor([&] { return slider->values().first > 0.1; })) << "the press did not move the start";
-  app.settle();
-  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("applyTrimButton", trim)); },
-                            [&](QWidget* dialog) {
-                              app.settle();
-                              expectNoEnglish(dialog, QStringLiteral("tallenna rajattu harjoitus"), sport);
-                              EXPECT_TRUE(app.press(Qt::Key_Escape));
-                            }));
+  // The trim view (a detail window on a desktop, a sheet on a phone) with its start handle moved,
+  // and on a desktop the save dialog its "Rajaa" asks.
+  const auto walkTrim = [&](QWidget* host) {
+    training::QuickTrimView* trim = nullptr;
+    ASSERT_TRUE(app.waitFor([&] { return (trim = app.first<training::QuickTrimView>(host)) != nullptr; }))
+        << "Rajaa harjoitus opened no trim view";
+    app.settle();
+    expectNoEnglish(app.isPhone() ? host : detailWindowOf(app, trim), QStringLiteral("pikarajaus"), sport);
+    auto* slider = app.first<training::TrimRangeSlider>(trim);
+    ASSERT_TRUE(slider) << "the trim view shows no range";
+    ASSERT_TRUE(app.clickAt(slider, QPoint(int(slider->xForValue(0.3)), slider->height() / 2)));
+    ASSERT_TRUE(app.waitFor([&] { return slider->values().first > 0.1; })) << "the press did not move the start";
+    app.settle();
+    // The phone's sheet saves from its header at once: it is left unsaved.
+    if (app.isPhone()) return;
+    EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("applyTrimButton", trim)); },
+                              [&](QWidget* dialog) {
+                                app.settle();
+                                expectNoEnglish(dialog, QStringLiteral("tallenna rajattu harjoitus"), sport);
+                                EXPECT_TRUE(app.press(Qt::Key_Escape));
+                              }));
+  };
+  if (app.isPhone()) {
+    EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("trimSessionButton", details)); },
+                              [&](QWidget* sheet) {
+                                walkTrim(sheet);
+                                EXPECT_TRUE(app.click(uiText(Text::commonClose), sheet));
+                              }));
+  } else {
+    ASSERT_TRUE(app.click("trimSessionButton", details));
+    walkTrim(app.window());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionDetailsLanguageJourney,
