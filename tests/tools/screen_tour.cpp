@@ -24,6 +24,7 @@
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_app/training_wiring.h"
 #include "l10n/app_localizations.h"
@@ -165,6 +166,14 @@ TEST(ScreenTour, Walk) {
         if (!ids.isEmpty()) {
           app::trainingSessionScreens(app.registry()).openDetailsById(ids.front());
           shoot(app, QStringLiteral("30_session_details"));
+          // The rest of the page, a screen at a time.
+          if (auto* details = app.first<training::TrainingSessionDetails>()) {
+            QScrollBar* bar = details->verticalScrollBar();
+            for (int part = 1; part <= 8 && bar->value() < bar->maximum(); ++part) {
+              bar->setValue(bar->value() + bar->pageStep());
+              shoot(app, QStringLiteral("30_session_details_%1").arg(part));
+            }
+          }
           if (phone) {
             (void)app.click(name(ShellText::back));
           } else {

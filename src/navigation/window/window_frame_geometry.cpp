@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "l10n/app_texts.h"
+
 namespace vadavuv::ui::components {
 
 QString snapPositionName(SnapPosition position) {
@@ -19,13 +21,13 @@ QString snapPositionName(SnapPosition position) {
 
 QString snapPositionLabel(SnapPosition position) {
   switch (position) {
-    case SnapPosition::fullScreen: return QStringLiteral("Full Screen");
-    case SnapPosition::leftHalf: return QStringLiteral("Left Half");
-    case SnapPosition::rightHalf: return QStringLiteral("Right Half");
-    case SnapPosition::topLeft: return QStringLiteral("Top Left");
-    case SnapPosition::topRight: return QStringLiteral("Top Right");
-    case SnapPosition::bottomLeft: return QStringLiteral("Bottom Left");
-    case SnapPosition::bottomRight: return QStringLiteral("Bottom Right");
+    case SnapPosition::fullScreen: return l10n::uiText(l10n::Text::graphFullScreen);
+    case SnapPosition::leftHalf: return l10n::uiText(l10n::Text::snapLeftHalf);
+    case SnapPosition::rightHalf: return l10n::uiText(l10n::Text::snapRightHalf);
+    case SnapPosition::topLeft: return l10n::uiText(l10n::Text::snapTopLeft);
+    case SnapPosition::topRight: return l10n::uiText(l10n::Text::snapTopRight);
+    case SnapPosition::bottomLeft: return l10n::uiText(l10n::Text::snapBottomLeft);
+    case SnapPosition::bottomRight: return l10n::uiText(l10n::Text::snapBottomRight);
   }
   return {};
 }

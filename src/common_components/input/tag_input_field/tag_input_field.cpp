@@ -16,6 +16,7 @@
 #include <QVariantAnimation>
 
 #include <utility>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -128,16 +129,16 @@ TagInputField::TagInputField(std::function<void(const QString&)> onSubmit, int e
   row->addWidget(cancel_);
   row->addWidget(add_);
 
-  edit_->setPlaceholderText(QStringLiteral("Tag name"));
+  edit_->setPlaceholderText(l10n::uiText(l10n::Text::explorerTagName));
   edit_->setFrame(false);
   edit_->setTextMargins(8, 0, 8, 0);
   QFont f = edit_->font();
   f.setPixelSize(12);
   edit_->setFont(f);
   edit_->installEventFilter(this);
-  add_->setTooltipText(QStringLiteral("Add tag"));
-  save_->setTooltipText(QStringLiteral("Save tag"));
-  cancel_->setTooltipText(QStringLiteral("Cancel"));
+  add_->setTooltipText(l10n::uiText(l10n::Text::tagFieldAdd));
+  save_->setTooltipText(l10n::uiText(l10n::Text::tagFieldSave));
+  cancel_->setTooltipText(l10n::uiText(l10n::Text::cancelLabel));
   connect(add_, &QAbstractButton::clicked, this, &TagInputField::expand);
   connect(save_, &QAbstractButton::clicked, this, &TagInputField::handleSubmit);
   connect(cancel_, &QAbstractButton::clicked, this, &TagInputField::collapse);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -236,8 +237,10 @@ QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, Grap
 
   const QStringList stats = rich_legend::legendStatTexts(entry);
   const QStringList prefixes = style == GraphLegendStyle::classic || style == GraphLegendStyle::compact
-                                   ? QStringList{QStringLiteral("max: "), QStringLiteral("avg: "), QStringLiteral("min: ")}
-                                   : QStringList{QStringLiteral("max "), QStringLiteral("avg "), QStringLiteral("min ")};
+                                   ? QStringList{QStringLiteral("max: "), l10n::uiText(l10n::Text::legendAvg) + QStringLiteral(": "),
+                                                 QStringLiteral("min: ")}
+                                   : QStringList{QStringLiteral("max "), l10n::uiText(l10n::Text::legendAvg) + QLatin1Char(' '),
+                                                 QStringLiteral("min ")};
   const bool pills = style == GraphLegendStyle::compactPills || style == GraphLegendStyle::cards;
   auto* statsBox = new QWidget(frame);
   auto* statsFlow = new QHBoxLayout(statsBox);

@@ -16,5 +16,8 @@ namespace vadavuv::training {
 QLabel* styledLabel(const QString& text, const ui::TextStyle& style, QWidget* parent, const QColor& color = QColor());
 // A page heading ("STATISTICS", "LAPS"): the small title style, letter spacing 0.5.
 QLabel* sectionHeading(const QString& text, QWidget* parent);
+// A text the training model writes in English (an effort type, a recovery advice, a threshold
+// preset's name) in the language in effect; a text it does not know stays as it is.
+QString modelTextShown(const QString& text);
 
 }  // namespace vadavuv::training

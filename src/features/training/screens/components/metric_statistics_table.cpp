@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -94,32 +95,32 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
       if (EfficiencyCalculator::isCyclingType(sub.type)) continue;
       const LapPaces p = pacesOfLaps(sub.laps);
       if (p.fastest <= 0) continue;
-      rows.push_back({QStringLiteral("Pace (%1)").arg(sportLabel(sub.type)), pace(p.fastest), pace(p.slowest),
+      rows.push_back({l10n::uiText(l10n::Text::detailsPaceOfSport).arg(sportLabel(sub.type)), pace(p.fastest), pace(p.slowest),
                       pace(sub.paceAverage > 0 ? sub.paceAverage : p.average), units.paceUnit()});
     }
   } else if (s.paceAverage > 0 || s.paceMax > 0) {
-    rows.push_back({QStringLiteral("Pace"), pace(minValueFromLaps(s, QStringLiteral("pace"))),
+    rows.push_back({l10n::uiText(l10n::Text::graphVariablePace), pace(minValueFromLaps(s, QStringLiteral("pace"))),
                     pace(pacesOfLaps(flattenedLaps(s)).slowest), pace(s.paceAverage), units.paceUnit()});
   }
   if (s.hrAverage > 0 || s.hrMax > 0) {
-    rows.push_back({QStringLiteral("Heart Rate"), number(minValueFromLaps(s, QStringLiteral("hr")), 0),
+    rows.push_back({l10n::uiText(l10n::Text::graphVariableHeartRate), number(minValueFromLaps(s, QStringLiteral("hr")), 0),
                     number(static_cast<double>(s.hrMax), 0), number(static_cast<double>(s.hrAverage), 0),
                     QStringLiteral("bpm")});
   }
   if (s.speedAvg > 0 || s.speedMax > 0) {
-    rows.push_back({QStringLiteral("Speed"), number(units.speed(minValueFromLaps(s, QStringLiteral("speed"))), 1),
+    rows.push_back({l10n::uiText(l10n::Text::graphVariableSpeed), number(units.speed(minValueFromLaps(s, QStringLiteral("speed"))), 1),
                     number(units.speed(s.speedMax), 1), number(units.speed(s.speedAvg), 1), units.speedUnit()});
   }
   if (s.powerAverage > 0 || s.powerMax > 0) {
-    rows.push_back({QStringLiteral("Power"), number(minValueFromLaps(s, QStringLiteral("power")), 0),
+    rows.push_back({l10n::uiText(l10n::Text::homePmcPower), number(minValueFromLaps(s, QStringLiteral("power")), 0),
                     number(s.powerMax, 0), number(s.powerAverage, 0), QStringLiteral("W")});
   }
   if (s.cadenceAverage > 0 || s.cadenceMax > 0) {
-    rows.push_back({QStringLiteral("Cadence"), number(minValueFromLaps(s, QStringLiteral("cadence")), 0),
+    rows.push_back({l10n::uiText(l10n::Text::graphVariableCadence), number(minValueFromLaps(s, QStringLiteral("cadence")), 0),
                     number(s.cadenceMax, 0), number(s.cadenceAverage, 0), QStringLiteral("rpm")});
   }
   if (s.altitudeAverage > 0 || s.altitudeMax > 0 || s.altitudeMin > 0) {
-    rows.push_back({QStringLiteral("Altitude"), number(s.altitudeMin, 0), number(s.altitudeMax, 0),
+    rows.push_back({l10n::uiText(l10n::Text::graphVariableAltitude), number(s.altitudeMin, 0), number(s.altitudeMax, 0),
                     number(s.altitudeAverage, 0), QStringLiteral("m")});
   }
   return rows;
@@ -137,7 +138,7 @@ MetricStatisticsTable::MetricStatisticsTable(const TrainingSession& session, con
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(24);
   grid->setVerticalSpacing(8);
-  const QStringList heads{QString(), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Avg"), QString()};
+  const QStringList heads{QString(), QStringLiteral("Min"), QStringLiteral("Max"), l10n::uiText(l10n::Text::detailsAvgColumn), QString()};
   const int stretch[] = {25, 15, 15, 15, 12};
   for (int c = 0; c < heads.size(); ++c) {
     auto* head = styledLabel(heads[c], theme.labelSmall.withWeight(600), this,

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -66,7 +67,7 @@ QString deviceModelWords(QString model) {
 QString deviceDisplayName(const Device& device) {
   const QString maker = deviceMakerWords(device.manufacturer);
   const QString model = deviceTextIsUnknown(device.product) ? QString() : deviceModelWords(device.product);
-  if (maker.isEmpty() && model.isEmpty()) return QStringLiteral("Unknown device");
+  if (maker.isEmpty() && model.isEmpty()) return l10n::uiText(l10n::Text::detailsUnknownDevice);
   if (model.isEmpty()) return maker;
   if (maker.isEmpty() || model.startsWith(maker, Qt::CaseInsensitive)) return model;
   return maker + QLatin1Char(' ') + model;
@@ -74,24 +75,24 @@ QString deviceDisplayName(const Device& device) {
 
 std::vector<KeyFigure> keyFigures(const TrainingSession& s, const DisplayUnits& units, const QString& dateText) {
   std::vector<KeyFigure> out;
-  out.push_back({QStringLiteral("Date"), dateText, {}});
-  if (s.device) out.push_back({QStringLiteral("Device"), deviceDisplayName(*s.device), {}});
-  out.push_back({QStringLiteral("Integration"), s.integration, {}});
+  out.push_back({l10n::uiText(l10n::Text::tableDate), dateText, {}});
+  if (s.device) out.push_back({l10n::uiText(l10n::Text::detailsDevice), deviceDisplayName(*s.device), {}});
+  out.push_back({l10n::uiText(l10n::Text::detailsIntegration), s.integration, {}});
   // From the times, not the stored duration.
   const Duration length = seconds(wholeSeconds(s.endTime.difference(s.startTime)));
-  out.push_back({QStringLiteral("Duration"), ui::prettyFormat(length), {}});
-  out.push_back({QStringLiteral("Distance"), ui::toFixed(units.distance(s.totalDistance), 2),
+  out.push_back({l10n::uiText(l10n::Text::metricFieldDuration), ui::prettyFormat(length), {}});
+  out.push_back({l10n::uiText(l10n::Text::metricFieldDistance), ui::toFixed(units.distance(s.totalDistance), 2),
                  units.miles ? QStringLiteral("mi") : QStringLiteral("km")});
-  if (s.caloriesTotal > 0) out.push_back({QStringLiteral("Calories"), QString::number(s.caloriesTotal), QStringLiteral("kcal")});
-  if (s.ascentTotal > 0) out.push_back({QStringLiteral("Ascent"), ui::toFixed(s.ascentTotal, 0), QStringLiteral("m")});
-  if (s.descentTotal > 0) out.push_back({QStringLiteral("Descent"), ui::toFixed(s.descentTotal, 0), QStringLiteral("m")});
+  if (s.caloriesTotal > 0) out.push_back({l10n::uiText(l10n::Text::metricFieldCalories), QString::number(s.caloriesTotal), QStringLiteral("kcal")});
+  if (s.ascentTotal > 0) out.push_back({l10n::uiText(l10n::Text::metricFieldAscent), ui::toFixed(s.ascentTotal, 0), QStringLiteral("m")});
+  if (s.descentTotal > 0) out.push_back({l10n::uiText(l10n::Text::metricFieldDescent), ui::toFixed(s.descentTotal, 0), QStringLiteral("m")});
   if (s.integration == QStringLiteral("polar")) {
-    const auto load = [&](const char* label, const std::optional<double>& v, const std::optional<QString>& text) {
-      if (v && *v > 0) out.push_back({QString::fromLatin1(label), ui::toFixed(*v, 1), text.value_or(QString())});
+    const auto load = [&](const QString& label, const std::optional<double>& v, const std::optional<QString>& text) {
+      if (v && *v > 0) out.push_back({label, ui::toFixed(*v, 1), text.value_or(QString())});
     };
-    load("Cardio Load", s.polarCardioLoad, s.polarCardioLoadInterpretation);
-    load("Muscle Load", s.polarMuscleLoad, s.polarMuscleLoadInterpretation);
-    load("Perceived Load", s.polarPerceivedLoad, s.polarPerceivedLoadInterpretation);
+    load(l10n::uiText(l10n::Text::detailsCardioLoad), s.polarCardioLoad, s.polarCardioLoadInterpretation);
+    load(l10n::uiText(l10n::Text::detailsMuscleLoad), s.polarMuscleLoad, s.polarMuscleLoadInterpretation);
+    load(l10n::uiText(l10n::Text::detailsPerceivedLoad), s.polarPerceivedLoad, s.polarPerceivedLoadInterpretation);
   }
   return out;
 }

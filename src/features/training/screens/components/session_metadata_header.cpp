@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -55,7 +56,7 @@ void SessionMetadataHeader::refreshNotes() {
     notesBlock_->setVisible(bool(saveNotes_));
     if (!saveNotes_) return;
     column->addSpacing(24);
-    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, QStringLiteral("Add note"), notesContent_);
+    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::detailsAddNote), notesContent_);
     add->setObjectName(QStringLiteral("addNoteButton"));
     add->setOnPressed([this] { showEditDialog(); });
     column->addWidget(add, 0, Qt::AlignLeft);
@@ -63,7 +64,7 @@ void SessionMetadataHeader::refreshNotes() {
   }
   notesBlock_->setVisible(true);
   column->addSpacing(24);
-  column->addWidget(sectionHeading(QStringLiteral("NOTES"), notesContent_));
+  column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsNotesHeading), notesContent_));
   column->addSpacing(12);
   auto* row = new QHBoxLayout;
   notesLabel_ = styledLabel(notes_, ui::currentTheme().bodyMedium, notesContent_);
@@ -74,7 +75,7 @@ void SessionMetadataHeader::refreshNotes() {
   row->addWidget(notesLabel_, 1);
   auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 16, true, notesContent_);
   edit->setObjectName(QStringLiteral("editNotesButton"));
-  edit->setTooltipText(QStringLiteral("Edit Notes"));
+  edit->setTooltipText(l10n::uiText(l10n::Text::detailsEditNotes));
   edit->setOnPressed([this] { showEditDialog(); });
   row->addWidget(edit, 0, Qt::AlignTop);
   column->addLayout(row);
@@ -85,10 +86,10 @@ void SessionMetadataHeader::showEditDialog() {
   field->setObjectName(QStringLiteral("notesField"));
   field->setMinimumHeight(field->fontMetrics().lineSpacing() * 3 + 16);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = notes_.isEmpty() ? QStringLiteral("Add note") : QStringLiteral("Edit Notes");
+  options.title = notes_.isEmpty() ? l10n::uiText(l10n::Text::detailsAddNote) : l10n::uiText(l10n::Text::detailsEditNotes);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Save"), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::Text::saveLabel), true, ui::VadavuvDialogActionStyle::primary}};
   QPointer<QPlainTextEdit> guard(field);
   QString text;
   // The dialog owns the field; read it before the dialog goes away.
@@ -107,12 +108,12 @@ void SessionMetadataHeader::saveNotes(const QString& text) {
       notes_ = text;
       refreshNotes();
     }
-    if (self) ui::showVadavuvSnackbar(this, QStringLiteral("Success"), QStringLiteral("Session Notes updated."),
+    if (self) ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::detailsNotesUpdated),
                                       ui::SnackbarType::success);
   } catch (const std::exception& e) {
     if (self) {
-      ui::showVadavuvSnackbar(this, QStringLiteral("Error"),
-                              QStringLiteral("Failed to update Notes: ") + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
+                              l10n::uiText(l10n::Text::detailsNotesUpdateFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
     }
   }

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -27,7 +28,7 @@ SessionPageActions::SessionPageActions(const TrainingSession& session, std::shar
   setObjectName(QStringLiteral("sessionPageActions"));
   auto* flow = new ui::FlowLayout(this, 8, 8);
   flow->setContentsMargins(0, 0, 0, 0);
-  if (tags_) tagOptions_ = addAction(ui::LucideIcon::tags, QStringLiteral("Tag options"), [this] { showTagMenu(); },
+  if (tags_) tagOptions_ = addAction(ui::LucideIcon::tags, l10n::uiText(l10n::Text::detailsTagOptions), [this] { showTagMenu(); },
                                      QStringLiteral("tagOptionsButton"));
 }
 
@@ -47,14 +48,14 @@ std::vector<ui::VadavuvMenuItem> SessionPageActions::tagMenuItems() {
   if (onAssignTags_) {
     ui::VadavuvMenuItem assign;
     assign.icon = ui::LucideIcon::tags;
-    assign.label = QStringLiteral("Assign tags\u2026");
+    assign.label = l10n::uiText(l10n::Text::explorerAssignTagsMenu);
     // Once the menu has closed: the dialog runs its own loop.
     assign.onTap = [this, onAssignTags = onAssignTags_] { QTimer::singleShot(0, this, onAssignTags); };
     items.push_back(std::move(assign));
   }
   ui::VadavuvMenuItem tagSession;
   tagSession.icon = ui::LucideIcon::tags;
-  tagSession.label = QStringLiteral("Tag session");
+  tagSession.label = l10n::uiText(l10n::Text::detailsTagSession);
   tagSession.onTap = [onTagSession = onTagSession_] {
     if (onTagSession) onTagSession();
   };
@@ -100,13 +101,13 @@ void SessionPageActions::assignTag(const QString& abstractTagId, const QString& 
     const QString tagId = uuid_ ? uuid_->v4() : Uuid().v4();
     tags_->insertTag(buildAssignedTag(abstractTagId, sessionId_, start_, tagId));
     if (self) {
-      ui::showVadavuvSnackbar(this, QStringLiteral("Success"), QStringLiteral("Tag '") + label + QStringLiteral("' assigned."),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::detailsTagQuoteOpen) + label + l10n::uiText(l10n::Text::detailsTagAssignedClose),
                               ui::SnackbarType::success);
     }
   } catch (const std::exception& e) {
     if (self) {
-      ui::showVadavuvSnackbar(this, QStringLiteral("Error"),
-                              QStringLiteral("Failed to assign tag: ") + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
+                              l10n::uiText(l10n::Text::detailsAssignTagFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
     }
   }

@@ -18,6 +18,7 @@
 #include <QPointer>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -155,14 +156,14 @@ void SessionTitleAndTags::addTagToSession(const QString& name) {
     }
     tags_->insertTag(fresh.tag);
     if (self) {
-      ui::showVadavuvSnackbar(this, QStringLiteral("Success"),
-                              QStringLiteral("Tag '") + name + QStringLiteral("' added to session"),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::successTitle),
+                              l10n::uiText(l10n::Text::detailsTagQuoteOpen) + name + l10n::uiText(l10n::Text::detailsTagAddedClose),
                               ui::SnackbarType::success);
     }
   } catch (const std::exception& e) {
     if (self) {
-      ui::showVadavuvSnackbar(this, QStringLiteral("Error"),
-                              QStringLiteral("Failed to add tag: ") + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
+                              l10n::uiText(l10n::Text::detailsAddTagFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
     }
   }

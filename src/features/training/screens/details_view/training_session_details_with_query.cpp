@@ -136,7 +136,7 @@ QWidget* TrainingSessionDetailsWithQuery::buildNotFound() {
                     Qt::AlignCenter);
   column->addSpacing(8);
   auto* text = styledLabel(
-      QStringLiteral("The requested training session (ID: ") + sessionId_ + QStringLiteral(") could not be found."),
+      l10n::uiText(l10n::Text::detailsNotFoundOpen) + sessionId_ + l10n::uiText(l10n::Text::detailsNotFoundClose),
       theme.bodyMedium, box);
   text->setObjectName(QStringLiteral("notFoundText"));
   text->setAlignment(Qt::AlignCenter);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -91,13 +92,13 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(styledLabel(QStringLiteral("Relative Drift Decoupling"), theme.titleSmall.withWeight(600), this));
+  column->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyRelativeDrift), theme.titleSmall.withWeight(600), this));
 
   auto* metrics = new QHBoxLayout;
   metrics->setSpacing(24);
-  metrics->addWidget(metricBox(QStringLiteral("Power % FTP"), result.finalPowerPercent, kPowerColor,
+  metrics->addWidget(metricBox(l10n::uiText(l10n::Text::efficiencyPowerPercentFtp), result.finalPowerPercent, kPowerColor,
                             QStringLiteral("finalPowerPercent"), this));
-  metrics->addWidget(metricBox(QStringLiteral("HR % Max"), result.finalHrPercent, kEfficiencyBad,
+  metrics->addWidget(metricBox(l10n::uiText(l10n::Text::efficiencyHrPercentMax), result.finalHrPercent, kEfficiencyBad,
                             QStringLiteral("finalHrPercent"), this));
   metrics->addStretch(1);
   column->addLayout(metrics);
@@ -109,13 +110,13 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
   dot->setObjectName(QStringLiteral("driftDot"));
   dot->setProperty("color", color);
   driftRow->addWidget(dot);
-  QLabel* text = styledLabel(QStringLiteral("Drift: ") + QString::number(std::abs(result.drift), 'f', 1) +
-                                 QStringLiteral(" percentage points"),
+  QLabel* text = styledLabel(l10n::uiText(l10n::Text::efficiencyDriftPrefix) + QString::number(std::abs(result.drift), 'f', 1) +
+                                 l10n::uiText(l10n::Text::efficiencyPercentagePoints),
                              theme.bodySmall.withWeight(600), this, color);
   text->setObjectName(QStringLiteral("driftText"));
   driftRow->addWidget(text);
   if (result.drift > 5.0) {
-    QLabel* note = styledLabel(QStringLiteral("(significant cardiac drift)"), theme.bodySmall, this,
+    QLabel* note = styledLabel(l10n::uiText(l10n::Text::efficiencySignificantDrift), theme.bodySmall, this,
                                ui::withOpacity(theme.colorScheme.onSurface, 0.6));
     note->setObjectName(QStringLiteral("driftNote"));
     driftRow->addWidget(note);
@@ -140,10 +141,10 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
     hr.push_back(p.hrPercentMax);
   }
   ui::ChartLineSeriesSpec powerSpec;
-  powerSpec.name = QStringLiteral("Power % FTP");
+  powerSpec.name = l10n::uiText(l10n::Text::efficiencyPowerPercentFtp);
   powerSpec.color = kPowerColor;
   ui::ChartLineSeriesSpec hrSpec;
-  hrSpec.name = QStringLiteral("HR % Max");
+  hrSpec.name = l10n::uiText(l10n::Text::efficiencyHrPercentMax);
   hrSpec.color = kEfficiencyBad;
   chart_->setSeriesData(chart_->addLineSeries(powerSpec), {x, power});
   chart_->setSeriesData(chart_->addLineSeries(hrSpec), {x, hr});

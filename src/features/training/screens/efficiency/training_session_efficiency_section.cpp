@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -47,13 +48,13 @@ QWidget* decouplingCard(const EfficiencyDecouplingResult& result, const QString&
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addWidget(styledLabel(QStringLiteral("DECOUPLING"), theme.labelSmall, content,
+  column->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyDecouplingHeading), theme.labelSmall, content,
                                 ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
-  QLabel* drift = styledLabel(QString::number(result.decouplingPercent, 'f', 1) + QStringLiteral("% drift"),
+  QLabel* drift = styledLabel(QString::number(result.decouplingPercent, 'f', 1) + l10n::uiText(l10n::Text::efficiencyDriftSuffix),
                               theme.titleMedium.withWeight(700), content);
   drift->setObjectName(QStringLiteral("decouplingDrift"));
   column->addWidget(drift);
-  column->addWidget(buildLabelledBarChart({QStringLiteral("Early"), QStringLiteral("Late")},
+  column->addWidget(buildLabelledBarChart({l10n::uiText(l10n::Text::efficiencyEarly), l10n::uiText(l10n::Text::efficiencyLate)},
                                           {result.firstHalfRatio, result.secondHalfRatio}, {}, ratioLabel, 120,
                                           content));
   return card(content, QStringLiteral("decouplingCard"), parent);
@@ -65,10 +66,10 @@ QWidget* trendCard(const std::vector<EfficiencyTrendPoint>& points, bool running
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(styledLabel(QStringLiteral("EFFICIENCY TREND"), theme.labelSmall, content,
+  column->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyTrendHeading), theme.labelSmall, content,
                                 ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
   column->addWidget(new EfficiencyTrendChart(
-      points, QString(), running ? QStringLiteral("HR-Pace Factor") : QStringLiteral("HR-Power Factor"), 140, content));
+      points, QString(), running ? l10n::uiText(l10n::Text::efficiencyHrPaceFactor) : l10n::uiText(l10n::Text::efficiencyHrPowerFactor), 140, content));
   return card(content, QStringLiteral("trendCard"), parent);
 }
 
@@ -77,31 +78,21 @@ QWidget* trendCard(const std::vector<EfficiencyTrendPoint>& points, bool running
 std::vector<std::pair<QString, QString>> efficiencyInfoSections(bool running) {
   std::vector<std::pair<QString, QString>> out;
   if (running) {
-    out.emplace_back(QStringLiteral("HR-Pace Factor"),
-                     QStringLiteral("Measures how much speed you get per heartbeat (km/h per bpm). Higher values "
-                                    "indicate better running efficiency."));
+    out.emplace_back(l10n::uiText(l10n::Text::efficiencyHrPaceFactor),
+                     l10n::uiText(l10n::Text::efficiencyInfoHrPace));
   } else {
-    out.emplace_back(QStringLiteral("HR-Power Factor"),
-                     QStringLiteral("Measures how much power you produce per heartbeat (W/bpm). Higher values "
-                                    "indicate better cycling efficiency."));
+    out.emplace_back(l10n::uiText(l10n::Text::efficiencyHrPowerFactor),
+                     l10n::uiText(l10n::Text::efficiencyInfoHrPower));
   }
-  out.emplace_back(QStringLiteral("Decoupling"),
-                   QStringLiteral("Compares your efficiency between the first and second half of the session: how "
-                                  "much less output each heartbeat gave late on. A value under 5% indicates good "
-                                  "aerobic fitness. Higher values may suggest fatigue, dehydration, or pacing too "
-                                  "hard."));
-  out.emplace_back(QStringLiteral("Early vs Late Ratio"),
-                   QStringLiteral("Shows your efficiency ratio for each half. If late is higher than early, your "
-                                  "efficiency is improving. A drop indicates cardiac drift."));
-  out.emplace_back(QStringLiteral("Split Analysis"),
-                   QStringLiteral("Compares first and second half times. Negative split (faster second half) is "
-                                  "ideal. Even split is good. Positive split suggests you started too fast."));
+  out.emplace_back(l10n::uiText(l10n::Text::efficiencyDecoupling),
+                   l10n::uiText(l10n::Text::efficiencyInfoDecoupling));
+  out.emplace_back(l10n::uiText(l10n::Text::efficiencyEarlyLateRatio),
+                   l10n::uiText(l10n::Text::efficiencyInfoEarlyLate));
+  out.emplace_back(l10n::uiText(l10n::Text::efficiencySplitAnalysis),
+                   l10n::uiText(l10n::Text::efficiencyInfoSplit));
   if (!running) {
-    out.emplace_back(QStringLiteral("Relative Drift Decoupling"),
-                     QStringLiteral("Compares power as % of FTP against heart rate as % of max over time. Shows "
-                                    "cardiac drift - if HR rises above power output, you're experiencing cardiac "
-                                    "drift. Drift under 2% is excellent, 2-5% is normal, over 5% indicates "
-                                    "significant fatigue."));
+    out.emplace_back(l10n::uiText(l10n::Text::efficiencyRelativeDrift),
+                     l10n::uiText(l10n::Text::efficiencyInfoRelativeDrift));
   }
   return out;
 }
@@ -124,7 +115,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
 
   auto* header = new QHBoxLayout;
   header->setSpacing(8);
-  header->addWidget(sectionHeading(QStringLiteral("EFFICIENCY & PACING"), this));
+  header->addWidget(sectionHeading(l10n::uiText(l10n::Text::efficiencyHeading), this));
   auto* info = new ui::VadavuvIconButton(ui::LucideIcon::info, 16, true, this);
   info->setObjectName(QStringLiteral("efficiencyInfoButton"));
   info->setOnPressed([this] { showInfoDialog(); });
@@ -135,7 +126,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
 
   // Speeds are stored in km/h; miles only change what is shown.
   const bool miles = athleteSettings.speedUnit == athlete::SpeedUnit::miles;
-  const QString speedUnit = miles ? QStringLiteral("mph per bpm") : QStringLiteral("km/h per bpm");
+  const QString speedUnit = miles ? l10n::uiText(l10n::Text::efficiencyMphPerBpm) : l10n::uiText(l10n::Text::efficiencyKmhPerBpm);
   auto speedFactor = [miles](double v) { return QString::number(miles ? v * kMilesPerKm : v, 'f', 3); };
   auto* tiles = new QWidget(this);
   tiles->setObjectName(QStringLiteral("efficiencyTiles"));
@@ -148,26 +139,26 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
     tile->setProperty("unitText", unit);
     flow->addWidget(tile);
   };
-  if (data_.hrPaceFactor) addTile(QStringLiteral("HR-Pace Factor"), speedFactor(*data_.hrPaceFactor), speedUnit);
+  if (data_.hrPaceFactor) addTile(l10n::uiText(l10n::Text::efficiencyHrPaceFactor), speedFactor(*data_.hrPaceFactor), speedUnit);
   if (data_.hrPowerFactor)
-    addTile(QStringLiteral("HR-Power Factor"), QString::number(*data_.hrPowerFactor, 'f', 2), QStringLiteral("W/bpm"));
+    addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor), QString::number(*data_.hrPowerFactor, 'f', 2), QStringLiteral("W/bpm"));
   if (data_.runningEconomy && data_.isRunning)
-    addTile(QStringLiteral("Running Economy"), speedFactor(*data_.runningEconomy), speedUnit);
+    addTile(l10n::uiText(l10n::Text::efficiencyRunningEconomy), speedFactor(*data_.runningEconomy), speedUnit);
   if (data_.decoupling)
-    addTile(QStringLiteral("Decoupling"), QString::number(*data_.decoupling, 'f', 1), QStringLiteral("%"));
+    addTile(l10n::uiText(l10n::Text::efficiencyDecoupling), QString::number(*data_.decoupling, 'f', 1), QStringLiteral("%"));
   // Several sports: each sub-session's figures under its sport's name.
   for (const auto& part : data_.parts) {
     const QString sport = QStringLiteral(" (%1)").arg(sportLabel(part.sport));
     const bool running = EfficiencyCalculator::isRunningType(part.sport);
     if (part.metrics.hrPaceFactor)
-      addTile(QStringLiteral("HR-Pace Factor") + sport, speedFactor(*part.metrics.hrPaceFactor), speedUnit);
+      addTile(l10n::uiText(l10n::Text::efficiencyHrPaceFactor) + sport, speedFactor(*part.metrics.hrPaceFactor), speedUnit);
     if (part.metrics.hrPowerFactor)
-      addTile(QStringLiteral("HR-Power Factor") + sport, QString::number(*part.metrics.hrPowerFactor, 'f', 2),
+      addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor) + sport, QString::number(*part.metrics.hrPowerFactor, 'f', 2),
               QStringLiteral("W/bpm"));
     if (running && part.metrics.runningEconomy)
-      addTile(QStringLiteral("Running Economy") + sport, speedFactor(*part.metrics.runningEconomy), speedUnit);
+      addTile(l10n::uiText(l10n::Text::efficiencyRunningEconomy) + sport, speedFactor(*part.metrics.runningEconomy), speedUnit);
     if (part.metrics.decoupling)
-      addTile(QStringLiteral("Decoupling") + sport, QString::number(*part.metrics.decoupling, 'f', 1),
+      addTile(l10n::uiText(l10n::Text::efficiencyDecoupling) + sport, QString::number(*part.metrics.decoupling, 'f', 1),
               QStringLiteral("%"));
   }
   column->addWidget(tiles);
@@ -201,7 +192,7 @@ QWidget* TrainingSessionEfficiencySection::buildCardBlock(const QString& sportTy
                           Qt::AlignTop);
     }
     if (data_.decouplingResult) {
-      const QString ratio = data_.isRunning ? QStringLiteral("Speed/HR") : QStringLiteral("Power/HR");
+      const QString ratio = data_.isRunning ? l10n::uiText(l10n::Text::efficiencySpeedPerHr) : l10n::uiText(l10n::Text::efficiencyPowerPerHr);
       pairRow_->addWidget(decouplingCard(*data_.decouplingResult, ratio, block), 1, Qt::AlignTop);
     }
     column->addLayout(pairRow_);
@@ -263,8 +254,8 @@ void TrainingSessionEfficiencySection::showInfoDialog() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(content);
   ui::VadavuvDialogOptions<int> options;
-  options.title = QStringLiteral("Efficiency & Pacing Metrics");
-  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  options.title = l10n::uiText(l10n::Text::efficiencyDialogTitle);
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::Text::commonClose), 0}};
   ui::VadavuvDialog::show<int>(this, scroll, std::move(options));
 }
 

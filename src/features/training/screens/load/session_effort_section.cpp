@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -176,7 +177,7 @@ void SessionEffortSection::build() {
   auto* icon = new ui::VadavuvIcon(ui::LucideIcon::activity, 18, header);
   icon->setColor(theme.colorScheme.primary);
   headerRow->addWidget(icon);
-  headerRow->addWidget(styledLabel(QStringLiteral("TRAINING LOAD"), theme.titleSmall, header));
+  headerRow->addWidget(styledLabel(l10n::uiText(l10n::Text::effortTrainingLoad), theme.titleSmall, header));
   headerRow->addStretch(1);
   column->addWidget(header);
   column->addSpacing(16);
@@ -190,11 +191,11 @@ void SessionEffortSection::build() {
   scoresRow->setContentsMargins(16, 16, 16, 16);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  texts->addWidget(styledLabel(QStringLiteral("Session Effort Score"), theme.labelMedium, scores, typeColor));
+  texts->addWidget(styledLabel(l10n::uiText(l10n::Text::effortScore), theme.labelMedium, scores, typeColor));
   auto* total = styledLabel(QString::number(data_.totalEffort, 'f', 1), theme.titleLarge.withSize(28).withWeight(700), scores);
   total->setObjectName(QStringLiteral("totalEffort"));
   texts->addWidget(total);
-  auto* based = styledLabel(type.label, theme.bodySmall, scores, subdued);
+  auto* based = styledLabel(modelTextShown(type.label), theme.bodySmall, scores, subdued);
   based->setObjectName(QStringLiteral("effortType"));
   texts->addWidget(based);
   scoresRow->addLayout(texts, 1);
@@ -213,14 +214,14 @@ void SessionEffortSection::build() {
     auto* impactColumn = new QVBoxLayout(impact);
     impactColumn->setContentsMargins(0, 0, 0, 0);
     impactColumn->setSpacing(8);
-    impactColumn->addWidget(styledLabel(QStringLiteral("Impact on Fitness/Fatigue/Form"), theme.bodyMedium, impact, subdued));
+    impactColumn->addWidget(styledLabel(l10n::uiText(l10n::Text::effortImpact), theme.bodyMedium, impact, subdued));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);
     const TrainingLoadSnapshot& before = *data_.loadBefore;
     const TrainingLoadSnapshot& after = *data_.loadAfter;
-    tiles->addWidget(new ImpactTile(QStringLiteral("ATL (Fatigue)"), before.atl, after.atl, kFatigue, impact), 1);
-    tiles->addWidget(new ImpactTile(QStringLiteral("CTL (Fitness)"), before.ctl, after.ctl, kFitness, impact), 1);
-    tiles->addWidget(new ImpactTile(QStringLiteral("TSB (Form)"), before.tsb, after.tsb,
+    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::Text::effortAtl), before.atl, after.atl, kFatigue, impact), 1);
+    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::Text::effortCtl), before.ctl, after.ctl, kFitness, impact), 1);
+    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::Text::effortTsb), before.tsb, after.tsb,
                                     argb(formCategoryColor(formCategoryOf(after.tsb))), impact),
                      1);
     impactColumn->addLayout(tiles);
@@ -239,7 +240,7 @@ void SessionEffortSection::build() {
   auto* adviceIcon = new ui::VadavuvIcon(iconFor(advice.icon), 16, box);
   adviceIcon->setColor(adviceColor);
   row->addWidget(adviceIcon, 0, Qt::AlignTop);
-  auto* text = styledLabel(advice.text, theme.bodyMedium, box, adviceColor);
+  auto* text = styledLabel(modelTextShown(advice.text), theme.bodyMedium, box, adviceColor);
   text->setObjectName(QStringLiteral("recoveryText"));
   text->setWordWrap(true);
   row->addWidget(text, 1);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -63,7 +64,7 @@ PowerCurveChart::PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool 
 
   chart_ = new ui::ChartView(this);
   chart_->setBackground(ui::currentTheme().pageBackground);
-  chart_->setXAxisTitle(QStringLiteral("Duration"));
+  chart_->setXAxisTitle(l10n::uiText(l10n::Text::metricFieldDuration));
   chart_->setXBounds(axisX(kPowerCurveDurations.front()), axisX(kPowerCurveDurations.back()));
   chart_->setXTickStep(kTickStep);
   chart_->setXLabelFormatter([](double x) { return powerCurveAxisLabel(std::pow(10.0, x)); });
@@ -72,7 +73,7 @@ PowerCurveChart::PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool 
   chart_->setZoomPan(zoom);
 
   ui::ChartValueAxisSpec axis;
-  axis.title = perKilogram_ ? QStringLiteral("W/kg") : QStringLiteral("Watts");
+  axis.title = perKilogram_ ? QStringLiteral("W/kg") : l10n::uiText(l10n::Text::powerCurveWatts);
   chart_->configureValueAxis(ui::kPrimaryValueAxis, axis);
 
   for (const auto& s : series_) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -54,10 +55,10 @@ void MetricPill::paintEvent(QPaintEvent*) {
 
 std::vector<PowerCurveSeriesData> sessionPowerCurveSeries(const SessionPowerCurveData& data) {
   return {
-      {QStringLiteral("Session"), QColor(0xFF3B82F6), data.session.points},
-      {QStringLiteral("All-Time"), QColor(0xFFF59E0B), data.comparison.allTime.points},
-      {QStringLiteral("Last 90d"), QColor(0xFF22C55E), data.comparison.last90Days.points},
-      {QStringLiteral("Prev Season"), QColor(0xFF8B5CF6), data.comparison.previousSeason.points},
+      {l10n::uiText(l10n::Text::samplesWidgetSession), QColor(0xFF3B82F6), data.session.points},
+      {l10n::uiText(l10n::Text::powerCurveAllTime), QColor(0xFFF59E0B), data.comparison.allTime.points},
+      {l10n::uiText(l10n::Text::powerCurveLast90Days), QColor(0xFF22C55E), data.comparison.last90Days.points},
+      {l10n::uiText(l10n::Text::powerCurvePreviousSeason), QColor(0xFF8B5CF6), data.comparison.previousSeason.points},
   };
 }
 
@@ -82,12 +83,12 @@ SessionPowerCurveSection::SessionPowerCurveSection(const QString& sessionId, con
 
   auto* header = new QHBoxLayout;
   header->setContentsMargins(0, 0, 0, 0);
-  header->addWidget(sectionHeading(QStringLiteral("POWER CURVE"), this));
+  header->addWidget(sectionHeading(l10n::uiText(l10n::Text::powerCurveHeading), this));
   header->addStretch(1);
   column->addLayout(header);
   column->addSpacing(16);
   if (!error_.isEmpty()) {
-    auto* label = styledLabel(QStringLiteral("Error: ") + error_, ui::currentTheme().bodyMedium, this,
+    auto* label = styledLabel(l10n::uiText(l10n::Text::detailsErrorPrefix) + error_, ui::currentTheme().bodyMedium, this,
                               ui::currentTheme().colorScheme.error);
     label->setObjectName(QStringLiteral("powerCurveError"));
     label->setWordWrap(true);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -23,11 +24,11 @@ struct Look {
 
 Look lookOf(SplitType type) {
   switch (type) {
-    case SplitType::negative: return {QColor::fromRgba(0xFF22C55E), ui::LucideIcon::arrowDown, QStringLiteral("Negative")};
-    case SplitType::positive: return {QColor::fromRgba(0xFFEF4444), ui::LucideIcon::arrowUp, QStringLiteral("Positive")};
-    case SplitType::even: return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, QStringLiteral("Even")};
+    case SplitType::negative: return {QColor::fromRgba(0xFF22C55E), ui::LucideIcon::arrowDown, l10n::uiText(l10n::Text::splitNegative)};
+    case SplitType::positive: return {QColor::fromRgba(0xFFEF4444), ui::LucideIcon::arrowUp, l10n::uiText(l10n::Text::splitPositive)};
+    case SplitType::even: return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, l10n::uiText(l10n::Text::splitEven)};
   }
-  return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, QStringLiteral("Even")};
+  return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, l10n::uiText(l10n::Text::splitEven)};
 }
 
 QString spanText(Duration d) {
@@ -39,7 +40,7 @@ QString spanText(Duration d) {
 }  // namespace
 
 QString splitHalvesText(const SplitAnalysis& split) {
-  return QStringLiteral("First half: ") + spanText(split.firstHalfDuration) + QStringLiteral(" → Second half: ") +
+  return l10n::uiText(l10n::Text::splitFirstHalf) + spanText(split.firstHalfDuration) + l10n::uiText(l10n::Text::splitSecondHalf) +
          spanText(split.secondHalfDuration);
 }
 
@@ -70,7 +71,7 @@ SplitAnalysisCard::SplitAnalysisCard(const SplitAnalysis& split, QWidget* parent
   QLabel* word = styledLabel(look.word.toUpper(), small, line, look.color);
   word->setObjectName(QStringLiteral("splitWord"));
   flow->addWidget(word);
-  flow->addWidget(styledLabel(QStringLiteral("SPLIT"), small, line, look.color));
+  flow->addWidget(styledLabel(l10n::uiText(l10n::Text::splitHeading), small, line, look.color));
   QLabel* difference = styledLabel(split.formattedDifference(), theme.titleMedium.withWeight(700), line, look.color);
   difference->setObjectName(QStringLiteral("splitDifference"));
   flow->addWidget(difference);

@@ -1,6 +1,7 @@
 #include "features/training/screens/components/graph/graph_utils.h"
 
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -19,13 +20,13 @@ std::optional<std::size_t> sampleVariableIndex(const QString& key) {
 }
 
 QString GraphUtils::formatVariableName(const QString& key) {
-  if (key == QLatin1String("hr")) return QStringLiteral("Heart Rate");
-  if (key == QLatin1String("power")) return QStringLiteral("Power");
-  if (key == QLatin1String("pace")) return QStringLiteral("Pace");
-  if (key == QLatin1String("speed")) return QStringLiteral("Speed");
-  if (key == QLatin1String("cadence")) return QStringLiteral("Cadence");
-  if (key == QLatin1String("altitude")) return QStringLiteral("Altitude");
-  if (key == QLatin1String("distance")) return QStringLiteral("Distance");
+  if (key == QLatin1String("hr")) return l10n::uiText(l10n::Text::graphVariableHeartRate);
+  if (key == QLatin1String("power")) return l10n::uiText(l10n::Text::homePmcPower);
+  if (key == QLatin1String("pace")) return l10n::uiText(l10n::Text::graphVariablePace);
+  if (key == QLatin1String("speed")) return l10n::uiText(l10n::Text::graphVariableSpeed);
+  if (key == QLatin1String("cadence")) return l10n::uiText(l10n::Text::graphVariableCadence);
+  if (key == QLatin1String("altitude")) return l10n::uiText(l10n::Text::graphVariableAltitude);
+  if (key == QLatin1String("distance")) return l10n::uiText(l10n::Text::metricFieldDistance);
   if (key.isEmpty()) return key;
   return key.left(1).toUpper() + key.mid(1);
 }
@@ -41,17 +42,17 @@ std::optional<std::pair<double, double>> GraphUtils::getValueRange(const QString
 }
 
 std::optional<QString> GraphUtils::validateThresholdValue(const QString& text, const QString& key) {
-  if (text.isEmpty()) return QStringLiteral("Please enter a value");
+  if (text.isEmpty()) return l10n::uiText(l10n::Text::graphEnterAValue);
   bool ok = false;
   const double value = text.toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return QStringLiteral("Please enter a valid number");
+  if (!ok || !std::isfinite(value)) return l10n::uiText(l10n::Text::graphEnterAValidNumber);
   if (const auto range = getValueRange(key)) {
     if (value < range->first || value > range->second)
-      return QStringLiteral("Value must be between %1 and %2")
+      return l10n::uiText(l10n::Text::graphValueBetween)
           .arg(formatRealWithDecimal(range->first), formatRealWithDecimal(range->second));
     return std::nullopt;
   }
-  if (value < 0) return QStringLiteral("Value cannot be negative");
+  if (value < 0) return l10n::uiText(l10n::Text::graphValueNotNegative);
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training::multi_session {
 namespace {
@@ -219,9 +220,9 @@ std::vector<MultiSessionPoint> averagePoints(const std::vector<std::vector<Multi
 QString seriesName(const Json& map, int index, const QString& variable, bool isScript) {
   const QString type = sessionTypeOf(map, integrationOf(map));
   const QString number = QString::number(index + 1);
-  const QString base = type.isEmpty() ? QStringLiteral("Session ") + number : ui::cap(type) + QLatin1Char(' ') + number;
+  const QString base = type.isEmpty() ? l10n::uiText(l10n::Text::compareSessionPrefix) + number : ui::cap(type) + QLatin1Char(' ') + number;
   QString label = ui::cap(variable);
-  if (isScript) label += QStringLiteral(" (Custom)");
+  if (isScript) label += l10n::uiText(l10n::Text::compareCustomSuffix);
   return base + QStringLiteral(" - ") + label;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -53,7 +54,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   if (data_->rows.empty()) {
-    auto* none = new QLabel(QStringLiteral("No sample data available"), this);
+    auto* none = new QLabel(l10n::uiText(l10n::Text::graphNoSampleData), this);
     none->setAlignment(Qt::AlignCenter);
     column->addWidget(none);
     return;
@@ -78,7 +79,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   for (const auto& key : variables) {
     const auto side = controller_->axisSides().at(key);
     auto* chip = new ui::VadavuvChipWithDropdown(GraphUtils::formatVariableName(key), true, sides,
-                                                 side == YAxisSide::right ? 1 : 0, QStringLiteral("Axis"), 80, chips);
+                                                 side == YAxisSide::right ? 1 : 0, l10n::uiText(l10n::Text::graphAxis), 80, chips);
     chip->setObjectName(QStringLiteral("chip_") + key);
     chip->setOnCheckedChanged([this, key](bool) { controller_->toggleVariable(key); });
     chip->setOnChanged([this, key](int index) {
@@ -99,7 +100,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   statsCard_->setObjectName(QStringLiteral("snapshotStatistics"));
   auto* card = new QVBoxLayout(statsCard_);
   card->setContentsMargins(0, 0, 0, 0);
-  auto* statsTitle = new QLabel(QStringLiteral("Statistics"), statsCard_);
+  auto* statsTitle = new QLabel(l10n::uiText(l10n::Text::graphSelectionStatistics), statsCard_);
   QFont sf = statsTitle->font();
   sf.setBold(true);
   statsTitle->setFont(sf);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -48,34 +49,34 @@ double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(),
 
 void addVariableFigures(std::vector<SelectionStatistic>& out, const QString& key, std::vector<double> values,
                         bool miles) {
-  const auto add = [&out](const char* label, QString value, QString unit) {
-    out.push_back({QString::fromLatin1(label), std::move(value), std::move(unit)});
+  const auto add = [&out](QString label, QString value, QString unit) {
+    out.push_back({std::move(label), std::move(value), std::move(unit)});
   };
   if (key == QLatin1String("pace")) std::erase_if(values, [](double p) { return p <= 0.0; });
   if (values.empty()) return;
   const double mean = ui::getAverageForNumberList(values);
   if (key == QLatin1String("hr")) {
-    add("Avg HR", rounded(mean), QStringLiteral("bpm"));
-    add("Max HR", rounded(maxOf(values)), QStringLiteral("bpm"));
-    add("Min HR", rounded(minOf(values)), QStringLiteral("bpm"));
+    add(l10n::uiText(l10n::Text::statsAvgHr), rounded(mean), QStringLiteral("bpm"));
+    add(l10n::uiText(l10n::Text::statsMaxHr), rounded(maxOf(values)), QStringLiteral("bpm"));
+    add(l10n::uiText(l10n::Text::statsMinHr), rounded(minOf(values)), QStringLiteral("bpm"));
   } else if (key == QLatin1String("speed")) {
     const double scale = miles ? kSelectionMilesPerKm : 1.0;
     const QString unit = miles ? QStringLiteral("mph") : QStringLiteral("km/h");
-    add("Avg Speed", fixed(mean * scale, 1), unit);
-    add("Max Speed", fixed(maxOf(values) * scale, 1), unit);
+    add(l10n::uiText(l10n::Text::statsAvgSpeed), fixed(mean * scale, 1), unit);
+    add(l10n::uiText(l10n::Text::statsMaxSpeed), fixed(maxOf(values) * scale, 1), unit);
   } else if (key == QLatin1String("pace")) {
     const QString unit = miles ? QStringLiteral("min/mi") : QStringLiteral("min/km");
-    add("Avg Pace", selectionPaceText(mean, miles), unit);
-    add("Best Pace", selectionPaceText(minOf(values), miles), unit);
+    add(l10n::uiText(l10n::Text::statsAvgPace), selectionPaceText(mean, miles), unit);
+    add(l10n::uiText(l10n::Text::statsBestPace), selectionPaceText(minOf(values), miles), unit);
   } else if (key == QLatin1String("power")) {
-    add("Avg Power", rounded(mean), QStringLiteral("W"));
-    add("Max Power", rounded(maxOf(values)), QStringLiteral("W"));
+    add(l10n::uiText(l10n::Text::statsAvgPower), rounded(mean), QStringLiteral("W"));
+    add(l10n::uiText(l10n::Text::statsMaxPower), rounded(maxOf(values)), QStringLiteral("W"));
   } else if (key == QLatin1String("cadence")) {
     add("Avg Cadence", rounded(mean), QStringLiteral("rpm"));
     add("Max Cadence", rounded(maxOf(values)), QStringLiteral("rpm"));
   } else if (key == QLatin1String("distance")) {
     const double metres = coveredMetres(values);
-    add("Distance", fixed(miles ? metres / kSelectionMetresPerMile : metres / 1000.0, 2),
+    add(l10n::uiText(l10n::Text::metricFieldDistance), fixed(miles ? metres / kSelectionMetresPerMile : metres / 1000.0, 2),
         miles ? QStringLiteral("mi") : QStringLiteral("km"));
   } else if (key == QLatin1String("altitude")) {
     add("Avg Altitude", rounded(mean), QStringLiteral("m"));
@@ -100,7 +101,7 @@ std::vector<SelectionStatistic> selectionStatistics(const std::vector<ChartRow>&
   }
   const Duration span =
       selection ? *selection : Duration(std::chrono::milliseconds(rows.back().msecs() - rows.front().msecs()));
-  out.push_back({QStringLiteral("Duration"), ui::prettyFormat(span), QString()});
+  out.push_back({l10n::uiText(l10n::Text::metricFieldDuration), ui::prettyFormat(span), QString()});
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -30,9 +31,8 @@ QString dot(const QColor& c) {
 // Lap, elapsed time and clock time: the head of every session tooltip.
 QString tooltipHead(const SessionChartData& data, const ChartRow& row, const std::vector<QColor>& lapColors) {
   QString html = QStringLiteral("<div style=\"font-size:11px\">");
-  html += QStringLiteral("<b style=\"color:%1\">Lap %2</b><br>")
-              .arg(lapColorAt(lapColors, row.lapIndex).name())
-              .arg(row.lapIndex + 1);
+  html += QStringLiteral("<b style=\"color:%1\">%2</b><br>")
+              .arg(lapColorAt(lapColors, row.lapIndex).name(), l10n::uiText(l10n::Text::detailsLapNumber).arg(row.lapIndex + 1));
   html += QStringLiteral("<b>%1</b><br>%2").arg(formatElapsed(row.msecs() - data.originMsecs), clockText(row.timestamp, data.sessionUtcOffset));
   return html;
 }
@@ -48,9 +48,23 @@ std::optional<QString> imperialSampleText(const QString& key, double value) {
   return std::nullopt;
 }
 
+// A variable as the legend and the tooltips name it: its key in English ("hr", "speed").
+QString legendName(const QString& key) {
+  using l10n::Text;
+  const std::pair<const char*, Text> names[] = {
+      {"hr", Text::legendHr},           {"speed", Text::legendSpeed},       {"pace", Text::legendPace},
+      {"power", Text::legendPower},     {"cadence", Text::legendCadence},   {"distance", Text::legendDistance},
+      {"altitude", Text::legendAltitude},
+  };
+  for (const auto& [id, text] : names) {
+    if (key == QLatin1String(id)) return l10n::uiText(text);
+  }
+  return key;
+}
+
 QString valueLine(const QString& key, double value) {
   return QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>")
-      .arg(dot(ui::getTrainingVariableColor(key)), key, imperialSampleText(key, value).value_or(QString::number(value, 'f', 1)));
+      .arg(dot(ui::getTrainingVariableColor(key)), legendName(key), imperialSampleText(key, value).value_or(QString::number(value, 'f', 1)));
 }
 
 void applyCommonChartSetup(ui::ChartView* chart, bool mobile) {
@@ -135,7 +149,7 @@ QString miniChartTooltip(const SessionChartData& data, double x, const QStringLi
     const QString text = imperial ? *imperial
                          : std::isfinite(v) ? QString::number(v, 'f', 1) + QLatin1Char(' ') + GraphUtils::unitForVariable(key)
                                             : QStringLiteral("N/A ") + GraphUtils::unitForVariable(key);
-    html += QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>").arg(dot(ui::getTrainingVariableColor(key)), key, text);
+    html += QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>").arg(dot(ui::getTrainingVariableColor(key)), legendName(key), text);
   }
   return html + QStringLiteral("</div>");
 }
@@ -167,7 +181,7 @@ ui::ChartView* buildSingleChart(const SessionChartData& data, const QStringList&
     if (!index) continue;
     shown << key;
     ui::ChartLineSeriesSpec spec;
-    spec.name = key;
+    spec.name = legendName(key);
     spec.color = seriesColour(key);
     spec.opacity = key == QLatin1String("pace") ? 0.8 : 1.0;
     const bool markers = key != QLatin1String("distance") && key != QLatin1String("altitude");
@@ -223,7 +237,7 @@ ui::ChartView* buildStackedChart(const SessionChartData& data, const QString& ke
                        buildStackedPlotBands(key, settings, style.athlete, style.optimal, visibleVariables));
   if (const auto index = sampleVariableIndex(key)) {
     ui::ChartLineSeriesSpec spec;
-    spec.name = key;
+    spec.name = legendName(key);
     spec.color = ui::getTrainingVariableColor(key);
     const int s = chart->addLineSeries(spec);
     chart->setSeriesData(s, {data.x, data.column(*index)});
@@ -268,7 +282,7 @@ ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& v
     const auto index = sampleVariableIndex(key);
     if (!index) continue;
     ui::ChartLineSeriesSpec spec;
-    spec.name = key;
+    spec.name = legendName(key);
     spec.color = ui::getTrainingVariableColor(key);
     spec.axis = axisSideOf(axisSides, key) == YAxisSide::right ? right : ui::kPrimaryValueAxis;
     const int s = chart->addLineSeries(spec);

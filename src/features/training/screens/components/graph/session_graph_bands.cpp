@@ -6,6 +6,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -49,7 +50,7 @@ void appendPaceZones(std::vector<ui::ChartBand>& out, const athlete::AthleteSett
 
 void appendOptimal(std::vector<ui::ChartBand>& out, const OptimalZone& optimal) {
   ui::ChartBand band = zoneBand(optimal.zoneMinBpm, optimal.zoneMaxBpm, ui::withOpacity(kOptimal, 0.15),
-                                QStringLiteral("Optimal"));
+                                l10n::uiText(l10n::Text::graphOptimalBand));
   band.border = ui::withOpacity(kOptimal, 0.6);
   band.borderWidth = 1;
   band.textColor = kOptimal;
@@ -137,7 +138,7 @@ std::vector<ui::ChartAnnotation> buildLapAnnotations(const std::vector<Lap>& lap
     a.y = 0.0;
     // At the foot of the plot: y = 0 lies below most heart-rate and speed ranges.
     a.pinToBottom = true;
-    a.text = QStringLiteral("Lap %1").arg(i + 1);
+    a.text = l10n::uiText(l10n::Text::detailsLapNumber).arg(i + 1);
     a.textColor = Qt::white;
     a.background = lapColorAt(lapColors, static_cast<int>(i));
     a.textPixelSize = 10;

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -41,7 +42,7 @@ SessionSampleGraphSection::SessionSampleGraphSection(
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(sectionHeading(QStringLiteral("TRAINING DATA"), this));
+  column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsTrainingData), this));
   column->addSpacing(16);
   TrainingMultiValueGraphOptions options = graphOptions(controller, screens_);
   options.showFullScreenOption = true;

@@ -1,5 +1,7 @@
 #include "features/training/screens/components/graph/threshold_lines_panel.h"
 
+#include "features/training/screens/components/details_text.h"
+
 #include "features/training/screens/components/graph/graph_utils.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -71,7 +74,7 @@ QLabel* errorLabel(QWidget* parent) {
 }
 
 bool confirmWithKit(QWidget* context, const QString& title, const QString& text, const QString& confirm) {
-  return ui::VadavuvDialog::confirmDestructive(context, text, title, QStringLiteral("Cancel"), confirm).value_or(false);
+  return ui::VadavuvDialog::confirmDestructive(context, text, title, l10n::uiText(l10n::Text::cancelLabel), confirm).value_or(false);
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
                                          QWidget* parent)
     : QDialog(parent), availableVariables_(std::move(availableVariables)), line_(std::move(line)) {
   setObjectName(QStringLiteral("thresholdLineDialog"));
-  setWindowTitle(line_ ? QStringLiteral("Edit Threshold Line") : QStringLiteral("Add Threshold Line"));
+  setWindowTitle(line_ ? l10n::uiText(l10n::Text::thresholdEditLine) : l10n::uiText(l10n::Text::thresholdAddLine));
   setFixedWidth(400);
   selectedColor_ = line_ ? line_->color : QColor::fromRgba(0xFFEF4444);
   selectedVariable_ = line_ ? line_->variable
@@ -93,9 +96,9 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   column->addWidget(caption(windowTitle(), this));
   column->addSpacing(8);
 
-  column->addWidget(caption(QStringLiteral("Variable"), this));
+  column->addWidget(caption(l10n::uiText(l10n::Text::thresholdVariable), this));
   variableField_ = new QComboBox(this);
-  variableField_->setPlaceholderText(QStringLiteral("Select variable"));
+  variableField_->setPlaceholderText(l10n::uiText(l10n::Text::thresholdSelectVariable));
   for (const auto& key : availableVariables_) variableField_->addItem(GraphUtils::formatVariableName(key), key);
   variableField_->setCurrentIndex(static_cast<int>(availableVariables_.indexOf(selectedVariable_)));
   connect(variableField_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -103,9 +106,9 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   });
   column->addWidget(variableField_);
 
-  column->addWidget(caption(QStringLiteral("Label"), this));
+  column->addWidget(caption(l10n::uiText(l10n::Text::thresholdLabel), this));
   labelField_ = new QLineEdit(line_ ? line_->label : QString(), this);
-  labelField_->setPlaceholderText(QStringLiteral("e.g., FTP, LT HR, Goal Pace"));
+  labelField_->setPlaceholderText(l10n::uiText(l10n::Text::thresholdLabelHint));
   column->addWidget(labelField_);
   labelErrorText_ = errorLabel(this);
   column->addWidget(labelErrorText_);
@@ -116,9 +119,9 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
     }
   });
 
-  column->addWidget(caption(QStringLiteral("Value"), this));
+  column->addWidget(caption(l10n::uiText(l10n::Text::graphValue), this));
   valueField_ = new QLineEdit(line_ ? formatRealWithDecimal(line_->value) : QString(), this);
-  valueField_->setPlaceholderText(QStringLiteral("Enter value"));
+  valueField_->setPlaceholderText(l10n::uiText(l10n::Text::thresholdEnterValue));
   valueField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), this));
   column->addWidget(valueField_);
   valueErrorText_ = errorLabel(this);
@@ -130,7 +133,7 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
     }
   });
 
-  column->addWidget(caption(QStringLiteral("Color"), this));
+  column->addWidget(caption(l10n::uiText(l10n::Text::graphColor), this));
   auto* swatches = new QHBoxLayout;
   swatches->setSpacing(8);
   for (const auto& c : thresholdLineColors()) {
@@ -143,11 +146,11 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   swatches->addStretch(1);
   column->addLayout(swatches);
 
-  column->addWidget(caption(QStringLiteral("Line Style"), this));
+  column->addWidget(caption(l10n::uiText(l10n::Text::thresholdLineStyle), this));
   auto* styles = new QHBoxLayout;
-  const std::pair<QString, LineStyle> styleChoices[] = {{QStringLiteral("Solid"), LineStyle::solid},
-                                                        {QStringLiteral("Dashed"), LineStyle::dashed},
-                                                        {QStringLiteral("Dotted"), LineStyle::dotted}};
+  const std::pair<QString, LineStyle> styleChoices[] = {{l10n::uiText(l10n::Text::thresholdSolid), LineStyle::solid},
+                                                        {l10n::uiText(l10n::Text::thresholdDashed), LineStyle::dashed},
+                                                        {l10n::uiText(l10n::Text::thresholdDotted), LineStyle::dotted}};
   for (const auto& [text, style] : styleChoices) {
     auto* b = new ui::VadavuvOutlinedButton(text, this);
     b->setObjectName(QStringLiteral("style_") + text);
@@ -169,10 +172,10 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   column->addSpacing(12);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), this);
   cancel->setOnPressed([this] { reject(); });
   buttons->addWidget(cancel);
-  auto* ok = new ui::VadavuvButton(line_ ? QStringLiteral("Save") : QStringLiteral("Add"), this);
+  auto* ok = new ui::VadavuvButton(line_ ? l10n::uiText(l10n::Text::saveLabel) : l10n::uiText(l10n::Text::graphAdd), this);
   ok->setObjectName(QStringLiteral("thresholdSubmit"));
   ok->setOnPressed([this] { submit(); });
   buttons->addWidget(ok);
@@ -204,12 +207,12 @@ void ThresholdLineDialog::rebuildPresets() {
   const auto presets = thresholdLinePresets(selectedVariable_);
   presets_->setVisible(!presets.empty());
   if (presets.empty()) return;
-  presetsLayout_->addWidget(caption(QStringLiteral("Quick Presets"), presets_));
+  presetsLayout_->addWidget(caption(l10n::uiText(l10n::Text::thresholdQuickPresets), presets_));
   auto* row = new QHBoxLayout;
   for (const auto& preset : presets) {
-    auto* b = new ui::VadavuvOutlinedButton(preset.label, presets_);
+    const QString label = modelTextShown(preset.label);
+    auto* b = new ui::VadavuvOutlinedButton(label, presets_);
     b->setObjectName(QStringLiteral("preset_") + preset.label);
-    const QString label = preset.label;
     b->setOnPressed([this, label] { labelField_->setText(label); });
     row->addWidget(b);
   }
@@ -226,7 +229,7 @@ void ThresholdLineDialog::showErrors() {
 
 bool ThresholdLineDialog::validate() {
   labelError_.reset();
-  if (labelField_->text().trimmed().isEmpty()) labelError_ = QStringLiteral("Please enter a label");
+  if (labelField_->text().trimmed().isEmpty()) labelError_ = l10n::uiText(l10n::Text::thresholdEnterLabel);
   valueError_ = GraphUtils::validateThresholdValue(valueField_->text(), selectedVariable_);
   showErrors();
   return !labelError_ && !valueError_;
@@ -268,13 +271,13 @@ ThresholdLinesPanel::ThresholdLinesPanel(QStringList availableVariables, GraphSe
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   auto* header = new QHBoxLayout;
-  auto* title = caption(QStringLiteral("Threshold Lines"), this);
+  auto* title = caption(l10n::uiText(l10n::Text::thresholdLines), this);
   header->addWidget(title, 1);
-  auto* toggle = new ui::VadavuvCheckbox(settings_->showThresholdLines(), QStringLiteral("Show"), this);
+  auto* toggle = new ui::VadavuvCheckbox(settings_->showThresholdLines(), l10n::uiText(l10n::Text::thresholdShow), this);
   toggle->setObjectName(QStringLiteral("thresholdLinesSwitch"));
   connect(toggle, &ui::VadavuvCheckbox::toggled, this, [this](bool on) { settings_->toggleThresholdLines(on); });
   header->addWidget(toggle);
-  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, QStringLiteral("Add"), this);
+  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::graphAdd), this);
   add->setOnPressed([this] { addThreshold(); });
   header->addWidget(add);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
@@ -299,12 +302,12 @@ void ThresholdLinesPanel::rebuild() {
   }
   const auto lines = settings_->thresholdLines();
   if (lines.empty()) {
-    auto* empty = new QLabel(QStringLiteral("No threshold lines added"), this);
+    auto* empty = new QLabel(l10n::uiText(l10n::Text::thresholdNoneAdded), this);
     empty->setObjectName(QStringLiteral("thresholdLinesEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     list_->addSpacing(24);
     list_->addWidget(empty);
-    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, QStringLiteral("Add Threshold Line"), this);
+    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::thresholdAddLine), this);
     add->setOnPressed([this] { addThreshold(); });
     list_->addWidget(add, 0, Qt::AlignHCenter);
     list_->addSpacing(24);
@@ -336,7 +339,7 @@ void ThresholdLinesPanel::rebuild() {
     row->addWidget(del);
     list_->addWidget(tile);
   }
-  auto* clear = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::trash, QStringLiteral("Clear All"), this);
+  auto* clear = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::trash, l10n::uiText(l10n::Text::chatClearAll), this);
   clear->setObjectName(QStringLiteral("thresholdClearAll"));
   clear->setOnPressed([this] { clearAll(); });
   list_->addSpacing(8);
@@ -352,21 +355,21 @@ void ThresholdLinesPanel::editThreshold(const ThresholdLine& line) {
 }
 
 void ThresholdLinesPanel::deleteThreshold(const ThresholdLine& line) {
-  if (dialogs_.confirm(this, QStringLiteral("Delete Threshold Line"),
-                       QStringLiteral("Delete \"%1\"?").arg(line.label), QStringLiteral("Delete")))
+  if (dialogs_.confirm(this, l10n::uiText(l10n::Text::thresholdDeleteLine),
+                       l10n::uiText(l10n::Text::thresholdDeleteNamed).arg(line.label), l10n::uiText(l10n::Text::commonDelete)))
     settings_->removeThresholdLine(line.id);
 }
 
 void ThresholdLinesPanel::clearAll() {
-  if (dialogs_.confirm(this, QStringLiteral("Clear All Threshold Lines"), QStringLiteral("Delete all threshold lines?"),
-                       QStringLiteral("Clear All")))
+  if (dialogs_.confirm(this, l10n::uiText(l10n::Text::thresholdClearAllLines), l10n::uiText(l10n::Text::thresholdDeleteAllConfirm),
+                       l10n::uiText(l10n::Text::chatClearAll)))
     settings_->clearThresholdLines();
 }
 
 void showThresholdLinesPanel(const QStringList& availableVariables, GraphSettingsNotifier* settings, QWidget* context) {
   if (!settings) return;
   QDialog dialog(context);
-  dialog.setWindowTitle(QStringLiteral("Threshold Lines"));
+  dialog.setWindowTitle(l10n::uiText(l10n::Text::thresholdLines));
   dialog.resize(480, 420);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -131,7 +131,7 @@ void TrainingMultiSessionGraph::rebuild() {
   auto* layout = new QVBoxLayout(body_);
   layout->setContentsMargins(8, 8, 8, 8);
   column_->addWidget(body_);
-  if (!provider_ || provider_->sessionMaps().empty()) return showState(QStringLiteral("No sessions to display."), "no_sessions");
+  if (!provider_ || provider_->sessionMaps().empty()) return showState(l10n::uiText(l10n::Text::compareNoSessions), "no_sessions");
   if (provider_->isLoading()) {
     auto* bike = new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, body_);
     bike->setObjectName(QStringLiteral("loading"));
@@ -163,18 +163,18 @@ void TrainingMultiSessionGraph::rebuild() {
 
   const QStringList& selected = provider_->selectedVariables();
   const bool offersSomething = !provider_->availableChipVariables().isEmpty() || !provider_->localSessionScripts().empty();
-  if (selected.isEmpty() && offersSomething) return showState(QStringLiteral("Select variables to display."), "empty_state");
+  if (selected.isEmpty() && offersSomething) return showState(l10n::uiText(l10n::Text::compareSelectVariables), "empty_state");
 
   if (!provider_->showMultipleGraphs()) {
     if (!selected.isEmpty() && provider_->chartSeries().empty())
-      return showState(QStringLiteral("No data available for selected variables or scripts."), "no_data_state");
+      return showState(l10n::uiText(l10n::Text::compareNoData), "no_data_state");
     QString secondaryTitle;
     for (const QString& v : selected)
       if (provider_->sideOf(v) == TrainingGraphYAxisSide::right) {
         secondaryTitle = ui::cap(v);
         break;
       }
-    auto* chart = buildChart(provider_->chartSeries(), selected.isEmpty() ? QStringLiteral("Left Axis") : ui::cap(selected.first()),
+    auto* chart = buildChart(provider_->chartSeries(), selected.isEmpty() ? l10n::uiText(l10n::Text::compareLeftAxis) : ui::cap(selected.first()),
                              provider_->anyRightSide(), secondaryTitle, true);
     chart->setObjectName(QStringLiteral("single_graph"));
     singleChart_ = chart;
@@ -187,7 +187,7 @@ void TrainingMultiSessionGraph::rebuild() {
   }
 
   if (!selected.isEmpty() && provider_->seriesByVariable().empty())
-    return showState(QStringLiteral("No data available for selected variables or scripts."), "no_data_state");
+    return showState(l10n::uiText(l10n::Text::compareNoData), "no_data_state");
   auto* scroll = new QScrollArea(body_);
   scroll->setObjectName(QStringLiteral("multi_graph_scroll"));
   scroll->setWidgetResizable(true);
@@ -314,14 +314,14 @@ QString TrainingMultiSessionGraph::tooltipText(const ui::ChartTrackballInfo& inf
     time = DateTime::tryFromMilliseconds(static_cast<qint64>(representative), false);
 
   QString html = QStringLiteral("<div style='font-weight:700'>%1</div>")
-                     .arg(timeOfDay ? (time ? clock(*time) : QStringLiteral("Time N/A"))
+                     .arg(timeOfDay ? (time ? clock(*time) : l10n::uiText(l10n::Text::compareTimeNa))
                                     : ms::formatElapsed(static_cast<qint64>(representative)));
   if (!timeOfDay && time)
     html += QStringLiteral("<div style='font-size:10px;font-style:italic'>(%1)</div>").arg(clock(*time));
   html += QStringLiteral("<div style='height:4px'></div>");
   for (std::size_t i = 0; i < info.values.size(); ++i) {
     const auto& v = info.values[i];
-    const QString name = v.name.isEmpty() ? QStringLiteral("Series %1").arg(i) : v.name;
+    const QString name = v.name.isEmpty() ? l10n::uiText(l10n::Text::compareSeries).arg(i) : v.name;
     QString value = QStringLiteral("N/A");
     if (std::isfinite(v.y))
       value = name.toLower().contains(QLatin1String("pace")) ? ms::formatPaceValue(v.y) : QString::number(v.y, 'f', 1);

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -60,7 +61,7 @@ QLabel* smallText(const QString& text, QWidget* parent, bool bold = false) {
 }
 
 QString rangeTitle(const DateTime& start, const DateTime& end, qint64 sessionUtcOffset) {
-  return QStringLiteral("Snapshot - %1 to %2").arg(clockText(start, sessionUtcOffset), clockText(end, sessionUtcOffset));
+  return l10n::uiText(l10n::Text::graphSnapshotRange).arg(clockText(start, sessionUtcOffset), clockText(end, sessionUtcOffset));
 }
 
 }  // namespace
@@ -121,20 +122,20 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
     actions->addWidget(b);
   };
   if (options_.onTrim) {
-    addAction(ui::LucideIcon::scissors, QStringLiteral("Trim selection"), [this] {
+    addAction(ui::LucideIcon::scissors, l10n::uiText(l10n::Text::graphTrimSelection), [this] {
       if (!selection_ || !selection_->hasSelection()) return;
       const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
       options_.onTrim(session_, start, end);
       selection_->clearSelection();
     });
   }
-  addAction(ui::LucideIcon::maximize2, QStringLiteral("View in detail"), [this] {
+  addAction(ui::LucideIcon::maximize2, l10n::uiText(l10n::Text::graphViewInDetail), [this] {
     if (!selection_ || !selection_->hasSelection()) return;
     const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
     openSelectedAreaInDetailView(start, end);
     selection_->clearSelection();
   });
-  addAction(ui::LucideIcon::x, QStringLiteral("Clear selection"), [this] {
+  addAction(ui::LucideIcon::x, l10n::uiText(l10n::Text::graphClearSelection), [this] {
     if (selection_) selection_->clearSelection();
   });
   selectionActions_->setVisible(false);
@@ -263,7 +264,7 @@ void TrainingMultiValueGraph::rebuildCharts() {
   layout->setSpacing(0);
 
   if (!settings_ || data_->rows.empty()) {
-    auto* empty = smallText(QStringLiteral("No sample data available"), chartContent_);
+    auto* empty = smallText(l10n::uiText(l10n::Text::graphNoSampleData), chartContent_);
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty);
     if (!options_.fillHeight) chartArea_->setFixedHeight(120);
@@ -346,8 +347,8 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   auto* header = new QHBoxLayout;
   header->addWidget(smallText(rangeTitle(start, end, session_.startTimeUtcOffset), card, true), 1);
   auto* open = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, card);
-  open->setTooltipText(QStringLiteral("Open in Detail View"));
-  open->setObjectName(QStringLiteral("Open in Detail View"));
+  open->setTooltipText(l10n::uiText(l10n::Text::graphOpenInDetailView));
+  open->setObjectName(l10n::uiText(l10n::Text::graphOpenInDetailView));
   open->setOnPressed([this, start, end] { openSelectedAreaInDetailView(start, end); });
   header->addWidget(open);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, card);
@@ -362,9 +363,9 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   const QStringList visible = settings_->visibleMetrics();
   QWidget* miniArea = nullptr;
   if (visible.isEmpty()) {
-    miniArea = smallText(QStringLiteral("No variables selected"), card);
+    miniArea = smallText(l10n::uiText(l10n::Text::graphNoVariablesSelected), card);
   } else if (selectionData_->rows.empty()) {
-    miniArea = smallText(QStringLiteral("No data in selection"), card);
+    miniArea = smallText(l10n::uiText(l10n::Text::graphNoDataInSelection), card);
   } else {
     auto* chart = buildMiniChart(*selectionData_, visible, axisSides_, card);
     const QString id = options_.graphId + QStringLiteral("_mini");
@@ -455,7 +456,7 @@ void TrainingMultiValueGraph::openSelectedAreaInDetailView(const DateTime& start
   if (details_) athlete = details_->athleteSettings();
   auto* snapshot = new SamplesGraphWrapper(std::move(rows), athlete, rangeTitle(start, end, session_.startTimeUtcOffset),
                                            start, end, axisSides_, session_.startTimeUtcOffset);
-  const QString title = QStringLiteral("Snapshot %1 - %2")
+  const QString title = l10n::uiText(l10n::Text::graphSnapshotTitle)
                             .arg(sessionWallClock(session_, session_.startTime).toString(QStringLiteral("HH:mm")), session_.type);
   options_.openInDetail(snapshot, title);
 }

@@ -5,12 +5,27 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QPointer>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
 namespace {
 
 using Toggle = void (GraphSettingsNotifier::*)(bool);
+
+// A variable's item in the Variables menu: its key capitalised ("Hr", "Speed") in English.
+QString variableItemText(const QString& key) {
+  using l10n::Text;
+  const std::pair<const char*, Text> names[] = {
+      {"hr", Text::graphMenuHr},         {"speed", Text::graphVariableSpeed},   {"pace", Text::graphVariablePace},
+      {"power", Text::homePmcPower},     {"cadence", Text::graphVariableCadence}, {"distance", Text::metricFieldDistance},
+      {"altitude", Text::graphVariableAltitude},
+  };
+  for (const auto& [id, text] : names) {
+    if (key == QLatin1String(id)) return l10n::uiText(text);
+  }
+  return ui::cap(key);
+}
 
 }  // namespace
 
@@ -28,9 +43,9 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   const QStringList available = settings_->availableMetrics();
   const QStringList hidden = settings_->unselectedMetrics();
 
-  GraphMenu variables{QStringLiteral("Variables"), {}, ui::LucideIcon::chartLine};
+  GraphMenu variables{l10n::uiText(l10n::Text::graphMenuVariables), {}, ui::LucideIcon::chartLine};
   if (available.isEmpty())
-    variables.entries.push_back(GraphMenuEntry{.text = QStringLiteral("No variables available"), .enabled = false});
+    variables.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphNoVariablesAvailable), .enabled = false});
   for (const QString& key : available) {
     const bool visible = !hidden.contains(key);
     const YAxisSide side = sideOf(key);
@@ -40,14 +55,14 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
         g.setAxisSide(key, s);
       };
     };
-    GraphMenuEntry entry{.text = ui::cap(key), .checked = visible};
+    GraphMenuEntry entry{.text = variableItemText(key), .checked = visible};
     entry.children = {
-        GraphMenuEntry{.text = QStringLiteral("Left"), .action = act(choose(YAxisSide::left)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisLeft), .action = act(choose(YAxisSide::left)),
                        .checked = visible && side == YAxisSide::left},
-        GraphMenuEntry{.text = QStringLiteral("Right"), .action = act(choose(YAxisSide::right)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisRight), .action = act(choose(YAxisSide::right)),
                        .checked = visible && side == YAxisSide::right},
         // The settings keep the last visible variable of a single chart.
-        GraphMenuEntry{.text = QStringLiteral("None"),
+        GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNone),
                        .action = act([key](TrainingMultiValueGraph&, GraphSettingsNotifier& settings) {
                          if (!settings.unselectedMetrics().contains(key)) settings.toggleVariable(key);
                        }),
@@ -57,7 +72,7 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   }
   out.push_back(std::move(variables));
 
-  GraphMenu zones{QStringLiteral("Zones"), {}, ui::LucideIcon::chartArea};
+  GraphMenu zones{l10n::uiText(l10n::Text::graphMenuZones), {}, ui::LucideIcon::chartArea};
   auto zoneMenu = [&](const QString& text, const QString& zoneKey, bool on, Toggle toggle) {
     const YAxisSide side = sideOf(zoneKey);
     auto choose = [zoneKey, toggle](YAxisSide s) {
@@ -68,11 +83,11 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
     };
     GraphMenuEntry entry{.text = text, .checked = on};
     entry.children = {
-        GraphMenuEntry{.text = QStringLiteral("Left"), .action = act(choose(YAxisSide::left)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisLeft), .action = act(choose(YAxisSide::left)),
                        .checked = on && side == YAxisSide::left},
-        GraphMenuEntry{.text = QStringLiteral("Right"), .action = act(choose(YAxisSide::right)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisRight), .action = act(choose(YAxisSide::right)),
                        .checked = on && side == YAxisSide::right},
-        GraphMenuEntry{.text = QStringLiteral("None"),
+        GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNone),
                        .action = act([toggle](TrainingMultiValueGraph&, GraphSettingsNotifier& settings) {
                          (settings.*toggle)(false);
                        }),
@@ -82,18 +97,18 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   };
   const bool hasHr = available.contains(QStringLiteral("hr"));
   if (hasHr)
-    zoneMenu(QStringLiteral("HR Zones"), QStringLiteral("hr_zones"), settings_->showHRZones(),
+    zoneMenu(l10n::uiText(l10n::Text::graphHrZones), QStringLiteral("hr_zones"), settings_->showHRZones(),
              &GraphSettingsNotifier::toggleHRZones);
   if (available.contains(QStringLiteral("pace")))
-    zoneMenu(QStringLiteral("Pace Zones"), QStringLiteral("pace_zones"), settings_->showPaceZones(),
+    zoneMenu(l10n::uiText(l10n::Text::graphPaceZones), QStringLiteral("pace_zones"), settings_->showPaceZones(),
              &GraphSettingsNotifier::togglePaceZones);
   if (available.contains(QStringLiteral("power")))
-    zoneMenu(QStringLiteral("Power Zones"), QStringLiteral("power_zones"), settings_->showPowerZones(),
+    zoneMenu(l10n::uiText(l10n::Text::graphPowerZones), QStringLiteral("power_zones"), settings_->showPowerZones(),
              &GraphSettingsNotifier::togglePowerZones);
   if (hasHr) {
     const bool optimal = settings_->showOptimalHRZone();
     zones.entries.push_back(GraphMenuEntry{
-        .text = optimal ? QStringLiteral("Hide Optimal HR Zone") : QStringLiteral("Show Optimal HR Zone"),
+        .text = optimal ? l10n::uiText(l10n::Text::graphHideOptimalHrZone) : l10n::uiText(l10n::Text::graphShowOptimalHrZone),
         .action = act([optimal](TrainingMultiValueGraph&, GraphSettingsNotifier& s) { s.toggleOptimalHRZone(!optimal); }),
         .checked = optimal});
   }
@@ -101,13 +116,13 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
 
   const bool linesOn = settings_->showThresholdLines();
   const auto lineCount = settings_->thresholdLines().size();
-  GraphMenu thresholds{QStringLiteral("Thresholds"), {}, ui::LucideIcon::minus};
+  GraphMenu thresholds{l10n::uiText(l10n::Text::graphMenuThresholds), {}, ui::LucideIcon::minus};
   thresholds.entries.push_back(GraphMenuEntry{
-      .text = linesOn ? QStringLiteral("Hide Threshold Lines") : QStringLiteral("Show Threshold Lines"),
+      .text = linesOn ? l10n::uiText(l10n::Text::graphHideThresholdLines) : l10n::uiText(l10n::Text::graphShowThresholdLines),
       .action = act([linesOn](TrainingMultiValueGraph&, GraphSettingsNotifier& s) { s.toggleThresholdLines(!linesOn); }),
       .checked = linesOn});
   thresholds.entries.push_back(GraphMenuEntry{
-      .text = QStringLiteral("Add Threshold"),
+      .text = l10n::uiText(l10n::Text::graphAddThreshold),
       .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier& s) {
         QPointer<TrainingMultiValueGraph> alive(&g);
         auto line = showAddThresholdLineDialog(s.availableMetrics(), &g);
@@ -115,14 +130,14 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
       }),
       .icon = ui::LucideIcon::plus});
   thresholds.entries.push_back(GraphMenuEntry{
-      .text = QStringLiteral("Manage Thresholds (%1)").arg(lineCount),
+      .text = l10n::uiText(l10n::Text::graphManageThresholds).arg(lineCount),
       .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier& s) {
         showThresholdLinesPanel(s.availableMetrics(), &s, &g);
       }),
       .icon = ui::LucideIcon::pencil});
   if (lineCount > 0)
     thresholds.entries.push_back(GraphMenuEntry{
-        .text = QStringLiteral("Clear All"),
+        .text = l10n::uiText(l10n::Text::chatClearAll),
         .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.confirmClearAllThresholds(); }),
         .destructive = true,
         .dividerBefore = true,
@@ -130,31 +145,31 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   out.push_back(std::move(thresholds));
 
   const bool multiple = settings_->useMultipleGraphs();
-  GraphMenu options{QStringLiteral("Options"), {}, ui::LucideIcon::settings};
+  GraphMenu options{l10n::uiText(l10n::Text::graphMenuOptions), {}, ui::LucideIcon::settings};
   options.entries.push_back(GraphMenuEntry{
-      .text = multiple ? QStringLiteral("Single Graph") : QStringLiteral("Multiple Graphs"),
+      .text = multiple ? l10n::uiText(l10n::Text::graphSingleGraph) : l10n::uiText(l10n::Text::graphMultipleGraphs),
       .action = act([multiple](TrainingMultiValueGraph&, GraphSettingsNotifier& s) { s.setUseMultipleGraphs(!multiple); }),
       .checked = multiple});
   if (options_.showFullScreenOption && options_.onFullScreen)
     options.entries.push_back(GraphMenuEntry{
-        .text = QStringLiteral("Full Screen"),
+        .text = l10n::uiText(l10n::Text::graphFullScreen),
         .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.options_.onFullScreen(); }),
         .icon = ui::LucideIcon::maximize2});
   out.push_back(std::move(options));
 
   const bool zoomed = zoomLevel_ > 1.0;
-  GraphMenu view{QStringLiteral("View"), {}, ui::LucideIcon::zoomIn};
+  GraphMenu view{l10n::uiText(l10n::Text::graphMenuView), {}, ui::LucideIcon::zoomIn};
   view.entries = {
-      GraphMenuEntry{.text = QStringLiteral("Zoom In"),
+      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphZoomIn),
                      .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.zoomIn(); }),
                      .enabled = !zoomed},
-      GraphMenuEntry{.text = QStringLiteral("Zoom Out"),
+      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphZoomOut),
                      .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.zoomOut(); }),
                      .enabled = zoomed},
-      GraphMenuEntry{.text = QStringLiteral("Reset Zoom"),
+      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphResetZoom),
                      .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.resetZoom(); }),
                      .enabled = zoomed},
-      GraphMenuEntry{.text = QStringLiteral("Zoom: %1%").arg(static_cast<int>(zoomLevel_ * 100)),
+      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphZoomLevel).arg(static_cast<int>(zoomLevel_ * 100)),
                      .checked = zoomed,
                      .enabled = false},
   };
@@ -164,8 +179,8 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
 
 void TrainingMultiValueGraph::confirmClearAllThresholds() {
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-      this, QStringLiteral("Delete all threshold lines? This cannot be undone."), QStringLiteral("Clear All Thresholds"),
-      QStringLiteral("Cancel"), QStringLiteral("Clear All"));
+      this, l10n::uiText(l10n::Text::graphClearThresholdsConfirm), l10n::uiText(l10n::Text::graphClearAllThresholds),
+      l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::chatClearAll));
   if (confirmed.value_or(false) && settings_) settings_->clearThresholdLines();
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -65,11 +66,11 @@ class MetricsSheetContent : public QWidget {
     row->setObjectName(QStringLiteral("axis_") + key);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(32, 0, 0, 4);
-    h->addWidget(new QLabel(QStringLiteral("Axis"), row));
+    h->addWidget(new QLabel(l10n::uiText(l10n::Text::graphAxis), row));
     auto* group = new QButtonGroup(row);
     const YAxisSide side = axisSideOf(axisSides_, key);
-    for (const auto& [text, value] : {std::pair{QStringLiteral("Left"), YAxisSide::left},
-                                      std::pair{QStringLiteral("Right"), YAxisSide::right}}) {
+    for (const auto& [text, value] : {std::pair{l10n::uiText(l10n::Text::sleepAxisLeft), YAxisSide::left},
+                                      std::pair{l10n::uiText(l10n::Text::sleepAxisRight), YAxisSide::right}}) {
       auto* b = new QPushButton(text, row);
       b->setObjectName(QStringLiteral("axis_%1_%2").arg(key, text));
       b->setCheckable(true);
@@ -108,28 +109,28 @@ class MetricsSheetContent : public QWidget {
       });
     };
     if (available.contains(QStringLiteral("hr")))
-      flagRow(QStringLiteral("Show HR Zones"), QStringLiteral("showHrZones"), settings_->showHRZones(),
+      flagRow(l10n::uiText(l10n::Text::graphShowHrZones), QStringLiteral("showHrZones"), settings_->showHRZones(),
               &GraphSettingsNotifier::toggleHRZones);
     if (available.contains(QStringLiteral("pace")))
-      flagRow(QStringLiteral("Show Pace Zones"), QStringLiteral("showPaceZones"), settings_->showPaceZones(),
+      flagRow(l10n::uiText(l10n::Text::graphShowPaceZones), QStringLiteral("showPaceZones"), settings_->showPaceZones(),
               &GraphSettingsNotifier::togglePaceZones);
     if (available.contains(QStringLiteral("power")))
-      flagRow(QStringLiteral("Show Power Zones"), QStringLiteral("showPowerZones"), settings_->showPowerZones(),
+      flagRow(l10n::uiText(l10n::Text::graphShowPowerZones), QStringLiteral("showPowerZones"), settings_->showPowerZones(),
               &GraphSettingsNotifier::togglePowerZones);
     flagRow(QStringLiteral("Show Threshold Lines"), QStringLiteral("showThresholdLines"),
             settings_->showThresholdLines(), &GraphSettingsNotifier::toggleThresholdLines);
-    flagRow(QStringLiteral("Multiple Graphs"), QStringLiteral("multipleGraphs"), settings_->useMultipleGraphs(),
+    flagRow(l10n::uiText(l10n::Text::graphMultipleGraphs), QStringLiteral("multipleGraphs"), settings_->useMultipleGraphs(),
             &GraphSettingsNotifier::setUseMultipleGraphs);
 
     auto* manage = new QWidget(this);
     auto* h = new QHBoxLayout(manage);
     h->setContentsMargins(0, 8, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Manage Thresholds (%1)").arg(settings_->thresholdLines().size()), manage);
+    auto* label = new QLabel(l10n::uiText(l10n::Text::graphManageThresholds).arg(settings_->thresholdLines().size()), manage);
     label->setObjectName(QStringLiteral("manageThresholdsLabel"));
     h->addWidget(label, 1);
     auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 18, true, manage);
     edit->setObjectName(QStringLiteral("manageThresholds"));
-    edit->setTooltipText(QStringLiteral("Manage thresholds"));
+    edit->setTooltipText(l10n::uiText(l10n::Text::graphManageThresholdsTip));
     edit->setOnPressed([this] {
       if (onManage_) onManage_();
     });
@@ -150,7 +151,7 @@ class MetricsSheetContent : public QWidget {
 QWidget* TrainingMultiValueGraphMobile::buildMobileControlButton(std::function<void()> onPressed, QWidget* parent) {
   auto* button = new ui::VadavuvIconButton(ui::LucideIcon::settings, 20, true, parent);
   button->setObjectName(QStringLiteral("graphMobileSettingsButton"));
-  button->setTooltipText(QStringLiteral("Metrics"));
+  button->setTooltipText(l10n::uiText(l10n::Text::metricsTitle));
   button->setOnPressed(std::move(onPressed));
   return button;
 }
@@ -170,7 +171,7 @@ void TrainingMultiValueGraphMobile::openVariableSelectionSheet(QWidget* context,
     if (sheet) sheet->reject();
   }));
   ui::VadavuvDialogConfig config;
-  config.title = QStringLiteral("Metrics");
+  config.title = l10n::uiText(l10n::Text::metricsTitle);
   config.useBottomSheet = true;
   config.forcedForm = ui::VadavuvDialogForm::phoneBottomSheet;
   // Between a third and nine tenths of the screen; it does not fill it by itself.
@@ -185,16 +186,19 @@ void TrainingMultiValueGraphMobile::openVariableSelectionSheet(QWidget* context,
 }
 
 QString TrainingMultiValueGraphMobile::variableDisplayName(const QString& key) {
-  static const std::map<QString, QString> names = {
-      {QStringLiteral("hr"), QStringLiteral("Heart Rate")},   {QStringLiteral("speed"), QStringLiteral("Speed")},
-      {QStringLiteral("pace"), QStringLiteral("Pace")},       {QStringLiteral("power"), QStringLiteral("Power")},
-      {QStringLiteral("cadence"), QStringLiteral("Cadence")}, {QStringLiteral("distance"), QStringLiteral("Distance")},
-      {QStringLiteral("altitude"), QStringLiteral("Altitude")},
-      {QStringLiteral("temperature"), QStringLiteral("Temperature")},
-      {QStringLiteral("elevation"), QStringLiteral("Elevation")},
+  // Read at each call: the language may change while the process runs.
+  using l10n::Text;
+  const std::pair<const char*, Text> names[] = {
+      {"hr", Text::graphVariableHeartRate}, {"speed", Text::graphVariableSpeed},
+      {"pace", Text::graphVariablePace},     {"power", Text::homePmcPower},
+      {"cadence", Text::graphVariableCadence}, {"distance", Text::metricFieldDistance},
+      {"altitude", Text::graphVariableAltitude}, {"temperature", Text::graphVariableTemperature},
+      {"elevation", Text::graphVariableElevation},
   };
-  const auto it = names.find(key);
-  return it == names.end() ? key : it->second;
+  for (const auto& [id, text] : names) {
+    if (key == QLatin1String(id)) return l10n::uiText(text);
+  }
+  return key;
 }
 
 }  // namespace vadavuv::training

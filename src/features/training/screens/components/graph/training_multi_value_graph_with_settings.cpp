@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -61,7 +62,7 @@ void TrainingMultiValueGraphWithSettings::loadNow() {
   try {
     athlete = repository_ ? repository_->loadAthleteSettings() : athlete::AthleteSettings::defaultSettings();
   } catch (const std::exception& e) {
-    auto* error = new QLabel(QStringLiteral("Error loading settings: ") + QString::fromUtf8(e.what()), this);
+    auto* error = new QLabel(l10n::uiText(l10n::Text::graphSettingsLoadError) + QString::fromUtf8(e.what()), this);
     error->setObjectName(QStringLiteral("graphSettingsError"));
     error->setAlignment(Qt::AlignCenter);
     error->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "features/training/screens/components/map/intensity_source.h"
 
 #include "features/training/model/session_model.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -19,15 +20,15 @@ QString toString(IntensitySource source) {
 
 QString intensitySourceLabel(IntensitySource source) {
   switch (source) {
-    case IntensitySource::heartRate: return QStringLiteral("Heart Rate");
-    case IntensitySource::power: return QStringLiteral("Power");
-    case IntensitySource::speed: return QStringLiteral("Speed");
-    case IntensitySource::pace: return QStringLiteral("Pace");
-    case IntensitySource::cadence: return QStringLiteral("Cadence");
-    case IntensitySource::altitude: return QStringLiteral("Altitude");
+    case IntensitySource::heartRate: return l10n::uiText(l10n::Text::graphVariableHeartRate);
+    case IntensitySource::power: return l10n::uiText(l10n::Text::homePmcPower);
+    case IntensitySource::speed: return l10n::uiText(l10n::Text::graphVariableSpeed);
+    case IntensitySource::pace: return l10n::uiText(l10n::Text::graphVariablePace);
+    case IntensitySource::cadence: return l10n::uiText(l10n::Text::graphVariableCadence);
+    case IntensitySource::altitude: return l10n::uiText(l10n::Text::graphVariableAltitude);
     case IntensitySource::none: break;
   }
-  return QStringLiteral("None");
+  return l10n::uiText(l10n::Text::workbenchNone);
 }
 
 std::vector<IntensitySource> availableIntensitySources(const TrainingSession& session) {

@@ -87,8 +87,8 @@ MapZoomControls::MapZoomControls(std::function<void()> onZoomIn, std::function<v
   auto* row = new QHBoxLayout(child());
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  zoomOut_ = new MapControlButton(ui::LucideIcon::minus, std::move(onZoomOut), QStringLiteral("Zoom out"), child());
-  zoomIn_ = new MapControlButton(ui::LucideIcon::plus, std::move(onZoomIn), QStringLiteral("Zoom in"), child());
+  zoomOut_ = new MapControlButton(ui::LucideIcon::minus, std::move(onZoomOut), l10n::uiText(l10n::Text::mapZoomOut), child());
+  zoomIn_ = new MapControlButton(ui::LucideIcon::plus, std::move(onZoomIn), l10n::uiText(l10n::Text::mapZoomIn), child());
   row->addWidget(zoomOut_);
   row->addWidget(new MapControlDivider(child()));
   row->addWidget(zoomIn_);
@@ -96,7 +96,7 @@ MapZoomControls::MapZoomControls(std::function<void()> onZoomIn, std::function<v
 
 MapFullScreenButton::MapFullScreenButton(std::function<void()> onPressed, QWidget* parent)
     : MapControlContainer(new MapControlButton(ui::LucideIcon::maximize2, std::move(onPressed),
-                                               QStringLiteral("Full screen")),
+                                               l10n::uiText(l10n::Text::mapFullScreen)),
                           parent) {}
 
 ZoomControls::ZoomControls(std::function<void(double)> onZoomIn, std::function<void(double)> onZoomOut,
@@ -134,7 +134,7 @@ IntensitySourceSelector::IntensitySourceSelector(IntensitySource selectedSource,
                                                  std::vector<IntensitySource> availableSources,
                                                  std::function<void(IntensitySource)> onChanged, QWidget* parent)
     : MapControlContainer(ui::makeVadavuvDropdownButton<IntensitySource>(
-                              availableSources, selectedSource, std::move(onChanged), QStringLiteral("Intensity Source"),
+                              availableSources, selectedSource, std::move(onChanged), l10n::uiText(l10n::Text::mapIntensitySource),
                               [](const IntensitySource& s) { return intensitySourceLabel(s); }, std::nullopt, 120),
                           parent),
       sources_(std::move(availableSources)) {}

@@ -4,6 +4,7 @@
 #include "features/training/model/session_model.h"
 
 #include <cmath>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -40,9 +41,9 @@ QString lapSummaryTooltip(const Lap& lap, int number) {
   const QString hr = lap.hrAverage < 1 ? QStringLiteral("N/A") : QStringLiteral("%1 bpm").arg(lap.hrAverage);
   const QString distance =
       lap.totalDistance > 0 ? QStringLiteral("%1 km").arg(lap.totalDistance / 1000.0, 0, 'f', 2) : QStringLiteral("N/A");
-  return QStringList{QStringLiteral("Lap %1").arg(number), QStringLiteral("Time: ") + time,
-                     QStringLiteral("Pace: ") + paceText, QStringLiteral("HR: ") + hr,
-                     QStringLiteral("Distance: ") + distance}
+  return QStringList{l10n::uiText(l10n::Text::detailsLapNumber).arg(number), l10n::uiText(l10n::Text::mapMarkerTime) + time,
+                     l10n::uiText(l10n::Text::mapMarkerPace) + paceText, l10n::uiText(l10n::Text::mapMarkerHr) + hr,
+                     l10n::uiText(l10n::Text::mapMarkerDistance) + distance}
       .join(QLatin1Char('\n'));
 }
 

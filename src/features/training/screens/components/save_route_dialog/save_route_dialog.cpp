@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -26,7 +27,7 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 16, 0, 0);
   ui::TextFieldOptions options;
-  options.hint = QStringLiteral("Route name");
+  options.hint = l10n::uiText(l10n::Text::routeName);
   options.maxLines = 1;
   options.autofocus = true;
   auto* field = new ui::VadavuvTextField(options, content);
@@ -35,12 +36,12 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
   layout->addWidget(field);
 
   ui::VadavuvDialogConfig config;
-  config.title = QStringLiteral("Save as My Route");
-  config.message = QStringLiteral("Give this route a name to save it to My Routes.");
+  config.title = l10n::uiText(l10n::Text::detailsSaveAsMyRoute);
+  config.message = l10n::uiText(l10n::Text::routeNameMessage);
   config.maxWidth = 400;
   config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-      {QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Save Route"), ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::Text::routeSave), ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog dialog(context, content, config);
   QPointer<QWidget> toastContext(context);
 
@@ -64,10 +65,10 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
     } catch (const std::exception& e) {
       saving = false;
       setButtonsEnabled(true);
-      const QString message = QStringLiteral("Could not save route: ") + QString::fromUtf8(e.what());
+      const QString message = l10n::uiText(l10n::Text::routeSaveFailed) + QString::fromUtf8(e.what());
       // Over the dialog when it hosts toasts, else over the page.
-      if (!ui::showVadavuvSnackbar(&dialog, QStringLiteral("Error"), message, ui::SnackbarType::error) && toastContext)
-        ui::showVadavuvSnackbar(toastContext, QStringLiteral("Error"), message, ui::SnackbarType::error);
+      if (!ui::showVadavuvSnackbar(&dialog, l10n::uiText(l10n::Text::errorTitle), message, ui::SnackbarType::error) && toastContext)
+        ui::showVadavuvSnackbar(toastContext, l10n::uiText(l10n::Text::errorTitle), message, ui::SnackbarType::error);
       return false;
     }
   });
@@ -78,8 +79,8 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
   dialog.run();
   if (savedName.isEmpty()) return;
   if (toastContext) {
-    ui::showVadavuvSnackbar(toastContext, QStringLiteral("Route saved"),
-                            QStringLiteral("\"%1\" saved to My Routes").arg(savedName), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(toastContext, l10n::uiText(l10n::Text::routeSaved),
+                            l10n::uiText(l10n::Text::routeSavedNamed).arg(savedName), ui::SnackbarType::success);
   }
   if (onSaved) onSaved();
 }

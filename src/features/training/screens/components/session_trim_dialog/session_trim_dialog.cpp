@@ -20,6 +20,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -79,16 +80,15 @@ SaveTrimOptionsView::SaveTrimOptionsView(bool canOverwrite, std::function<void(b
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(wrappedLabel(
-      QStringLiteral("You can either save the trimmed session as a new session or overwrite the original session"),
+      l10n::uiText(l10n::Text::trimSaveChoice),
       theme.bodyMedium, this));
   column->addSpacing(16);
 
-  checkbox_ = new ui::VadavuvCheckbox(saveAsNew_, QStringLiteral("Save as new session"), this);
+  checkbox_ = new ui::VadavuvCheckbox(saveAsNew_, l10n::uiText(l10n::Text::trimSaveAsNew), this);
   checkbox_->setOnChanged([this](bool value) { setSaveAsNew(value); });
   column->addWidget(checkbox_);
 
-  refusal_ = wrappedLabel(QStringLiteral("The chosen range keeps nothing of this session, so it cannot replace the "
-                                         "original. Save it as a new session or choose another range."),
+  refusal_ = wrappedLabel(l10n::uiText(l10n::Text::trimKeepsNothing),
                           theme.bodySmall.withColor(theme.colorScheme.error), this);
   refusal_->setObjectName(QStringLiteral("trimRefusal"));
   column->addSpacing(8);
@@ -101,7 +101,7 @@ SaveTrimOptionsView::SaveTrimOptionsView(bool canOverwrite, std::function<void(b
 
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  save_ = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  save_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
   save_->setObjectName(QStringLiteral("saveTrimButton"));
   save_->setIcon(ui::LucideIcon::check);
   save_->setOnPressed([this] {
@@ -155,14 +155,14 @@ void SessionTrimDetailView::showSaveOptionsDialog(TrainingSession trimmed) {
       saved = saveTrimmedSession(asNew, saver_, trimmed, canOverwrite);
     } catch (const std::exception& e) {
       saved.reset();
-      options->showError(QStringLiteral("The session could not be saved: ") + QString::fromUtf8(e.what()));
+      options->showError(l10n::uiText(l10n::Text::trimSaveFailed) + QString::fromUtf8(e.what()));
       return;
     }
     if (QDialog* dialog = enclosingDialog(options)) dialog->accept();
   });
   options->setMinimumWidth(360);
   ui::VadavuvDialogOptions<int> dialogOptions;
-  dialogOptions.title = QStringLiteral("Save trimmed session");
+  dialogOptions.title = l10n::uiText(l10n::Text::trimSaveTitle);
   dialogOptions.barrierDismissible = true;
   dialogOptions.maxWidth = 480;
   QPointer<SessionTrimDetailView> self(this);
@@ -187,14 +187,14 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
   row->setSpacing(4);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, false, header);
   close->setObjectName(QStringLiteral("quickTrimSheetClose"));
-  close->setTooltipText(QStringLiteral("Close"));
+  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
   close->setOnPressed([&sheetRef] {
     if (sheetRef) sheetRef->reject();
   });
   row->addWidget(close);
   auto* save = new ui::VadavuvIconButton(ui::LucideIcon::save, 20, false, header);
   save->setObjectName(QStringLiteral("quickTrimSheetSave"));
-  save->setTooltipText(QStringLiteral("Save"));
+  save->setTooltipText(l10n::uiText(l10n::Text::saveLabel));
   save->setEnabled(false);
   save->setOnPressed([&sheetRef, trimmed, keepsAny, saver, onSessionSaved, save] {
     if (!trimmed->has_value()) return;
@@ -202,8 +202,8 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
     try {
       saved = saveTrimmedSession(true, saver, **trimmed, *keepsAny);
     } catch (const std::exception& e) {
-      ui::showVadavuvSnackbar(save, QStringLiteral("Error"),
-                              QStringLiteral("The session could not be saved: ") + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(save, l10n::uiText(l10n::Text::errorTitle),
+                              l10n::uiText(l10n::Text::trimSaveFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
       return;
     }
@@ -213,7 +213,7 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
   row->addWidget(save);
 
   ui::VadavuvPageSheetOptions options;
-  options.title = QStringLiteral("Quick Trim");
+  options.title = l10n::uiText(l10n::Text::trimQuickTrim);
   options.showCloseButton = false;
   options.trailing = header;
   ui::VadavuvDialog::showPageSheet(
@@ -251,7 +251,7 @@ void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
   QObject::connect(view, &SessionTrimDetailView::closeRequested, view, [guard, screens] {
     if (guard) closeInDetail(screens, guard);
   });
-  openInDetail(screens, view, QStringLiteral("Quick Trim - ") + session.type);
+  openInDetail(screens, view, l10n::uiText(l10n::Text::trimQuickTrimPrefix) + session.type);
 }
 
 }  // namespace vadavuv::training

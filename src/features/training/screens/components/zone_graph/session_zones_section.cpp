@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -137,8 +138,8 @@ SessionZonesSection::SessionZonesSection(const TrainingSession& session, QWidget
   const bool hr = hasHeartRateZoneData(session);
   const bool pace = hasPaceZoneData(session);
   const bool power = hasPowerZoneData(session);
-  const auto part = [this, column](const char* heading, const char* name) {
-    column->addWidget(sectionHeading(QString::fromLatin1(heading), this));
+  const auto part = [this, column](const QString& heading, const char* name) {
+    column->addWidget(sectionHeading(heading, this));
     column->addSpacing(16);
     QWidget* host = hostWithColumn(this);
     host->setObjectName(QString::fromLatin1(name));
@@ -146,14 +147,14 @@ SessionZonesSection::SessionZonesSection(const TrainingSession& session, QWidget
     return host;
   };
   if (hr) {
-    hrHost_ = part("HEART RATE ZONES", "heartRateZones");
+    hrHost_ = part(l10n::uiText(l10n::Text::zonesHeartRateHeading), "heartRateZones");
     column->addSpacing(pace || power ? 64 : 40);
   }
   if (pace) {
-    paceHost_ = part("PACE ZONES", "paceZones");
+    paceHost_ = part(l10n::uiText(l10n::Text::zonesPaceHeading), "paceZones");
     if (power) column->addSpacing(64);
   }
-  if (power) powerHost_ = part("POWER ZONES", "powerZones");
+  if (power) powerHost_ = part(l10n::uiText(l10n::Text::zonesPowerHeading), "powerZones");
   rebuild();
 }
 
@@ -175,7 +176,7 @@ void SessionZonesSection::rebuild() {
     if (state_->loading) {
       column->addWidget(new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, host), 0, Qt::AlignCenter);
     } else if (!state_->error.isEmpty()) {
-      auto* error = styledLabel(QStringLiteral("Error: ") + state_->error, ui::currentTheme().bodyMedium, host);
+      auto* error = styledLabel(l10n::uiText(l10n::Text::detailsErrorPrefix) + state_->error, ui::currentTheme().bodyMedium, host);
       error->setObjectName(QStringLiteral("zonesError"));
       error->setAlignment(Qt::AlignCenter);
       column->addWidget(error);

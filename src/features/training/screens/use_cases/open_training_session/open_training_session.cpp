@@ -3,6 +3,7 @@
 #include "features/training/screens/use_cases/compare_training_sessions/compare_training_sessions.h"
 
 #include <stdexcept>
+#include "l10n/app_texts.h"
 
 namespace vadavuv::training {
 
@@ -40,7 +41,7 @@ void TrainingSessionScreens::openDetails(const TrainingSession& session) const {
 }
 
 void TrainingSessionScreens::openDetailsById(const QString& sessionId) const {
-  openInDetail(buildDetailsWithQuery(sessionId), QStringLiteral("Training Session"));
+  openInDetail(buildDetailsWithQuery(sessionId), l10n::uiText(l10n::Text::detailsTrainingSession));
 }
 
 void TrainingSessionScreens::openComparison(const QString& sessionId) const {
