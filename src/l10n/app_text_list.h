@@ -5,3 +5,4 @@
 #include "l10n/app_text_list_shell.h"
 #include "l10n/app_text_list_scripts_and_chat.h"
 #include "l10n/app_text_list_home_and_metrics.h"
+#include "l10n/app_text_list_charts_and_editors.h"

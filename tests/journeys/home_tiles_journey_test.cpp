@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
