@@ -1,6 +1,7 @@
 // With Finnish chosen, Home's widget editors read Finnish: the progress bar's, the table's, the
-// clock graph's and the samples widget's, as Home › add widget opens them and again as a tile's
-// actions menu's "Edit widget" opens them for the stored tile; the tiles themselves too.
+// clock graph's, the samples widget's and the progress calendar's, as Home › add widget opens them and again as a tile's
+// actions menu's "Edit widget" opens them for the stored tile (the dashboard in edit mode); the
+// tiles themselves too.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
 #include <QTextDocument>
@@ -246,6 +248,7 @@ constexpr EditorKind kKinds[] = {
     {l10n::Text::homeKindDataTable, "dataTableWidgetEditor"},
     {l10n::Text::homeKindClockGraph, "clockGraphEditor"},
     {l10n::Text::homeKindSessionSamples, "trainingSessionSamplesEditor"},
+    {l10n::Text::homeKindProgressCalendar, "progressCalendarEditor"},
 };
 
 // The dialog once its editor, preview and their queries have settled.
@@ -255,19 +258,26 @@ void settleDialog(JourneyDriver& app) {
   app.settle();
 }
 
-// On a phone the floating "+" may cover the top of a tile just scrolled into view: the user
-// scrolls the page on until the tile's top stands clear of it.
-void scrollClearOfAddButton(JourneyDriver& app, QWidget* tile) {
-  QWidget* plus = app.find("phoneAddButton");
-  for (int i = 0; i < 20 && plus && JourneyDriver::isShown(plus); ++i) {
-    const QRect plusArea(plus->mapToGlobal(QPoint(0, 0)), plus->size());
-    const QRect tileTop(tile->mapToGlobal(QPoint(0, 0)), QSize(tile->width(), 64));
-    if (!plusArea.intersects(tileTop) || !app.wheel(tile, QPoint(tile->width() / 2, 8), -1)) return;
+// The user turns the wheel over the page's margin until the tile's top, where its actions
+// button sits, stands inside the page and clear of the phone's floating "+".
+void scrollTileTopIntoView(JourneyDriver& app, QWidget* tile) {
+  QScrollArea* area = nullptr;
+  for (QWidget* w = tile->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+  if (!area) return;
+  QWidget* port = area->viewport();
+  QWidget* plus = app.isPhone() ? app.find("phoneAddButton") : nullptr;
+  constexpr int kTop = 48;
+  for (int i = 0; i < 80; ++i) {
+    const int top = tile->mapTo(port, QPoint(0, 0)).y();
+    const QRect band(tile->mapToGlobal(QPoint(0, 0)), QSize(tile->width(), kTop));
+    const bool covered = plus && JourneyDriver::isShown(plus) && QRect(plus->mapToGlobal(QPoint(0, 0)), plus->size()).intersects(band);
+    const int notches = top < 0 ? 1 : (top + kTop > port->height() || covered) ? -1 : 0;
+    if (notches == 0 || !app.wheel(port, QPoint(2, port->height() / 2), notches)) return;
     app.settle();
   }
 }
 
-TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockAndSamplesEditorsSpeakFinnish) {
+TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarEditorsSpeakFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   // A run, so the samples editor offers a session and the table a row.
@@ -296,14 +306,16 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockAndSamplesEditorsSp
     if (HasFatalFailure()) return;
     app.settle();
   }
-  // The desktop's dashboard stays in edit mode after an add; its button leaves it.
-  if (controller->isEditMode() && app.find("editDashboardButton")) ASSERT_TRUE(app.click("editDashboardButton"));
+  // The desktop's dashboard stays in edit mode after an add, where each tile shows its actions;
+  // on a phone the app bar's edit button turns it on.
+  if (!controller->isEditMode()) ASSERT_TRUE(app.click(app.isPhone() ? "phoneEditButton" : "editDashboardButton"));
+  ASSERT_TRUE(app.waitFor([&] { return controller->isEditMode(); }));
   ASSERT_TRUE(app.waitFor([&] { return controller->currentDashboardWidgets().size() == std::size(kKinds); }))
       << controller->currentDashboardWidgets().size() << " widgets on the dashboard";
   settleDialog(app);
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home);
-  expectNoEnglish(home, QStringLiteral("Koti, neljä widgettiä"));
+  expectNoEnglish(home, QStringLiteral("Koti, viisi widgettiä, muokkaustila"));
 
   // Each stored tile's editor, opened by its actions menu.
   QList<ui::DashboardWidgetWithActionButtons*> tiles;
@@ -311,15 +323,8 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockAndSamplesEditorsSp
     if (JourneyDriver::isShown(tile)) tiles << tile;
   ASSERT_EQ(tiles.size(), static_cast<int>(std::size(kKinds)));
   for (ui::DashboardWidgetWithActionButtons* tile : tiles) {
-    if (app.isPhone()) {
-      ASSERT_TRUE(app.moveMouseTo(tile, QPoint(tile->width() / 2, 16)));  // brings its top into view
-      scrollClearOfAddButton(app, tile);
-    } else {
-      // The pointer leaves the last tile's edit form for the page, then rests on this tile.
-      ASSERT_TRUE(app.moveMouseTo(home, QPoint(4, 4)));
-    }
-    app.settle();
-    QWidget* actions = showTileActions(app, tile);
+    scrollTileTopIntoView(app, tile);
+    QWidget* actions = app.waitForWidget("widgetActionsButton", tile);
     ASSERT_TRUE(actions) << "tile " << tiles.indexOf(tile) << " shows no actions button";
     expectNoEnglish(tile, QStringLiteral("Koti › widgetin toiminnot"));
     ASSERT_TRUE(app.withModals(
