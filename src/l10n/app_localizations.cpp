@@ -56,6 +56,19 @@ QString weekdayShortName(int index) {
   return index >= 0 && index < 7 ? uiText(names[index]) : QString();
 }
 
+QString monthShortName(int month) {
+  static constexpr Text names[] = {Text::monthShortJan, Text::monthShortFeb, Text::monthShortMar, Text::monthShortApr,
+                                   Text::monthShortMay, Text::monthShortJun, Text::monthShortJul, Text::monthShortAug,
+                                   Text::monthShortSep, Text::monthShortOct, Text::monthShortNov, Text::monthShortDec};
+  return month >= 1 && month <= 12 ? uiText(names[month - 1]) : QString();
+}
+
+QString weekdayName(int index) {
+  static constexpr Text names[] = {Text::weekdayMonday, Text::weekdayTuesday, Text::weekdayWednesday, Text::weekdayThursday,
+                                   Text::weekdayFriday, Text::weekdaySaturday, Text::weekdaySunday};
+  return index >= 0 && index < 7 ? uiText(names[index]) : QString();
+}
+
 QString AppLocalizations::text(const QString& key) const {
   for (std::size_t i = 0; i < std::size(kPlainTexts); ++i) {
     if (key == QLatin1String(kPlainTexts[i].key)) return text(static_cast<Text>(i));

@@ -263,7 +263,6 @@ VADAVUV_TEXT(legendCadence, "cadence", "kadenssi")
 VADAVUV_TEXT(legendDistance, "distance", "matka")
 VADAVUV_TEXT(legendAltitude, "altitude", "korkeus")
 // A graph legend's average beside its max and min.
-VADAVUV_TEXT(legendAvg, "avg", "ka.")
 // A detail window's layout menu.
 VADAVUV_TEXT(snapLeftHalf, "Left Half", "Vasen puolisko")
 VADAVUV_TEXT(snapRightHalf, "Right Half", "Oikea puolisko")

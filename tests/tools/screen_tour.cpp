@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include "export_generator.h"
+#include "journeys/dashboard_widget_steps.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/training/explorer_controller.h"
@@ -266,6 +267,21 @@ TEST(ScreenTour, Walk) {
       shoot(app, QStringLiteral("24_sleep_dashboard"));
     }
   }
+  // Home's widget editors, each type chosen in the add-widget form and saved, then Home with them.
+  if (!phone && !app.find("addWidgetButton") && app.find("editDashboardButton")) (void)app.click("editDashboardButton");
+  const std::pair<l10n::Text, const char*> editors[] = {{l10n::Text::homeKindProgressBar, "progress_bar"},
+                                                        {l10n::Text::homeKindDataTable, "table"},
+                                                        {l10n::Text::homeKindClockGraph, "clock"},
+                                                        {l10n::Text::homeKindSessionSamples, "samples"}};
+  for (const auto& [kind, slug] : editors) {
+    addWidget(app, [&](QWidget* dialog) {
+      chooseWidgetType(app, dialog, l10n::uiText(kind));
+      shoot(app, QStringLiteral("25_editor_") + QLatin1String(slug), dialog);
+      (void)app.click("widgetDialogSave", dialog);
+    });
+  }
+  if (!phone && app.find("addWidgetButton")) (void)app.click("editDashboardButton");
+  shoot(app, QStringLiteral("26_home_widgets"));
   if (app.openPaletteAndSearch(QStringLiteral("sleep"))) {
     shoot(app, QStringLiteral("23_palette"));
     if (auto* palette = static_cast<QWidget*>(app.shownPalette())) shoot(app, QStringLiteral("23_palette_alone"), palette);

@@ -1,5 +1,6 @@
 #include "common_components/clock_graph/clock_graph_editor.h"
 
+#include "l10n/app_texts.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_display/attempt_to_format_data.h"
@@ -31,21 +32,21 @@ int viewModeIndex(ui::ClockGraphViewMode mode) {
 QString clockGraphViewModeLabel(ui::ClockGraphViewMode mode) {
   switch (mode) {
     case ui::ClockGraphViewMode::sleepStartTime:
-      return QStringLiteral("Sleep Start Time");
+      return l10n::uiText(l10n::Text::clockSleepStartTime);
     case ui::ClockGraphViewMode::sleepEndTime:
-      return QStringLiteral("Sleep End Time");
+      return l10n::uiText(l10n::Text::clockSleepEndTime);
     case ui::ClockGraphViewMode::sleepStartAndEnd:
-      return QStringLiteral("Sleep Start & End Times");
+      return l10n::uiText(l10n::Text::clockSleepStartAndEnd);
     case ui::ClockGraphViewMode::sleepPhases:
-      return QStringLiteral("Sleep Phases");
+      return l10n::uiText(l10n::Text::clockSleepPhases);
     case ui::ClockGraphViewMode::deepSleep:
-      return QStringLiteral("Deep Sleep");
+      return l10n::uiText(l10n::Text::clockDeepSleep);
     case ui::ClockGraphViewMode::remSleep:
-      return QStringLiteral("REM Sleep");
+      return l10n::uiText(l10n::Text::clockRemSleep);
     case ui::ClockGraphViewMode::lightSleep:
-      return QStringLiteral("Light Sleep");
+      return l10n::uiText(l10n::Text::clockLightSleep);
     case ui::ClockGraphViewMode::sleepDisruptions:
-      return QStringLiteral("Sleep Disruptions");
+      return l10n::uiText(l10n::Text::clockSleepDisruptions);
   }
   return {};
 }
@@ -58,41 +59,42 @@ ClockGraphEditor::ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spe
       widgetId_(std::move(widgetId)),
       spec_(std::move(spec)),
       onChanged_(std::move(onChanged)) {
+  setObjectName(QStringLiteral("clockGraphEditor"));
   controller_ = getOrCreateWidgetController<ClockGraphWithQueryController>(controllers, widgetId_, createController);
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = scope.filters;
   timeRange_ = scope.timeRange;
 
   filterInput_ = new FilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(QStringLiteral("Filters"), {filterInput_});
+  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filterInput_});
   timeRangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(timeRange_, false, content());
   timeRangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(QStringLiteral("Time Range"), {timeRangePicker_});
+  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRangePicker_});
 
   integrationBox_ = new QWidget(content());
   auto* box = new QVBoxLayout(integrationBox_);
   box->setContentsMargins(0, 0, 0, 0);
   rebuildIntegrations();
-  addSection(QStringLiteral("Integration"), {integrationBox_});
+  addSection(l10n::uiText(l10n::Text::metricFieldIntegration), {integrationBox_});
 
   QStringList modeLabels;
   for (auto m : viewModes()) modeLabels << clockGraphViewModeLabel(m);
   viewMode_ = new ui::VadavuvDropdownButton(
       modeLabels, viewModeIndex(presentation().viewMode.value_or(ui::ClockGraphViewMode::sleepStartAndEnd)),
-      QStringLiteral("Select View Mode"), QStringLiteral("View Mode"), {}, content());
+      l10n::uiText(l10n::Text::clockSelectViewMode), l10n::uiText(l10n::Text::clockViewMode), {}, content());
   viewMode_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(viewModes().size())) saveViewMode(viewModes()[i]);
   });
-  addSection(QStringLiteral("View Mode (Structured Data)"), {viewMode_});
+  addSection(l10n::uiText(l10n::Text::clockViewModeStructured), {viewMode_});
 
   displayMode_ = new ui::VadavuvDropdownButton(
-      {QStringLiteral("Circular (Radial)"), QStringLiteral("Linear (Cartesian)")},
-      presentation().displayMode == ui::ClockGraphDisplayMode::linear ? 1 : 0, QStringLiteral("Select Display Mode"),
-      QStringLiteral("Display Mode"), {}, content());
+      {l10n::uiText(l10n::Text::clockCircular), l10n::uiText(l10n::Text::clockLinear)},
+      presentation().displayMode == ui::ClockGraphDisplayMode::linear ? 1 : 0, l10n::uiText(l10n::Text::clockSelectDisplayMode),
+      l10n::uiText(l10n::Text::clockDisplayMode), {}, content());
   displayMode_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(kDisplayModes.size())) saveDisplayMode(kDisplayModes[i]);
   });
-  addSection(QStringLiteral("Display Mode"), {displayMode_});
+  addSection(l10n::uiText(l10n::Text::clockDisplayMode), {displayMode_});
 }
 
 ClockGraphEditor::~ClockGraphEditor() = default;
@@ -103,7 +105,7 @@ ui::ClockGraphPresentation ClockGraphEditor::presentation() const {
 }
 
 QStringList ClockGraphEditor::integrationLabels() const {
-  QStringList out{QStringLiteral("All")};
+  QStringList out{l10n::uiText(l10n::Text::clockAllIntegrations)};
   for (const auto& i : integrations_) out << getIntegrationDisplayName(i);
   return out;
 }
@@ -124,8 +126,8 @@ void ClockGraphEditor::rebuildIntegrations() {
     const int at = static_cast<int>(integrations_.indexOf(*selected));
     index = at >= 0 ? at + 1 : -1;
   }
-  integration_ = new ui::VadavuvDropdownButton(integrationLabels(), index, QStringLiteral("Select Integration"),
-                                               QStringLiteral("Integration"), {}, integrationBox_);
+  integration_ = new ui::VadavuvDropdownButton(integrationLabels(), index, l10n::uiText(l10n::Text::clockSelectIntegration),
+                                               l10n::uiText(l10n::Text::metricFieldIntegration), {}, integrationBox_);
   integration_->setOnChanged([this](int i) {
     if (i == 0) {
       saveIntegration(std::nullopt);

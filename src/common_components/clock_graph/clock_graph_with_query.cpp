@@ -1,5 +1,6 @@
 #include "common_components/clock_graph/clock_graph_with_query.h"
 
+#include "l10n/app_texts.h"
 #include "common_components/query/metric_query_runner.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_widget.h"
@@ -28,7 +29,7 @@ void ClockGraphWithQuery::refresh() {
   setNotice(failedDomainsNotice(c.failedDomains()));
   if (showLoadingOrError(c)) return;
   if (c.data().empty()) {
-    showEmpty(QString::fromLatin1(kClockGraphNoDataText));
+    showEmpty(l10n::uiText(l10n::Text::clockGraphNoData));
     return;
   }
   graph_->setContent(c.config(), c.data(), c.legendItems());

@@ -14,8 +14,6 @@ namespace vadavuv::ui::components {
 
 class ClockGraphWithQueryController;
 
-inline constexpr const char* kClockGraphNoDataText = "No data to display.";
-
 // The clock graph tile's content: its controller's loading indicator, error text, "No data to
 // display." or the clock graph with its legend.
 class ClockGraphWithQuery : public WidgetStateView {

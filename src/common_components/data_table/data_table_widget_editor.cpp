@@ -1,5 +1,6 @@
 #include "common_components/data_table/data_table_widget_editor.h"
 
+#include "l10n/app_texts.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/filter/filter_input.h"
 #include "common_components/filter/integration_aware_column_selector.h"
@@ -43,6 +44,7 @@ DataTableWidgetEditor::DataTableWidgetEditor(ui::VadavuvWidgetSpecV2 spec, db::D
       domain_(domain),
       onChanged_(std::move(onChanged)),
       controllers_(controllers) {
+  setObjectName(QStringLiteral("dataTableWidgetEditor"));
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = scope.filters;
   timeRange_ = scope.timeRange;
@@ -57,24 +59,24 @@ DataTableWidgetEditor::DataTableWidgetEditor(ui::VadavuvWidgetSpecV2 spec, db::D
   if (dateColumn && !configuration_.columns.contains(*dateColumn)) configuration_.columns.prepend(*dateColumn);
 
   filterInput_ = new FilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(QStringLiteral("Filters"), {filterInput_});
+  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filterInput_});
   timeRangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(timeRange_, false, content());
   timeRangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(QStringLiteral("Time Range"), {timeRangePicker_});
+  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRangePicker_});
   ordering_ = new OrderingSelector(
       configuration_.maxItems ? std::optional<int>(static_cast<int>(*configuration_.maxItems)) : std::nullopt,
       configuration_.orderBy, domainMetrics(domain_), configuration_.orderType, content());
   ordering_->setOnMaxItemsChanged([this](std::optional<qint64> n) { saveMaxItems(n); });
   ordering_->setOnOrderByChanged([this](const QString& key) { saveOrderBy(key); });
   ordering_->setOnOrderTypeChanged([this](ui::OrderType t) { saveOrderType(t); });
-  addSection(QStringLiteral("Order and Sort"), {ordering_});
+  addSection(l10n::uiText(l10n::Text::editorOrderAndSort), {ordering_});
   columns_ = new IntegrationAwareColumnSelector(
       domain_, configuration_.columns, [this](const QStringList& c) { saveColumns(c); },
       dateColumn ? QStringList{*dateColumn} : QStringList{}, content());
-  addSection(QStringLiteral("Columns"), {columns_});
-  showTags_ = new ui::VadavuvCheckbox(configuration_.showTags, QStringLiteral("Show Tags"), content());
+  addSection(l10n::uiText(l10n::Text::explorerColumns), {columns_});
+  showTags_ = new ui::VadavuvCheckbox(configuration_.showTags, l10n::uiText(l10n::Text::graphShowTags), content());
   showTags_->setOnChanged([this](bool v) { saveShowTags(v); });
-  addSection(QStringLiteral("Display Options"), {showTags_});
+  addSection(l10n::uiText(l10n::Text::graphDisplayOptions), {showTags_});
 }
 
 void DataTableWidgetEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filters) {

@@ -1,5 +1,6 @@
 #include "common_components/filter/integration_aware_column_selector.h"
 
+#include "l10n/app_texts.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
@@ -50,7 +51,7 @@ IntegrationAwareColumnSelector::IntegrationAwareColumnSelector(db::DomainType do
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   QuerableMetricsDropdown2Options options;
-  options.label = QStringLiteral("Add column");
+  options.label = l10n::uiText(l10n::Text::columnAdd);
   options.showLabelAbove = true;
   options.items = offered_;
   options.width = std::numeric_limits<double>::infinity();

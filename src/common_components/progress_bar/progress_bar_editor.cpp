@@ -1,8 +1,10 @@
 #include "common_components/progress_bar/progress_bar_editor.h"
 
 #include "common_components/filter/filter_input.h"
+#include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
+#include "l10n/app_texts.h"
 #include "widget_spec/enum_json.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
@@ -36,31 +38,33 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
       widgetTitle_(std::move(widgetTitle)),
       spec_(std::move(spec)),
       onChanged_(std::move(onChanged)) {
+  setObjectName(QStringLiteral("progressBarEditor"));
   errors_ = validateWidget(spec_);
   metricBox_ = new QWidget(content());
   auto* box = new QVBoxLayout(metricBox_);
   box->setContentsMargins(0, 0, 0, 0);
   rebuildMetricPicker();
-  type_ = new ui::VadavuvDropdownButton(ui::enumChoiceNames<ui::CalculationType>(), ui::enumChoiceIndex(presentation().calculationType),
-                                        QStringLiteral("Type"), QStringLiteral("Type"), {}, content());
+  type_ = new ui::VadavuvDropdownButton(calculationTypeTexts(), ui::enumChoiceIndex(presentation().calculationType),
+                                        l10n::uiText(l10n::Text::graphTypeLabel), l10n::uiText(l10n::Text::graphTypeLabel),
+                                        {}, content());
   type_->setDecoration(kGreyBorder, 1, 8);
   type_->setOnChanged([this](int i) {
     if (const auto type = ui::enumChoiceAt<ui::CalculationType>(i)) saveType(*type);
   });
   ui::VadavuvTextFieldWithSave::Options targetOptions;
   targetOptions.initialValue = targetText(presentation().target);
-  targetOptions.label = QStringLiteral("Target");
+  targetOptions.label = l10n::uiText(l10n::Text::editorTarget);
   targetOptions.hint = QStringLiteral("60");
   targetOptions.type = ui::VadavuvTextFieldType::number;
   target_ = new ui::VadavuvTextFieldWithSave(targetOptions, [this](const QString& t) { saveTarget(t); }, content());
-  addSection(QStringLiteral("Target"), {metricBox_, type_, target_});
+  addSection(l10n::uiText(l10n::Text::editorTarget), {metricBox_, type_, target_});
 
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = new FilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(QStringLiteral("Filters"), {filters_});
+  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filters_});
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(scope.timeRange, true, content());
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(QStringLiteral("Time Range"), {timeRange_});
+  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRange_});
   refreshControls();
 }
 
@@ -72,7 +76,7 @@ void ProgressBarEditor::rebuildMetricPicker() {
     // The pick may replace this very picker; leave its handler first.
     QMetaObject::invokeMethod(this, [this, m] { saveVariable(m); }, Qt::QueuedConnection);
   };
-  options.label = QStringLiteral("Metric");
+  options.label = l10n::uiText(l10n::Text::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   options.decoration = MetricFieldDecoration{metricBorderColor(), metricBorderWidth(), 8};
   shownBorderWidth_ = metricBorderWidth();

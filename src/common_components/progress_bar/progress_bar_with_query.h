@@ -15,8 +15,6 @@ namespace vadavuv::ui::components {
 
 class ProgressBarController;
 
-inline constexpr const char* kNoProgressDataText = "No progress data available";
-
 // The progress widget's content: a bar, or a ring of diameter 120 and width 12 with the
 // percentage, from its controller's value and target; the spinner while loading, the error text,
 // or "No progress data available" until a metric and a target are known.

@@ -1,5 +1,6 @@
 #include "common_components/progress_calendar/progress_calendar_editor.h"
 
+#include "l10n/app_texts.h"
 #include "common_components/filter/filter_input.h"
 #include "common_components/progress_calendar/progress_calendar_with_query_controller.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
@@ -31,37 +32,37 @@ ProgressCalendarEditor::ProgressCalendarEditor(ui::VadavuvWidgetSpecV2 spec, OnW
   setObjectName(QStringLiteral("progressCalendarEditor"));
   filters_ = new FilterInput(resolveWidgetQueryScope(spec_).filters,
                              [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(QStringLiteral("Filters"), {filters_});
+  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filters_});
 
   QuerableMetricsDropdown2Options options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
   options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
     QMetaObject::invokeMethod(this, [this, m] { saveQueryVariable(m); }, Qt::QueuedConnection);
   };
-  options.label = QStringLiteral("Metric");
+  options.label = l10n::uiText(l10n::Text::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   metric_ = new QuerableMetricsDropdown2(options, content());
   metric_->setObjectName(QStringLiteral("progressCalendarMetric"));
   ui::VadavuvTextFieldWithSave::Options targetOptions;
   targetOptions.initialValue = calendarTargetText(presentation().target);
-  targetOptions.label = QStringLiteral("Target");
-  targetOptions.hint = QStringLiteral("Target value");
+  targetOptions.label = l10n::uiText(l10n::Text::editorTarget);
+  targetOptions.hint = l10n::uiText(l10n::Text::editorTargetValue);
   targetOptions.type = ui::VadavuvTextFieldType::number;
   target_ = new ui::VadavuvTextFieldWithSave(targetOptions, [this](const QString& t) { saveTarget(t); }, content());
   target_->setObjectName(QStringLiteral("progressCalendarTarget"));
-  limit_ = new ui::VadavuvDropdownButton({QStringLiteral("moreThan"), QStringLiteral("lessThan")}, calendarLimitIndex(presentation()),
-                                         QStringLiteral("Type"), QStringLiteral("Type"), {}, content());
+  limit_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::editorMoreThan), l10n::uiText(l10n::Text::editorLessThan)}, calendarLimitIndex(presentation()),
+                                         l10n::uiText(l10n::Text::graphTypeLabel), l10n::uiText(l10n::Text::graphTypeLabel), {}, content());
   limit_->setObjectName(QStringLiteral("progressCalendarLimitType"));
   limit_->setOnChanged([this](int i) { saveLimitType(i == 0 ? LimitType::moreThan : LimitType::lessThan); });
-  addSection(QStringLiteral("Target"), {metric_, target_, limit_});
+  addSection(l10n::uiText(l10n::Text::editorTarget), {metric_, target_, limit_});
 
-  calendarType_ = new ui::VadavuvDropdownButton({QStringLiteral("Monthly"), QStringLiteral("Yearly")},
+  calendarType_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::editorMonthly), l10n::uiText(l10n::Text::editorYearly)},
                                                 presentation().calendarType == CalendarType::yearly ? 1 : 0,
-                                                QStringLiteral("Calendar Type"), QStringLiteral("Calendar Type"), {},
+                                                l10n::uiText(l10n::Text::editorCalendarType), l10n::uiText(l10n::Text::editorCalendarType), {},
                                                 content());
   calendarType_->setObjectName(QStringLiteral("progressCalendarType"));
   calendarType_->setOnChanged([this](int i) { saveCalendarType(i == 1 ? CalendarType::yearly : CalendarType::monthly); });
-  addSection(QStringLiteral("Calendar Type"), {calendarType_});
+  addSection(l10n::uiText(l10n::Text::editorCalendarType), {calendarType_});
 }
 
 ui::ProgressCalendarPresentation ProgressCalendarEditor::presentation() const {

@@ -3,7 +3,7 @@
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
 #include "core/queryable_metrics_provider.h"
-#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/field_editor.h"
@@ -41,11 +41,6 @@ constexpr int kSidePanelWidth = 200;
 constexpr int kDefaultFieldWidth = 260;
 
 Brightness themeBrightness() { return currentTheme().colorScheme.dark ? Brightness::dark : Brightness::light; }
-
-bool isFinnish() {
-  const auto* l10n = l10n::AppLocalizations::of();
-  return l10n && l10n->localeName() == QLatin1String("fi");
-}
 
 // The closed field: the key (or the label) in its domain colour and a drop-down chevron.
 class MetricField : public QWidget {
@@ -124,15 +119,10 @@ QLabel* iconLabel(LucideIcon icon, qreal size, QWidget* parent) {
 }  // namespace
 
 MetricPickerTexts MetricPickerTexts::current() {
-  if (isFinnish()) {
-    return {QStringLiteral("Hae..."), QStringLiteral("Kyseltäviä mittareita ei ole vielä saatavilla"),
-            QStringLiteral("Synkronoi tuettua integraatiodataa, niin lista täyttyy."),
-            QStringLiteral("Yksikään mittari ei vastaa hakuasi"),
-            QStringLiteral("Kokeile toista mittarin nimeä tai tyhjennä haku.")};
-  }
-  return {QStringLiteral("Search..."), QStringLiteral("No queryable metrics available yet"),
-          QStringLiteral("Sync supported integration data to populate this list."),
-          QStringLiteral("No metrics match your search"), QStringLiteral("Try a different metric name or clear the search.")};
+  using l10n::Text;
+  return {l10n::uiText(Text::metricPickerSearch), l10n::uiText(Text::metricPickerNoMetrics),
+          l10n::uiText(Text::metricPickerNoMetricsHint), l10n::uiText(Text::metricPickerNoMatch),
+          l10n::uiText(Text::metricPickerNoMatchHint)};
 }
 
 QuerableMetricsDropdown2::QuerableMetricsDropdown2(QuerableMetricsDropdown2Options options, QWidget* parent)

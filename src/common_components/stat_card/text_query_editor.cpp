@@ -15,12 +15,6 @@ namespace vadavuv::ui::components {
 namespace {
 
 // The choices in the enums' order, named in the language in effect.
-QStringList calculationTypeNames() {
-  QStringList names;
-  for (const auto type : ui::enumValues<ui::CalculationType>()) names << calculationTypeText(type);
-  return names;
-}
-
 QStringList calculationTimeTypeNames() {
   QStringList names;
   for (const auto type : ui::enumValues<ui::CalculationTimeType>()) names << calculationTimeTypeText(type);
@@ -45,7 +39,7 @@ TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId,
   options.label = l10n::uiText(l10n::Text::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   metric_ = new QuerableMetricsDropdown2(options, content());
-  calculation_ = new ui::VadavuvDropdownButton(calculationTypeNames(),
+  calculation_ = new ui::VadavuvDropdownButton(calculationTypeTexts(),
                                                ui::enumChoiceIndex(presentation().calculationType),
                                                l10n::uiText(l10n::Text::queryCalculate), l10n::uiText(l10n::Text::graphCalculationType), {},
                                                content());

@@ -96,9 +96,7 @@ void AddDashboardDialogContent::setNameError(const QString& text) {
 
 void AddDashboardDialogContent::setPremadeError(bool on) {
   premadeError_ = on;
-  picker_->setErrorText(on ? (dashboard::isFinnish(texts_) ? QStringLiteral("Valitse koontinäyttö")
-                                                            : QStringLiteral("Please select a dashboard"))
-                           : QString());
+  picker_->setErrorText(on ? dashboard::textOf(texts_, l10n::Text::dashboardPleaseSelect) : QString());
 }
 
 bool AddDashboardDialogContent::createDashboard() {
@@ -112,8 +110,7 @@ bool AddDashboardDialogContent::createDashboard() {
   } else {
     const QString name = name_->text().trimmed();
     if (name.isEmpty()) {
-      setNameError(dashboard::isFinnish(texts_) ? QStringLiteral("Koontinäytön nimi ei voi olla tyhjä")
-                                                 : QStringLiteral("Dashboard name cannot be empty"));
+      setNameError(dashboard::textOf(texts_, l10n::Text::dashboardNameEmpty));
       return false;
     }
     setNameError({});

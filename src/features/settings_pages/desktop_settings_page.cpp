@@ -79,11 +79,6 @@ QRadioButton* radioEntry(QVBoxLayout* layout, const QString& title, const QStrin
   return radio;
 }
 
-bool isFinnish() {
-  const auto* localizations = l10n::AppLocalizations::of();
-  return localizations && localizations->localeName().startsWith(QLatin1String("fi"));
-}
-
 // The location link: a click reveals the folder, a secondary click offers to copy the path.
 class LocationLink : public QLabel {
  public:
@@ -266,21 +261,19 @@ QFrame* divider() {
 }
 
 QWidget* buildPreferencesCard(const SettingsPageServices& services) {
-  const bool fi = isFinnish();
-  const auto tr = [fi](const char* en, const char* finnish) { return QString::fromUtf8(fi ? finnish : en); };
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
   auto* languageRow = new QHBoxLayout;
   auto* texts = new QVBoxLayout;
-  texts->addWidget(heading(tr("Language", "Kieli")));
-  texts->addWidget(explanation(tr("Change the app language", "Vaihda sovelluksen kieltä")));
+  texts->addWidget(heading(l10n::uiText(l10n::Text::settingsLanguage)));
+  texts->addWidget(explanation(l10n::uiText(l10n::Text::settingsChangeLanguage)));
   languageRow->addLayout(texts, 2);
   if (services.locale) {
     const QStringList values{QStringLiteral("system"), QStringLiteral("en"), QStringLiteral("fi")};
     QStringList labels;
-    for (const QString& v : values) labels << localeDropdownLabel(v, fi);
+    for (const QString& v : values) labels << localeDropdownLabel(v);
     const int current = static_cast<int>(values.indexOf(localeDropdownValue(services.locale->locale())));
-    auto* dropdown = new ui::VadavuvDropdownButton(labels, current, tr("Select Language", "Valitse kieli"));
+    auto* dropdown = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::Text::settingsSelectLanguage));
     dropdown->setObjectName(QStringLiteral("languageDropdown"));
     auto weak = std::weak_ptr<l10n::LocaleProvider>(services.locale);
     dropdown->setOnChanged([weak, values](int index) {
@@ -295,25 +288,22 @@ QWidget* buildPreferencesCard(const SettingsPageServices& services) {
   SettingsNotifier& notifier = *services.settings;
   layout->addWidget(divider());
   layout->addWidget(switchRow(QStringLiteral("autoUpdateRow"),
-                              tr("Automatically check for updates", "Tarkista päivitykset automaattisesti"),
-                              tr("When enabled, the app will periodically check for new versions in the background",
-                                 "Kun käytössä, sovellus tarkistaa säännöllisesti uusia versioita taustalla"),
+                              l10n::uiText(l10n::Text::settingsAutoUpdate),
+                              l10n::uiText(l10n::Text::settingsAutoUpdateAbout),
                               notifier.autoCheckUpdatesEnabled(), [weak](bool on) {
                                 if (auto n = weak.lock()) n->toggleAutoCheckUpdates(on);
                               }));
   layout->addWidget(divider());
-  layout->addWidget(switchRow(QStringLiteral("aiFeaturesRow"), tr("Enable AI Features", "Ota AI-ominaisuudet käyttöön"),
-                              tr("Includes vadavuv.ai chat, question prompts, and AI suggestions",
-                                 "Sisältää vadavuv.ai-keskustelun, kysymiskehotteet ja AI-ehdotukset"),
+  layout->addWidget(switchRow(QStringLiteral("aiFeaturesRow"), l10n::uiText(l10n::Text::settingsEnableAi),
+                              l10n::uiText(l10n::Text::settingsEnableAiAbout),
                               notifier.settings().aiFeaturesEnabled, [weak](bool on) {
                                 if (auto n = weak.lock()) n->setAiFeaturesEnabled(on);
                               }));
   if (notifier.settings().aiFeaturesEnabled) {
     layout->addWidget(divider());
     layout->addWidget(switchRow(QStringLiteral("aiToolCallsRow"),
-                                tr("Allow AI tool calls by default", "Salli AI-työkalukutsut oletuksena"),
-                                tr("When enabled, the AI agent can execute tools without asking for approval",
-                                   "Kun käytössä, AI-agentti voi suorittaa työkaluja kysymättä lupaa"),
+                                l10n::uiText(l10n::Text::settingsAllowToolCalls),
+                                l10n::uiText(l10n::Text::settingsAllowToolCallsAbout),
                                 notifier.settings().allowAiToolCallsByDefault, [weak](bool on) {
                                   auto n = weak.lock();
                                   if (!n) return;

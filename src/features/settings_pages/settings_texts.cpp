@@ -41,9 +41,8 @@ QString localeDropdownValue(const std::optional<QString>& localeCode) {
   return QStringLiteral("en");
 }
 
-QString localeDropdownLabel(const QString& value, bool finnish) {
-  if (value == QLatin1String("system"))
-    return finnish ? QStringLiteral("Järjestelmän oletus") : QStringLiteral("System default");
+QString localeDropdownLabel(const QString& value) {
+  if (value == QLatin1String("system")) return l10n::uiText(l10n::Text::settingsSystemDefault);
   if (value == QLatin1String("fi")) return QStringLiteral("Suomi");
   return QStringLiteral("English");
 }

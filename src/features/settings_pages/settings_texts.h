@@ -26,9 +26,10 @@ inline const QString kThemeDefaultDatePattern = QStringLiteral("yyyy-MM-dd");
 int datePatternIndex(const std::optional<QString>& pattern);
 QString datePatternExample(const std::optional<QString>& pattern);
 
-// The language dropdown: "system", "en" or "fi" for the chosen locale code, and its label.
+// The language dropdown: "system", "en" or "fi" for the chosen locale code, and its label ("System
+// default" in the language in effect, the languages by their own names).
 QString localeDropdownValue(const std::optional<QString>& localeCode);
-QString localeDropdownLabel(const QString& value, bool finnish);
+QString localeDropdownLabel(const QString& value);
 // The code a dropdown value stores (none for "system").
 std::optional<QString> localeCodeOfDropdownValue(const QString& value);
 

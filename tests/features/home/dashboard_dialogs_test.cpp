@@ -5,6 +5,7 @@
 #include "features/home/import/import_dashboard_dialog.h"
 #include "features/home/import/parse_dashboard_json.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -248,9 +249,9 @@ TEST(AddDashboardContent, ManualAndPremadeConfirmations) {
 
   AddDashboardDialogContent phone(nullptr, true, onCreate);
   EXPECT_FALSE(phone.hasLayoutChoice());
-  EXPECT_EQ(premadeWidgetCountText(0, false), QStringLiteral("No widgets"));
-  EXPECT_EQ(premadeWidgetCountText(1, true), QStringLiteral("1 widget"));
-  EXPECT_EQ(premadeWidgetCountText(10, true), QStringLiteral("10 widgettiä"));
+  EXPECT_EQ(premadeWidgetCountText(0, nullptr), QStringLiteral("No widgets"));
+  EXPECT_EQ(premadeWidgetCountText(1, &l10n::lookupAppLocalizations("fi")), QStringLiteral("1 widget"));
+  EXPECT_EQ(premadeWidgetCountText(10, &l10n::lookupAppLocalizations("fi")), QStringLiteral("10 widgettiä"));
 }
 
 

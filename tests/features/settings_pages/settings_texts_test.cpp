@@ -44,9 +44,12 @@ TEST(SettingsTexts, LanguageDropdownValuesAndLabels) {
   for (const auto& c : cases) {
     const QString value = localeDropdownValue(c.code);
     EXPECT_EQ(value, QString::fromUtf8(c.value));
-    EXPECT_EQ(localeDropdownLabel(value, false), QString::fromUtf8(c.english));
-    EXPECT_EQ(localeDropdownLabel(value, true), QString::fromUtf8(c.finnish));
+    l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+    EXPECT_EQ(localeDropdownLabel(value), QString::fromUtf8(c.english));
+    l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+    EXPECT_EQ(localeDropdownLabel(value), QString::fromUtf8(c.finnish));
   }
+  l10n::AppLocalizations::clearCurrent();
   EXPECT_EQ(localeCodeOfDropdownValue(QStringLiteral("system")), std::nullopt);
   EXPECT_EQ(localeCodeOfDropdownValue(QStringLiteral("fi")), QStringLiteral("fi"));
   EXPECT_EQ(localeCodeOfDropdownValue(QStringLiteral("en")), QStringLiteral("en"));

@@ -50,6 +50,12 @@ QString calculationTypeText(CalculationType type) {
   return enumTexts(type).name(type);
 }
 
+QStringList calculationTypeTexts() {
+  QStringList names;
+  for (const auto type : enumValues<CalculationType>()) names << calculationTypeText(type);
+  return names;
+}
+
 QString calculationTimeTypeText(CalculationTimeType type) {
   switch (type) {
     case CalculationTimeType::daily: return l10n::uiText(l10n::Text::calcDaily);

@@ -31,6 +31,8 @@ QString xAxisTypeText(XAxisType type);
 // A calculation's name ("sum", "daily"...) in the language in effect.
 QString calculationTypeText(CalculationType type);
 QString calculationTimeTypeText(CalculationTimeType type);
+// All calculations' names in the enum's order, for a choice of them.
+QStringList calculationTypeTexts();
 // Date, week and month axes offer period-over-period comparison and missing points.
 bool isCalendarXAxis(XAxisType type);
 

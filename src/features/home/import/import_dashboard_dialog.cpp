@@ -162,7 +162,7 @@ void ImportDashboardDialogContent::pickFile() {
 void ImportDashboardDialogContent::importPremadeDashboard() {
   const auto chosen = picker_->chosenDashboard();
   if (!chosen) {
-    setError(dashboard::isFinnish(texts_) ? QStringLiteral("Valitse koontinäyttö") : QStringLiteral("Please select a dashboard"));
+    setError(dashboard::textOf(texts_, l10n::Text::dashboardPleaseSelect));
     return;
   }
   if (onDone_) onDone_(DashboardImport{*chosen});

@@ -1,6 +1,7 @@
 #include "features/home/import/premade_template_picker.h"
 
 #include "features/training/screens/components/details_text.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -14,10 +15,11 @@
 
 namespace vadavuv::home {
 
-QString premadeWidgetCountText(std::size_t count, bool finnish) {
-  if (count == 0) return finnish ? QStringLiteral("Ei widgettejä") : QStringLiteral("No widgets");
-  if (count == 1) return QStringLiteral("1 widget");
-  return QString::number(count) + (finnish ? QStringLiteral(" widgettiä") : QStringLiteral(" widgets"));
+QString premadeWidgetCountText(std::size_t count, const l10n::AppLocalizations* texts) {
+  using l10n::Text;
+  if (count == 0) return dashboard::textOf(texts, Text::premadeNoWidgets);
+  if (count == 1) return dashboard::textOf(texts, Text::premadeOneWidget);
+  return dashboard::textOf(texts, Text::premadeWidgetCount).arg(count);
 }
 
 QStringList integrationNames() {
@@ -42,17 +44,15 @@ QWidget* captioned(const QString& caption, QWidget* field) {
 PremadeTemplatePicker::PremadeTemplatePicker(const l10n::AppLocalizations* texts, bool stacked,
                                              std::function<void()> onChanged, QWidget* parent)
     : QWidget(parent), texts_(texts), onChanged_(std::move(onChanged)) {
-  const bool fi = dashboard::isFinnish(texts);
   const auto& theme = ui::currentTheme();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  layout->addWidget(training::styledLabel(fi ? QStringLiteral("Valitse valmis koontinäyttö")
-                                             : QStringLiteral("Select a pre-made dashboard"),
+  layout->addWidget(training::styledLabel(dashboard::textOf(texts, l10n::Text::premadeSelectDashboard),
                                           theme.bodyMedium, this));
 
   const QStringList names = integrationNames();
-  const QString placeholder = fi ? QStringLiteral("Valitse integraatio") : QStringLiteral("Select integration");
+  const QString placeholder = dashboard::textOf(texts, l10n::Text::premadeSelectIntegration);
   trainingBox_ = new ui::VadavuvDropdownButton(names, static_cast<int>(names.indexOf(training_)), placeholder);
   trainingBox_->setObjectName(QStringLiteral("trainingIntegration"));
   trainingBox_->setOnChanged([this, names](int i) { if (i >= 0) setTrainingIntegration(names[i]); });
@@ -61,9 +61,9 @@ PremadeTemplatePicker::PremadeTemplatePicker(const l10n::AppLocalizations* texts
   recoveryBox_->setOnChanged([this, names](int i) { if (i >= 0) setRecoveryIntegration(names[i]); });
   QBoxLayout* selectors = stacked ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
   selectors->setSpacing(16);
-  selectors->addWidget(captioned(fi ? QStringLiteral("Harjoitusintegraatio") : QStringLiteral("Training Integration"),
+  selectors->addWidget(captioned(dashboard::textOf(texts, l10n::Text::premadeTrainingIntegration),
                                  trainingBox_), 1);
-  selectors->addWidget(captioned(fi ? QStringLiteral("Palautumisintegraatio") : QStringLiteral("Recovery Integration"),
+  selectors->addWidget(captioned(dashboard::textOf(texts, l10n::Text::premadeRecoveryIntegration),
                                  recoveryBox_), 1);
   layout->addLayout(selectors);
 
@@ -87,7 +87,6 @@ PremadeTemplatePicker::PremadeTemplatePicker(const l10n::AppLocalizations* texts
 }
 
 void PremadeTemplatePicker::refreshRows() {
-  const bool fi = dashboard::isFinnish(texts_);
   const auto dashboards = dashboard::getPremadeDashboards(texts_, training_, recovery_);
   titles_.clear();
   subtitles_.clear();
@@ -97,7 +96,7 @@ void PremadeTemplatePicker::refreshRows() {
   }
   for (int i = 0; i < static_cast<int>(dashboards.size()); ++i) {
     const QString title = dashboard::premadeTemplateDisplayName(dashboards[static_cast<std::size_t>(i)].first, texts_);
-    const QString subtitle = premadeWidgetCountText(dashboards[static_cast<std::size_t>(i)].second.size(), fi);
+    const QString subtitle = premadeWidgetCountText(dashboards[static_cast<std::size_t>(i)].second.size(), texts_);
     titles_ << title;
     subtitles_ << subtitle;
     auto* row = new QRadioButton(title + QStringLiteral("\n") + subtitle);

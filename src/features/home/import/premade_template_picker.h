@@ -18,7 +18,7 @@ class VadavuvDropdownButton;
 namespace vadavuv::home {
 
 // "1 widget", "5 widgets", "No widgets" (Finnish "Ei widgettejä", "5 widgettiä").
-QString premadeWidgetCountText(std::size_t count, bool finnish);
+QString premadeWidgetCountText(std::size_t count, const l10n::AppLocalizations* texts);
 // "polar", "oura", "garmin", "intervals", "vadavuv".
 QStringList integrationNames();
 

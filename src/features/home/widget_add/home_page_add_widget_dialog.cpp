@@ -434,7 +434,6 @@ void AddEditWidgetDialog::buildLayout() {
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  const bool fi = dashboard::isFinnish(l10n::AppLocalizations::of(this));
 
   if (isDialog_) {
     auto* header = new QHBoxLayout;
@@ -517,7 +516,7 @@ void AddEditWidgetDialog::buildLayout() {
       auto* stripColumn = new QVBoxLayout(strip);
       auto* expand = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 18, true, strip);
       expand->setObjectName(QStringLiteral("expandAiChat"));
-      expand->setToolTip(fi ? QStringLiteral("Näytä tekoälykeskustelu") : QStringLiteral("Show AI chat"));
+      expand->setToolTip(l10n::uiText(l10n::Text::widgetDialogShowChat));
       expand->setOnPressed([this] { QTimer::singleShot(0, this, [this] { setAiChatCollapsed(false); }); });
       stripColumn->addWidget(expand);
       stripColumn->addStretch();
@@ -531,7 +530,7 @@ void AddEditWidgetDialog::buildLayout() {
       bar->addStretch();
       auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, chatColumn);
       collapse->setObjectName(QStringLiteral("collapseAiChat"));
-      collapse->setToolTip(fi ? QStringLiteral("Piilota tekoälykeskustelu") : QStringLiteral("Hide AI chat"));
+      collapse->setToolTip(l10n::uiText(l10n::Text::widgetDialogHideChat));
       collapse->setOnPressed([this] { QTimer::singleShot(0, this, [this] { setAiChatCollapsed(true); }); });
       bar->addWidget(collapse);
       chatLayout->addLayout(bar);

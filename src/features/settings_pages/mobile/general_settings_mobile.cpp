@@ -138,9 +138,9 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
     const QString current = localeDropdownValue(services.locale->locale());
     auto weakLocale = std::weak_ptr<l10n::LocaleProvider>(services.locale);
     sections.push_back(new IosSettingsSection(
-        l10n::uiText(l10n::Text::settingsLanguage), {row(l10n::uiText(l10n::Text::settingsLanguage), localeDropdownLabel(current, false), [weakLocale, values, current] {
+        l10n::uiText(l10n::Text::settingsLanguage), {row(l10n::uiText(l10n::Text::settingsLanguage), localeDropdownLabel(current), [weakLocale, values, current] {
           QStringList labels;
-          for (const QString& v : values) labels << localeDropdownLabel(v, false);
+          for (const QString& v : values) labels << localeDropdownLabel(v);
           const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, static_cast<int>(values.indexOf(current)),
                                                                     l10n::uiText(l10n::Text::settingsLanguage));
           if (index < 0 || index >= values.size()) return;

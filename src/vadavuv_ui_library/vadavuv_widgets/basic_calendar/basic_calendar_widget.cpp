@@ -27,11 +27,8 @@
 namespace vadavuv::ui {
 
 namespace {
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
-const char* const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-const char* const kShortWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-QString monthName(const QDate& d) { return QLatin1String(kMonths[d.month() - 1]); }
+QString monthName(const QDate& d) { return l10n::monthName(d.month()); }
+QString weekdayOf(const QDate& d) { return l10n::weekdayName(d.dayOfWeek() - 1); }
 
 QColor faded(QColor c, double a) {
   c.setAlphaF(a);
@@ -108,7 +105,7 @@ QString weekHeaderTitle(const QDate& weekStart) {
 }
 
 QString dayHeaderTitle(const QDate& day) {
-  return QLatin1String(kWeekdays[day.dayOfWeek() - 1]) + QStringLiteral(", ") + monthName(day) + u' ' +
+  return weekdayOf(day) + QStringLiteral(", ") + monthName(day) + u' ' +
          QString::number(day.day()) + QStringLiteral(", ") + QString::number(day.year());
 }
 
@@ -240,7 +237,7 @@ class WeekBlock : public QWidget {
     }
     if (raw > 52 && session_.splitCount && *session_.splitCount > 0) {
       y += fm.height();
-      p.drawText(QRect(3, y, width() - 6, fm.height()), Qt::AlignLeft, QStringLiteral("Splits ") + QString::number(*session_.splitCount));
+      p.drawText(QRect(3, y, width() - 6, fm.height()), Qt::AlignLeft, l10n::uiText(l10n::Text::calendarSplitsPrefix) + QString::number(*session_.splitCount));
     }
   }
 
@@ -262,7 +259,7 @@ class BasicCalendarWidget::WeekView : public QWidget {
     settings->addStretch(1);
     menuButton_ = new QToolButton(this);
     menuButton_->setObjectName(QStringLiteral("weekDisplayMenu"));
-    menuButton_->setToolTip(QStringLiteral("Display options"));
+    menuButton_->setToolTip(l10n::uiText(l10n::Text::calendarDisplayOptions));
     menuButton_->setFont(lucideFont(16));
     menuButton_->setText(lucideGlyph(LucideIcon::settings));
     menuButton_->setAutoRaise(true);
@@ -322,7 +319,7 @@ class BasicCalendarWidget::WeekView : public QWidget {
     const auto& scheme = currentTheme().colorScheme;
     for (int d = 0; d < 7; ++d) {
       const QDate day = start.addDays(d);
-      auto* l = label(QLatin1String(kShortWeekdays[day.dayOfWeek() - 1]) + u'\n' + QString::number(day.month()) + u'/' +
+      auto* l = label(l10n::weekdayShortName(day.dayOfWeek() - 1) + u'\n' + QString::number(day.month()) + u'/' +
                           QString::number(day.day()),
                       headerRow_, QStringLiteral("weekDayHeader"));
       l->setAlignment(Qt::AlignCenter);
@@ -517,7 +514,7 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
   auto* page = new QWidget;
   auto* col = new QVBoxLayout(page);
   col->setAlignment(Qt::AlignTop);
-  auto* weekday = label(QLatin1String(kWeekdays[anchor_.dayOfWeek() - 1]), page);
+  auto* weekday = label(weekdayOf(anchor_), page);
   QFont big = currentTheme().titleLarge.withWeight(700).font();
   weekday->setFont(big);
   col->addWidget(weekday);
@@ -525,17 +522,17 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
                            QString::number(anchor_.year()),
                        page));
   if (auto it = metrics_.find(anchor_); it != metrics_.end() && !it->second.empty()) {
-    col->addWidget(label(QStringLiteral("Metrics"), page));
+    col->addWidget(label(l10n::uiText(l10n::Text::calendarMetrics), page));
     col->addWidget(new WrappedMetricDisplay(it->second, page));
   }
   const auto sessions = sessionsOn(anchor_);
   if (sessions.empty()) {
-    auto* none = label(QStringLiteral("No sessions scheduled"), page, QStringLiteral("dayNoSessions"));
+    auto* none = label(l10n::uiText(l10n::Text::calendarNoSessionsScheduled), page, QStringLiteral("dayNoSessions"));
     none->setAlignment(Qt::AlignCenter);
     none->setStyleSheet(QStringLiteral("font-style:italic;border:1px solid palette(mid);border-radius:4px;padding:12px;"));
     col->addWidget(none);
   } else {
-    col->addWidget(label(QStringLiteral("Sessions (%1)").arg(sessions.size()), page));
+    col->addWidget(label(l10n::uiText(l10n::Text::calendarSessionsCount).arg(sessions.size()), page));
     std::vector<CalendarSessionTag> tags;
     for (const auto& s : sessions) {
       auto* card = new SessionDetailCard(s, {}, page);
@@ -552,7 +549,7 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
       for (const auto& t : s.richTags) tags.push_back(t);
     }
     if (!tags.empty()) {
-      col->addWidget(label(QStringLiteral("Tags"), page));
+      col->addWidget(label(l10n::uiText(l10n::Text::tagsTitle), page));
       col->addWidget(new TagChipRow(std::move(tags), page));
     }
   }
@@ -587,7 +584,7 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   card->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* col = new QVBoxLayout(card);
   QString title = session.templateTitle.value_or(session.title);
-  if (title.isEmpty()) title = QStringLiteral("Planned Session");
+  if (title.isEmpty()) title = l10n::uiText(l10n::Text::homeCalPlannedSession);
   col->addWidget(label(title, card, QStringLiteral("calendarHoverCardTitle")));
   QString line = session.sportType + QStringLiteral(" · ") + session.startTime.toString(QStringLiteral("HH:mm"));
   if (session.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*session.durationSeconds));
@@ -595,8 +592,8 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   // The day page's card leaves out the distance and the splits.
   if (session.distanceMeters && !dayPage) col->addWidget(label(DataFormatters::formatDistance(*session.distanceMeters), card));
   if (session.splitCount && !dayPage) col->addWidget(label(QStringLiteral("%1 splits").arg(*session.splitCount), card));
-  col->addWidget(label(session.isCompleted ? QStringLiteral("Completed") : session.isPlanned ? QStringLiteral("Planned")
-                                                                                           : QStringLiteral("Active"),
+  col->addWidget(label(l10n::uiText(session.isCompleted ? l10n::Text::calendarCompleted
+                                         : session.isPlanned ? l10n::Text::calendarPlanned : l10n::Text::calendarActive),
                        card, QStringLiteral("calendarHoverCardStatus")));
   card->adjustSize();
   const QRect inWindow(block->mapTo(win, QPoint(0, 0)), block->size());

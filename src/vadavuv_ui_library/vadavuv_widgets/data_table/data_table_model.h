@@ -208,7 +208,7 @@ class DataTableModel : public QAbstractTableModel {
         const Json& v = data_table_parts::field(r, c.key);
         if (c.key == QLatin1String("position_samples")) {
           const Json& trail = data_table_parts::field(r, QStringLiteral("crumbTrailLocations"));
-          return trail.is_array() && !trail.empty() ? QStringLiteral("Route") : QStringLiteral("-");
+          return trail.is_array() && !trail.empty() ? l10n::uiText(l10n::Text::tableRoute) : QStringLiteral("-");
         }
         if (v.is_null()) return QStringLiteral("-");
         return attemptToFormatVariableData(c.key, data_table_parts::toVariant(v, reader));
@@ -217,7 +217,7 @@ class DataTableModel : public QAbstractTableModel {
         const auto tags = tagsOf(r);
         if (tags.empty()) return QStringLiteral("-");
         if (tags.size() == 1) return tags.front()->name;
-        return QString::number(tags.size()) + QStringLiteral(" tags");
+        return l10n::uiText(l10n::Text::tableTagCount).arg(tags.size());
       }
       default:
         return QString();

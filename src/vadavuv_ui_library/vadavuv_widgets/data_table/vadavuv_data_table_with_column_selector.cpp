@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 
+#include "l10n/app_texts.h"
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,7 +43,7 @@ void VadavuvDataTableWithColumnSelector::updateAvailableColumns() {
     m.variable = key;
     m.description = key;
     if (key == QLatin1String("position_samples")) {
-      m.description = QStringLiteral("Route Preview");
+      m.description = l10n::uiText(l10n::Text::tableRoutePreview);
       m.isIntraDay = true;
       m.kind = MetricKind::sample;
     }

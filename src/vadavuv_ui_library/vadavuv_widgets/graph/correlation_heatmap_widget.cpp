@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_heatmap_widget.h"
 
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -26,11 +27,12 @@ QString labelOf(const QString& name) { return name.size() > 15 ? name.left(12) +
 
 QString strengthOf(double v) {
   const double a = std::abs(v);
-  if (a >= 0.8) return QStringLiteral("Very strong");
-  if (a >= 0.6) return QStringLiteral("Strong");
-  if (a >= 0.4) return QStringLiteral("Moderate");
-  if (a >= 0.2) return QStringLiteral("Weak");
-  return QStringLiteral("Very weak");
+  using l10n::Text;
+  if (a >= 0.8) return l10n::uiText(Text::correlationVeryStrong);
+  if (a >= 0.6) return l10n::uiText(Text::correlationStrong);
+  if (a >= 0.4) return l10n::uiText(Text::correlationModerate);
+  if (a >= 0.2) return l10n::uiText(Text::correlationWeak);
+  return l10n::uiText(Text::correlationVeryWeak);
 }
 
 QColor colorOf(double v, bool dark) {
@@ -51,9 +53,9 @@ QColor colorOf(double v, bool dark) {
 QString tooltipOf(const QString& row, const QString& column, double v) {
   if (std::isnan(v)) return {};
   if (row == column) return row;
-  return row + QStringLiteral(" vs ") + column + QStringLiteral("\nr = ") + QString::number(v, 'f', 3) +
+  return l10n::uiText(l10n::Text::correlationVersus).arg(row, column) + QStringLiteral("\nr = ") + QString::number(v, 'f', 3) +
          QStringLiteral("\n") + strengthOf(v) + QStringLiteral(" ") +
-         (v > 0 ? QStringLiteral("positive") : QStringLiteral("negative"));
+         l10n::uiText(v > 0 ? l10n::Text::correlationPositive : l10n::Text::correlationNegative);
 }
 
 double valueAt(const CorrelationMatrix& matrix, const QString& row, const QString& column) {
@@ -150,7 +152,7 @@ void CorrelationHeatmapWidget::paintEvent(QPaintEvent*) {
     italic.setItalic(true);
     p.setFont(italic);
     p.setPen(theme.colorScheme.onSurfaceVariant);
-    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No correlation data available"));
+    p.drawText(rect(), Qt::AlignCenter, l10n::uiText(l10n::Text::correlationNoData));
     return;
   }
   const double cell = currentCellSize();
@@ -159,7 +161,7 @@ void CorrelationHeatmapWidget::paintEvent(QPaintEvent*) {
   p.setFont(header);
   p.setPen(textColor);
   p.drawText(QRectF(kPadding, kPadding, width() - 2 * kPadding, kHeatmapHeaderHeight), Qt::AlignCenter,
-             QStringLiteral("Correlation"));
+             l10n::uiText(l10n::Text::correlationTitle));
 
   p.setFont(label);
   const auto drawLabel = [&](const QRectF& box, const QString& name) {

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -15,7 +16,6 @@
 
 #include <cmath>
 #include <limits>
-#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -78,6 +78,13 @@ double legendItemMaxWidth(double available) {
 
 QString legendDisplayName(const VadavuvVariable& variable) {
   return variable.name.isEmpty() ? variable.metric : variable.name;
+}
+
+QStringList legendStatPrefixes(GraphLegendStyle style) {
+  using l10n::Text;
+  const bool labels = style == GraphLegendStyle::classic || style == GraphLegendStyle::compact;
+  return labels ? QStringList{l10n::uiText(Text::legendMaxLabel), l10n::uiText(Text::legendAvgLabel), l10n::uiText(Text::legendMinLabel)}
+                : QStringList{l10n::uiText(Text::legendMaxPill), l10n::uiText(Text::legendAvgPill), l10n::uiText(Text::legendMinPill)};
 }
 
 QStringList legendStatTexts(const LegendEntry& entry) {
@@ -236,11 +243,7 @@ QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, Grap
   h->addWidget(name);
 
   const QStringList stats = rich_legend::legendStatTexts(entry);
-  const QStringList prefixes = style == GraphLegendStyle::classic || style == GraphLegendStyle::compact
-                                   ? QStringList{QStringLiteral("max: "), l10n::uiText(l10n::Text::legendAvg) + QStringLiteral(": "),
-                                                 QStringLiteral("min: ")}
-                                   : QStringList{QStringLiteral("max "), l10n::uiText(l10n::Text::legendAvg) + QLatin1Char(' '),
-                                                 QStringLiteral("min ")};
+  const QStringList prefixes = rich_legend::legendStatPrefixes(style);
   const bool pills = style == GraphLegendStyle::compactPills || style == GraphLegendStyle::cards;
   auto* statsBox = new QWidget(frame);
   auto* statsFlow = new QHBoxLayout(statsBox);
@@ -280,8 +283,8 @@ QString RichLegendWidget::text() const {
   QStringList lines;
   for (const auto& e : entries_) {
     const QStringList stats = rich_legend::legendStatTexts(e);
-    lines << rich_legend::legendDisplayName(e.variable) + QStringLiteral(": max ") + stats[0] + QStringLiteral(", avg ") +
-                 stats[1] + QStringLiteral(", min ") + stats[2];
+    lines << l10n::uiText(l10n::Text::legendStatsLine)
+                 .arg(rich_legend::legendDisplayName(e.variable), stats[0], stats[1], stats[2]);
   }
   return lines.join(QLatin1Char('\n'));
 }

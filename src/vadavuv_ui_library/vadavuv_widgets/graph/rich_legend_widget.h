@@ -31,6 +31,8 @@ double legendItemMaxWidth(double available);
 QString legendDisplayName(const VadavuvVariable& variable);
 // "max", "avg" and "min" texts of an entry, formatted for its metric, in that order.
 QStringList legendStatTexts(const LegendEntry& entry);
+// What stands before those texts in `style`: "max: " or a pill's "max ", in the language in effect.
+QStringList legendStatPrefixes(GraphLegendStyle style);
 
 }  // namespace rich_legend
 

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -21,6 +20,7 @@
 #include <functional>
 #include <map>
 #include "l10n/app_texts.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
 namespace vadavuv::ui {
 
@@ -32,7 +32,8 @@ QString numberText(double v) {
 }
 QString optionalText(const std::optional<double>& v) { return v ? numberText(*v) : QStringLiteral("null"); }
 QString dateText(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
-QLocale english() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+// A day's date in a pattern of the text list, at its noon so no clock change moves it.
+QString dayText(const QDate& day, const QString& pattern) { return graph::formatDatePattern(QDateTime(day, QTime(12, 0)), pattern); }
 }  // namespace
 
 QString calendarInputText(const QDateTime& date, double value, const std::optional<double>& target,
@@ -147,6 +148,12 @@ class ProgressCalendarWidget::Grid : public QWidget {
 
   bool yearly() const { return owner_->configuration_.calendarType == CalendarType::yearly; }
 
+  QStringList labelTexts() const {
+    QStringList out;
+    for (const auto& l : labels_) out << l.text;
+    return out;
+  }
+
   // The available space of the year grid (its viewport), for the cell size.
   void setAvailable(QSize size) {
     available_ = size;
@@ -168,7 +175,7 @@ class ProgressCalendarWidget::Grid : public QWidget {
       for (std::size_t c = 0; c < cols.size(); ++c) {
         const double x = left + c * step;
         if (cols[c].day() <= 7 && cols[c].year() == owner_->currentMonth_.year())
-          labels_.push_back({english().toString(cols[c], QStringLiteral("MMM")), QRectF(x, 2, step * 4, cell + 8), 9});
+          labels_.push_back({dayText(cols[c], QStringLiteral("MMM")), QRectF(x, 2, step * 4, cell + 8), 9});
         for (int i = 0; i < 7; ++i) {
           const QDate d = cols[c].addDays(i);
           if (d.year() != owner_->currentMonth_.year()) continue;
@@ -492,11 +499,13 @@ std::optional<QDate> ProgressCalendarWidget::hoveredDay() const { return grid_ ?
 
 QWidget* ProgressCalendarWidget::dayGrid() const { return grid_; }
 
+QStringList ProgressCalendarWidget::paintedLabels() const { return grid_ ? grid_->labelTexts() : QStringList(); }
+
 QString ProgressCalendarWidget::tooltipFor(const QDate& day) const {
   const auto input = inputFor(day);
   QString value = QString::number(input.value, 'f', 6);
   while (value.endsWith(u'0') && !value.endsWith(QStringLiteral(".0"))) value.chop(1);
-  return english().toString(day, QStringLiteral("MMM dd, yyyy")) + QStringLiteral("\nValue: ") + value;
+  return dayText(day, l10n::uiText(l10n::Text::chartDayDatePattern)) + QLatin1Char('\n') + l10n::uiText(l10n::Text::graphValuePrefix) + value;
 }
 
 void ProgressCalendarWidget::setToday(const QDate& today) {

@@ -92,6 +92,8 @@ class ProgressCalendarWidget : public QWidget {
   // Where a day's square lies, in this widget's coordinates (empty when not shown).
   QRect dayRect(const QDate& day) const;
   QString tooltipFor(const QDate& day) const;
+  // The texts painted beside the squares: weekday initials, and a year's month names.
+  QStringList paintedLabels() const;
   // The square under the pointer: its day, its scale (1 to 1.1) and the 150 ms animation of it
   // (null for a day never hovered).
   std::optional<QDate> hoveredDay() const;

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
 
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -80,7 +81,7 @@ QString TrainingSessionCalendarWidget::secondLine() const {
 QStringList TrainingSessionCalendarWidget::lines() const {
   if (isCompact()) {
     const QString type = data_.type.trimmed();
-    return {(type.isEmpty() ? QStringLiteral("Session") : type) + QStringLiteral(" · ") + secondLine()};
+    return {(type.isEmpty() ? l10n::uiText(l10n::Text::planningSession) : type) + QStringLiteral(" · ") + secondLine()};
   }
   QStringList out{data_.type, secondLine()};
   if (data_.averageHeartRate && *data_.averageHeartRate > 0)

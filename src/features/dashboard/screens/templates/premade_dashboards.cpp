@@ -355,7 +355,7 @@ std::vector<VadavuvWidgetSpecV2> sleep(const l10n::AppLocalizations& t, const QS
 
 }  // namespace
 
-bool isFinnish(const l10n::AppLocalizations* texts) { return texts && texts->localeName() == QLatin1String("fi"); }
+QString textOf(const l10n::AppLocalizations* texts, l10n::Text key) { return textsOf(texts).text(key); }
 
 std::vector<PremadeDashboard> getPremadeDashboards(const l10n::AppLocalizations* texts,
                                                    const QString& trainingIntegration,
@@ -369,13 +369,9 @@ std::vector<PremadeDashboard> getPremadeDashboards(const l10n::AppLocalizations*
 }
 
 QString premadeTemplateDisplayName(const QString& templateId, const l10n::AppLocalizations* texts) {
-  const bool fi = isFinnish(texts);
-  if (templateId == QLatin1String(kPremadeRunning))
-    return fi ? QStringLiteral("Juoksun koontinäyttö") : QStringLiteral("Running Dashboard");
-  if (templateId == QLatin1String(kPremadeCycling))
-    return fi ? QStringLiteral("Pyöräilyn koontinäyttö") : QStringLiteral("Cycling Dashboard");
-  if (templateId == QLatin1String(kPremadeSleep))
-    return fi ? QStringLiteral("Unen koontinäyttö") : QStringLiteral("Sleep Dashboard");
+  if (templateId == QLatin1String(kPremadeRunning)) return textOf(texts, l10n::Text::premadeRunningDashboard);
+  if (templateId == QLatin1String(kPremadeCycling)) return textOf(texts, l10n::Text::premadeCyclingDashboard);
+  if (templateId == QLatin1String(kPremadeSleep)) return textOf(texts, l10n::Text::premadeSleepDashboard);
   return templateId;
 }
 

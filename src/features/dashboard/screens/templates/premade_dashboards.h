@@ -9,6 +9,7 @@
 
 namespace vadavuv::l10n {
 class AppLocalizations;
+enum class Text;
 }
 
 namespace vadavuv::dashboard {
@@ -29,7 +30,7 @@ std::vector<PremadeDashboard> getPremadeDashboards(const l10n::AppLocalizations*
 // "Running Dashboard" (Finnish when `texts` is the Finnish localisation); another id unchanged.
 QString premadeTemplateDisplayName(const QString& templateId, const l10n::AppLocalizations* texts);
 
-// True when `texts` is the Finnish localisation.
-bool isFinnish(const l10n::AppLocalizations* texts);
+// The text of `key` in `texts`, English without them.
+QString textOf(const l10n::AppLocalizations* texts, l10n::Text key);
 
 }  // namespace vadavuv::dashboard

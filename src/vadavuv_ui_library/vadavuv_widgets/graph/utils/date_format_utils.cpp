@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
+#include "l10n/app_texts.h"
 #include "utils/date_time.h"
 
 #include <QLocale>
@@ -82,18 +83,32 @@ QString formatWeekLabel(const QDateTime& date) {
 QString formatMonthLabel(const QDateTime& date) { return QStringLiteral("M%1").arg(date.toLocalTime().date().month()); }
 
 QString formatDatePattern(const QDateTime& date, const QString& pattern) {
-  // Qt reads the same letters but writes the am/pm marker as "AP".
+  // Qt reads the same letters but writes the am/pm marker as "AP", and its C locale names
+  // months and weekdays in English: the names come from the text list, quoted.
+  const QDateTime local = date.toLocalTime();
+  const QDate day = local.date();
+  const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
   QString qtPattern;
   bool quoted = false;
-  for (QChar c : pattern) {
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (!quoted && c == QLatin1Char('a')) {
-      qtPattern += QStringLiteral("AP");
+  for (qsizetype i = 0; i < pattern.size();) {
+    const QChar c = pattern[i];
+    qsizetype run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    if (c == QLatin1Char('\'')) {
+      if (run % 2) quoted = !quoted;
+      qtPattern += pattern.mid(i, run);
+    } else if (!quoted && run >= 3 && c == QLatin1Char('M')) {
+      qtPattern += literal(run == 3 ? l10n::monthShortName(day.month()) : l10n::monthName(day.month()));
+    } else if (!quoted && run >= 3 && c == QLatin1Char('d')) {
+      qtPattern += literal(run == 3 ? l10n::weekdayShortName(day.dayOfWeek() - 1) : l10n::weekdayName(day.dayOfWeek() - 1));
+    } else if (!quoted && c == QLatin1Char('a')) {
+      qtPattern += QStringLiteral("AP").repeated(run);
     } else {
-      qtPattern += c;
+      qtPattern += pattern.mid(i, run);
     }
+    i += run;
   }
-  return QLocale::c().toString(date.toLocalTime(), qtPattern);
+  return QLocale::c().toString(local, qtPattern);
 }
 
 QString formatGraphXAxisValue(const Json& value, XAxisType type, const QString& defaultText,

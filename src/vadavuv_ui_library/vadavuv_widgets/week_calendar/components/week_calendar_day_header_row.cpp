@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_day_header_row.h"
 
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -23,8 +24,7 @@ WeekCalendarDayHeaderRow::WeekCalendarDayHeaderRow(int leadingWidth, QWidget* pa
 }
 
 QString WeekCalendarDayHeaderRow::weekdayName(int index) {
-  static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-  return index >= 0 && index < 7 ? QString::fromLatin1(names[index]) : QString();
+  return l10n::weekdayShortName(index);
 }
 
 void WeekCalendarDayHeaderRow::setDays(std::vector<WeekCalendarDayHeaderData> days) {
