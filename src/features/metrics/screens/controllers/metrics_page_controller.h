@@ -13,13 +13,13 @@
 #include <QObject>
 #include <QString>
 
-class QTimer;
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QTimer;
 
 namespace vadavuv::core {
 class VadavuvMetricQuery;
