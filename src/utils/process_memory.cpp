@@ -14,12 +14,14 @@ namespace vadavuv {
 bool fixAllocatorThresholds() {
 #if defined(__GLIBC__)
   constexpr int kMappedFrom = 2 * 1024 * 1024;
-  // Each arena reserves 64 MB of address space; glibc makes up to eight per processor, one for
-  // each thread that allocates while the others are busy (the import's workers, the analytical
-  // store's threads). A few shared arenas keep the address space near what is resident, which an
-  // address-space limit (a container, `ulimit -v`) needs; the threads' own caches take most
-  // small allocations without the arena's lock.
-  constexpr int kArenas = 4;
+  // Each arena reserves 64 MB of address space; glibc makes up to eight per processor. Sixteen
+  // (glibc's own count on two processors) give each thread of an import (its own and its parse
+  // and unpack workers) an arena of its own beside the window's: with four, import threads
+  // shared the window's, and the window waited up to 28 ms on its lock in a repaint while a
+  // thread that held it waited for a processor. An arena is made only for a thread that needs
+  // one, so the address space stays near what is resident, as an address-space limit (a
+  // container, `ulimit -v`) needs.
+  constexpr int kArenas = 16;
   // Either setting alone ends glibc's moving of both.
   return mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, 2 * kMappedFrom) == 1 &&
          mallopt(M_ARENA_MAX, kArenas) == 1;

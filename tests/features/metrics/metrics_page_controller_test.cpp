@@ -110,9 +110,10 @@ TEST_F(MetricsPageControllerTest, AGraphIsFetchedOverThePageRangeAndItsOwnRangeW
   EXPECT_EQ(controller->graphData().at(QStringLiteral("g"))[0].data.size(), 30u);
 }
 
-// An import announces its rows table by table and day by day: the graphs are fetched again once
-// for the burst, after it, and then chart what came in.
-TEST_F(MetricsPageControllerTest, AStoreChangeFetchesTheGraphsAgainOnceForABurst) {
+// An import announces its rows table by table and day by day, each change in an event loop turn
+// of its own (a Polar export's thousands of days): a hidden page fetches nothing while they come,
+// once after the burst or at once when shown; a shown one once per interval of the burst.
+TEST_F(MetricsPageControllerTest, StoreChangesAreFetchedOncePerBurstAndNotAtAllWhileHidden) {
   std::function<void()> storeChanged;
   MetricsPageServices services;
   services.engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
@@ -123,15 +124,42 @@ TEST_F(MetricsPageControllerTest, AStoreChangeFetchesTheGraphsAgainOnceForABurst
   ASSERT_TRUE(storeChanged) << "the page does not watch the store";
   watching.setGraphs({graphAt("a", 0, {series("a", "training.distance")}), graphAt("b", 1, {series("b", "training.duration")})});
   watching.updateData();
-  QCoreApplication::processEvents();
-  const int before = reader->reads;
+  test::processPendingEvents();
+  const auto daysOfAnImport = [&] {
+    for (int i = 0; i < 2000; ++i) {
+      storeChanged();
+      test::processPendingEvents();
+    }
+  };
+  int reads = reader->reads;
 
-  for (int i = 0; i < 5; ++i) storeChanged();
-  EXPECT_EQ(reader->reads, before) << "fetched while the burst was still coming";
-  QCoreApplication::processEvents();
-  EXPECT_EQ(reader->reads, before + 2);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(reader->reads, before + 2);
+  ASSERT_FALSE(watching.isShown());
+  daysOfAnImport();
+  EXPECT_EQ(reader->reads, reads) << "fetched while hidden";
+  test::fireTimers(&watching);  // the burst is over
+  EXPECT_EQ(reader->reads, reads + 2);
+  test::fireTimers(&watching);
+  EXPECT_EQ(reader->reads, reads + 2);
+
+  reads = reader->reads;
+  const auto before = watching.graphData().at(QStringLiteral("a"));
+  reader->added += 500;
+  daysOfAnImport();
+  watching.setShown(true);
+  EXPECT_EQ(reader->reads, reads + 2) << "not fetched at once when shown";
+  EXPECT_NE(watching.graphData().at(QStringLiteral("a")), before) << "shows what it had before the burst";
+  test::fireTimers(&watching);
+  EXPECT_EQ(reader->reads, reads + 2) << "fetched again with nothing new";
+
+  reads = reader->reads;
+  daysOfAnImport();
+  EXPECT_EQ(reader->reads, reads) << "fetched before the interval was up";
+  test::fireTimers(&watching);
+  EXPECT_EQ(reader->reads, reads + 2);
+  daysOfAnImport();
+  test::fireTimers(&watching);
+  EXPECT_EQ(reader->reads, reads + 4);
+  watching.setShown(false);
   watching.closeFrameControllers();
 }
 

@@ -178,7 +178,8 @@ MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> 
   syncFrames();
 }
 
-MetricsExplorerPage::~MetricsExplorerPage() = default;
+// The controller outlives the page (the registry keeps it).
+MetricsExplorerPage::~MetricsExplorerPage() { controller_->setShown(false); }
 
 std::vector<ui::components::DataGraphWithControlButtons*> MetricsExplorerPage::frames() const {
   std::vector<ui::components::DataGraphWithControlButtons*> out;
@@ -329,8 +330,16 @@ void MetricsExplorerPage::fitChatToWidth() {
 
 void MetricsExplorerPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // Before the first paint, so the page never shows what it had when it was hidden.
-  if (stale_) syncFrames();
+  // What changed in the store while hidden is fetched now; then, before the first paint, the
+  // frames are brought in line, so the page never shows what it had when it was hidden.
+  controller_->setShown(true);
+  if (stale_ || syncQueued_) syncFrames();
+}
+
+void MetricsExplorerPage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A minimized window's page stays the page in view.
+  if (!event->spontaneous()) controller_->setShown(false);
 }
 
 void MetricsExplorerPage::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include "vadavuv_logger/log_manager.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -35,20 +36,29 @@ QString graphLayoutModeText(GraphLayoutMode mode) {
 }
 
 MetricsPageController::MetricsPageController(MetricsPageServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
+    : QObject(parent), services_(std::move(services)), refetch_(new QTimer(this)) {
   globalTimeRange.set(ui::VadavuvTimeRange::defaultTimeRange(now()));
-  if (services_.watchData) {
-    services_.watchData(this, [this] {
-      if (refetchScheduled_) return;
-      refetchScheduled_ = true;
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            refetchScheduled_ = false;
-            updateData();
-          },
-          Qt::QueuedConnection);
-    });
+  refetch_->setSingleShot(true);
+  connect(refetch_, &QTimer::timeout, this, [this] { updateData(); });
+  if (services_.watchData) services_.watchData(this, [this] { onStoreChanged(); });
+}
+
+// Each store change came in an event loop turn of its own: a fetch per change fetched every
+// graph again for each of an import's days, beside the import, on a page nobody saw.
+void MetricsPageController::onStoreChanged() {
+  if (!shown_) {
+    refetch_->start(kHiddenRefetchMs);
+  } else if (!refetch_->isActive()) {
+    refetch_->start(kShownRefetchMs);
+  }
+}
+
+void MetricsPageController::setShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (shown && refetch_->isActive()) {
+    refetch_->stop();
+    updateData();
   }
 }
 

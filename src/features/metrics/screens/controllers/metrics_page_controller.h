@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+class QTimer;
+
 namespace vadavuv::core {
 class VadavuvMetricQuery;
 }
@@ -138,6 +140,15 @@ class MetricsPageController : public QObject {
   // Drops every frame controller this page keeps.
   void closeFrameControllers();
 
+  // Whether a page shows the graphs; the page says so as it is shown and hidden (none is at the
+  // start). An import commits thousands of days one after another: while shown, the graphs are
+  // fetched again at most once per `kShownRefetchMs` of such a burst; while hidden, once the
+  // burst has been quiet for `kHiddenRefetchMs`, or at once when shown again.
+  void setShown(bool shown);
+  bool isShown() const { return shown_; }
+  static constexpr int kShownRefetchMs = 250;
+  static constexpr int kHiddenRefetchMs = 1000;
+
  Q_SIGNALS:
   // A graph's fetch ended and its data is stored.
   void graphFetched(const QString& id);
@@ -151,9 +162,12 @@ class MetricsPageController : public QObject {
   const GraphConfiguration& find(const QString& id) const;
   void storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data);
 
+  void onStoreChanged();
+
   MetricsPageServices services_;
-  // A burst of store changes (an import's days) is fetched once, when the event loop turns.
-  bool refetchScheduled_ = false;
+  // Runs the fetch that follows store changes (see setShown); a child, so tests can fire it.
+  QTimer* refetch_;
+  bool shown_ = false;
   std::map<QString, std::shared_ptr<ui::components::GraphWithControlButtonsController>> frames_;
   std::map<QString, std::shared_ptr<ui::components::GraphWithDataQueryController>> fetchers_;
   std::map<QString, bool> refetchWanted_;
