@@ -18,8 +18,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
+#include <iterator>
 #include <set>
 
+#include "l10n/app_texts.h"
+#include "navigation/sidebar/sidebar_item.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -62,23 +66,42 @@ QStringList wordsOf(const QString& text) {
   return words;
 }
 
+// The words of `interfaceWords` and of the text list's English forms that no Finnish form uses
+// and that are no name.
+template <typename It>
+std::set<QString> wordsNoFinnishUses(It first, It last, const std::set<QString>& namesToo) {
+  std::set<QString> finnish;
+  for (const TextForms& f : kForms) {
+    for (const QString& w : wordsOf(QString::fromUtf8(f.finnish))) finnish.insert(w);
+  }
+  std::set<QString> english;
+  for (It it = first; it != last; ++it) english.insert(QString::fromLatin1(*it));
+  for (const TextForms& f : kForms) {
+    for (const QString& w : wordsOf(QString::fromUtf8(f.english))) english.insert(w);
+  }
+  std::set<QString> kept;
+  for (const QString& w : english) {
+    if (!finnish.count(w) && !namesToo.count(w) && w.size() > 1) kept.insert(w);
+  }
+  return kept;
+}
+
 const std::set<QString>& englishWords() {
-  static const std::set<QString> words = [] {
-    std::set<QString> finnish;
-    for (const TextForms& f : kForms) {
-      for (const QString& w : wordsOf(QString::fromUtf8(f.finnish))) finnish.insert(w);
-    }
-    std::set<QString> english;
-    for (const char* w : kInterfaceWords) english.insert(QString::fromLatin1(w));
-    for (const TextForms& f : kForms) {
-      for (const QString& w : wordsOf(QString::fromUtf8(f.english))) english.insert(w);
-    }
-    std::set<QString> kept;
-    for (const QString& w : english) {
-      if (!finnish.count(w) && !names().count(w) && w.size() > 1) kept.insert(w);
-    }
-    return kept;
-  }();
+  static const std::set<QString> words =
+      wordsNoFinnishUses(std::begin(kInterfaceWords), std::end(kInterfaceWords), names());
+  return words;
+}
+
+// The words a user reads as language: identifiers (snake_case, dotted metric keys such as
+// training.distance) are names.
+QStringList readWordsOf(const QString& text) {
+  static const QRegularExpression token(QStringLiteral("[A-Za-z0-9]+(?:[_.][A-Za-z0-9]+)*"));
+  QStringList words;
+  for (auto it = token.globalMatch(text); it.hasNext();) {
+    const QString t = it.next().captured();
+    if (t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('.'))) continue;
+    words << wordsOf(t);
+  }
   return words;
 }
 
@@ -145,17 +168,130 @@ QList<ShownText> shownTexts(QWidget* root) {
   return shown;
 }
 
+// Words that are names in either language: products, services, file formats, units.
+const std::set<QString>& pageNames() {
+  static const std::set<QString> words = {
+      "vadavuv", "ai",   "polar", "oura", "garmin", "intervals", "icu",  "apple", "health", "strava",
+      "fit",     "gpx",  "tcx",   "lua",  "json",   "csv",       "zip",  "ftp",   "hr",     "km",
+      "kcal",    "bpm",  "w",     "ctrl", "shift",  "alt",       "cmd",  "api",   "http",   "url",
+      "icloud",  "drive", "id",   "rpe",  "tss",    "vo",        "max",  "min",   "h",      "m",
+      "s",       "mi",   "ms",    "inter", "ok",    "ios",       "macos", "linux", "duckdb", "sql",
+      "flow",    "oauth", "pro",
+  };
+  return words;
+}
+
+// Common English words of an interface; the English forms of the text list join them below.
+const char* const kPageWords[] = {
+    "a",        "about",    "account",  "activity", "add",      "all",      "and",      "any",      "apply",
+    "are",      "ask",      "assign",   "athlete",  "average",  "back",     "backup",   "by",       "calendar",
+    "cancel",   "chart",    "choose",   "clear",    "click",    "close",    "color",    "colour",   "columns",
+    "compare",  "connect",  "connected", "copy",    "create",   "custom",   "daily",    "dashboard", "date",
+    "day",      "days",     "default",  "delete",   "description", "details", "disconnect", "distance", "done",
+    "duration", "edit",     "editor",   "empty",    "enter",    "error",    "every",    "explore",  "export",
+    "failed",   "file",     "files",    "filter",   "find",     "first",    "for",      "from",     "general",
+    "goal",     "graph",    "have",     "heart",    "help",     "here",     "hide",     "history",  "home",
+    "hour",     "hours",    "import",   "in",       "integration", "integrations", "is",  "it",       "items",
+    "language", "last",     "laps",     "learn",    "list",     "load",     "loading",  "location", "manage",
+    "metric",   "metrics",  "minutes",  "month",    "more",     "name",     "new",      "next",     "nights",
+    "no",       "none",     "not",      "nothing",  "now",      "of",       "off",      "open",     "or",
+    "other",    "page",     "pace",     "plan",     "planning", "please",   "power",    "previous", "range",
+    "rate",     "recent",   "refresh",  "remove",   "rename",   "reset",    "restore",  "results",  "run",
+    "running",  "save",     "script",   "scripts",  "search",   "select",   "session",  "sessions", "settings",
+    "show",     "sign",     "sleep",    "sort",     "speed",    "start",    "storage",  "sync",     "tag",
+    "tags",     "template", "templates", "the",     "this",     "time",     "to",       "today",    "total",
+    "training", "type",     "unit",     "units",    "update",   "use",      "value",    "view",     "week",
+    "weekly",   "when",     "widget",   "widgets",  "with",     "workout",  "year",     "yet",      "you",
+    "your",     "zone",     "zones",    "january",  "february", "march",    "april",    "june",     "july",
+    "august",   "september", "october", "november", "december", "mon",     "tue",      "wed",      "thu",
+    "fri",      "sat",      "sun",
+};
+
+// English words of the pages' check: no Finnish text uses them and no name is one.
+const std::set<QString>& pageEnglishWords() {
+  static const std::set<QString> words = wordsNoFinnishUses(std::begin(kPageWords), std::end(kPageWords), pageNames());
+  return words;
+}
+
+QStringList pageEnglishIn(const QString& text) {
+  // A metric namespace standing alone ("custom.") is a name as well.
+  static const QRegularExpression prefix(QStringLiteral("^[a-z_]+\\.$"));
+  if (prefix.match(text).hasMatch()) return {};
+  QStringList found;
+  for (const QString& w : readWordsOf(text)) {
+    if (pageEnglishWords().count(w)) found << w;
+  }
+  return found;
+}
+
+// The user's own names: the dashboards' in the selector and the phone's pills ("default" is the
+// first one's).
+bool showsUsersNames(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (w->objectName() == QLatin1String("dashboardSelector") || w->objectName() == QLatin1String("dashboardPill"))
+      return true;
+  }
+  return false;
+}
+
+// What a user reads in `root`'s shown widgets.
+QList<ShownText> pageShownTexts(QWidget* root, const std::function<bool(const QWidget*)>& skip) {
+  QList<ShownText> shown;
+  QSet<QString> seen;
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* w : widgets) {
+    if (!JourneyDriver::isShown(w) || showsUsersNames(w) || (skip && skip(w))) continue;
+    QStringList texts;
+    texts << w->toolTip() << w->accessibleName();
+    if (w->isWindow()) texts << w->windowTitle();
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << plain(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+    if (auto* field = qobject_cast<QLineEdit*>(w)) texts << field->placeholderText();
+    if (auto* edit = qobject_cast<QTextEdit*>(w)) texts << edit->placeholderText();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) texts << edit->placeholderText();
+    if (auto* box = qobject_cast<QComboBox*>(w)) texts << box->currentText() << box->placeholderText();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i) << tabs->tabToolTip(i);
+    }
+    if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model()) {
+      for (int i = 0; i < header->count(); ++i) {
+        if (!header->isSectionHidden(i)) texts << header->model()->headerData(i, header->orientation()).toString();
+      }
+    }
+    if (auto* label = qobject_cast<ui::components::AnimatedSidebarLabel*>(w)) texts << label->text();
+    const QVariant text = w->property("text");
+    if (text.canConvert<QString>()) texts << plain(text.toString());
+    const QVariant placeholder = w->property("placeholderText");
+    if (placeholder.canConvert<QString>()) texts << placeholder.toString();
+    const QString where = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
+    for (const QString& t : texts) {
+      if (t.isEmpty() || seen.contains(t)) continue;
+      seen.insert(t);
+      shown.push_back({t, where});
+    }
+  }
+  return shown;
+}
+
+// A metric's id ("training.duration", or a column's "distance" in its chip's remove button) is a
+// name, whatever words it is made of.
+bool isMetricId(const QString& text) {
+  static const QRegularExpression id(QStringLiteral("^[a-z0-9_]+(\\.[a-z0-9_]+)+$"));
+  static const QRegularExpression removeColumn(QLatin1Char('^') +
+                                               QRegularExpression::escape(l10n::uiText(l10n::Text::columnRemovePrefix)) +
+                                               QStringLiteral("[a-z0-9_]+$"));
+  return id.match(text).hasMatch() || removeColumn.match(text).hasMatch();
+}
+
+
 }  // namespace
 
 QStringList englishIn(const QString& text) {
-  static const QRegularExpression token(QStringLiteral("[A-Za-z0-9]+(?:[_.][A-Za-z0-9]+)*"));
   QStringList found;
-  for (auto it = token.globalMatch(text); it.hasNext();) {
-    const QString t = it.next().captured();
-    if (t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('.'))) continue;
-    for (const QString& w : wordsOf(t)) {
-      if (englishWords().count(w)) found << w;
-    }
+  for (const QString& w : readWordsOf(text)) {
+    if (englishWords().count(w)) found << w;
   }
   return found;
 }
@@ -165,6 +301,19 @@ void expectNoEnglish(QWidget* root, const QString& where, const QStringList& als
   for (const ShownText& shown : shownTexts(root)) {
     QStringList words = englishIn(shown.text);
     for (const QString& name : alsoNames) words.removeAll(name.toLower());
+    EXPECT_TRUE(words.isEmpty()) << where.toStdString() << ": \"" << shown.text.left(120).toStdString()
+                                 << "\" reads English (" << words.join(QStringLiteral(", ")).toStdString() << ") in "
+                                 << shown.widget.toStdString();
+  }
+}
+
+
+void expectPageReadsFinnish(QWidget* root, const QString& where, const PageCheck& check) {
+  ASSERT_TRUE(root) << where.toStdString() << ": nothing shown";
+  for (const ShownText& shown : pageShownTexts(root, check.skip)) {
+    if (isMetricId(shown.text)) continue;
+    QStringList words = pageEnglishIn(shown.text);
+    for (const QString& name : check.alsoNames) words.removeAll(name.toLower());
     EXPECT_TRUE(words.isEmpty()) << where.toStdString() << ": \"" << shown.text.left(120).toStdString()
                                  << "\" reads English (" << words.join(QStringLiteral(", ")).toStdString() << ") in "
                                  << shown.widget.toStdString();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace vadavuv::test {
@@ -17,5 +19,14 @@ QStringList englishIn(const QString& text);
 // buttons, placeholders, titles, tool tips, headers, tabs, combo items and menu items).
 // `alsoNames` are words of the user's data read as names here (a session's sport).
 void expectNoEnglish(QWidget* root, const QString& where, const QStringList& alsoNames = {});
+
+// The pages' check: each shown widget's own texts (a combo box's chosen item, not its list), read
+// against the English of a whole page; the dashboards' names are the user's. `skip` leaves out a
+// widget (and what it holds) whose texts another check reads; `alsoNames` are read as names.
+struct PageCheck {
+  QStringList alsoNames;
+  std::function<bool(const QWidget*)> skip;
+};
+void expectPageReadsFinnish(QWidget* root, const QString& where, const PageCheck& check = {});
 
 }  // namespace vadavuv::test

@@ -30,6 +30,7 @@
 
 #include "journeys/assistant_chat_steps.h"
 #include "journeys/dashboard_widget_steps.h"
+#include "journeys/finnish_text_checks.h"
 #include "journeys/training_file_steps.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "l10n/app_localizations.h"
@@ -45,192 +46,6 @@
 
 namespace vadavuv::test {
 namespace {
-
-// Words that are names in either language: products, services, file formats, units.
-const std::set<QString>& names() {
-  static const std::set<QString> words = {
-      "vadavuv", "ai",   "polar", "oura", "garmin", "intervals", "icu",  "apple", "health", "strava",
-      "fit",     "gpx",  "tcx",   "lua",  "json",   "csv",       "zip",  "ftp",   "hr",     "km",
-      "kcal",    "bpm",  "w",     "ctrl", "shift",  "alt",       "cmd",  "api",   "http",   "url",
-      "icloud",  "drive", "id",   "rpe",  "tss",    "vo",        "max",  "min",   "h",      "m",
-      "s",       "mi",   "ms",    "inter", "ok",    "ios",       "macos", "linux", "duckdb", "sql",
-      "flow",    "oauth", "pro",
-  };
-  return words;
-}
-
-// Common English words of an interface; the English forms of the text list join them below.
-const char* const kEnglishWords[] = {
-    "a",        "about",    "account",  "activity", "add",      "all",      "and",      "any",      "apply",
-    "are",      "ask",      "assign",   "athlete",  "average",  "back",     "backup",   "by",       "calendar",
-    "cancel",   "chart",    "choose",   "clear",    "click",    "close",    "color",    "colour",   "columns",
-    "compare",  "connect",  "connected", "copy",    "create",   "custom",   "daily",    "dashboard", "date",
-    "day",      "days",     "default",  "delete",   "description", "details", "disconnect", "distance", "done",
-    "duration", "edit",     "editor",   "empty",    "enter",    "error",    "every",    "explore",  "export",
-    "failed",   "file",     "files",    "filter",   "find",     "first",    "for",      "from",     "general",
-    "goal",     "graph",    "have",     "heart",    "help",     "here",     "hide",     "history",  "home",
-    "hour",     "hours",    "import",   "in",       "integration", "integrations", "is",  "it",       "items",
-    "language", "last",     "laps",     "learn",    "list",     "load",     "loading",  "location", "manage",
-    "metric",   "metrics",  "minutes",  "month",    "more",     "name",     "new",      "next",     "nights",
-    "no",       "none",     "not",      "nothing",  "now",      "of",       "off",      "open",     "or",
-    "other",    "page",     "pace",     "plan",     "planning", "please",   "power",    "previous", "range",
-    "rate",     "recent",   "refresh",  "remove",   "rename",   "reset",    "restore",  "results",  "run",
-    "running",  "save",     "script",   "scripts",  "search",   "select",   "session",  "sessions", "settings",
-    "show",     "sign",     "sleep",    "sort",     "speed",    "start",    "storage",  "sync",     "tag",
-    "tags",     "template", "templates", "the",     "this",     "time",     "to",       "today",    "total",
-    "training", "type",     "unit",     "units",    "update",   "use",      "value",    "view",     "week",
-    "weekly",   "when",     "widget",   "widgets",  "with",     "workout",  "year",     "yet",      "you",
-    "your",     "zone",     "zones",    "january",  "february", "march",    "april",    "june",     "july",
-    "august",   "september", "october", "november", "december", "mon",     "tue",      "wed",      "thu",
-    "fri",      "sat",      "sun",
-};
-
-struct TextForms {
-  const char* english;
-  const char* finnish;
-};
-constexpr TextForms kForms[] = {
-#define VADAVUV_TEXT(key, english, finnish) {english, finnish},
-#include "l10n/app_text_list.h"
-#undef VADAVUV_TEXT
-};
-
-QStringList wordsOf(const QString& text) {
-  static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
-  QStringList words;
-  for (auto it = word.globalMatch(text); it.hasNext();) words << it.next().captured().toLower();
-  return words;
-}
-
-// The words a user reads as language: identifiers (snake_case, dotted metric keys such as
-// training.distance) are names.
-QStringList readWordsOf(const QString& text) {
-  static const QRegularExpression token(QStringLiteral("[A-Za-z0-9]+(?:[_.][A-Za-z0-9]+)*"));
-  QStringList words;
-  for (auto it = token.globalMatch(text); it.hasNext();) {
-    const QString t = it.next().captured();
-    if (t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('.'))) continue;
-    words << wordsOf(t);
-  }
-  return words;
-}
-
-// English words no Finnish text uses and no name is.
-const std::set<QString>& englishWords() {
-  static const std::set<QString> words = [] {
-    std::set<QString> finnish;
-    for (const TextForms& f : kForms) {
-      for (const QString& w : wordsOf(QString::fromUtf8(f.finnish))) finnish.insert(w);
-    }
-    std::set<QString> english;
-    for (const char* w : kEnglishWords) english.insert(QString::fromLatin1(w));
-    for (const TextForms& f : kForms) {
-      for (const QString& w : wordsOf(QString::fromUtf8(f.english))) english.insert(w);
-    }
-    std::set<QString> kept;
-    for (const QString& w : english) {
-      if (!finnish.count(w) && !names().count(w) && w.size() > 1) kept.insert(w);
-    }
-    return kept;
-  }();
-  return words;
-}
-
-QStringList englishIn(const QString& text) {
-  // A metric namespace standing alone ("custom.") is a name as well.
-  static const QRegularExpression prefix(QStringLiteral("^[a-z_]+\\.$"));
-  if (prefix.match(text).hasMatch()) return {};
-  QStringList found;
-  for (const QString& w : readWordsOf(text)) {
-    if (englishWords().count(w)) found << w;
-  }
-  return found;
-}
-
-QString plain(const QString& text) {
-  if (!Qt::mightBeRichText(text)) return text;
-  QTextDocument doc;
-  doc.setHtml(text);
-  return doc.toPlainText();
-}
-
-// The user's own names: the dashboards' in the selector and the phone's pills ("default" is the
-// first one's).
-bool showsUsersNames(const QWidget* widget) {
-  for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    if (w->objectName() == QLatin1String("dashboardSelector") || w->objectName() == QLatin1String("dashboardPill"))
-      return true;
-  }
-  return false;
-}
-
-// A text a user reads and the widget showing it (its class and object name, for the message).
-struct ShownText {
-  QString text;
-  QString widget;
-};
-
-// What a user reads in `root`'s shown widgets.
-QList<ShownText> shownTexts(QWidget* root) {
-  QList<ShownText> shown;
-  QSet<QString> seen;
-  QList<QWidget*> widgets = root->findChildren<QWidget*>();
-  widgets.prepend(root);
-  for (QWidget* w : widgets) {
-    if (!JourneyDriver::isShown(w) || showsUsersNames(w)) continue;
-    QStringList texts;
-    texts << w->toolTip() << w->accessibleName();
-    if (w->isWindow()) texts << w->windowTitle();
-    if (auto* label = qobject_cast<QLabel*>(w)) texts << plain(label->text());
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
-    if (auto* field = qobject_cast<QLineEdit*>(w)) texts << field->placeholderText();
-    if (auto* edit = qobject_cast<QTextEdit*>(w)) texts << edit->placeholderText();
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) texts << edit->placeholderText();
-    if (auto* box = qobject_cast<QComboBox*>(w)) texts << box->currentText() << box->placeholderText();
-    if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
-    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
-      for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i) << tabs->tabToolTip(i);
-    }
-    if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model()) {
-      for (int i = 0; i < header->count(); ++i) {
-        if (!header->isSectionHidden(i)) texts << header->model()->headerData(i, header->orientation()).toString();
-      }
-    }
-    if (auto* label = qobject_cast<ui::components::AnimatedSidebarLabel*>(w)) texts << label->text();
-    const QVariant text = w->property("text");
-    if (text.canConvert<QString>()) texts << plain(text.toString());
-    const QVariant placeholder = w->property("placeholderText");
-    if (placeholder.canConvert<QString>()) texts << placeholder.toString();
-    const QString where = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
-    for (const QString& t : texts) {
-      if (t.isEmpty() || seen.contains(t)) continue;
-      seen.insert(t);
-      shown.push_back({t, where});
-    }
-  }
-  return shown;
-}
-
-// A metric's id ("training.duration", or a column's "distance" in its chip's remove button) is a
-// name, whatever words it is made of.
-bool isMetricId(const QString& text) {
-  static const QRegularExpression id(QStringLiteral("^[a-z0-9_]+(\\.[a-z0-9_]+)+$"));
-  static const QRegularExpression removeColumn(QLatin1Char('^') +
-                                               QRegularExpression::escape(l10n::uiText(l10n::Text::columnRemovePrefix)) +
-                                               QStringLiteral("[a-z0-9_]+$"));
-  return id.match(text).hasMatch() || removeColumn.match(text).hasMatch();
-}
-
-
-void expectNoEnglish(QWidget* root, const QString& where) {
-  for (const ShownText& shown : shownTexts(root)) {
-    if (isMetricId(shown.text)) continue;
-    const QStringList words = englishIn(shown.text);
-    EXPECT_TRUE(words.isEmpty()) << where.toStdString() << ": \"" << shown.text.left(120).toStdString()
-                                 << "\" reads English (" << words.join(QStringLiteral(", ")).toStdString() << ") in "
-                                 << shown.widget.toStdString();
-  }
-}
 
 // The explorer's row menu, opened as the window system opens it: a context-menu event on a row;
 // its "Add to Workbench" puts the session on the workbench, whose map and graph then show.
@@ -248,7 +63,7 @@ void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
       },
       [&](QWidget* menu) {
         app.settle();
-        expectNoEnglish(menu, where + QStringLiteral(" › row menu"));
+        expectPageReadsFinnish(menu, where + QStringLiteral(" › row menu"));
         EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerAddToWorkbench), menu));
       }));
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
@@ -258,7 +73,7 @@ void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
   app.settle();
   app.fireTimers();
   app.settle();
-  expectNoEnglish(app.window(), where + QStringLiteral(" › workbench"));
+  expectPageReadsFinnish(app.window(), where + QStringLiteral(" › workbench"));
 }
 
 // Home's add-widget dialog with the graph type chosen and a series added: the dialog and the
@@ -266,7 +81,7 @@ void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
 void expectFinnishGraphEditor(JourneyDriver& app, const QString& where) {
   addWidget(app, [&](QWidget* dialog) {
     app.settle();
-    expectNoEnglish(dialog, where + QStringLiteral(" › add widget"));
+    expectPageReadsFinnish(dialog, where + QStringLiteral(" › add widget"));
     chooseWidgetType(app, dialog, l10n::uiText(l10n::Text::homeKindGraph));
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
@@ -274,7 +89,7 @@ void expectFinnishGraphEditor(JourneyDriver& app, const QString& where) {
     ASSERT_TRUE(editor) << "the graph type shows no graph editor";
     ASSERT_TRUE(app.click("addMetric", editor));
     app.settle();
-    expectNoEnglish(dialog, where + QStringLiteral(" › graph editor"));
+    expectPageReadsFinnish(dialog, where + QStringLiteral(" › graph editor"));
     EXPECT_TRUE(app.press(Qt::Key_Escape));
   });
 }
@@ -284,10 +99,10 @@ void expectFinnishGraphEditor(JourneyDriver& app, const QString& where) {
 void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
   const auto choose = [&](QWidget* dialog) {
     app.settle();
-    expectNoEnglish(dialog, where + QStringLiteral(" › new dashboard"));
+    expectPageReadsFinnish(dialog, where + QStringLiteral(" › new dashboard"));
     ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::homePremade), dialog));
     app.settle();
-    expectNoEnglish(dialog, where + QStringLiteral(" › new dashboard › pre-made"));
+    expectPageReadsFinnish(dialog, where + QStringLiteral(" › new dashboard › pre-made"));
     ASSERT_TRUE(app.click("premadeRow2", dialog));
     ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::graphAdd), dialog));
   };
@@ -296,7 +111,7 @@ void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
     ASSERT_TRUE(plus) << "the phone form shows no + button";
     ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
                                {[&](QWidget* sheet) {
-                                  expectNoEnglish(sheet, where + QStringLiteral(" › add sheet"));
+                                  expectPageReadsFinnish(sheet, where + QStringLiteral(" › add sheet"));
                                   ASSERT_TRUE(app.click("addSheetDashboard", sheet));
                                 },
                                 choose}));
@@ -306,7 +121,7 @@ void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
   app.settle();
   app.fireTimers();
   app.settle();
-  expectNoEnglish(app.window(), where + QStringLiteral(" › sleep dashboard"));
+  expectPageReadsFinnish(app.window(), where + QStringLiteral(" › sleep dashboard"));
 }
 
 // A page and the road to it: the sidebar's path on the desktop; on a phone a tab, then a row of
@@ -366,7 +181,7 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
     app.settle();
     app.fireTimers();
     app.settle();
-    expectNoEnglish(app.window(), where);
+    expectPageReadsFinnish(app.window(), where);
     if (page.sidebar.value(1) == QLatin1String("Harjoitukset")) expectFinnishRowMenu(app, where);
     if (page.sidebar.value(0) == QLatin1String("Koti")) {
       expectFinnishGraphEditor(app, where);
@@ -377,7 +192,7 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
   // The script editor's forms that open on a click: a result metric's.
   ASSERT_TRUE(app.click(app.waitForWidget("Lisää muuttuja")));
   app.settle();
-  expectNoEnglish(app.window(), QStringLiteral("Mukautetut skriptit › Lisää muuttuja"));
+  expectPageReadsFinnish(app.window(), QStringLiteral("Mukautetut skriptit › Lisää muuttuja"));
 }
 
 // The chat as the user opens it in Finnish: the Metrics page's vadavuv.ai.
@@ -414,7 +229,7 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
   QWidget* chat = openFinnishChat(app);
   ASSERT_TRUE(chat) << "vadavuv.ai opened no chat";
   ASSERT_TRUE(app.waitForWidget("agentChatSignInNotice", chat));
-  expectNoEnglish(chat, QStringLiteral("vadavuv.ai, signed out"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai, signed out"));
 
   QPointer<QWidget> shownChat = chat;
   ASSERT_TRUE(signInToChat(app));
@@ -423,28 +238,28 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
   ASSERT_TRUE(chat);
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatField", chat) != nullptr; })) << "signed in, the chat stays closed";
   app.settle();
-  expectNoEnglish(chat, QStringLiteral("vadavuv.ai"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai"));
 
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), QStringLiteral("Suunnittele tempojuoksu")));
   ASSERT_TRUE(app.press(Qt::Key_Return));
   QWidget* card = app.waitForWidget("agentChatApproval_c1", chat);
   ASSERT_TRUE(card) << "no approval card for the write";
   app.settle();
-  expectNoEnglish(chat, QStringLiteral("vadavuv.ai › hyväksyntä"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hyväksyntä"));
   ASSERT_TRUE(app.click("agentChatApprovalDetails", card));
   app.settle();
   card = app.waitForWidget("agentChatApproval_c1", chat);
   ASSERT_TRUE(card);
-  expectNoEnglish(chat, QStringLiteral("vadavuv.ai › hyväksynnän tiedot"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hyväksynnän tiedot"));
   if (QWidget* result = app.find("agentChatToolResultDetails", chat)) {
     ASSERT_TRUE(app.click(result));
     app.settle();
-    expectNoEnglish(chat, QStringLiteral("vadavuv.ai › työkalun tulos"));
+    expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › työkalun tulos"));
   }
   ASSERT_TRUE(app.click("agentChatReject", app.waitForWidget("agentChatApproval_c1", chat)));
   app.settle();
   ASSERT_TRUE(app.waitForWidget("agentChatRejectInstructions", chat));
-  expectNoEnglish(chat, QStringLiteral("vadavuv.ai › hylkäys"));
+  expectPageReadsFinnish(chat, QStringLiteral("vadavuv.ai › hylkäys"));
   ASSERT_TRUE(app.click("agentChatRejectCancel", chat));
   app.settle();
 
@@ -453,23 +268,23 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
   ASSERT_TRUE(bar);
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", bar)); },
                              {[&](QWidget* menu) {
-                                expectNoEnglish(menu, QStringLiteral("vadavuv.ai › historia"));
+                                expectPageReadsFinnish(menu, QStringLiteral("vadavuv.ai › historia"));
                                 ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::chatViewAll).arg(1), menu));
                               },
                               [&](QWidget* dialog) {
                                 ASSERT_TRUE(app.waitForWidget("agentChatHistorySearch", dialog));
                                 app.settle();
-                                expectNoEnglish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria"));
+                                expectPageReadsFinnish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria"));
                                 ASSERT_TRUE(app.type("agentChatHistorySearch", "xyz", dialog));
                                 app.settle();
-                                expectNoEnglish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria, ei osumia"));
+                                expectPageReadsFinnish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria, ei osumia"));
                                 ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::commonClose), dialog));
                               }}));
 
   // The privacy sheet: the app bar's information, on a phone the options menu's.
   const auto readPrivacy = [&](QWidget* dialog) {
     app.settle();
-    expectNoEnglish(dialog, QStringLiteral("vadavuv.ai › tietoa"));
+    expectPageReadsFinnish(dialog, QStringLiteral("vadavuv.ai › tietoa"));
     ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::chatGotIt), dialog));
   };
   if (app.find("agentChatInformation", chat)) {
@@ -477,7 +292,7 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
   } else {
     ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatOptions", bar)); },
                                {[&](QWidget* menu) {
-                                  expectNoEnglish(menu, QStringLiteral("vadavuv.ai › valinnat"));
+                                  expectPageReadsFinnish(menu, QStringLiteral("vadavuv.ai › valinnat"));
                                   ASSERT_TRUE(app.click(l10n::chatText(l10n::ChatText::information), menu));
                                 },
                                 readPrivacy}));
