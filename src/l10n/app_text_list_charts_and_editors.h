@@ -106,7 +106,7 @@ VADAVUV_TEXT(premadeSelectIntegration, "Select integration", "Valitse integraati
 VADAVUV_TEXT(premadeTrainingIntegration, "Training Integration", "Harjoitusintegraatio")
 VADAVUV_TEXT(premadeRecoveryIntegration, "Recovery Integration", "Palautumisintegraatio")
 VADAVUV_TEXT(premadeNoWidgets, "No widgets", "Ei widgettejä")
-VADAVUV_TEXT(premadeOneWidget, "1 widget", "1 widget")
+VADAVUV_TEXT(premadeOneWidget, "1 widget", "1 widgetti")
 VADAVUV_TEXT(premadeWidgetCount, "%1 widgets", "%1 widgettiä")
 VADAVUV_TEXT(premadeRunningDashboard, "Running Dashboard", "Juoksun koontinäyttö")
 VADAVUV_TEXT(premadeCyclingDashboard, "Cycling Dashboard", "Pyöräilyn koontinäyttö")

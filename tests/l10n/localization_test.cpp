@@ -112,8 +112,8 @@ constexpr ListedText kListed[] = {
 // Each row of the list gives its English form by default and in English, its Finnish form in
 // Finnish, by key and by name; a Finnish form equal to the English one is a name.
 TEST(AppLocalizations, EveryListedTextHasBothForms) {
-  // Words Finnish takes as they are.
-  const QStringList names{QStringLiteral("REM"), QStringLiteral("Widget")};
+  // Words Finnish takes as they are (the legend's "min" is Finnish's abbreviation too).
+  const QStringList names{QStringLiteral("REM"), QStringLiteral("Widget"), QStringLiteral("min: "), QStringLiteral("min ")};
   const AppLocalizations& en = lookupAppLocalizations("en");
   const AppLocalizations& fi = lookupAppLocalizations("fi");
   AppLocalizations::clearCurrent();

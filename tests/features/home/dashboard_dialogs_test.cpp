@@ -250,7 +250,7 @@ TEST(AddDashboardContent, ManualAndPremadeConfirmations) {
   AddDashboardDialogContent phone(nullptr, true, onCreate);
   EXPECT_FALSE(phone.hasLayoutChoice());
   EXPECT_EQ(premadeWidgetCountText(0, nullptr), QStringLiteral("No widgets"));
-  EXPECT_EQ(premadeWidgetCountText(1, &l10n::lookupAppLocalizations("fi")), QStringLiteral("1 widget"));
+  EXPECT_EQ(premadeWidgetCountText(1, &l10n::lookupAppLocalizations("fi")), QStringLiteral("1 widgetti"));
   EXPECT_EQ(premadeWidgetCountText(10, &l10n::lookupAppLocalizations("fi")), QStringLiteral("10 widgettiä"));
 }
 
