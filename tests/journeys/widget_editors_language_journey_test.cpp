@@ -38,18 +38,9 @@
 namespace vadavuv::test {
 namespace {
 
-// The session graph a samples tile draws is the session page's own graph (its series chips and
-// axis choices), put into Finnish and checked with that page.
-bool drawsSessionSeries(const QWidget* widget) {
-  for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    if (w->objectName() == QLatin1String("sessionSamplesWidgetContent")) return true;
-  }
-  return false;
-}
-
 // A session's sport is its stored type, shown as stored wherever sessions are listed.
 void expectEditorReadsFinnish(QWidget* root, const QString& where) {
-  expectPageReadsFinnish(root, where, {{QStringLiteral("running")}, drawsSessionSeries});
+  expectPageReadsFinnish(root, where, {{QStringLiteral("running")}});
 }
 
 class WidgetEditorsLanguageJourney : public ::testing::TestWithParam<QSize> {};

@@ -75,7 +75,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
 
   auto* chips = new QWidget(this);
   auto* flow = new ui::FlowLayout(chips, 8, 4);
-  const QStringList sides = {QStringLiteral("left"), QStringLiteral("right")};
+  const QStringList sides = {l10n::uiText(l10n::Text::graphAxisSideLeft), l10n::uiText(l10n::Text::graphAxisSideRight)};
   for (const auto& key : variables) {
     const auto side = controller_->axisSides().at(key);
     auto* chip = new ui::VadavuvChipWithDropdown(GraphUtils::formatVariableName(key), true, sides,
