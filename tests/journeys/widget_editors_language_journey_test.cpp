@@ -40,7 +40,7 @@ namespace {
 
 // A session's sport is its stored type, shown as stored wherever sessions are listed.
 void expectEditorReadsFinnish(QWidget* root, const QString& where) {
-  expectPageReadsFinnish(root, where, {{QStringLiteral("running")}});
+  expectPageReadsFinnish(root, where, {{QStringLiteral("running")}, {}});
 }
 
 class WidgetEditorsLanguageJourney : public ::testing::TestWithParam<QSize> {};
