@@ -6,7 +6,7 @@
 #include "features/tags/data/tag_queries.h"
 #include "features/tags/screens/add_tag_view.h"
 #include "features/tags/screens/tag_texts.h"
-#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -338,11 +338,7 @@ std::optional<std::vector<TagModel>> AssignTagView::performAssignment() {
 }
 
 QString AssignTagDialog::title(bool forSession) {
-  const auto* l = l10n::AppLocalizations::of();
-  const bool finnish = l && l->localeName() == QLatin1String("fi");
-  if (forSession)
-    return finnish ? QStringLiteral("Määritä tunniste harjoitukselle") : QStringLiteral("Assign Tag To Session");
-  return finnish ? QStringLiteral("Määritä tunniste päivälle") : QStringLiteral("Assign Tag To Date");
+  return l10n::uiText(forSession ? l10n::Text::assignTagToSession : l10n::Text::assignTagToDate);
 }
 
 void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagServices services,
@@ -354,7 +350,7 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
     auto* confirm = new QToolButton;
     confirm->setObjectName(QStringLiteral("confirmAssignTag"));
     confirm->setText(QStringLiteral("✓"));
-    confirm->setAccessibleName(QStringLiteral("Assign"));
+    confirm->setAccessibleName(l10n::uiText(l10n::Text::assignTagAssign));
     ui::VadavuvPageSheetOptions options;
     options.title = title;
     options.showCloseButton = false;
@@ -379,8 +375,8 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
     config.title = title;
     config.maxWidth = 800;
     config.maxHeight = 600;
-    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
-                                                              {QStringLiteral("Assign"), ui::VadavuvDialogActionStyle::primary}};
+    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                              {l10n::uiText(l10n::Text::assignTagAssign), ui::VadavuvDialogActionStyle::primary}};
     ui::VadavuvDialog dialog(context, view, std::move(config));
     // A refused assignment keeps the dialog open with the entries and the error.
     dialog.setActionValidator([view, &stored](int index) {
