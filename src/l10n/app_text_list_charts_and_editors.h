@@ -140,4 +140,16 @@ VADAVUV_TEXT(ouraDataTitle, "Oura data in Vadavuv", "Oura-data Vadavuvssa")
 VADAVUV_TEXT(ouraReadOnly, "Read-only", "Vain luku")
 VADAVUV_TEXT(ouraReadOnlyAbout, "Vadavuv only downloads your Oura data for viewing and analysis on your device. Nothing is written back to your Oura account.", "Vadavuv lataa Oura-datasi vain laitteellasi tarkasteltavaksi ja analysoitavaksi. Mitään ei kirjoiteta takaisin Oura-tilillesi.")
 VADAVUV_TEXT(ouraSynchronized, "We synchronize: sleep (nights, stages, sleep and readiness scores, heart rate and HRV during sleep); daily activity summaries; continuous heart rate samples; stress-related daily data; wellness metrics such as cardiovascular age, SpO₂, and VO₂ max when available; and tags you created in Oura.", "Synkronoimme: unta (yöt, unenvaiheet, uni- ja valmiuspisteet, syke ja HRV unen aikana); päivittäiset aktiivisuustiivistelmät; jatkuvan sykkeen näytteet; stressiin liittyvää päivittäistä dataa; hyvinvointitietoja kuten kardiovaskulaarinen ikä, SpO₂ ja VO₂ max saatavuuden mukaan; sekä Ouraan tekemäsi tunnisteet (tagit).")
+// The filter editor and its chips.
+VADAVUV_TEXT(filterValueRequired, "Value is required", "Arvo vaaditaan")
+VADAVUV_TEXT(filterAtLeastOneValue, "At least one value is required", "Vähintään yksi arvo vaaditaan")
+VADAVUV_TEXT(filterValueNumberOrDate, "Value must be a number or date", "Arvon on oltava numero tai päivämäärä")
+VADAVUV_TEXT(filterValuesCommaSeparated, "Values (comma-separated)", "Arvot (pilkuin eroteltuina)")
+VADAVUV_TEXT(filterValuesExample, "e.g., value1, value2", "esim. arvo1, arvo2")
+VADAVUV_TEXT(filterAdd, "Add filter", "Lisää suodatin")
+VADAVUV_TEXT(filterEdit, "Edit filter", "Muokkaa suodatinta")
+VADAVUV_TEXT(filterRemove, "Remove filter", "Poista suodatin")
+VADAVUV_TEXT(filterLoadMore, "Load more...", "Lataa lisää...")
+// The time range picker's typed dates: day, month and year, in the order the field reads them.
+VADAVUV_TEXT(dateFieldHint, "dd/mm/yyyy", "pp/kk/vvvv")
 // clang-format on
