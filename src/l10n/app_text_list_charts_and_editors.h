@@ -152,4 +152,12 @@ VADAVUV_TEXT(filterRemove, "Remove filter", "Poista suodatin")
 VADAVUV_TEXT(filterLoadMore, "Load more...", "Lataa lisää...")
 // The time range picker's typed dates: day, month and year, in the order the field reads them.
 VADAVUV_TEXT(dateFieldHint, "dd/mm/yyyy", "pp/kk/vvvv")
+// The tag dialog's form.
+VADAVUV_TEXT(assignTagSelected, "Selected tags", "Valitut tunnisteet")
+VADAVUV_TEXT(assignTagComment, "Comment", "Kommentti")
+VADAVUV_TEXT(assignTagCommentHint, "Add a comment (optional)", "Lisää kommentti (valinnainen)")
+VADAVUV_TEXT(assignTagAvailable, "Available tags", "Saatavilla olevat tunnisteet")
+VADAVUV_TEXT(assignTagCreateNew, "Create New Tag", "Luo uusi tunniste")
+VADAVUV_TEXT(assignTagNoTags, "You don't have any tags yet\nCreate a tag to get started", "Sinulla ei ole vielä tunnisteita\nAloita luomalla tunniste")
+VADAVUV_TEXT(assignTagSelectOne, "Please select a tag to assign", "Valitse määritettävä tunniste")
 // clang-format on
