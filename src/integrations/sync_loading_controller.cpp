@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_localizations_fi.h"
+#include "l10n/app_texts.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
@@ -129,13 +129,12 @@ std::optional<QDateTime> SyncLoadingController::getLastFailedSync(const Availabl
 
 QString SyncLoadingController::getLastSyncDisplayText(const AvailableIntegration& integration,
                                                       const l10n::AppLocalizations& localizations) const {
-  const bool finnish = dynamic_cast<const l10n::AppLocalizationsFi*>(&localizations) != nullptr;
   if (auto failed = getLastFailedSync(integration)) {
-    return (finnish ? QStringLiteral("Viimeisin synkronointi epäonnistui ") : QStringLiteral("Last sync failed ")) +
+    return localizations.text(l10n::Text::syncLastFailed) +
            l10n::formatPastRelativeTime(localizations, *failed, {}, now_());
   }
   const auto time = getLastSyncTimestamp(integration);
-  if (!time) return finnish ? QStringLiteral("Ei koskaan synkronoitu") : QStringLiteral("Never synced");
+  if (!time) return localizations.text(l10n::Text::syncNeverSynced);
   return l10n::formatPastRelativeTime(localizations, *time, {}, now_());
 }
 

@@ -109,6 +109,12 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
       ASSERT_TRUE(app.waitForWidget(kind.editor, dialog)) << type.toStdString() << " shows no " << kind.editor;
       settleDialog(app);
       expectEditorReadsFinnish(dialog, where);
+      // The time range typed by hand, a row the desktop's toggle opens.
+      if (QWidget* typed = app.find("textRowToggle", dialog); typed && JourneyDriver::isShown(typed)) {
+        ASSERT_TRUE(app.click(typed));
+        settleDialog(app);
+        expectEditorReadsFinnish(dialog, where + QStringLiteral(" › päivämäärät"));
+      }
       ASSERT_TRUE(app.click("widgetDialogSave", dialog));
     });
     if (HasFatalFailure()) return;

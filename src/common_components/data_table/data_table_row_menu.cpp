@@ -2,6 +2,7 @@
 
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "core/data/row_date.h"
+#include "l10n/app_texts.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
@@ -76,7 +77,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
 
   if (!date || training) {
     auto open = s.openSession;
-    items.push_back(item(LucideIcon::info, QStringLiteral("Show details"), [training, id, open] {
+    items.push_back(item(LucideIcon::info, l10n::uiText(l10n::Text::rowMenuShowDetails), [training, id, open] {
       if (training && id && open) open(*id);
     }));
   } else if (s.dayMenu) {
@@ -96,8 +97,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
   if (s.findSimilar) {
     const Json rowCopy = row;
     items.push_back(item(LucideIcon::search,
-                         s.finnish ? QStringLiteral("Etsi samankaltaisia harjoituksia")
-                                   : QStringLiteral("Find similar sessions"),
+                         l10n::uiText(l10n::Text::findSimilarSessions),
                          [s, rowCopy, sessionTags, id] {
                            std::vector<DataTableMenuTag> tags;
                            for (const auto& t : extractTableTags({rowCopy}, DateTime::now())) {
@@ -109,9 +109,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
                            } catch (const std::exception& e) {
                              getLogger().error(QStringLiteral("Failed to open similar sessions"), QString::fromUtf8(e.what()));
                              if (s.showError) {
-                               s.showError(s.finnish ? QStringLiteral("Virhe") : QStringLiteral("Error"),
-                                           s.finnish ? QStringLiteral("Samankaltaisten harjoitusten avaaminen epäonnistui")
-                                                     : QStringLiteral("Failed to open similar sessions"));
+                               s.showError(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failedToOpenSimilarSessions));
                              }
                            }
                          }));
@@ -120,7 +118,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
   std::optional<VadavuvMenuItem> dialogItem;
   if (s.openTagDialog) {
     const Json rowCopy = row;
-    dialogItem = item(LucideIcon::tag, phoneSized ? QStringLiteral("Tag session") : QStringLiteral("Open tag dialog..."),
+    dialogItem = item(LucideIcon::tag, phoneSized ? l10n::uiText(l10n::Text::explorerTagSession) : l10n::uiText(l10n::Text::explorerOpenTagDialog),
                       [s, rowCopy, id, date, now, onChanged] {
                         if (s.openTagDialog(date.value_or(now()), *id) && onChanged) onChanged(rowCopy);
                       });
@@ -149,12 +147,12 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
   }
   if (phoneSized) {
     if (dialogItem) items.push_back(*dialogItem);
-    if (!quickAdds.empty()) items.push_back(submenu(LucideIcon::tag, QStringLiteral("Quick add tag"), quickAdds));
+    if (!quickAdds.empty()) items.push_back(submenu(LucideIcon::tag, l10n::uiText(l10n::Text::rowMenuQuickAddTag), quickAdds));
   } else if (dialogItem || !quickAdds.empty()) {
     std::vector<VadavuvMenuItem> add;
     if (dialogItem) add.push_back(*dialogItem);
     for (auto& q : quickAdds) add.push_back(std::move(q));
-    items.push_back(submenu(LucideIcon::tag, QStringLiteral("Add tag"), std::move(add)));
+    items.push_back(submenu(LucideIcon::tag, l10n::uiText(l10n::Text::tagFieldAdd), std::move(add)));
   }
 
   if (!sessionTags.empty() && s.removeTag) {
@@ -167,18 +165,18 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
           if (onChanged) onChanged(rowCopy);
         } catch (const std::exception& e) {
           getLogger().error(QStringLiteral("Failed to remove the tag"), QString::fromUtf8(e.what()));
-          if (s.showError) s.showError(QStringLiteral("Error"), QString::fromUtf8(e.what()));
+          if (s.showError) s.showError(l10n::uiText(l10n::Text::errorTitle), QString::fromUtf8(e.what()));
         }
       });
       removal.trailing = colorDot(tag.color);
       removals.push_back(std::move(removal));
     }
-    items.push_back(submenu(LucideIcon::x, QStringLiteral("Remove tag"), std::move(removals)));
+    items.push_back(submenu(LucideIcon::x, l10n::uiText(l10n::Text::explorerRemoveTag), std::move(removals)));
   }
 
   if (onDelete) {
     const Json rowCopy = row;
-    auto remove = item(LucideIcon::trash, QStringLiteral("Remove session"), [onDelete, rowCopy] { onDelete(rowCopy); });
+    auto remove = item(LucideIcon::trash, l10n::uiText(l10n::Text::rowMenuRemoveSession), [onDelete, rowCopy] { onDelete(rowCopy); });
     items.push_back(std::move(remove));
   }
   return items;

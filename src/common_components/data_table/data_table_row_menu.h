@@ -45,7 +45,6 @@ struct DataTableRowMenuServices {
   std::function<void(const QString& title, const QString& message)> showError;
   std::function<QString()> newId;
   std::function<QDateTime()> now;
-  bool finnish = false;
 };
 
 // The context menu of one table row: for a training row its details, similar sessions, tagging

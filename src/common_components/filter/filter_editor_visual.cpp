@@ -5,6 +5,7 @@
 #include "common_components/filter/filter_text.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "core/canonical_metrics.h"
+#include "l10n/app_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -58,7 +59,7 @@ FilterEditorVisual::FilterEditorVisual(std::function<void(const VadavuvFilter&)>
 
 void FilterEditorVisual::build() {
   QuerableMetricsDropdown2Options pickerOptions;
-  pickerOptions.label = QStringLiteral("Metric");
+  pickerOptions.label = l10n::uiText(l10n::Text::graphMetric);
   pickerOptions.showLabelAbove = phone_;
   pickerOptions.width = phone_ ? std::numeric_limits<double>::infinity() : std::max(120, width_ / 3);
   pickerOptions.onChanged = [this](const VadavuvQuerableMetric& m) { handleMetricSelected(m); };
@@ -74,8 +75,8 @@ void FilterEditorVisual::build() {
   });
 
   TextFieldOptions valueOptions;
-  valueOptions.label = QStringLiteral("Value");
-  valueOptions.hint = QStringLiteral("Enter value");
+  valueOptions.label = l10n::uiText(l10n::Text::graphValue);
+  valueOptions.hint = l10n::uiText(l10n::Text::thresholdEnterValue);
   valueOptions.maxLines = phone_ ? 6 : 2;
   value_ = new VadavuvDenseTextField(valueOptions, this);
   value_->setObjectName(QStringLiteral("filterValue"));
@@ -287,7 +288,7 @@ void FilterEditorVisual::validateAndCreateFilter() {
   if (!metric_) return;
   const QString text = value_->text().trimmed();
   if (text.isEmpty()) {
-    setError(QStringLiteral("Value is required"));
+    setError(l10n::uiText(l10n::Text::filterValueRequired));
     return;
   }
   std::vector<Json> values;
@@ -297,12 +298,12 @@ void FilterEditorVisual::validateAndCreateFilter() {
       if (!v.isEmpty()) values.push_back(Json(v.toStdString()));
     }
     if (values.empty()) {
-      setError(QStringLiteral("At least one value is required"));
+      setError(l10n::uiText(l10n::Text::filterAtLeastOneValue));
       return;
     }
   } else {
     if (!isValidComparisonValue(text)) {
-      setError(QStringLiteral("Value must be a number or date"));
+      setError(l10n::uiText(l10n::Text::filterValueNumberOrDate));
       return;
     }
     values.push_back(Json(text.toStdString()));
@@ -318,10 +319,10 @@ void FilterEditorVisual::refresh() {
   comparisonBox_->setCurrentIndex(indexOf(comparison_));
   comparisonBox_->setEnabledInput(metric_.has_value());
   const bool list = isList(comparison_);
-  value_->setLabel(list ? QStringLiteral("Values (comma-separated)") : QStringLiteral("Value"));
-  value_->setHint(list ? QStringLiteral("e.g., value1, value2") : QStringLiteral("Enter value"));
+  value_->setLabel(list ? l10n::uiText(l10n::Text::filterValuesCommaSeparated) : l10n::uiText(l10n::Text::graphValue));
+  value_->setHint(list ? l10n::uiText(l10n::Text::filterValuesExample) : l10n::uiText(l10n::Text::thresholdEnterValue));
   commit_->setVisible(canAddFilter());
-  commit_->setTooltipText(filter_ ? QStringLiteral("Update filter") : QStringLiteral("Add filter"));
+  commit_->setTooltipText(filter_ ? l10n::uiText(l10n::Text::filterUpdate) : l10n::uiText(l10n::Text::filterAdd));
   const QString metric = metric_ ? metric_->variable : QString();
   panel_->show(shownValues_, highlighted_, loading_, moreAvailable_, [metric](const QString&) { return metric; });
 }

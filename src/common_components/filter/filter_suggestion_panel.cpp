@@ -32,7 +32,7 @@ FilterSuggestionPanel::FilterSuggestionPanel(QWidget* parent) : QWidget(parent) 
   list_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { tap(list_->row(item)); });
   column->addWidget(list_, 1);
-  loadMore_ = new VadavuvTextButton(QStringLiteral("Load more..."), this);
+  loadMore_ = new VadavuvTextButton(l10n::uiText(l10n::Text::filterLoadMore), this);
   loadMore_->setObjectName(QStringLiteral("loadMoreSuggestions"));
   connect(loadMore_, &QAbstractButton::clicked, this, [this] {
     if (onLoadMore_) onLoadMore_();

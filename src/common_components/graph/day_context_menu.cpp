@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
@@ -13,9 +14,10 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-bool dayMenuInFinnish(const QWidget* context) {
+// The menu speaks the language of the screen it opens on.
+QString dayMenuText(const QWidget* context, l10n::Text key) {
   const auto* texts = l10n::AppLocalizations::of(context);
-  return texts && texts->localeName().startsWith(QStringLiteral("fi"));
+  return texts ? texts->text(key) : l10n::uiText(key);
 }
 
 }  // namespace
@@ -33,7 +35,6 @@ std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& 
     getLogger().error(QStringLiteral("Loading the day's records failed"), QString::fromUtf8(e.what()));
     return {};
   }
-  const bool fi = dayMenuInFinnish(context);
   const auto formatter = ui::DateFormatHelper::getSimpleDateFormatWithoutListening(context != nullptr, context);
   QPointer<QWidget> at = context;
 
@@ -58,22 +59,19 @@ std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& 
   };
   for (const auto& a : activities) {
     recordEntry(a, ui::LucideIcon::activity,
-                fi ? QStringLiteral("Avaa ") + a.name + QStringLiteral(" -aktiivisuus")
-                   : QStringLiteral("Open ") + a.name + QStringLiteral(" activity"),
-                fi ? QStringLiteral("Aktiivisuus ") : QStringLiteral("Activity "));
+                dayMenuText(context, l10n::Text::dayMenuOpenActivity).arg(a.name),
+                dayMenuText(context, l10n::Text::dayMenuActivityTitlePrefix));
   }
   for (const auto& s : sleeps) {
     recordEntry(s, ui::LucideIcon::bed,
-                fi ? QStringLiteral("Avaa ") + s.name + QStringLiteral(" -uni")
-                   : QStringLiteral("Open ") + s.name + QStringLiteral(" sleep"),
-                fi ? QStringLiteral("Uni ") : QStringLiteral("Sleep "));
+                dayMenuText(context, l10n::Text::dayMenuOpenSleep).arg(s.name),
+                dayMenuText(context, l10n::Text::sleepTitlePrefix));
   }
   // The day's own actions, each only where the application provides it.
   const std::pair<const std::function<void(QWidget*, const QDate&)>*, std::pair<ui::LucideIcon, QString>> actions[] = {
-      {&sources.assignTag, {ui::LucideIcon::tag, fi ? QStringLiteral("Määritä tunniste") : QStringLiteral("Assign Tag")}},
+      {&sources.assignTag, {ui::LucideIcon::tag, dayMenuText(context, l10n::Text::chatToolAssignTag)}},
       {&sources.manualInput,
-       {ui::LucideIcon::plus, fi ? QStringLiteral("Mukautetun mittarin manuaalinen syöttö")
-                                 : QStringLiteral("Custom Metric Manual Input")}},
+       {ui::LucideIcon::plus, dayMenuText(context, l10n::Text::dayMenuManualInput)}},
   };
   for (const auto& [action, look] : actions) {
     if (!*action) continue;

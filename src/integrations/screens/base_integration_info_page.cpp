@@ -55,11 +55,6 @@ QFrame* infoPageDivider() {
   return line;
 }
 
-// A finnish text where the localisation is Finnish.
-QString infoText(const char* english, const char* finnish) {
-  return integrationTextsFinnish() ? QString::fromUtf8(finnish) : QString::fromUtf8(english);
-}
-
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
@@ -241,7 +236,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
 
   if (!connected) {
     auto* connect = new ui::VadavuvButton(
-        connecting ? infoText("Waiting for browser callback...", "Odotetaan selaimen paluuta...")
+        connecting ? l10n::uiText(l10n::Text::integrationsWaitingForCallback)
                    : l10n::uiText(l10n::Text::integrationsConnectWithAccount).arg(config_.title));
     connect->setObjectName(QStringLiteral("connectButton"));
     connect->setIcon(connecting ? ui::LucideIcon::loaderCircle : ui::LucideIcon::plug);
@@ -256,10 +251,10 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
 
     if (connecting) {
       column->addSpacing(12);
-      auto* cancel = new ui::VadavuvTextButton(infoText("Cancel", "Peruuta"));
+      auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel));
       cancel->setObjectName(QStringLiteral("cancelFlowButton"));
       cancel->setOnPressed([coordinator] { coordinator->cancelPendingOAuthFlow(); });
-      auto* retry = new ui::VadavuvButton(infoText("Try again", "Yritä uudelleen"));
+      auto* retry = new ui::VadavuvButton(l10n::uiText(l10n::Text::integrationsTryAgain));
       retry->setObjectName(QStringLiteral("retryFlowButton"));
       retry->setOnPressed([self] {
         if (self) self->retryConnectFlow();
@@ -417,13 +412,11 @@ void BaseIntegrationInfoPage::startWebFallback() {
 
 void BaseIntegrationInfoPage::showManualSyncDialog() {
   const bool isMobile = mobile();
-  const bool finnish = integrationTextsFinnish();
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("manualSyncContent"));
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(infoPageLabel(finnish ? QStringLiteral("Valitse aikaväli, jolta haluat synkronoida manuaalisesti")
-                                          : QStringLiteral("Select the date range to manually sync from"),
+  column->addWidget(infoPageLabel(l10n::uiText(l10n::Text::manualSyncSelectRange),
                                   ui::currentTheme().bodyMedium));
   column->addSpacing(16);
   const DateTimeRange current = controller_->syncRange();
@@ -442,22 +435,22 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
   column->addWidget(picker);
 
   ui::VadavuvDialogConfig config;
-  config.title = finnish ? QStringLiteral("Manuaalisen synkronoinnin aikaväli") : QStringLiteral("Manual Sync Range");
+  config.title = l10n::uiText(l10n::Text::manualSyncRangeTitle);
   config.maxWidth = 500;
   config.useBottomSheet = isMobile;
   if (!isMobile) {
     config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-        {finnish ? QStringLiteral("Peruuta") : QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
-        {finnish ? QStringLiteral("Aloita synkronointi") : QStringLiteral("Start Sync"),
+        {l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+        {l10n::uiText(l10n::Text::manualSyncStart),
          ui::VadavuvDialogActionStyle::primary}};
   }
   ui::VadavuvDialog dialog(this, content, config);
   if (isMobile) {
     column->addSpacing(24);
     auto* row = new QHBoxLayout;
-    auto* cancel = new ui::VadavuvTextButton(finnish ? QStringLiteral("Peruuta") : QStringLiteral("Cancel"));
+    auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel));
     cancel->setObjectName(QStringLiteral("manualSyncCancel"));
-    auto* start = new ui::VadavuvButton(finnish ? QStringLiteral("Aloita synkronointi") : QStringLiteral("Start Sync"));
+    auto* start = new ui::VadavuvButton(l10n::uiText(l10n::Text::manualSyncStart));
     start->setObjectName(QStringLiteral("manualSyncStart"));
     cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -4,8 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/canonical_metrics.h"
-#include "l10n/app_localizations.h"
-#include "l10n/app_localizations_fi.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -27,10 +26,6 @@ QLabel* configTextLabel(const QString& text, const ui::TextStyle& style) {
 
 }  // namespace
 
-bool integrationTextsFinnish() {
-  return dynamic_cast<const l10n::AppLocalizationsFi*>(l10n::AppLocalizations::of()) != nullptr;
-}
-
 QStringList metricVariablesFor(const QString& integrationKey) {
   QStringList variables;
   for (const auto& metric : core::canonicalMetrics()) {
@@ -44,36 +39,24 @@ QStringList metricVariablesFor(const QString& integrationKey) {
   return variables;
 }
 
-IntegrationInfoConfig ouraIntegrationInfoConfig(bool finnish) {
+IntegrationInfoConfig ouraIntegrationInfoConfig() {
   IntegrationInfoConfig config;
   config.title = QStringLiteral("Oura");
   config.integrationKey = QStringLiteral("oura");
   config.metricVariables = metricVariablesFor(config.integrationKey);
-  config.extraContent.push_back([finnish]() -> QWidget* {
+  config.extraContent.push_back([]() -> QWidget* {
     const ui::VadavuvThemeData& theme = ui::currentTheme();
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("ouraDataBlock"));
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(configTextLabel(finnish ? QStringLiteral("Oura-data Vadavuvssa") : QStringLiteral("Oura data in Vadavuv"),
+    layout->addWidget(configTextLabel(l10n::uiText(l10n::Text::ouraDataTitle),
                                       theme.titleMedium));
     layout->addWidget(new ui::VadavuvTextInfoBox(
-        finnish ? QStringLiteral("Vain luku") : QStringLiteral("Read-only"),
-        finnish ? QStringLiteral("Vadavuv lataa Oura-datasi vain laitteellasi tarkasteltavaksi ja analysoitavaksi. Mitään "
-                                 "ei kirjoiteta takaisin Oura-tilillesi.")
-                : QStringLiteral("Vadavuv only downloads your Oura data for viewing and analysis on your device. Nothing "
-                                 "is written back to your Oura account.")));
+        l10n::uiText(l10n::Text::ouraReadOnly), l10n::uiText(l10n::Text::ouraReadOnlyAbout)));
     layout->addWidget(configTextLabel(
-        finnish ? QStringLiteral("Synkronoimme: unta (yöt, unenvaiheet, uni- ja valmiuspisteet, syke ja HRV unen aikana); "
-                                 "päivittäiset aktiivisuustiivistelmät; jatkuvan sykkeen näytteet; stressiin liittyvää "
-                                 "päivittäistä dataa; hyvinvointitietoja kuten kardiovaskulaarinen ikä, SpO₂ ja VO₂ max "
-                                 "saatavuuden mukaan; sekä Ouraan tekemäsi tunnisteet (tagit).")
-                : QStringLiteral("We synchronize: sleep (nights, stages, sleep and readiness scores, heart rate and HRV "
-                                 "during sleep); daily activity summaries; continuous heart rate samples; stress-related "
-                                 "daily data; wellness metrics such as cardiovascular age, SpO₂, and VO₂ max when "
-                                 "available; and tags you created in Oura."),
-        theme.bodySmall));
+        l10n::uiText(l10n::Text::ouraSynchronized), theme.bodySmall));
     return block;
   });
   config.connectionInfo = {QStringLiteral("Clicking connect will start the Oura connection flow in your browser and "

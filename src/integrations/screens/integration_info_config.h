@@ -39,13 +39,9 @@ struct IntegrationInfoConfig {
 // The catalogue's variables whose supported integrations hold the key, in catalogue order.
 QStringList metricVariablesFor(const QString& integrationKey);
 
-// `finnish`: the active localisation is the Finnish one.
-IntegrationInfoConfig ouraIntegrationInfoConfig(bool finnish);
+IntegrationInfoConfig ouraIntegrationInfoConfig();
 IntegrationInfoConfig garminIntegrationInfoConfig();
 IntegrationInfoConfig polarIntegrationInfoConfig();
 IntegrationInfoConfig intervalsIntegrationInfoConfig();
-
-// Whether the application's localisation is the Finnish one.
-bool integrationTextsFinnish();
 
 }  // namespace vadavuv::integrations

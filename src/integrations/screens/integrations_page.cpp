@@ -101,7 +101,7 @@ IntegrationView::IntegrationView(AvailableIntegration integration, const Integra
   layout->setContentsMargins(0, 0, 0, 0);
   switch (integration_.kind()) {
     case IntegrationKind::oura:
-      page_ = new BaseIntegrationInfoPage(controllers.oura.get(), ouraIntegrationInfoConfig(integrationTextsFinnish()),
+      page_ = new BaseIntegrationInfoPage(controllers.oura.get(), ouraIntegrationInfoConfig(),
                                           std::move(onClose));
       break;
     case IntegrationKind::polar:

@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
 #include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "l10n/app_texts.h"
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "widget_spec/range_date_limits.h"
@@ -131,13 +132,13 @@ void VadavuvTimeRangePicker::buildUi() {
   text->setContentsMargins(0, 0, 0, 0);
   textColumn->addLayout(text);
   text->setSpacing(0);
-  startField_ = new VadavuvDateTextField(QStringLiteral("Start Date"), textRow_);
-  endField_ = new VadavuvDateTextField(QStringLiteral("End Date"), textRow_);
+  startField_ = new VadavuvDateTextField(l10n::uiText(l10n::Text::scriptStartDate), textRow_);
+  endField_ = new VadavuvDateTextField(l10n::uiText(l10n::Text::scriptEndDate), textRow_);
   auto* dash = new QLabel(QStringLiteral("-"), textRow_);
   saveButton_ = new VadavuvIconButton(LucideIcon::check, 16, false, textRow_);
-  saveButton_->setTooltipText(QStringLiteral("Save changes"));
+  saveButton_->setTooltipText(l10n::uiText(l10n::Text::saveChanges));
   cancelButton_ = new VadavuvIconButton(LucideIcon::x, 16, false, textRow_);
-  cancelButton_->setTooltipText(QStringLiteral("Cancel"));
+  cancelButton_->setTooltipText(l10n::uiText(l10n::Text::cancelLabel));
   text->addWidget(startField_, 1);
   text->addSpacing(8);
   text->addWidget(dash);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common_components/data_table/data_table_row_menu.h"
+#include "l10n/app_localizations.h"
 #include "fake_engine.h"
 
 namespace vadavuv::ui::components {
@@ -171,17 +172,18 @@ TEST(DataTableRowMenu, FailingSimilarSessionsReportsAnError) {
 namespace vadavuv::ui::components {
 namespace {
 
-TEST(DataTableRowMenu, FinnishWhereTheMenuHasIt) {
+TEST(DataTableRowMenu, ReadsFinnishInFinnish) {
+  l10n::AppLocalizations::setCurrentLocale("fi");
   RowMenuRecorder r;
   auto s = r.services();
-  s.finnish = true;
   QString error;
   s.findSimilar = [](const QString&, const std::vector<DataTableMenuTag>&) { throw std::runtime_error("x"); };
   s.showError = [&](const QString& title, const QString& message) { error = title + ": " + message; };
   const auto items = getDataTableMenuItems(Json{{"id", "s1"}}, db::DomainType::training, false, s, [](const Json&) {},
                                            [](const Json&) {});
-  EXPECT_EQ(labels(items), (QStringList{"Show details", "Etsi samankaltaisia harjoituksia", "Add tag", "Remove session"}));
-  find(items, "Etsi samankaltaisia harjoituksia")->onTap();
+  EXPECT_EQ(labels(items), (QStringList{"Näytä tiedot", "Etsi samankaltaisia harjoituksia", "Lisää tunniste", "Poista harjoitus"}));
+  if (auto* similar = find(items, "Etsi samankaltaisia harjoituksia")) similar->onTap();
+  l10n::AppLocalizations::clearCurrent();
   EXPECT_EQ(error, "Virhe: Samankaltaisten harjoitusten avaaminen epäonnistui");
 }
 

@@ -588,9 +588,7 @@ void MetricsExplorerPage::showAddToDashboardDialog(const QString& graphId) {
     ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::metricsNoDashboards));
     return;
   }
-  const auto* texts = l10n::AppLocalizations::of(this);
-  const bool finnish = texts && texts->localeName().startsWith(QStringLiteral("fi"));
-  const QString widgetTitle = finnish ? QStringLiteral("Uusi kaavio") : QStringLiteral("New graph");
+  const QString widgetTitle = l10n::uiText(l10n::Text::metricsNewGraph);
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("addToDashboardContent"));
   body->setFixedWidth(300);

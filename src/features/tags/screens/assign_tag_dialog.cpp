@@ -7,6 +7,7 @@
 #include "features/tags/screens/add_tag_view.h"
 #include "features/tags/screens/tag_texts.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -138,15 +139,15 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
     chipsBox_ = new QWidget(assign);
     auto* box = new QVBoxLayout(chipsBox_);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new QLabel(QStringLiteral("Selected tags"), chipsBox_));
+    box->addWidget(new QLabel(l10n::uiText(l10n::Text::assignTagSelected), chipsBox_));
     chips_ = new QWidget(chipsBox_);
     new ui::FlowLayout(chips_, 8, 8);
     box->addWidget(chips_);
     column->addWidget(chipsBox_);
   }
   ui::TextFieldOptions commentOptions;
-  commentOptions.label = QStringLiteral("Comment");
-  commentOptions.hint = QStringLiteral("Add a comment (optional)");
+  commentOptions.label = l10n::uiText(l10n::Text::assignTagComment);
+  commentOptions.hint = l10n::uiText(l10n::Text::assignTagCommentHint);
   commentOptions.maxLines = 2;
   comment_ = new ui::VadavuvTextField(commentOptions, assign);
   comment_->setObjectName(QStringLiteral("tagComment"));
@@ -161,7 +162,7 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
   error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   error_->hide();
   column->addWidget(error_);
-  if (isMobile_) column->addWidget(new QLabel(QStringLiteral("Available tags"), assign));
+  if (isMobile_) column->addWidget(new QLabel(l10n::uiText(l10n::Text::assignTagAvailable), assign));
 
   auto* listHost = new QWidget(assign);
   list_ = new QVBoxLayout(listHost);
@@ -177,7 +178,7 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
     scroll->setMinimumHeight(180);
     column->addWidget(scroll, 1);
   }
-  create_ = new ui::VadavuvTextButton(QStringLiteral("Create New Tag"), assign);
+  create_ = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::assignTagCreateNew), assign);
   create_->setObjectName(QStringLiteral("createNewTag"));
   connect(create_, &QAbstractButton::clicked, this, [this] { showCreate(true); });
   column->addWidget(create_, 0, Qt::AlignLeft);
@@ -191,10 +192,10 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
   auto* back = new QToolButton(createPage_);
   back->setObjectName(QStringLiteral("createTagBack"));
   back->setText(QStringLiteral("←"));
-  back->setAccessibleName(QStringLiteral("Back"));
+  back->setAccessibleName(l10n::shellText(l10n::ShellText::back));
   connect(back, &QToolButton::clicked, this, [this] { showCreate(false); });
   header->addWidget(back);
-  header->addWidget(new QLabel(QStringLiteral("Create Tag"), createPage_), 1);
+  header->addWidget(new QLabel(l10n::uiText(l10n::Text::chatToolCreateTag), createPage_), 1);
   createColumn->addLayout(header);
   pages_->addWidget(createPage_);
 
@@ -237,7 +238,7 @@ void AssignTagView::rebuildList() {
   }
   QWidget* host = list_->parentWidget();
   if (availableTags_.empty()) {
-    auto* empty = new QLabel(QStringLiteral("You don't have any tags yet\nCreate a tag to get started"), host);
+    auto* empty = new QLabel(l10n::uiText(l10n::Text::assignTagNoTags), host);
     empty->setObjectName(QStringLiteral("noTagsYet"));
     empty->setAlignment(Qt::AlignCenter);
     list_->addWidget(empty);
@@ -297,7 +298,7 @@ void AssignTagView::setError(const QString& text) {
 
 std::optional<std::vector<TagModel>> AssignTagView::performAssignment() {
   if (selectedTags_.empty()) {
-    setError(QStringLiteral("Please select a tag to assign"));
+    setError(l10n::uiText(l10n::Text::assignTagSelectOne));
     return std::nullopt;
   }
   assigning_ = true;
@@ -338,11 +339,7 @@ std::optional<std::vector<TagModel>> AssignTagView::performAssignment() {
 }
 
 QString AssignTagDialog::title(bool forSession) {
-  const auto* l = l10n::AppLocalizations::of();
-  const bool finnish = l && l->localeName() == QLatin1String("fi");
-  if (forSession)
-    return finnish ? QStringLiteral("Määritä tunniste harjoitukselle") : QStringLiteral("Assign Tag To Session");
-  return finnish ? QStringLiteral("Määritä tunniste päivälle") : QStringLiteral("Assign Tag To Date");
+  return l10n::uiText(forSession ? l10n::Text::assignTagToSession : l10n::Text::assignTagToDate);
 }
 
 void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagServices services,
@@ -354,7 +351,7 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
     auto* confirm = new QToolButton;
     confirm->setObjectName(QStringLiteral("confirmAssignTag"));
     confirm->setText(QStringLiteral("✓"));
-    confirm->setAccessibleName(QStringLiteral("Assign"));
+    confirm->setAccessibleName(l10n::uiText(l10n::Text::assignTagAssign));
     ui::VadavuvPageSheetOptions options;
     options.title = title;
     options.showCloseButton = false;
@@ -379,8 +376,8 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
     config.title = title;
     config.maxWidth = 800;
     config.maxHeight = 600;
-    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
-                                                              {QStringLiteral("Assign"), ui::VadavuvDialogActionStyle::primary}};
+    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                              {l10n::uiText(l10n::Text::assignTagAssign), ui::VadavuvDialogActionStyle::primary}};
     ui::VadavuvDialog dialog(context, view, std::move(config));
     // A refused assignment keeps the dialog open with the entries and the error.
     dialog.setActionValidator([view, &stored](int index) {

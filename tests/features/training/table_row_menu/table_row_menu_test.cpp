@@ -62,9 +62,7 @@ TEST_F(TableRowMenuTest, QuickAddWritesATagOfTheTypeForTheSession) {
   race.color = "#ff0000";
   d.tags->insertAbstractTag(race);
   QWidget screen;
-  d.finnish = true;
   const auto services = tableRowMenuServices(&screen, d);
-  EXPECT_TRUE(services.finnish);
   const auto types = services.tagTypes();
   ASSERT_EQ(types.size(), 1u);
   EXPECT_EQ(types[0].name, "race");

@@ -30,7 +30,6 @@ TableRowMenuDeps tableRowMenuDeps(std::shared_ptr<db::VadavuvDatabase> database,
 ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, const TableRowMenuDeps& deps) {
   ui::components::DataTableRowMenuServices s;
   s.openSession = deps.openSession;
-  s.finnish = deps.finnish;
   QPointer<QWidget> alive(screen);
   s.showError = [alive](const QString& title, const QString& message) {
     if (alive) ui::showVadavuvErrorSnackbar(alive, title, message);

@@ -29,8 +29,6 @@ struct TableRowMenuDeps {
   std::function<void(const QString& sessionId)> deleteSession;
   // Asks before deleting; absent: the destructive confirmation dialog. Tests answer directly.
   std::function<bool(QWidget* screen)> confirmDelete;
-  // The menu's texts in Finnish where it has them (the caller knows the locale).
-  bool finnish = false;
 };
 
 // The row menu over the application's stores: the tag store and the training storage's delete of
