@@ -160,4 +160,5 @@ VADAVUV_TEXT(assignTagAvailable, "Available tags", "Saatavilla olevat tunnisteet
 VADAVUV_TEXT(assignTagCreateNew, "Create New Tag", "Luo uusi tunniste")
 VADAVUV_TEXT(assignTagNoTags, "You don't have any tags yet\nCreate a tag to get started", "Sinulla ei ole vielä tunnisteita\nAloita luomalla tunniste")
 VADAVUV_TEXT(assignTagSelectOne, "Please select a tag to assign", "Valitse määritettävä tunniste")
+VADAVUV_TEXT(dayMenuAssignTag, "Assign Tag", "Määritä tunniste")
 // clang-format on

@@ -69,7 +69,7 @@ std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& 
   }
   // The day's own actions, each only where the application provides it.
   const std::pair<const std::function<void(QWidget*, const QDate&)>*, std::pair<ui::LucideIcon, QString>> actions[] = {
-      {&sources.assignTag, {ui::LucideIcon::tag, dayMenuText(context, l10n::Text::chatToolAssignTag)}},
+      {&sources.assignTag, {ui::LucideIcon::tag, dayMenuText(context, l10n::Text::dayMenuAssignTag)}},
       {&sources.manualInput,
        {ui::LucideIcon::plus, dayMenuText(context, l10n::Text::dayMenuManualInput)}},
   };
