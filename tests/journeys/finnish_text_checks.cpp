@@ -125,13 +125,22 @@ struct ShownText {
   QString widget;
 };
 
-QList<ShownText> shownTexts(QWidget* root) {
+// How a check reads a widget: a combo box's whole list or its chosen item, menus with their
+// items, the sidebar's animated labels; `skip` leaves a widget (and what it holds) out.
+struct Reading {
+  bool comboItems = false;
+  bool menus = false;
+  bool sidebarLabels = false;
+  std::function<bool(const QWidget*)> skip;
+};
+
+QList<ShownText> shownTexts(QWidget* root, const Reading& reading) {
   QList<ShownText> shown;
   QSet<QString> seen;
   QList<QWidget*> widgets = root->findChildren<QWidget*>();
   widgets.prepend(root);
   for (QWidget* w : widgets) {
-    if (!JourneyDriver::isShown(w)) continue;
+    if (!JourneyDriver::isShown(w) || (reading.skip && reading.skip(w))) continue;
     QStringList texts;
     texts << w->toolTip() << w->accessibleName();
     if (w->isWindow()) texts << w->windowTitle();
@@ -142,7 +151,11 @@ QList<ShownText> shownTexts(QWidget* root) {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) texts << edit->placeholderText();
     if (auto* box = qobject_cast<QComboBox*>(w)) {
       texts << box->placeholderText();
-      for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+      if (reading.comboItems) {
+        for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+      } else {
+        texts << box->currentText();
+      }
     }
     if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
     if (auto* tabs = qobject_cast<QTabBar*>(w)) {
@@ -153,7 +166,10 @@ QList<ShownText> shownTexts(QWidget* root) {
         if (!header->isSectionHidden(i)) texts << header->model()->headerData(i, header->orientation()).toString();
       }
     }
-    if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w)) addMenuTexts(w->actions(), texts);
+    if (reading.menus && (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w))) addMenuTexts(w->actions(), texts);
+    if (reading.sidebarLabels) {
+      if (auto* label = qobject_cast<ui::components::AnimatedSidebarLabel*>(w)) texts << label->text();
+    }
     const QVariant text = w->property("text");
     if (text.canConvert<QString>()) texts << plain(text.toString());
     const QVariant placeholder = w->property("placeholderText");
@@ -234,47 +250,6 @@ bool showsUsersNames(const QWidget* widget) {
   return false;
 }
 
-// What a user reads in `root`'s shown widgets.
-QList<ShownText> pageShownTexts(QWidget* root, const std::function<bool(const QWidget*)>& skip) {
-  QList<ShownText> shown;
-  QSet<QString> seen;
-  QList<QWidget*> widgets = root->findChildren<QWidget*>();
-  widgets.prepend(root);
-  for (QWidget* w : widgets) {
-    if (!JourneyDriver::isShown(w) || showsUsersNames(w) || (skip && skip(w))) continue;
-    QStringList texts;
-    texts << w->toolTip() << w->accessibleName();
-    if (w->isWindow()) texts << w->windowTitle();
-    if (auto* label = qobject_cast<QLabel*>(w)) texts << plain(label->text());
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
-    if (auto* field = qobject_cast<QLineEdit*>(w)) texts << field->placeholderText();
-    if (auto* edit = qobject_cast<QTextEdit*>(w)) texts << edit->placeholderText();
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) texts << edit->placeholderText();
-    if (auto* box = qobject_cast<QComboBox*>(w)) texts << box->currentText() << box->placeholderText();
-    if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
-    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
-      for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i) << tabs->tabToolTip(i);
-    }
-    if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model()) {
-      for (int i = 0; i < header->count(); ++i) {
-        if (!header->isSectionHidden(i)) texts << header->model()->headerData(i, header->orientation()).toString();
-      }
-    }
-    if (auto* label = qobject_cast<ui::components::AnimatedSidebarLabel*>(w)) texts << label->text();
-    const QVariant text = w->property("text");
-    if (text.canConvert<QString>()) texts << plain(text.toString());
-    const QVariant placeholder = w->property("placeholderText");
-    if (placeholder.canConvert<QString>()) texts << placeholder.toString();
-    const QString where = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
-    for (const QString& t : texts) {
-      if (t.isEmpty() || seen.contains(t)) continue;
-      seen.insert(t);
-      shown.push_back({t, where});
-    }
-  }
-  return shown;
-}
-
 // A metric's id ("training.duration", or a column's "distance" in its chip's remove button) is a
 // name, whatever words it is made of.
 bool isMetricId(const QString& text) {
@@ -298,7 +273,7 @@ QStringList englishIn(const QString& text) {
 
 void expectNoEnglish(QWidget* root, const QString& where, const QStringList& alsoNames) {
   ASSERT_TRUE(root) << where.toStdString() << ": nothing shown";
-  for (const ShownText& shown : shownTexts(root)) {
+  for (const ShownText& shown : shownTexts(root, {true, true, false, {}})) {
     QStringList words = englishIn(shown.text);
     for (const QString& name : alsoNames) words.removeAll(name.toLower());
     EXPECT_TRUE(words.isEmpty()) << where.toStdString() << ": \"" << shown.text.left(120).toStdString()
@@ -310,7 +285,8 @@ void expectNoEnglish(QWidget* root, const QString& where, const QStringList& als
 
 void expectPageReadsFinnish(QWidget* root, const QString& where, const PageCheck& check) {
   ASSERT_TRUE(root) << where.toStdString() << ": nothing shown";
-  for (const ShownText& shown : pageShownTexts(root, check.skip)) {
+  const Reading reading{false, false, true, [&check](const QWidget* w) { return showsUsersNames(w) || (check.skip && check.skip(w)); }};
+  for (const ShownText& shown : shownTexts(root, reading)) {
     if (isMetricId(shown.text)) continue;
     QStringList words = pageEnglishIn(shown.text);
     for (const QString& name : check.alsoNames) words.removeAll(name.toLower());
