@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     double parseMs = 0;
     decodes.push_back(millis([&] {
       Json parsed;
-      parseMs = millis([&] { parsed = readJson(fileText).value(); });
+      parseMs = millis([&] { parsed = scanJson(fileText).value(); });
       (void)AgentConversation::fromJson(parsed);
     }));
     parses.push_back(parseMs);

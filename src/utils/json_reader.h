@@ -30,6 +30,15 @@ struct JsonReadError {
 
 Result<Json, JsonReadError> readJson(std::string_view text, JsonLimits limits = kDefaultJsonLimits);
 
+// The same value, limits and errors as readJson (the byte of a syntax error may differ), read
+// several times faster: for the app's own large stored documents, such as conversation files.
+// readJson, the library's own parser, stays the reference it is tested against.
+Result<Json, JsonReadError> scanJson(std::string_view text, JsonLimits limits = kDefaultJsonLimits);
+
+// How many of the first `size` bytes of `text` a JSON text holds as they are (ASCII but the
+// controls, the quote and the backslash), looked at eight at a time.
+std::size_t plainJsonRun(const char* text, std::size_t size);
+
 // The same bound for a value built in memory (a peer's already-parsed arguments).
 bool jsonDepthWithin(const Json& value, std::size_t maxDepth);
 

@@ -144,10 +144,101 @@ TEST(StoredValues, CompactTextIsTheLibrarysDump) {
   std::string ascii;
   for (int c = 0; c < 128; ++c) ascii += static_cast<char>(c);
   values.push_back(Json{{ascii, ascii + "ä" + ascii}});
+  // Long plain runs with a character past ASCII, or an escape, at their end.
+  values.push_back(Json{{std::string(40, 'k') + "ä", std::string(100, 'a') + "ä"}, {"e", std::string(33, 'b') + "\n"}});
   for (const auto& v : values) EXPECT_EQ(compactJsonText(v), v.dump()) << v.dump().substr(0, 80);
-  const Json bad{{"text", std::string("bad \xff")}};
-  EXPECT_THROW(compactJsonText(bad), Json::type_error);
-  EXPECT_THROW((void)bad.dump(), Json::type_error);
+  for (const std::string& bad : {std::string("bad \xff"), std::string(100, 'a') + "\xff"}) {
+    const Json value{{"text", bad}};
+    EXPECT_THROW(compactJsonText(value), Json::type_error);
+    EXPECT_THROW((void)value.dump(), Json::type_error);
+  }
+  // Cut at any length, the start of the text whole to its last character.
+  const Json mixed{{"t", std::string(20, 'a') + "ä\n\"" + std::string(20, 'b') + "🏃" + std::string(10, 'c')}};
+  const std::string whole = mixed.dump();
+  for (std::size_t cap = 1; cap < whole.size() + 2; ++cap) {
+    const Json cut = boundedToolValue(mixed, cap);
+    if (cap >= whole.size()) {
+      EXPECT_EQ(cut, mixed) << cap;
+      continue;
+    }
+    ASSERT_TRUE(isCutToolValue(cut)) << cap;
+    const std::string start = cut.get<std::string>().substr(0, cut.get<std::string>().size() - std::strlen(kStoredCutMarker));
+    EXPECT_TRUE(whole.starts_with(start)) << cap;
+    EXPECT_LE(start.size(), cap);
+    EXPECT_GE(start.size() + 4, cap) << cap;
+    EXPECT_NO_THROW((void)Json(start).dump()) << cap;  // whole characters only
+  }
+}
+
+// The reader of conversation files against the library's reader and the same decoding (the
+// reference): texts another version, a peer or a damaged disk may leave come back as the same
+// conversation or are refused by both.
+TEST(StoredValues, ConversationFilesReadAsTheLibrarysReaderReadsThem) {
+  const auto reference = [](const std::string& text) -> std::optional<AgentConversation> {
+    auto json = readJson(text);
+    if (json.isFailure()) return std::nullopt;
+    try {
+      return AgentConversation::fromJson(json.value());
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  const std::string head = R"({"schemaVersion": 2, "id": "1700000000000", "title": "T", "createdAt": "2026-01-01T10:00:00.000",
+                               "updatedAt": "2026-01-01T10:00:00.000", "messages": [)";
+  const auto file = [&](const std::string& fields, const std::string& after = "") {
+    return head + R"({"id": "m1", "type": "assistant", "content": "c", "status": "completed",
+                      "timestamp": "2026-01-01T10:00:00.000")" + fields + "}]" + after + "}";
+  };
+  AgentConversation rich = AgentConversation::create(Json{{"page", "metrics"}, {"n", 18446744073709551615ull}});
+  rich.title = "Päivän \"juoksu\" 🏃";
+  rich = rich.addMessage(AgentMessage::user("Hyvää huomenta \u0001 line\nbreak"));
+  AgentMessage answer = AgentMessage::assistant();
+  answer.content = "vastaus ä";
+  answer.toolResults.push_back(toolResult("c1", Json{{"real", 1.0}, {"int", -3}, {"big", 18446744073709551615ull}, {"t", "🏃 \"q\""}}));
+  answer.metadata = Json{{"streamProtocol", "assistant-v2"}};
+  rich = rich.addMessage(answer);
+  const std::string written = encodeConversationFile(rich).value();
+  const std::vector<std::string> texts = {
+      written,
+      written.substr(0, written.size() / 2),  // cut short
+      written + " x",
+      file(""),  // every optional field absent
+      file(R"(, "toolResults": [], "metadata": null, "processingTime": null, "attachments": [], "planSteps": [])"),
+      file(R"(, "content": "\u00e4 \uD83C\uDFC3 \u0000 \/ \" \\ \t")"),  // escapes, a surrogate pair, NUL
+      file(R"(, "content": "\uD83C")"),                                  // half a pair
+      file(", \"content\": \"\xff\""),                                   // not UTF-8
+      file(R"(, "metadata": {"big": 18446744073709551616, "min": -9223372036854775808, "real": 1.0e2, "tiny": 1e-400})"),
+      file(R"(, "metadata": {"huge": 1e400})"),
+      file(R"(, "processingTime": 1.5)"),                                // a real where a whole number goes
+      file(R"(, "processingTime": 18446744073709551615)"),
+      file(R"(, "content": 5)"),
+      file(R"(, "isStreaming": "yes")"),
+      file(R"(, "toolResults": [1])"),
+      file(R"(, "toolResults": {})"),
+      file(R"(, "toolResults": [{"toolName": "q", "success": true, "timestamp": "2026-01-01T10:00:00.000", "result": )" +
+           std::string(70, '[') + std::string(70, ']') + "}]"),  // past the depth
+      file(R"(, "toolResults": [{"toolName": "q", "success": true, "timestamp": "2026-01-01T10:00:00.000", "result": )" +
+           std::string(58, '[') + std::string(58, ']') + "}]"),  // just within it
+      file("", R"(, "id": "1700000000001", "conversationRevision": 7)"),  // a repeated key takes the later value
+      file(R"(, "type": "robot")"),
+      "\xef\xbb\xbf" + file(""),
+  };
+  int readBack = 0;
+  for (const auto& text : texts) {
+    const auto expected = reference(text);
+    const auto read = decodeConversationFile(text);
+    ASSERT_EQ(read.isSuccess(), expected.has_value()) << text.substr(0, 300) << (read.isFailure() ? read.error().toStdString() : "");
+    if (!expected) {
+      EXPECT_FALSE(read.error().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(read.value(), *expected) << text.substr(0, 300);
+    EXPECT_EQ(read.value().toJson().dump(), expected->toJson().dump());
+    ++readBack;
+  }
+  EXPECT_EQ(readBack, 9);
+  EXPECT_EQ(decodeConversationFile(written).value(), rich);
+  EXPECT_EQ(decodeConversationFile(file(", \"content\": 5")).error(), QString("\"content\" must be text"));
 }
 
 // The writer's worst case: results at the most a message keeps, nested 100 levels, arguments

@@ -83,19 +83,15 @@ Result<std::optional<AgentConversation>, QString> readConversationFile(const QSt
   if (bytes.isFailure()) return Failure{name + QStringLiteral(": ") + bytes.error()};
   if (!bytes.value()) return Success{std::optional<AgentConversation>()};
   const QByteArray& raw = *bytes.value();
-  auto json = readJson(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())));
-  if (json.isFailure()) return Failure{name + QStringLiteral(": ") + QString::fromStdString(json.error().message)};
-  try {
-    AgentConversation conversation = AgentConversation::fromJson(json.value());
-    const QString expected = QFileInfo(path).completeBaseName();
-    if (conversation.id != expected) {
-      return Failure{name + QStringLiteral(": it holds the conversation \"") + conversation.id.left(40) +
-                     QStringLiteral("\", not ") + expected};
-    }
-    return Success{std::optional<AgentConversation>(std::move(conversation))};
-  } catch (const std::exception& e) {
-    return Failure{name + QStringLiteral(": ") + QString::fromUtf8(e.what())};
+  auto decoded = decodeConversationFile(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())));
+  if (decoded.isFailure()) return Failure{name + QStringLiteral(": ") + decoded.error()};
+  AgentConversation& conversation = decoded.value();
+  const QString expected = QFileInfo(path).completeBaseName();
+  if (conversation.id != expected) {
+    return Failure{name + QStringLiteral(": it holds the conversation \"") + conversation.id.left(40) +
+                   QStringLiteral("\", not ") + expected};
   }
+  return Success{std::optional<AgentConversation>(std::move(conversation))};
 }
 
 QByteArray indexBytes(const std::vector<ConversationMetadata>& list) {
@@ -150,7 +146,7 @@ std::vector<ConversationMetadata> loadIndex(const QString& folder) {
     return rebuildIndex(folder);
   }
   const QByteArray& bytes = *read.value();
-  auto json = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  auto json = scanJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (json.isFailure() || !json.value().is_array()) {
     getLogger().warning(QStringLiteral("The history index cannot be read; it is rebuilt from the conversation files"));
     return rebuildIndex(folder);

@@ -38,23 +38,6 @@ class CappedOutput : public nlohmann::detail::output_adapter_protocol<char> {
   std::size_t cap_;
 };
 
-// How many of the first bytes the library copies as they are: ASCII but controls, the quote and
-// the backslash.
-std::size_t plainLength(const char* text, std::size_t size) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::size_t i = 0;
-  while (i < size && bytes[i] >= 0x20 && bytes[i] < 0x80 && bytes[i] != '"' && bytes[i] != '\\') ++i;
-  return i;
-}
-
-bool isAscii(const char* text, std::size_t size) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (bytes[i] >= 0x80) return false;
-  }
-  return true;
-}
-
 std::string compactText(const Json& value, Json::error_handler_t handler);
 
 // The library's JSON text, byte for byte, in one pass over the value: ASCII texts (most of what
@@ -92,8 +75,7 @@ class JsonTextWriter {
         break;
       }
       case Json::value_t::string:
-        if (!asciiWithinCap(value.get_ref<const std::string&>())) return library_.dump(value, false, false, 0);
-        quoted(value.get_ref<const std::string&>());
+        if (!quoted(value.get_ref<const std::string&>())) library_.dump(value, false, false, 0);
         break;
       default: library_.dump(value, false, false, 0);
     }
@@ -126,26 +108,27 @@ class JsonTextWriter {
   }
 
   void text(const std::string& value) {
-    if (!asciiWithinCap(value)) return library_.dump(Json(value), false, false, 0);
-    quoted(value);
+    if (!quoted(value)) library_.dump(Json(value), false, false, 0);
   }
 
  private:
-  // Only what fits is looked at: the output up to the limit comes from no more input than that.
-  // Other than ASCII goes to the library, which checks the UTF-8.
-  bool asciiWithinCap(const std::string& value) const {
-    return isAscii(value.data(), std::min(value.size(), cap_ - std::min(cap_, out_.size())));
-  }
-  // The library's escapes for ASCII.
-  void quoted(const std::string& value) {
+  // The library's escapes for ASCII. At the first byte past ASCII nothing is left written and
+  // the answer is false: the library writes the text, checking its UTF-8. Only what fits is
+  // looked at, so a text cut at the limit costs no more than the limit.
+  bool quoted(const std::string& value) {
+    const std::size_t start = out_.size();
     put('"');
     const char* at = value.data();
     const char* end = at + value.size();
     while (at < end) {
-      const std::size_t plain = plainLength(at, static_cast<std::size_t>(end - at));
+      const std::size_t plain = plainJsonRun(at, static_cast<std::size_t>(end - at));
       append(std::string_view(at, plain));
       at += plain;
       if (at == end) break;
+      if (static_cast<unsigned char>(*at) >= 0x80) {
+        out_.resize(start);
+        return false;
+      }
       switch (*at) {
         case '"': append("\\\""); break;
         case '\\': append("\\\\"); break;
@@ -163,6 +146,7 @@ class JsonTextWriter {
       ++at;
     }
     put('"');
+    return true;
   }
   void put(char c) {
     if (out_.size() >= cap_) throw OutputFull{};
@@ -306,6 +290,16 @@ Result<std::string, QString> encodeConversationFile(AgentConversation conversati
     text = fileText(document);
   }
   return Success{std::move(text)};
+}
+
+Result<AgentConversation, QString> decodeConversationFile(std::string_view text) {
+  auto json = scanJson(text);
+  if (json.isFailure()) return Failure{QString::fromStdString(json.error().message)};
+  try {
+    return Success{AgentConversation::fromJson(json.value())};
+  } catch (const std::exception& e) {
+    return Failure{QString::fromUtf8(e.what())};
+  }
 }
 
 }  // namespace vadavuv::assistant

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vadavuv::assistant {
 
@@ -48,5 +49,9 @@ AgentToolResult boundedToolResult(AgentToolResult result);
 // Too large, the oldest tool results are left out (with a marker) until it fits; when even the
 // text alone is too large the error says so and nothing is written.
 Result<std::string, QString> encodeConversationFile(AgentConversation conversation);
+
+// The conversation a file's text holds, read within the reader's depth and size; the error says
+// in plain words why the text is not one.
+Result<AgentConversation, QString> decodeConversationFile(std::string_view text);
 
 }  // namespace vadavuv::assistant
