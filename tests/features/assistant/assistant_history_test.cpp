@@ -134,6 +134,32 @@ TEST(StoredValues, TheFileTextIsTheTwoSpaceLayoutOfTheConversation) {
   ASSERT_TRUE(deepText.isSuccess());
   EXPECT_EQ(deepText.value(), flattened.dump(2, ' ', false, Json::error_handler_t::replace));
   EXPECT_FALSE(readJson(deepText.value()).isFailure());
+
+  // Written in pieces to the disk: they join into the same text, none of them near the whole.
+  AgentMessage longer = AgentMessage::assistant();
+  for (int i = 0; i < 8; ++i) {
+    longer.toolResults.push_back(toolResult(QString("l%1").arg(i), Json{{"rows", std::string(100 * 1024, 'x') + "ä\n"}, {"n", i}}));
+  }
+  c = c.addMessage(longer);
+  std::vector<std::string> pieces;
+  const auto written = writeConversationFile(
+      c, [&](std::string_view piece) { pieces.emplace_back(piece); return true; }, [] { return false; });
+  ASSERT_TRUE(written.isSuccess());
+  flattened = c.toJson();
+  flattenPastDepth(flattened, kMaxStoredDepth);
+  std::string joined;
+  for (const auto& piece : pieces) joined += piece;
+  EXPECT_EQ(joined, flattened.dump(2, ' ', false, Json::error_handler_t::replace));
+  EXPECT_EQ(written.value(), joined.size());
+  EXPECT_GE(pieces.size(), 3u);
+  for (const auto& piece : pieces) EXPECT_LT(piece.size(), 400u * 1024);
+  // A write the disk refuses stops the work; the caller says why.
+  int tries = 0;
+  const auto refused = writeConversationFile(
+      c, [&](std::string_view) { ++tries; return false; }, [] { return true; });
+  ASSERT_TRUE(refused.isFailure());
+  EXPECT_TRUE(refused.error().isEmpty());
+  EXPECT_EQ(tries, 1);
 }
 
 // What goes to the backend is the library's own compact text, and fails where it fails.

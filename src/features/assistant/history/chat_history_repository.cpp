@@ -17,6 +17,8 @@
 #include <QThreadPool>
 
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,16 +39,32 @@ void sortNewestFirst(std::vector<ConversationMetadata>& list) {
   });
 }
 
-QString writeWhole(const QString& path, const std::string& bytes) {
+// Writes the conversation's file whole (by a rename once it is on the disk), its text handed to
+// the file in pieces as it is made.
+QString writeConversation(const QString& path, AgentConversation conversation) {
   // A link or a pipe put in the file's place is replaced, never written through.
   if (const QFileInfo info(path); info.isSymLink() || (info.exists() && !info.isFile())) QFile::remove(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return file.errorString();
+  std::optional<QSaveFile> file;
+  QString error;
+  // Again when a text too large for one file is cut: what was written goes with the old file.
+  const auto open = [&] {
+    file.emplace(path);
+    if (file->open(QIODevice::WriteOnly)) return true;
+    error = file->errorString();
+    return false;
+  };
+  if (!open()) return error;
+  const auto write = [&](std::string_view piece) {
+    if (file->write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size())) return true;
+    error = file->errorString();
+    return false;
+  };
+  auto written = writeConversationFile(std::move(conversation), write, open);
+  if (written.isFailure()) {
+    if (file) file->cancelWriting();
+    return written.error().isEmpty() ? error : written.error();
   }
-  if (!file.commit()) return file.errorString();
+  if (!file->commit()) return file->errorString();
   return {};
 }
 
@@ -278,14 +296,11 @@ void ChatHistoryRepository::saveConversation(const AgentConversation& conversati
     }
     const ConversationMetadata meta = ConversationMetadata::fromConversation(*conversation);
     QString error;
-    auto encoded = encodeConversationFile(std::move(*conversation));
-    conversation.reset();
-    if (encoded.isFailure()) {
-      error = encoded.error();
-    } else if (QString why; !makeFolderInStorage(folder, &why)) {
+    if (QString why; !makeFolderInStorage(folder, &why)) {
       error = QStringLiteral("Could not save the conversation: ") + why;
     } else {
-      error = writeWhole(QDir(folder).filePath(meta.id + QStringLiteral(".json")), encoded.value());
+      error = writeConversation(QDir(folder).filePath(meta.id + QStringLiteral(".json")), std::move(*conversation));
+      conversation.reset();
       if (error.isEmpty()) {
         auto list = loadIndex(folder);
         std::erase_if(list, [&](const ConversationMetadata& m) { return m.id == meta.id; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,7 @@ class JsonTextWriter {
         append(": ");
       }
       indented(*it, indent + 2, depth + 1, maxDepth);
+      if (betweenValues_) betweenValues_();
     }
     put('\n');
     out_.append(indent, ' ');
@@ -110,6 +112,10 @@ class JsonTextWriter {
   void text(const std::string& value) {
     if (!quoted(value)) library_.dump(Json(value), false, false, 0);
   }
+
+  // Called after each member or element of the two-space layout, where the output may be handed
+  // on and emptied (never in the middle of a text).
+  void onBetweenValues(std::function<void()> call) { betweenValues_ = std::move(call); }
 
  private:
   // The library's escapes for ASCII. At the first byte past ASCII nothing is left written and
@@ -164,6 +170,7 @@ class JsonTextWriter {
   std::size_t cap_;
   nlohmann::detail::serializer<Json> library_;
   Json::error_handler_t handler_;
+  std::function<void()> betweenValues_;
 };
 
 std::string compactText(const Json& value, Json::error_handler_t handler) {
@@ -247,6 +254,12 @@ AgentToolResult boundedToolResult(AgentToolResult result) {
 namespace {
 
 const char* const kLeftOutMarker = "[left out: the conversation had grown past what one file keeps]";
+// The pieces a file's text is handed on in: small enough that their pages are touched once and
+// reused, large enough that each write is worth its system call.
+constexpr std::size_t kFilePiece = 256u * 1024u;
+
+struct TooLargeForOneFile {};
+struct WriteRefused {};
 
 std::string fileText(const Json& document) {
   std::string out;
@@ -254,11 +267,29 @@ std::string fileText(const Json& document) {
   return out;
 }
 
-}  // namespace
+// The file text of `document` handed to `write` in pieces; the bytes written. Stops with
+// TooLargeForOneFile past what one file keeps, with WriteRefused when `write` refuses.
+std::size_t writeFileText(const Json& document, const std::function<bool(std::string_view)>& write) {
+  std::string piece;
+  piece.reserve(kFilePiece + kFilePiece / 4);
+  std::size_t total = 0;
+  const auto handOn = [&] {
+    total += piece.size();
+    if (total > kMaxConversationFileBytes) throw TooLargeForOneFile{};
+    if (!write(piece)) throw WriteRefused{};
+    piece.clear();
+  };
+  JsonTextWriter writer(piece, std::string::npos, Json::error_handler_t::replace);
+  writer.onBetweenValues([&] {
+    if (piece.size() >= kFilePiece) handOn();
+  });
+  writer.indented(document, 0, 1, kMaxStoredDepth);
+  handOn();
+  return total;
+}
 
-Result<std::string, QString> encodeConversationFile(AgentConversation conversation) {
-  // The copy is the encoder's own: its values move into the document, which is what gets cut.
-  Json document = std::move(conversation).toJson();
+// The text of a document too large for one file, its oldest tool results left out until it fits.
+Result<std::string, QString> cutToOneFile(Json& document) {
   std::string text = fileText(document);
   // Each pass leaves out at least the excess (measured compact, which the indented text exceeds).
   while (text.size() > kMaxConversationFileBytes) {
@@ -289,6 +320,41 @@ Result<std::string, QString> encodeConversationFile(AgentConversation conversati
     }
     text = fileText(document);
   }
+  return Success{std::move(text)};
+}
+
+}  // namespace
+
+Result<std::size_t, QString> writeConversationFile(AgentConversation conversation,
+                                                   const std::function<bool(std::string_view)>& write,
+                                                   const std::function<bool()>& restart) {
+  // The copy is the encoder's own: its values move into the document, which is what gets cut.
+  Json document = std::move(conversation).toJson();
+  try {
+    return Success{writeFileText(document, write)};
+  } catch (const WriteRefused&) {
+    return Failure{QString()};
+  } catch (const TooLargeForOneFile&) {
+  }
+  auto text = cutToOneFile(document);
+  if (text.isFailure()) return Failure{text.error()};
+  if (!restart() || !write(text.value())) return Failure{QString()};
+  return Success{text.value().size()};
+}
+
+Result<std::string, QString> encodeConversationFile(AgentConversation conversation) {
+  std::string text;
+  auto written = writeConversationFile(
+      std::move(conversation),
+      [&](std::string_view piece) {
+        text.append(piece);
+        return true;
+      },
+      [&] {
+        text.clear();
+        return true;
+      });
+  if (written.isFailure()) return Failure{written.error()};
   return Success{std::move(text)};
 }
 

@@ -4,6 +4,7 @@
 #include "utils/json_reader.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ AgentToolResult boundedToolResult(AgentToolResult result);
 // Too large, the oldest tool results are left out (with a marker) until it fits; when even the
 // text alone is too large the error says so and nothing is written.
 Result<std::string, QString> encodeConversationFile(AgentConversation conversation);
+// The same text handed to `write` in pieces of about 256 KB as it is made, rather than held whole:
+// on its way to the disk a long conversation's text is never copied, nor its pages touched. Too
+// large for one file, the text is cut as above and, after `restart` (which throws away what was
+// written), handed on whole. The bytes written; an empty error when `write` or `restart` refused.
+Result<std::size_t, QString> writeConversationFile(AgentConversation conversation,
+                                                   const std::function<bool(std::string_view)>& write,
+                                                   const std::function<bool()>& restart);
 
 // The conversation a file's text holds, read within the reader's depth and size; the error says
 // in plain words why the text is not one.
