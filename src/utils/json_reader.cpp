@@ -148,28 +148,23 @@ class RunScanner {
       if (at_ == end_) return failAt(at_);
       switch (*at_) {
         case '{':
-          ++at_;
-          if (!builder_.start_object(std::size_t(-1))) return false;
+        case '[': {
+          const bool object = *at_++ == '{';
+          if (!(object ? builder_.start_object(std::size_t(-1)) : builder_.start_array(std::size_t(-1)))) return false;
           skipBlanks();
-          if (at_ != end_ && *at_ == '}') {
+          if (at_ != end_ && *at_ == (object ? '}' : ']')) {
             ++at_;
-            builder_.end_object();
+            if (object) {
+              builder_.end_object();
+            } else {
+              builder_.end_array();
+            }
             break;
           }
-          open_.push_back('{');
-          if (!memberKey()) return false;
+          open_.push_back(object ? '{' : '[');
+          if (object && !memberKey()) return false;
           continue;
-        case '[':
-          ++at_;
-          if (!builder_.start_array(std::size_t(-1))) return false;
-          skipBlanks();
-          if (at_ != end_ && *at_ == ']') {
-            ++at_;
-            builder_.end_array();
-            break;
-          }
-          open_.push_back('[');
-          continue;
+        }
         case '"': {
           ++at_;
           std::string value;
