@@ -65,8 +65,8 @@ TEST_P(HomeChartWidgetsJourney, ASleepAndAnActivityGraphAreAddedAndShowData) {
 }
 
 // The day menu, opened as the window system opens it: a context-menu event on yesterday's bar of
-// the sleep graph. It heads with the day, offers the night stored for it and the manual input,
-// and the night's entry opens its details.
+// the sleep graph. It heads with the day, offers the night stored for it, the tag dialog and the
+// manual input, and the night's entry opens its details.
 TEST_P(HomeChartWidgetsJourney, AGraphsDayMenuOffersThatDaysNightAndOpensIt) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -103,9 +103,10 @@ TEST_P(HomeChartWidgetsJourney, AGraphsDayMenuOffersThatDaysNightAndOpensIt) {
         if (auto* items = qobject_cast<QMenu*>(menu)) {
           QStringList entries;
           for (QAction* a : items->actions()) entries << a->text();
-          ASSERT_EQ(entries.size(), 3) << entries.join(QStringLiteral(", ")).toStdString();
+          ASSERT_EQ(entries.size(), 4) << entries.join(QStringLiteral(", ")).toStdString();
           EXPECT_FALSE(items->actions()[0]->isEnabled()) << "the day's heading";
-          EXPECT_EQ(entries.mid(1), (QStringList{QStringLiteral("Open Polar sleep"), QStringLiteral("Custom Metric Manual Input")}));
+          EXPECT_EQ(entries.mid(1), (QStringList{QStringLiteral("Open Polar sleep"), QStringLiteral("Assign Tag"),
+                                                 QStringLiteral("Custom Metric Manual Input")}));
         } else {
           EXPECT_TRUE(app.find(QStringLiteral("Custom Metric Manual Input"), menu)) << "the sheet offers no manual input";
         }
