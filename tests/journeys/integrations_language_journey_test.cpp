@@ -54,6 +54,11 @@ TEST_P(IntegrationPagesLanguageJourney, ThePagesTheirNotesAndTheImportDialogSpea
                                   app.settle();
                                   ASSERT_TRUE(app.find("historicalImportForm", dialog)) << "no import form";
                                   expectNoEnglish(dialog, QStringLiteral("historiatietojen tuonti"));
+                                  // The data types read in the language chosen, whenever the page's state was made.
+                                  EXPECT_TRUE(app.find(uiText(key == QLatin1String("garmin") ? Text::historyKindTrainingFit
+                                                                                             : Text::historyKindActivity),
+                                                       dialog))
+                                      << "the first data type is not in Finnish";
                                   ASSERT_TRUE(app.click("historicalImportClose", dialog));
                                 }));
     }

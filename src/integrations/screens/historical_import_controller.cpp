@@ -21,7 +21,7 @@ using l10n::uiText;
 using ui::components::Observable;
 
 HistoryImportOption importOption(Text label, bool on) {
-  return HistoryImportOption{uiText(label), std::make_unique<Observable<bool>>(on)};
+  return HistoryImportOption{label, std::make_unique<Observable<bool>>(on)};
 }
 
 QDateTime importNow(const IntegrationScreenServices& services) {
@@ -47,6 +47,8 @@ std::vector<QString> chosenKindKeys(const HistoryImportRequest& request) {
 }
 
 }  // namespace
+
+QString HistoryImportOption::label() const { return uiText(text); }
 
 QString historicalImportHeadline(HistoryImportProvider provider, const history::ExportImportReport& report,
                                  bool heartRateChosen) {

@@ -136,7 +136,7 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   types->setSpacing(garmin ? 8 : 0);
   int index = 0;
   for (HistoryImportOption& option : controller_.options()) {
-    auto* box = new ui::VadavuvCheckbox((*option.on)(), option.label);
+    auto* box = new ui::VadavuvCheckbox((*option.on)(), option.label());
     box->setObjectName(QStringLiteral("historicalImportOption%1").arg(index++));
     ui::components::Observable<bool>* on = option.on.get();
     box->setOnChanged([on](bool value) { on->set(value); });
