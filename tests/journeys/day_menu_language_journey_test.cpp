@@ -63,28 +63,12 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
 
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home) << "the start page is not Home";
-  ui::components::GraphWithDataQuery* graph = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    for (QWidget* content : app.findAll("graphWidgetContent", home)) {
-      auto* shown = qobject_cast<ui::components::GraphWithDataQuery*>(content);
-      if (shown && shown->state() == ui::components::GraphWithDataQuery::State::chart) graph = shown;
-    }
-    return graph != nullptr;
-  })) << "Home shows no sleep graph with data (" << app.findAll("graphWidgetContent", home).size() << " graph tiles)";
+  ui::components::GraphWithDataQuery* graph = waitForGraphWithData(app, home);
+  ASSERT_TRUE(graph) << "Home shows no sleep graph with data";
   app.settle();
-  auto* chart = graph->graph()->chart();
-  chart->replotNow();
-  // Yesterday's bar, right-clicked as the window system reports it.
+  // Yesterday's bar, right-clicked.
   const QDate yesterday = today.addDays(-1);
-  const QPoint onChart(static_cast<int>(chart->xToPixel(static_cast<double>(QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()))),
-                       chart->plotArea().center().y());
-  QWidget* surface = chart->childAt(onChart);
-  ASSERT_TRUE(surface) << "nothing under the chart's day";
-  const QPoint at = surface->mapFrom(chart, onChart);
-  const auto open = [&] {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
-    QCoreApplication::sendEvent(surface, &event);
-  };
+  const auto open = [&] { ASSERT_TRUE(rightClickDay(graph, yesterday)) << "nothing under the chart's day"; };
 
   const QString typeName = QStringLiteral("Porrastreeni");
   const auto inDialog = [&](QWidget* dialog) {

@@ -75,28 +75,12 @@ TEST_P(HomeChartWidgetsJourney, AGraphsDayMenuOffersThatDaysNightAndOpensIt) {
   if (HasFatalFailure()) return;
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home);
-  ui::components::GraphWithDataQuery* graph = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    for (QWidget* content : app.findAll("graphWidgetContent", home)) {
-      auto* shown = qobject_cast<ui::components::GraphWithDataQuery*>(content);
-      if (shown && shown->state() == ui::components::GraphWithDataQuery::State::chart) graph = shown;
-    }
-    return graph != nullptr;
-  })) << "the dashboard shows no sleep graph with data";
+  ui::components::GraphWithDataQuery* graph = waitForGraphWithData(app, home);
+  ASSERT_TRUE(graph) << "the dashboard shows no sleep graph with data";
   app.settle();
-  auto* chart = graph->graph()->chart();
-  chart->replotNow();
   const QDate yesterday = QDate::currentDate().addDays(-1);
-  const QPoint onChart(static_cast<int>(chart->xToPixel(static_cast<double>(QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()))),
-                       chart->plotArea().center().y());
-  QWidget* surface = chart->childAt(onChart);
-  ASSERT_TRUE(surface) << "nothing under the chart's day";
-  const QPoint at = surface->mapFrom(chart, onChart);
   ASSERT_TRUE(app.withModal(
-      [&] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
-        QCoreApplication::sendEvent(surface, &event);
-      },
+      [&] { ASSERT_TRUE(rightClickDay(graph, yesterday)) << "nothing under the chart's day"; },
       [&](QWidget* menu) {
         app.settle();
         // A menu on the desktop, a bottom sheet of rows on a phone.
