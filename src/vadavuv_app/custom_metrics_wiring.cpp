@@ -19,6 +19,7 @@
 #include "vadavuv_app/training_wiring.h"
 #include "features/sleep/model/sleep.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
+#include "features/tags/screens/assign_tag_dialog.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
@@ -27,6 +28,7 @@
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/tags_wiring.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -182,6 +184,11 @@ ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& reg
       out.push_back(std::move(r));
     }
     return out;
+  };
+  // "Assign Tag": the tag dialog for that day.
+  sources.assignTag = [reg](QWidget* context, const QDate& date) {
+    QWidget* where = context ? context : navigation::PageNavigator::current();
+    tags::AssignTagDialog::show(where, QDateTime(date, QTime(0, 0)), tagDialogServices(*reg));
   };
   sources.manualInput = [reg](QWidget* context, const QDate& date) {
     QWidget* where = context ? context : navigation::PageNavigator::current();

@@ -133,7 +133,7 @@ TEST_F(HistoricalImportControllerTest, TheFormNeedsAPathARangeThatMovesForwardAn
 TEST_F(HistoricalImportControllerTest, TheChoicesGiveTheRunsKindsInOrder) {
   HistoricalImportController& garmin = make(HistoryImportProvider::garmin);
   ASSERT_EQ(garmin.options().size(), 5u);
-  EXPECT_EQ(garmin.options()[0].label, QStringLiteral("Training Session Data (.fit files)"));
+  EXPECT_EQ(garmin.options()[0].label(), QStringLiteral("Training Session Data (.fit files)"));
   garmin.option(0).set(false);
   garmin.option(1).set(true);
   EXPECT_EQ(garmin.request().garminKinds,

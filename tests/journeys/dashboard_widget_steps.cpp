@@ -4,10 +4,15 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QTest>
 
+#include "common_components/graph/graph_with_data_query.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 
 namespace vadavuv::test {
 
@@ -134,6 +139,31 @@ QWidget* showTileActions(JourneyDriver& app, QWidget* tile) {
   }
   app.settle();
   return app.waitForWidget("widgetActionsButton", tile);
+}
+
+ui::components::GraphWithDataQuery* waitForGraphWithData(JourneyDriver& app, QWidget* home) {
+  ui::components::GraphWithDataQuery* graph = nullptr;
+  (void)app.waitFor([&] {
+    for (QWidget* content : app.findAll("graphWidgetContent", home)) {
+      auto* shown = qobject_cast<ui::components::GraphWithDataQuery*>(content);
+      if (shown && shown->state() == ui::components::GraphWithDataQuery::State::chart) graph = shown;
+    }
+    return graph != nullptr;
+  });
+  return graph;
+}
+
+bool rightClickDay(ui::components::GraphWithDataQuery* graph, const QDate& day) {
+  auto* chart = graph->graph()->chart();
+  chart->replotNow();
+  const QPoint onChart(static_cast<int>(chart->xToPixel(static_cast<double>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()))),
+                       chart->plotArea().center().y());
+  QWidget* surface = chart->childAt(onChart);
+  if (!surface) return false;
+  const QPoint at = surface->mapFrom(chart, onChart);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+  QCoreApplication::sendEvent(surface, &event);
+  return true;
 }
 
 }  // namespace vadavuv::test

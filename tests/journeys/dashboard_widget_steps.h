@@ -2,11 +2,16 @@
 
 // Steps of Home's widget dialog that several journeys take: the widget type, a metric found in
 // the picker, a graph of one metric added to the dashboard.
+#include <QDate>
 #include <QString>
 
 #include <functional>
 
 class QWidget;
+
+namespace vadavuv::ui::components {
+class GraphWithDataQuery;
+}
 
 namespace vadavuv::test {
 
@@ -31,5 +36,10 @@ void addGraphWidget(JourneyDriver& app, const QString& metric);
 // A dashboard tile's actions button as the user brings it up: the pointer resting on the tile on
 // the desktop, a press and hold on its content on a phone. Null when none shows.
 QWidget* showTileActions(JourneyDriver& app, QWidget* tile);
+// The graph tile inside `home` that draws data, once one does; null when none comes.
+ui::components::GraphWithDataQuery* waitForGraphWithData(JourneyDriver& app, QWidget* home);
+// A right click on `day` of the tile's chart, as the window system reports it (a context-menu
+// event on the widget under the day's place); false when nothing lies there.
+bool rightClickDay(ui::components::GraphWithDataQuery* graph, const QDate& day);
 
 }  // namespace vadavuv::test

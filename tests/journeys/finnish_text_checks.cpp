@@ -93,9 +93,12 @@ const std::set<QString>& englishWords() {
 }
 
 // The words a user reads as language: identifiers (snake_case, dotted metric keys such as
-// training.distance) are names.
-QStringList readWordsOf(const QString& text) {
+// training.distance) and web addresses are names.
+QStringList readWordsOf(const QString& shown) {
   static const QRegularExpression token(QStringLiteral("[A-Za-z0-9]+(?:[_.][A-Za-z0-9]+)*"));
+  // An address is a name, whatever words its path holds.
+  static const QRegularExpression address(QStringLiteral("https?://\\S+"));
+  const QString text = QString(shown).remove(address);
   QStringList words;
   for (auto it = token.globalMatch(text); it.hasNext();) {
     const QString t = it.next().captured();

@@ -65,8 +65,8 @@ TEST_P(HomeChartWidgetsJourney, ASleepAndAnActivityGraphAreAddedAndShowData) {
 }
 
 // The day menu, opened as the window system opens it: a context-menu event on yesterday's bar of
-// the sleep graph. It heads with the day, offers the night stored for it and the manual input,
-// and the night's entry opens its details.
+// the sleep graph. It heads with the day, offers the night stored for it, the tag dialog and the
+// manual input, and the night's entry opens its details.
 TEST_P(HomeChartWidgetsJourney, AGraphsDayMenuOffersThatDaysNightAndOpensIt) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -75,37 +75,22 @@ TEST_P(HomeChartWidgetsJourney, AGraphsDayMenuOffersThatDaysNightAndOpensIt) {
   if (HasFatalFailure()) return;
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home);
-  ui::components::GraphWithDataQuery* graph = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    for (QWidget* content : app.findAll("graphWidgetContent", home)) {
-      auto* shown = qobject_cast<ui::components::GraphWithDataQuery*>(content);
-      if (shown && shown->state() == ui::components::GraphWithDataQuery::State::chart) graph = shown;
-    }
-    return graph != nullptr;
-  })) << "the dashboard shows no sleep graph with data";
+  ui::components::GraphWithDataQuery* graph = waitForGraphWithData(app, home);
+  ASSERT_TRUE(graph) << "the dashboard shows no sleep graph with data";
   app.settle();
-  auto* chart = graph->graph()->chart();
-  chart->replotNow();
   const QDate yesterday = QDate::currentDate().addDays(-1);
-  const QPoint onChart(static_cast<int>(chart->xToPixel(static_cast<double>(QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()))),
-                       chart->plotArea().center().y());
-  QWidget* surface = chart->childAt(onChart);
-  ASSERT_TRUE(surface) << "nothing under the chart's day";
-  const QPoint at = surface->mapFrom(chart, onChart);
   ASSERT_TRUE(app.withModal(
-      [&] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
-        QCoreApplication::sendEvent(surface, &event);
-      },
+      [&] { ASSERT_TRUE(rightClickDay(graph, yesterday)) << "nothing under the chart's day"; },
       [&](QWidget* menu) {
         app.settle();
         // A menu on the desktop, a bottom sheet of rows on a phone.
         if (auto* items = qobject_cast<QMenu*>(menu)) {
           QStringList entries;
           for (QAction* a : items->actions()) entries << a->text();
-          ASSERT_EQ(entries.size(), 3) << entries.join(QStringLiteral(", ")).toStdString();
+          ASSERT_EQ(entries.size(), 4) << entries.join(QStringLiteral(", ")).toStdString();
           EXPECT_FALSE(items->actions()[0]->isEnabled()) << "the day's heading";
-          EXPECT_EQ(entries.mid(1), (QStringList{QStringLiteral("Open Polar sleep"), QStringLiteral("Custom Metric Manual Input")}));
+          EXPECT_EQ(entries.mid(1), (QStringList{QStringLiteral("Open Polar sleep"), QStringLiteral("Assign Tag"),
+                                                 QStringLiteral("Custom Metric Manual Input")}));
         } else {
           EXPECT_TRUE(app.find(QStringLiteral("Custom Metric Manual Input"), menu)) << "the sheet offers no manual input";
         }

@@ -16,6 +16,7 @@
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 namespace vadavuv::test {

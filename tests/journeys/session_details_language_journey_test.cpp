@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QTableView>
 

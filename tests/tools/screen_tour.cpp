@@ -217,6 +217,28 @@ TEST(ScreenTour, Walk) {
     }
   }
 
+  // The connectable integrations' pages, and Garmin's history import dialog.
+  for (const QString key : {QStringLiteral("garmin"), QStringLiteral("polar"), QStringLiteral("oura"), QStringLiteral("intervals")}) {
+    const bool went = phone ? bool(app.goByTabBar(name(ShellText::pageIntegrations)))
+                            : bool(app.goBySidebar({name(ShellText::pageIntegrations)}));
+    if (!went || !app.click(app.waitForWidget(QStringLiteral("integrationRow_") + key))) continue;
+    shoot(app, QStringLiteral("07_integration_") + key);
+    QWidget* front = nullptr;
+    for (QWidget* w : app.findAll(QStringLiteral("integrationInfoPage_") + key)) front = w;
+    if (auto* scroll = front ? front->findChild<QScrollArea*>() : nullptr) {
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      shoot(app, QStringLiteral("07_integration_") + key + QStringLiteral("_scrolled"));
+    }
+    if (key == QLatin1String("garmin") && front) {
+      (void)app.withModal([&] { EXPECT_TRUE(app.click("importHistoryButton", front)); },
+                          [&](QWidget* dialog) {
+                            shoot(app, QStringLiteral("07_integration_garmin_import"), dialog);
+                            (void)app.click("historicalImportClose", dialog);
+                          });
+    }
+    if (phone) (void)app.click("pushedPageBackButton");
+  }
+
   // A phone's settings pages, from the Settings tab's rows.
   if (phone) {
     for (const QString& row : {QStringLiteral("Athlete"), name(ShellText::pageCustomMetrics), name(ShellText::pageTags),

@@ -117,12 +117,12 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   EXPECT_EQ(withNight.rows[0]["sleep.duration"], 8 * 3600);
   EXPECT_EQ(withNight.rows[0]["sleep.sleep_score"], 81);
 
-  // A dashboard chart's day menu offers that night, and manual input for the day.
+  // A dashboard chart's day menu offers that night, the day's tag and manual input for the day.
   QStringList dayMenu;
   const auto sources = app::dashboardWidgetServicesFrom(registry).dayMenu;
   for (const auto& item : ui::components::getVadavuvContextMenuItemsDefault(morningAfter(bedtime), sources, nullptr)) dayMenu << item.label;
   EXPECT_EQ(dayMenu, (QStringList{morningAfter(bedtime).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("Open Polar sleep"),
-                                  QStringLiteral("Custom Metric Manual Input")}));
+                                  QStringLiteral("Assign Tag"), QStringLiteral("Custom Metric Manual Input")}));
 
   // The same night scores that day's readiness, and the daily domains have their readers.
   for (const char* domain : {"activity", "stress", "sensing", "wellness"}) EXPECT_TRUE(engine->hasReader(domain)) << domain;

@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
+#include "l10n/app_localizations.h"
 
 namespace vadavuv::ui {
 namespace {
@@ -67,6 +68,32 @@ TEST(SportDisplayName, OneNamePerSport) {
                         Case{"rowing", "Rowing"}, Case{"", ""}}) {
     EXPECT_EQ(sportDisplayName(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
   }
+}
+
+// In Finnish the names the app writes read Finnish (the sport types, the default zones); any other
+// name stays as stored, and in English every name reads as stored.
+TEST(SportDisplayName, AppNamesFollowTheLanguageUserNamesStay) {
+  struct Case {
+    const char* stored;
+    const char* finnish;
+  };
+  const Case sports[] = {{"running", "Juoksu"},        {"RUN", "Juoksu"},   {"bike", "Pyöräily"},
+                         {"trail_running", "Polkujuoksu"}, {"swim", "Uinti"}, {"kite_surfing", "Kite surfing"}};
+  const Case zones[] = {{"Zone 1", "Alue 1"},
+                        {"Zone 12", "Alue 12"},
+                        {"Z2 Endurance", "Z2 Peruskestävyys"},
+                        {"SS Sweet Spot", "SS Sweet spot -alue"},
+                        {"Zone 1 easy", "Zone 1 easy"},
+                        {"zone 1", "zone 1"},
+                        {"Palautus", "Palautus"},
+                        {"Z2 endurance", "Z2 endurance"}};
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  for (const Case& c : sports) EXPECT_EQ(sportDisplayName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.finnish)) << c.stored;
+  for (const Case& c : zones) EXPECT_EQ(zoneDisplayName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.finnish)) << c.stored;
+  l10n::AppLocalizations::setCurrentLocale("en");
+  for (const Case& c : zones) EXPECT_EQ(zoneDisplayName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.stored)) << c.stored;
+  EXPECT_EQ(sportDisplayName(QStringLiteral("trail_running")), QStringLiteral("Trail running"));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(GetColorForVariable, DomainWordContainment) {

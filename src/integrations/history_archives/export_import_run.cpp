@@ -10,6 +10,7 @@
 #endif
 
 #include "data/duckdb/duckdb_service.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations::history {
@@ -36,21 +37,22 @@ int ExportImportReport::imported(const QString& name) const {
 
 QString exportKindDisplayName(const QString& kind) {
   // The texts of the import dialogs' choices; the kinds that only complete the nights have none.
-  static const std::map<QString, QString> names = {
-      {QStringLiteral("trainingSession"), QStringLiteral("Training Session Data")},
-      {QStringLiteral("dailyActivity"), QStringLiteral("Daily Activity Data")},
-      {QStringLiteral("dailyWellness"), QStringLiteral("Daily Wellness")},
-      {QStringLiteral("heartRateZones"), QStringLiteral("Heart Rate Zones")},
-      {QStringLiteral("powerZones"), QStringLiteral("Power Zones")},
-      {QStringLiteral("sleepData"), QStringLiteral("Sleep Data")},
-      {QStringLiteral("sleepResult"), QStringLiteral("Sleep Data")},
-      {QStringLiteral("activity"), QStringLiteral("Activity Data")},
-      {QStringLiteral("hr247"), QStringLiteral("24/7 Heart Rate Data")},
-      {QStringLiteral("sleepScore"), QStringLiteral("Sleep Scores")},
-      {QStringLiteral("nightlyRecovery"), QStringLiteral("Nightly Recovery")},
+  using l10n::Text;
+  static const std::map<QString, Text> names = {
+      {QStringLiteral("trainingSession"), Text::historyKindTraining},
+      {QStringLiteral("dailyActivity"), Text::historyKindDailyActivity},
+      {QStringLiteral("dailyWellness"), Text::historyKindDailyWellness},
+      {QStringLiteral("heartRateZones"), Text::historyKindHrZones},
+      {QStringLiteral("powerZones"), Text::historyKindPowerZones},
+      {QStringLiteral("sleepData"), Text::historyKindSleep},
+      {QStringLiteral("sleepResult"), Text::historyKindSleep},
+      {QStringLiteral("activity"), Text::historyKindActivity},
+      {QStringLiteral("hr247"), Text::historyKindHr247},
+      {QStringLiteral("sleepScore"), Text::historyKindSleepScores},
+      {QStringLiteral("nightlyRecovery"), Text::historyKindNightlyRecovery},
   };
   const auto it = names.find(kind);
-  return it == names.end() ? kind : it->second;
+  return it == names.end() ? kind : l10n::uiText(it->second);
 }
 
 bool ExportImportReport::foundNothing() const {
@@ -63,22 +65,21 @@ bool ExportImportReport::foundNothing() const {
 
 QString ExportImportReport::rangeNotice() const {
   if (!heldFirst || !heldLast) return {};
-  return QStringLiteral("This export holds %1 – %2; nothing is in the chosen range")
+  return l10n::uiText(l10n::Text::historyReportOutsideRange)
       .arg(heldFirst->toString(Qt::ISODate), heldLast->toString(Qt::ISODate));
 }
 
 QString ExportImportReport::summaryText() const {
   QStringList lines;
-  lines << (cancelled ? QStringLiteral("Cancelled after %1 of %2 files.").arg(filesDone).arg(filesTotal)
-                      : QStringLiteral("Import finished: %1 of %2 files.").arg(filesDone).arg(filesTotal));
+  lines << l10n::uiText(cancelled ? l10n::Text::historyReportCancelled : l10n::Text::historyReportFinished)
+               .arg(filesDone)
+               .arg(filesTotal);
   if (const int lacking = refusedForMemory(); lacking > 0) {
-    lines.back() += QStringLiteral(" %1 could not be imported: there was not enough memory. Close other programs and "
-                                   "import again to add them.")
-                        .arg(lacking);
+    lines.back() += l10n::uiText(l10n::Text::historyReportNoMemory).arg(lacking);
   }
   if (const QString notice = rangeNotice(); !notice.isEmpty()) lines << notice + QLatin1Char('.');
   for (const auto& [name, report] : kinds) {
-    lines << QStringLiteral("%1: %2 imported, %3 already stored, %4 refused")
+    lines << l10n::uiText(l10n::Text::historyReportKindLine)
                  .arg(exportKindDisplayName(name))
                  .arg(report.imported)
                  .arg(report.alreadyStored)
@@ -86,7 +87,7 @@ QString ExportImportReport::summaryText() const {
     for (const Refusal& r : report.refused) lines << QStringLiteral("  %1: %2").arg(r.file, r.reason);
   }
   if (!archiveRefusals.empty()) {
-    lines << QStringLiteral("Archive entries refused: %1").arg(archiveRefusals.size());
+    lines << l10n::uiText(l10n::Text::historyReportArchiveRefused).arg(archiveRefusals.size());
     for (const Refusal& r : archiveRefusals) lines << QStringLiteral("  %1: %2").arg(r.file, r.reason);
   }
   return lines.join(QLatin1Char('\n'));

@@ -9,6 +9,7 @@
 #include "http/cancel_token.h"
 #include "http/http_client_error.h"
 #include "platform/secure_credential_store.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_logger/log_manager.h"
@@ -164,7 +165,7 @@ bool isIntervalsAthleteId(const QString& athleteId) {
 }
 
 QString intervalsAthleteIdFormText() {
-  return QStringLiteral("The Athlete ID is the one your Intervals.icu settings show, such as i12345");
+  return l10n::uiText(l10n::Text::intervalsAthleteIdForm);
 }
 
 namespace {

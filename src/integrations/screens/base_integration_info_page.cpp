@@ -198,8 +198,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
   if (!native) {
     note = l10n::uiText(l10n::Text::integrationsNoNativeFlow);
   } else if (error) {
-    note = *coordinator->errorMessage() +
-           QStringLiteral("\n\nYou can retry the native flow or continue with the web flow instead.");
+    note = *coordinator->errorMessage() + QStringLiteral("\n\n") + l10n::uiText(l10n::Text::integrationsRetryOrWebFlow);
   }
   const bool connected = controller_->connected();
 
@@ -221,7 +220,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     self->controller_->disconnectOauth([self](std::optional<QString> failure) {
       if (!self || !failure) return;
       ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsDisconnectFailed),
-                                               QStringLiteral("Could not disconnect %1: %2").arg(self->config_.title, *failure));
+                                               l10n::uiText(l10n::Text::integrationsCouldNotDisconnect).arg(self->config_.title, *failure));
     });
   });
   auto* card = new IntegrationConnectionStatusCard(connected, l10n::uiText(l10n::Text::integrationsConnected),
@@ -329,7 +328,7 @@ void BaseIntegrationInfoPage::startConnectFlow() {
         controller->reloadConnections();
         if (self) {
           ui::components::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::integrationsConnected),
-                                                     QStringLiteral("%1 account connected successfully.").arg(title));
+                                                     l10n::uiText(l10n::Text::integrationsAccountConnected).arg(title));
         }
       },
       [self, title](std::exception_ptr error) {
@@ -340,16 +339,16 @@ void BaseIntegrationInfoPage::startConnectFlow() {
         } catch (const OAuthTimeoutException&) {
           ui::components::showVadavuvInfoSnackbar(
               self, l10n::uiText(l10n::Text::integrationsConnectionTimedOut),
-              QStringLiteral("Native connection did not complete in time. You can use the web flow instead."));
+              l10n::uiText(l10n::Text::integrationsNativeTimedOut));
         } catch (const OAuthStateException& e) {
           ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsConnectionFailed), e.message());
         } catch (const std::exception& e) {
           ui::components::showVadavuvErrorSnackbar(
               self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
-              QStringLiteral("Could not connect %1: %2").arg(title, QString::fromUtf8(e.what())));
+              l10n::uiText(l10n::Text::integrationsCouldNotConnectReason).arg(title, QString::fromUtf8(e.what())));
         } catch (...) {
           ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
-                                                   QStringLiteral("Could not connect %1").arg(title));
+                                                   l10n::uiText(l10n::Text::integrationsCouldNotConnect).arg(title));
         }
       });
 }
@@ -371,7 +370,7 @@ void BaseIntegrationInfoPage::startWebFallback() {
     if (self) {
       ui::components::showVadavuvInfoSnackbar(
           self, l10n::uiText(l10n::Text::integrationsContinueInBrowser),
-          QStringLiteral("The %1 web connection flow was opened in your browser.").arg(title));
+          l10n::uiText(l10n::Text::integrationsWebFlowOpened).arg(title));
     }
   };
   auto failed = [self, title](std::exception_ptr error) {
@@ -385,14 +384,12 @@ void BaseIntegrationInfoPage::startWebFallback() {
       copy->setObjectName(QStringLiteral("copyWebFlowAddress"));
       copy->setOnPressed([address] { QGuiApplication::clipboard()->setText(address); });
       ui::showVadavuvSnackbar(self, l10n::uiText(l10n::Text::integrationsNoBrowserOpened),
-                              QStringLiteral("No browser could be opened for the %1 web connection flow. Open this "
-                                             "address in your browser: %2")
-                                  .arg(title, address),
+                              l10n::uiText(l10n::Text::integrationsNoBrowserForWebFlow).arg(title, address),
                               ui::SnackbarType::error, copy);
     } catch (...) {
       ui::components::showVadavuvErrorSnackbar(
           self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
-          QStringLiteral("Could not open the %1 web connection flow: %2").arg(title, syncErrorText(error)));
+          l10n::uiText(l10n::Text::integrationsCouldNotOpenWebFlow).arg(title, syncErrorText(error)));
     }
   };
   OAuthCoordinator* coordinator = controller_->services().coordinator.get();
@@ -468,7 +465,7 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
     // The reason of a failed run, where the user asked for it.
     if (self && error) {
       ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsSyncFailed),
-                                               QStringLiteral("%1 could not be synced: %2").arg(title, *error));
+                                               l10n::uiText(l10n::Text::integrationsCouldNotSync).arg(title, *error));
     }
   });
 }
@@ -487,10 +484,9 @@ QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {
   column->setSpacing(8);
   column->addWidget(infoPageLabel(import.title, theme.titleMedium));
   column->addWidget(infoPageLabel(import.description, theme.bodySmall));
-  auto* link = new QLabel(QStringLiteral("See instructions how to get the export file from %1 here: "
-                                         "<a href=\"%2\" style=\"color:#1e88e5; text-decoration: underline\">%3</a>")
-                              .arg(config_.title.toHtmlEscaped(), import.instructionsUrl.toHtmlEscaped(),
-                                   import.linkText.toHtmlEscaped()));
+  const QString anchor = QStringLiteral("<a href=\"%1\" style=\"color:#1e88e5; text-decoration: underline\">%2</a>")
+                             .arg(import.instructionsUrl.toHtmlEscaped(), import.linkText.toHtmlEscaped());
+  auto* link = new QLabel(l10n::uiText(l10n::Text::historyInstructionsLink).toHtmlEscaped().arg(config_.title.toHtmlEscaped(), anchor));
   link->setObjectName(QStringLiteral("importInstructionsLink"));
   link->setWordWrap(true);
   link->setTextFormat(Qt::RichText);

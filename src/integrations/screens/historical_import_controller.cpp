@@ -9,16 +9,19 @@
 #include "core/queryable_metrics_provider.h"
 #include "integrations/screens/integration_screen_services.h"
 #include "integrations/sync_loading_controller.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 
 namespace {
 
+using l10n::Text;
+using l10n::uiText;
 using ui::components::Observable;
 
-HistoryImportOption importOption(const char* label, bool on) {
-  return HistoryImportOption{QString::fromUtf8(label), std::make_unique<Observable<bool>>(on)};
+HistoryImportOption importOption(Text label, bool on) {
+  return HistoryImportOption{label, std::make_unique<Observable<bool>>(on)};
 }
 
 QDateTime importNow(const IntegrationScreenServices& services) {
@@ -45,6 +48,8 @@ std::vector<QString> chosenKindKeys(const HistoryImportRequest& request) {
 
 }  // namespace
 
+QString HistoryImportOption::label() const { return uiText(text); }
+
 QString historicalImportHeadline(HistoryImportProvider provider, const history::ExportImportReport& report,
                                  bool heartRateChosen) {
   QStringList parts;
@@ -52,32 +57,32 @@ QString historicalImportHeadline(HistoryImportProvider provider, const history::
     const int t = importedOf(report, "trainingSession"), a = importedOf(report, "dailyActivity"),
               h = importedOf(report, "heartRateZones"), p = importedOf(report, "powerZones"),
               s = importedOf(report, "sleepData");
-    if (t > 0) parts << QStringLiteral("Imported %1 training sessions").arg(t);
-    if (a > 0) parts << QStringLiteral("Imported %1 daily activity records").arg(a);
-    if (h > 0) parts << QStringLiteral("Updated heart rate zones");
-    if (p > 0) parts << QStringLiteral("Updated power zones");
-    if (s > 0) parts << QStringLiteral("Imported %1 sleep records").arg(s);
+    if (t > 0) parts << uiText(Text::historyImportedSessions).arg(t);
+    if (a > 0) parts << uiText(Text::historyImportedActivityRecords).arg(a);
+    if (h > 0) parts << uiText(Text::historyUpdatedHrZones);
+    if (p > 0) parts << uiText(Text::historyUpdatedPowerZones);
+    if (s > 0) parts << uiText(Text::historyImportedSleepRecords).arg(s);
     return parts.join(QStringLiteral(", "));
   }
   QString summary;
   const int n = importedOf(report, "trainingSession");
-  if (n > 0) summary = QStringLiteral("Imported %1 training sessions").arg(n);
-  const auto add = [&summary](int count, const char* what) {
+  if (n > 0) summary = uiText(Text::historyImportedSessions).arg(n);
+  const auto add = [&summary](int count, Text what) {
     if (count <= 0) return;
     if (!summary.isEmpty()) summary += QStringLiteral(", ");
-    summary += QString::number(count) + QString::fromLatin1(what);
+    summary += uiText(what).arg(count);
   };
-  add(importedOf(report, "sleepResult"), " sleep records");
-  add(importedOf(report, "activity"), " activity records");
+  add(importedOf(report, "sleepResult"), Text::historySleepRecords);
+  add(importedOf(report, "activity"), Text::historyActivityRecords);
   // Heart rate taken in only to complete the nights is not news of its own.
-  if (heartRateChosen) add(importedOf(report, "hr247"), " heart rate records");
+  if (heartRateChosen) add(importedOf(report, "hr247"), Text::historyHeartRateRecords);
   return summary;
 }
 
 QString historicalImportStatusText(double fraction) {
-  if (fraction < 0.3) return QStringLiteral("Extracting files... %1%").arg(importPercent(fraction * 100.0 / 0.3));
-  if (fraction >= 1.0) return QStringLiteral("Finalizing import...");
-  return QStringLiteral("Processing files... %1%").arg(importPercent((fraction - 0.3) * 100.0 / 0.7));
+  if (fraction < 0.3) return uiText(Text::historyExtracting).arg(importPercent(fraction * 100.0 / 0.3));
+  if (fraction >= 1.0) return uiText(Text::historyFinalizing);
+  return uiText(Text::historyProcessing).arg(importPercent((fraction - 0.3) * 100.0 / 0.7));
 }
 
 HistoricalImportController::HistoricalImportController(HistoryImportProvider provider, AvailableIntegration integration,
@@ -92,16 +97,16 @@ HistoricalImportController::HistoricalImportController(HistoryImportProvider pro
       services_(std::move(services)),
       job_(std::make_unique<history::ExportImportJob>()) {
   if (provider_ == HistoryImportProvider::garmin) {
-    options_.push_back(importOption("Training Session Data (.fit files)", true));
-    options_.push_back(importOption("Daily Activity Data", false));
-    options_.push_back(importOption("Heart Rate Zones", false));
-    options_.push_back(importOption("Power Zones", false));
-    options_.push_back(importOption("Sleep Data", false));
+    options_.push_back(importOption(Text::historyKindTrainingFit, true));
+    options_.push_back(importOption(Text::historyKindDailyActivity, false));
+    options_.push_back(importOption(Text::historyKindHrZones, false));
+    options_.push_back(importOption(Text::historyKindPowerZones, false));
+    options_.push_back(importOption(Text::historyKindSleep, false));
   } else {
-    options_.push_back(importOption("Activity Data", true));
-    options_.push_back(importOption("Training Session Data", true));
-    options_.push_back(importOption("24/7 Heart Rate Data", true));
-    options_.push_back(importOption("Sleep Data", true));
+    options_.push_back(importOption(Text::historyKindActivity, true));
+    options_.push_back(importOption(Text::historyKindTraining, true));
+    options_.push_back(importOption(Text::historyKindHr247, true));
+    options_.push_back(importOption(Text::historyKindSleep, true));
   }
   connect(job_.get(), &history::ExportImportJob::progressed, this, &HistoricalImportController::showProgress);
   connect(job_.get(), &history::ExportImportJob::finished, this, &HistoricalImportController::finishImport);
@@ -135,7 +140,7 @@ void HistoricalImportController::selectHistoryDataSource(QWidget* parent) {
 bool HistoricalImportController::selectHistoryZip(QWidget* parent) {
   const QString file = services_->pickExportZip
                            ? services_->pickExportZip(parent)
-                           : QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("Zip archives (*.zip)"));
+                           : QFileDialog::getOpenFileName(parent, QString(), QString(), uiText(Text::historyZipArchives));
   if (file.isEmpty()) return false;
   selectedFileBytes_.clear();
   sourceKind_ = QStringLiteral("zip");
@@ -199,21 +204,19 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
   const bool garmin = provider_ == HistoryImportProvider::garmin;
   if (selectedPath().isEmpty()) {
     importError_ = HistoryImportError::noFileSelected;
-    ui::components::showVadavuvErrorSnackbar(context, QStringLiteral("Error"),
-                                             garmin ? QStringLiteral("Please select a Garmin Connect export zip file or folder")
-                                                    : QStringLiteral("Please select a directory with Polar export data"));
+    ui::components::showVadavuvErrorSnackbar(context, uiText(Text::errorTitle),
+                                             uiText(garmin ? Text::historyGarminSourceError : Text::historyPolarNoFolder));
     return;
   }
   HistoryImportRequest r = request();
   chosen_ = r;
   if (r.garminKinds.empty() && r.polarKinds.empty()) {
-    ui::components::showVadavuvErrorSnackbar(context, QStringLiteral("Error"),
-                                             QStringLiteral("Please select at least one data type to import"));
+    ui::components::showVadavuvErrorSnackbar(context, uiText(Text::errorTitle), uiText(Text::historySelectOneTypeToImport));
     return;
   }
   if (state.isImporting()) return;
   toastContext_ = context;
-  const QString preparing = garmin ? QStringLiteral("Preparing import...") : QStringLiteral("Importing...");
+  const QString preparing = uiText(garmin ? Text::historyPreparing : Text::integrationsImporting);
   state.importReport.set(QString());
   state.importFilesText.set(QString());
   state.importProgress.set(0.0);
@@ -222,9 +225,7 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
   if (services_->syncStatus) services_->syncStatus->startSync(integration_);
   setStatusLine(preparing);
   ui::components::showVadavuvInfoSnackbar(
-      context, QStringLiteral("Import Started"),
-      garmin ? QStringLiteral("Importing historical data from Garmin Connect export folder, this might take a while.")
-             : QStringLiteral("Importing historical data from Polar export folder, this might take a while."));
+      context, uiText(Text::historyImportStarted), uiText(garmin ? Text::historyImportingGarmin : Text::historyImportingPolar));
   if (!garmin) {
     // Sleep records are completed from the 24/7 heart rate.
     using K = polar::PolarHistoryFileType;
@@ -232,7 +233,7 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
     if ((has(K::sleepResult) || has(K::sleepScore)) && !has(K::hr247)) r.polarKinds.push_back(K::hr247);
   }
   if (!services_->makeHistoryImportRun) {
-    failImport(QStringLiteral("The import is not available"));
+    failImport(uiText(Text::historyNotAvailable));
     return;
   }
   history::ExportImportJob::Run run;
@@ -261,13 +262,13 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
       return true;
     };
   }
-  if (!job_->start(std::move(run))) failImport(QStringLiteral("Another account export import is running"));
+  if (!job_->start(std::move(run))) failImport(uiText(Text::historyAnotherRunning));
 }
 
 void HistoricalImportController::cancelImport() {
   if (!state.isImporting()) return;
   job_->cancel();
-  state.importStatusText.set(QStringLiteral("Cancelling after the current file..."));
+  state.importStatusText.set(uiText(Text::historyCancelling));
 }
 
 void HistoricalImportController::onProgress(double fraction, const std::optional<QString>& statusText) {
@@ -284,7 +285,7 @@ void HistoricalImportController::showProgress(const history::ExportImportProgres
         QStringLiteral("%1 / %2 · %3").arg(progress.done).arg(progress.total).arg(history::exportKindDisplayName(progress.kind)));
   }
   // Once Cancel is pressed the dialog keeps saying so until the run stops.
-  if (job_->isRunning() && state.importStatusText() == QStringLiteral("Cancelling after the current file...")) {
+  if (job_->isRunning() && state.importStatusText() == uiText(Text::historyCancelling)) {
     state.importProgress.set(progress.fraction);
     return;
   }
@@ -297,14 +298,14 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   state.importReport.set(report.summaryText());
   refreshMetricCatalogue();
   if (report.filesTotal > 0) {
-    state.importFilesText.set(QStringLiteral("%1 / %2 files").arg(report.filesDone).arg(report.filesTotal));
+    state.importFilesText.set(uiText(Text::historyFilesDone).arg(report.filesDone).arg(report.filesTotal));
   }
   if (report.cancelled) {
-    const QString text = QStringLiteral("Cancelled after %1 of %2 files").arg(report.filesDone).arg(report.filesTotal);
+    const QString text = uiText(Text::historyCancelledAfter).arg(report.filesDone).arg(report.filesTotal);
     state.importStatusText.set(text);
     setStatusLine(text);
     endSync(false);
-    ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Cancelled"), text);
+    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(Text::historyImportCancelled), text);
     state.isImporting.set(false);
     Q_EMIT importEnded();
     return;
@@ -317,15 +318,15 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   const QString notice = report.rangeNotice();
   QString shown = !summary.isEmpty()  ? summary
                   : !notice.isEmpty() ? notice
-                                      : QStringLiteral("Import completed with no new data found");
+                                      : uiText(Text::historyNoNewData);
   // What was left out for lack of memory is not announced as a complete import.
   if (const int lacking = report.refusedForMemory(); lacking > 0) {
     shown = (summary.isEmpty() ? QString() : summary + QStringLiteral(". ")) +
-            QStringLiteral("%1 could not be imported: there was not enough memory").arg(lacking);
+            uiText(Text::historyNotEnoughMemory).arg(lacking);
     state.importStatusText.set(shown);
     setStatusLine(shown);
     endSync(false);
-    ui::components::showVadavuvErrorSnackbar(toastContext_, QStringLiteral("Import Incomplete"), shown);
+    ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(Text::historyImportIncomplete), shown);
     state.importProgress.set(std::max(1.0, state.importProgress()));
     state.isImporting.set(false);
     Q_EMIT importEnded();
@@ -335,9 +336,9 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   setStatusLine(shown);
   endSync(true);
   if (!summary.isEmpty()) {
-    ui::components::showVadavuvSuccessSnackbar(toastContext_, QStringLiteral("Import Complete"), summary);
+    ui::components::showVadavuvSuccessSnackbar(toastContext_, uiText(Text::historyImportComplete), summary);
   } else {
-    ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Complete"), shown);
+    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(Text::historyImportComplete), shown);
   }
   state.importProgress.set(std::max(1.0, state.importProgress()));
   state.isImporting.set(false);
@@ -348,12 +349,12 @@ void HistoricalImportController::failImport(const QString& message) {
   getLogger().error(provider_ == HistoryImportProvider::garmin ? QStringLiteral("Failed to import Garmin Connect history data")
                                                                : QStringLiteral("Failed to import Polar history data"),
                     message);
-  state.importStatusText.set(QStringLiteral("Import failed: ") + message);
+  state.importStatusText.set(uiText(Text::historyImportFailedBecause).arg(message));
   state.importReport.set(message);
-  setStatusLine(QStringLiteral("Import failed"));
+  setStatusLine(uiText(Text::historyImportFailed));
   endSync(false);
-  ui::components::showVadavuvErrorSnackbar(toastContext_, QStringLiteral("Import Failed"),
-                                           QStringLiteral("Error importing data: ") + message);
+  ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(Text::historyImportFailedTitle),
+                                           uiText(Text::historyErrorImporting).arg(message));
   state.isImporting.set(false);
   Q_EMIT importEnded();
 }

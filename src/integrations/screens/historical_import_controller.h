@@ -22,6 +22,10 @@ namespace vadavuv::core {
 class QueryableMetricsProvider;
 }
 
+namespace vadavuv::l10n {
+enum class Text;
+}
+
 namespace vadavuv::integrations {
 
 struct IntegrationScreenServices;
@@ -31,10 +35,12 @@ enum class HistoryImportError { noFileSelected };
 using GarminHistoryImportError = HistoryImportError;
 using PolarHistoryImportError = HistoryImportError;
 
-// The state of the data-type choice, one per check box of the dialog.
+// The state of the data-type choice, one per check box of the dialog; its label is read in the
+// language in effect when the dialog opens.
 struct HistoryImportOption {
-  QString label;
+  l10n::Text text;
   std::unique_ptr<ui::components::Observable<bool>> on;
+  QString label() const;
 };
 
 // The state of a page's historical data-export import, on the page's controller so that a running

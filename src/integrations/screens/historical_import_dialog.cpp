@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "integrations/screens/historical_import_controller.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -64,16 +65,14 @@ struct HistoryImportTexts {
 };
 
 HistoryImportTexts historyImportTexts(HistoryImportProvider provider) {
+  using l10n::Text;
+  using l10n::uiText;
   if (provider == HistoryImportProvider::garmin) {
-    return {QStringLiteral("Import Historical Garmin Connect Data"),
-            QStringLiteral("Select either a zip file or folder containing your Garmin Connect export data."),
-            QStringLiteral("Select Garmin Export (Zip or Folder)"), QStringLiteral("No file or folder selected"),
-            QStringLiteral("Please select a Garmin Connect export zip file or folder")};
+    return {uiText(Text::historyGarminDialogTitle), uiText(Text::historyGarminDialogDescription),
+            uiText(Text::historyGarminSelect), uiText(Text::historyNoFileOrFolder), uiText(Text::historyGarminSourceError)};
   }
-  return {QStringLiteral("Import Historical Polar Data"),
-          QStringLiteral("Select the ZIP file or directory containing your Polar export data files."),
-          QStringLiteral("Select Polar Export (Zip or Folder)"), QStringLiteral("No file or directory selected"),
-          QStringLiteral("Please select a ZIP file or directory with Polar export data")};
+  return {uiText(Text::historyPolarDialogTitle), uiText(Text::historyPolarDialogDescription), uiText(Text::historyPolarSelect),
+          uiText(Text::historyNoFileOrDirectory), uiText(Text::historyPolarSourceError)};
 }
 
 }  // namespace
@@ -114,8 +113,8 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
     });
     return button;
   };
-  auto* select = sourceButton(QStringLiteral("Select Zip File"), "historicalImportSelect", false);
-  auto* selectFolder = sourceButton(QStringLiteral("Select Folder"), "historicalImportSelectFolder", true);
+  auto* select = sourceButton(l10n::uiText(l10n::Text::historySelectZip), "historicalImportSelect", false);
+  auto* selectFolder = sourceButton(l10n::uiText(l10n::Text::historySelectFolder), "historicalImportSelectFolder", true);
   auto* selectRow = new QHBoxLayout;
   selectRow->setSpacing(8);
   selectRow->addWidget(select);
@@ -132,12 +131,12 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   column->addLayout(source);
 
   // The data types.
-  column->addWidget(historyImportText(QStringLiteral("Select data types to import:"), theme.titleSmall));
+  column->addWidget(historyImportText(l10n::uiText(l10n::Text::historySelectTypes), theme.titleSmall));
   auto* types = new QVBoxLayout;
   types->setSpacing(garmin ? 8 : 0);
   int index = 0;
   for (HistoryImportOption& option : controller_.options()) {
-    auto* box = new ui::VadavuvCheckbox((*option.on)(), option.label);
+    auto* box = new ui::VadavuvCheckbox((*option.on)(), option.label());
     box->setObjectName(QStringLiteral("historicalImportOption%1").arg(index++));
     ui::components::Observable<bool>* on = option.on.get();
     box->setOnChanged([on](bool value) { on->set(value); });
@@ -145,17 +144,17 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
     types->addWidget(box);
   }
   column->addLayout(types);
-  typeError_ = historyImportErrorText(QStringLiteral("Please select at least one data type"), "historicalImportTypeError");
+  typeError_ = historyImportErrorText(l10n::uiText(l10n::Text::historySelectOneType), "historicalImportTypeError");
   column->addWidget(typeError_);
 
-  overrideBox_ = new ui::VadavuvCheckbox(controller_.overrideExisting(), QStringLiteral("Override existing data"));
+  overrideBox_ = new ui::VadavuvCheckbox(controller_.overrideExisting(), l10n::uiText(l10n::Text::historyOverrideExisting));
   overrideBox_->setObjectName(QStringLiteral("historicalImportOverride"));
   overrideBox_->setOnChanged([this](bool value) { controller_.overrideExisting.set(value); });
   column->addWidget(overrideBox_);
 
   // The date range.
-  column->addWidget(historyImportText(QStringLiteral("Date range for imported data:"), theme.titleSmall));
-  allDatesBox_ = new ui::VadavuvCheckbox(controller_.importAllDates(), QStringLiteral("Import all available dates"));
+  column->addWidget(historyImportText(l10n::uiText(l10n::Text::historyDateRange), theme.titleSmall));
+  allDatesBox_ = new ui::VadavuvCheckbox(controller_.importAllDates(), l10n::uiText(l10n::Text::historyAllDates));
   allDatesBox_->setObjectName(QStringLiteral("historicalImportAllDates"));
   allDatesBox_->setOnChanged([this](bool value) { controller_.importAllDates.set(value); });
   column->addWidget(allDatesBox_);
@@ -192,15 +191,15 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addStretch(1);
-  cancelButton_ = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"));
+  cancelButton_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel));
   cancelButton_->setObjectName(QStringLiteral("historicalImportCancel"));
   cancelButton_->setOnPressed([this] { controller_.cancelImport(); });
   row->addWidget(cancelButton_);
-  closeButton_ = new ui::VadavuvOutlinedButton(QStringLiteral("Close"));
+  closeButton_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::commonClose));
   closeButton_->setObjectName(QStringLiteral("historicalImportClose"));
   closeButton_->setOnPressed([this] { close(); });
   row->addWidget(closeButton_);
-  startButton_ = new ui::VadavuvButton(QStringLiteral("Start Import"));
+  startButton_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::historyStartImport));
   startButton_->setObjectName(QStringLiteral("historicalImportStart"));
   startButton_->setOnPressed([this] { startImport(); });
   row->addWidget(startButton_);
@@ -279,7 +278,7 @@ void HistoricalImportForm::refresh() {
   }
   report_->setVisible(!s.importReport().isEmpty());
 
-  const QString closeLabel = importing ? QStringLiteral("Importing...") : QStringLiteral("Close");
+  const QString closeLabel = importing ? l10n::uiText(l10n::Text::integrationsImporting) : l10n::uiText(l10n::Text::commonClose);
   if (closeButton_->label() != closeLabel) closeButton_->setLabel(closeLabel);
   closeButton_->setEnabled(!importing);
   cancelButton_->setVisible(importing);
@@ -315,7 +314,7 @@ namespace {
 
 // The provider of the export: a bottom sheet on a phone, a small centred dialog on the desktop.
 int chooseAccountExportProvider(QWidget* context, const QStringList& labels) {
-  const QString title = QStringLiteral("Import Account Export");
+  const QString title = l10n::uiText(l10n::Text::historyAccountExportTitle);
   if (ui::kit::isCompactWindow(context)) return ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, title);
   auto* list = new QWidget;
   auto* column = new QVBoxLayout(list);

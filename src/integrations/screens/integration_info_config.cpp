@@ -12,9 +12,11 @@ namespace vadavuv::integrations {
 
 namespace {
 
-const QString kNativeFallbackNote =
-    QStringLiteral("If the native flow does not complete, you can use the web flow fallback to finish the connection in "
-                   "the browser.");
+// The notes of the providers connected in the browser: `flowName` is the provider's own service.
+ConnectionInfo browserConnectionInfo(const QString& flowName) {
+  return {l10n::uiText(l10n::Text::integrationsConnectInstructions).arg(flowName),
+          l10n::uiText(l10n::Text::integrationsNativeFallbackNote)};
+}
 
 QLabel* configTextLabel(const QString& text, const ui::TextStyle& style) {
   auto* label = new QLabel(text);
@@ -59,9 +61,7 @@ IntegrationInfoConfig ouraIntegrationInfoConfig() {
         l10n::uiText(l10n::Text::ouraSynchronized), theme.bodySmall));
     return block;
   });
-  config.connectionInfo = {QStringLiteral("Clicking connect will start the Oura connection flow in your browser and "
-                                          "return you to Vadavuv automatically when native OAuth is available."),
-                           kNativeFallbackNote};
+  config.connectionInfo = browserConnectionInfo(QStringLiteral("Oura"));
   return config;
 }
 
@@ -70,19 +70,14 @@ IntegrationInfoConfig garminIntegrationInfoConfig() {
   config.title = QStringLiteral("Garmin Connect");
   config.integrationKey = QStringLiteral("garmin");
   config.metricVariables = metricVariablesFor(config.integrationKey);
-  config.connectionInfo = {QStringLiteral("Clicking connect will start the Garmin Connect connection flow in your "
-                                          "browser and return you to Vadavuv automatically when native OAuth is "
-                                          "available."),
-                           kNativeFallbackNote};
+  config.connectionInfo = browserConnectionInfo(QStringLiteral("Garmin Connect"));
   HistoricalImportConfig import;
-  import.title = QStringLiteral("Historical Data Import With Garmin Connect Export");
-  import.description = QStringLiteral(
-      "Import data from a Garmin Connect export zip file. This allows you to import historical data from Garmin "
-      "Connect that may not be available through the API. Your training session data can be imported this way.");
+  import.title = l10n::uiText(l10n::Text::historyGarminSectionTitle);
+  import.description = l10n::uiText(l10n::Text::historyGarminSectionDescription);
   import.instructionsUrl = QStringLiteral("https://www.garmin.com/en-US/account/datamanagement/exportdata/");
   import.linkText = import.instructionsUrl;
-  import.notes = {QStringLiteral("Simply select the downloaded zip file you received from Garmin Connect. The importer "
-                                 "will automatically find and extract all .fit files from the zip file.")};
+  import.notes = {l10n::uiText(l10n::Text::historyGarminSectionNote)};
+  import.buttonLabel = l10n::uiText(l10n::Text::historyImportHistory);
   config.historicalImport = import;
   return config;
 }
@@ -92,23 +87,14 @@ IntegrationInfoConfig polarIntegrationInfoConfig() {
   config.title = QStringLiteral("Polar");
   config.integrationKey = QStringLiteral("polar");
   config.metricVariables = metricVariablesFor(config.integrationKey);
-  config.connectionInfo = {QStringLiteral("Clicking connect will start the Polar Flow connection flow in your browser "
-                                          "and return you to Vadavuv automatically when native OAuth is available."),
-                           kNativeFallbackNote};
+  config.connectionInfo = browserConnectionInfo(QStringLiteral("Polar Flow"));
   HistoricalImportConfig import;
-  import.title = QStringLiteral("Historical Data Import With Polar Export Folder");
-  import.description = QStringLiteral(
-      "Import data from a Polar export folder. This allows you to import historical data from Polar Flow that may not "
-      "be available through the API. Your whole training session, activity and hr 24/7 data can be imported this "
-      "way.");
+  import.title = l10n::uiText(l10n::Text::historyPolarSectionTitle);
+  import.description = l10n::uiText(l10n::Text::historyPolarSectionDescription);
   import.instructionsUrl = QStringLiteral("https://support.polar.com/en/how-to-download-all-your-data-from-polar-flow");
   import.linkText = import.instructionsUrl;
-  import.notes = {
-      QStringLiteral("Due to how the Polar API works, we can only sync training data starting a month back from the "
-                     "moment you create the integration. Sleep and nightly recharge data will be read for 1 year back."),
-      QStringLiteral("If you would like to import your data from whole Polar history, see 'Import Historical Data From "
-                     "Folder' below. You can use the Data Folder import to get all of your historical data and then "
-                     "keep your data up to date automatically with the Web Oauth integration.")};
+  import.notes = {l10n::uiText(l10n::Text::historyPolarSyncNote), l10n::uiText(l10n::Text::historyPolarFolderNote)};
+  import.buttonLabel = l10n::uiText(l10n::Text::historyImportHistory);
   config.historicalImport = import;
   return config;
 }
@@ -118,9 +104,7 @@ IntegrationInfoConfig intervalsIntegrationInfoConfig() {
   config.title = QStringLiteral("Intervals.icu");
   config.integrationKey = QStringLiteral("intervals");
   config.metricVariables = metricVariablesFor(config.integrationKey);
-  config.connectionInfo = {QStringLiteral("Connect your Intervals.icu account using your Athlete ID and API Key. You can "
-                                          "find these credentials in your Intervals.icu settings."),
-                           std::nullopt};
+  config.connectionInfo = {l10n::uiText(l10n::Text::integrationsIntervalsInstructions), std::nullopt};
   return config;
 }
 

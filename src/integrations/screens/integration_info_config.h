@@ -21,7 +21,7 @@ struct HistoricalImportConfig {
   QString description;
   QString instructionsUrl;
   QString linkText;
-  QString buttonLabel = QStringLiteral("Import History");
+  QString buttonLabel;
   QStringList notes;
 };
 

@@ -36,7 +36,7 @@ class IntervalsSectionHolder : public QWidget {
 
 }  // namespace
 
-QString intervalsInMemoryKeyNotice() { return QStringLiteral("No system keyring: the key is kept until Vadavuv closes"); }
+QString intervalsInMemoryKeyNotice() { return l10n::uiText(l10n::Text::intervalsInMemoryKey); }
 
 QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, IntervalsIntegrationInfoController& controller) {
   const bool mobile = ui::app_layout::isMobileSize(&frame);
@@ -72,17 +72,16 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
   disconnect->setOnPressed([page, control] {
     if (!page || !control) return;
     const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-        page, QStringLiteral("Are you sure you want to disconnect your Intervals.icu account? You can reconnect anytime."),
-        QStringLiteral("Disconnect Intervals.icu"), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::integrationsDisconnect));
+        page, l10n::uiText(l10n::Text::intervalsDisconnectConfirm), l10n::uiText(l10n::Text::intervalsDisconnectTitle), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::integrationsDisconnect));
     if (confirmed.value_or(false) && control) control->disconnect();
   });
   QString notConnected = l10n::uiText(l10n::Text::integrationsNotConnected);
   std::optional<QString> subtitle;
   if (controller.storeError()) {
-    notConnected = QStringLiteral("The system keyring could not be read");
+    notConnected = l10n::uiText(l10n::Text::intervalsKeyringUnreadable);
     subtitle = *controller.storeError();
   } else if (controller.isConnected() && controller.keyRejected()) {
-    notConnected = QStringLiteral("Intervals.icu rejected the API key");
+    notConnected = l10n::uiText(l10n::Text::intervalsKeyRejected);
     subtitle = l10n::uiText(l10n::Text::integrationsReconnectWithNewKey);
   } else if (connected && !controller.athleteId().isEmpty()) {
     subtitle = l10n::uiText(l10n::Text::integrationsAthleteIdPrefix) + controller.athleteId();
@@ -118,11 +117,10 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
   heading->setFont(bold);
   boxColumn->addWidget(heading);
   boxColumn->addWidget(intervalsSectionLabel(
-      QStringLiteral("Your API key is stored securely on your device. You can regenerate or revoke it anytime in your "
-                     "Intervals.icu settings."),
+      l10n::uiText(l10n::Text::intervalsKeyStoredSecurely),
       theme.bodySmall));
-  auto* link = intervalsSectionLabel(QStringLiteral("<a href=\"settings\" style=\"color:#2196F3\">Go to Intervals.icu "
-                                                    "Settings</a>"),
+  auto* link = intervalsSectionLabel(QStringLiteral("<a href=\"settings\" style=\"color:#2196F3\">%1</a>")
+                                         .arg(l10n::uiText(l10n::Text::intervalsGoToSettings).toHtmlEscaped()),
                                      theme.bodySmall);
   link->setObjectName(QStringLiteral("intervalsSettingsLink"));
   link->setTextFormat(Qt::RichText);
@@ -141,7 +139,10 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
 }
 
 void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoController& controller,
-                                    const QString& title, const QString& description) {
+                                    const QString& givenTitle, const QString& givenDescription) {
+  const QString title = givenTitle.isEmpty() ? l10n::uiText(l10n::Text::intervalsConnectTitle) : givenTitle;
+  const QString description =
+      givenDescription.isEmpty() ? l10n::uiText(l10n::Text::intervalsCredentialsDescription) : givenDescription;
   const bool mobile = ui::app_layout::isMobileSize(context);
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* content = new QWidget;
@@ -152,7 +153,7 @@ void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoCo
   column->addWidget(intervalsSectionLabel(description, theme.bodyMedium));
   ui::TextFieldOptions idOptions;
   idOptions.label = l10n::uiText(l10n::Text::integrationsAthleteId);
-  idOptions.hint = QStringLiteral("e.g., i12345");
+  idOptions.hint = l10n::uiText(l10n::Text::intervalsAthleteIdHint);
   auto* idField = new ui::VadavuvTextField(idOptions);
   idField->setObjectName(QStringLiteral("intervalsAthleteIdField"));
   column->addWidget(idField);

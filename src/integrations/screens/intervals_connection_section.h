@@ -14,10 +14,10 @@ class IntervalsIntegrationInfoController;
 // unreadable keyring is said on the card.
 QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, IntervalsIntegrationInfoController& controller);
 
-// The athlete id and API key dialog; completes when it closes.
+// The athlete id and API key dialog; completes when it closes. An empty title or description is
+// "Connect Intervals.icu" / "Enter your Intervals.icu API credentials" in the language in effect.
 void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoController& controller,
-                                    const QString& title = QStringLiteral("Connect Intervals.icu"),
-                                    const QString& description = QStringLiteral("Enter your Intervals.icu API credentials"));
+                                    const QString& title = {}, const QString& description = {});
 
 // The text the dialog shows when only the in-memory store keeps the key.
 QString intervalsInMemoryKeyNotice();

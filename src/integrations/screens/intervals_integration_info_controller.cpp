@@ -7,6 +7,7 @@
 #include "integrations/base_sync.h"
 #include "integrations/intervals/intervals_api_client.h"
 #include "integrations/intervals/intervals_athlete_id.h"
+#include "l10n/app_texts.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -90,16 +91,16 @@ void IntervalsIntegrationInfoController::checkConnectionStatus() {
 void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QString& apiKey, const QString& athlete,
                                                                     std::function<void(bool)> done) {
   if (apiKey.isEmpty() || athlete.isEmpty()) {
-    const QString text = QStringLiteral("Please enter both Athlete ID and API Key");
+    const QString text = l10n::uiText(l10n::Text::intervalsEnterBoth);
     errorMessage.set(text);
-    toast(QStringLiteral("Validation Error"), text, static_cast<int>(ui::components::SnackbarType::error));
+    toast(l10n::uiText(l10n::Text::intervalsValidationError), text, static_cast<int>(ui::components::SnackbarType::error));
     if (done) done(false);
     return;
   }
   if (!isIntervalsAthleteId(athlete)) {
     // Nothing is sent: the id goes into every request path along with the key.
     errorMessage.set(intervalsAthleteIdFormText());
-    toast(QStringLiteral("Validation Error"), intervalsAthleteIdFormText(),
+    toast(l10n::uiText(l10n::Text::intervalsValidationError), intervalsAthleteIdFormText(),
           static_cast<int>(ui::components::SnackbarType::error));
     if (done) done(false);
     return;
@@ -129,13 +130,13 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
           self->athleteId.set(athlete);
           self->errorMessage.set(QString());
           self->isConnected.set(true);
-          self->toast(QStringLiteral("Success"), QStringLiteral("Intervals.icu connected successfully!"),
+          self->toast(l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::intervalsConnectedToast),
                       static_cast<int>(ui::components::SnackbarType::success));
           self->checkConnectionStatus();
         } else {
-          const QString text = QStringLiteral("Failed to connect to intervals.icu");
+          const QString text = l10n::uiText(l10n::Text::intervalsCouldNotConnect);
           self->errorMessage.set(text);
-          self->toast(QStringLiteral("Connection Failed"), text, static_cast<int>(ui::components::SnackbarType::error));
+          self->toast(l10n::uiText(l10n::Text::integrationsConnectionFailed), text, static_cast<int>(ui::components::SnackbarType::error));
         }
         self->isValidating.set(false);
         if (done) done(connected != 0);
@@ -144,8 +145,8 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
         if (!self) return;
         const QString text = syncErrorText(error);
         getLogger().error(QStringLiteral("Error validating Intervals credentials"), text);
-        self->errorMessage.set(QStringLiteral("Error: ") + text);
-        self->toast(QStringLiteral("Error"), QStringLiteral("Failed to validate credentials: ") + text,
+        self->errorMessage.set(l10n::uiText(l10n::Text::intervalsErrorPrefix).arg(text));
+        self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::intervalsCouldNotValidate).arg(text),
                     static_cast<int>(ui::components::SnackbarType::error));
         self->isValidating.set(false);
         if (done) done(false);
@@ -173,7 +174,7 @@ void IntervalsIntegrationInfoController::disconnect() {
           self->keyRejected.set(false);
           self->isLoading.set(false);
         }
-        self->toast(QStringLiteral("Disconnected"), QStringLiteral("Intervals.icu integration disconnected"),
+        self->toast(l10n::uiText(l10n::Text::intervalsDisconnectedTitle), l10n::uiText(l10n::Text::intervalsDisconnectedToast),
                     static_cast<int>(ui::components::SnackbarType::info));
       },
       [self, generation](std::exception_ptr error) {
@@ -181,7 +182,7 @@ void IntervalsIntegrationInfoController::disconnect() {
         const QString text = syncErrorText(error);
         getLogger().error(QStringLiteral("Error disconnecting from Intervals"), text);
         if (generation == self->keyringGeneration_) self->isLoading.set(false);
-        self->toast(QStringLiteral("Error"), QStringLiteral("Failed to disconnect: ") + text,
+        self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::intervalsCouldNotDisconnect).arg(text),
                     static_cast<int>(ui::components::SnackbarType::error));
       });
 }

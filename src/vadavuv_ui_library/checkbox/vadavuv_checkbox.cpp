@@ -20,6 +20,8 @@ VadavuvCheckbox::VadavuvCheckbox(bool value, const QString& label, QWidget* pare
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The painted label is also the box's name for assistive tools.
+  setAccessibleName(label_);
   connect(&ThemeController::instance(), &ThemeController::changed, this,
           qOverload<>(&QWidget::update));
 }
@@ -31,6 +33,7 @@ void VadavuvCheckbox::setValue(bool value) {
 
 void VadavuvCheckbox::setLabel(const QString& label) {
   label_ = label;
+  setAccessibleName(label_);
   updateGeometry();
   update();
 }

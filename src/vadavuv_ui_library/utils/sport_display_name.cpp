@@ -1,6 +1,10 @@
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 
+#include <QRegularExpression>
+
 #include <utility>
+
+#include "l10n/app_texts.h"
 
 namespace vadavuv::ui {
 
@@ -9,14 +13,53 @@ QString sportDisplayName(const QString& sportType) {
   static const std::pair<const char*, const char*> aliases[] = {
       {"run", "running"}, {"bike", "cycling"}, {"biking", "cycling"}, {"swim", "swimming"},
       {"walk", "walking"}, {"ski", "skiing"},  {"climb", "climbing"}};
+  // The types the app and the devices write, named in the language in effect.
+  static const std::pair<const char*, l10n::Text> named[] = {
+      {"running", l10n::Text::sportRunning},
+      {"cycling", l10n::Text::sportCycling},
+      {"swimming", l10n::Text::sportSwimming},
+      {"walking", l10n::Text::sportWalking},
+      {"hiking", l10n::Text::sportHiking},
+      {"skiing", l10n::Text::sportSkiing},
+      {"cross_country_skiing", l10n::Text::sportCrossCountrySkiing},
+      {"climbing", l10n::Text::sportClimbing},
+      {"rowing", l10n::Text::sportRowing},
+      {"trail_running", l10n::Text::sportTrailRunning},
+      {"training", l10n::Text::sportTraining},
+      {"strength_training", l10n::Text::sportStrengthTraining},
+      {"generic", l10n::Text::sportGeneric},
+      {"yoga", l10n::Text::sportYoga},
+      {"multisport", l10n::Text::sportMultisport},
+  };
   QString text = sportType.trimmed().toLower();
   if (text.isEmpty()) return text;
   for (const auto& [shortName, name] : aliases) {
     if (text == QLatin1String(shortName)) text = QString::fromLatin1(name);
   }
+  for (const auto& [type, key] : named) {
+    if (text == QLatin1String(type)) return l10n::uiText(key);
+  }
   text.replace(QLatin1Char('_'), QLatin1Char(' '));
   text[0] = text[0].toUpper();
   return text;
+}
+
+QString zoneDisplayName(const QString& zoneName) {
+  // The power zones' default names, as the athlete settings first hold them.
+  static const std::pair<const char*, l10n::Text> defaults[] = {
+      {"Z1 Active Recovery", l10n::Text::zoneActiveRecovery}, {"Z2 Endurance", l10n::Text::zoneEndurance},
+      {"Z3 Tempo", l10n::Text::zoneTempo},                    {"Z4 Threshold", l10n::Text::zoneThreshold},
+      {"Z5 VO2 Max", l10n::Text::zoneVo2Max},                 {"Z6 Anaerobic", l10n::Text::zoneAnaerobic},
+      {"Z7 Neuromuscular", l10n::Text::zoneNeuromuscular},    {"SS Sweet Spot", l10n::Text::zoneSweetSpot},
+  };
+  for (const auto& [name, key] : defaults) {
+    if (zoneName == QLatin1String(name)) return l10n::uiText(key);
+  }
+  // "Zone 3", as the settings, the onboarding and the providers' zone imports name them.
+  static const QRegularExpression numbered(QStringLiteral("^Zone ([0-9]{1,3})$"));
+  if (const auto match = numbered.match(zoneName); match.hasMatch())
+    return l10n::uiText(l10n::Text::zoneNumbered).arg(match.captured(1));
+  return zoneName;
 }
 
 }  // namespace vadavuv::ui

@@ -9,6 +9,7 @@
 #include "features/training/screens/details_view/session_tag_store.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -513,7 +514,7 @@ std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& t
   if (type) {
     VadavuvMenuItem entry;
     entry.icon = LucideIcon::listFilter;
-    entry.label = l10n::uiText(l10n::Text::explorerAddAllOfType).arg(ui::cap(*type));
+    entry.label = l10n::uiText(l10n::Text::explorerAddAllOfType).arg(ui::sportDisplayName(*type));
     const QString exact = *type;
     entry.onTap = [screen, statePtr, services, exact] {
       if (statePtr) addAllSessionsOfType(screen, *statePtr, services, exact);

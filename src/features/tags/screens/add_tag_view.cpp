@@ -124,7 +124,7 @@ bool AddTagView::save() {
   }
   try {
     if (!isEditing() && findAbstractTagByName(database_, name)) {
-      setError(QStringLiteral("A tag with the name \"") + name + QStringLiteral("\" already exists"));
+      setError(l10n::uiText(l10n::Text::tagsNameExists).arg(name));
       return false;
     }
     AbstractTag row;

@@ -30,11 +30,11 @@
 namespace vadavuv::tags {
 
 QString deleteTagTypeQuestion(const QString& name, qint64 tags, qint64 templates) {
-  const auto count = [](qint64 n, const char* one, const char* many) {
-    return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
-  };
-  return QStringLiteral("Delete \"") + name + QStringLiteral("\"? It is removed from ") + count(tags, "tag", "tags") +
-         QStringLiteral(" and ") + count(templates, "template", "templates") + QStringLiteral(".");
+  using l10n::Text;
+  const auto count = [](qint64 n, Text one, Text many) { return n == 1 ? l10n::uiText(one) : l10n::uiText(many).arg(n); };
+  return l10n::uiText(Text::tagsDeleteTypeQuestion)
+      .arg(name, count(tags, Text::tagsCountOne, Text::tagsCountMany),
+           count(templates, Text::templatesCountOne, Text::templatesCountMany));
 }
 
 TagList::TagList(db::Database& database, std::function<void(const AbstractTag&)> onEdit, QWidget* parent)

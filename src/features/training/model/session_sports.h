@@ -12,10 +12,4 @@ inline bool spansSeveralSports(const TrainingSession& session) {
   return false;
 }
 
-// "running" as "Running": a sport as a label names it.
-inline QString sportLabel(const QString& sport) {
-  if (sport.isEmpty()) return sport;
-  return sport.left(1).toUpper() + sport.mid(1);
-}
-
 }  // namespace vadavuv::training

@@ -14,6 +14,7 @@
 #include "integrations/base_sync.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -133,7 +134,7 @@ void AppleHealthIntegrationInfo::rebuild() {
     row->setContentsMargins(0, 0, 0, 0);
     auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, true, header);
     close->setObjectName(QStringLiteral("integrationInfoClose"));
-    close->setToolTip(QStringLiteral("Close"));
+    close->setToolTip(l10n::uiText(l10n::Text::commonClose));
     close->setOnPressed([this] {
       if (onClose_) onClose_();
     });
@@ -237,13 +238,13 @@ QWidget* AppleHealthIntegrationInfo::buildStatusSection() {
     return false;
   }();
   if (!controller_->hasPermission()) {
-    auto* text = ahPageLabel(QStringLiteral("Only available on iOS devices"), theme.bodyMedium);
+    auto* text = ahPageLabel(l10n::uiText(l10n::Text::integrationsIosOnly), theme.bodyMedium);
     text->setObjectName(QStringLiteral("appleHealthStatus"));
     column->addWidget(text);
     return section;
   }
-  auto* text = ahPageLabel(syncing ? QStringLiteral("Importing Apple Health data...")
-                                   : QStringLiteral("Apple Health data can be read on this device."),
+  auto* text = ahPageLabel(syncing ? l10n::uiText(l10n::Text::appleHealthImportingData)
+                                   : l10n::uiText(l10n::Text::appleHealthReadable),
                            theme.bodyMedium);
   text->setObjectName(QStringLiteral("appleHealthStatus"));
   column->addWidget(text);
@@ -255,7 +256,7 @@ QWidget* AppleHealthIntegrationInfo::buildStatusSection() {
     }
   }
   if (!syncing) {
-    auto* import = new ui::VadavuvButton(QStringLiteral("Import the last year"));
+    auto* import = new ui::VadavuvButton(l10n::uiText(l10n::Text::appleHealthImportLastYear));
     import->setObjectName(QStringLiteral("appleHealthImport"));
     AppleHealthIntegrationInfoController* controller = controller_;
     import->setOnPressed([controller] { controller->startImport(controller->syncRange()); });
@@ -296,20 +297,17 @@ QWidget* AppleHealthIntegrationInfo::buildMetricsSection() {
   auto* column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(ahPageLabel(QStringLiteral("Metric types"), theme.titleMedium));
+  column->addWidget(ahPageLabel(l10n::uiText(l10n::Text::integrationsMetricTypes), theme.titleMedium));
   column->addSpacing(8);
   column->addWidget(ahPageLabel(
-      QStringLiteral("The data types available for import depend on what data is stored in Apple Health and what you "
-                     "choose to enable during setup. Once imported, Apple Health data becomes available as queryable "
-                     "metrics."),
+      l10n::uiText(l10n::Text::appleHealthTypesAbout),
       theme.bodySmall));
   column->addSpacing(12);
   core::QueryableMetricsProvider* provider = controller_->metrics();
   const std::vector<ui::VadavuvQuerableMetric> none;
   const auto& metrics = provider ? provider->appleHealthMetrics() : none;
   if (metrics.empty()) {
-    auto* empty = ahPageLabel(QStringLiteral("No Apple Health data found in database. Connect your Apple Health account "
-                                             "and import data to see available metrics."),
+    auto* empty = ahPageLabel(l10n::uiText(l10n::Text::appleHealthNoData),
                               theme.bodySmall);
     empty->setObjectName(QStringLiteral("appleHealthNoMetrics"));
     QColor faded = theme.colorScheme.onSurface;

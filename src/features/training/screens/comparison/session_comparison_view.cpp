@@ -7,6 +7,7 @@
 #include "features/training/screens/components/graph/training_multi_session_graph.h"
 #include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/color/color_utils.h"
@@ -29,7 +30,7 @@ namespace vadavuv::training {
 
 QString comparisonSessionLabel(const TrainingSession& session) {
   const QDateTime start = sessionWallClock(session, session.startTime);
-  const QString type = session.type.isEmpty() ? l10n::uiText(l10n::Text::detailsTrainingSession) : ui::cap(session.type);
+  const QString type = session.type.isEmpty() ? l10n::uiText(l10n::Text::detailsTrainingSession) : ui::sportDisplayName(session.type);
   return QStringLiteral("%1 · %2").arg(type, start.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 

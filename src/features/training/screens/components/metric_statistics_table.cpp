@@ -5,6 +5,7 @@
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/model/session_model.h"
 #include "features/training/model/session_sports.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -95,7 +96,7 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
       if (EfficiencyCalculator::isCyclingType(sub.type)) continue;
       const LapPaces p = pacesOfLaps(sub.laps);
       if (p.fastest <= 0) continue;
-      rows.push_back({l10n::uiText(l10n::Text::detailsPaceOfSport).arg(sportLabel(sub.type)), pace(p.fastest), pace(p.slowest),
+      rows.push_back({l10n::uiText(l10n::Text::detailsPaceOfSport).arg(ui::sportDisplayName(sub.type)), pace(p.fastest), pace(p.slowest),
                       pace(sub.paceAverage > 0 ? sub.paceAverage : p.average), units.paceUnit()});
     }
   } else if (s.paceAverage > 0 || s.paceMax > 0) {

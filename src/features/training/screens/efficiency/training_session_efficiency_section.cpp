@@ -10,7 +10,7 @@
 #include "features/training/screens/efficiency/relative_drift_decoupling_widget.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/model/session_model.h"
-#include "features/training/model/session_sports.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "features/training/screens/split_analysis/split_analysis_card.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -148,7 +148,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
     addTile(l10n::uiText(l10n::Text::efficiencyDecoupling), QString::number(*data_.decoupling, 'f', 1), QStringLiteral("%"));
   // Several sports: each sub-session's figures under its sport's name.
   for (const auto& part : data_.parts) {
-    const QString sport = QStringLiteral(" (%1)").arg(sportLabel(part.sport));
+    const QString sport = QStringLiteral(" (%1)").arg(ui::sportDisplayName(part.sport));
     const bool running = EfficiencyCalculator::isRunningType(part.sport);
     if (part.metrics.hrPaceFactor)
       addTile(l10n::uiText(l10n::Text::efficiencyHrPaceFactor) + sport, speedFactor(*part.metrics.hrPaceFactor), speedUnit);

@@ -1,6 +1,7 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 
 #include "features/athlete_settings/model/athlete_settings.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <cmath>
 
@@ -132,14 +133,14 @@ QString formatPaceMinutes(double minutes) {
 QString heartRateZoneLabel(const athlete::AthleteSettings& settings, int index) {
   if (index < 0 || index >= static_cast<int>(settings.heartRateZones.size())) return QStringLiteral("Select Zone");
   const auto& z = settings.heartRateZones[static_cast<std::size_t>(index)];
-  return QStringLiteral("%1 (%2-%3 bpm)").arg(z.name).arg(z.lowerBound).arg(z.upperBound);
+  return QStringLiteral("%1 (%2-%3 bpm)").arg(ui::zoneDisplayName(z.name)).arg(z.lowerBound).arg(z.upperBound);
 }
 
 QString paceZoneLabel(const athlete::AthleteSettings& settings, int index) {
   if (index < 0 || index >= static_cast<int>(settings.paceZones.size())) return QStringLiteral("Select Zone");
   const auto& z = settings.paceZones[static_cast<std::size_t>(index)];
   return QStringLiteral("%1 (%2-%3 %4)")
-      .arg(z.name, formatPaceMinutes(z.upperBound), formatPaceMinutes(z.lowerBound),
+      .arg(ui::zoneDisplayName(z.name), formatPaceMinutes(z.upperBound), formatPaceMinutes(z.lowerBound),
            paceUnitText(settings.speedUnit == athlete::SpeedUnit::miles));
 }
 

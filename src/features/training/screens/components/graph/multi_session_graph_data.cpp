@@ -1,6 +1,7 @@
 #include "features/training/screens/components/graph/multi_session_graph_data.h"
 
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QDateTime>
@@ -220,7 +221,7 @@ std::vector<MultiSessionPoint> averagePoints(const std::vector<std::vector<Multi
 QString seriesName(const Json& map, int index, const QString& variable, bool isScript) {
   const QString type = sessionTypeOf(map, integrationOf(map));
   const QString number = QString::number(index + 1);
-  const QString base = type.isEmpty() ? l10n::uiText(l10n::Text::compareSessionPrefix) + number : ui::cap(type) + QLatin1Char(' ') + number;
+  const QString base = type.isEmpty() ? l10n::uiText(l10n::Text::compareSessionPrefix) + number : ui::sportDisplayName(type) + QLatin1Char(' ') + number;
   QString label = ui::cap(variable);
   if (isScript) label += l10n::uiText(l10n::Text::compareCustomSuffix);
   return base + QStringLiteral(" - ") + label;

@@ -4,6 +4,7 @@
 #include "features/training/model/lap_model.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <cmath>
 #include "l10n/app_texts.h"
@@ -36,7 +37,7 @@ void appendHrZones(std::vector<ui::ChartBand>& out, const athlete::AthleteSettin
   for (std::size_t i = 0; i < athlete.heartRateZones.size(); ++i) {
     const auto& z = athlete.heartRateZones[i];
     out.push_back(zoneBand(static_cast<double>(z.lowerBound), static_cast<double>(z.upperBound),
-                           zoneFill(hrZoneColors(), static_cast<int>(i) + 1, 0.2), z.name));
+                           zoneFill(hrZoneColors(), static_cast<int>(i) + 1, 0.2), ui::zoneDisplayName(z.name)));
   }
 }
 
@@ -44,7 +45,7 @@ void appendPaceZones(std::vector<ui::ChartBand>& out, const athlete::AthleteSett
   for (std::size_t i = 0; i < athlete.paceZones.size(); ++i) {
     const auto& z = athlete.paceZones[i];
     out.push_back(zoneBand(z.lowerBound, z.upperBound, zoneFill(paceZoneColors(), static_cast<int>(i) + 1, 0.3),
-                           z.name));
+                           ui::zoneDisplayName(z.name)));
   }
 }
 

@@ -117,7 +117,7 @@ class MetricsSheetContent : public QWidget {
     if (available.contains(QStringLiteral("power")))
       flagRow(l10n::uiText(l10n::Text::graphShowPowerZones), QStringLiteral("showPowerZones"), settings_->showPowerZones(),
               &GraphSettingsNotifier::togglePowerZones);
-    flagRow(QStringLiteral("Show Threshold Lines"), QStringLiteral("showThresholdLines"),
+    flagRow(l10n::uiText(l10n::Text::graphShowThresholdLines), QStringLiteral("showThresholdLines"),
             settings_->showThresholdLines(), &GraphSettingsNotifier::toggleThresholdLines);
     flagRow(l10n::uiText(l10n::Text::graphMultipleGraphs), QStringLiteral("multipleGraphs"), settings_->useMultipleGraphs(),
             &GraphSettingsNotifier::setUseMultipleGraphs);

@@ -3,6 +3,7 @@
 #include "features/athlete_settings/model/zones.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 namespace vadavuv::training {
 
@@ -21,7 +22,7 @@ HeartRateZoneGraph::HeartRateZoneGraph(const ZoneDurations& durations, Duration 
     : ZoneGraph(zoneBars(durations, total, zones, &HeartRateZoneGraph::label), kHeight, parent) {}
 
 QString HeartRateZoneGraph::label(const athlete::HeartRateZone& zone) {
-  return QStringLiteral("%1 (%2-%3)").arg(zone.name).arg(zone.lowerBound).arg(zone.upperBound);
+  return QStringLiteral("%1 (%2-%3)").arg(ui::zoneDisplayName(zone.name)).arg(zone.lowerBound).arg(zone.upperBound);
 }
 
 PaceZoneGraph::PaceZoneGraph(const ZoneDurations& durations, Duration total, const std::vector<athlete::PaceZone>& zones,
@@ -29,7 +30,7 @@ PaceZoneGraph::PaceZoneGraph(const ZoneDurations& durations, Duration total, con
     : ZoneGraph(zoneBars(durations, total, zones, &PaceZoneGraph::label), kHeight, parent) {}
 
 QString PaceZoneGraph::label(const athlete::PaceZone& zone) {
-  return QStringLiteral("%1 (%2-%3)").arg(zone.name, QString::number(zone.lowerBound, 'f', 1),
+  return QStringLiteral("%1 (%2-%3)").arg(ui::zoneDisplayName(zone.name), QString::number(zone.lowerBound, 'f', 1),
                                           QString::number(zone.upperBound, 'f', 1));
 }
 
@@ -38,7 +39,7 @@ PowerZoneGraph::PowerZoneGraph(const ZoneDurations& durations, Duration total,
     : ZoneGraph(zoneBars(durations, total, zones, &PowerZoneGraph::label), kHeight, parent) {}
 
 QString PowerZoneGraph::label(const athlete::PowerZone& zone) {
-  return QStringLiteral("%1 (%2-%3%)").arg(zone.name, QString::number(zone.lowerBound, 'f', 0),
+  return QStringLiteral("%1 (%2-%3%)").arg(ui::zoneDisplayName(zone.name), QString::number(zone.lowerBound, 'f', 0),
                                            QString::number(zone.upperBound, 'f', 0));
 }
 
