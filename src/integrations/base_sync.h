@@ -37,6 +37,10 @@ namespace vadavuv::integrations {
 // was stored; one that fails is refused alone.
 using SaveSessionsTogether =
     std::function<std::vector<std::exception_ptr>(const std::vector<training::TrainingSession>&)>;
+// One error (or null) per session: without a save, or when the save itself raises, each
+// session fails with that error.
+std::vector<std::exception_ptr> saveSessionsTogether(const SaveSessionsTogether& save,
+                                                     const std::vector<training::TrainingSession>& sessions);
 
 // Thrown by a provider run that stops early because the application is quitting.
 class SyncStoppedError : public std::runtime_error {

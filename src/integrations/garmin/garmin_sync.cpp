@@ -273,16 +273,7 @@ void saveDownloadedFits(std::vector<DownloadedFit>& pending, const GarminSyncSer
   for (DownloadedFit& fit : pending) {
     if (fit.session) sessions.push_back(std::move(*fit.session));
   }
-  std::vector<std::exception_ptr> errors;
-  if (!sessions.empty()) {
-    try {
-      if (!services.saveSessions) throw std::runtime_error("no training save");
-      errors = services.saveSessions(sessions);
-    } catch (...) {
-      errors.assign(sessions.size(), std::current_exception());
-    }
-    errors.resize(sessions.size());
-  }
+  const std::vector<std::exception_ptr> errors = saveSessionsTogether(services.saveSessions, sessions);
   std::size_t k = 0;
   for (DownloadedFit& fit : pending) {
     if (!fit.session) {

@@ -303,15 +303,7 @@ class IntervalsSyncRun {
   // The batch in one save: a store's commit and its journal cost as much for one session as for
   // five.
   void saveBatch(const std::vector<training::TrainingSession>& sessions) {
-    if (sessions.empty()) return;
-    std::vector<std::exception_ptr> errors;
-    try {
-      if (!services.saveSessions) throw std::runtime_error("no training save");
-      errors = services.saveSessions(sessions);
-    } catch (...) {
-      errors.assign(sessions.size(), std::current_exception());
-    }
-    errors.resize(sessions.size());
+    const std::vector<std::exception_ptr> errors = saveSessionsTogether(services.saveSessions, sessions);
     for (std::size_t k = 0; k < sessions.size(); ++k) {
       if (!errors[k]) {
         ++saved;
