@@ -139,12 +139,12 @@ int main(int argc, char** argv) {
 
   training::TrainingServices training;
   training.analytical = duck;
-  auto save = training::saveTrainingSession(*database, training);
+  auto save = training::saveTrainingSessions(*database, training);
   http::BackendClientOptions options;
   options.baseUrl = server.baseUrl();
   integrations::GarminSyncServices services;
   services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
-  services.save = [save](const training::TrainingSession& s) { save(s, {}); };
+  services.saveSessions = [save](const std::vector<training::TrainingSession>& s) { return save(s, {}); };
   services.isStored = [&](const QString& id) { return integrations::sessionStoredWithSamples(*database, duck.get(), id); };
   services.appDirectory = [&dir] { return dir.filePath(QStringLiteral("app")); };
   services.stores.database = [&database]() -> db::Database* { return database.get(); };

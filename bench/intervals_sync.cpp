@@ -135,13 +135,13 @@ int main(int argc, char** argv) {
   credentials->saveCredentials(QStringLiteral("bench"), QStringLiteral("i1"));
   training::TrainingServices training;
   training.analytical = duck;
-  auto save = training::saveTrainingSession(*database, training);
+  auto save = training::saveTrainingSessions(*database, training);
 
   integrations::IntervalsSyncServices services;
   services.credentials = credentials;
   services.clientOptions.siteUrl = server.baseUrl();
   services.database = [&database]() -> db::Database* { return database.get(); };
-  services.save = [save](const training::TrainingSession& s) { save(s, {}); };
+  services.saveSessions = [save](const std::vector<training::TrainingSession>& s) { return save(s, {}); };
   services.storedSessions = [&] { return integrations::storedIntervalsSessions(*database, duck.get()); };
 
   auto status = std::make_shared<integrations::SyncLoadingController>(std::make_shared<platform::InMemoryPreferencesStore>());

@@ -10,11 +10,11 @@
 // the commit that takes the log past 16 MB), for comparison.
 //
 // Beside each import it prints its floor, what the machine must do at the least: a CRC-only pass
-// over the file's bytes and a bare DuckDB append of the stored rows (in one transaction, as the
-// save commits them) into a scratch table with the same columns and keys, in an analytical
-// database of its own so that the figures of the import's own database stay as they are. Beside
-// the parse step (file read and parse, on the import's worker thread) it prints the bare parser
-// over the same bytes already in memory, on this thread.
+// over the file's bytes and a bare DuckDB append of the stored rows (the median of three, each in
+// one transaction, as the save commits them) into a scratch table with the same columns and
+// keys, in an analytical database of its own so that the figures of the import's own database
+// stay as they are. Beside the parse step (file read and parse, on the import's worker thread) it
+// prints the bare parser over the same bytes already in memory, on this thread.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -267,18 +267,25 @@ class ImportFloor {
     return msSince(t);
   }
 
-  // The rows of the stored session appended under a session id of their own, then committed.
+  // The rows of the stored session appended under a session id of their own, then committed;
+  // the median of three such appends, right after the import, so that one slow moment of the
+  // disk or of a neighbour does not make the floor.
   double bareAppendMs(const TrainingSession& stored) {
     const TrainingSampleColumns columns = buildTrainingSampleColumns(stored);
-    const std::int32_t id = ++lastId_;
-    std::vector<duck::DuckAppendColumn> append;
-    append.push_back({QStringLiteral("duckdb_session_id"), duck::DuckColumnType::integer, &id, nullptr, true});
-    for (auto& column : columns.appendColumns()) append.push_back(std::move(column));
-    QElapsedTimer t;
-    t.start();
-    service_.executeInTransaction(
-        [&](duck::DuckDBConnection& c) { c.appendColumns(QStringLiteral("floor_samples"), append, columns.rowCount()); });
-    return msSince(t);
+    std::vector<double> times;
+    for (int round = 0; round < 3; ++round) {
+      const std::int32_t id = ++lastId_;
+      std::vector<duck::DuckAppendColumn> append;
+      append.push_back({QStringLiteral("duckdb_session_id"), duck::DuckColumnType::integer, &id, nullptr, true});
+      for (auto& column : columns.appendColumns()) append.push_back(std::move(column));
+      QElapsedTimer t;
+      t.start();
+      service_.executeInTransaction(
+          [&](duck::DuckDBConnection& c) { c.appendColumns(QStringLiteral("floor_samples"), append, columns.rowCount()); });
+      times.push_back(msSince(t));
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
   }
 
   void close() { service_.close(); }

@@ -4,12 +4,27 @@
 
 #include <algorithm>
 
+#include "features/training/model/session_model.h"
 #include "http/api_error.h"
 #include "http/cancel_token.h"
 #include "http/http_client_error.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
+
+std::vector<std::exception_ptr> saveSessionsTogether(const SaveSessionsTogether& save,
+                                                     const std::vector<training::TrainingSession>& sessions) {
+  std::vector<std::exception_ptr> errors;
+  if (sessions.empty()) return errors;
+  try {
+    if (!save) throw std::runtime_error("no training save");
+    errors = save(sessions);
+  } catch (...) {
+    errors.assign(sessions.size(), std::current_exception());
+  }
+  errors.resize(sessions.size());
+  return errors;
+}
 
 QString syncErrorText(std::exception_ptr error) {
   if (!error) return {};

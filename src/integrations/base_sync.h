@@ -27,7 +27,20 @@ namespace vadavuv::http {
 class CancelToken;
 }
 
+namespace vadavuv::training {
+struct TrainingSession;
+}
+
 namespace vadavuv::integrations {
+
+// Saves sessions together (one transaction of each store): each session's error, null when it
+// was stored; one that fails is refused alone.
+using SaveSessionsTogether =
+    std::function<std::vector<std::exception_ptr>(const std::vector<training::TrainingSession>&)>;
+// One error (or null) per session: without a save, or when the save itself raises, each
+// session fails with that error.
+std::vector<std::exception_ptr> saveSessionsTogether(const SaveSessionsTogether& save,
+                                                     const std::vector<training::TrainingSession>& sessions);
 
 // Thrown by a provider run that stops early because the application is quitting.
 class SyncStoppedError : public std::runtime_error {

@@ -93,6 +93,15 @@ std::function<void(const training::TrainingSession&)> registeredTrainingSave(Ser
   };
 }
 
+// The same for a batch of sessions saved together, with each session's outcome.
+integrations::SaveSessionsTogether registeredTrainingSaves(ServiceRegistry* registry) {
+  return [registry](const std::vector<training::TrainingSession>& sessions) {
+    auto database = registry->tryFind<db::VadavuvDatabase>();
+    if (!database) throw std::runtime_error("The database is not open");
+    return training::saveTrainingSessions(*database, training::trainingServicesFrom(*registry))(sessions, {});
+  };
+}
+
 // The user's connected integrations, from the sign-in state once it is registered (none while
 // signed out).
 class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
@@ -166,7 +175,7 @@ integrations::IntervalsSyncServices intervalsSyncServices(
   intervals.credentials = std::move(credentials);
   intervals.clientOptions = options;
   intervals.database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
-  intervals.save = registeredTrainingSave(reg);
+  intervals.saveSessions = registeredTrainingSaves(reg);
   intervals.storedSessions = [reg]() -> QHash<QString, bool> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     if (!database) return {};
@@ -323,7 +332,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   dispatcher->setProvider(integrations::IntegrationKind::oura, integrations::ouraBaseSync(oura));
   integrations::GarminSyncServices garmin;
   garmin.backend = backend;
-  garmin.save = registeredTrainingSave(reg);
+  garmin.saveSessions = registeredTrainingSaves(reg);
   garmin.isStored = [reg](const QString& id) {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     return database && integrations::sessionStoredWithSamples(*database, reg->tryFind<duck::DuckDBService>().get(), id);

@@ -129,11 +129,22 @@ TEST_F(AppleHealthSyncTest, ARangeSavesVitalsActivityAndSleepAndASecondRunChange
   EXPECT_DOUBLE_EQ(std::get<double>(breathing.at(0).values().at(0)), 14.5);
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1) << "one device for the source";
 
+  // Rows stored as they come again are not written at all (a replace gives each a new rowid).
+  const qint64 rowids = count("SELECT SUM(rowid) FROM apple_health_vitals");
   ASSERT_FALSE(run(ahsAt(5, 2, 12), ahsAt(7, 1, 12)));
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_vitals"), 62);
+  EXPECT_EQ(count("SELECT SUM(rowid) FROM apple_health_vitals"), rowids);
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_activities"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_sleeps"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
+
+  // A sample that comes with a new value replaces its row.
+  points[0] = ahsPoint("hr0", "HEART_RATE", 70, ahsAt(6, 2, 1), ahsAt(6, 2, 1), "BEATS_PER_MINUTE");
+  writePoints(points);
+  ASSERT_FALSE(run(ahsAt(5, 2, 12), ahsAt(7, 1, 12)));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_vitals"), 62);
+  EXPECT_EQ(count("SELECT CAST(value AS INTEGER) FROM apple_health_vitals WHERE id LIKE '%hr0'"), 70);
+  EXPECT_EQ(count("SELECT CAST(value AS INTEGER) FROM apple_health_vitals WHERE id LIKE '%hr2'"), 52);
 }
 
 // The vitals are saved with the writer tuned for a long save (a larger page cache, savepoint

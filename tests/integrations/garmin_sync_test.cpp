@@ -68,8 +68,8 @@ class GarminSyncTest : public fixtures::TrainingStorageTest {
     http::BackendClientOptions options;
     options.baseUrl = server.baseUrl();
     services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
-    auto save = training::saveTrainingSession(*db_, fixtures::TrainingStorageTest::services());
-    services.save = [save](const training::TrainingSession& s) { save(s, {}); };
+    auto save = training::saveTrainingSessions(*db_, fixtures::TrainingStorageTest::services());
+    services.saveSessions = [save](const std::vector<training::TrainingSession>& s) { return save(s, {}); };
     services.isStored = [this](const QString& id) { return sessionStoredWithSamples(*db_, duck_.get(), id); };
     services.appDirectory = [this] { return dir_.path(); };
     services.stores.database = [this] { return db_.get(); };
@@ -274,6 +274,56 @@ TEST_F(GarminSyncTest, AStoredSessionIsImportedAgainOnlyWhenStoredWithoutSamples
   EXPECT_EQ(garminSampleRows(*duck_), samples);
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
   EXPECT_EQ(deletes, 3);
+}
+
+TEST_F(GarminSyncTest, FilesAreSavedAFewAtATimeInListOrderAndAFailedSaveLeavesItsFileOnTheBackend) {
+  std::vector<std::pair<QString, bool>> names;
+  for (int i = 0; i < 7; ++i) names.push_back({QStringLiteral("u-%1-file.fit").arg(i), true});
+  listFiles(names);
+  std::vector<QString> deleted;
+  server.routePrefix("/api/garmin/data/", [&deleted](const test::FakeHttpRequest& request) {
+    const QString name = request.path.section(QLatin1Char('/'), -1);
+    if (request.method == "DELETE") {
+      deleted.push_back(name);
+      return FakeHttpResponse{200, "{}"};
+    }
+    const QString start = QStringLiteral("2024-05-%1T06:00:00Z").arg(name.section(QLatin1Char('-'), 1, 1).toInt() + 1, 2,
+                                                                     10, QLatin1Char('0'));
+    return FakeHttpResponse{200, garminActivityFit(qPrintable(start)), "application/octet-stream"};
+  });
+  // The third session is refused; the others of its group are stored.
+  auto save = training::saveTrainingSessions(*db_, fixtures::TrainingStorageTest::services());
+  std::vector<std::size_t> groups;
+  services.saveSessions = [&](const std::vector<training::TrainingSession>& batch) {
+    std::vector<training::TrainingSession> others;
+    for (std::size_t k = 0; k < batch.size(); ++k)
+      if (groups.size() != 0 || k != 2) others.push_back(batch[k]);
+    const auto stored = save(others, {});
+    std::vector<std::exception_ptr> errors;
+    for (std::size_t k = 0, o = 0; k < batch.size(); ++k)
+      errors.push_back(groups.size() == 0 && k == 2 ? std::make_exception_ptr(std::runtime_error("disk full")) : stored[o++]);
+    groups.push_back(batch.size());
+    return errors;
+  };
+  std::optional<ui::components::SyncDataTypeProgress> training;
+  QObject::connect(&status, &SyncLoadingController::progressChanged, [&] {
+    const auto all = status.getAllSyncProgress();
+    if (!all.count("garmin")) return;
+    for (const auto& p : all.at("garmin"))
+      if (p.dataType == SyncDomain::training) training = p;
+  });
+  ASSERT_FALSE(run());
+  EXPECT_EQ(groups, (std::vector<std::size_t>{5, 2}));
+  EXPECT_EQ(deleted, (std::vector<QString>{"u-0-file.fit", "u-1-file.fit", "u-3-file.fit", "u-4-file.fit", "u-5-file.fit",
+                                           "u-6-file.fit"}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 6);
+  EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-02/u-1-file.fit")));
+  EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-03/u-2-file.fit")));
+  ASSERT_TRUE(training);
+  EXPECT_EQ(training->status, SyncDataTypeStatus::completed);
+  EXPECT_EQ(training->count, 6);
+  EXPECT_EQ(training->totalCount, 7);
+  EXPECT_EQ(pauses.size(), 7u);
 }
 
 TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {

@@ -60,10 +60,18 @@ class IntervalsSyncTest : public fixtures::TrainingStorageTest {
     services.credentials = credentials;
     services.clientOptions.siteUrl = server.baseUrl();
     services.database = [this]() -> db::Database* { return db_.get(); };
-    auto save = training::saveTrainingSession(*db_, fixtures::TrainingStorageTest::services());
-    services.save = [this, save](const training::TrainingSession& s) {
-      if (s.id == failingId) throw std::runtime_error("disk full");
-      save(s, {});
+    auto save = training::saveTrainingSessions(*db_, fixtures::TrainingStorageTest::services());
+    services.saveSessions = [this, save](const std::vector<training::TrainingSession>& batch) {
+      // The failing session is refused alone; the batch's others are saved together.
+      std::vector<training::TrainingSession> others;
+      for (const auto& s : batch)
+        if (s.id != failingId) others.push_back(s);
+      const auto stored = save(others, {});
+      std::vector<std::exception_ptr> errors;
+      for (std::size_t k = 0, o = 0; k < batch.size(); ++k)
+        errors.push_back(batch[k].id == failingId ? std::make_exception_ptr(std::runtime_error("disk full")) : stored[o++]);
+      ++saveCalls;
+      return errors;
     };
     services.storedSessions = [this] { return storedIntervalsSessions(*db_, duck_.get()); };
     services.athleteSettings = [this]() -> std::shared_ptr<athlete::AbstractAthleteSettingsRepository> {
@@ -124,6 +132,7 @@ class IntervalsSyncTest : public fixtures::TrainingStorageTest {
   std::shared_ptr<SyncDispatcher> dispatcher;
   IntervalsSyncServices services;
   QString failingId;
+  int saveCalls = 0;
   std::mutex toastMutex;
   std::vector<QString> toasts;
   std::vector<int> pauses;
@@ -191,6 +200,7 @@ TEST_F(IntervalsSyncTest, FiveAtATimeWithPausesBetweenBatchesAndFailedSavesCount
   EXPECT_FALSE(run());
   EXPECT_EQ(pauses, (std::vector<int>{2000, 2000}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'intervals'"), 11);
+  EXPECT_EQ(saveCalls, 3) << "each batch in one save";
   // The planned-workout step reports on the same bar (0 of 4, then 0 done while it is off).
   EXPECT_EQ(reports, (std::vector<int>{0, 5, 10, 12, 0, 11}));
   std::lock_guard lock(toastMutex);

@@ -253,14 +253,72 @@ void deleteGarminFile(const http::BackendClient& client, const QString& filename
   }
 }
 
+namespace {
+
+// Downloaded entries whose sessions are saved together: a store's commit and its save journal
+// cost as much for one session as for a few. Entries stored already wait in line too, so the
+// result keeps the list's order. Bounded by files and by bytes, as the parsed samples are held.
+constexpr std::size_t kFitSaveGroupFiles = 5;
+constexpr qsizetype kFitSaveGroupBytes = 8 * 1024 * 1024;
+
+struct DownloadedFit {
+  GarminVadavuvFileInfo file;
+  QByteArray bytes;
+  std::optional<training::TrainingSession> session;  // none: stored already
+};
+
+void saveDownloadedFits(std::vector<DownloadedFit>& pending, const GarminSyncServices& services,
+                        GarminFitResult& result) {
+  std::vector<training::TrainingSession> sessions;
+  for (DownloadedFit& fit : pending) {
+    if (fit.session) sessions.push_back(std::move(*fit.session));
+  }
+  const std::vector<std::exception_ptr> errors = saveSessionsTogether(services.saveSessions, sessions);
+  std::size_t k = 0;
+  for (DownloadedFit& fit : pending) {
+    if (!fit.session) {
+      ++result.alreadyStored;
+      result.processed.push_back(fit.file);
+      continue;
+    }
+    const training::TrainingSession& session = sessions[k];
+    const std::exception_ptr error = errors[k++];
+    try {
+      if (error) std::rethrow_exception(error);
+      ++result.saved;
+      if (services.appDirectory) {
+        saveVadavuvFile(services.appDirectory(), fit.file.filename, fit.bytes,
+                        session.date.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")));
+      }
+      result.processed.push_back(fit.file);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + fit.file.filename,
+                        QString::fromUtf8(e.what()));
+      ++result.failed;
+    } catch (...) {
+      getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + fit.file.filename);
+      ++result.failed;
+    }
+  }
+  pending.clear();
+}
+
+}  // namespace
+
 GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
                                    ProviderRunContext& context, int total) {
   GarminFitResult result;
-  int done = 0;
+  std::vector<DownloadedFit> pending;
+  qsizetype pendingBytes = 0;
+  const auto savePending = [&] {
+    saveDownloadedFits(pending, services, result);
+    pendingBytes = 0;
+    context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
+                                        total);
+  };
   for (const GarminVadavuvFileInfo& file : files) {
     if (file.fileType != GarminFileType::activityFit) continue;
     context.checkStop();
-    ++done;
     if (!isSafeGarminFileName(file.filename)) {
       getLogger().warning(QStringLiteral("Refused a Garmin file name that is not a plain name"));
       continue;
@@ -284,16 +342,11 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
         if (session) {
           // A stored session keeps its notes, tags and trims: it is not saved again.
           if (services.isStored && services.isStored(session->id)) {
-            ++result.alreadyStored;
+            pending.push_back({file, {}, std::nullopt});
           } else {
-            services.save(*session);
-            ++result.saved;
-            if (services.appDirectory) {
-              saveVadavuvFile(services.appDirectory(), file.filename, answer.body,
-                              session->date.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")));
-            }
+            pendingBytes += answer.body.size();
+            pending.push_back({file, answer.body, std::move(session)});
           }
-          result.processed.push_back(file);
         }
       }
     } catch (const SyncStoppedError&) {
@@ -306,10 +359,9 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
                         QString::fromUtf8(error.what()));
       ++result.failed;
     }
-    context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
-                                        total);
-    (void)done;
+    if (pending.size() >= kFitSaveGroupFiles || pendingBytes >= kFitSaveGroupBytes) savePending();
   }
+  if (!pending.empty()) savePending();
   return result;
 }
 

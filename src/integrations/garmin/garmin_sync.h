@@ -54,7 +54,8 @@ struct GarminSyncServices {
   // Whether a session with this id is stored with its samples (it is then not saved again; one
   // stored without samples is imported again).
   std::function<bool(const QString& sessionId)> isStored;
-  std::function<void(const training::TrainingSession&)> save;
+  // A few downloaded files' sessions at a time.
+  SaveSessionsTogether saveSessions;
   // The application data folder; FIT copies go to files/yyyy-MM-dd/ below it.
   std::function<QString()> appDirectory;
   // Where the nights go; without a database the sleep step fails and the run goes on.

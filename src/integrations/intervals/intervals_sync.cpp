@@ -292,21 +292,26 @@ class IntervalsSyncRun {
         checkIntervalsKey(*client);
         const std::vector<training::TrainingSession> sessions =
             parseIntervalsActivitiesToTrainingSessions(batch, series);
-        for (const training::TrainingSession& session : sessions) {
-          try {
-            if (!services.save) throw std::runtime_error("no training save");
-            services.save(session);
-            ++saved;
-          } catch (const std::exception& error) {
-            log.error(QStringLiteral("Error saving activity ") + session.id, QString::fromUtf8(error.what()));
-            ++failedSaves;
-          }
-        }
+        saveBatch(sessions);
         processed = last;
         reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, processed, total);
       }
     }
     log.debug(QStringLiteral("Parsed and saved %1 training sessions").arg(saved));
+  }
+
+  // The batch in one save: a store's commit and its journal cost as much for one session as for
+  // five.
+  void saveBatch(const std::vector<training::TrainingSession>& sessions) {
+    const std::vector<std::exception_ptr> errors = saveSessionsTogether(services.saveSessions, sessions);
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+      if (!errors[k]) {
+        ++saved;
+        continue;
+      }
+      log.error(QStringLiteral("Error saving activity ") + sessions[k].id, syncErrorText(errors[k]));
+      ++failedSaves;
+    }
   }
 
   void syncZones() {

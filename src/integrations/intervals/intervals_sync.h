@@ -39,7 +39,8 @@ struct IntervalsSyncServices {
   IntervalsClientOptions clientOptions;
   // The relational database (wellness rows); null: the wellness step is skipped.
   std::function<db::Database*()> database;
-  std::function<void(const training::TrainingSession&)> save;
+  // A batch's sessions.
+  SaveSessionsTogether saveSessions;
   // The stored Intervals.icu sessions by id, and whether each has samples.
   std::function<QHash<QString, bool>()> storedSessions;
   std::function<std::shared_ptr<athlete::AbstractAthleteSettingsRepository>()> athleteSettings;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QHash>
+#include <QStringList>
+
 #include "data/table/database.h"
 
 namespace vadavuv::sensing {
@@ -40,10 +43,53 @@ QString mapHealthDataTypeToString(const QString& typeName) {
   return lower;
 }
 
+namespace {
+
+// The stored rows of a batch by id, read on the writer inside the batch's transaction.
+QHash<QString, db::Row> storedVitals(db::Database& database, const std::vector<AppleHealthVitalsCompanion>& rows) {
+  QStringList marks;
+  db::SqlArgs ids;
+  for (const auto& row : rows) {
+    marks << QStringLiteral("?");
+    ids.emplace_back(row.id.value());
+  }
+  QHash<QString, db::Row> stored;
+  for (db::Row& row : database.select(QStringLiteral("SELECT * FROM apple_health_vitals WHERE id IN (") +
+                                          marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                      ids))
+    stored.insert(db::sqlValueToString(row.value(u"id")), std::move(row));
+  return stored;
+}
+
+// The row a replace would write: the given columns, the others NULL.
+bool storedAsGiven(const db::Row& stored, const db::Record& given) {
+  for (const db::ColumnValue& cv : given) {
+    if (stored.value(cv.column) != cv.value) return false;
+  }
+  for (const QString& name : stored.names()) {
+    const bool isGiven =
+        std::any_of(given.begin(), given.end(), [&](const db::ColumnValue& cv) { return cv.column == name; });
+    if (!isGiven && !db::isNull(stored.value(name))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::function<void(const std::vector<AppleHealthVitalsCompanion>&)> batchSaveAppleHealthVitalsToDb(db::Database& database) {
   return [&database](const std::vector<AppleHealthVitalsCompanion>& rows) {
+    if (rows.empty()) return;
     database.transaction([&] {
-      for (const auto& row : rows) database.insert(row, db::InsertMode::orReplace);
+      // A row stored with the same values is left alone: a second sync of the same samples then
+      // writes nothing, where a replace took each row and its index entries out and put them back.
+      QHash<QString, db::Row> stored = storedVitals(database, rows);
+      for (const auto& row : rows) {
+        const auto it = stored.constFind(row.id.value());
+        if (it != stored.constEnd() && storedAsGiven(*it, row.toColumns())) continue;
+        database.insert(row, db::InsertMode::orReplace);
+        // A later row of the batch with this id is written too: the last one wins, as with a replace.
+        stored.remove(row.id.value());
+      }
     });
   };
 }
