@@ -1,8 +1,6 @@
 #include "core/day_merge.h"
 
 #include "core/data/row_date.h"
-#include "core/instant_spans.h"
-#include "core/local_days.h"
 #include "core/metric_domain.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -27,38 +25,28 @@ QString rowDomain(const QueryRow& row) {
   return {};
 }
 
-namespace {
-
-// The calendar days of row dates, each day's span worked out once: rows come in runs of one
-// provider over many days, so the next row is seldom on the last row's day, but every provider
-// after the first repeats the same days.
-class MergeDayCache {
- public:
-  DateTime dayOf(const DateTime& t) {
-    auto& spans = t.isUtc() ? utc_ : local_;
-    const qint64 us = t.microseconds();
-    if (!t.isUtc())
-      if (const auto day = days_.plainDay(us)) return DateTime::fromMicroseconds(day->first, false);
-    if (const DateTime* known = spans.find(us)) return *known;
-    const QDate date = t.toQDateTime().date();
-    const DateTime day = DateTime::localMidnight(date.year(), date.month(), date.day());
-    qint64 from = 0, to = 0;
-    if (t.isUtc()) {
-      from = date.startOfDay(Qt::UTC).toMSecsSinceEpoch() * 1000;
-      to = from + 86'400'000'000LL;
-    } else {
-      const QDate next = date.addDays(1);
-      from = day.microseconds();
-      to = DateTime::localMidnight(next.year(), next.month(), next.day()).microseconds();
-    }
-    spans.keep(from, to, us, day);
-    return day;
+DateTime MergeDays::dayOf(const DateTime& t) {
+  auto& spans = t.isUtc() ? utc_ : local_;
+  const qint64 us = t.microseconds();
+  if (!t.isUtc())
+    if (const auto day = days_.plainDay(us)) return DateTime::fromMicroseconds(day->first, false);
+  if (const DateTime* known = spans.find(us)) return *known;
+  const QDate date = t.toQDateTime().date();
+  const DateTime day = DateTime::localMidnight(date.year(), date.month(), date.day());
+  qint64 from = 0, to = 0;
+  if (t.isUtc()) {
+    from = date.startOfDay(Qt::UTC).toMSecsSinceEpoch() * 1000;
+    to = from + 86'400'000'000LL;
+  } else {
+    const QDate next = date.addDays(1);
+    from = day.microseconds();
+    to = DateTime::localMidnight(next.year(), next.month(), next.day()).microseconds();
   }
+  spans.keep(from, to, us, day);
+  return day;
+}
 
- private:
-  LocalDays days_;
-  InstantSpans<DateTime> local_, utc_;
-};
+namespace {
 
 // rowDomain as the key of a day's domain slots, without the text conversions for the plain
 // ASCII "domainType" every engine row carries.
@@ -100,7 +88,7 @@ QueryRows mergeRowsByDay(QueryRows rows, MergeKey key) {
   std::vector<Day> days;
   std::vector<std::string> domains;
   std::unordered_map<qint64, std::size_t> dayIndex;  // by the day's instant
-  MergeDayCache dayCache;
+  MergeDays dayCache;
 
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const QueryRow& row = rows[r];

@@ -104,7 +104,7 @@ Json QueryTable::value(std::size_t column, std::size_t row) const {
     case Kind::localDateTime: return dateTimeValue(DateTime::fromMicroseconds(c.integers[row], false));
     case Kind::text: {
       const std::size_t from = row == 0 ? 0 : c.textEnds[row - 1];
-      return std::string(c.texts, from, c.textEnds[row] - from);
+      return std::string_view(c.texts).substr(from, c.textEnds[row] - from);
     }
   }
   return nullptr;

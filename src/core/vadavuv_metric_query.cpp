@@ -282,9 +282,10 @@ TableSums sumTableColumns(const QueryTable& table, const TableBuckets& buckets, 
 }
 
 // The rolled-up rows as applyRollup makes them of the table's rows: each bucket's first row
-// with every number rolled up and the bucket's start as its date.
+// with every number rolled up and the bucket's start as its date. With `days`, the rows as
+// mergeRowsByDay then makes them: each bucket's day as its date, the date last.
 QueryRows tableBucketRows(const QueryTable& table, const TableBuckets& buckets, const TableSums& sums,
-                          ui::RollupType type) {
+                          ui::RollupType type, const std::vector<DateTime>* days) {
   using RT = ui::RollupType;
   std::vector<std::ptrdiff_t> place(table.columnCount(), -1);
   for (std::size_t j = 0; j < sums.columns.size(); ++j) place[sums.columns[j]] = static_cast<std::ptrdiff_t>(j);
@@ -303,6 +304,7 @@ QueryRows tableBucketRows(const QueryTable& table, const TableBuckets& buckets, 
       Json value;
       const std::size_t at = k * sums.columns.size() + static_cast<std::size_t>(std::max<std::ptrdiff_t>(place[c], 0));
       if (key == "date") {
+        if (days) continue;
         value = dateTimeValue(buckets.starts[k]);
         dated = true;
       } else if (key == "domainType") {
@@ -326,10 +328,36 @@ QueryRows tableBucketRows(const QueryTable& table, const TableBuckets& buckets, 
       }
       entries.emplace_back(key, std::move(value));
     }
-    if (!dated) entries.emplace_back("date", dateTimeValue(buckets.starts[k]));
+    if (!dated) entries.emplace_back("date", dateTimeValue(days ? (*days)[k] : buckets.starts[k]));
     out.push_back(std::move(row));
   }
   return out;
+}
+
+// The table's roll-up, merged by day as mergeRowsByDay merges it where `merge` is given and the
+// rows allow (then `merged`): the rows of one domain in buckets of whole days or shorter are one
+// row a day each, so the merge only dates each row by its day. A key that mergeRowsByDay reads a
+// date from before "date" sends the rows the merge's own way.
+QueryRows rollUpTableRows(const QueryTable& table, ui::RollupType type, ui::RollupTimeframe timeframe,
+                          std::optional<MergeKey> merge, bool& merged) {
+  merged = false;
+  const std::optional<std::size_t> dateColumn = tableDateColumn(table);
+  if (table.rowCount() <= 1 || timeframe == ui::RollupTimeframe::record || !dateColumn || !tableOfOneDomain(table))
+    return applyRollupPerDomain(table.rows(), type, timeframe);
+  const TableBuckets buckets = bucketTableRows(table, *dateColumn, timeframe);
+  const TableSums sums = sumTableColumns(table, buckets, type);
+  for (std::size_t c = 0; merge && c < table.columnCount(); ++c) {
+    const std::string& key = table.key(c);
+    if (key == "time" || key == "week" || key == "month") merge.reset();
+  }
+  if (!merge) return tableBucketRows(table, buckets, sums, type, nullptr);
+  std::vector<DateTime> days;
+  days.reserve(buckets.starts.size());
+  MergeDays calendar;
+  for (const DateTime& start : buckets.starts)
+    days.push_back(*merge == MergeKey::calendarDay ? calendar.dayOf(start) : start);
+  merged = true;
+  return tableBucketRows(table, buckets, sums, type, &days);
 }
 
 }  // namespace
@@ -427,12 +455,8 @@ QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTi
 }
 
 QueryRows applyRollup(const QueryTable& table, ui::RollupType type, ui::RollupTimeframe timeframe) {
-  const std::optional<std::size_t> dateColumn = tableDateColumn(table);
-  if (table.rowCount() <= 1 || timeframe == ui::RollupTimeframe::record || !dateColumn || !tableOfOneDomain(table))
-    return applyRollupPerDomain(table.rows(), type, timeframe);
-  const TableBuckets buckets = bucketTableRows(table, *dateColumn, timeframe);
-  const TableSums sums = sumTableColumns(table, buckets, type);
-  return tableBucketRows(table, buckets, sums, type);
+  bool merged = false;
+  return rollUpTableRows(table, type, timeframe, std::nullopt, merged);
 }
 
 struct DomainReadCache::Reads {
@@ -641,8 +665,9 @@ bool VadavuvMetricQuery::shareFilteredRead(const Plan& p, const MetricQueryOptio
 }
 
 std::optional<QueryRows> VadavuvMetricQuery::rollUpTable(const Plan& p, const MetricQueryOptions& options,
-                                                         DomainReadCache* cache,
+                                                         DomainReadCache* cache, bool& merged,
                                                          std::vector<DomainQueryError>& errors) const {
+  merged = false;
   // A plain roll-up of one domain needs no row of its own before its buckets: a reader that
   // reads its rows column by column saves the whole history's rows (the rows already kept for
   // the run are taken as they are).
@@ -657,7 +682,11 @@ std::optional<QueryRows> VadavuvMetricQuery::rollUpTable(const Plan& p, const Me
     std::optional<QueryTable> table = it->second->readTable(p.request);
     if (!table) return std::nullopt;
     if (cache) cache->reads_->forgo(domain, p.request);
-    return applyRollup(*table, *options.rollupType, *options.rollupTimeframe);
+    // The day merge is the roll-up's last step: the rows are made in their merged form.
+    std::optional<MergeKey> merge;
+    if (options.performDateCombining)
+      merge = isSubDay(*options.rollupTimeframe) ? MergeKey::exactDate : MergeKey::calendarDay;
+    return rollUpTableRows(*table, *options.rollupType, *options.rollupTimeframe, merge, merged);
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
     getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
@@ -704,7 +733,7 @@ QueryRows VadavuvMetricQuery::readRows(const Plan& p, const DateTimeRange& range
   return rows;
 }
 
-QueryRows VadavuvMetricQuery::processRows(QueryRows rows, bool rolled, const Plan& p, const DateTimeRange& range,
+QueryRows VadavuvMetricQuery::processRows(QueryRows rows, bool rolled, bool merged, const Plan& p, const DateTimeRange& range,
                                           const MetricQueryOptions& options,
                                           std::vector<DomainQueryError>& errors) const {
   try {
@@ -721,7 +750,7 @@ QueryRows VadavuvMetricQuery::processRows(QueryRows rows, bool rolled, const Pla
       if (!p.tagFilters.empty()) rows = applyFiltersToMaps(std::move(rows), p.tagFilters);
       if (p.rollsUp) rows = applyRollupPerDomain(std::move(rows), *options.rollupType, *options.rollupTimeframe);
     }
-    if (options.performDateCombining) {
+    if (options.performDateCombining && !merged) {
       const bool exact = p.rollsUp && isSubDay(*options.rollupTimeframe);
       rows = mergeRowsByDay(std::move(rows), exact ? MergeKey::exactDate : MergeKey::calendarDay);
     }
@@ -757,9 +786,10 @@ MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const Da
   if (requested.isEmpty()) return result;
   const Plan p = plan(requested, range, options, result.errors);
   if (cache && shareFilteredRead(p, options, *cache, result)) return result;
-  std::optional<QueryRows> rolled = rollUpTable(p, options, cache, result.errors);
+  bool merged = false;
+  std::optional<QueryRows> rolled = rollUpTable(p, options, cache, merged, result.errors);
   QueryRows rows = rolled ? std::move(*rolled) : readRows(p, range, cache, result.errors);
-  result.rows = processRows(std::move(rows), rolled.has_value(), p, range, options, result.errors);
+  result.rows = processRows(std::move(rows), rolled.has_value(), merged, p, range, options, result.errors);
   return result;
 }
 

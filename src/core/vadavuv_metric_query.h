@@ -102,16 +102,17 @@ class VadavuvMetricQuery {
   MetricQueryResult run(const QStringList& metrics, const DateTimeRange& range, const MetricQueryOptions& options,
                         DomainReadCache* cache) const;
   // The run's steps: what it reads and does; a filtered share of a read the run keeps; a roll-up
-  // of a read column by column; the domains' rows; then what the options do with them.
+  // of a read column by column (`merged` when its rows are merged by day too); the domains'
+  // rows; then what the options do with them.
   Plan plan(const QStringList& requested, const DateTimeRange& range, const MetricQueryOptions& options,
             std::vector<DomainQueryError>& errors) const;
   bool shareFilteredRead(const Plan& p, const MetricQueryOptions& options, DomainReadCache& cache,
                          MetricQueryResult& result) const;
   std::optional<QueryRows> rollUpTable(const Plan& p, const MetricQueryOptions& options, DomainReadCache* cache,
-                                       std::vector<DomainQueryError>& errors) const;
+                                       bool& merged, std::vector<DomainQueryError>& errors) const;
   QueryRows readRows(const Plan& p, const DateTimeRange& range, DomainReadCache* cache,
                      std::vector<DomainQueryError>& errors) const;
-  QueryRows processRows(QueryRows rows, bool rolled, const Plan& p, const DateTimeRange& range,
+  QueryRows processRows(QueryRows rows, bool rolled, bool merged, const Plan& p, const DateTimeRange& range,
                         const MetricQueryOptions& options, std::vector<DomainQueryError>& errors) const;
   std::map<QString, std::shared_ptr<DomainReader>> readers_;
   std::shared_ptr<TagSource> tags_;

@@ -33,6 +33,8 @@ const std::vector<TableDescription>& VadavuvDatabase::allTables() const { return
 
 void VadavuvDatabase::prepareFile(const QString& path) { prepareDatabaseFile(path); }
 
+void VadavuvDatabase::onReaderOpened(SqliteConnection& reader) { schema::runReaderOpening(reader); }
+
 void VadavuvDatabase::onWriterOpened(SqliteConnection& writer) {
   try {
     schema::runOpeningSequence(writer, schema::currentTables());

@@ -70,6 +70,7 @@ class VadavuvDatabase : public Database {
  protected:
   void prepareFile(const QString& path) override;
   void onWriterOpened(SqliteConnection& writer) override;
+  void onReaderOpened(SqliteConnection& reader) override;
   std::vector<std::pair<QString, ChangeKind>> widenChange(const QString& table, ChangeKind kind) const override;
 };
 

@@ -254,6 +254,10 @@ void ensureLookupIndexes(SqliteConnection& w) {
   });
 }
 
+namespace {
+constexpr qint64 kMappedBytes = 268435456;
+}  // namespace
+
 void runOpeningSequence(SqliteConnection& w, const std::vector<TableDescription>& currentTables) {
   const int stored = w.userVersion();
   if (stored == 0) {
@@ -265,7 +269,11 @@ void runOpeningSequence(SqliteConnection& w, const std::vector<TableDescription>
   w.query(QStringLiteral("PRAGMA foreign_keys = ON"));
   w.query(QStringLiteral("PRAGMA journal_mode = WAL"));
   w.query(QStringLiteral("PRAGMA auto_vacuum = 1"));
-  w.query(QStringLiteral("PRAGMA mmap_size = 268435456"));
+  w.query(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedBytes));
+}
+
+void runReaderOpening(SqliteConnection& reader) {
+  reader.query(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedBytes));
 }
 
 }  // namespace vadavuv::db::schema

@@ -15,6 +15,9 @@ namespace vadavuv::db::schema {
 // Each upgrade step commits together with its user_version, so a failure leaves the file at the
 // last completed version and the next opening resumes there.
 void runOpeningSequence(SqliteConnection& writer, const std::vector<TableDescription>& currentTables);
+// A reader's own pragmas: the writer's memory-mapped reads, so a whole-table read maps the file's
+// pages rather than copying each through the connection's small page cache.
+void runReaderOpening(SqliteConnection& reader);
 
 // Creates every current table in order (auto_vacuum first, since it only takes effect on a file
 // without tables) and records the current version.

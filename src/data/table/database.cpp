@@ -81,6 +81,7 @@ void Database::doOpen() {
     auto reader = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::readWrite, options_.statementCacheSize);
     reader->setReportsDamage(true);
     reader->execute(QStringLiteral("PRAGMA query_only = 1"));
+    onReaderOpened(*reader);
     idleReaders_.push_back(reader.get());
     readers_.push_back(std::move(reader));
   }
@@ -109,6 +110,8 @@ void Database::prepareFile(const QString& path) {
 }
 
 void Database::onWriterOpened(SqliteConnection& writer) { writer.execute(QStringLiteral("PRAGMA foreign_keys = ON")); }
+
+void Database::onReaderOpened(SqliteConnection&) {}
 
 std::vector<std::pair<QString, ChangeKind>> Database::widenChange(const QString&, ChangeKind) const { return {}; }
 

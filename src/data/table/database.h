@@ -127,6 +127,8 @@ class Database {
   virtual void prepareFile(const QString& path);
   // On the writer, before any other statement: schema creation or upgrade and pragmas.
   virtual void onWriterOpened(SqliteConnection& writer);
+  // On each reader, after the writer's opening: the pragmas a reader holds for itself.
+  virtual void onReaderOpened(SqliteConnection& reader);
   // Further tables announced with a change of `table` (foreign-key actions).
   virtual std::vector<std::pair<QString, ChangeKind>> widenChange(const QString& table, ChangeKind kind) const;
 

@@ -165,6 +165,20 @@ std::vector<Row> SqliteConnection::query(const QString& sql, const SqlArgs& args
   return rows;
 }
 
+RowCursor::Storage RowCursor::storage(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return Storage::integer;
+    case SQLITE_FLOAT: return Storage::real;
+    case SQLITE_TEXT: return Storage::text;
+    case SQLITE_BLOB: return Storage::blob;
+    default: return Storage::null;
+  }
+}
+
+qint64 RowCursor::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double RowCursor::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
 bool RowCursor::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 bool RowCursor::isText(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_TEXT; }

@@ -21,7 +21,13 @@ namespace vadavuv::db {
 // valid until the next row.
 class RowCursor {
  public:
+  // How the cell is stored: a caller reading numbers asks once, then takes the number.
+  enum class Storage { null, integer, real, text, blob };
+
   explicit RowCursor(sqlite3_stmt* statement) : stmt_(statement) {}
+  Storage storage(int column) const;
+  qint64 integer(int column) const;
+  double real(int column) const;
   bool isNull(int column) const;
   bool isText(int column) const;
   std::string_view text(int column) const;

@@ -1,5 +1,6 @@
 #include "features/training/data/training_domain_reader.h"
 
+#include "core/day_merge.h"
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
 #include "features/devices/device_table.h"
@@ -9,9 +10,14 @@
 #include "features/training/screens/details_view/session_tag_store.h"
 #include "widget_spec/vadavuv_time_range.h"
 #include "support/training_session_fixtures.h"
+#include "support/local_time.h"
 #include "support/training_storage_fixture.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace vadavuv::training {
 namespace {
@@ -303,6 +309,92 @@ TEST_F(TrainingDomainReaderTest, RollUpsOfTheColumnReadEqualThoseOfTheRows) {
   // Sample lists are rows of their own: those reads go by rows.
   request.variables << QStringLiteral("training.hr_samples");
   EXPECT_FALSE(reader->readTable(request));
+}
+
+// The whole-history daily and monthly queries of a generated store, as the roll-up of the column
+// read merged by day gives them, and as the rows' way gives them: sums that are reals, integers
+// and missing values; days without sessions; days of two sessions; the days Helsinki's clocks
+// go forward (a wall clock in the gap) and back (the repeated hour), Santiago's midnight that
+// falls in its gap.
+TEST_F(TrainingDomainReaderTest, WholeHistoryRollUpsEqualTheRollUpThenTheDayMerge) {
+  const QTimeZone helsinki("Europe/Helsinki");
+  int n = 0;
+  std::map<QDate, double> distanceByDay;  // by each session's own wall-clock day
+  // A session at `utc` with Helsinki's offset there (or its own), with its figures.
+  const auto generate = [&](const QDateTime& utc, std::optional<qint64> offset = std::nullopt) {
+    const QString id = QStringLiteral("g%1").arg(n);
+    const qint64 utcOffset = offset.value_or(helsinki.offsetFromUtc(utc));
+    store(id, utc.toSecsSinceEpoch(), utcOffset);
+    const double distance = 1000.1 * (n % 7) + 0.3;
+    distanceByDay[utc.addSecs(utcOffset).date()] += distance;
+    db_->execute(QStringLiteral("UPDATE training_sessions SET total_distance = ?, duration_seconds = ?, "
+                                "hr_average = ?, calories_total = ? WHERE id = ?"),
+                 {distance, qint64(1800 + 60 * (n % 11)),
+                  n % 5 == 0 ? db::SqlValue(std::monostate{}) : db::SqlValue(qint64(120 + n % 30)),
+                  n % 6 == 0 ? db::SqlValue(std::monostate{}) : db::SqlValue(qint64(400 + 13 * n)), id});
+    ++n;
+  };
+  const auto utcAt = [](int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC); };
+  for (const QDate first : {QDate(2024, 3, 26), QDate(2024, 9, 4), QDate(2024, 10, 23)}) {
+    for (int day = 0; day < 9; ++day) {
+      if (day % 4 == 3) continue;  // a day without sessions
+      const QDate d = first.addDays(day);
+      generate(utcAt(d.year(), d.month(), d.day(), 5, 10));
+      if (day % 2 == 0) generate(utcAt(d.year(), d.month(), d.day(), 20, 45));  // and an evening's
+    }
+  }
+  generate(utcAt(2024, 3, 30, 21, 50));       // 23:50 on the eve of the change
+  generate(utcAt(2024, 3, 31, 1, 30), 7200);  // 03:30 by its own clock: in Helsinki's gap
+  generate(utcAt(2024, 3, 31, 1, 30));        // 04:30 summer time
+  generate(utcAt(2024, 10, 27, 0, 15));       // 03:15 summer time
+  generate(utcAt(2024, 10, 27, 1, 15));       // 03:15 again, winter time
+  generate(utcAt(2024, 10, 27, 21, 59));      // 23:59
+  generate(utcAt(2024, 9, 8, 4, 30), -4 * 3600);  // Santiago's first hour of summer time
+
+  auto reader = std::make_shared<TrainingDomainReader>(*db_, services());
+  const core::VadavuvMetricQuery columns({reader}, nullptr);
+  const core::VadavuvMetricQuery rows({std::make_shared<RowsOnlyReader>(reader)}, nullptr);
+  const DateTimeRange whole{QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 1, 1), QTime(0, 0))};
+  const QStringList metrics{QStringLiteral("training.distance"), QStringLiteral("training.duration"),
+                            QStringLiteral("training.hr_average"), QStringLiteral("training.calories")};
+  core::DomainReadRequest request;
+  request.start = whole.start;
+  request.end = whole.end;
+  request.variables = request.requestedNames = metrics;
+
+  using RT = ui::RollupType;
+  using TF = ui::RollupTimeframe;
+  for (const char* zone : {"Europe/Helsinki", "America/Santiago"}) {
+    const ScopedTimeZone scoped(zone);
+    const auto table = reader->readTable(request);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), static_cast<std::size_t>(n));
+    for (const RT type : {RT::sum, RT::avg, RT::min, RT::max, RT::count}) {
+      for (const TF timeframe : {TF::day, TF::week, TF::month}) {
+        SCOPED_TRACE(::testing::Message() << zone << ", type " << static_cast<int>(type) << ", timeframe "
+                                          << static_cast<int>(timeframe));
+        core::MetricQueryOptions options;
+        options.rollupType = type;
+        options.rollupTimeframe = timeframe;
+        const auto byColumn = columns.query(metrics, whole, options);
+        EXPECT_TRUE(byColumn.errors.empty());
+        EXPECT_EQ(byColumn.rows, core::mergeRowsByDay(core::applyRollup(*table, type, timeframe)));
+        EXPECT_EQ(byColumn.rows, rows.query(metrics, whole, options).rows);
+        if (timeframe != TF::day || type != RT::sum || std::string(zone) != "Europe/Helsinki") continue;
+        // A row for each day with sessions and none between, dated by the day's start, with
+        // the day's sessions summed (the days the clocks change hold three each).
+        ASSERT_EQ(byColumn.rows.size(), distanceByDay.size());
+        for (const Json& row : byColumn.rows) {
+          const auto date = core::dateTimeOf(row["date"]);
+          ASSERT_TRUE(date);
+          const QDateTime local = date->toQDateTime();
+          EXPECT_EQ(local, local.date().startOfDay());
+          ASSERT_TRUE(distanceByDay.count(local.date())) << local.toString(Qt::ISODate).toStdString();
+          EXPECT_DOUBLE_EQ(row["training.distance"].get<double>(), distanceByDay[local.date()]);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -474,12 +474,28 @@ std::optional<core::QueryTable> getTrainingSessionTableForRange(db::Database& da
                                   (endMs.is_number_integer() ? endMs : startMs).get<qint64>() * 1000);
     const qint64 wallUs = shift.at(startMs.get<qint64>() * 1000).microseconds();
     if (wallUs < wallFromUs || wallUs > wallToUs) return;
+    const auto addDateTime = [&](std::size_t i, qint64 ms) {
+      if (const auto local = core::localFromMilliseconds(ms))
+        table.addLocalDateTime(i, shift.at(local->microseconds()).microseconds());
+      else
+        usable = false;  // an instant out of range keeps its number: the rows' way
+    };
+    using Storage = db::RowCursor::Storage;
     for (std::size_t i = 0; i < reads.size(); ++i) {
       const int column = static_cast<int>(i);
       const RangeColumnRead& read = reads[i];
-      if (row.isNull(column)) {
+      // The stored form is asked once: numbers stored as their column declares them are taken
+      // as they are, the rest as readValue reads them.
+      const Storage stored = row.storage(column);
+      if (stored == Storage::null) {
         table.addAbsent(i);
-      } else if (read.kind == RangeValueKind::other && row.isText(column)) {
+      } else if (stored == Storage::integer && read.kind == RangeValueKind::integer) {
+        table.addInteger(i, row.integer(column));
+      } else if (stored == Storage::real && read.kind == RangeValueKind::real) {
+        table.addReal(i, row.real(column));
+      } else if (stored == Storage::integer && read.kind == RangeValueKind::dateTime) {
+        addDateTime(i, row.integer(column) * 1000);  // stored as whole seconds
+      } else if (read.kind == RangeValueKind::other && stored == Storage::text) {
         if (read.sportType) table.addText(i, sportKeyOf(row.text(column)));
         else addRangeText(table, i, row.text(column));
       } else {
@@ -490,10 +506,7 @@ std::optional<core::QueryTable> getTrainingSessionTableForRange(db::Database& da
         else if (read.kind == RangeValueKind::boolean) table.addBoolean(i, value.get<bool>());
         else if (read.kind == RangeValueKind::other)
           table.addText(i, read.sportType ? sportKeyOf(asText(value)) : asText(value));
-        else if (const auto local = core::localFromMilliseconds(value.get<qint64>()))
-          table.addLocalDateTime(i, shift.at(local->microseconds()).microseconds());
-        else
-          usable = false;  // an instant out of range keeps its number: the rows' way
+        else addDateTime(i, value.get<qint64>());
       }
     }
     const db::SqlValue deviceId = row.value(deviceColumn);
