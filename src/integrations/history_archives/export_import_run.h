@@ -126,12 +126,12 @@ class AnalyticalCheckpoints {
 
 // Parses items 0..count-1 on up to `workers` threads and hands each result to `consume` in index
 // order on the calling thread; at most 2 × workers pieces (and no more items than 2 × workers full
-// pieces) are parsed ahead of the consumer. A parse
-// that throws hands the exception instead. Stops starting work once `cancel` is set; returns how
-// many were consumed. Items for which `heavy` holds (a year of nights, say, whose parsed form takes
-// tens of MB) are parsed at most `maxHeavyAhead` at a time between their start and their
-// consumption. `moreAhead` pieces more may be parsed ahead: a consumer that saves a group of items
-// at a time gets the next group parsed while it saves, instead of waiting for it after.
+// pieces) are parsed ahead of the consumer. A parse that throws hands the exception instead. Stops
+// starting work once `cancel` is set; returns how many were consumed. Items for which `heavy` holds
+// (a year of nights, say, whose parsed form takes tens of MB) are parsed at most `maxHeavyAhead` at
+// a time between their start and their consumption. `moreAhead` pieces more may be parsed ahead: a
+// consumer that saves a group of items at a time gets the next group parsed while it saves,
+// instead of waiting for it after.
 template <class R>
 std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(std::size_t)>& parse,
                          const std::function<void(std::size_t, R*, std::exception_ptr)>& consume,
