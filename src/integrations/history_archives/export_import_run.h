@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -124,6 +125,10 @@ class AnalyticalCheckpoints {
   int since_ = 0;
 };
 
+// How often a parse pool's consumer or one of its workers blocked waiting for the other: each is
+// a hand-over, which on a full machine also waits for a processor. Read by the benches.
+inline std::atomic<std::uint64_t> parsePoolWaits{0};
+
 // Parses items 0..count-1 on up to `workers` threads and hands each result to `consume` in index
 // order on the calling thread; at most 2 × workers pieces (and no more items than 2 × workers full
 // pieces) are parsed ahead of the consumer. A parse that throws hands the exception instead. Stops
@@ -180,7 +185,10 @@ std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(s
       {
         std::unique_lock lock(mutex);
         ++waitingWorkers;
-        forWorkers.wait(lock, [&] { return stopped() || next >= count || mayStart(); });
+        while (!(stopped() || next >= count || mayStart())) {
+          parsePoolWaits.fetch_add(1, std::memory_order_relaxed);
+          forWorkers.wait(lock);
+        }
         --waitingWorkers;
         if (stopped() || next >= count) return;
         first = next;
@@ -253,7 +261,10 @@ std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(s
       {
         std::unique_lock lock(mutex);
         consumerWaitsFor = i;
-        forConsumer.wait(lock, [&] { return slots[i].done || (cancel && cancel->load()); });
+        while (!(slots[i].done || (cancel && cancel->load()))) {
+          parsePoolWaits.fetch_add(1, std::memory_order_relaxed);
+          forConsumer.wait(lock);
+        }
         consumerWaitsFor = count;
         for (std::size_t k = i; k < count && slots[k].done; ++k) {
           taken.emplace_back(std::move(slots[k].value), slots[k].error);
