@@ -418,6 +418,17 @@ class SessionsFloor {
 
 }  // namespace
 
+// The hand-overs of the import's parse pools from its start: how often the consumer or a worker
+// blocked waiting for the other.
+struct PoolWaits {
+  std::uint64_t start = integrations::history::parsePoolWaits.load();
+  void print(std::size_t filesPerPiece, double seconds) const {
+    const auto n = integrations::history::parsePoolWaits.load() - start;
+    std::printf("  parse pool hand-overs (a day's files %zu to a piece): %llu, %.0f a second\n", filesPerPiece,
+                static_cast<unsigned long long>(n), double(n) / std::max(seconds, 0.001));
+  }
+};
+
 int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
@@ -427,6 +438,7 @@ int main(int argc, char** argv) {
   int activities = 300, years = 10;
   bool garminRun = true, polarRun = true, withAnalyses = true;
   std::size_t nightsPerBatch = integrations::history::ExportImportOptions{}.nightsPerBatch;
+  std::size_t filesPerPiece = integrations::history::ExportImportOptions{}.dayFilesPerPiece;
   QString readFrom;
   std::size_t sessionsPerGroup = 0, samplesPerGroup = 0;
   bool sessionsOnly = false, withFloor = true;
@@ -437,6 +449,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
     if (!std::strcmp(argv[i], "--without-analyses")) withAnalyses = false;
     if (i + 1 < argc && !std::strcmp(argv[i], "--nights-per-batch")) nightsPerBatch = std::strtoull(argv[i + 1], nullptr, 10);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--files-per-piece")) filesPerPiece = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--group-sessions")) sessionsPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--group-samples")) samplesPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
@@ -484,6 +497,8 @@ int main(int argc, char** argv) {
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
     options.nightsPerBatch = nightsPerBatch;
+    options.dayFilesPerPiece = filesPerPiece;
+    const PoolWaits waits;
     QElapsedTimer phase;
     phase.start();
     double filesAt = 0, mergeAt = 0;
@@ -519,6 +534,7 @@ int main(int argc, char** argv) {
     std::printf("; days of monitoring: %.0f (target < 300 and flat)\n", nightYearPeakMb.back());
     std::printf("  phases: discovery and unpacking %.2f s, files %.2f s, merge and save %.2f s\n", filesAt,
                 mergeAt - filesAt, total - mergeAt);
+    waits.print(filesPerPiece, total);
     printReport(label, report, total);
   };
   auto runPolar = [&](Store& store, const char* label) {
@@ -528,6 +544,8 @@ int main(int argc, char** argv) {
     services.saveSessions = training::saveTrainingSessions(*store.database, store.services);
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
+    options.dayFilesPerPiece = filesPerPiece;
+    const PoolWaits waits;
     QElapsedTimer phase;
     phase.start();
     QString lastKind;
@@ -556,6 +574,7 @@ int main(int argc, char** argv) {
         options);
     store.finishAnalyses();
     if (!lastKind.isEmpty()) std::printf("    %s until %.2f s\n", lastKind.toLatin1().constData(), phase.elapsed() / 1000.0);
+    waits.print(filesPerPiece, phase.elapsed() / 1000.0);
     printReport(label, report, phase.elapsed() / 1000.0);
   };
 

@@ -50,6 +50,7 @@
 #include <malloc.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -330,6 +331,22 @@ class StallMeter {
   std::vector<double> gaps_;
 };
 
+// The context switches of the process's threads other than this (the window's) one, and of this
+// one: a voluntary switch is a thread blocking, an involuntary one a thread preempted.
+struct Switches {
+  long importBlocked = 0, importPreempted = 0, windowBlocked = 0, windowPreempted = 0;
+  static Switches now() {
+    rusage all{}, window{};
+    ::getrusage(RUSAGE_SELF, &all);
+    ::getrusage(RUSAGE_THREAD, &window);
+    return {all.ru_nvcsw - window.ru_nvcsw, all.ru_nivcsw - window.ru_nivcsw, window.ru_nvcsw, window.ru_nivcsw};
+  }
+  Switches operator-(const Switches& o) const {
+    return {importBlocked - o.importBlocked, importPreempted - o.importPreempted, windowBlocked - o.windowBlocked,
+            windowPreempted - o.windowPreempted};
+  }
+};
+
 void runEventsFor(int msToRun) {
   QElapsedTimer t;
   t.start();
@@ -457,6 +474,8 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
     for (const QString& l : out.split(QLatin1Char('\n')))
       if (l.contains(QStringLiteral("UI-thread gaps")) && !l.contains(QStringLiteral("idle, before")))
         std::printf("  %s, window:%s\n", run, l.mid(l.indexOf(QLatin1Char(':')) + 1).toUtf8().constData());
+      else if (l.contains(QStringLiteral("stores') blocked")) || l.contains(QStringLiteral("progress signals")))
+        std::printf("  %s:%s\n", run, l.toUtf8().constData());
   }
   int status = a.empty() ? 1 : 0;
   for (const auto& [label, idleS] : a) {
@@ -616,6 +635,7 @@ int main(int argc, char** argv) {
     std::printf("%s export\n", label);
     QElapsedTimer run;
     double took = 0;
+    Switches before;
     integrations::HistoricalImportForm* form = nullptr;
     // The dialog runs its own modal loop: what follows happens inside it.
     QTimer::singleShot(100, [&] {
@@ -624,11 +644,14 @@ int main(int argc, char** argv) {
       }
       if (!form) return;
       run.start();
+      before = Switches::now();
       meter.start();
       form->startImport();
     });
+    Switches during;
     const auto end = QObject::connect(&controller, &integrations::HistoricalImportController::importEnded, [&] {
       took = run.elapsed() / 1000.0;
+      during = Switches::now() - before;
       // What the import's last commits posted is still taken in, then the dialog is closed.
       application.doing = QStringLiteral("after the import");
       QTimer::singleShot(1000, [&] {
@@ -653,6 +676,12 @@ int main(int argc, char** argv) {
     }
     std::printf("  %d progress signals, %d table-change signals (%s)\n", progressSignals, total,
                 tables.join(QStringLiteral(", ")).toUtf8().constData());
+    // A thread that blocks (on a hand-over, a lock or the disk) waits for a processor to go on.
+    const double seconds = std::max(took, 0.001);
+    std::printf("  the other threads (the import's, the stores') blocked %ld times (%.0f a second), were preempted %ld times; the window's "
+                "thread blocked %ld times, was preempted %ld times\n",
+                during.importBlocked, during.importBlocked / seconds, during.importPreempted, during.windowBlocked,
+                during.windowPreempted);
     meter.print(label);
   };
   if (garminRun) {

@@ -328,5 +328,79 @@ TEST(ExportParsePool, ResultsComeInOrderAndHeavyItemsAreBoundedAhead) {
   }
 }
 
+// Small items go to a worker in pieces and come back whole: the consumer is handed the first item
+// of a piece only once all of it is parsed, no more items than the pieces allow are parsed ahead,
+// and what is consumed (values, errors, order) is what the pool hands over one by one, heavy and
+// large items among them.
+TEST(ExportParsePool, SmallItemsGoInPiecesAndComeBackAsTheyDoOneByOne) {
+  struct Case {
+    const char* name;
+    std::size_t count;
+    int workers;
+    std::function<bool(std::size_t)> small, heavy;
+  };
+  const Case cases[] = {
+      {"all small, one worker", 100, 1, [](std::size_t) { return true; }, {}},
+      {"all small, four workers", 203, 4, [](std::size_t) { return true; }, {}},
+      {"large items between", 150, 3, [](std::size_t i) { return i % 7 != 3; }, {}},
+      {"heavy items between", 120, 4, [](std::size_t i) { return i % 11 != 0; }, [](std::size_t i) { return i % 11 == 0; }},
+  };
+  constexpr std::size_t kPiece = 8;
+  for (const Case& c : cases) {
+    std::vector<std::string> byOne, inPieces;
+    for (const std::size_t piece : {std::size_t{1}, kPiece}) {
+      std::vector<std::string>& seen = piece == 1 ? byOne : inPieces;
+      std::atomic<std::size_t> parsedCount{0}, consumedCount{0}, mostAhead{0};
+      std::vector<std::atomic<bool>> parsed(c.count);
+      const std::size_t handed = parseInOrder<std::size_t>(
+          c.count, c.workers,
+          [&](std::size_t i) -> std::size_t {
+            const std::size_t ahead = i - consumedCount.load();
+            std::size_t most = mostAhead.load();
+            while (ahead > most && !mostAhead.compare_exchange_weak(most, ahead)) {
+            }
+            parsed[i] = true;
+            ++parsedCount;
+            if (i % 13 == 5) throw std::runtime_error("broken " + std::to_string(i));
+            return i * 3;
+          },
+          [&](std::size_t i, std::size_t* value, std::exception_ptr error) {
+            if (piece > 1 && c.workers == 1 && i % piece == 0) {
+              // One worker takes aligned pieces: all of this one is parsed before any is handed.
+              for (std::size_t k = i; k < std::min(c.count, i + piece); ++k) EXPECT_TRUE(parsed[k]) << c.name << " " << k;
+            }
+            seen.push_back(std::to_string(i) + ":" + (error ? exceptionText(error).toStdString() : std::to_string(*value)));
+            consumedCount = i + 1;
+          },
+          nullptr, c.heavy, 1, 0, ParsePieces{piece, c.small});
+      EXPECT_EQ(handed, c.count) << c.name;
+      // No more than two full pieces per worker are parsed ahead of the consumer.
+      EXPECT_LT(mostAhead.load(), static_cast<std::size_t>(c.workers) * 2 * piece) << c.name;
+    }
+    ASSERT_EQ(inPieces.size(), c.count) << c.name;
+    EXPECT_EQ(inPieces, byOne) << c.name;
+  }
+}
+
+// A cancel stops a pool handing out pieces: what was handed is a run from the first item, and
+// nothing is handed after the cancel.
+TEST(ExportParsePool, ACancelStopsThePiecesAndNothingIsHandedAfterIt) {
+  std::atomic<bool> cancel{false};
+  std::vector<std::size_t> order;
+  bool afterCancel = false;
+  const std::size_t handed = parseInOrder<std::size_t>(
+      500, 3, [](std::size_t i) { return i; },
+      [&](std::size_t i, std::size_t*, std::exception_ptr) {
+        afterCancel = afterCancel || cancel.load();
+        order.push_back(i);
+        if (i == 40) cancel = true;
+      },
+      &cancel, {}, 1, 0, ParsePieces{16, [](std::size_t) { return true; }});
+  EXPECT_FALSE(afterCancel);
+  EXPECT_EQ(handed, 41u);
+  ASSERT_EQ(order.size(), 41u);
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
+}
+
 }  // namespace
 }  // namespace vadavuv::integrations::history

@@ -288,12 +288,16 @@ class GarminNightBatchTest : public GarminWellnessImportTest {
   }
 
   history::ExportImportReport import(db::VadavuvDatabase& database, duck::DuckDBService& analytical, std::size_t perBatch,
-                                     const history::ExportImportProgressCallback& onProgress = {}) {
+                                     const history::ExportImportProgressCallback& onProgress = {},
+                                     std::size_t filesPerPiece = history::kDayFilesPerPiece,
+                                     const std::atomic<bool>* cancel = nullptr) {
     GarminHistoryImportServices services;
     services.database = &database;
     services.analytical = &analytical;
     history::ExportImportOptions options;
     options.nightsPerBatch = perBatch;
+    options.dayFilesPerPiece = filesPerPiece;
+    options.cancel = cancel;
     options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
     QDir().mkpath(options.limits.scratchParent);
     return GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
@@ -373,6 +377,62 @@ TEST_F(GarminNightBatchTest, NightsSavedInBatchesWhileFilesAreReadEqualThoseSave
   EXPECT_EQ(rowsOf(*db_), before);
   wholeDuck.close();
   wholeDb.close();
+}
+
+// A worker takes a day's files in pieces: the nights stored and the report are those of files
+// handed over one by one. An import cancelled in the middle stores every night it stores whole,
+// and the import run again completes it to the same rows; a third run changes nothing.
+TEST_F(GarminNightBatchTest, FilesParsedInPiecesStoreWhatFilesOneByOneStoreAlsoAfterACancel) {
+  QTemporaryDir byOne;
+  db::VadavuvDatabase byOneDb(byOne.filePath(QStringLiteral("vadavuv.sqlite")));
+  duck::DuckDBService byOneDuck(byOne.path(), QStringLiteral("one.duckdb"));
+  byOneDuck.initialize();
+  const auto single = import(byOneDb, byOneDuck, 8, {}, 1);
+
+  std::atomic<bool> cancel{false};
+  const auto cancelled = import(*db_, *duck_, 8, [&](const history::ExportImportProgress& p) {
+    if (p.statusText.startsWith(QLatin1String("Processing files")) && p.done == 60) cancel = true;
+  }, history::kDayFilesPerPiece, &cancel);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_EQ(cancelled.filesDone, 60);
+  const QStringList partIds = idsOf(*db_);
+  EXPECT_FALSE(partIds.isEmpty());
+  EXPECT_LT(partIds.size(), idsOf(byOneDb).size());
+  for (const QString& id : partIds) {
+    const auto a = sleep::getSleepByIdWithSamples(*db_, duck_.get(), id);
+    const auto b = sleep::getSleepByIdWithSamples(byOneDb, &byOneDuck, id);
+    ASSERT_TRUE(a && b) << id.toStdString();
+    EXPECT_EQ(*a, *b) << "a night stored in part: " << id.toStdString();
+  }
+
+  const auto completed = import(*db_, *duck_, 8);
+  EXPECT_EQ(completed.imported(QStringLiteral("sleepData")) + alreadyStored(completed), kFitNights + kJsonAlone);
+  const QStringList ids = idsOf(*db_);
+  ASSERT_EQ(ids, idsOf(byOneDb));
+  EXPECT_EQ(rowsOf(*db_), rowsOf(byOneDb));
+  for (const QString& id : ids) {
+    const auto a = sleep::getSleepByIdWithSamples(*db_, duck_.get(), id);
+    const auto b = sleep::getSleepByIdWithSamples(byOneDb, &byOneDuck, id);
+    ASSERT_TRUE(a && b) << id.toStdString();
+    EXPECT_EQ(*a, *b) << id.toStdString();
+  }
+
+  // In a fresh store the pieces give the very report of files one by one.
+  QTemporaryDir fresh;
+  db::VadavuvDatabase freshDb(fresh.filePath(QStringLiteral("vadavuv.sqlite")));
+  duck::DuckDBService freshDuck(fresh.path(), QStringLiteral("fresh.duckdb"));
+  freshDuck.initialize();
+  const auto inPieces = import(freshDb, freshDuck, 8);
+  EXPECT_EQ(inPieces.summaryText(), single.summaryText());
+  EXPECT_EQ(rowsOf(freshDb), rowsOf(byOneDb));
+
+  const QStringList before = rowsOf(*db_);
+  const auto again = import(*db_, *duck_, 8);
+  EXPECT_EQ(again.imported(QStringLiteral("sleepData")), 0);
+  EXPECT_EQ(rowsOf(*db_), before);
+  for (auto* duck : {&byOneDuck, &freshDuck}) duck->close();
+  byOneDb.close();
+  freshDb.close();
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <iterator>
+
 #include "integrations/screens/historical_import_controller.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -284,10 +287,15 @@ void HistoricalImportForm::refresh() {
   cancelButton_->setVisible(importing);
   startButton_->setVisible(!importing && p == 0.0);
   if (const bool valid = controller_.isFormValid(); startButton_->enabledInput() != valid) startButton_->setEnabledInput(valid);
+  // The panel follows the form's height as parts show and hide: placed once per turn of the
+  // event loop, however many reports came in it, and not for a report that only changed texts
+  // (the panel's own layout request places it then).
   auto* dialog = qobject_cast<ui::VadavuvDialog*>(window());
-  if (dialog && !fitQueued_) {
-    // The panel follows the form's height as parts show and hide: placed once per turn of the
-    // event loop, however many progress reports came in it.
+  if (!dialog) return;
+  const std::uint32_t shownParts = shownPartsMask();
+  if (shownParts == shownParts_) return;
+  shownParts_ = shownParts;
+  if (!fitQueued_) {
     fitQueued_ = true;
     QPointer<HistoricalImportForm> self(this);
     QMetaObject::invokeMethod(
@@ -297,6 +305,16 @@ void HistoricalImportForm::refresh() {
         },
         Qt::QueuedConnection);
   }
+}
+
+std::uint32_t HistoricalImportForm::shownPartsMask() const {
+  const QWidget* parts[] = {sourceError_, typeError_, rangePicker_, progress_, filesLabel_, report_,
+                            cancelButton_, startButton_};
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < std::size(parts); ++i) {
+    if (!parts[i]->isHidden()) mask |= 1u << i;
+  }
+  return mask;
 }
 
 void showHistoricalImportDialog(QWidget* context, HistoricalImportController& controller) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 #include "utils/observable.h"
@@ -39,6 +40,8 @@ class HistoricalImportForm : public QWidget {
  private:
   void refresh();
   void refreshValidation();
+  // Which of the parts that show and hide are shown, one bit each.
+  std::uint32_t shownPartsMask() const;
 
   HistoricalImportController& controller_;
   bool sourceTouched_ = false;
@@ -58,6 +61,7 @@ class HistoricalImportForm : public QWidget {
   ui::VadavuvButton* startButton_;
   std::vector<ui::components::Subscription> subscriptions_;
   bool fitQueued_ = false;
+  std::uint32_t shownParts_ = ~0u;  // none placed yet
 };
 
 // Opens the provider's import dialog over `context` (modal; a tap outside closes it) and returns

@@ -502,7 +502,10 @@ class GarminHistoryImportRun {
     history::parseInOrder<ParsedGarminFile>(
         files.size(), options.workers, [this](std::size_t index) { return parseOne(index); },
         [this](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) { consumeOne(index, parsed, error); },
-        options.cancel, {}, 1, std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
+        options.cancel, {}, 1, std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
+        // A day's wellness file (a night or a day's monitoring) is small: a worker takes several.
+        history::ParsePieces{options.dayFilesPerPiece,
+                             [this](std::size_t i) { return files[i].kind == GarminHistoryFileType::dailyActivity; }});
     saveSessionGroup();
     // The nights of the files read are saved, also when cancelled, as their sessions are.
     nights.flushFitNights();

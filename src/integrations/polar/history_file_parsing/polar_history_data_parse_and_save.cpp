@@ -569,7 +569,10 @@ class PolarHistoryImportRun {
         options.cancel,
         // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
         [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
-        std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead));
+        std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
+        // A day's activity file is small: a worker takes several.
+        history::ParsePieces{options.dayFilesPerPiece,
+                             [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::activity; }});
   }
 
   const PolarHistoryImportServices& services;
