@@ -93,6 +93,32 @@ TEST_F(GarminSleepSyncTest, OneBadFileIsSkippedAndTheOtherNightsAreStoredWithThe
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE product = 'Garmin Device' AND device_type = 'watch'"), 1);
 }
 
+// Keys that name one instant twice keep their first place and their last value, and a night of
+// many levels is stored whole and in order.
+TEST_F(GarminSleepSyncTest, LevelsThatNameAnInstantTwiceKeepTheFirstPlaceAndTheLastValue) {
+  const qint64 startMs = qint64(kGarminStart) * 1000;
+  Json levels = Json::object();
+  levels[std::to_string(startMs)] = 1;
+  levels["0" + std::to_string(startMs + 60'000)] = 2;  // the same instant as the next key
+  levels[std::to_string(startMs + 60'000)] = 3;
+  for (int i = 2; i < 1200; ++i) levels[std::to_string(startMs + i * 60'000)] = i % 4;
+  Json summary = garminSummary("s-many");
+  summary["sleepLevelsMap"] = levels;
+  saveGarminSleepEntityFromJson(stores(), summary, *devices_);
+  const auto stored = row("s-many");
+  ASSERT_TRUE(stored);
+  const Json read = Json::parse(stored->sleepLevelsMap.toStdString());
+  ASSERT_EQ(read.size(), 1200u);
+  auto at = read.begin();
+  EXPECT_EQ(at.key(), "0");
+  EXPECT_EQ(*at, "light");
+  ++at;
+  EXPECT_EQ(at.key(), "60");
+  EXPECT_EQ(*at, "rem");
+  EXPECT_EQ(read.back(), "rem");  // 1199 % 4
+  EXPECT_EQ(std::prev(read.end()).key(), std::to_string(1199 * 60));
+}
+
 // A synced night's levels are stored in the row as the export's are (seconds after the start to
 // names), so the row alone gives its hypnogram; the store keeps its own codes at the instants.
 TEST_F(GarminSleepSyncTest, ASyncedNightsLevelsAreStoredInTheFormTheRowReaderReads) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "data/table/database.h"
@@ -43,6 +44,35 @@ std::optional<QString> garminJsonText(const Json& summary, const char* key) {
   return QString::fromStdString(v.dump());
 }
 
+// An object's text as `out[key] = value` then `out.dump()` gives it (keys in the order first set, a
+// later value replacing an earlier one), without ordered_json's linear search per key: a night's
+// series has about a thousand keys.
+class JsonObjectText {
+ public:
+  void set(std::string key, Json value) {
+    const auto [at, added] = index_.try_emplace(key, entries_.size());
+    if (added)
+      entries_.emplace_back(std::move(key), std::move(value));
+    else
+      entries_[at->second].second = std::move(value);
+  }
+  QString text() const {
+    std::string s = "{";
+    for (const auto& [key, value] : entries_) {
+      if (s.size() > 1) s += ',';
+      s += Json(key).dump();
+      s += ':';
+      s += value.dump();
+    }
+    s += '}';
+    return QString::fromStdString(s);
+  }
+
+ private:
+  std::vector<std::pair<std::string, Json>> entries_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
 enum class GarminWrite { replace, upsert };
 
 // Nights the sync saves in one batch.
@@ -54,20 +84,20 @@ constexpr std::size_t kGarminSyncBatchNights = 28;
 std::optional<QString> garminSeriesAtTrueTimes(const Json& summary, const char* key, qint64 startSeconds, bool phases) {
   const Json& series = sleepRecordValue(summary, key);
   if (!series.is_object() || series.empty()) return std::nullopt;
-  Json out = Json::object();
+  JsonObjectText out;
   for (auto e = series.begin(); e != series.end(); ++e) {
     bool ok = false;
     const qint64 offset = QString::fromStdString(e.key()).toLongLong(&ok);
     if (!ok) continue;
-    const std::string at = std::to_string((startSeconds + offset) * 1000);
+    std::string at = std::to_string((startSeconds + offset) * 1000);
     if (phases && e->is_string()) {
       const std::string name = e->get<std::string>();
-      out[at] = name == "light" ? 1 : name == "deep" ? 2 : name == "rem" ? 3 : 0;  // the store's Garmin codes
+      out.set(std::move(at), name == "light" ? 1 : name == "deep" ? 2 : name == "rem" ? 3 : 0);  // the store's Garmin codes
     } else if (e->is_number() && e->get<double>() >= 0) {
-      out[at] = *e;
+      out.set(std::move(at), *e);
     }
   }
-  return QString::fromStdString(out.dump());
+  return out.text();
 }
 
 std::optional<qint64> jsonWholeValueOrNone(const Json& v) {
@@ -84,7 +114,7 @@ std::optional<qint64> jsonWholeValueOrNone(const Json& v) {
 QString garminLevelsForRow(const Json& summary, qint64 startSeconds) {
   const Json& levels = sleepRecordValue(summary, "sleepLevelsMap");
   if (!levels.is_object()) return QStringLiteral("null");
-  Json out = Json::object();
+  JsonObjectText out;
   for (auto e = levels.begin(); e != levels.end(); ++e) {
     bool ok = false;
     const qint64 ms = QString::fromStdString(e.key()).toLongLong(&ok);
@@ -99,9 +129,9 @@ QString garminLevelsForRow(const Json& summary, qint64 startSeconds) {
     } else {
       continue;
     }
-    out[std::to_string(offset)] = name;
+    out.set(std::to_string(offset), std::move(name));
   }
-  return QString::fromStdString(out.dump());
+  return out.text();
 }
 
 std::optional<GarminSleep> garminOnlyNightOf(const SleepStores& stores, const QString& calendarDate) {
