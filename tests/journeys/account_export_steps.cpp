@@ -60,25 +60,24 @@ bool copyExportFiles(const QString& from, const QString& to) {
 }  // namespace
 
 // Making the export is most of such a journey's time in a Debug build, and it comes out the same
-// for the same day, so the first journey of a run makes it in a folder beside the test program
-// and the others copy it. The folder is named by the program's build and the day: a rebuilt
-// generator or another day makes it anew.
-bench::GeneratedExports writeSmallExport(JourneyDriver& app) {
-  const std::int64_t threeDaysAgo =
-      QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+// for the same arguments, so the first journey of a run makes it in a folder beside the test
+// program and the others copy it. The folder is named by the program's build and the arguments:
+// a rebuilt generator or another day makes it anew.
+bench::GeneratedExports writeExport(JourneyDriver& app, int firstYear, std::int64_t firstActivityMs) {
   const QString folder = QDir(app.home()).filePath(QStringLiteral("exports"));
   const QFileInfo program(QCoreApplication::applicationFilePath());
   const QDir cache(program.dir().filePath(QStringLiteral("journey_exports")));
   const QString build = QStringLiteral("%1-%2-").arg(program.lastModified().toMSecsSinceEpoch()).arg(program.size());
-  const QString made = cache.filePath(build + QString::number(threeDaysAgo));
+  const QString made = cache.filePath(build + QStringLiteral("%1-%2").arg(firstYear).arg(firstActivityMs));
   if (!QFileInfo::exists(made)) {
-    if (!QDir().mkpath(cache.path())) return bench::generateExports(folder, 1, 1, 2024, threeDaysAgo);
+    if (!QDir().mkpath(cache.path())) return bench::generateExports(folder, 1, 1, firstYear, firstActivityMs);
     // What earlier builds of the program made is of no use any more.
     for (const QString& old : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
       if (!old.startsWith(build)) QDir(cache.filePath(old)).removeRecursively();
     const QString staging = made + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
     QDir(staging).removeRecursively();
-    const auto generated = bench::generateExports(QDir(staging).filePath(QStringLiteral("exports")), 1, 1, 2024, threeDaysAgo);
+    const auto generated =
+        bench::generateExports(QDir(staging).filePath(QStringLiteral("exports")), 1, 1, firstYear, firstActivityMs);
     QFile count(QDir(staging).filePath(QStringLiteral("sample_count")));
     if (count.open(QIODevice::WriteOnly)) count.write(QByteArray::number(generated.sampleCount));
     count.close();
@@ -86,10 +85,15 @@ bench::GeneratedExports writeSmallExport(JourneyDriver& app) {
     if (!QDir().rename(staging, made)) QDir(staging).removeRecursively();
   }
   bench::GeneratedExports out = bench::exportsIn(folder);
-  EXPECT_TRUE(copyExportFiles(QDir(made).filePath(QStringLiteral("exports")), folder)) << "the export was not copied from " << made.toStdString();
+  EXPECT_TRUE(copyExportFiles(QDir(made).filePath(QStringLiteral("exports")), folder))
+      << "the export was not copied from " << made.toStdString();
   QFile count(QDir(made).filePath(QStringLiteral("sample_count")));
   if (count.open(QIODevice::ReadOnly)) out.sampleCount = count.readAll().toLongLong();
   return out;
+}
+
+bench::GeneratedExports writeSmallExport(JourneyDriver& app) {
+  return writeExport(app, 2024, QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch());
 }
 
 }  // namespace vadavuv::test
