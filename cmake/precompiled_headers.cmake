@@ -22,15 +22,25 @@ if(VADAVUV_PCH)
   add_library(vadavuv_pch_headless STATIC "${CMAKE_CURRENT_LIST_DIR}/precompiled_anchor.cpp")
   target_link_libraries(vadavuv_pch_headless PRIVATE vadavuv_thirdparty_headless vadavuv_headless_guard vadavuv_warnings)
   target_precompile_headers(vadavuv_pch_headless PRIVATE ${_vadavuv_pch_headers})
+  # The test programs' own: the widgets' one with GoogleTest, which nearly every test file includes.
+  if(VADAVUV_BUILD_TESTS)
+    add_library(vadavuv_pch_tests STATIC "${CMAKE_CURRENT_LIST_DIR}/precompiled_anchor.cpp")
+    target_link_libraries(vadavuv_pch_tests PRIVATE vadavuv_thirdparty GTest::gtest vadavuv_warnings)
+    target_precompile_headers(vadavuv_pch_tests PRIVATE ${_vadavuv_pch_headers}
+      <QtWidgets/QHBoxLayout> <QtWidgets/QLabel> <QtWidgets/QVBoxLayout> <QtWidgets/QWidget> <gtest/gtest.h>)
+  endif()
 endif()
 
-# Gives a target the shared precompiled header (HEADLESS: the one without Widgets); its compile
-# flags match the header's (same third-party interface, same warnings), which reuse needs.
+# Gives a target the shared precompiled header (HEADLESS: the one without Widgets; TESTS: the one
+# with GoogleTest); its compile flags match the header's (same third-party interface, same
+# warnings), which reuse needs.
 function(vadavuv_use_pch target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "HEADLESS" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "HEADLESS;TESTS" "" "")
   if(VADAVUV_PCH)
     if(ARG_HEADLESS)
       target_precompile_headers(${target} REUSE_FROM vadavuv_pch_headless)
+    elseif(ARG_TESTS)
+      target_precompile_headers(${target} REUSE_FROM vadavuv_pch_tests)
     else()
       target_precompile_headers(${target} REUSE_FROM vadavuv_pch)
     endif()

@@ -147,8 +147,7 @@ TEST_P(AccountExportJourney, ARangeThatLeavesOutTheWholeExportSaysWhichDaysItHol
   ASSERT_TRUE(app.start());
   const int year = QDate::currentDate().year() - 2;
   const std::int64_t sessionStart = QDateTime(QDate(year, 3, 1), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
-  const bench::GeneratedExports exports =
-      bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, year, sessionStart);
+  const bench::GeneratedExports exports = writeExport(app, year, sessionStart);
 
   QString report;
   ASSERT_TRUE(importAccountExport(app, exports.polarZip, report, false));
@@ -296,8 +295,7 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   // The days of this year, so that the page's last 30 days hold some.
   const std::int64_t threeDaysAgo =
       QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
-  const bench::GeneratedExports exports = bench::generateExports(
-      QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, QDate::currentDate().year(), threeDaysAgo);
+  const bench::GeneratedExports exports = writeExport(app, QDate::currentDate().year(), threeDaysAgo);
 
   ASSERT_TRUE(goToExplorer(app, "Metrics"));
   auto* page = app.first<metrics::MetricsExplorerPage>();
@@ -376,8 +374,7 @@ TEST_P(AccountExportDaysJourney, APageLeftBeforeTheImportDrawsWhatCameInWhenOpen
   ASSERT_TRUE(app.start());
   const std::int64_t threeDaysAgo =
       QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
-  const bench::GeneratedExports exports = bench::generateExports(
-      QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, QDate::currentDate().year(), threeDaysAgo);
+  const bench::GeneratedExports exports = writeExport(app, QDate::currentDate().year(), threeDaysAgo);
 
   ASSERT_TRUE(goToExplorer(app, "Metrics"));
   auto* page = app.first<metrics::MetricsExplorerPage>();

@@ -312,12 +312,15 @@ TEST_F(GenericSearchTest, ATagOnAThousandDaysIsSearchedInParts) {
   db_->execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, custom_name, integration, color) "
                               "VALUES ('sick-type', 'sick', 'Sick', 'vadavuv', '#f00')"));
   const QDate first(2020, 1, 1);
-  for (int i = 0; i < 1000; ++i) {
-    const qint64 day = first.addDays(2 * i).startOfDay().toSecsSinceEpoch();
-    db_->execute(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, start_day, end_day, "
-                                "session_id, comment, integration) VALUES (?, 'sick-type', ?, ?, ?, ?, NULL, NULL, 'vadavuv')"),
-                 {QStringLiteral("sick-%1").arg(i), day, day, day, day});
-  }
+  // One commit for the thousand rows, not a write to the disk for each.
+  db_->transaction([&] {
+    for (int i = 0; i < 1000; ++i) {
+      const qint64 day = first.addDays(2 * i).startOfDay().toSecsSinceEpoch();
+      db_->execute(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, start_day, end_day, "
+                                  "session_id, comment, integration) VALUES (?, 'sick-type', ?, ?, ?, ?, NULL, NULL, 'vadavuv')"),
+                   {QStringLiteral("sick-%1").arg(i), day, day, day, day});
+    }
+  });
   activity::testing::store(*db_, activity::testing::ouraDay(first.addDays(1998).startOfDay(), "last-marked"));
   activity::testing::store(*db_, activity::testing::ouraDay(first.addDays(1999).startOfDay(), "unmarked"));
   const QStringList ids = idsFor(QStringLiteral("sick"));
