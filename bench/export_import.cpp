@@ -6,7 +6,8 @@
 //
 // The full-size figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
-// `--only-garmin` and `--only-polar` run one of the two; `--nights-per-batch N` (64, as the app)
+// `--only-garmin` and `--only-polar` run one of the two; `--activity-days-per-group N` (28, as the
+// app) sets how many Polar days one transaction saves; `--nights-per-batch N` (64, as the app)
 // sets how many Garmin FIT nights the import holds before it saves them (a large N holds every
 // night until the end, for comparison); `--exports DIR` imports the exports that
 // `bench_export_import_ui --write-exports DIR` wrote instead of generating them.
@@ -441,6 +442,7 @@ int main(int argc, char** argv) {
   std::size_t filesPerPiece = integrations::history::ExportImportOptions{}.dayFilesPerPiece;
   QString readFrom;
   std::size_t sessionsPerGroup = 0, samplesPerGroup = 0;
+  std::size_t activityDaysPerGroup = integrations::history::ExportImportOptions{}.activityDaysPerGroup;
   bool sessionsOnly = false, withFloor = true;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
@@ -453,6 +455,8 @@ int main(int argc, char** argv) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--group-sessions")) sessionsPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--group-samples")) samplesPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--activity-days-per-group"))
+      activityDaysPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
     if (!std::strcmp(argv[i], "--sessions-only")) sessionsOnly = true;
     if (!std::strcmp(argv[i], "--without-floor")) withFloor = false;
   }
@@ -545,6 +549,8 @@ int main(int argc, char** argv) {
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
     options.dayFilesPerPiece = filesPerPiece;
+    options.activityDaysPerGroup = activityDaysPerGroup;
+    std::printf("  Polar activity days saved %zu to a transaction\n", activityDaysPerGroup);
     const PoolWaits waits;
     QElapsedTimer phase;
     phase.start();

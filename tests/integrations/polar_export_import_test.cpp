@@ -4,6 +4,7 @@
 
 #include "integrations/screens/historical_import_controller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -510,6 +511,95 @@ TEST_F(PolarExportImportTest, ACancelStoresTheSessionsReadBeforeItAndStartsNoOth
   EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {folder.ids[0]}), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
+}
+
+// Thirty activity days, each with its own step count, in an export folder.
+QString writeActivityFolder(const QString& folder, int days) {
+  QDir().mkpath(folder);
+  for (int i = 0; i < days; ++i) {
+    const QString date = QDate(2024, 5, 1).addDays(i).toString(Qt::ISODate);
+    QByteArray json = QByteArray(kActivity).replace("2024-05-01", date.toLatin1()).replace("8000", QByteArray::number(8000 + i));
+    QFile file(QDir(folder).filePath(QStringLiteral("activity-%1-1.json").arg(date)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(json);
+  }
+  return folder;
+}
+
+// Days are saved in groups of one transaction: the window hears one change per group, and the
+// rows are those of the day-by-day save.
+TEST_F(PolarExportImportTest, ActivityDaysAreSavedInGroupsWithOneChangeNoticeEachAndTheRowsOfOneByOne) {
+  const QString folder = writeActivityFolder(dir_.filePath(QStringLiteral("days")), 30);
+  const auto importInto = [&](db::Database& database, std::size_t perGroup, int* notices) {
+    services.database = &database;
+    options.activityDaysPerGroup = perGroup;
+    const auto connection = QObject::connect(database.watcher(), &db::TableWatcher::tableChanged, [notices](const QString& table) {
+      if (table == QLatin1String("polar_activity_summary")) ++*notices;
+    });
+    // The window's thread is this one: each progress step lets it take what the saves announced.
+    const ExportImportReport report = PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, folder, {PolarHistoryFileType::activity}, std::nullopt, std::nullopt, false,
+        [](const history::ExportImportProgress&) { QCoreApplication::processEvents(); }, options);
+    QCoreApplication::processEvents();
+    QObject::disconnect(connection);
+    return report;
+  };
+  const auto rows = [](db::Database& database) { return testing::rowsOf(database, {"SELECT * FROM polar_activity_summary ORDER BY date"}); };
+  struct Case {
+    std::size_t perGroup;
+    int notices;
+  };
+  QStringList oneByOne;
+  for (const Case& c : {Case{1, 30}, Case{4, 8}, Case{history::ExportImportOptions{}.activityDaysPerGroup, 2}}) {
+    SCOPED_TRACE(c.perGroup);
+    db::VadavuvDatabase database(dir_.filePath(QStringLiteral("days-%1.sqlite").arg(c.perGroup)));
+    int notices = 0;
+    const ExportImportReport report = importInto(database, c.perGroup, &notices);
+    EXPECT_EQ(report.imported(QStringLiteral("activity")), 30);
+    EXPECT_EQ(notices, c.notices);
+    if (oneByOne.isEmpty()) oneByOne = rows(database);
+    ASSERT_EQ(oneByOne.size(), 30);
+    EXPECT_EQ(rows(database), oneByOne);
+  }
+}
+
+TEST_F(PolarExportImportTest, ACancelAmongTheDaysKeepsWholeDaysARerunCompletesAndAThirdChangesNothing) {
+  const QString folder = writeActivityFolder(dir_.filePath(QStringLiteral("days")), 30);
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_activity_summary ORDER BY date"}); };
+  db::VadavuvDatabase reference(dir_.filePath(QStringLiteral("reference.sqlite")));
+  services.database = &reference;
+  options.activityDaysPerGroup = 1;
+  run(folder);
+  const QStringList whole = testing::rowsOf(reference, {"SELECT * FROM polar_activity_summary ORDER BY date"});
+  ASSERT_EQ(whole.size(), 30);
+
+  services.database = db_.get();
+  options.activityDaysPerGroup = 4;
+  std::atomic<bool> cancel{false};
+  options.cancel = &cancel;
+  const ExportImportReport cancelled = PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+      services, folder, {PolarHistoryFileType::activity}, std::nullopt, std::nullopt, false,
+      [&](const history::ExportImportProgress& p) {
+        if (p.kind == QLatin1String("activity") && p.done == 10) cancel = true;
+      },
+      options);
+  EXPECT_TRUE(cancelled.cancelled);
+  // The days read before the cancel are stored, each whole (the row the full import writes).
+  const QStringList part = rows();
+  EXPECT_EQ(part.size(), cancelled.imported(QStringLiteral("activity")));
+  EXPECT_GE(part.size(), 10);
+  EXPECT_LT(part.size(), 30);
+  for (const QString& row : part) EXPECT_TRUE(whole.contains(row)) << row.toStdString();
+
+  cancel = false;
+  const ExportImportReport rerun = run(folder);
+  EXPECT_EQ(rerun.imported(QStringLiteral("activity")), 30 - part.size());
+  EXPECT_EQ(rerun.find(QStringLiteral("activity"))->alreadyStored, part.size());
+  EXPECT_EQ(rows(), whole);
+  const ExportImportReport third = run(folder);
+  EXPECT_EQ(third.imported(QStringLiteral("activity")), 0);
+  EXPECT_EQ(third.find(QStringLiteral("activity"))->alreadyStored, 30);
+  EXPECT_EQ(rows(), whole);
 }
 
 TEST_F(PolarExportImportTest, AnUnreadableHeartRateDayIsRefusedAloneAndTheFilesOtherDaysAreStored) {

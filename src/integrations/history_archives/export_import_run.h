@@ -99,6 +99,8 @@ struct ExportImportOptions {
   // (zero: the saver's own sizes). The parsed samples of a group are held until it is saved.
   std::size_t sessionsPerGroup = 0;
   std::size_t samplesPerGroup = 0;
+  // Activity days saved in one transaction: each commit wakes the window's pages once.
+  std::size_t activityDaysPerGroup = 28;
   // The calendar days to import, both included, by the local day of each record; a record of
   // another day is skipped and not counted. Absent: every day.
   std::optional<QDate> firstDay;

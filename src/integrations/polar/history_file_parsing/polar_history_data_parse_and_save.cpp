@@ -109,10 +109,8 @@ QString samplesText(const std::vector<std::pair<QDateTime, qint64>>& samples) {
   return QString::fromStdString(map.dump());
 }
 
-// The day's row keyed by its date: equal content changes nothing.
-// `samples` runs inside the row's transaction, so a day whose samples fail keeps no row either.
-bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day, const std::optional<DayHeartRate>& hr,
-                          const std::function<void()>& samples) {
+// The day's row keyed by its date: equal content changes nothing. Runs inside its group's transaction.
+bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day, const std::optional<DayHeartRate>& hr) {
   activity::PolarActivity row;
   row.date = day.date;
   row.created = day.date;
@@ -136,23 +134,50 @@ bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day,
   }
   row.stepSamples = samplesText(day.stepSamples);
   row.zoneSamples = QStringLiteral("[]");
+  auto stored = database.from<activity::PolarActivity>().where(QStringLiteral("date"), db::DateTime::toSql(day.date)).get();
+  if (stored.size() == 1) {
+    row.id = stored.front().id;
+    row.created = stored.front().created;
+    if (stored.front() == row) return false;
+  }
+  database.from<activity::PolarActivity>().where(QStringLiteral("date"), db::DateTime::toSql(day.date)).remove();
+  if (stored.empty()) row.id = 0;
+  auto columns = row.toColumns();
+  if (stored.empty()) {
+    columns.erase(std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return c.column == QLatin1String("id"); }),
+                  columns.end());
+  }
+  database.insert(activity::PolarActivity::table(), columns);
+  return true;
+}
+
+struct PendingActivityDay {
+  PolarDailyActivity day;
+  std::optional<DayHeartRate> hr;
+  QString file;
+};
+
+// The days' rows in one transaction, with the step and MET samples of the days that changed in
+// one write inside it: a group whose samples fail keeps none of its rows either. Whether each day
+// was written, in order.
+std::vector<bool> savePolarActivityDays(db::Database& database, duck::DuckDBService* analytical,
+                                        const std::vector<PendingActivityDay>& days) {
   return database.transaction([&] {
-    auto stored = database.from<activity::PolarActivity>().where(QStringLiteral("date"), db::DateTime::toSql(day.date)).get();
-    if (stored.size() == 1) {
-      row.id = stored.front().id;
-      row.created = stored.front().created;
-      if (stored.front() == row) return false;
+    std::vector<bool> saved;
+    std::vector<generic_period::GenericPeriodEntity> samples;
+    for (const PendingActivityDay& d : days) {
+      saved.push_back(savePolarActivityDay(database, d.day, d.hr));
+      // An unchanged day (a re-import) stored its samples with it already.
+      if (!saved.back()) continue;
+      for (const auto& [t, v] : d.day.stepSamples) {
+        samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
+      }
+      for (const auto& [t, v] : d.day.metSamples) {
+        samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
+      }
     }
-    database.from<activity::PolarActivity>().where(QStringLiteral("date"), db::DateTime::toSql(day.date)).remove();
-    if (stored.empty()) row.id = 0;
-    auto columns = row.toColumns();
-    if (stored.empty()) {
-      columns.erase(std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return c.column == QLatin1String("id"); }),
-                    columns.end());
-    }
-    database.insert(activity::PolarActivity::table(), columns);
-    samples();
-    return true;
+    if (!samples.empty()) generic_period::saveGenericPeriod(analytical, samples);
+    return saved;
   });
 }
 
@@ -200,6 +225,7 @@ class PolarHistoryImportRun {
       return report;
     }
     importDaysNightsAndSessions();
+    saveActivityGroup();
     saveSessionGroup();
     if (options.cancelled()) report.cancelled = true;
     reportRecovery();
@@ -454,13 +480,39 @@ class PolarHistoryImportRun {
         options.cancel);
   }
 
+  // The days joined since the last group, in one transaction. A group that fails is saved again
+  // day by day, so only the day that fails is refused.
+  void saveActivityGroup() {
+    if (activityGroup.empty()) return;
+    history::KindReport& kindReport = report.kind(polarHistoryFileTypeName(PolarHistoryFileType::activity));
+    const auto count = [&](const std::vector<bool>& saved) {
+      for (bool s : saved) ++(s ? kindReport.imported : kindReport.alreadyStored);
+    };
+    try {
+      count(savePolarActivityDays(*services.database, services.analytical, activityGroup));
+    } catch (const std::exception& e) {
+      if (activityGroup.size() == 1) {
+        log.warning(QStringLiteral("Failed to process file"), QString::fromUtf8(e.what()));
+        kindReport.refused.push_back({activityGroup.front().file, history::exceptionText(std::current_exception())});
+      } else {
+        std::vector<PendingActivityDay> group = std::move(activityGroup);
+        for (PendingActivityDay& day : group) {
+          activityGroup = {std::move(day)};
+          saveActivityGroup();
+        }
+      }
+    }
+    activityGroup.clear();
+    activityGroupDays.clear();
+  }
+
   void saveSessionGroup() {
     history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
                                       polarHistoryFileTypeName(PolarHistoryFileType::trainingSession), report, checkpoints);
   }
 
-  // Phase 3: daily activity and training sessions in listing order. Sessions are saved in groups
-  // (one commit of each store per group); a session file counts as done once it joined its
+  // Phase 3: daily activity and training sessions in listing order. Days and sessions are saved
+  // in groups (one commit of each store per group); a file counts as done once it joined its
   // group, which is saved before the run ends, also when cancelled.
   void importDaysNightsAndSessions() {
     // The stored set is read by the parses while the saves fill `savedNights`.
@@ -508,22 +560,13 @@ class PolarHistoryImportRun {
               // Outside the chosen dates: nothing to save.
             } else if (listed.kind == PolarHistoryFileType::activity) {
               if (parsed->activity) {
-                const auto hr = dailyHr.find(parsed->activity->date.date());
-                std::vector<generic_period::GenericPeriodEntity> samples;
-                for (const auto& [t, v] : parsed->activity->stepSamples) {
-                  samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
-                }
-                for (const auto& [t, v] : parsed->activity->metSamples) {
-                  samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
-                }
-                // An unchanged day (a re-import) stored its samples with it already.
-                const bool saved = savePolarActivityDay(
-                    *services.database, *parsed->activity,
-                    hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second), [&] {
-                      if (!samples.empty()) generic_period::saveGenericPeriod(services.analytical, samples);
-                    });
-                if (saved) ++kindReport.imported;
-                else ++kindReport.alreadyStored;
+                // A second file of a day already in the group is saved after it, as one by one.
+                const QDate date = parsed->activity->date.date();
+                if (activityGroupDays.contains(date)) saveActivityGroup();
+                const auto hr = dailyHr.find(date);
+                activityGroup.push_back({std::move(*parsed->activity),
+                                         hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second), name});
+                activityGroupDays.insert(date);
               }
             } else if (parsed->nights) {
               for (const history::Refusal& r : parsed->nights->refused) {
@@ -564,6 +607,7 @@ class PolarHistoryImportRun {
             kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
           }
           step(label);
+          if (activityGroup.size() >= std::max<std::size_t>(1, options.activityDaysPerGroup)) saveActivityGroup();
           if (sessionGroup.full()) saveSessionGroup();
         },
         options.cancel,
@@ -602,6 +646,9 @@ class PolarHistoryImportRun {
   std::vector<QStringList> scoreFileNights;
   PolarSleepScores scores;
   training::TrainingSessionGroup sessionGroup;
+  // Activity days read but not yet saved; a file counts as done once its day joined the group.
+  std::vector<PendingActivityDay> activityGroup;
+  QSet<QDate> activityGroupDays;
 };
 
 }  // namespace
