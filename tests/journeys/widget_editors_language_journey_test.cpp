@@ -85,6 +85,13 @@ void scrollTileTopIntoView(JourneyDriver& app, QWidget* tile) {
   }
 }
 
+bool coveredByPlus(JourneyDriver& app, QWidget* widget) {
+  QWidget* plus = app.isPhone() ? app.find("phoneAddButton") : nullptr;
+  if (!plus || !JourneyDriver::isShown(plus)) return false;
+  return QRect(plus->mapToGlobal(QPoint(0, 0)), plus->size())
+      .intersects(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
 TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarEditorsSpeakFinnish) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -140,6 +147,13 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
     scrollTileTopIntoView(app, tile);
     QWidget* actions = app.waitForWidget("widgetActionsButton", tile);
     ASSERT_TRUE(actions) << "tile " << tiles.indexOf(tile) << " shows no actions button";
+    // Tiles above may still grow as their data comes in and push this one under the phone's "+":
+    // placed again until the button is free.
+    EXPECT_TRUE(app.waitFor([&] {
+      if (!coveredByPlus(app, actions)) return true;
+      scrollTileTopIntoView(app, tile);
+      return false;
+    })) << "tile " << tiles.indexOf(tile) << "'s actions stay under the +";
     expectEditorReadsFinnish(tile, QStringLiteral("Koti › widgetin toiminnot"));
     ASSERT_TRUE(app.withModals(
         [&] { ASSERT_TRUE(app.click(actions)); },
