@@ -85,11 +85,11 @@ void scrollTileTopIntoView(JourneyDriver& app, QWidget* tile) {
   }
 }
 
-bool coveredByPlus(JourneyDriver& app, QWidget* widget) {
-  QWidget* plus = app.isPhone() ? app.find("phoneAddButton") : nullptr;
-  if (!plus || !JourneyDriver::isShown(plus)) return false;
-  return QRect(plus->mapToGlobal(QPoint(0, 0)), plus->size())
-      .intersects(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+// What a press at the widget's centre would reach, as the driver's click asks it.
+bool coveredAtItsCentre(QWidget* widget) {
+  QWidget* window = widget->window();
+  QWidget* at = window->childAt(window->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
+  return at && at != widget && !widget->isAncestorOf(at);
 }
 
 TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarEditorsSpeakFinnish) {
@@ -150,10 +150,13 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
     // Tiles above may still grow as their data comes in and push this one under the phone's "+":
     // placed again until the button is free.
     EXPECT_TRUE(app.waitFor([&] {
-      if (!coveredByPlus(app, actions)) return true;
-      scrollTileTopIntoView(app, tile);
+      if (!coveredAtItsCentre(actions)) return true;
+      QScrollArea* area = nullptr;
+      for (QWidget* w = tile->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+      if (area) (void)app.wheel(area->viewport(), QPoint(2, area->viewport()->height() / 2), -1);
+      app.settle();
       return false;
-    })) << "tile " << tiles.indexOf(tile) << "'s actions stay under the +";
+    })) << "tile " << tiles.indexOf(tile) << "'s actions stay covered";
     expectEditorReadsFinnish(tile, QStringLiteral("Koti › widgetin toiminnot"));
     ASSERT_TRUE(app.withModals(
         [&] { ASSERT_TRUE(app.click(actions)); },
