@@ -291,12 +291,9 @@ void saveDownloadedFits(std::vector<DownloadedFit>& pending, const GarminSyncSer
                         session.date.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")));
       }
       result.processed.push_back(fit.file);
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + fit.file.filename,
-                        QString::fromUtf8(e.what()));
-      ++result.failed;
     } catch (...) {
-      getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + fit.file.filename);
+      getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + fit.file.filename,
+                        syncErrorText(std::current_exception()));
       ++result.failed;
     }
   }

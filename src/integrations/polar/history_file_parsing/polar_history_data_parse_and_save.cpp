@@ -503,7 +503,6 @@ class PolarHistoryImportRun {
       }
     }
     activityGroup.clear();
-    activityGroupDays.clear();
   }
 
   void saveSessionGroup() {
@@ -562,11 +561,12 @@ class PolarHistoryImportRun {
               if (parsed->activity) {
                 // A second file of a day already in the group is saved after it, as one by one.
                 const QDate date = parsed->activity->date.date();
-                if (activityGroupDays.contains(date)) saveActivityGroup();
+                if (std::any_of(activityGroup.begin(), activityGroup.end(),
+                                [&](const PendingActivityDay& d) { return d.day.date.date() == date; }))
+                  saveActivityGroup();
                 const auto hr = dailyHr.find(date);
                 activityGroup.push_back({std::move(*parsed->activity),
                                          hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second), name});
-                activityGroupDays.insert(date);
               }
             } else if (parsed->nights) {
               for (const history::Refusal& r : parsed->nights->refused) {
@@ -648,7 +648,6 @@ class PolarHistoryImportRun {
   training::TrainingSessionGroup sessionGroup;
   // Activity days read but not yet saved; a file counts as done once its day joined the group.
   std::vector<PendingActivityDay> activityGroup;
-  QSet<QDate> activityGroupDays;
 };
 
 }  // namespace
