@@ -656,8 +656,9 @@ int main(int argc, char** argv) {
                 loadBefore, loadAfter);
     std::printf("  unpacking until %.2f s, the route matching left queued %.2f s\n", unpackedAt, seconds - savedAt);
     std::printf("  floor (a bare appender of the same rows, same groups, one transaction each): %.2f s; "
-                "import / floor %.2f (target 1.3)\n",
-                floorSeconds, floorSeconds > 0 ? seconds / floorSeconds : 0.0);
+                "import / floor %.2f (target 1.3)%s\n",
+                floorSeconds, floorSeconds > 0 ? seconds / floorSeconds : 0.0,
+                floorSeconds > 0 && seconds / floorSeconds > 1.3 ? " OVER" : "");
     floor.close();
     store.duckdb->close();
     store.database->close();
