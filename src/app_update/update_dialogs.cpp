@@ -8,6 +8,7 @@
 #include "app_update/app_update_service.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::app_update {
 
@@ -90,7 +91,7 @@ void UpdateDialogs::refresh() {
   if (!service_ || !bar_) return;
   bar_->setValue(static_cast<int>(service_->downloadProgress() * 1000));
   status_->setText(service_->downloadStatus());
-  percent_->setText(QString::number(service_->downloadProgress() * 100.0, 'f', 1) + QStringLiteral("%"));
+  percent_->setText(l10n::formatFixed(service_->downloadProgress() * 100.0, 1) + QStringLiteral("%"));
 }
 
 void UpdateDialogs::showReady(const QString& title, const QString& text) {

@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -190,7 +191,7 @@ StorageTransitionAction showCompact(const StorageTransitionAnalysis& analysis, Q
 
 QString StorageTransitionDialog::sizeInMegabytes(const TransitionDatabaseMetadata& m) {
   const double bytes = static_cast<double>(m.dbSizeBytes) + static_cast<double>(m.duckDbSizeBytes.value_or(0));
-  return QString::number(bytes / 1024.0 / 1024.0, 'f', 1);
+  return l10n::formatFixed(bytes / 1024.0 / 1024.0, 1);
 }
 
 QString StorageTransitionDialog::databaseSummary(const StorageTransitionAnalysis& analysis, bool fi) {

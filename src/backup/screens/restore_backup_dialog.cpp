@@ -18,6 +18,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::backup {
 
@@ -86,7 +87,7 @@ bool noBackups(QWidget* context) {
 
 QString launchRestoreQuestion(const ICloudBackupMetadata& backup) {
   const auto megabytes = [](qint64 bytes) {
-    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+    return l10n::formatFixed(static_cast<double>(bytes) / (1024.0 * 1024.0), 1) + QStringLiteral(" MB");
   };
   QString from = backup.deviceName && !backup.deviceName->isEmpty() ? QStringLiteral(" from ") + *backup.deviceName
                                                                      : QString();

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "l10n/number_format.h"
 
 #include <QVBoxLayout>
 
@@ -26,7 +27,7 @@ QString targetText(double target) {
   // Always with a decimal part, as the stored number reads ("0.0", "42.5").
   QString text = QString::number(target, 'g', 15);
   if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) text += QStringLiteral(".0");
-  return text;
+  return l10n::localizeNumberText(text);
 }
 
 }  // namespace
@@ -148,7 +149,7 @@ void ProgressBarEditor::saveTarget(const QString& text) {
   const QString trimmed = text.trimmed();
   if (!trimmed.isEmpty()) {
     bool ok = false;
-    target = trimmed.toDouble(&ok);
+    target = l10n::typedNumberText(trimmed).toDouble(&ok);
     // A lone point or the like: the target stays as it was.
     if (!ok || !std::isfinite(target)) return;
   }

@@ -7,6 +7,7 @@
 #include "common_components/query/widget_query_scope.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
+#include "l10n/number_format.h"
 
 #include <cmath>
 #include <limits>
@@ -17,7 +18,7 @@ namespace {
 QString calendarTargetText(double target) {
   QString text = QString::number(target, 'g', 15);
   if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) text += QStringLiteral(".0");
-  return text;
+  return l10n::localizeNumberText(text);
 }
 int calendarLimitIndex(const ui::ProgressCalendarPresentation& p) { return p.limitType == LimitType::moreThan ? 0 : 1; }
 }  // namespace
@@ -106,7 +107,7 @@ void ProgressCalendarEditor::saveTarget(const QString& text) {
   const QString trimmed = text.trimmed();
   if (!trimmed.isEmpty()) {
     bool ok = false;
-    target = trimmed.toDouble(&ok);
+    target = l10n::typedNumberText(trimmed).toDouble(&ok);
     if (!ok || !std::isfinite(target)) return;
   }
   ui::VadavuvWidgetSpecV2Changes changes;

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::ui::components {
 
@@ -42,7 +43,7 @@ QString wholeNumber(double value) { return QString::number(static_cast<qint64>(s
 // The figure as stored: integral values without a fraction.
 QString plainNumber(double value) {
   if (std::floor(value) == value && std::fabs(value) < 1e15) return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'g', 15);
+  return l10n::formatSignificant(value, 15);
 }
 
 std::optional<QDateTime> parseInstant(const QString& value) {
@@ -107,7 +108,7 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
     command.icon = LucideIcon::bed;
     const QString date = shownDate("date").value_or(QStringLiteral("Unknown date"));
     items << date << kSeparator << integration << kSeparator;
-    items << QStringLiteral("Duration: ") + QString::number(number(row, "duration") / 3600, 'f', 1) +
+    items << QStringLiteral("Duration: ") + l10n::formatFixed(number(row, "duration") / 3600, 1) +
                  QStringLiteral(" hours");
     const QString id = text(row, "id");
     command.action = [provider, id, integration, date] {

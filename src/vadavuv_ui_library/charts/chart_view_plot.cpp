@@ -1,6 +1,8 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/chart_view_impl.h"
 
+#include "l10n/number_format.h"
+
 #include "vadavuv_ui_library/charts/series_decimation.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -74,9 +76,10 @@ QVector<double> FormatterTicker::createSubTickVector(int subTickCount, const QVe
   return out;
 }
 
-QString FormatterTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) {
+QString FormatterTicker::getTickLabel(double tick, const QLocale&, QChar formatChar, int precision) {
   if (formatter) return formatter(tick);
-  return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
+  // The app's language sets the decimal separator, not the plot's (the system's) locale.
+  return l10n::localizeNumberText(QCPAxisTicker::getTickLabel(tick, QLocale::c(), formatChar, precision));
 }
 
 ChartViewImpl::ChartViewImpl(ChartView* owner) : q(owner) {

@@ -5,12 +5,15 @@
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::ui {
 
 QString leadingDecimalPart(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^\\d*\\.?\\d*"));
-  return re.match(text).captured(0);
+  static const QRegularExpression point(QStringLiteral("^\\d*\\.?\\d*"));
+  // In Finnish the decimal comma as well.
+  static const QRegularExpression pointOrComma(QStringLiteral("^\\d*[.,]?\\d*"));
+  return (l10n::currentNumberStyle() == l10n::NumberStyle::finnish ? pointOrComma : point).match(text).captured(0);
 }
 
 VadavuvTextFieldWithSave::VadavuvTextFieldWithSave(const Options& options,

@@ -3,7 +3,6 @@
 #include "vadavuv_ui_library/utils/display_unit_system.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QStringList>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <set>
 #include <utility>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::ui {
 
@@ -237,7 +237,7 @@ QString toFixed(double x, int decimals) {
   const double scaled = x * scale;
   // Beyond 2^53 there is no fraction left to round.
   const double rounded = std::fabs(scaled) < 9.0e15 ? std::round(scaled) / scale : x;
-  return QString::number(rounded, 'f', decimals);
+  return l10n::formatFixed(rounded, decimals);
 }
 
 QString plainText(const QVariant& value) {
@@ -249,8 +249,8 @@ QString plainText(const QVariant& value) {
   if (isRealValue(value)) {
     const double d = value.toDouble();
     if (!std::isfinite(d)) return nonFiniteText(d);
-    if (d == std::trunc(d) && std::fabs(d) < 1e21) return QString::number(d, 'f', 1);
-    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    if (d == std::trunc(d) && std::fabs(d) < 1e21) return l10n::formatFixed(d, 1);
+    return l10n::formatShortest(d);
   }
   switch (value.typeId()) {
     case QMetaType::Bool:

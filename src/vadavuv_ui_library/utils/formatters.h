@@ -39,7 +39,8 @@ struct DataFormatters {
   static QString formatDistance(double meters);
 };
 
-// Number rounded half away from zero and written with exactly `decimals` decimals.
+// Number rounded half away from zero and written with exactly `decimals` decimals, with the
+// decimal separator of the language in effect (shown text only).
 QString toFixed(double x, int decimals);
 // The number kinds the formatters read: integers of any width, and reals.
 bool isIntegerValue(const QVariant& v);
@@ -48,7 +49,7 @@ bool isRealValue(const QVariant& v);
 std::optional<double> numberValue(const QVariant& v);
 // A number cut to whole; nothing for other kinds and for reals that are not finite or reach `limit`.
 std::optional<qint64> wholeValue(const QVariant& v, double limit = 9.2e18);
-// A value's plain text form as the formatters fall back to it.
+// A value's plain text form as the formatters fall back to it; reals in the language's form.
 QString plainText(const QVariant& value);
 
 }  // namespace vadavuv::ui

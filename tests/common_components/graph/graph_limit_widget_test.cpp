@@ -2,6 +2,7 @@
 
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/graph/graph_limit_widget/debouncer.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -257,6 +258,21 @@ TEST(LimitValueText, ShortestFormWithPointZero) {
   EXPECT_EQ(parseLimitValue(" 1e3 "), 1000.0);
   EXPECT_FALSE(parseLimitValue(""));
   EXPECT_FALSE(parseLimitValue("1,5"));
+}
+
+// In Finnish a limit shows the decimal comma and is read with it or the point; its value is the
+// same number.
+TEST(LimitValueText, FinnishDecimalComma) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  EXPECT_EQ(formatLimitValue(120), "120,0");
+  EXPECT_EQ(formatLimitValue(-12.5), "-12,5");
+  EXPECT_EQ(formatLimitValue(1e-7), "1e-07");
+  EXPECT_EQ(parseLimitValue(" 1,5 "), 1.5);
+  EXPECT_EQ(parseLimitValue("1.5"), 1.5);
+  EXPECT_EQ(parseLimitValue(formatLimitValue(0.1)), 0.1);
+  EXPECT_FALSE(parseLimitValue("1,5,0"));
+  EXPECT_FALSE(parseLimitValue(","));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace

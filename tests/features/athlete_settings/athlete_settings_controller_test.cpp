@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "l10n/app_localizations.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -110,6 +113,40 @@ TEST_F(ControllerTest, SaveParsesTextsAndKeepsFieldsTheFormDoesNotEdit) {
   controller->ftpaText = "430";
   controller->saveSettings();
   EXPECT_FALSE(repo->loadAthleteSettings().ftpa.has_value());
+}
+
+// In Finnish the form shows decimal commas and reads them (and points); the settings file keeps
+// plain numbers. In English a comma stays no number.
+TEST_F(ControllerTest, FinnishFormReadsDecimalCommasAndTheFileKeepsNumbers) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  controller->loadSettings();
+  EXPECT_EQ(controller->weightText, "70,0");
+  EXPECT_EQ(controller->powerRows[0].upper, "55,0");
+  controller->setWeightText(QStringLiteral("72,5"));
+  controller->vo2maxText = QStringLiteral(" 51,5 ");
+  controller->powerRows[0].upper = QStringLiteral("60.5");
+  controller->saveSettings();
+  EXPECT_EQ(toasts.back(), "Success: Settings saved successfully");
+  const AthleteSettings saved = repo->loadAthleteSettings();
+  EXPECT_DOUBLE_EQ(saved.weightKg, 72.5);
+  EXPECT_EQ(saved.vo2max, 51.5);
+  EXPECT_DOUBLE_EQ(saved.powerZones[0].upperBound, 60.5);
+  for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("72,5") || text.contains("51,5")) << name.toStdString();
+    EXPECT_TRUE(text.contains("72.5")) << name.toStdString();
+  }
+
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+  controller->loadSettings();
+  EXPECT_EQ(controller->weightText, "72.5");
+  controller->setWeightText(QStringLiteral("74,5"));
+  controller->saveSettings();
+  EXPECT_TRUE(toasts.back().startsWith("Error: Failed to save settings: "));
+  EXPECT_DOUBLE_EQ(repo->loadAthleteSettings().weightKg, 72.5);
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST_F(ControllerTest, ParseErrorsWriteNothing) {

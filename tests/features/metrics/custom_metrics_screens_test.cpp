@@ -27,6 +27,7 @@
 #include "vadavuv_app/training_wiring.h"
 #include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
 #include "support/training_session_fixtures.h"
+#include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/main_navigation_controller.h"
@@ -208,6 +209,43 @@ TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow)
   values->deleteAt(0);
   EXPECT_TRUE(values->values().empty());
   });
+}
+
+// In Finnish a number typed with the decimal comma is accepted and stored with the point, as the
+// exports and queries read it.
+TEST_P(CustomMetricsShellTest, AFinnishDecimalCommaIsStoredWithThePoint) {
+  start(GetParam());
+  CustomMetric weight;
+  weight.name = QStringLiteral("custom.weight");
+  weight.type = CustomMetricType::manualInput;
+  weight.valueType = QStringLiteral("number");
+  ServiceRegistry::instance().find<CustomMetricsNotifier>()->addCustomMetric(weight);
+  settleCustomMetricsShell();
+  withScreen([&](CustommetricListDialog* list) {
+  ASSERT_NE(list, nullptr);
+  // Chosen once the palette's English command has opened the screen.
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  const auto metric = store()->getCustomMetrics().at(0);
+  list->showView(CustomMetricView::manualInput, metric);
+  settleCustomMetricsShell();
+  auto* form = list->findChild<AddManualInputView*>();
+  ASSERT_NE(form, nullptr);
+  form->dateField()->setDate(QDate(2026, 3, 2));
+  QLineEdit* field = form->fieldFor(QStringLiteral("custom.weight"));
+  ASSERT_NE(field, nullptr);
+  field->setText(QStringLiteral("71,5,0"));
+  form->save();
+  settleCustomMetricsShell();
+  EXPECT_EQ(list->view(), CustomMetricView::manualInput) << "two commas are no number";
+  field->setText(QStringLiteral("71,5"));
+  form->save();
+  settleCustomMetricsShell();
+  EXPECT_EQ(list->view(), CustomMetricView::list);
+  const auto stored = getCustomMetricManualInputValues(*ServiceRegistry::instance().find<db::VadavuvDatabase>())({metric.name});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].value, QStringLiteral("71.5"));
+  });
+  l10n::AppLocalizations::clearCurrent();
 }
 
 // The form's "Training Session" tab lists the stored sessions; a value typed there is stored once

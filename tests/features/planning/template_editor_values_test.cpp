@@ -4,6 +4,7 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
 #include "features/athlete_settings/model/athlete_settings.h"
+#include "l10n/app_localizations.h"
 
 namespace vadavuv::planning {
 namespace {
@@ -81,6 +82,29 @@ TEST(TemplateEditorValues, RepeatConditionsRoundTripThroughTheirField) {
   EXPECT_TRUE(negative);
   EXPECT_EQ(parseFieldNumber(QStringLiteral("0"), &negative), 0.0);
   EXPECT_FALSE(negative);
+}
+
+// In Finnish the fields show the decimal comma and read it as well as the point; the condition
+// itself is the same number.
+TEST(TemplateEditorValues, FinnishFieldsShowAndReadTheDecimalComma) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  EXPECT_EQ(repeatValueText(RepeatCondition::distance(2500)), "2,5");
+  EXPECT_EQ(repeatValueText(RepeatCondition::time(90)), "1,5");
+  for (const char* typed : {"2,5", "2.5", " 2,5 "}) {
+    const auto r = repeatConditionFor(RepeatConditionType::distance, parseFieldNumber(QString::fromLatin1(typed)));
+    EXPECT_DOUBLE_EQ(r.value, 2500.0) << typed;
+  }
+  bool negative = false;
+  EXPECT_FALSE(parseFieldNumber(QStringLiteral("-1,5"), &negative));
+  EXPECT_TRUE(negative);
+  const auto t = buildIntensityTarget(threeZones(), IntensityUnit::power, {}, {}, QStringLiteral("200,5"),
+                                      QStringLiteral("250"), {});
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->minValue, 200.5);
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+  EXPECT_EQ(repeatValueText(RepeatCondition::distance(2500)), "2.5");
+  EXPECT_FALSE(parseFieldNumber(QStringLiteral("2,5")));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(TemplateEditorValues, TreeLinesJoinACardToItsParent) {

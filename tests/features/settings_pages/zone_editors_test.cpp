@@ -6,6 +6,7 @@
 
 #include "features/settings_pages/mobile/zone_editors/zone_input_row.h"
 #include "features/settings_pages/mobile/zone_editors/zone_notifiers.h"
+#include "l10n/app_localizations.h"
 #include "support/event_driving.h"
 
 namespace vadavuv::settings {
@@ -75,6 +76,22 @@ TEST(ZoneEditorNotifier, CalculateFromTheThreshold) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "FTP must be greater than 0");
   }
+}
+
+// In Finnish the power bounds show decimal commas and read back, typed with a comma or a point.
+TEST(ZoneEditorNotifier, FinnishBoundsReadBackWithTheirCommas) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  PowerZoneNotifier power;
+  power.initialize(AthleteSettings::defaultSettings());
+  EXPECT_EQ(bounds(power).front(), "0,0-55,0");
+  EXPECT_DOUBLE_EQ(power.changes().powerZones->front().upperBound, 55.0);
+  power.setUpper(0, QStringLiteral("60,5"));
+  power.setLower(1, QStringLiteral("61.5"));
+  const auto c = power.changes();
+  EXPECT_DOUBLE_EQ(c.powerZones->at(0).upperBound, 60.5);
+  EXPECT_DOUBLE_EQ(c.powerZones->at(1).lowerBound, 61.5);
+  EXPECT_EQ(zonePickerStart(ZoneInputType::decimal, QStringLiteral("55,5")), 55);
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(ZoneEditorNotifier, ChangesReadTheTextsBackInTheKindsColour) {

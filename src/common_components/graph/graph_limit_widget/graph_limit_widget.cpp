@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -60,11 +61,12 @@ QString formatLimitValue(double value) {
   if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n'))) {
     text += QStringLiteral(".0");
   }
-  return text;
+  return l10n::localizeNumberText(text);
 }
 
 std::optional<double> parseLimitValue(const QString& text) {
-  const QString t = text.trimmed();
+  // A Finnish decimal comma reads as the point.
+  const QString t = l10n::typedNumberText(text).trimmed();
   if (!isDecimalNumberText(t)) return std::nullopt;
   bool ok = false;
   const double v = t.toDouble(&ok);

@@ -109,9 +109,10 @@ class GraphLimitEditor : public QWidget {
 };
 
 // The number as the limit fields show it: the shortest form that reads back the same, whole
-// numbers with ".0" (120 -> "120.0").
+// numbers with ".0" (120 -> "120.0"; "120,0" in Finnish).
 QString formatLimitValue(double value);
-// A decimal with a point, optional sign and exponent, blanks around it ignored.
+// A decimal with a point (in Finnish a comma too), optional sign and exponent, blanks around it
+// ignored.
 std::optional<double> parseLimitValue(const QString& text);
 
 }  // namespace vadavuv::ui::components

@@ -16,6 +16,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/number_format.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -169,14 +170,14 @@ QStringList attachmentRowSecondary(const AgentAttachment& a, const QWidget* cont
   if (const auto* t = a.as<TrainingSessionAttachment>()) {
     out << dateTimeText(t->startTime, context);
     if (t->integration) out << *t->integration;
-    if (t->distance && *t->distance > 0) out << QString::number(*t->distance, 'f', 1) + QStringLiteral("m");
+    if (t->distance && *t->distance > 0) out << l10n::formatFixed(*t->distance, 1) + QStringLiteral("m");
     if (t->durationMinutes && *t->durationMinutes >= 1) out << QString::number(*t->durationMinutes) + QStringLiteral(" min");
   } else if (const auto* s = a.as<SleepDataAttachment>()) {
     out << dateText(s->sleepStart, context);
     if (s->integration) out << *s->integration;
     if (s->sleepScore && *s->sleepScore > 0) out << l10n::uiText(l10n::Text::chatScore) + QString::number(*s->sleepScore);
     if (s->totalSleepMinutes && *s->totalSleepMinutes > 0) {
-      out << l10n::uiText(l10n::Text::chatDurationHours).arg(QString::number(double(*s->totalSleepMinutes) / 60.0, 'f', 1));
+      out << l10n::uiText(l10n::Text::chatDurationHours).arg(l10n::formatFixed(double(*s->totalSleepMinutes) / 60.0, 1));
     }
   } else if (const auto* d = a.as<DailyActivityAttachment>()) {
     out << dateText(d->date, context);

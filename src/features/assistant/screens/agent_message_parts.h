@@ -4,6 +4,7 @@
 
 #include "features/assistant/model/agent_records.h"
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -191,7 +192,8 @@ class LineLimitedLabel : public QLabel {
 };
 
 inline QString hiddenNoticeText(qsizetype hidden, bool streaming) {
-  const QString count = QLocale::system().toString(hidden);
+  // Grouped the app language's way, not the system's.
+  const QString count = l10n::formatGrouped(hidden);
   return streaming ? l10n::uiText(l10n::Text::chatHiddenStreaming).arg(count)
                    : l10n::uiText(l10n::Text::chatHidden).arg(count);
 }

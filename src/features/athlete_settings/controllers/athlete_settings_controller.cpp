@@ -8,6 +8,7 @@
 
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "vadavuv_logger/log_manager.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -26,7 +27,7 @@ std::optional<std::int64_t> parseInteger(const QString& text) {
 
 std::optional<double> parseDecimal(const QString& text) {
   bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
+  const double value = l10n::typedNumberText(text).trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;
 }
@@ -84,7 +85,7 @@ QString decimalText(double value) {
       !text.contains(QLatin1Char('i'))) {
     text += QStringLiteral(".0");
   }
-  return text;
+  return l10n::localizeNumberText(text);
 }
 
 std::vector<HeartRateZone> heartRateZonesFromMax(std::int64_t m) {
@@ -120,10 +121,10 @@ void AthleteSettingsController::initializeControllers() {
   const AthleteSettings* s = settings_ ? &*settings_ : nullptr;
   maxHeartRateText = s ? QString::number(s->maxHeartRate) : QString();
   ftpText = s ? QString::number(s->ftp) : QString();
-  weightText = QString::number(s ? s->weightKg : 70.0, 'f', 1);
+  weightText = l10n::formatFixed(s ? s->weightKg : 70.0, 1);
   ftpaText = s && s->ftpa ? thresholdPaceText(*s->ftpa) : QString();
   lthrText = s && s->lthr ? QString::number(*s->lthr) : QString();
-  vo2maxText = s && s->vo2max ? QString::number(*s->vo2max, 'f', 1) : QString();
+  vo2maxText = s && s->vo2max ? l10n::formatFixed(*s->vo2max, 1) : QString();
 
   heartRateRows.clear();
   paceRows.clear();

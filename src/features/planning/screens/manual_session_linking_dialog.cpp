@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/number_format.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -141,7 +142,7 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   first->addWidget(linkingLabel(formatLinkDuration(wholeSeconds(s.duration)), card));
   column->addLayout(first);
   QStringList second{QStringLiteral("<span style='color:%1'>%2</span>").arg(sport.name(), s.type.toUpper().toHtmlEscaped())};
-  if (s.totalDistance > 0) second << QString::number(s.totalDistance / 1000.0, 'f', 2) + QStringLiteral(" km");
+  if (s.totalDistance > 0) second << l10n::formatFixed(s.totalDistance / 1000.0, 2) + QStringLiteral(" km");
   if (s.hrAverage > 0) second << QString::number(s.hrAverage) + QStringLiteral(" bpm avg");
   auto* line = linkingLabel(second.join(QStringLiteral("  ")), card);
   line->setTextFormat(Qt::RichText);  // the sport's colour; the type is escaped

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "l10n/number_format.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -215,10 +216,10 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
     chips->addWidget(c);
   };
   if (t.totalTimePlanned) chip(ui::LucideIcon::clock, durationText(*t.totalTimePlanned).trimmed(), QStringLiteral("Duration"));
-  if (t.distancePlanned) chip(ui::LucideIcon::route, QString::number(*t.distancePlanned / 1000.0, 'f', 1) + QStringLiteral(" km"),
+  if (t.distancePlanned) chip(ui::LucideIcon::route, l10n::formatFixed(*t.distancePlanned / 1000.0, 1) + QStringLiteral(" km"),
                               QStringLiteral("Distance"));
   if (t.tssPlanned) chip(ui::LucideIcon::zap, QString::number(*t.tssPlanned, 'f', 0), QStringLiteral("TSS"));
-  if (t.ifPlanned) chip(ui::LucideIcon::gauge, QString::number(*t.ifPlanned, 'f', 2), QStringLiteral("IF"));
+  if (t.ifPlanned) chip(ui::LucideIcon::gauge, l10n::formatFixed(*t.ifPlanned, 2), QStringLiteral("IF"));
   if (!t.structure.empty())
     chip(ui::LucideIcon::listFilter, QString::number(t.structure.size()),
          stepsText(t.structure.size()).section(QLatin1Char(' '), 1));

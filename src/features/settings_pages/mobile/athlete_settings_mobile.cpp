@@ -20,6 +20,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::settings {
 
@@ -42,7 +43,7 @@ std::optional<std::int64_t> parsePaceEntry(const QString& text) {
 
 std::optional<double> parseVo2MaxEntry(const QString& text) {
   bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  const double value = QLocale::c().toDouble(l10n::typedNumberText(text).trimmed(), &ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;
 }
@@ -112,7 +113,7 @@ IosSettingsListTile* tile(const QString& title, const QString& value, std::funct
   return row;
 }
 
-QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
+QString oneDecimal(double value) { return l10n::formatFixed(value, 1); }
 
 QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
   const AthleteSettings s = notifier->settings();

@@ -2,6 +2,7 @@
 
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "l10n/number_format.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -149,7 +150,7 @@ QString WrappedMetricDisplay::valueText(const BasicCalendarMetric& m) {
   bool ok = false;
   const double n = m.value.toDouble(&ok);
   if (ok && m.value.typeId() != QMetaType::QString) {
-    return std::fabs(n - std::round(n)) < 1e-9 ? QString::number(qint64(std::round(n))) : QString::number(n, 'f', 1);
+    return std::fabs(n - std::round(n)) < 1e-9 ? QString::number(qint64(std::round(n))) : l10n::formatFixed(n, 1);
   }
   return m.value.toString();
 }

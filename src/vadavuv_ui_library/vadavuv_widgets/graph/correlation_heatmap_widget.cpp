@@ -3,6 +3,7 @@
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/number_format.h"
 
 #include <QHelpEvent>
 #include <QLinearGradient>
@@ -53,7 +54,7 @@ QColor colorOf(double v, bool dark) {
 QString tooltipOf(const QString& row, const QString& column, double v) {
   if (std::isnan(v)) return {};
   if (row == column) return row;
-  return l10n::uiText(l10n::Text::correlationVersus).arg(row, column) + QStringLiteral("\nr = ") + QString::number(v, 'f', 3) +
+  return l10n::uiText(l10n::Text::correlationVersus).arg(row, column) + QStringLiteral("\nr = ") + l10n::formatFixed(v, 3) +
          QStringLiteral("\n") + strengthOf(v) + QStringLiteral(" ") +
          l10n::uiText(v > 0 ? l10n::Text::correlationPositive : l10n::Text::correlationNegative);
 }
@@ -199,7 +200,7 @@ void CorrelationHeatmapWidget::paintEvent(QPaintEvent*) {
         const QColor bg = correlation_heatmap::colorOf(v, dark);
         const double lum = 0.2126 * bg.redF() + 0.7152 * bg.greenF() + 0.0722 * bg.blueF();
         p.setPen(lum > 0.5 ? Qt::black : Qt::white);
-        p.drawText(box, Qt::AlignCenter, QString::number(v, 'f', 2));
+        p.drawText(box, Qt::AlignCenter, l10n::formatFixed(v, 2));
       }
       p.setFont(label);
     }

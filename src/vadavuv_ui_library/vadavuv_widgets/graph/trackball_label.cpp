@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/trackball_label.h"
 
 #include "vadavuv_ui_library/utils/formatters.h"
+#include "l10n/number_format.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ QString formatTrackballValue(const std::optional<double>& value, const std::opti
   if (!metric.isEmpty()) return attemptToFormatVariableData(metric, *value);
   const double v = *value;
   if (std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 9.0e15) return QString::number(static_cast<qint64>(v));
-  return QString::number(v, 'f', 2);
+  return l10n::formatFixed(v, 2);
 }
 
 QString iconOf(GraphType type) {

@@ -21,6 +21,7 @@
 #include <map>
 #include "l10n/app_texts.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::ui {
 
@@ -505,6 +506,7 @@ QString ProgressCalendarWidget::tooltipFor(const QDate& day) const {
   const auto input = inputFor(day);
   QString value = QString::number(input.value, 'f', 6);
   while (value.endsWith(u'0') && !value.endsWith(QStringLiteral(".0"))) value.chop(1);
+  value = l10n::localizeNumberText(value);
   return dayText(day, l10n::uiText(l10n::Text::chartDayDatePattern)) + QLatin1Char('\n') + l10n::uiText(l10n::Text::graphValuePrefix) + value;
 }
 

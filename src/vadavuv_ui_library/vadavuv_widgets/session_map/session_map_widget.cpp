@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
+#include "l10n/number_format.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -316,7 +317,7 @@ QWidget* SessionMapWidget::defaultContent(const SessionRoute& route, bool hover)
   auto* date = new QLabel(QStringLiteral("Date: ") + route.date.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")), box);
   column->addWidget(date);
   if (route.distance) {
-    column->addWidget(new QLabel(QStringLiteral("Distance: %1 km").arg(*route.distance / 1000.0, 0, 'f', 2), box));
+    column->addWidget(new QLabel(QStringLiteral("Distance: %1 km").arg(l10n::formatFixed(*route.distance / 1000.0, 2)), box));
   }
   if (hover) {
     auto* hint = new QLabel(QStringLiteral("Tap for more details"), box);

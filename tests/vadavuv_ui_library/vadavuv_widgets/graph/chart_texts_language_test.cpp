@@ -62,7 +62,7 @@ TEST_P(ChartTextsLanguage, TheLegendsStatisticsAndTheCorrelationWords) {
   EXPECT_EQ(rich_legend::legendStatPrefixes(GraphLegendStyle::compactPills),
             finnish() ? QStringList({"maks ", "ka ", "min "}) : QStringList({"max ", "avg ", "min "}));
   EXPECT_EQ(correlation_heatmap::tooltipOf("A", "B", 0.85),
-            pick("A vs B\nr = 0.850\nVery strong positive", "A / B\nr = 0.850\nErittäin vahva positiivinen"));
+            pick("A vs B\nr = 0.850\nVery strong positive", "A / B\nr = 0,850\nErittäin vahva positiivinen"));
   EXPECT_EQ(correlation_heatmap::strengthOf(-0.3), pick("Weak", "Heikko"));
 }
 
@@ -80,7 +80,7 @@ TEST_P(ChartTextsLanguage, TheProgressCalendarsMonthNamesTooltipAndTheWeekHeader
   EXPECT_TRUE(painted.contains(pick("Mar", "maalis"))) << painted.join(QLatin1Char(',')).toStdString();
   EXPECT_TRUE(painted.contains(pick("Dec", "joulu"))) << painted.join(QLatin1Char(',')).toStdString();
   EXPECT_FALSE(painted.contains(finnish() ? QStringLiteral("Mar") : QStringLiteral("maalis")));
-  EXPECT_EQ(year.tooltipFor(QDate(2025, 3, 4)), pick("Mar 04, 2025\nValue: 80.0", "4.3.2025\nArvo: 80.0"));
+  EXPECT_EQ(year.tooltipFor(QDate(2025, 3, 4)), pick("Mar 04, 2025\nValue: 80.0", "4.3.2025\nArvo: 80,0"));
 
   EXPECT_EQ(WeekCalendarDayHeaderRow::weekdayName(0), pick("Mon", "Ma"));
   EXPECT_EQ(WeekCalendarDayHeaderRow::weekdayName(6), pick("Sun", "Su"));

@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/number_format.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ QString activityMinutesText(qint64 seconds) {
   return QString::number(std::llround(static_cast<double>(seconds) / 60.0)) + QStringLiteral(" min");
 }
 
-QString activityKilometresText(qint64 metres) { return QString::number(static_cast<double>(metres) / 1000.0, 'f', 2); }
+QString activityKilometresText(qint64 metres) { return l10n::formatFixed(static_cast<double>(metres) / 1000.0, 2); }
 
 QString activityProviderName(const QString& integration) {
   if (integration.trimmed().isEmpty()) return integration;
@@ -146,7 +147,7 @@ void ActivityDetailsView::build() {
   addDataRow(QStringLiteral("Total Calories"),
              ofTarget(QString::number(a.caloriesTotal), a.caloriesTarget, QString::number(a.caloriesTarget)));
   addDataRow(QStringLiteral("Active Calories"), QString::number(a.caloriesActive));
-  addDataRow(QStringLiteral("Average MET"), QString::number(a.averageMetMinutes, 'f', 1));
+  addDataRow(QStringLiteral("Average MET"), l10n::formatFixed(a.averageMetMinutes, 1));
   // 5. Time at each intensity.
   addSectionDivider();
   addSectionTitle(QStringLiteral("ACTIVITY TIME DISTRIBUTION"));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::home {
 
@@ -66,7 +67,7 @@ QColor formCategoryQColor(FormCategory category) {
 }
 
 QString formatFormValue(double tsb) {
-  return (tsb >= 0 ? QStringLiteral("+") : QString()) + QString::number(tsb, 'f', 1);
+  return (tsb >= 0 ? QStringLiteral("+") : QString()) + l10n::formatFixed(tsb, 1);
 }
 
 QString formatProjection(double tsb) {

@@ -26,6 +26,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/number_format.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,8 +99,9 @@ std::optional<QString> CustomMetricAddManualInputController::errorFor(const Cust
 }
 
 bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric) {
-  const QString text = texts_[metric.name];
   const QString type = metric.valueType.value_or(QStringLiteral("text"));
+  // A number typed with the Finnish decimal comma is stored with the point.
+  const QString text = type == QLatin1String("number") ? l10n::typedNumberText(texts_[metric.name]) : texts_[metric.name];
   if (text.isEmpty()) {
     errorMessage = QStringLiteral("Please enter a value");
     errors_[metric.name] = *errorMessage;

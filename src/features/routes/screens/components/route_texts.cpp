@@ -1,6 +1,7 @@
 #include "features/routes/screens/components/route_texts.h"
 
 #include "features/routes/data/route_tables.h"
+#include "l10n/number_format.h"
 
 #include <QLocale>
 
@@ -19,13 +20,13 @@ QString sportLabel(const QString& sportType) {
 
 QString listDistanceText(std::optional<double> metres) {
   if (!metres) return kDash;
-  if (*metres >= 1000.0) return QString::number(*metres / 1000.0, 'f', 1) + QStringLiteral(" km");
+  if (*metres >= 1000.0) return l10n::formatFixed(*metres / 1000.0, 1) + QStringLiteral(" km");
   return QString::number(std::llround(*metres)) + QStringLiteral(" m");
 }
 
 QString detailDistanceText(std::optional<double> metres) {
   if (!metres) return kDash;
-  if (*metres >= 1000.0) return QString::number(*metres / 1000.0, 'f', 2) + QStringLiteral(" km");
+  if (*metres >= 1000.0) return l10n::formatFixed(*metres / 1000.0, 2) + QStringLiteral(" km");
   return QString::number(std::llround(*metres)) + QStringLiteral(" m");
 }
 

@@ -15,6 +15,7 @@
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::settings {
 
@@ -28,7 +29,7 @@ int zonePickerStart(ZoneInputType type, const QString& text) {
       return ok ? value : 0;
     }
     case ZoneInputType::decimal: {
-      const double value = text.toDouble(&ok);
+      const double value = l10n::typedNumberText(text).toDouble(&ok);
       return ok && std::isfinite(value) && std::abs(value) < 1e9 ? static_cast<int>(std::trunc(value)) : 0;
     }
     case ZoneInputType::pace: {

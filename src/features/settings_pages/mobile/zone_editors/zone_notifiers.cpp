@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -18,7 +19,7 @@ std::int64_t wholeNumber(const QString& text, const char* what) {
 
 double decimalNumber(const QString& text) {
   bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
+  const double value = l10n::typedNumberText(text).trimmed().toDouble(&ok);
   if (!ok) throw std::runtime_error("Invalid double: " + text.toStdString());
   return value;
 }

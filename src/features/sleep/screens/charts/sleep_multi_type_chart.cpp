@@ -17,6 +17,7 @@
 #include <cmath>
 #include <set>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -69,7 +70,7 @@ std::optional<double> sleepChartAverage(const std::vector<SleepChartSample>& sam
 qint64 sleepWholeFigure(double average) { return static_cast<qint64>(std::round(average)); }
 
 QString sleepChartAverageText(const QString& variable, double average) {
-  if (variable == QLatin1String("breathing")) return QString::number(average, 'f', 1) + QStringLiteral(" bpm");
+  if (variable == QLatin1String("breathing")) return l10n::formatFixed(average, 1) + QStringLiteral(" bpm");
   const QString whole = QString::number(sleepWholeFigure(average));
   return whole + (variable == QLatin1String("hrv") ? QStringLiteral(" ms") : QStringLiteral(" bpm"));
 }
@@ -162,7 +163,7 @@ SleepMultiTypeChart::SleepMultiTypeChart(const Sleep& sleep, QString chartId, Sl
         QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(info.x)).toString(QStringLiteral("HH:mm")));
     for (const auto& v : info.values) {
       if (!std::isfinite(v.y)) continue;
-      html += QStringLiteral("<br>%1: %2").arg(v.name.toHtmlEscaped(), QString::number(v.y, 'f', 1));
+      html += QStringLiteral("<br>%1: %2").arg(v.name.toHtmlEscaped(), l10n::formatFixed(v.y, 1));
     }
     return html;
   });

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -109,7 +110,7 @@ QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxi
     } else if (name.contains(QLatin1String("hypnogram"), Qt::CaseInsensitive)) {
       value = sleepGraphStageText(static_cast<int>(std::trunc(v.value)));
     } else {
-      value = QString::number(v.value, 'f', 1);
+      value = l10n::formatFixed(v.value, 1);
     }
     if (i > 0) html += QStringLiteral("<br>");
     html += name.toHtmlEscaped() + QStringLiteral(": ") + value;

@@ -4,6 +4,7 @@
 #include "features/sleep/screens/charts/sleep_multi_type_chart.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/number_format.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ namespace {
 QString statisticInt(qint64 value) { return value > 0 ? QString::number(value) : QStringLiteral("-"); }
 
 QString statisticReal(double value) {
-  return value > 0 && std::isfinite(value) ? QString::number(value, 'f', 1) : QStringLiteral("-");
+  return value > 0 && std::isfinite(value) ? l10n::formatFixed(value, 1) : QStringLiteral("-");
 }
 
 // Min, max and mean of the samples above 0; false when none is.

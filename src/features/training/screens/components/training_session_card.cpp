@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "l10n/number_format.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,9 +34,9 @@ namespace {
 // A real number's plain text with at least one decimal: 5000 -> "5000.0".
 QString plainReal(double value) {
   if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15) {
-    return QString::number(static_cast<qint64>(value)) + QStringLiteral(".0");
+    return l10n::localizeNumberText(QString::number(static_cast<qint64>(value)) + QStringLiteral(".0"));
   }
-  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+  return l10n::formatShortest(value);
 }
 
 QWidget* centred(QWidget* child) {

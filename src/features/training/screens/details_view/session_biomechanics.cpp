@@ -2,6 +2,7 @@
 
 #include "features/training/model/session_model.h"
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -46,7 +47,7 @@ const std::initializer_list<SeriesOf> kCyclingSeries = {balance, leftTorque, rig
 // NaN compares false both ways, so a NaN value is neither good nor a warning.
 BiomechanicsTile tile(BiomechanicsMetric metric, const QString& label, double value, int decimals, const QString& unit,
                       bool good, bool warning) {
-  return {metric, label, value, QString::number(value, 'f', decimals) + unit, good, warning};
+  return {metric, label, value, l10n::formatFixed(value, decimals) + unit, good, warning};
 }
 
 BiomechanicsTile balanceTile(BiomechanicsMetric metric, double v) {

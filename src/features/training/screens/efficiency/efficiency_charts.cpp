@@ -3,6 +3,7 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/number_format.h"
 
 #include <QDateTime>
 #include <QVBoxLayout>
@@ -31,7 +32,7 @@ void styleSmall(ui::ChartView* chart) {
 
 const QColor kEfficiencyBars = QColor::fromRgba(0xFF3B82F6);
 
-QString valueText(double v) { return QString::number(v, 'f', std::abs(v) < 1.0 ? 3 : 2); }
+QString valueText(double v) { return l10n::formatFixed(v, std::abs(v) < 1.0 ? 3 : 2); }
 
 }  // namespace
 

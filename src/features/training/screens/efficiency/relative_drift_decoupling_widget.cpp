@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -47,7 +48,7 @@ QWidget* metricBox(const QString& label, double value, const QColor& color, cons
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
   column->addWidget(styledLabel(label, theme.labelSmall, box, ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
-  QLabel* v = styledLabel(QString::number(value, 'f', 1) + QStringLiteral("%"), theme.titleMedium.withWeight(700), box,
+  QLabel* v = styledLabel(l10n::formatFixed(value, 1) + QStringLiteral("%"), theme.titleMedium.withWeight(700), box,
                           color);
   v->setObjectName(name);
   column->addWidget(v);
@@ -110,7 +111,7 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
   dot->setObjectName(QStringLiteral("driftDot"));
   dot->setProperty("color", color);
   driftRow->addWidget(dot);
-  QLabel* text = styledLabel(l10n::uiText(l10n::Text::efficiencyDriftPrefix) + QString::number(std::abs(result.drift), 'f', 1) +
+  QLabel* text = styledLabel(l10n::uiText(l10n::Text::efficiencyDriftPrefix) + l10n::formatFixed(std::abs(result.drift), 1) +
                                  l10n::uiText(l10n::Text::efficiencyPercentagePoints),
                              theme.bodySmall.withWeight(600), this, color);
   text->setObjectName(QStringLiteral("driftText"));
@@ -152,7 +153,7 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
   chart_->setTrackballTooltip([](const ui::ChartTrackballInfo& info) {
     QString text = formatDriftDuration(QString::number(info.x));
     for (const auto& v : info.values) {
-      if (!std::isnan(v.y)) text += QStringLiteral("<br>") + v.name + QStringLiteral(": ") + QString::number(v.y, 'f', 1);
+      if (!std::isnan(v.y)) text += QStringLiteral("<br>") + v.name + QStringLiteral(": ") + l10n::formatFixed(v.y, 1);
     }
     return text;
   });

@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -50,7 +51,7 @@ QWidget* decouplingCard(const EfficiencyDecouplingResult& result, const QString&
   column->setSpacing(4);
   column->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyDecouplingHeading), theme.labelSmall, content,
                                 ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
-  QLabel* drift = styledLabel(QString::number(result.decouplingPercent, 'f', 1) + l10n::uiText(l10n::Text::efficiencyDriftSuffix),
+  QLabel* drift = styledLabel(l10n::formatFixed(result.decouplingPercent, 1) + l10n::uiText(l10n::Text::efficiencyDriftSuffix),
                               theme.titleMedium.withWeight(700), content);
   drift->setObjectName(QStringLiteral("decouplingDrift"));
   column->addWidget(drift);
@@ -127,7 +128,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
   // Speeds are stored in km/h; miles only change what is shown.
   const bool miles = athleteSettings.speedUnit == athlete::SpeedUnit::miles;
   const QString speedUnit = miles ? l10n::uiText(l10n::Text::efficiencyMphPerBpm) : l10n::uiText(l10n::Text::efficiencyKmhPerBpm);
-  auto speedFactor = [miles](double v) { return QString::number(miles ? v * kMilesPerKm : v, 'f', 3); };
+  auto speedFactor = [miles](double v) { return l10n::formatFixed(miles ? v * kMilesPerKm : v, 3); };
   auto* tiles = new QWidget(this);
   tiles->setObjectName(QStringLiteral("efficiencyTiles"));
   auto* flow = new ui::FlowLayout(tiles, 24, 12);
@@ -141,11 +142,11 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
   };
   if (data_.hrPaceFactor) addTile(l10n::uiText(l10n::Text::efficiencyHrPaceFactor), speedFactor(*data_.hrPaceFactor), speedUnit);
   if (data_.hrPowerFactor)
-    addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor), QString::number(*data_.hrPowerFactor, 'f', 2), QStringLiteral("W/bpm"));
+    addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor), l10n::formatFixed(*data_.hrPowerFactor, 2), QStringLiteral("W/bpm"));
   if (data_.runningEconomy && data_.isRunning)
     addTile(l10n::uiText(l10n::Text::efficiencyRunningEconomy), speedFactor(*data_.runningEconomy), speedUnit);
   if (data_.decoupling)
-    addTile(l10n::uiText(l10n::Text::efficiencyDecoupling), QString::number(*data_.decoupling, 'f', 1), QStringLiteral("%"));
+    addTile(l10n::uiText(l10n::Text::efficiencyDecoupling), l10n::formatFixed(*data_.decoupling, 1), QStringLiteral("%"));
   // Several sports: each sub-session's figures under its sport's name.
   for (const auto& part : data_.parts) {
     const QString sport = QStringLiteral(" (%1)").arg(ui::sportDisplayName(part.sport));
@@ -153,12 +154,12 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
     if (part.metrics.hrPaceFactor)
       addTile(l10n::uiText(l10n::Text::efficiencyHrPaceFactor) + sport, speedFactor(*part.metrics.hrPaceFactor), speedUnit);
     if (part.metrics.hrPowerFactor)
-      addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor) + sport, QString::number(*part.metrics.hrPowerFactor, 'f', 2),
+      addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor) + sport, l10n::formatFixed(*part.metrics.hrPowerFactor, 2),
               QStringLiteral("W/bpm"));
     if (running && part.metrics.runningEconomy)
       addTile(l10n::uiText(l10n::Text::efficiencyRunningEconomy) + sport, speedFactor(*part.metrics.runningEconomy), speedUnit);
     if (part.metrics.decoupling)
-      addTile(l10n::uiText(l10n::Text::efficiencyDecoupling) + sport, QString::number(*part.metrics.decoupling, 'f', 1),
+      addTile(l10n::uiText(l10n::Text::efficiencyDecoupling) + sport, l10n::formatFixed(*part.metrics.decoupling, 1),
               QStringLiteral("%"));
   }
   column->addWidget(tiles);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -117,7 +118,7 @@ ImpactTile::ImpactTile(const QString& label, double before, double after, const 
 
 QString ImpactTile::changeText(double before, double after) {
   const double delta = after - before;
-  return (delta > 0 ? QStringLiteral("+") : QString()) + QString::number(delta, 'f', 1);
+  return (delta > 0 ? QStringLiteral("+") : QString()) + l10n::formatFixed(delta, 1);
 }
 
 SessionEffortSection::SessionEffortSection(const TrainingSession& session, TrainingLoadSource source, QWidget* parent)
@@ -192,7 +193,7 @@ void SessionEffortSection::build() {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
   texts->addWidget(styledLabel(l10n::uiText(l10n::Text::effortScore), theme.labelMedium, scores, typeColor));
-  auto* total = styledLabel(QString::number(data_.totalEffort, 'f', 1), theme.titleLarge.withSize(28).withWeight(700), scores);
+  auto* total = styledLabel(l10n::formatFixed(data_.totalEffort, 1), theme.titleLarge.withSize(28).withWeight(700), scores);
   total->setObjectName(QStringLiteral("totalEffort"));
   texts->addWidget(total);
   auto* based = styledLabel(modelTextShown(type.label), theme.bodySmall, scores, subdued);

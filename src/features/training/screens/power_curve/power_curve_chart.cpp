@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -111,7 +112,7 @@ QString PowerCurveChart::tooltipAt(int durationSeconds) const {
     if (it == s.points.end() || !std::isfinite(it->averagePower)) continue;
     blocks << QStringLiteral("<b style=\"color:%1\">%2</b><br>%3<br>%4 %5<br>%6")
                   .arg(s.color.name(), s.label.toHtmlEscaped(), formatPowerCurveDurationLabel(durationSeconds),
-                       QString::number(shownValue(it->averagePower), 'f', 1), unit,
+                       l10n::formatFixed(shownValue(it->averagePower), 1), unit,
                        it->sessionStart.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")));
   }
   if (blocks.isEmpty()) return {};

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -72,7 +73,7 @@ SplitAnalysisCard::SplitAnalysisCard(const SplitAnalysis& split, QWidget* parent
   word->setObjectName(QStringLiteral("splitWord"));
   flow->addWidget(word);
   flow->addWidget(styledLabel(l10n::uiText(l10n::Text::splitHeading), small, line, look.color));
-  QLabel* difference = styledLabel(split.formattedDifference(), theme.titleMedium.withWeight(700), line, look.color);
+  QLabel* difference = styledLabel(l10n::localizeNumberText(split.formattedDifference()), theme.titleMedium.withWeight(700), line, look.color);
   difference->setObjectName(QStringLiteral("splitDifference"));
   flow->addWidget(difference);
   column->addWidget(line);

@@ -10,6 +10,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
+#include "l10n/number_format.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -153,7 +154,8 @@ PhaseEditor::PhaseEditor(WorkoutStep phase, int depth, bool isLast, athlete::Ath
       updateDelay_(new DebouncedAction(kUpdateDelayMs, this)) {
   setObjectName(QStringLiteral("phaseEditor"));
   nameText_ = phase_.name;
-  durationText_ = realText(phase_.length.value);
+  // The fields show the language's decimal separator; parseFieldNumber reads both.
+  durationText_ = l10n::localizeNumberText(realText(phase_.length.value));
   repeatValueText_ = repeatValueText(phase_.repeatCondition);
   intensityClass_ = phase_.intensityClass;
   lengthUnit_ = phase_.length.unit;
@@ -168,8 +170,8 @@ PhaseEditor::PhaseEditor(WorkoutStep phase, int depth, bool isLast, athlete::Ath
       case IntensityUnit::heartRate:
       case IntensityUnit::power:
         targetType_ = t->unit;
-        if (t->minValue) minText_ = realText(*t->minValue);
-        if (t->maxValue) maxText_ = realText(*t->maxValue);
+        if (t->minValue) minText_ = l10n::localizeNumberText(realText(*t->minValue));
+        if (t->maxValue) maxText_ = l10n::localizeNumberText(realText(*t->maxValue));
         break;
       case IntensityUnit::heartRateZone:
         targetType_ = t->unit;
@@ -178,11 +180,11 @@ PhaseEditor::PhaseEditor(WorkoutStep phase, int depth, bool isLast, athlete::Ath
       case IntensityUnit::pace:
         targetType_ = t->unit;
         if (t->minValue) {
-          minText_ = realText(*t->minValue);
+          minText_ = l10n::localizeNumberText(realText(*t->minValue));
           paceMinTime_ = pickerTimeFromSeconds(*t->minValue);
         }
         if (t->maxValue) {
-          maxText_ = realText(*t->maxValue);
+          maxText_ = l10n::localizeNumberText(realText(*t->maxValue));
           paceMaxTime_ = pickerTimeFromSeconds(*t->maxValue);
         }
         break;

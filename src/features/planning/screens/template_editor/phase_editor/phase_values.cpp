@@ -2,6 +2,7 @@
 
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
+#include "l10n/number_format.h"
 
 #include <cmath>
 
@@ -79,7 +80,7 @@ QString repeatUnitText(RepeatConditionType v) {
 std::optional<double> parseFieldNumber(const QString& text, bool* negative) {
   if (negative) *negative = false;
   bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
+  const double v = l10n::typedNumberText(text).trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   if (v < 0) {
     if (negative) *negative = true;
@@ -99,9 +100,9 @@ int pickerSeconds(const QTime& time) { return time.hour() * 3600 + time.minute()
 QString repeatValueText(const std::optional<RepeatCondition>& condition) {
   if (!condition) return QStringLiteral("3");
   switch (condition->type) {
-    case RepeatConditionType::time: return realText(condition->value / 60.0);
-    case RepeatConditionType::distance: return realText(condition->value / 1000.0);
-    default: return realText(condition->value);
+    case RepeatConditionType::time: return l10n::localizeNumberText(realText(condition->value / 60.0));
+    case RepeatConditionType::distance: return l10n::localizeNumberText(realText(condition->value / 1000.0));
+    default: return l10n::localizeNumberText(realText(condition->value));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -44,7 +45,7 @@ std::optional<std::pair<double, double>> GraphUtils::getValueRange(const QString
 std::optional<QString> GraphUtils::validateThresholdValue(const QString& text, const QString& key) {
   if (text.isEmpty()) return l10n::uiText(l10n::Text::graphEnterAValue);
   bool ok = false;
-  const double value = text.toDouble(&ok);
+  const double value = l10n::typedNumberText(text).toDouble(&ok);
   if (!ok || !std::isfinite(value)) return l10n::uiText(l10n::Text::graphEnterAValidNumber);
   if (const auto range = getValueRange(key)) {
     if (value < range->first || value > range->second)
@@ -70,7 +71,7 @@ QString formatRealWithDecimal(double value) {
   QString text = QString::number(value, 'g', 15);
   if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
     text += QStringLiteral(".0");
-  return text;
+  return l10n::localizeNumberText(text);
 }
 
 }  // namespace vadavuv::training

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -43,7 +44,7 @@ double coveredMetres(const std::vector<double>& distances) {
 }
 
 QString rounded(double v) { return QString::number(std::lround(v)); }
-QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+QString fixed(double v, int decimals) { return l10n::formatFixed(v, decimals); }
 double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 

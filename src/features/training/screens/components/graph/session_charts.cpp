@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -43,8 +44,8 @@ std::optional<QString> imperialSampleText(const QString& key, double value) {
   if (!ui::displayImperialUnits()) return std::nullopt;
   DisplayUnits units;
   units.miles = true;
-  if (key == QLatin1String("speed")) return QString::number(units.speed(value), 'f', 1) + QLatin1Char(' ') + units.speedUnit();
-  if (key == QLatin1String("pace")) return QString::number(units.pace(value), 'f', 1) + QLatin1Char(' ') + units.paceUnit();
+  if (key == QLatin1String("speed")) return l10n::formatFixed(units.speed(value), 1) + QLatin1Char(' ') + units.speedUnit();
+  if (key == QLatin1String("pace")) return l10n::formatFixed(units.pace(value), 1) + QLatin1Char(' ') + units.paceUnit();
   return std::nullopt;
 }
 
@@ -64,7 +65,7 @@ QString legendName(const QString& key) {
 
 QString valueLine(const QString& key, double value) {
   return QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>")
-      .arg(dot(ui::getTrainingVariableColor(key)), legendName(key), imperialSampleText(key, value).value_or(QString::number(value, 'f', 1)));
+      .arg(dot(ui::getTrainingVariableColor(key)), legendName(key), imperialSampleText(key, value).value_or(l10n::formatFixed(value, 1)));
 }
 
 void applyCommonChartSetup(ui::ChartView* chart, bool mobile) {
@@ -147,7 +148,7 @@ QString miniChartTooltip(const SessionChartData& data, double x, const QStringLi
     const double v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : kNaN;
     const auto imperial = std::isfinite(v) ? imperialSampleText(key, v) : std::nullopt;
     const QString text = imperial ? *imperial
-                         : std::isfinite(v) ? QString::number(v, 'f', 1) + QLatin1Char(' ') + GraphUtils::unitForVariable(key)
+                         : std::isfinite(v) ? l10n::formatFixed(v, 1) + QLatin1Char(' ') + GraphUtils::unitForVariable(key)
                                             : QStringLiteral("N/A ") + GraphUtils::unitForVariable(key);
     html += QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>").arg(dot(ui::getTrainingVariableColor(key)), legendName(key), text);
   }
@@ -230,7 +231,7 @@ ui::ChartView* buildStackedChart(const SessionChartData& data, const QString& ke
     if (style.athlete && !style.athlete->paceZones.empty())
       maximum = std::ceil(style.athlete->paceZones.back().upperBound) + 20.0;
     spec.maximum = maximum;
-    spec.labelFormatter = [](double v) { return QString::number(v, 'g', 6) + QStringLiteral(":00"); };
+    spec.labelFormatter = [](double v) { return l10n::formatSignificant(v, 6) + QStringLiteral(":00"); };
     chart->configureValueAxis(ui::kPrimaryValueAxis, spec);
   }
   chart->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("zones"),

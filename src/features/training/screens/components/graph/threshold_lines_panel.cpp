@@ -21,6 +21,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -122,7 +123,9 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   column->addWidget(caption(l10n::uiText(l10n::Text::graphValue), this));
   valueField_ = new QLineEdit(line_ ? formatRealWithDecimal(line_->value) : QString(), this);
   valueField_->setPlaceholderText(l10n::uiText(l10n::Text::thresholdEnterValue));
-  valueField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), this));
+  // A Finnish user may type the decimal comma.
+  const QString decimal = l10n::currentNumberStyle() == l10n::NumberStyle::finnish ? QStringLiteral("[.,]") : QStringLiteral("\\.");
+  valueField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*") + decimal + QStringLiteral("?\\d*$")), this));
   column->addWidget(valueField_);
   valueErrorText_ = errorLabel(this);
   column->addWidget(valueErrorText_);
@@ -240,7 +243,7 @@ std::optional<ThresholdLine> ThresholdLineDialog::submit() {
   ThresholdLine line;
   line.id = line_ ? line_->id : QString::number(QDateTime::currentMSecsSinceEpoch());
   line.label = labelField_->text().trimmed();
-  line.value = valueField_->text().toDouble();
+  line.value = l10n::typedNumberText(valueField_->text()).toDouble();
   line.color = selectedColor_;
   line.variable = selectedVariable_;
   line.isAlertEnabled = false;

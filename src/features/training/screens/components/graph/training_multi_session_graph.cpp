@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 namespace ms = multi_session;
@@ -324,7 +325,7 @@ QString TrainingMultiSessionGraph::tooltipText(const ui::ChartTrackballInfo& inf
     const QString name = v.name.isEmpty() ? l10n::uiText(l10n::Text::compareSeries).arg(i) : v.name;
     QString value = QStringLiteral("N/A");
     if (std::isfinite(v.y))
-      value = name.toLower().contains(QLatin1String("pace")) ? ms::formatPaceValue(v.y) : QString::number(v.y, 'f', 1);
+      value = name.toLower().contains(QLatin1String("pace")) ? ms::formatPaceValue(v.y) : l10n::formatFixed(v.y, 1);
     html += QStringLiteral("<div>%1: %2</div>").arg(name.toHtmlEscaped(), value);
   }
   return html;

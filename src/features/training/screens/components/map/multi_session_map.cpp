@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_overlays.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
+#include "l10n/number_format.h"
 
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -196,7 +197,7 @@ QWidget* MultiSessionMap::buildCard(const ui::SessionRoute& route, const ui::Ove
   const QDateTime start = session ? session->trainingSession.startTime.toQDateTime() : route.date;
   line(QStringLiteral("Date: ") + start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")), theme.bodySmall.font());
   if (route.distance)
-    line(QStringLiteral("Distance: ") + QString::number(*route.distance / 1000.0, 'f', 2) + QStringLiteral(" km"),
+    line(QStringLiteral("Distance: ") + l10n::formatFixed(*route.distance / 1000.0, 2) + QStringLiteral(" km"),
          theme.bodySmall.font());
   if (hover && extras.similarCount > 0)
     line(QStringLiteral("Similar sessions: ") + QString::number(extras.similarCount), theme.bodySmall.font());

@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::training {
 
@@ -30,8 +31,8 @@ PaceZoneGraph::PaceZoneGraph(const ZoneDurations& durations, Duration total, con
     : ZoneGraph(zoneBars(durations, total, zones, &PaceZoneGraph::label), kHeight, parent) {}
 
 QString PaceZoneGraph::label(const athlete::PaceZone& zone) {
-  return QStringLiteral("%1 (%2-%3)").arg(ui::zoneDisplayName(zone.name), QString::number(zone.lowerBound, 'f', 1),
-                                          QString::number(zone.upperBound, 'f', 1));
+  return QStringLiteral("%1 (%2-%3)").arg(ui::zoneDisplayName(zone.name), l10n::formatFixed(zone.lowerBound, 1),
+                                          l10n::formatFixed(zone.upperBound, 1));
 }
 
 PowerZoneGraph::PowerZoneGraph(const ZoneDurations& durations, Duration total,
