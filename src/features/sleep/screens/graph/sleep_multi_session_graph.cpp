@@ -256,6 +256,11 @@ void SleepMultiSessionGraph::rebuild() {
   if (!provider_ || provider_->sessions().empty()) {
     message_->setText(l10n::uiText(l10n::Text::sleepGraphNoSessions));
     stack_->setCurrentWidget(message_);
+    // Nothing of the last nights stays behind for the next ones.
+    if (!drawn_.empty() || chart_->seriesCount() > 0) {
+      drawn_.clear();
+      chart_->clearSeries();
+    }
     return;
   }
   if (provider_->isLoading()) {
