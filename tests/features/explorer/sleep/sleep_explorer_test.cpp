@@ -411,9 +411,16 @@ WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSid
   for (const auto& s : bench.graph()->drawnSeries()) pic.drawn.push_back(describe(s));
   auto* chart = bench.graph()->chart();
   chart->replotNow();
-  for (int i = 0; i < chart->seriesCount(); ++i)
-    pic.chartSeries.push_back((chart->seriesSpec(i).name + QLatin1Char('|') + chart->seriesSpec(i).color.name(QColor::HexArgb))
+  for (int i = 0; i < chart->seriesCount(); ++i) {
+    const auto& spec = chart->seriesSpec(i);
+    pic.chartSeries.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6 points")
+                                  .arg(spec.name, spec.color.name(QColor::HexArgb))
+                                  .arg(spec.width)
+                                  .arg(spec.opacity)
+                                  .arg(spec.axis)
+                                  .arg(chart->drawnPointCount(i))
                                   .toStdString());
+  }
   if (chart->seriesCount() > 0) {
     pic.valueRange = chart->valueRange(ui::kPrimaryValueAxis);
     pic.xRange = chart->fullXRange();
