@@ -304,37 +304,66 @@ void SleepExplorerWorkbenchWidget::resizeEvent(QResizeEvent* event) {
   applyRegionHeight();
 }
 
-void SleepExplorerWorkbenchWidget::rebuildTabs() {
-  QStringList ids;
-  for (const auto& n : state_->workbench()) ids << n.id + QLatin1Char('|') + state_->getColorForSleep(n.id).value_or(QColor()).name();
-  if (ids == builtTabs_) return;
-  builtTabs_ = ids;
-  for (auto* t : tabs_) t->deleteLater();
-  tabs_.clear();
-  auto* flow = tabsRow_->layout();
-  for (const auto& night : state_->workbench()) {
-    const QString id = night.id;
-    QPointer<SleepExplorerWorkbenchWidget> self(this);
-    auto* tab = ui::components::makeExplorerTab<SleepWorkbenchData>(
-        night, [](const SleepWorkbenchData& n) { return sleepTabLabel(n); },
-        [self, id] {
+ui::components::VadavuvExplorerTab* SleepExplorerWorkbenchWidget::makeTab(const SleepWorkbenchData& night) {
+  const QString id = night.id;
+  QPointer<SleepExplorerWorkbenchWidget> self(this);
+  auto* tab = ui::components::makeExplorerTab<SleepWorkbenchData>(
+      night, [](const SleepWorkbenchData& n) { return sleepTabLabel(n); },
+      [self, id] {
+        if (!self || !self->state_) return;
+        // Deferred: the tab's own button is what asked.
+        QMetaObject::invokeMethod(self, [self, id] {
           if (!self || !self->state_) return;
-          // Deferred: the tab's own button is what asked.
-          QMetaObject::invokeMethod(self, [self, id] {
-            if (!self || !self->state_) return;
-            self->state_->removeFromWorkbench(id);
-            self->provider_->clearHoverState();
-          }, Qt::QueuedConnection);
-        },
-        state_->getColorForSleep(id),
-        [self, id](bool hovering) {
-          if (self) self->provider_->setHoveredSessionId(hovering ? std::optional<QString>(id) : std::nullopt);
-        },
-        tabsRow_);
-    tab->setObjectName(QStringLiteral("sleepTab_") + id);
+          self->state_->removeFromWorkbench(id);
+          self->provider_->clearHoverState();
+        }, Qt::QueuedConnection);
+      },
+      state_->getColorForSleep(id),
+      [self, id](bool hovering) {
+        if (self) self->provider_->setHoveredSessionId(hovering ? std::optional<QString>(id) : std::nullopt);
+      },
+      tabsRow_);
+  tab->setObjectName(QStringLiteral("sleepTab_") + id);
+  return tab;
+}
+
+void SleepExplorerWorkbenchWidget::rebuildTabs() {
+  QStringList keys;
+  for (const auto& n : state_->workbench())
+    keys << n.id + QLatin1Char('|') + state_->getColorForSleep(n.id).value_or(QColor()).name() + QLatin1Char('|') +
+                sleepTabLabel(n);
+  if (keys == builtTabs_) return;
+  auto* flow = tabsRow_->layout();
+  const auto drop = [flow](ui::components::VadavuvExplorerTab* t) {
+    flow->removeWidget(t);
+    t->hide();
+    t->deleteLater();
+  };
+  // Tabs whose night stays keep their widget; a night that joined at the end gets a new one.
+  // Anything else (a reordered or recoloured workbench) builds the row anew.
+  std::vector<ui::components::VadavuvExplorerTab*> kept;
+  QStringList keptKeys;
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    if (keys.contains(builtTabs_[static_cast<qsizetype>(i)])) {
+      kept.push_back(tabs_[i]);
+      keptKeys << builtTabs_[static_cast<qsizetype>(i)];
+    } else {
+      drop(tabs_[i]);
+    }
+  }
+  if (keys.mid(0, keptKeys.size()) != keptKeys) {
+    for (auto* t : kept) drop(t);
+    kept.clear();
+    keptKeys.clear();
+  }
+  tabs_ = std::move(kept);
+  const auto& nights = state_->workbench();
+  for (std::size_t i = static_cast<std::size_t>(keptKeys.size()); i < nights.size(); ++i) {
+    auto* tab = makeTab(nights[i]);
     flow->addWidget(tab);
     tabs_.push_back(tab);
   }
+  builtTabs_ = keys;
   tabsRow_->setVisible(!tabs_.empty());
 }
 

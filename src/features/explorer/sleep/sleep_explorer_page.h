@@ -77,6 +77,7 @@ class SleepExplorerWorkbenchWidget : public QWidget {
  private:
   void refresh();
   void rebuildTabs();
+  ui::components::VadavuvExplorerTab* makeTab(const SleepWorkbenchData& night);
   void applyRegionHeight();
   // The new content of the graph region fades in while sliding up from 5 % of its height below.
   void animateIn(QWidget* child);

@@ -406,6 +406,8 @@ QStringList SleepExplorerSideList::shownMonthKeys() const {
 
 void SleepExplorerSideList::applyFilter(const QString& text) {
   if (!state_) return;
+  auto kept = std::move(filteredByMonth_);
+  auto keptKeys = std::move(filteredMonthKeys_);
   filteredByMonth_.clear();
   filteredMonthKeys_.clear();
   if (text.isEmpty()) {
@@ -414,15 +416,27 @@ void SleepExplorerSideList::applyFilter(const QString& text) {
     return;
   }
   const QString lowered = text.toLower();
-  const auto& all = state_->allSleeps();
-  for (const auto& [key, list] : state_->sessionsByMonth()) {
-    std::vector<std::size_t> kept;
-    for (std::size_t i : list)
-      if (sleepMatchesFilter(all[i], lowered)) kept.push_back(i);
-    if (!kept.empty()) filteredByMonth_[key] = std::move(kept);
+  // A notification that left the list, the text and the order alike (a night joining the
+  // workbench) keeps the matches found before.
+  const bool same = filtered_ && lowered == filteredText_ && filteredListVersion_ == state_->listVersion() &&
+                    filteredAscending_ == state_->sortAscending();
+  if (same) {
+    filteredByMonth_ = std::move(kept);
+    filteredMonthKeys_ = std::move(keptKeys);
+  } else {
+    const auto& all = state_->allSleeps();
+    for (const auto& [key, list] : state_->sessionsByMonth()) {
+      std::vector<std::size_t> matching;
+      for (std::size_t i : list)
+        if (sleepMatchesFilter(all[i], lowered)) matching.push_back(i);
+      if (!matching.empty()) filteredByMonth_[key] = std::move(matching);
+    }
+    for (const QString& key : sortedMonthKeys())
+      if (filteredByMonth_.count(key)) filteredMonthKeys_ << key;
   }
-  for (const QString& key : sortedMonthKeys())
-    if (filteredByMonth_.count(key)) filteredMonthKeys_ << key;
+  filteredText_ = lowered;
+  filteredListVersion_ = state_->listVersion();
+  filteredAscending_ = state_->sortAscending();
   filtered_ = true;
   rebuildRows();
   if (!filteredMonthKeys_.isEmpty() && !hasAutoExpanded_) {
@@ -474,6 +488,10 @@ void SleepExplorerSideList::rebuildRows() {
       for (std::size_t i : *nights) rows.push_back({false, key, 0, false, i});
   }
   rowsShownOnce_ = true;
+  // The same rows over the same list (a night joining the workbench): the view keeps its layout
+  // and only the borders repaint.
+  if (rows == model_->rows() && rowsListVersion_ == state_->listVersion() && stack_->currentWidget() == list_) return;
+  rowsListVersion_ = state_->listVersion();
   // Keep the scroll position across a rebuild (a month opened, a night added).
   const int scroll = list_->verticalScrollBar() ? list_->verticalScrollBar()->value() : 0;
   model_->setRows(std::move(rows));

@@ -56,6 +56,7 @@ class SleepSideListModel : public QAbstractListModel {
     int count = 0;
     bool open = false;
     std::size_t sleep = 0;  // index into the state's nights
+    bool operator==(const Row&) const = default;
   };
 
   explicit SleepSideListModel(QObject* parent = nullptr);
@@ -151,6 +152,10 @@ class SleepExplorerSideList : public QWidget {
   bool filtered_ = false;
   std::map<QString, std::vector<std::size_t>> filteredByMonth_;
   QStringList filteredMonthKeys_;
+  // What the matches above were found for.
+  QString filteredText_;
+  quint64 filteredListVersion_ = 0;
+  bool filteredAscending_ = false;
   bool hasAutoExpanded_ = false;
   void animateMonth(const QString& month, bool opening);
   std::map<QString, QVariantAnimation*> monthAnimations_;
@@ -158,6 +163,7 @@ class SleepExplorerSideList : public QWidget {
   std::set<QString> closingMonths_;
   std::set<QString> openShownMonths_;
   bool rowsShownOnce_ = false;
+  quint64 rowsListVersion_ = 0;
 
   void updateBorderColors();
   void setHoveredSleep(const std::optional<QString>& id);

@@ -34,6 +34,7 @@
 #include "support/local_time.h"
 #include "support/signal_count.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
@@ -372,6 +373,185 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   EXPECT_EQ(bench->viewToggle()->toolTip(), "Maximize");
   EXPECT_LE(bench->graphRegion()->maximumHeight(), 600);
   EXPECT_GE(bench->graphRegion()->minimumHeight(), 200);
+}
+
+// What a workbench shows, read from its provider, graph, tabs and the side list, to compare a
+// workbench grown night by night with one built in one go.
+struct WorkbenchPicture {
+  std::vector<QString> sessions, availableVariables, selectedVariables, tabs, layoutTabs, rows;
+  std::vector<QColor> sessionColors;
+  std::vector<std::string> series, drawn;
+  std::vector<std::string> chartSeries;
+  std::pair<double, double> valueRange{0, 0}, xRange{0, 0};
+  bool empty = true;
+  bool operator==(const WorkbenchPicture&) const = default;
+};
+
+std::string describe(const sleep::SleepGraphSeries& s) {
+  QString out = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                    .arg(int(s.kind))
+                    .arg(s.variable, s.name, s.legendText, s.color.name(QColor::HexArgb))
+                    .arg(s.width)
+                    .arg(s.opacity)
+                    .arg(s.yAxisName)
+                    .arg(s.dashPattern.size());
+  for (const auto& p : s.points)
+    out += QStringLiteral(" %1:%2:%3").arg(p.x, 0, 'f', 0).arg(p.value).arg(p.originalTimestamp ? p.originalTimestamp->toMSecsSinceEpoch() : -1);
+  return out.toStdString();
+}
+
+WorkbenchPicture pictureOf(SleepExplorerWorkbenchWidget& bench, SleepExplorerSideList& list, SleepExplorerState& state) {
+  WorkbenchPicture pic;
+  auto* provider = bench.graphProvider();
+  for (const auto& m : provider->sessions()) pic.sessions.push_back(sleep::SleepMultiSessionGraphProvider::sessionIdOf(m).value_or("?"));
+  for (const auto& v : provider->availableVariables()) pic.availableVariables.push_back(v);
+  for (const auto& v : provider->selectedVariables()) pic.selectedVariables.push_back(v);
+  pic.sessionColors = provider->sessionColors();
+  for (const auto& s : provider->chartSeries()) pic.series.push_back(describe(s));
+  for (const auto& s : bench.graph()->drawnSeries()) pic.drawn.push_back(describe(s));
+  auto* chart = bench.graph()->chart();
+  chart->replotNow();
+  for (int i = 0; i < chart->seriesCount(); ++i) {
+    const auto& spec = chart->seriesSpec(i);
+    pic.chartSeries.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6 points")
+                                  .arg(spec.name, spec.color.name(QColor::HexArgb))
+                                  .arg(spec.width)
+                                  .arg(spec.opacity)
+                                  .arg(spec.axis)
+                                  .arg(chart->drawnPointCount(i))
+                                  .toStdString());
+  }
+  if (chart->seriesCount() > 0) {
+    pic.valueRange = chart->valueRange(ui::kPrimaryValueAxis);
+    pic.xRange = chart->fullXRange();
+  }
+  for (auto* t : bench.tabs())
+    pic.tabs.push_back(t->objectName() + QLatin1Char('|') + t->title() + QLatin1Char('|') + t->tabColor().name(QColor::HexArgb));
+  // The row's own layout holds exactly the tabs, in their order.
+  auto* row = bench.tabs().empty() ? nullptr : bench.tabs().front()->parentWidget();
+  if (row)
+    for (int i = 0; i < row->layout()->count(); ++i) pic.layoutTabs.push_back(row->layout()->itemAt(i)->widget()->objectName());
+  for (const auto& r : list.model()->rows()) {
+    QString text = r.header ? QStringLiteral("month ") + r.month : state.allSleeps()[r.sleep].id;
+    if (!r.header) text += QLatin1Char('|') + list.borderColor(state.allSleeps()[r.sleep].id).name(QColor::HexArgb);
+    pic.rows.push_back(text);
+  }
+  pic.empty = bench.isShowingEmptyState();
+  return pic;
+}
+
+void PrintTo(const WorkbenchPicture& p, std::ostream* os) {
+  *os << "sessions:";
+  for (const auto& s : p.sessions) *os << ' ' << s.toStdString();
+  *os << "\nseries:";
+  for (const auto& s : p.series) *os << "\n  " << s.substr(0, 160);
+  *os << "\ndrawn " << p.drawn.size() << ", chart " << p.chartSeries.size() << ", range " << p.valueRange.first << ".."
+      << p.valueRange.second << ", x " << p.xRange.first << ".." << p.xRange.second << "\ntabs:";
+  for (const auto& t : p.tabs) *os << ' ' << t.toStdString();
+  *os << "\nlayout:";
+  for (const auto& t : p.layoutTabs) *os << ' ' << t.toStdString();
+  *os << "\nselected:";
+  for (const auto& v : p.selectedVariables) *os << ' ' << v.toStdString();
+  *os << "\nrows:";
+  for (const auto& r : p.rows) *os << ' ' << r.toStdString();
+  *os << (p.empty ? "\nempty state" : "");
+}
+
+// A workbench grown and shrunk night by night (the first night, a second add of one night, a
+// night without samples, the hovered night removed, one added back) shows at every step what a
+// workbench built in one go from the same nights shows, under each of the graph's options.
+TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneGoShows) {
+  struct Options {
+    const char* name;
+    bool averages, nightAverages, timeOfDay;
+  };
+  for (const Options& o : {Options{"defaults", false, false, false}, Options{"with averages", true, true, false},
+                           Options{"time of day", false, true, true}}) {
+    SCOPED_TRACE(o.name);
+    FakeSleepStore store;
+    const char* ids[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+      const QDateTime date = localTime(2024, 3, 1 + i);
+      store.records.push_back(record(ids[i], "oura", date, "long_sleep"));
+      auto n = night(ids[i], date);
+      if (i == 2) n = SleepWorkbenchData{.id = "c", .integration = "oura", .date = date, .startTime = date};  // no samples
+      if (i == 1) {
+        // Its own values and times: the ranges grow with it.
+        auto hr = std::make_shared<std::map<QDateTime, int>>();
+        for (int m = 0; m < 90; m += 5) (*hr)[date.addSecs(21 * 3600 + 60 * m)] = 40 + 2 * m;
+        n.cacheSamples(QStringLiteral("hr"), sleep::SleepIntSeriesPtr(hr));
+      }
+      store.stored.emplace(ids[i], n);
+    }
+    SleepExplorerState state(store.services());
+    state.loadSleepSessions();
+    settleExplorer();
+    state.expandAllMonths();
+    SleepExplorerSideList list(&state, {});
+    SleepExplorerWorkbenchWidget bench(&state);
+    list.resize(280, 900);
+    bench.resize(1200, 900);
+    list.show();
+    bench.show();
+    auto* provider = bench.graphProvider();
+    if (o.averages) provider->toggleShowAverages();
+    if (o.nightAverages) provider->toggleShowIndividualAverages();
+    if (o.timeOfDay) provider->setXAxisMode(sleep::SleepXAxisDisplayMode::timeOfDay);
+
+    const auto step = [&](const char* what, const std::function<void()>& change) -> WorkbenchPicture {
+      SCOPED_TRACE(what);
+      change();
+      settleExplorer();
+      test::finishAnimations(&list);
+      // The same nights, in the same order, into a new explorer whose views are built once.
+      FakeSleepStore again = store;
+      SleepExplorerState fresh(again.services());
+      fresh.loadSleepSessions();
+      settleExplorer();
+      fresh.expandAllMonths();
+      for (const auto& n : state.workbench()) fresh.addToWorkbench(n.id);
+      settleExplorer();
+      EXPECT_EQ(fresh.workbench().size(), state.workbench().size());
+      SleepExplorerSideList freshList(&fresh, {});
+      SleepExplorerWorkbenchWidget freshBench(&fresh);
+      freshList.resize(280, 900);
+      freshBench.resize(1200, 900);
+      freshList.show();
+      freshBench.show();
+      auto* p = freshBench.graphProvider();
+      if (o.averages) p->toggleShowAverages();
+      if (o.nightAverages) p->toggleShowIndividualAverages();
+      if (o.timeOfDay) p->setXAxisMode(sleep::SleepXAxisDisplayMode::timeOfDay);
+      // The user's choices outlive the nights (a selection stays when the last night goes).
+      for (const QString& v : provider->selectedVariables())
+        if (!p->selectedVariables().contains(v)) p->toggleVariable(v);
+      p->setHoveredSessionId(provider->hoveredSessionId());
+      settleExplorer();
+      test::finishAnimations(&freshList);
+      const WorkbenchPicture stepwise = pictureOf(bench, list, state), once = pictureOf(freshBench, freshList, fresh);
+      EXPECT_EQ(stepwise, once);
+      return stepwise;
+    };
+    EXPECT_TRUE(step("the first night", [&] { state.addToWorkbench("a"); }).empty == false);
+    step("a second", [&] { state.addToWorkbench("b"); });
+    const auto before = step("the first again", [&] { state.addToWorkbench("a"); });
+    EXPECT_EQ(before.tabs.size(), 2u);
+    step("a night without samples", [&] { state.addToWorkbench("c"); });
+    step("a fourth", [&] { state.addToWorkbench("d"); });
+    step("the hovered night removed by its tab", [&] {
+      provider->setHoveredSessionId(QStringLiteral("b"));
+      bench.tabs()[1]->closeButton()->click();
+    });
+    step("the first night removed", [&] { state.removeFromWorkbench("a"); });
+    const auto back = step("a removed night added back", [&] { state.addToWorkbench("b"); });
+    ASSERT_EQ(back.sessions, (std::vector<QString>{"c", "d", "b"}));
+    step("one not there removed", [&] { state.removeFromWorkbench("a"); });
+    step("down to one", [&] {
+      state.removeFromWorkbench("c");
+      state.removeFromWorkbench("d");
+    });
+    EXPECT_TRUE(step("emptied", [&] { state.removeFromWorkbench("b"); }).empty);
+  }
 }
 
 // Animations stand still until a test drives them to their end.

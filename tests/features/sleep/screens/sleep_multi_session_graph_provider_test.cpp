@@ -255,6 +255,71 @@ TEST(SleepGraphProvider, ReadsTheIntegrationAndIdByItsRules) {
   }
 }
 
+// The series of a provider, as text: what a night's reuse of its earlier points must not change.
+std::vector<std::string> seriesText(const SleepMultiSessionGraphProvider& p) {
+  std::vector<std::string> out;
+  for (const auto& s : p.chartSeries()) {
+    QString t = s.name + QLatin1Char('|') + s.color.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(s.opacity);
+    for (const auto& pt : s.points) t += QStringLiteral(" %1:%2").arg(pt.x, 0, 'f', 0).arg(pt.value);
+    out.push_back(t.toStdString());
+  }
+  return out;
+}
+
+// Nights handed over one more at a time, and some taken away, draw what the same nights handed
+// over in one go draw: nights without an id (keyed by their place), two nights under one id
+// (sharing one earliest sample), a night whose samples changed under its id, in both x modes.
+TEST(SleepGraphProvider, NightsHandedOverOneByOneDrawWhatTheSameNightsDrawAtOnce) {
+  Night early = hrNight("same", {{0, 50}, {600, 55}}, kStart.addSecs(-1800));
+  Night late = hrNight("same", {{0, 60}, {300, 65}});
+  Night noId = hrNight("", {{0, 40}, {120, 42}}, kStart.addDays(1));
+  Night otherNoId = hrNight("", {{0, 70}, {60, 72}}, kStart.addDays(2));
+  Night a = hrNight("a", {{0, 45}, {60, 47}});
+  Night resynced = a;
+  resynced.hr[kStart.addSecs(120)] = 49;
+  const auto m = [](const Night& n) {
+    SleepSessionMap map = mapOf(n);
+    if (n.id.isEmpty())
+      std::erase_if(map, [](const auto& entry) { return entry.first == QLatin1String("oura.sleep.id"); });
+    return map;
+  };
+  const std::vector<std::vector<SleepSessionMap>> steps{
+      {m(a)},
+      {m(a), m(noId)},
+      {m(a), m(noId), m(otherNoId)},
+      {m(a), m(otherNoId)},  // the night without an id at place 1 is another night now
+      {m(a), m(otherNoId), m(late)},
+      {m(a), m(otherNoId), m(late), m(early)},  // one id, two nights: the later earliest counts
+      {m(resynced), m(otherNoId), m(late), m(early)},
+      {m(late), m(resynced)},
+      {},
+      {m(noId)},
+  };
+  for (const auto mode : {SleepXAxisDisplayMode::timeFromStart, SleepXAxisDisplayMode::timeOfDay}) {
+    SleepMultiSessionGraphProvider stepwise;
+    stepwise.setXAxisMode(mode);
+    stepwise.toggleShowAverages();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const std::map<QString, QColor> colours{{"a", Qt::red}, {"same", Qt::green}};
+      stepwise.initialize(steps[i], colours);
+      SleepMultiSessionGraphProvider once;
+      once.setXAxisMode(mode);
+      once.toggleShowAverages();
+      once.initialize(steps[i], colours);
+      EXPECT_EQ(seriesText(stepwise), seriesText(once)) << "step " << i << ", mode " << toString(mode).toStdString();
+    }
+    // Switching the x mode back and forth keeps both modes' points right.
+    stepwise.setXAxisMode(mode == SleepXAxisDisplayMode::timeOfDay ? SleepXAxisDisplayMode::timeFromStart
+                                                                     : SleepXAxisDisplayMode::timeOfDay);
+    stepwise.setXAxisMode(mode);
+    SleepMultiSessionGraphProvider once;
+    once.setXAxisMode(mode);
+    once.toggleShowAverages();
+    once.initialize(steps.back(), {{"a", Qt::red}, {"same", Qt::green}});
+    EXPECT_EQ(seriesText(stepwise), seriesText(once));
+  }
+}
+
 }  // namespace
 }  // namespace vadavuv::sleep
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include "l10n/app_texts.h"
 #include "l10n/number_format.h"
@@ -257,6 +258,11 @@ void SleepMultiSessionGraph::rebuild() {
   if (!provider_ || provider_->sessions().empty()) {
     message_->setText(l10n::uiText(l10n::Text::sleepGraphNoSessions));
     stack_->setCurrentWidget(message_);
+    // Nothing of the last nights stays behind for the next ones.
+    if (!drawn_.empty() || chart_->seriesCount() > 0) {
+      drawn_.clear();
+      chart_->clearSeries();
+    }
     return;
   }
   if (provider_->isLoading()) {
@@ -315,10 +321,44 @@ void SleepMultiSessionGraph::rebuildControls() {
   }
 }
 
+namespace {
+
+bool sameGraphSeries(const SleepGraphSeries& a, const SleepGraphSeries& b) {
+  if (a.kind != b.kind || a.variable != b.variable || a.name != b.name || a.legendText != b.legendText ||
+      a.color != b.color || a.width != b.width || a.dashPattern != b.dashPattern || a.opacity != b.opacity ||
+      a.yAxisName != b.yAxisName || a.points.size() != b.points.size())
+    return false;
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    const auto& p = a.points[i];
+    const auto& q = b.points[i];
+    // NaN values compare by their bits: the same sample gives the same NaN.
+    if (p.x != q.x || std::memcmp(&p.value, &q.value, sizeof p.value) != 0 || p.originalTimestamp != q.originalTimestamp)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void SleepMultiSessionGraph::rebuildChart() {
-  drawn_ = provider_->chartSeries();
+  const auto& next = provider_->chartSeries();
   const bool timeOfDay = provider_->xAxisMode() == SleepXAxisDisplayMode::timeOfDay;
-  chart_->clearSeries();
+  // The series drawn before that come first again unchanged (a night joined the workbench) stay
+  // in the chart; only those after them are added.
+  std::size_t kept = 0;
+  if (timeOfDay == drawnTimeOfDay_ && chart_->seriesCount() == static_cast<int>(drawn_.size()) &&
+      next.size() >= drawn_.size()) {
+    kept = drawn_.size();
+    for (std::size_t i = 0; i < drawn_.size() && kept; ++i)
+      if (!sameGraphSeries(drawn_[i], next[i])) kept = 0;
+  }
+  if (kept) {
+    chart_->hideTrackball();
+  } else {
+    chart_->clearSeries();
+  }
+  drawn_ = next;
+  drawnTimeOfDay_ = timeOfDay;
   chart_->setXAxisKind(timeOfDay ? ui::ChartXAxisKind::dateTime : ui::ChartXAxisKind::numeric);
   chart_->setXAxisTitle(timeOfDay ? l10n::uiText(l10n::Text::sleepTimeOfDay) : l10n::uiText(l10n::Text::sleepTimeFromStartAxis));
   chart_->setXTickStep(timeOfDay ? sleepGraphTimeOfDayStep(drawn_) : sleepGraphElapsedStep(drawn_));
@@ -371,7 +411,8 @@ void SleepMultiSessionGraph::rebuildChart() {
     }
     rightAxis = 1;
   }
-  for (const auto& s : drawn_) {
+  for (std::size_t k = kept; k < drawn_.size(); ++k) {
+    const auto& s = drawn_[k];
     ui::ChartLineSeriesSpec spec;
     spec.name = s.legendText;
     spec.color = s.color;

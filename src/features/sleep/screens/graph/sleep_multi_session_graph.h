@@ -86,6 +86,7 @@ class SleepMultiSessionGraph : public QWidget {
   QFrame* popover_ = nullptr;
   std::vector<ui::VadavuvChipWithDropdown*> chips_;
   std::vector<SleepGraphSeries> drawn_;
+  bool drawnTimeOfDay_ = false;
   QStringList builtChips_;
   QStringList builtSelection_;
   std::map<QString, SleepGraphYAxisSide> builtSides_;

@@ -64,6 +64,13 @@ void forEachSample(const SleepMapValue& series, F&& f) {
   }
 }
 
+// The first sample's time of a series that is not empty.
+QDateTime firstSampleTime(const SleepMapValue& series) {
+  if (const auto* s = std::get_if<SleepIntSeriesPtr>(&series)) return (*s)->begin()->first;
+  if (const auto* r = std::get_if<SleepRealSeriesPtr>(&series)) return (*r)->begin()->first;
+  return std::get<SleepPhaseSeriesPtr>(series)->begin()->first;
+}
+
 // The sample as drawn, or none when the variable drops it.
 std::optional<double> normalizedSample(double value, const QString& variable) {
   if (std::isnan(value)) return value;  // not a number: kept as it is
@@ -191,7 +198,9 @@ QString SleepMultiSessionGraphProvider::nightLabel(std::size_t index, const QStr
 
 void SleepMultiSessionGraphProvider::initialize(std::vector<SleepSessionMap> sessions,
                                                 const std::map<QString, QColor>& colors) {
+  std::vector<SleepSessionMap> previous = std::move(sessions_);
   sessions_ = std::move(sessions);
+  carryPointsOver(previous);
   sessionColorMap_ = colors;
   QStringList ids;
   for (const auto& s : sessions_)
@@ -253,9 +262,8 @@ void SleepMultiSessionGraphProvider::calculateEarliestTimestamps() {
       const SleepMapValue* series = seriesEntry(s, *integration, v);
       if (!series) continue;
       // Every series is keyed in time order: its first sample is its earliest.
-      forEachSample(*series, [&](const QDateTime& t, double) {
-        if (!earliest || t < *earliest) earliest = t;
-      });
+      const QDateTime t = firstSampleTime(*series);
+      if (!earliest || t < *earliest) earliest = t;
     }
     if (!earliest) {
       if (const auto* start = sleepMapFind(s, *integration + QStringLiteral(".sleep.start_time"))) {
@@ -299,7 +307,53 @@ void SleepMultiSessionGraphProvider::resolveSessionColors() {
   }
 }
 
+void SleepMultiSessionGraphProvider::carryPointsOver(const std::vector<SleepSessionMap>& previous) {
+  std::vector<NightPoints> kept(sessions_.size());
+  if (!pointCache_.empty()) {
+    std::map<QString, std::size_t> byId;
+    for (std::size_t j = 0; j < previous.size() && j < pointCache_.size(); ++j)
+      if (const auto id = sessionIdOf(previous[j])) byId.emplace(*id, j);
+    for (std::size_t i = 0; i < sessions_.size(); ++i) {
+      // A night without an id is keyed by its place, so only the same place can carry it over.
+      std::optional<std::size_t> from;
+      if (const auto id = sessionIdOf(sessions_[i])) {
+        if (auto it = byId.find(*id); it != byId.end()) from = it->second;
+      } else if (i < previous.size() && i < pointCache_.size() && !sessionIdOf(previous[i])) {
+        from = i;
+      }
+      if (from && sleepSessionMapsEqual(sessions_[i], previous[*from])) kept[i] = std::move(pointCache_[*from]);
+    }
+  }
+  pointCache_ = std::move(kept);
+}
+
+const std::vector<SleepGraphPoint>& SleepMultiSessionGraphProvider::cachedPoints(std::size_t index,
+                                                                                const QString& variable) const {
+  static const std::vector<SleepGraphPoint> none;
+  if (index >= sessions_.size()) return none;
+  if (pointCache_.size() != sessions_.size()) pointCache_.assign(sessions_.size(), NightPoints{});
+  auto& cache = pointCache_[index];
+  if (xAxisMode_ == SleepXAxisDisplayMode::timeOfDay) {
+    auto it = cache.timeOfDay.find(variable);
+    if (it == cache.timeOfDay.end()) it = cache.timeOfDay.emplace(variable, computePoints(index, variable)).first;
+    return it->second;
+  }
+  std::optional<QDateTime> earliest;
+  if (auto e = earliestTimestamps_.find(sessionKey(index)); e != earliestTimestamps_.end()) earliest = e->second;
+  auto it = cache.fromStart.find(variable);
+  if (it != cache.fromStart.end() && cache.fromStartEarliest[variable] == earliest) return it->second;
+  cache.fromStartEarliest[variable] = earliest;
+  auto& slot = cache.fromStart[variable];
+  slot = computePoints(index, variable);
+  return slot;
+}
+
 std::vector<SleepGraphPoint> SleepMultiSessionGraphProvider::pointsFor(std::size_t index, const QString& variable) const {
+  return cachedPoints(index, variable);
+}
+
+std::vector<SleepGraphPoint> SleepMultiSessionGraphProvider::computePoints(std::size_t index,
+                                                                          const QString& variable) const {
   std::vector<SleepGraphPoint> out;
   if (index >= sessions_.size()) return out;
   const auto& s = sessions_[index];
@@ -350,7 +404,7 @@ std::vector<SleepGraphPoint> SleepMultiSessionGraphProvider::combinedAverage(con
   std::map<double, std::pair<double, int>> buckets;
   for (std::size_t i = 0; i < sessions_.size(); ++i) {
     if (!integrationOf(sessions_[i])) continue;
-    for (const auto& p : pointsFor(i, variable)) {
+    for (const auto& p : cachedPoints(i, variable)) {
       if (!std::isfinite(p.value)) continue;
       auto& b = buckets[p.x];
       b.first += p.value;
@@ -390,7 +444,7 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
                               QStringLiteral(" due to missing integration."));
           continue;
         }
-        auto points = pointsFor(i, v);
+        const auto& points = cachedPoints(i, v);
         if (points.empty()) continue;
         SleepGraphSeries s;
         s.kind = v == QLatin1String("hypnogram") ? SleepGraphSeriesKind::stepLine : SleepGraphSeriesKind::spline;
@@ -401,7 +455,7 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
         s.width = hovered ? 4.5 : 2.0;
         s.opacity = hovered || !anyHover ? 1.0 : 0.4;
         s.yAxisName = axisName(v);
-        s.points = std::move(points);
+        s.points = points;
         nights.push_back(std::move(s));
       }
     }
@@ -429,7 +483,7 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
       if (!integrationOf(sessions_[i])) continue;
       for (const QString& v : selectedVariables_) {
         if (v == QLatin1String("hypnogram")) continue;
-        const auto points = pointsFor(i, v);
+        const auto& points = cachedPoints(i, v);
         if (points.empty()) continue;
         double sum = 0;
         int count = 0;

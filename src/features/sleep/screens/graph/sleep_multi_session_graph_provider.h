@@ -112,6 +112,11 @@ class SleepMultiSessionGraphProvider : public QObject {
   void initializeSelectedVariablesIfNeeded();
   void resolveSessionColors();
   void generateAndSetChartSeries();
+  // Keeps the points of every night whose map the new list holds unchanged, so a night added to
+  // the workbench computes only its own.
+  void carryPointsOver(const std::vector<SleepSessionMap>& previous);
+  const std::vector<SleepGraphPoint>& cachedPoints(std::size_t index, const QString& variable) const;
+  std::vector<SleepGraphPoint> computePoints(std::size_t index, const QString& variable) const;
 
   std::vector<SleepSessionMap> sessions_;
   std::optional<std::map<QString, QColor>> sessionColorMap_;
@@ -133,6 +138,14 @@ class SleepMultiSessionGraphProvider : public QObject {
   std::optional<std::map<QString, QColor>> lastSessionColorMap_;
   std::vector<SleepSessionMap> lastSessions_;
   int generations_ = 0;
+  // A night's points by variable, per x mode; time from start remembers the earliest sample
+  // they were measured from (two nights under one id share one earliest entry).
+  struct NightPoints {
+    std::map<QString, std::vector<SleepGraphPoint>> fromStart;
+    std::map<QString, std::optional<QDateTime>> fromStartEarliest;
+    std::map<QString, std::vector<SleepGraphPoint>> timeOfDay;
+  };
+  mutable std::vector<NightPoints> pointCache_;  // one per entry of sessions_
 };
 
 }  // namespace vadavuv::sleep
