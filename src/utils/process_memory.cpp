@@ -14,6 +14,7 @@ namespace vadavuv {
 bool fixAllocatorThresholds() {
 #if defined(__GLIBC__)
   constexpr int kMappedFrom = 2 * 1024 * 1024;
+  constexpr int kTrimmedFrom = 32 * 1024 * 1024;
   // Each arena reserves 64 MB of address space; glibc makes up to eight per processor. Sixteen
   // (glibc's own count on two processors) give each thread of an import (its own and its parse
   // and unpack workers) an arena of its own beside the window's: with four, import threads
@@ -23,7 +24,7 @@ bool fixAllocatorThresholds() {
   // container, `ulimit -v`) needs.
   constexpr int kArenas = 16;
   // Either setting alone ends glibc's moving of both.
-  return mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, 2 * kMappedFrom) == 1 &&
+  return mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, kTrimmedFrom) == 1 &&
          mallopt(M_ARENA_MAX, kArenas) == 1;
 #else
   return false;

@@ -7,8 +7,10 @@ namespace vadavuv {
 // first opening of a page took from mappings (and gave back on close) come from the heap on the
 // next openings, which keeps the pages they freed. The process's peak then rose with each of the
 // first openings of a screen. Fixed thresholds (blocks of 2 MB or more mapped, the heap trimmed
-// past 4 MB free, the ratio glibc keeps itself) keep the figure after five openings the figure
-// after one. The threads get at most sixteen arenas (see the source). Call once at the start,
+// past 32 MB free) keep the figure after five openings the figure after one. The trim threshold
+// is well above the mapping one: a whole history's query result (some 20 MB of small blocks) freed
+// and built again was otherwise handed back and faulted in anew at every query, which made the
+// query's cost per row grow with the history. The threads get at most sixteen arenas (see the source). Call once at the start,
 // before other threads. Returns whether it set them (glibc only).
 bool fixAllocatorThresholds();
 
