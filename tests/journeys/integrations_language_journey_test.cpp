@@ -3,6 +3,8 @@
 // "Tuo historia" opens with its choices.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+
 #include "journeys/finnish_text_checks.h"
 #include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
