@@ -156,6 +156,24 @@ TEST(ScreenTour, Walk) {
       continue;
     }
     shoot(app, s.name);
+    // Settings › General runs on below the first screen.
+    if (s.name == "07_settings_general" && !phone) {
+      for (QScrollArea* scroll : app.window()->findChildren<QScrollArea*>()) {
+        if (!JourneyDriver::isShown(scroll) || scroll->verticalScrollBar()->maximum() == 0) continue;
+        for (int part = 1; part <= 3 && scroll->verticalScrollBar()->value() < scroll->verticalScrollBar()->maximum(); ++part) {
+          scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + scroll->verticalScrollBar()->pageStep());
+          shoot(app, s.name + QStringLiteral("_%1").arg(part));
+        }
+        break;
+      }
+    }
+    // The sessions page's other tab, the routes.
+    if (s.name == "02_sessions") {
+      if (app.click(l10n::uiText(l10n::Text::explorerMyRoutes))) {
+        shoot(app, QStringLiteral("02_routes"));
+        (void)app.click(name(ShellText::pageSessions));
+      }
+    }
     // The workbenches with something on them.
     if (s.name == "02_sessions") {
       if (auto* page = app.first<explorer::SessionExplorerPageWithDrawer>()) {
@@ -241,12 +259,25 @@ TEST(ScreenTour, Walk) {
 
   // A phone's settings pages, from the Settings tab's rows.
   if (phone) {
-    for (const QString& row : {QStringLiteral("Athlete"), name(ShellText::pageCustomMetrics), name(ShellText::pageTags),
-                               name(ShellText::pageCustomScripts)}) {
+    const std::pair<QString, const char*> rows[] = {{l10n::uiText(l10n::Text::settingsGeneral), "general"},
+                                                    {l10n::uiText(l10n::Text::settingsAthlete), "athlete"},
+                                                    {name(ShellText::pageCustomMetrics), "custom_metrics"},
+                                                    {name(ShellText::pageTags), "tags"},
+                                                    {name(ShellText::pageCustomScripts), "custom_scripts"},
+                                                    {l10n::uiText(l10n::Text::settingsLicenses), "licenses"}};
+    for (const auto& [row, slug] : rows) {
       if (!app.goByTabBar(settings)) break;
       linger(app, 300);
-      if (!app.click(row)) continue;
-      shoot(app, QStringLiteral("40_settings_") + QString(row).replace(QLatin1Char(' '), QLatin1Char('_')).toLower());
+      if (!app.click(row)) {
+        std::printf("could not open the settings row %s\n", qPrintable(row));
+        continue;
+      }
+      shoot(app, QStringLiteral("40_settings_") + QLatin1String(slug));
+      // The longer pages, a screen further down.
+      if (auto* scroll = app.first<QScrollArea>(); scroll && scroll->verticalScrollBar()->maximum() > 0) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + scroll->verticalScrollBar()->pageStep());
+        shoot(app, QStringLiteral("40_settings_") + QLatin1String(slug) + QStringLiteral("_scrolled"));
+      }
       (void)app.click(name(ShellText::back));
     }
   }

@@ -41,6 +41,31 @@ TEST_F(DropdownTest, DesktopSelectionEmitsTheChosenItem) {
   EXPECT_EQ(chosen.size(), 1u);
 }
 
+// A chip's 80 wide axis dropdown: on the desktop it keeps its 80; on a phone, whose field paints
+// the item at 14 px between 12 px and the chevron's 36, it grows until the longest item (the
+// Finnish "Vasen") shows whole, and back to 80 on the desktop again. A dropdown that does not
+// ask for it keeps its width.
+TEST_F(DropdownTest, APhonesFixedWidthGrowsToItsLongestItem) {
+  VadavuvChipWithDropdown chip(QStringLiteral("Hr"), true, {QStringLiteral("Vasen"), QStringLiteral("Oikea")}, 0,
+                               QStringLiteral("Axis"), 80, &window);
+  VadavuvDropdownButton& d = *chip.findChild<VadavuvDropdownButton*>();
+  VadavuvDropdownButton plain({QStringLiteral("Vasen"), QStringLiteral("Oikea")}, 0, "Axis", std::nullopt, 80, &window);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d.width(), 80);
+  window.resize(400, 600);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(d.isPhoneForm());
+  QFont f = d.font();
+  f.setPixelSize(14);
+  for (const QString item : {QStringLiteral("Vasen"), QStringLiteral("Oikea")}) {
+    EXPECT_LE(QFontMetrics(f).horizontalAdvance(item), d.width() - 12 - 36) << item.toStdString();
+  }
+  EXPECT_EQ(plain.width(), 80);
+  window.resize(1000, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d.width(), 80);
+}
+
 TEST_F(DropdownTest, DisabledIsDimmedInertAndLighter) {
   int calls = 0;
   VadavuvDropdownButton d({"a", "b"}, -1, "Pick", std::nullopt, std::nullopt, &window);

@@ -125,6 +125,34 @@ TEST(VadavuvDenseTextField, AnOwnersNarrowerMinimumSurvivesThemeErrorAndWindowCh
   EXPECT_EQ(f->maximumWidth(), 400);
 }
 
+// The filter's field (400 wide, up to 2 lines, 36 high) narrowed in a side bar: its long hint
+// shows on the one line of the empty field, cut with an ellipsis, never as half a second line;
+// where it fits it shows whole, and typed text is untouched.
+TEST(VadavuvDenseTextField, ALongHintKeepsToTheOneLineOfTheEmptyField) {
+  const QString hint = QStringLiteral("Kirjoita suodatin (esim. status = pending)");
+  for (const int width : {160, 220, 400}) {
+    SCOPED_TRACE(width);
+    FieldWindow win(1400);
+    auto* f = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) {
+      o.width = 400;
+      o.maxLines = 2;
+      o.hint = hint;
+    })));
+    f->setMinimumWidth(140);
+    f->setFixedWidth(width);
+    test::processPendingEvents();
+    auto* plain = f->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(plain);
+    const QString shown = f->editor()->shownPlaceholderText();
+    EXPECT_EQ(shown, plain->placeholderText());
+    EXPECT_LE(plain->fontMetrics().horizontalAdvance(shown), plain->viewport()->width()) << shown.toStdString();
+    const bool fits = plain->fontMetrics().horizontalAdvance(hint) < plain->viewport()->width();
+    EXPECT_EQ(shown == hint, fits) << shown.toStdString();
+    f->setText(QStringLiteral("type = running"));
+    EXPECT_EQ(f->text(), QStringLiteral("type = running"));
+  }
+}
+
 TEST(VadavuvDenseTextField, OutsideTapUnfocusesSingleLineButNotMultiLine) {
   FieldWindow win(1000);
   auto* single = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.minLines = 1; })));

@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
+#include "l10n/app_localizations.h"
 #include "support/local_time.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -16,7 +17,9 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QFrame>
+#include <QVBoxLayout>
 
 namespace vadavuv::ui {
 namespace {
@@ -197,6 +200,57 @@ TEST_F(TimeRangePickerTest, PhoneWidthHidesTextEntryControls) {
   window.resize(900, 600);
   EXPECT_TRUE(picker->showsTextEntryControls());
   picker->setParent(nullptr);
+}
+
+// Without the compact layout, in a column of any width and in either language, the date label
+// shows whole and the select its longest preset: side by side where both fit, else stacked, the
+// two never overlapping or running out of the picker.
+TEST(TimeRangePickerSideBySide, DatesShowWholeAtEveryWidthInBothLanguages) {
+  struct Case {
+    const char* language;
+    const char* pattern;
+    int width;
+    std::optional<bool> stacked;  // where the fonts leave no doubt
+  };
+  const Case cases[] = {
+      {"en", "yyyy-MM-dd", 452, {}},      {"fi", "yyyy-MM-dd", 452, {}},   {"en", "MMM dd, yyyy", 452, {}},
+      {"fi", "MMM dd, yyyy", 452, {}},    {"en", "yyyy-MM-dd", 900, false}, {"fi", "yyyy-MM-dd", 900, false},
+      {"en", "yyyy-MM-dd", 340, true},    {"fi", "dd.MM.yyyy", 340, true},  {"fi", "MMM dd, yyyy", 600, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.pattern + " " + std::to_string(c.width));
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.language));
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QString pattern = QString::fromLatin1(c.pattern);
+    VadavuvTimeRange range{localTime(2025, 12, 29, 0, 0), localTime(2026, 12, 29, 0, 0), Q::custom};
+    auto* picker = new VadavuvTimeRangePicker(range, false, [pattern] { return pattern; });
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    column.resize(c.width, 400);
+    column.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // The longest preset chosen: the select shows its longest label.
+    picker->chooseQuickSelection(Q::previousYearPastRolling6Months);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    auto* select = picker->findChild<QComboBox*>(QStringLiteral("quickSelectionSelect"));
+    auto* button = picker->findChild<QPushButton*>(QStringLiteral("calendarButton"));
+    ASSERT_TRUE(select && button);
+    const QString label = button->text();
+    ASSERT_EQ(label, picker->dateRangeLabel());
+    // The button paints its label after the 30 px glyph and keeps 8 px on the right.
+    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(label), button->width() - 38) << label.toStdString();
+    EXPECT_GE(select->width(), select->minimumSizeHint().width());
+    EXPECT_FALSE(select->geometry().intersects(button->geometry()));
+    EXPECT_TRUE(picker->rect().contains(select->geometry())) << "the select runs out of the picker";
+    EXPECT_TRUE(picker->rect().contains(button->geometry())) << "the button runs out of the picker";
+    EXPECT_LE(picker->width(), c.width);
+    if (c.stacked) EXPECT_EQ(picker->isStacked(), *c.stacked);
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(TimeRangePickerWithSettings, DatePartOfThemePattern) {

@@ -46,6 +46,7 @@ VadavuvChipWithDropdown::VadavuvChipWithDropdown(const QString& label, bool isCh
     row->addSpacing(4);
     dropdown_ = new VadavuvDropdownButton(itemLabels, currentIndex, placeholder, std::nullopt, dropdownWidth, this);
     dropdown_->setDecoration(Qt::transparent, 0, 8);
+    dropdown_->setGrowsToItems(true);
     row->addWidget(dropdown_);
   }
   row->addSpacing(2);

@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
+#include <algorithm>
+
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -89,6 +91,11 @@ void VadavuvDropdownButton::setCurrentIndex(int index) {
   refresh();
 }
 
+void VadavuvDropdownButton::setGrowsToItems(bool grows) {
+  growsToItems_ = grows;
+  refresh();
+}
+
 void VadavuvDropdownButton::setEnabledInput(bool enabled) {
   enabled_ = enabled;
   refresh();
@@ -134,6 +141,18 @@ void VadavuvDropdownButton::refresh() {
   select_->setVisible(!phone_);
   if (caption_) caption_->setContentsMargins(phone_ ? 8 : 4, 0, 0, phone_ ? 8 : 4);
   const int captionHeight = caption_ ? caption_->sizeHint().height() : 0;
+  if (width_) {
+    // The phone's field paints its items at 14 px between 12 px on the left and the chevron's
+    // 36 px: a fixed width too small for the longest one (a Finnish "Vasen" in 80) grows to it.
+    int wanted = *width_;
+    if (phone_ && growsToItems_) {
+      QFont f = font();
+      f.setPixelSize(14);
+      const QFontMetrics metrics(f);
+      for (const QString& item : labels_) wanted = std::max(wanted, 12 + metrics.horizontalAdvance(item) + 1 + 36);
+    }
+    if (minimumWidth() != wanted || maximumWidth() != wanted) setFixedWidth(wanted);
+  }
   if (phone_) {
     setMinimumHeight(captionHeight + 44);
     column_->setContentsMargins(0, 0, 0, 44);

@@ -31,6 +31,9 @@ class VadavuvDropdownButton : public QWidget {
   bool enabledInput() const { return enabled_; }
   // Replaces the default border (width and corner radius; a transparent colour hides it).
   void setDecoration(QColor border, double width, double radius);
+  // With a fixed width: on a phone, grow until the longest item shows whole (a chip's short
+  // axis items, whose Finnish forms are longer than the width allows).
+  void setGrowsToItems(bool grows);
   bool isPhoneForm() const { return phone_; }
   QString shownText() const;
   QColor borderColor() const;
@@ -68,6 +71,7 @@ class VadavuvDropdownButton : public QWidget {
   QComboBox* select_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   bool syncing_ = false;
+  bool growsToItems_ = false;
 };
 
 // Builds a dropdown over typed items. Without `itemLabel` an item's own text form is used.

@@ -9,13 +9,16 @@
 #include "vadavuv_ui_library/form/ios_settings_style.h"
 #include "vadavuv_ui_library/theme/fonts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/wrapped_label.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 namespace vadavuv::ui {
 namespace {
 
-QLabel* makeLabel(const QString& text, qreal size, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+// Titles and subtitles wrap, so a long one (most often a Finnish one) takes lines rather than
+// widening the page past the window; value texts stay on one line.
+QLabel* makeLabel(const QString& text, qreal size, const QColor& color, QWidget* parent, bool wrap = false) {
+  QLabel* label = wrap ? new WrappedLabel(text, parent) : new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   QFont f(textFontFamily());
   f.setPixelSize(int(size));
@@ -62,9 +65,9 @@ IosSettingsListTile::IosSettingsListTile(const Options& options, QWidget* parent
   auto* texts = new QVBoxLayout();
   texts->setSpacing(2);
   const QColor titleColor = currentTheme().isDark() ? QColor(Qt::white) : QColor(Qt::black);
-  texts->addWidget(makeLabel(options.title, 17, titleColor, this));
+  texts->addWidget(makeLabel(options.title, 17, titleColor, this, true));
   if (!options.subtitle.isEmpty()) {
-    texts->addWidget(makeLabel(options.subtitle, 15, iosSecondaryTextColor(), this));
+    texts->addWidget(makeLabel(options.subtitle, 15, iosSecondaryTextColor(), this, true));
   }
   row->addLayout(texts, 1);
 

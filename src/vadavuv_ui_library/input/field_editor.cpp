@@ -72,6 +72,7 @@ FieldEditor::FieldEditor(const Config& config, QWidget* parent) : QWidget(parent
     plain_->setInputMethodHints(hintsFor(config_.keyboard));
     plain_->viewport()->setAutoFillBackground(false);
     plain_->installEventFilter(this);
+    plain_->viewport()->installEventFilter(this);
     layout->addWidget(plain_);
     connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
       applyFilters();
@@ -95,16 +96,33 @@ void FieldEditor::setText(const QString& text) {
 }
 
 void FieldEditor::setPlaceholderText(const QString& text) {
+  placeholder_ = text;
   if (line_) {
     line_->setPlaceholderText(text);
   } else {
-    plain_->setPlaceholderText(text);
+    fitPlaceholder();
   }
+}
+
+QString FieldEditor::shownPlaceholderText() const { return line_ ? line_->placeholderText() : plain_->placeholderText(); }
+
+void FieldEditor::fitPlaceholder() {
+  if (!plain_) return;
+  // A hint wrapped past the one line of an empty editor would show half a second line.
+  QString shown = placeholder_;
+  const int width = plain_->viewport()->width() - 1;
+  if (visibleLines() == 1 && width > 0) {
+    shown = QFontMetrics(plain_->font()).elidedText(placeholder_, Qt::ElideRight, width);
+  }
+  if (plain_->placeholderText() != shown) plain_->setPlaceholderText(shown);
+  // A cut hint is whole in the tooltip.
+  plain_->setToolTip(shown == placeholder_ ? QString() : placeholder_);
 }
 
 void FieldEditor::setEditorFont(const QFont& font) {
   focusTarget()->setFont(font);
   updateHeight();
+  fitPlaceholder();
 }
 
 void FieldEditor::setTextColor(const QColor& color, const QColor& placeholder) {
@@ -165,6 +183,7 @@ QSize FieldEditor::sizeHint() const {
 void FieldEditor::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   updateHeight();
+  fitPlaceholder();
 }
 
 void FieldEditor::applyFilters() {
@@ -205,6 +224,8 @@ bool FieldEditor::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  // The hint is fitted to the viewport's own width, which settles after the editor's.
+  if (plain_ && watched == plain_->viewport() && event->type() == QEvent::Resize) fitPlaceholder();
   return QWidget::eventFilter(watched, event);
 }
 

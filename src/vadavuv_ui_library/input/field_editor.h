@@ -36,6 +36,9 @@ class FieldEditor : public QWidget {
   QString text() const;
   void setText(const QString& text);
   void setPlaceholderText(const QString& text);
+  // The hint as the wrapping editor shows it: cut with an ellipsis to the one line an empty
+  // editor shows (the one-line editor cuts its own).
+  QString shownPlaceholderText() const;
   void setEditorFont(const QFont& font);
   void setTextColor(const QColor& color, const QColor& placeholder);
   // Replaces the selection by `text` and puts the caret after it.
@@ -62,12 +65,14 @@ class FieldEditor : public QWidget {
  private:
   void applyFilters();
   void updateHeight();
+  void fitPlaceholder();
   int lineHeight() const;
 
   Config config_;
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   QString lastText_;
+  QString placeholder_;
   bool filtering_ = false;
 };
 

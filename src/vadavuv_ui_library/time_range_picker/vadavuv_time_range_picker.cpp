@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QLayout>
 #include <QTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -38,8 +39,10 @@ class CalendarRangeButton : public QPushButton {
     f.setPixelSize(12);
     setFont(f);
   }
-  QSize sizeHint() const override { return {220, 30}; }
+  QSize sizeHint() const override { return {std::max(220, wholeLabelWidth()), 30}; }
   QSize minimumSizeHint() const override { return {60, 30}; }
+  // The width that shows the label without its ellipsis: the glyph's 30 px and 8 px on the right.
+  int wholeLabelWidth() const { return 38 + QFontMetrics(font()).horizontalAdvance(text()) + 1; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -61,6 +64,78 @@ class CalendarRangeButton : public QPushButton {
 QDateTime startOfDay(const QDate& d) { return d.startOfDay(); }
 
 }  // namespace
+
+// The select and the calendar button, top-aligned, share the row equally while it holds the
+// select's longest preset and the button's whole label; a narrower row puts the button under
+// the select, both as wide as the row.
+class VadavuvTimeRangePicker::BesideOrBelowLayout : public QLayout {
+ public:
+  static constexpr int kBeside = 16;
+  static constexpr int kBelow = 8;
+
+  // The select and then the button are added with addWidget.
+  explicit BesideOrBelowLayout(CalendarRangeButton* button) : button_(button) { setContentsMargins(0, 0, 0, 0); }
+  ~BesideOrBelowLayout() override { qDeleteAll(items_); }
+
+  bool besideAt(int width) const {
+    return items_.size() == 2 && width >= items_[0]->minimumSize().width() + kBeside + button_->wholeLabelWidth();
+  }
+  bool stacked() const { return stacked_; }
+
+  void addItem(QLayoutItem* item) override { items_.append(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override { return index >= 0 && index < items_.size() ? items_[index] : nullptr; }
+  QLayoutItem* takeAt(int index) override {
+    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+  }
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+  QSize sizeHint() const override {
+    QSize s(items_.size() == 2 ? kBeside : 0, 0);
+    for (const QLayoutItem* item : items_) {
+      s = QSize(s.width() + item->sizeHint().width(), std::max(s.height(), item->sizeHint().height()));
+    }
+    return s;
+  }
+  // Stacked, the picker needs only its wider part.
+  QSize minimumSize() const override {
+    QSize s(0, 0);
+    for (const QLayoutItem* item : items_) {
+      s = QSize(std::max(s.width(), item->minimumSize().width()), std::max(s.height(), item->sizeHint().height()));
+    }
+    return s;
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    if (items_.size() != 2) return sizeHint().height();
+    const int a = items_[0]->sizeHint().height();
+    const int b = items_[1]->sizeHint().height();
+    return besideAt(width) ? std::max(a, b) : a + kBelow + b;
+  }
+
+  void setGeometry(const QRect& r) override {
+    QLayout::setGeometry(r);
+    if (items_.size() != 2) return;
+    const int ha = items_[0]->sizeHint().height();
+    const int hb = items_[1]->sizeHint().height();
+    stacked_ = !besideAt(r.width());
+    if (stacked_) {
+      items_[0]->setGeometry(QRect(r.x(), r.y(), r.width(), ha));
+      items_[1]->setGeometry(QRect(r.x(), r.y() + ha + kBelow, r.width(), hb));
+      return;
+    }
+    // Halves, unless the select's longest preset or the whole label needs more.
+    const int room = r.width() - kBeside;
+    const int a = std::min(std::max(items_[0]->minimumSize().width(), room / 2), room - button_->wholeLabelWidth());
+    items_[0]->setGeometry(QRect(r.x(), r.y(), a, ha));
+    items_[1]->setGeometry(QRect(r.x() + a + kBeside, r.y(), room - a, hb));
+  }
+
+ private:
+  CalendarRangeButton* button_;
+  QList<QLayoutItem*> items_;
+  bool stacked_ = false;
+};
 
 VadavuvTimeRangePicker::VadavuvTimeRangePicker(const VadavuvTimeRange& timeRange, bool compactLayout,
                                                std::function<QString()> getDateFormat, QWidget* parent)
@@ -97,7 +172,8 @@ void VadavuvTimeRangePicker::buildUi() {
     chooseQuickSelection(static_cast<VadavuvTimeRangeQuickSelection>(select_->itemData(index).toInt()));
   });
 
-  calendarButton_ = new CalendarRangeButton(this);
+  auto* calendarButton = new CalendarRangeButton(this);
+  calendarButton_ = calendarButton;
   calendarButton_->setObjectName(QStringLiteral("calendarButton"));
   connect(calendarButton_, &QPushButton::clicked, this, &VadavuvTimeRangePicker::openCalendarPopup);
 
@@ -112,11 +188,10 @@ void VadavuvTimeRangePicker::buildUi() {
   auto* outer = new QVBoxLayout(this);
   if (!compactLayout_) {
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(16);
-    row->addWidget(select_, 1, Qt::AlignTop);
-    row->addWidget(calendarButton_, 1, Qt::AlignTop);
-    outer->addLayout(row);
+    row_ = new BesideOrBelowLayout(calendarButton);
+    outer->addLayout(row_);
+    row_->addWidget(select_);
+    row_->addWidget(calendarButton_);
     return;
   }
   outer->setContentsMargins(1, 1, 1, 1);
@@ -211,6 +286,8 @@ void VadavuvTimeRangePicker::buildUi() {
   }
 }
 
+bool VadavuvTimeRangePicker::isStacked() const { return row_ && row_->stacked(); }
+
 bool VadavuvTimeRangePicker::showsTextEntryControls() const { return compactLayout_ && !isMobileSize(this); }
 
 void VadavuvTimeRangePicker::refreshLayout() {
@@ -262,6 +339,8 @@ void VadavuvTimeRangePicker::refreshLabels() {
   const QString label = dateRangeLabel();
   calendarButton_->setText(label);
   calendarButton_->setToolTip(label);
+  // A longer label may no longer fit beside the select.
+  if (row_) row_->invalidate();
 }
 
 QString VadavuvTimeRangePicker::dateRangeLabel() const {

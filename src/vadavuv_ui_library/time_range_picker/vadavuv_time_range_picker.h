@@ -50,6 +50,9 @@ class VadavuvTimeRangePicker : public QWidget {
   QString endText() const;
   // Whether the compact layout shows its text-entry row and toggle (desktop widths only).
   bool showsTextEntryControls() const;
+  // Without the compact layout: whether the calendar button stands under the select (the width
+  // holds no row of the select's longest preset and the whole date label).
+  bool isStacked() const;
 
   // User actions.
   void chooseQuickSelection(VadavuvTimeRangeQuickSelection selection);
@@ -75,6 +78,8 @@ class VadavuvTimeRangePicker : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  class BesideOrBelowLayout;
+
   QDateTime now() const;
   void buildUi();
   void refreshLayout();
@@ -97,6 +102,7 @@ class VadavuvTimeRangePicker : public QWidget {
   bool pending_ = false;
   bool syncingSelect_ = false;
 
+  BesideOrBelowLayout* row_ = nullptr;
   QComboBox* select_ = nullptr;
   QPushButton* calendarButton_ = nullptr;
   QWidget* textRow_ = nullptr;

@@ -1,5 +1,7 @@
 #include "features/home/widget_add/widget_manual_edit_section.h"
 
+#include <QAbstractScrollArea>
+
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/widget_editor/widget_header_editor.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
@@ -91,7 +93,10 @@ void WidgetManualEditSection::rebuild() {
     column->addWidget(header);
     if (kind.editor) {
       WidgetEditor e = kind.editor(WidgetEditorRequest{services_, controllers_, widget_, current, onChanged, editor});
-      column->addWidget(e.widget);
+      // An editor that scrolls its own sections takes the rest of the height: sized by its hint it
+      // stopped part-way down, scrolling, above an empty band.
+      fills = e.fills || e.widget->findChild<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+      column->addWidget(e.widget, fills ? 1 : 0);
       handOver_ = [header, setSpec = std::move(e.setSpec)](const ui::VadavuvWidgetSpecV2& spec) {
         header->setWidget(spec);
         setSpec(spec);

@@ -1,0 +1,47 @@
+// Home › Add widget on the desktop, for the editors that scroll their own sections (data table,
+// clock graph, progress bar): the editor runs down to the foot of the dialog's editing column.
+// Sized by its hint it stopped part-way down, its last sections behind a scroll bar above an
+// empty band.
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "journeys/dashboard_widget_steps.h"
+#include "l10n/app_texts.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+TEST(WidgetEditorHeightJourney, AScrollingEditorFillsTheEditingColumn) {
+  JourneyDriver app(JourneyDriver::desktop());
+  ASSERT_TRUE(app.start());
+  const std::pair<l10n::Text, const char*> kinds[] = {{l10n::Text::homeKindDataTable, "dataTableWidgetEditor"},
+                                                      {l10n::Text::homeKindClockGraph, "clockGraphEditor"},
+                                                      {l10n::Text::homeKindProgressBar, "progressBarEditor"}};
+  for (const auto& [kind, name] : kinds) {
+    SCOPED_TRACE(name);
+    addWidget(app, [&](QWidget* dialog) {
+      chooseWidgetType(app, dialog, l10n::uiText(kind));
+      QWidget* editor = app.waitForWidget(QString::fromLatin1(name), dialog);
+      ASSERT_TRUE(editor);
+      app.settle();
+      QWidget* section = app.find("widgetManualEditSection", dialog);
+      ASSERT_TRUE(section);
+      auto* scroll = editor->findChild<QScrollArea*>();
+      ASSERT_TRUE(scroll && JourneyDriver::isShown(scroll));
+      const int bottom = scroll->mapTo(section, QPoint(0, scroll->height())).y();
+      if (scroll->verticalScrollBar()->maximum() > 0) {
+        EXPECT_GE(bottom, section->height() - 24)
+            << "the editor stops " << section->height() - bottom << " px above the column's foot while it scrolls";
+      }
+      ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+    });
+    if (HasFatalFailure()) return;
+    app.settle();
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::test
