@@ -296,7 +296,11 @@ QueryRows tableBucketRows(const QueryTable& table, const TableBuckets& buckets, 
     const std::size_t size = buckets.sizes[k];
     QueryRow row = Json::object();
     auto& entries = row.get_ref<Json::object_t&>();
-    entries.reserve(table.columnCount() + 1);
+    // Room for the keys the row holds and its date, no more: a whole history's rows are most of
+    // the query's memory, and what the heap gives back after each query is faulted in again.
+    std::size_t held = 1;
+    for (std::size_t c = 0; c < table.columnCount(); ++c) held += table.has(c, r) ? 1 : 0;
+    entries.reserve(held);
     bool dated = false;
     for (std::size_t c = 0; c < table.columnCount(); ++c) {
       if (!table.has(c, r)) continue;

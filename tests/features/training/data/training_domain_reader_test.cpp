@@ -397,5 +397,84 @@ TEST_F(TrainingDomainReaderTest, WholeHistoryRollUpsEqualTheRollUpThenTheDayMerg
   }
 }
 
+// Several years of sessions, copied in the store from one saved session: the whole-history
+// roll-ups of the column read give the rows' roll-ups row for row, over spans past the reach of
+// one look-up of the zone's changes. Weeks without sessions, days of one, two and three, heart
+// rates and calories missing, runs that start before midnight and end after it, sessions kept
+// with New York's and Tokyo's offsets, a device on some.
+TEST_F(TrainingDomainReaderTest, YearsOfGeneratedSessionsRollUpAsTheirRows) {
+  const QTimeZone helsinki("Europe/Helsinki");
+  store(QStringLiteral("seed"), fixtures::kFixtureStartSeconds, 0);
+  const qint64 device = db_->insert(devices::DevicesCompanion::insert("SN2", "Polar", "Vantage V3", "watch"));
+  const QDateTime first(QDate(2019, 11, 20), QTime(0, 0), Qt::UTC);
+  db_->execute(QStringLiteral("CREATE TEMP TABLE seed AS SELECT * FROM training_sessions WHERE id = 'seed'"));
+  const db::SqlValue noDevice =
+      db_->select(QStringLiteral("SELECT device_id FROM training_sessions WHERE id = 'seed'")).at(0).value(u"device_id");
+  int n = 0;
+  std::map<QDate, int> sessionsByDay;  // by each session's own wall-clock day
+  const auto copy = [&](const QDateTime& utc, qint64 utcOffset, qint64 seconds) {
+    const QString id = QStringLiteral("y%1").arg(n);
+    db_->execute(QStringLiteral("UPDATE temp.seed SET id = ?, start_time = ?, end_time = ?, "
+                                "start_time_utc_offset = ?, total_distance = ?, duration_seconds = ?, "
+                                "hr_average = ?, calories_total = ?, device_id = ?"),
+                 {id, utc.toSecsSinceEpoch(), utc.toSecsSinceEpoch() + seconds, utcOffset, 3000.25 + 17.5 * (n % 13),
+                  seconds, n % 4 == 1 ? db::SqlValue(std::monostate{}) : db::SqlValue(qint64(110 + n % 40)),
+                  n % 9 == 2 ? db::SqlValue(std::monostate{}) : db::SqlValue(qint64(300 + 7 * n)),
+                  n % 3 == 0 ? db::SqlValue(device) : noDevice});
+    db_->execute(QStringLiteral("INSERT INTO training_sessions SELECT * FROM temp.seed"));
+    ++sessionsByDay[utc.addSecs(utcOffset).date()];
+    ++n;
+  };
+  for (int day = 0; day < 4 * 365 + 40; ++day) {
+    if ((day / 60) % 5 == 4 && day % 60 < 25) continue;  // some weeks without sessions
+    if (day % 3 == 1) continue;                          // and days
+    const QDateTime morning = first.addDays(day).addSecs(6 * 3600 + 60 * (day % 50));
+    copy(morning, helsinki.offsetFromUtc(morning), 1800 + 60 * (day % 7));
+    if (day % 5 == 0) {  // an evening run past midnight by its own clock
+      const QDateTime late = first.addDays(day).addSecs(21 * 3600 + 30 * 60);
+      copy(late, helsinki.offsetFromUtc(late), 5400);
+    }
+    if (day % 11 == 0) copy(first.addDays(day).addSecs(14 * 3600), day % 22 == 0 ? -5 * 3600 : 9 * 3600, 2400);
+  }
+  db_->execute(QStringLiteral("DELETE FROM training_sessions WHERE id = 'seed'"));
+
+  auto reader = std::make_shared<TrainingDomainReader>(*db_, services());
+  const core::VadavuvMetricQuery columns({reader}, nullptr);
+  const core::VadavuvMetricQuery rows({std::make_shared<RowsOnlyReader>(reader)}, nullptr);
+  const DateTimeRange whole{QDateTime(QDate(2019, 11, 1), QTime(0, 0)), QDateTime(QDate(2024, 2, 1), QTime(0, 0))};
+  const QStringList metrics{QStringLiteral("training.distance"), QStringLiteral("training.duration"),
+                            QStringLiteral("training.hr_average"), QStringLiteral("training.calories")};
+  core::DomainReadRequest request;
+  request.start = whole.start;
+  request.end = whole.end;
+  request.variables = request.requestedNames = metrics;
+  ASSERT_TRUE(reader->readTable(request));
+
+  using RT = ui::RollupType;
+  using TF = ui::RollupTimeframe;
+  for (const RT type : {RT::sum, RT::avg, RT::min, RT::count}) {
+    for (const TF timeframe : {TF::day, TF::month}) {
+      SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(type) << ", timeframe " << static_cast<int>(timeframe));
+      core::MetricQueryOptions options;
+      options.rollupType = type;
+      options.rollupTimeframe = timeframe;
+      const auto byColumn = columns.query(metrics, whole, options);
+      EXPECT_TRUE(byColumn.errors.empty());
+      EXPECT_EQ(byColumn.rows, rows.query(metrics, whole, options).rows);
+      if (timeframe != TF::day || type != RT::count) continue;
+      // A row for each day with sessions, newest first, counting that day's sessions.
+      ASSERT_EQ(byColumn.rows.size(), sessionsByDay.size());
+      auto day = sessionsByDay.rbegin();
+      for (const Json& row : byColumn.rows) {
+        const auto date = core::dateTimeOf(row.at("date"));
+        ASSERT_TRUE(date);
+        EXPECT_EQ(date->toQDateTime().date(), day->first);
+        EXPECT_EQ(row.at("training.distance"), day->second);
+        ++day;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vadavuv::training
