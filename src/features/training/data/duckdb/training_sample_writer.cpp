@@ -187,19 +187,24 @@ PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, std::vector
       if (!states) throw NotCommitted();
       if (states->empty()) return;
       ensurePendingSessionSavesTable(c);
-      // One statement for the group: each insert-or-replace costs milliseconds of its own.
+      // A few statements for the group, each costing milliseconds of its own after a large
+      // append; a delete and a plain insert cost half an insert-or-replace of the same rows.
       constexpr std::size_t kRowsPerStatement = 200;
       for (std::size_t from = 0; from < states->size(); from += kRowsPerStatement) {
         const std::size_t to = std::min(states->size(), from + kRowsPerStatement);
-        QStringList values;
-        std::vector<duck::DuckValue> parameters;
+        QStringList ids, values;
+        std::vector<duck::DuckValue> idParameters, parameters;
         for (std::size_t i = from; i < to; ++i) {
+          ids << QStringLiteral("$%1").arg(idParameters.size() + 1);
+          idParameters.push_back(duck::DuckValue{(*states)[i].first});
           values << QStringLiteral("($%1, $%2)").arg(parameters.size() + 1).arg(parameters.size() + 2);
           parameters.push_back(duck::DuckValue{(*states)[i].first});
           parameters.push_back(duck::DuckValue{(*states)[i].second});
         }
-        c.execute(QStringLiteral("INSERT OR REPLACE INTO pending_session_saves VALUES ") +
-                      values.join(QStringLiteral(", ")),
+        c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
+                      ids.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  idParameters);
+        c.execute(QStringLiteral("INSERT INTO pending_session_saves VALUES ") + values.join(QStringLiteral(", ")),
                   parameters);
       }
     });
