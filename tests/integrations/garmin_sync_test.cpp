@@ -7,6 +7,10 @@
 #include <QSet>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/model/session_model.h"
@@ -324,6 +328,53 @@ TEST_F(GarminSyncTest, FilesAreSavedAFewAtATimeInListOrderAndAFailedSaveLeavesIt
   EXPECT_EQ(training->count, 6);
   EXPECT_EQ(training->totalCount, 7);
   EXPECT_EQ(pauses.size(), 7u);
+}
+
+TEST_F(GarminSyncTest, TheNextFilesDownloadWhileAGroupSavesAndARerunChangesNothing) {
+  std::vector<std::pair<QString, bool>> names;
+  for (int i = 0; i < 10; ++i) names.push_back({QStringLiteral("u-%1-file.fit").arg(i), true});
+  listFiles(names);
+  std::mutex mutex;
+  std::condition_variable downloaded;
+  QSet<QString> served;
+  int deletes = 0;
+  server.routePrefix("/api/garmin/data/", [&](const test::FakeHttpRequest& request) {
+    const QString name = request.path.section(QLatin1Char('/'), -1);
+    std::lock_guard lock(mutex);
+    if (request.method == "DELETE") {
+      ++deletes;
+      return FakeHttpResponse{200, "{}"};
+    }
+    served.insert(name);
+    downloaded.notify_all();
+    const QString start = QStringLiteral("2024-05-%1T06:00:00Z").arg(name.section(QLatin1Char('-'), 1, 1).toInt() + 1, 2,
+                                                                     10, QLatin1Char('0'));
+    return FakeHttpResponse{200, garminActivityFit(qPrintable(start)), "application/octet-stream"};
+  });
+  // The first group's save goes on only once the second group's first file has come; a run
+  // that saved and downloaded in turns would wait here for the whole minute.
+  auto save = training::saveTrainingSessions(*db_, fixtures::TrainingStorageTest::services());
+  std::vector<bool> nextCameDuringSave;
+  services.saveSessions = [&](const std::vector<training::TrainingSession>& batch) {
+    std::unique_lock lock(mutex);
+    nextCameDuringSave.push_back(downloaded.wait_for(lock, std::chrono::minutes(1), [&] {
+      return nextCameDuringSave.size() > 0 || served.contains(QStringLiteral("u-5-file.fit"));
+    }));
+    lock.unlock();
+    return save(batch, {});
+  };
+  ASSERT_FALSE(run());
+  EXPECT_EQ(nextCameDuringSave, (std::vector<bool>{true, true}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 10);
+  EXPECT_EQ(deletes, 10);
+  EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-10/u-9-file.fit")));
+
+  // The backend still lists them all (as if its deletes were lost): nothing is saved again, and
+  // each is deleted as already stored.
+  ASSERT_FALSE(run());
+  EXPECT_EQ(nextCameDuringSave.size(), 2u);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 10);
+  EXPECT_EQ(deletes, 20);
 }
 
 TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {
