@@ -258,9 +258,10 @@ void deleteGarminFile(const http::BackendClient& client, const QString& filename
 namespace {
 
 // Downloaded entries whose sessions are saved together: a store's commit and its save journal
-// cost as much for one session as for a few. Entries stored already wait in line too, so the
-// result keeps the list's order. Bounded by files and by bytes, as the parsed samples are held.
-constexpr std::size_t kFitSaveGroupFiles = 5;
+// cost as much for one session as for ten, and each commit syncs the disk. Entries stored
+// already wait in line too, so the result keeps the list's order. Bounded by files and by
+// bytes, as the parsed samples are held.
+constexpr std::size_t kFitSaveGroupFiles = 10;
 constexpr qsizetype kFitSaveGroupBytes = 8 * 1024 * 1024;
 
 struct DownloadedFit {
