@@ -7,6 +7,10 @@
 #include <QSet>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/model/session_model.h"
@@ -278,7 +282,7 @@ TEST_F(GarminSyncTest, AStoredSessionIsImportedAgainOnlyWhenStoredWithoutSamples
 
 TEST_F(GarminSyncTest, FilesAreSavedAFewAtATimeInListOrderAndAFailedSaveLeavesItsFileOnTheBackend) {
   std::vector<std::pair<QString, bool>> names;
-  for (int i = 0; i < 7; ++i) names.push_back({QStringLiteral("u-%1-file.fit").arg(i), true});
+  for (int i = 0; i < 12; ++i) names.push_back({QStringLiteral("u-%1-file.fit").arg(i), true});
   listFiles(names);
   std::vector<QString> deleted;
   server.routePrefix("/api/garmin/data/", [&deleted](const test::FakeHttpRequest& request) {
@@ -313,17 +317,66 @@ TEST_F(GarminSyncTest, FilesAreSavedAFewAtATimeInListOrderAndAFailedSaveLeavesIt
       if (p.dataType == SyncDomain::training) training = p;
   });
   ASSERT_FALSE(run());
-  EXPECT_EQ(groups, (std::vector<std::size_t>{5, 2}));
-  EXPECT_EQ(deleted, (std::vector<QString>{"u-0-file.fit", "u-1-file.fit", "u-3-file.fit", "u-4-file.fit", "u-5-file.fit",
-                                           "u-6-file.fit"}));
-  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 6);
+  EXPECT_EQ(groups, (std::vector<std::size_t>{10, 2}));
+  std::vector<QString> kept;
+  for (int i = 0; i < 12; ++i)
+    if (i != 2) kept.push_back(QStringLiteral("u-%1-file.fit").arg(i));
+  EXPECT_EQ(deleted, kept);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 11);
   EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-02/u-1-file.fit")));
   EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-03/u-2-file.fit")));
   ASSERT_TRUE(training);
   EXPECT_EQ(training->status, SyncDataTypeStatus::completed);
-  EXPECT_EQ(training->count, 6);
-  EXPECT_EQ(training->totalCount, 7);
-  EXPECT_EQ(pauses.size(), 7u);
+  EXPECT_EQ(training->count, 11);
+  EXPECT_EQ(training->totalCount, 12);
+  EXPECT_EQ(pauses.size(), 12u);
+}
+
+TEST_F(GarminSyncTest, TheNextFilesDownloadWhileAGroupSavesAndARerunChangesNothing) {
+  std::vector<std::pair<QString, bool>> names;
+  for (int i = 0; i < 20; ++i) names.push_back({QStringLiteral("u-%1-file.fit").arg(i), true});
+  listFiles(names);
+  std::mutex mutex;
+  std::condition_variable downloaded;
+  QSet<QString> served;
+  int deletes = 0;
+  server.routePrefix("/api/garmin/data/", [&](const test::FakeHttpRequest& request) {
+    const QString name = request.path.section(QLatin1Char('/'), -1);
+    std::lock_guard lock(mutex);
+    if (request.method == "DELETE") {
+      ++deletes;
+      return FakeHttpResponse{200, "{}"};
+    }
+    served.insert(name);
+    downloaded.notify_all();
+    const QString start = QStringLiteral("2024-05-%1T06:00:00Z").arg(name.section(QLatin1Char('-'), 1, 1).toInt() + 1, 2,
+                                                                     10, QLatin1Char('0'));
+    return FakeHttpResponse{200, garminActivityFit(qPrintable(start)), "application/octet-stream"};
+  });
+  // The first group's save goes on only once the second group's first file has come; a run
+  // that saved and downloaded in turns would wait here for the whole minute.
+  auto save = training::saveTrainingSessions(*db_, fixtures::TrainingStorageTest::services());
+  std::vector<bool> nextCameDuringSave;
+  services.saveSessions = [&](const std::vector<training::TrainingSession>& batch) {
+    std::unique_lock lock(mutex);
+    nextCameDuringSave.push_back(downloaded.wait_for(lock, std::chrono::minutes(1), [&] {
+      return nextCameDuringSave.size() > 0 || served.contains(QStringLiteral("u-10-file.fit"));
+    }));
+    lock.unlock();
+    return save(batch, {});
+  };
+  ASSERT_FALSE(run());
+  EXPECT_EQ(nextCameDuringSave, (std::vector<bool>{true, true}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 20);
+  EXPECT_EQ(deletes, 20);
+  EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-20/u-19-file.fit")));
+
+  // The backend still lists them all (as if its deletes were lost): nothing is saved again, and
+  // each is deleted as already stored.
+  ASSERT_FALSE(run());
+  EXPECT_EQ(nextCameDuringSave.size(), 2u);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 20);
+  EXPECT_EQ(deletes, 40);
 }
 
 TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <future>
+
 #include "data/table/database.h"
 #include "features/activity/sync/daily_activity_sync.h"
 #include "features/devices/device_service.h"
@@ -256,40 +258,57 @@ void deleteGarminFile(const http::BackendClient& client, const QString& filename
 namespace {
 
 // Downloaded entries whose sessions are saved together: a store's commit and its save journal
-// cost as much for one session as for a few. Entries stored already wait in line too, so the
-// result keeps the list's order. Bounded by files and by bytes, as the parsed samples are held.
-constexpr std::size_t kFitSaveGroupFiles = 5;
+// cost as much for one session as for ten, and each commit syncs the disk. Entries stored
+// already wait in line too, so the result keeps the list's order. Bounded by files and by
+// bytes, as the parsed samples are held.
+constexpr std::size_t kFitSaveGroupFiles = 10;
 constexpr qsizetype kFitSaveGroupBytes = 8 * 1024 * 1024;
 
 struct DownloadedFit {
   GarminVadavuvFileInfo file;
   QByteArray bytes;
   std::optional<training::TrainingSession> session;  // none: stored already
+  QString folder;                                    // of the kept copy: the session's local day
 };
 
-void saveDownloadedFits(std::vector<DownloadedFit>& pending, const GarminSyncServices& services,
-                        GarminFitResult& result) {
+// A group whose sessions save on a thread of its own while the next group downloads and
+// parses: the two took turns, each waiting for the other.
+struct SavingFits {
+  std::vector<DownloadedFit> fits;
+  std::future<std::vector<std::exception_ptr>> errors;  // one per session, in the fits' order
+};
+
+SavingFits startSavingFits(std::vector<DownloadedFit> pending, const GarminSyncServices& services) {
+  SavingFits saving;
   std::vector<training::TrainingSession> sessions;
   for (DownloadedFit& fit : pending) {
-    if (fit.session) sessions.push_back(std::move(*fit.session));
+    if (!fit.session) continue;
+    fit.folder = fit.session->date.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    sessions.push_back(std::move(*fit.session));
   }
-  const std::vector<std::exception_ptr> errors = saveSessionsTogether(services.saveSessions, sessions);
+  saving.fits = std::move(pending);
+  saving.errors = std::async(std::launch::async, [&services, sessions = std::move(sessions)] {
+    return saveSessionsTogether(services.saveSessions, sessions);
+  });
+  return saving;
+}
+
+// The group's outcome once saved; the kept copies are written here, on the caller's thread,
+// while the next group saves.
+void finishSavingFits(SavingFits& saving, const GarminSyncServices& services, GarminFitResult& result) {
+  const std::vector<std::exception_ptr> errors = saving.errors.get();
   std::size_t k = 0;
-  for (DownloadedFit& fit : pending) {
+  for (DownloadedFit& fit : saving.fits) {
     if (!fit.session) {
       ++result.alreadyStored;
       result.processed.push_back(fit.file);
       continue;
     }
-    const training::TrainingSession& session = sessions[k];
     const std::exception_ptr error = errors[k++];
     try {
       if (error) std::rethrow_exception(error);
       ++result.saved;
-      if (services.appDirectory) {
-        saveVadavuvFile(services.appDirectory(), fit.file.filename, fit.bytes,
-                        session.date.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")));
-      }
+      if (services.appDirectory) saveVadavuvFile(services.appDirectory(), fit.file.filename, fit.bytes, fit.folder);
       result.processed.push_back(fit.file);
     } catch (...) {
       getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + fit.file.filename,
@@ -297,7 +316,7 @@ void saveDownloadedFits(std::vector<DownloadedFit>& pending, const GarminSyncSer
       ++result.failed;
     }
   }
-  pending.clear();
+  saving.fits.clear();
 }
 
 }  // namespace
@@ -307,11 +326,20 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
   GarminFitResult result;
   std::vector<DownloadedFit> pending;
   qsizetype pendingBytes = 0;
-  const auto savePending = [&] {
-    saveDownloadedFits(pending, services, result);
-    pendingBytes = 0;
+  // One group saves at a time; the one before is finished once the next has started.
+  std::optional<SavingFits> saving;
+  const auto finish = [&](SavingFits& group) {
+    finishSavingFits(group, services, result);
     context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
                                         total);
+  };
+  const auto savePending = [&] {
+    std::optional<SavingFits> saved = std::move(saving);
+    if (saved) saved->errors.wait();
+    saving = startSavingFits(std::move(pending), services);
+    pending.clear();
+    pendingBytes = 0;
+    if (saved) finish(*saved);
   };
   for (const GarminVadavuvFileInfo& file : files) {
     if (file.fileType != GarminFileType::activityFit) continue;
@@ -339,10 +367,10 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
         if (session) {
           // A stored session keeps its notes, tags and trims: it is not saved again.
           if (services.isStored && services.isStored(session->id)) {
-            pending.push_back({file, {}, std::nullopt});
+            pending.push_back({file, {}, std::nullopt, {}});
           } else {
             pendingBytes += answer.body.size();
-            pending.push_back({file, answer.body, std::move(session)});
+            pending.push_back({file, answer.body, std::move(session), {}});
           }
         }
       }
@@ -359,6 +387,7 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
     if (pending.size() >= kFitSaveGroupFiles || pendingBytes >= kFitSaveGroupBytes) savePending();
   }
   if (!pending.empty()) savePending();
+  if (saving) finish(*saving);
   return result;
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <map>
 #include <optional>
 #include <span>
@@ -276,7 +277,8 @@ struct GroupWrite {
 // `single`: the caller saves one session, which has no one-by-one way left.
 GroupWrite writeGroup(SessionSaveHooks& h, db::Database& database, const TrainingServices& services,
                       std::vector<PreparedSave>& prepared, const SaveTrainingSessionOptions& options, bool single,
-                      bool writeSamples, std::vector<std::exception_ptr>& outcomes) {
+                      bool writeSamples, std::unique_ptr<training::PendingSampleWrite> started,
+                      std::vector<std::exception_ptr>& outcomes) {
   Logger& log = getLogger();
   const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
   GroupWrite w;
@@ -287,13 +289,13 @@ GroupWrite writeGroup(SessionSaveHooks& h, db::Database& database, const Trainin
       // 9 starts first: the samples are written on the analytical worker while this thread does
       // the rest, and commit last, right before the relational commit. Nothing here may use the
       // analytical database until then.
-      std::optional<training::PendingSampleWrite> samples;
-      if (writeSamples) {
+      std::unique_ptr<training::PendingSampleWrite> samples = std::move(started);
+      if (writeSamples && !samples) {
         std::vector<training::SessionSampleColumns> group;
         group.reserve(prepared.size());
         for (const PreparedSave& p : prepared) group.push_back({p.session.id, &p.columns});
         try {
-          samples.emplace(*service, std::move(group));
+          samples = std::make_unique<training::PendingSampleWrite>(*service, std::move(group));
         } catch (const std::exception& e) {
           log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + prepared.front().session.id,
                     errorText(e));
@@ -367,10 +369,37 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
   const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
   const bool writeSamples = service && service->isInitialized();
 
+  // The analytical transaction begins and draws the mapping ids while the sessions are
+  // prepared; it takes their columns once all are. A session that cannot be prepared leaves the
+  // group without it: that write rolls back and the group's own starts in its place.
+  std::unique_ptr<training::PendingSampleWrite> started;
+  std::promise<std::vector<training::SessionSampleColumns>> columns;  // broken before `started` ends
+  if (writeSamples && !inputs.empty()) {
+    QStringList ids;
+    for (const TrainingSession& input : inputs) ids << input.id;
+    try {
+      started = std::make_unique<training::PendingSampleWrite>(*service, ids, columns.get_future());
+    } catch (const std::exception&) {
+      // The group's write reports it.
+    }
+  }
   std::vector<PreparedSave> prepared = prepareSaves(h, services, inputs, options, writeSamples, outcomes);
+  if (started) {
+    const bool whole = prepared.size() == inputs.size() &&
+                       std::all_of(prepared.begin(), prepared.end(),
+                                   [&](const PreparedSave& p) { return p.session.id == inputs[p.index].id; });
+    if (whole) {
+      std::vector<training::SessionSampleColumns> group;
+      for (const PreparedSave& p : prepared) group.push_back({p.session.id, &p.columns});
+      columns.set_value(std::move(group));
+    } else {
+      columns = {};
+      started.reset();
+    }
+  }
   if (prepared.empty()) return outcomes;
-  const GroupWrite w =
-      writeGroup(h, database, services, prepared, options, inputs.size() == 1, writeSamples, outcomes);
+  const GroupWrite w = writeGroup(h, database, services, prepared, options, inputs.size() == 1, writeSamples,
+                                  std::move(started), outcomes);
   if (w.oneByOne) {
     for (const PreparedSave& p : prepared)
       outcomes[p.index] = saveSessionGroup(database, services, inputs.subspan(p.index, 1), options).front();

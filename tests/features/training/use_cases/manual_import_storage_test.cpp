@@ -3,6 +3,7 @@
 
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
+#include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <map>
 
 namespace vadavuv::training {
 namespace {
@@ -246,6 +249,102 @@ TEST_F(ManualImportStorageTest, AHeartRateTheStoreCannotHoldFailsTheImportWithIt
   EXPECT_THAT(results[0].error.toStdString(), ::testing::HasSubstr("hr sample 300 at 2024-03-10T10:00:01.000Z"));
   EXPECT_EQ(notices->shown.back().left(7), "error: ");
   EXPECT_EQ(sessionRows(), 0);
+}
+
+// Ten hours at 1 Hz with every record field near the ends of its stored type, and gaps: a
+// heart rate up to 254, cadence up to 254, power up to 65,534, positions out to the poles and
+// the date line, altitude from -500 m; every 7th record has no power, every 11th no position.
+// `shift` changes every value and `seconds` the length, for a second version of the same ride.
+std::vector<std::uint8_t> tenHourFit(int seconds = 36'000, int shift = 0) {
+  FitFixture f;
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::serialNumber, i(3'990'000'000)},
+            {fid::timeCreated, i(kStart)}});
+  f.session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(seconds)}, {ses::sport, i(2)},
+             {ses::totalDistance, r(seconds * 8.0)}});
+  for (int l = 0; l * 1000 < seconds; ++l)
+    f.lap({{lapf::startTime, i(kStart + l * 1'000'000LL)}, {lapf::totalElapsedTime, r(std::min(1000, seconds - l * 1000))},
+           {lapf::totalDistance, r(8000)}});
+  for (int k = 0; k < seconds; ++k) {
+    const int v = k + shift;
+    FitFields fields{{rec::timestamp, i(kStart + k * 1000LL)},
+                     {rec::heartRate, i(v % 255)},
+                     {rec::cadence, i((v * 7) % 255)},
+                     {rec::altitude, r(-500.0 + (v % 13'000) * 0.2 + 0.2)},
+                     {rec::distance, r(k * 8.31)},
+                     {rec::speed, r((v % 65'000) * 0.001)}};
+    if (k % 7 != 3) fields.push_back({rec::power, i((v * 977) % 65'535)});
+    if (k % 11 != 5) {
+      const std::int64_t edge = 2'147'483'647;
+      fields.push_back({rec::positionLat, i(v % 2 ? edge - v : -edge + v)});
+      fields.push_back({rec::positionLong, i(v % 3 ? -edge + 3 * v : edge - v)});
+    }
+    f.record(std::move(fields));
+  }
+  return f.bytes();
+}
+
+// Every sample of a session by series and time: the value of the first lap that has one, as
+// the stored type holds it (altitude, distance and speed are single precision).
+std::map<std::pair<QString, qint64>, double> sampleValues(const TrainingSession& s) {
+  std::map<std::pair<QString, qint64>, double> out;
+  const auto add = [&](const char* name, const auto& series, auto value) {
+    for (const auto& e : series) out.emplace(std::pair{QString::fromLatin1(name), e.us}, value(e.value));
+  };
+  const auto same = [](auto v) { return static_cast<double>(v); };
+  const auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+  for (const Lap& lap : s.getLaps()) {
+    add("hr", lap.hrSamples, same);
+    add("cadence", lap.cadenceSamples, same);
+    add("power", lap.powerSamples, same);
+    add("altitude", lap.altitudeSamples, single);
+    add("distance", lap.distanceSamples, single);
+    add("speed", lap.speedSamples, single);
+    add("latitude", lap.positionSamples, [](const Position& p) { return p.lat; });
+    add("longitude", lap.positionSamples, [](const Position& p) { return p.lng; });
+  }
+  return out;
+}
+
+TEST_F(ManualImportStorageTest, ATenHourRideLoadsBackAsItsFileDecodesWhenFirstImportedShortenedAndImportedAgain) {
+  // A first save appends; a second version of the ride replaces the stored rows (times that go,
+  // times that stay with new values); the full ride again appends the times that came back.
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } versions[] = {{"first import", tenHourFit()},
+                  {"nine hours, other values", tenHourFit(32'400, 1)},
+                  {"whole ride again", tenHourFit()}};
+  for (const auto& version : versions) {
+    SCOPED_TRACE(version.name);
+    const auto results = import({writeFit("ride.fit", version.bytes)});
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results[0].outcome, ImportedFileResult::Outcome::imported) << results[0].error.toStdString();
+    const auto parsed = fitparser::parseFit(version.bytes);
+    ASSERT_TRUE(parsed.has_value());
+    const TrainingSession& decoded = *parsed;
+    const auto loaded = getTrainingSessionById(*database, services(), results[0].session->id)();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->startTime, decoded.startTime);
+    EXPECT_EQ(loaded->duration, decoded.duration);
+    EXPECT_DOUBLE_EQ(loaded->totalDistance, decoded.totalDistance);
+    ASSERT_EQ(loaded->getLaps().size(), decoded.getLaps().size());
+    for (std::size_t l = 0; l < decoded.getLaps().size(); ++l) {
+      EXPECT_EQ(loaded->getLaps()[l].startTime, decoded.getLaps()[l].startTime) << l;
+      EXPECT_EQ(loaded->getLaps()[l].duration, decoded.getLaps()[l].duration) << l;
+    }
+    const auto stored = sampleValues(*loaded);
+    const auto expected = sampleValues(decoded);
+    ASSERT_GT(expected.size(), 200'000u);
+    EXPECT_EQ(stored.size(), expected.size());
+    int differing = 0;
+    for (const auto& [key, value] : expected) {
+      const auto it = stored.find(key);
+      if ((it == stored.end() || it->second != value) && ++differing <= 5)
+        ADD_FAILURE() << key.first.toStdString() << " at " << key.second << " us: file " << value << ", stored "
+                      << (it == stored.end() ? QStringLiteral("none") : QString::number(it->second, 'g', 17)).toStdString();
+    }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(ManualImportStorageTest, ImportedTcxLoadsBack) {

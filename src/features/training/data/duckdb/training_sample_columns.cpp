@@ -56,41 +56,33 @@ const std::array<ColumnSpec, kStoredSampleColumnCount> kSpecs = {{
                     " is outside what can be stored (" + range + ")");
 }
 
-// Writes one value in the column's stored type; false leaves the cell empty (not finite).
-bool store(C column, duck::DuckColumnType type, unsigned char* out, std::int64_t us, double v) {
+// Writes one value in the column's stored type; false leaves the cell empty (not finite). The
+// type is a template argument, so a column's loop converts without a switch per value.
+template <duck::DuckColumnType Type>
+bool store(C column, unsigned char* out, std::int64_t us, double v) {
   if (!std::isfinite(v)) return false;
-  switch (type) {
-    case duck::DuckColumnType::utinyint: {
-      if (v < 0 || v > 255 || v != std::trunc(v)) outOfRange(column, us, v, "whole numbers 0 to 255");
-      *out = static_cast<std::uint8_t>(v);
-      return true;
-    }
-    case duck::DuckColumnType::usmallint: {
-      // Rounded to the nearest, ties to even, as the database's own cast does.
-      const double r = std::nearbyint(v);
-      if (r < 0 || r > 65535) outOfRange(column, us, v, "0 to 65535");
-      const auto n = static_cast<std::uint16_t>(r);
-      std::memcpy(out, &n, sizeof n);
-      return true;
-    }
-    case duck::DuckColumnType::integer: {
-      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        outOfRange(column, us, v, "32-bit whole numbers");
-      const auto n = static_cast<std::int32_t>(v);
-      std::memcpy(out, &n, sizeof n);
-      return true;
-    }
-    case duck::DuckColumnType::real: {
-      if (std::fabs(v) > FLT_MAX) outOfRange(column, us, v, "single-precision numbers");
-      const auto f = static_cast<float>(v);
-      std::memcpy(out, &f, sizeof f);
-      return true;
-    }
-    default: {
-      std::memcpy(out, &v, sizeof v);
-      return true;
-    }
+  if constexpr (Type == duck::DuckColumnType::utinyint) {
+    if (v < 0 || v > 255 || v != std::trunc(v)) outOfRange(column, us, v, "whole numbers 0 to 255");
+    *out = static_cast<std::uint8_t>(v);
+  } else if constexpr (Type == duck::DuckColumnType::usmallint) {
+    // Rounded to the nearest, ties to even, as the database's own cast does.
+    const double r = std::nearbyint(v);
+    if (r < 0 || r > 65535) outOfRange(column, us, v, "0 to 65535");
+    const auto n = static_cast<std::uint16_t>(r);
+    std::memcpy(out, &n, sizeof n);
+  } else if constexpr (Type == duck::DuckColumnType::integer) {
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+      outOfRange(column, us, v, "32-bit whole numbers");
+    const auto n = static_cast<std::int32_t>(v);
+    std::memcpy(out, &n, sizeof n);
+  } else if constexpr (Type == duck::DuckColumnType::real) {
+    if (std::fabs(v) > FLT_MAX) outOfRange(column, us, v, "single-precision numbers");
+    const auto f = static_cast<float>(v);
+    std::memcpy(out, &f, sizeof f);
+  } else {
+    std::memcpy(out, &v, sizeof v);
   }
+  return true;
 }
 
 // Adds the series' times (sorted, unique) to the sorted, unique `into`.
@@ -189,24 +181,36 @@ class Builder {
   void fill(C c, const training::SampleSeries<T>& series) {
     if (series.isEmpty()) return;
     TrainingSampleColumn& col = column(c);
-    const std::size_t size = duck::duckColumnValueSize(col.type);
-    walk(series, [&](std::size_t row, const auto& e) {
-      if (col.valid[row]) return;
-      col.valid[row] = store(c, col.type, &col.values[row * size], e.us, static_cast<double>(e.value));
-    });
+    switch (col.type) {
+      case duck::DuckColumnType::utinyint: return fillAs<duck::DuckColumnType::utinyint>(c, col, series);
+      case duck::DuckColumnType::usmallint: return fillAs<duck::DuckColumnType::usmallint>(c, col, series);
+      case duck::DuckColumnType::integer: return fillAs<duck::DuckColumnType::integer>(c, col, series);
+      case duck::DuckColumnType::real: return fillAs<duck::DuckColumnType::real>(c, col, series);
+      default: return fillAs<duck::DuckColumnType::doubleType>(c, col, series);
+    }
   }
 
   void fill(C, const training::PositionSeries& series) {
     if (series.isEmpty()) return;
+    constexpr auto kType = duck::DuckColumnType::doubleType;
     TrainingSampleColumn& lat = column(C::latitude);
     TrainingSampleColumn& lng = column(C::longitude);
     walk(series, [&](std::size_t row, const auto& e) {
-      if (!lat.valid[row]) lat.valid[row] = store(C::latitude, lat.type, &lat.values[row * 8], e.us, e.value.lat);
-      if (!lng.valid[row]) lng.valid[row] = store(C::longitude, lng.type, &lng.values[row * 8], e.us, e.value.lng);
+      if (!lat.valid[row]) lat.valid[row] = store<kType>(C::latitude, &lat.values[row * 8], e.us, e.value.lat);
+      if (!lng.valid[row]) lng.valid[row] = store<kType>(C::longitude, &lng.values[row * 8], e.us, e.value.lng);
     });
   }
 
  private:
+  template <duck::DuckColumnType Type, class T>
+  void fillAs(C c, TrainingSampleColumn& col, const training::SampleSeries<T>& series) {
+    constexpr std::size_t size = duck::duckColumnValueSize(Type);
+    walk(series, [&](std::size_t row, const auto& e) {
+      if (col.valid[row]) return;
+      col.valid[row] = store<Type>(c, &col.values[row * size], e.us, static_cast<double>(e.value));
+    });
+  }
+
   TrainingSampleColumns& out_;
 };
 

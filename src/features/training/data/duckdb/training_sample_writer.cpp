@@ -91,6 +91,18 @@ void writeRows(duck::DuckDBConnection& c, const QString& sessionId, std::int32_t
   c.appendColumns(QStringLiteral("training_samples"), append, columns.rowCount());
 }
 
+QStringList idsOf(const std::vector<SessionSampleColumns>& sessions) {
+  QStringList ids;
+  for (const SessionSampleColumns& s : sessions) ids << s.sessionId;
+  return ids;
+}
+
+std::future<std::vector<SessionSampleColumns>> ready(const std::vector<SessionSampleColumns>& sessions) {
+  std::promise<std::vector<SessionSampleColumns>> columns;
+  columns.set_value(sessions);
+  return columns.get_future();
+}
+
 // Ends a pending write that is not to commit; the transaction's rollback follows.
 struct NotCommitted : std::runtime_error {
   NotCommitted() : std::runtime_error("The save did not reach its commit; its samples were rolled back") {}
@@ -168,17 +180,19 @@ PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, const QStri
     : PendingSampleWrite(service, std::vector<SessionSampleColumns>{{sessionId, &columns}}) {}
 
 PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, std::vector<SessionSampleColumns> sessions)
-    : sessions_(std::move(sessions)) {
+    : PendingSampleWrite(service, idsOf(sessions), ready(sessions)) {}
+
+PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, const QStringList& sessionIds,
+                                       std::future<std::vector<SessionSampleColumns>> columns)
+    : ids_(sessionIds) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
   std::shared_future<Decision> decision = decision_.get_future().share();
   // The transaction runs as one job on the analytical worker; this helper thread only waits
   // for it, so the caller's thread is free until commit().
-  outcome_ = std::async(std::launch::async, [&service, this, decision] {
+  outcome_ = std::async(std::launch::async, [&service, this, decision, columns = std::move(columns)]() mutable {
     service.executeInTransaction([&](duck::DuckDBConnection& c) {
-      QStringList ids;
-      for (const SessionSampleColumns& s : sessions_) ids << s.sessionId;
-      auto mapping = duck::getOrCreateDuckDbSessionIds(c, ids);
-      for (const SessionSampleColumns& s : sessions_) {
+      auto mapping = duck::getOrCreateDuckDbSessionIds(c, ids_);
+      for (const SessionSampleColumns& s : columns.get()) {
         auto& [id, created] = mapping.at(s.sessionId);
         writeRows(c, s.sessionId, id, created, *s.columns);
         created = false;  // a second save of the same session in the group finds the first's rows
@@ -187,19 +201,24 @@ PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, std::vector
       if (!states) throw NotCommitted();
       if (states->empty()) return;
       ensurePendingSessionSavesTable(c);
-      // One statement for the group: each insert-or-replace costs milliseconds of its own.
+      // A few statements for the group, each costing milliseconds of its own after a large
+      // append; a delete and a plain insert cost half an insert-or-replace of the same rows.
       constexpr std::size_t kRowsPerStatement = 200;
       for (std::size_t from = 0; from < states->size(); from += kRowsPerStatement) {
         const std::size_t to = std::min(states->size(), from + kRowsPerStatement);
-        QStringList values;
-        std::vector<duck::DuckValue> parameters;
+        QStringList ids, values;
+        std::vector<duck::DuckValue> idParameters, parameters;
         for (std::size_t i = from; i < to; ++i) {
+          ids << QStringLiteral("$%1").arg(idParameters.size() + 1);
+          idParameters.push_back(duck::DuckValue{(*states)[i].first});
           values << QStringLiteral("($%1, $%2)").arg(parameters.size() + 1).arg(parameters.size() + 2);
           parameters.push_back(duck::DuckValue{(*states)[i].first});
           parameters.push_back(duck::DuckValue{(*states)[i].second});
         }
-        c.execute(QStringLiteral("INSERT OR REPLACE INTO pending_session_saves VALUES ") +
-                      values.join(QStringLiteral(", ")),
+        c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
+                      ids.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  idParameters);
+        c.execute(QStringLiteral("INSERT INTO pending_session_saves VALUES ") + values.join(QStringLiteral(", ")),
                   parameters);
       }
     });
@@ -224,8 +243,8 @@ void PendingSampleWrite::decide(Decision relationalStates) {
 }
 
 void PendingSampleWrite::commit(const QString& relationalState) {
-  if (sessions_.size() != 1) throw duck::DuckDBStateError("A group write commits with the state of each session");
-  commit(std::vector<std::pair<QString, QString>>{{sessions_.front().sessionId, relationalState}});
+  if (ids_.size() != 1) throw duck::DuckDBStateError("A group write commits with the state of each session");
+  commit(std::vector<std::pair<QString, QString>>{{ids_.front(), relationalState}});
 }
 
 void PendingSampleWrite::commit(const std::vector<std::pair<QString, QString>>& relationalStates) {

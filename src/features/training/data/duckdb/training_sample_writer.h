@@ -64,6 +64,11 @@ class PendingSampleWrite {
  public:
   PendingSampleWrite(duck::DuckDBService& service, const QString& sessionId, const TrainingSampleColumns& columns);
   PendingSampleWrite(duck::DuckDBService& service, std::vector<SessionSampleColumns> sessions);
+  // The same started before the columns are built: the transaction begins and the sessions'
+  // mapping ids are drawn while the caller builds them. `columns` gives them for those ids; a
+  // broken promise rolls the write back.
+  PendingSampleWrite(duck::DuckDBService& service, const QStringList& sessionIds,
+                     std::future<std::vector<SessionSampleColumns>> columns);
   ~PendingSampleWrite();
   PendingSampleWrite(const PendingSampleWrite&) = delete;
   PendingSampleWrite& operator=(const PendingSampleWrite&) = delete;
@@ -79,7 +84,7 @@ class PendingSampleWrite {
   using Decision = std::optional<std::vector<std::pair<QString, QString>>>;
   void decide(Decision relationalStates);
 
-  std::vector<SessionSampleColumns> sessions_;
+  QStringList ids_;
   // Declared before the decision, so a failed construction breaks the promise (and ends the
   // job) before waiting for it.
   std::future<void> outcome_;
