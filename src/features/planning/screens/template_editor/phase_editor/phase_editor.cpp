@@ -57,6 +57,12 @@ bool DebouncedAction::isWaiting() const { return timer_->isActive() && action_; 
 
 namespace {
 
+// A time field's parts named in the language in effect.
+void namePartsOf(ui::VadavuvTimeField* field) {
+  field->setPartNames(l10n::uiText(l10n::Text::timeFieldHours), l10n::uiText(l10n::Text::timeFieldMinutes),
+                      l10n::uiText(l10n::Text::timeFieldSeconds));
+}
+
 constexpr int kFieldDelayMs = 300;
 constexpr int kUpdateDelayMs = 500;
 
@@ -408,6 +414,7 @@ void PhaseEditor::buildDurationInput() {
   if (durationType_ == DurationType::time) {
     column->addWidget(caption(l10n::uiText(l10n::Text::phaseDuration), durationInput_));
     durationTime_ = new ui::VadavuvTimeField(durationTimeValue_, true, durationInput_);
+    namePartsOf(durationTime_);
     durationTime_->setObjectName(QStringLiteral("durationTimeField"));
     auto* delay = new DebouncedAction(kFieldDelayMs, durationTime_);
     fieldDelays_.push_back(delay);
@@ -515,6 +522,8 @@ void PhaseEditor::buildTargetInput() {
       column->addWidget(caption(l10n::uiText(l10n::Text::phasePaceOf).arg(paceUnitText(miles())), targetInput_));
       paceMin_ = new ui::VadavuvTimeField(paceMinTime_, true, targetInput_);
       paceMax_ = new ui::VadavuvTimeField(paceMaxTime_, true, targetInput_);
+      namePartsOf(paceMin_);
+      namePartsOf(paceMax_);
       paceMin_->setObjectName(QStringLiteral("paceMinField"));
       paceMax_->setObjectName(QStringLiteral("paceMaxField"));
       for (auto* picker : {paceMin_, paceMax_}) {
