@@ -1,6 +1,7 @@
 // With Finnish chosen, the template editor reached from Planning's "Uusi pohja" (the speed dial
 // on a phone) reads Finnish with a phase, its target choices and a sub-phase added by clicks; on a
-// phone, Asetukset › Urheilija and its zone sheets read Finnish too. Names (units, FIT) stay.
+// phone, Asetukset › Urheilija and its zone sheets read Finnish too, and so does Planning's
+// settings dialog with its switches turned on. Names (units, FIT, products) stay.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_sidebar.h"
 #include "features/planning/state/planning_state.h"
 #include "journeys/finnish_text_checks.h"
 #include "l10n/app_localizations.h"
@@ -17,6 +19,7 @@
 #include "navigation/mobile/speed_dial_fab.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 
 namespace vadavuv::test {
 namespace {
@@ -110,6 +113,35 @@ TEST_P(TemplateEditorLanguageJourney, TheEditorItsPhaseAndSubPhaseSpeakFinnish) 
   // The repetition the phase became: its condition's choices.
   if (QWidget* repeat = app.find("repeat_condition_", phase))
     expectFinnishChoices(app, repeat, QStringLiteral("vaihe › toistoehto"));
+}
+
+// Suunnittelu's Asetukset (the sidebar's gear on a desktop, the app bar's on a phone): the dialog,
+// then with its switches turned on, their boxes shown; left unsaved.
+TEST_P(TemplateEditorLanguageJourney, ThePlanningSettingsSpeakFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(restartInFinnish(app));
+  app.settle();
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Suunnittelu"))
+                            : app.goBySidebar({QStringLiteral("Suunnittelu")}));
+  auto* page = app.first<planning::PlanningPage>();
+  ASSERT_TRUE(page);
+  QWidget* within = app.isPhone() ? static_cast<QWidget*>(page) : static_cast<QWidget*>(page->sidebar());
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(Text::navSettings), within)); },
+                            [&](QWidget* dialog) {
+                              app.settle();
+                              expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset"));
+                              for (const Text name : {Text::planningSettingsFitFiles, Text::planningSettingsAppleWatchAuto}) {
+                                if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) EXPECT_TRUE(app.click(on));
+                              }
+                              app.settle();
+                              expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset, kytkimet päällä"));
+                              if (QWidget* cancel = app.find(uiText(Text::planningSettingsCancel), dialog)) {
+                                EXPECT_TRUE(app.click(cancel));
+                              } else {
+                                EXPECT_TRUE(app.press(Qt::Key_Escape));
+                              }
+                            }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TemplateEditorLanguageJourney,
