@@ -1,11 +1,13 @@
 // With Finnish chosen, the template editor reached from Planning's "Uusi pohja" (the speed dial
 // on a phone) reads Finnish with a phase, its target choices and a sub-phase added by clicks; on a
 // phone, Asetukset › Urheilija and its zone sheets read Finnish too, and so does Planning's
-// settings dialog with its switches turned on. Names (units, FIT, products) stay.
+// settings dialog with its switches turned on, and the palette's custom metrics dialog with its
+// form. Names (units, FIT, products) stay.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 
+#include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
@@ -180,6 +182,29 @@ TEST(ZoneSheetLanguageJourney, TheAthletePageAndItsZoneSheetsSpeakFinnish) {
                               }));
     if (HasFatalFailure()) return;
   }
+}
+
+// Phone: the palette's "Mukautetut metriikat": the dialog's list, then its form for a new metric
+// by the header's button, with the manual input's choices shown.
+TEST(CustomMetricsLanguageJourney, ThePalettesCustomMetricsDialogSpeaksFinnish) {
+  JourneyDriver app(JourneyDriver::phone());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(restartInFinnish(app));
+  app.settle();
+  ASSERT_TRUE(app.withModal(
+      [&] { ASSERT_TRUE(app.goByPalette(QStringLiteral("Mukautetut"), l10n::shellText(l10n::ShellText::customMetricsCommand))); },
+      [&](QWidget* dialog) {
+        auto* list = dialog->findChild<metrics::CustommetricListDialog*>();
+        ASSERT_TRUE(list) << "the palette's Mukautetut metriikat opened something else";
+        app.settle();
+        expectPageReadsFinnish(dialog, QStringLiteral("mukautetut metriikat"));
+        ASSERT_TRUE(app.click(list->headerButton()));
+        ASSERT_TRUE(app.waitFor([&] { return list->view() != metrics::CustomMetricView::list; }));
+        app.settle();
+        expectPageReadsFinnish(dialog, QStringLiteral("mukautetut metriikat › uusi"));
+        if (auto* type = app.find<QComboBox>("metricType", dialog)) test::expectNoEnglish(type, QStringLiteral("metriikan tyyppi"));
+        if (dialog->isVisible()) EXPECT_TRUE(app.clickAt(dialog, QPoint(dialog->width() / 2, 3)));
+      }));
 }
 
 }  // namespace
