@@ -33,7 +33,7 @@ const char* kPowerZones = R"([
    "zone4Floor": 250, "zone5Floor": 300, "zone6Floor": 350, "zone7Floor": 400},
   {"sport": "CYCLING", "functionalThresholdPower": 250, "zone1Floor": 0, "zone2Floor": 138, "zone3Floor": 188,
    "zone4Floor": 226, "zone5Floor": 263, "zone6Floor": 301, "zone7Floor": 376}])";
-const char* kHrZones = R"([{"zone1Floor": 100, "zone2Floor": 120, "zone3Floor": 140, "zone4Floor": 160,
+const char* kZoneImportHrZones = R"([{"zone1Floor": 100, "zone2Floor": 120, "zone3Floor": 140, "zone4Floor": 160,
                            "zone5Floor": 175, "maxHeartRateUsed": 190}])";
 
 QByteArray rideFit(std::int64_t startMs, int watts) {
@@ -72,7 +72,7 @@ class GarminZoneImportTest : public fixtures::TrainingStorageTest {
 
   QString writeExport(bool withRide = false) {
     const QString root = dir_.filePath(QStringLiteral("export"));
-    testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_heartRateZones.json"), kHrZones);
+    testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_heartRateZones.json"), kZoneImportHrZones);
     testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_powerZones.json"), kPowerZones);
     if (withRide) {
       testing::writeZip(root + QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip"),

@@ -31,6 +31,10 @@
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
+#include "journeys/finnish_text_checks.h"
+#include "l10n/app_texts.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -283,6 +287,52 @@ TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
         QStringLiteral("Light Sleep: ") + ui::prettyFormat(std::chrono::seconds(4 * 3600))}) {
     EXPECT_TRUE(figures.contains(expected)) << expected.toStdString() << " not in " << figures.join(" | ").toStdString();
   }
+}
+
+// With Finnish chosen, a night imported from an export and opened by its row's "Avaa tiedot":
+// the details page with its hypnogram, figures and statistics reads Finnish (HRV, bpm and the
+// provider's name are names).
+TEST_P(AccountExportJourney, ANightsDetailsPageSpeaksFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Uni")) : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
+  auto* explorerPage = app.first<SleepExplorerPageWithDrawer>();
+  ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
+  ASSERT_TRUE(app.waitFor([&] { return nightsListed(explorerPage) > 0; }));
+  app.settle();
+  QListView* list = explorerPage->sideList()->listView();
+  const auto firstNight = [&] {
+    const auto& rows = explorerPage->sideList()->model()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].header) return int(i);
+    }
+    return -1;
+  };
+  if (firstNight() < 0) {
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(explorerPage->sideList()->model()->index(0)).center()));
+    app.settle();
+  }
+  ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; })) << "a press on the month header opened no month";
+  const QModelIndex index = explorerPage->sideList()->model()->index(firstNight());
+  list->scrollTo(index);
+  app.settle();
+  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
+  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.clickAt(list->viewport(), menuButton)); },
+                            [&](QWidget* menu) { ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::sleepOpenDetails), menu)); }));
+  vadavuv::sleep::SleepDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (details = app.first<vadavuv::sleep::SleepDetails>()) != nullptr; }))
+      << "\"Avaa tiedot\" opened no details page";
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  expectNoEnglish(details->window(), QStringLiteral("yön tiedot"), {QStringLiteral("hrv")});
 }
 
 class AccountExportDaysJourney : public ::testing::TestWithParam<QSize> {};

@@ -195,7 +195,7 @@ const std::set<QString>& pageNames() {
       "kcal",    "bpm",  "w",     "ctrl", "shift",  "alt",       "cmd",  "api",   "http",   "url",
       "icloud",  "drive", "id",   "rpe",  "tss",    "vo",        "max",  "min",   "h",      "m",
       "s",       "mi",   "ms",    "inter", "ok",    "ios",       "macos", "linux", "duckdb", "sql",
-      "flow",    "oauth", "pro",
+      "flow",    "oauth", "pro",   "watch",
   };
   return words;
 }

@@ -299,6 +299,72 @@ TEST_P(SessionDetailsLanguageJourney, TheDetailsPageItsMenusAndDialogsSpeakFinni
   }
 }
 
+// A route saved from the details page as a user saves one ("Tallenna omaksi reitiksi", then
+// "Tallenna reitti"), opened by "Näytä oma reitti": its page, the section creation's banner and
+// naming dialog, and the Omat reitit tab of the sessions explorer with the route in its list.
+TEST_P(SessionDetailsLanguageJourney, ARouteSavedFromTheDetailsPageSpeaksFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(importTrackRun(app, 2, QStringLiteral("track_route.fit")));
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+
+  training::TrainingSessionDetails* details = openFromExplorer(app);
+  ASSERT_TRUE(details) << "the explorer's row menu opened no details page";
+  QWidget* save = app.waitForWidget("saveAsRouteButton", details);
+  ASSERT_TRUE(save) << "the details page offers no route to save";
+  QString routeName;
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(save)); },
+                            [&](QWidget* dialog) {
+                              app.settle();
+                              expectNoEnglish(dialog, QStringLiteral("tallenna omaksi reitiksi"));
+                              auto* field = app.find("routeNameField", dialog);
+                              ASSERT_TRUE(field);
+                              routeName = field->property("text").toString();
+                              ASSERT_TRUE(app.click(uiText(Text::routeSave), dialog));
+                            }));
+  // The default name is the sport as Finnish names it, and the date.
+  EXPECT_TRUE(englishIn(routeName).isEmpty()) << routeName.toStdString();
+  QWidget* view = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<training::TrainingSessionDetails>(app.window());
+    return details && (view = app.find("viewMyRouteButton", details)) != nullptr;
+  })) << "the saved route is not offered on the details page";
+  ASSERT_TRUE(app.click(view));
+  QWidget* page = app.waitForWidget("routeDetailPage");
+  ASSERT_TRUE(page) << "Näytä oma reitti opened no route page";
+  ASSERT_TRUE(app.waitForWidget("routeHeader", page));
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  expectNoEnglish(detailWindowOf(app, page), QStringLiteral("reitti"));
+
+  // A section begun by the + button: the banner asks for its start.
+  QWidget* add = app.find("addSectionButton", page);
+  ASSERT_TRUE(add) << "the route page offers no section to add";
+  ASSERT_TRUE(app.click(add));
+  app.settle();
+  expectNoEnglish(page, QStringLiteral("reitti › uusi osuus"));
+  ASSERT_TRUE(app.click("creationCancelButton", page));
+  app.settle();
+
+  // Back to the pages: each detail window closed on a desktop, each pushed page left on a phone.
+  for (int i = 0; i < 4; ++i) {
+    QWidget* close = app.isPhone() ? app.find(l10n::shellText(l10n::ShellText::back)) : app.find("closeWindowButton");
+    if (!close || !JourneyDriver::isShown(close)) break;
+    ASSERT_TRUE(app.click(close));
+    app.settle();
+  }
+  // The explorer's Omat reitit tab lists the route.
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Harjoitukset"))
+                            : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Harjoitukset")}));
+  ASSERT_TRUE(app.click(app.waitForWidget(uiText(Text::explorerMyRoutes))));
+  ASSERT_TRUE(app.waitForWidget("routeName")) << "the saved route is not in Omat reitit";
+  app.settle();
+  expectNoEnglish(app.window(), QStringLiteral("omat reitit"), {routeName});
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionDetailsLanguageJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

@@ -22,6 +22,7 @@
 #include "platform/directories.h"
 #include "utils/regular_file.h"
 #include "vadavuv_logger/log_manager.h"
+#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::history {
 
@@ -34,14 +35,14 @@ constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 void makeOwnerOnlyFolder(const QString& path) {
-  if (!QDir().mkpath(path)) throw ExportImportError(QStringLiteral("Could not create the folder %1").arg(path));
+  if (!QDir().mkpath(path)) throw ExportImportError(englishText(l10n::Text::archiveCouldNotCreateFolder).arg(path));
   QFile::setPermissions(path, kOwnerOnlyFolder);
 }
 
 QString sizeText(std::uint64_t bytes) {
-  if (bytes >= 1024ull * 1024 * 1024) return QStringLiteral("%1 GiB").arg(double(bytes) / (1024.0 * 1024 * 1024), 0, 'f', 1);
-  if (bytes >= 1024ull * 1024) return QStringLiteral("%1 MiB").arg(double(bytes) / (1024.0 * 1024), 0, 'f', 1);
-  return QStringLiteral("%1 bytes").arg(bytes);
+  if (bytes >= 1024ull * 1024 * 1024) return englishText(l10n::Text::archiveSizeGib).arg(double(bytes) / (1024.0 * 1024 * 1024), 0, 'f', 1);
+  if (bytes >= 1024ull * 1024) return englishText(l10n::Text::archiveSizeMib).arg(double(bytes) / (1024.0 * 1024), 0, 'f', 1);
+  return englishText(l10n::Text::archiveSizeBytes).arg(bytes);
 }
 
 std::optional<std::uint64_t> systemFreeBytes(const QString& folder) {
@@ -84,11 +85,11 @@ QString lockPathOf(const QString& folder) { return folder + QStringLiteral(".loc
 // The parent made owner-only if missing; refused when it is a link or another user's.
 void prepareScratchParent(const QString& parent) {
   const QFileInfo info(parent);
-  if (info.isSymLink()) throw ExportImportError(QStringLiteral("The import's scratch folder %1 is a link; nothing was unpacked").arg(parent));
+  if (info.isSymLink()) throw ExportImportError(englishText(l10n::Text::archiveScratchIsLink).arg(parent));
   if (!info.exists()) makeOwnerOnlyFolder(parent);
   const QFileInfo made(parent);
   if (!made.isDir() || made.ownerId() != ::getuid())
-    throw ExportImportError(QStringLiteral("The import's scratch folder %1 is not this user's own folder; nothing was unpacked").arg(parent));
+    throw ExportImportError(englishText(l10n::Text::archiveScratchNotOwn).arg(parent));
   QFile::setPermissions(parent, kOwnerOnlyFolder);
 }
 
@@ -132,7 +133,7 @@ ScratchFolder::ScratchFolder(const QString& prefix, const QString& parent) {
   path_ = QDir(base).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128));
   lock_ = std::make_unique<QLockFile>(lockPathOf(path_));
   lock_->setStaleLockTime(0);
-  if (!lock_->tryLock(0)) throw ExportImportError(QStringLiteral("Could not lock the scratch folder %1").arg(path_));
+  if (!lock_->tryLock(0)) throw ExportImportError(englishText(l10n::Text::archiveCouldNotLockScratch).arg(path_));
   makeOwnerOnlyFolder(path_);
 }
 
@@ -157,19 +158,19 @@ void ScratchFolder::remove() {
 }
 
 std::optional<QString> unsafeEntryNameReason(const QString& rawName) {
-  if (rawName.isEmpty()) return QStringLiteral("the entry has no name");
+  if (rawName.isEmpty()) return englishText(l10n::Text::archiveTheEntry).arg(englishText(l10n::Text::archiveHasNoName));
   for (QChar c : rawName) {
-    if (c.unicode() == 0) return QStringLiteral("the name holds a NUL character");
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return QStringLiteral("the name holds a control character");
+    if (c.unicode() == 0) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveHoldsNul));
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveHoldsControl));
   }
   QString name = rawName;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (name.startsWith(QLatin1Char('/'))) return QStringLiteral("the name is an absolute path");
+  if (name.startsWith(QLatin1Char('/'))) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveIsAbsolutePath));
   if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) {
-    return QStringLiteral("the name starts with a drive letter");
+    return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveStartsWithDrive));
   }
   for (const QString& piece : name.split(QLatin1Char('/'))) {
-    if (piece == QLatin1String("..")) return QStringLiteral("the name climbs out with \"..\"");
+    if (piece == QLatin1String("..")) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveClimbsOut));
   }
   return std::nullopt;
 }
@@ -179,7 +180,7 @@ namespace {
 // The whole archive refused for one of its entries: nothing of it is unpacked or stored.
 [[noreturn]] void refuseArchive(const QString& archiveName, const QString& entry, const QString& reason) {
   const QString message =
-      QStringLiteral("%1 was refused: its entry \"%2\" %3; nothing of it was imported").arg(archiveName, entry, reason);
+      englishText(l10n::Text::archiveEntryRefused).arg(archiveName, entry, reason);
   LogManager::logger().warning(message);
   throw ExportImportError(message);
 }
@@ -189,16 +190,16 @@ namespace {
 std::optional<QString> hostileEntryReason(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QString& root) {
   const QString name = QString::fromUtf8(st.name);
   if (auto reason = unsafeEntryNameReason(name)) {
-    if (reason->startsWith(QLatin1String("the name "))) return QStringLiteral("has a name that ") + reason->mid(9);
+    if (reason->startsWith(QLatin1String("the name "))) return englishText(l10n::Text::archiveHasANameThat).arg(reason->mid(9));
     if (reason->startsWith(QLatin1String("the entry "))) return reason->mid(10);
     return reason;
   }
   QString relative = name;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
-  if (!destination.startsWith(root + QLatin1Char('/'))) return QStringLiteral("would land outside the unpacking folder");
-  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return QStringLiteral("is encrypted");
-  if (isLinkEntry(archive, index)) return QStringLiteral("is a link");
+  if (!destination.startsWith(root + QLatin1Char('/'))) return englishText(l10n::Text::archiveLandsOutside);
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return englishText(l10n::Text::archiveIsEncrypted);
+  if (isLinkEntry(archive, index)) return englishText(l10n::Text::archiveIsLink);
   return std::nullopt;
 }
 
@@ -237,7 +238,7 @@ class ZipExtraction {
   }
 
   void openArchive() {
-    if (!archiveInfo.isFile()) throw ExportImportError(QStringLiteral("Zip file does not exist: %1").arg(zipPath));
+    if (!archiveInfo.isFile()) throw ExportImportError(englishText(l10n::Text::archiveZipMissing).arg(zipPath));
     int error = 0;
     archive.reset(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive && (error == ZIP_ER_INCONS || error == ZIP_ER_NOZIP)) {
@@ -250,16 +251,16 @@ class ZipExtraction {
       zip_error_init_with_code(&zipError, error);
       const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
       zip_error_fini(&zipError);
-      throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (%2)").arg(archiveName, reason));
+      throw ExportImportError(englishText(l10n::Text::archiveNotReadableBecause).arg(archiveName, reason));
     }
     LogManager::logger().debug(QStringLiteral("Extracting %1 to %2").arg(zipPath, target));
   }
 
   void countEntries() {
     count = zip_get_num_entries(archive.get(), 0);
-    if (count < 0) throw ExportImportError(QStringLiteral("%1 is not a readable zip archive").arg(archiveName));
+    if (count < 0) throw ExportImportError(englishText(l10n::Text::archiveNotReadable).arg(archiveName));
     if (budget.entries + static_cast<std::uint64_t>(count) > limits.maxEntries) {
-      throw ExportImportError(QStringLiteral("The export holds more than %1 archive entries").arg(limits.maxEntries));
+      throw ExportImportError(englishText(l10n::Text::archiveTooManyEntries).arg(limits.maxEntries));
     }
   }
 
@@ -271,7 +272,7 @@ class ZipExtraction {
       zip_stat_t st;
       zip_stat_init(&st);
       if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-        refuseArchive(archiveName, QStringLiteral("#%1").arg(i), QStringLiteral("cannot be read"));
+        refuseArchive(archiveName, QStringLiteral("#%1").arg(i), englishText(l10n::Text::archiveCannotBeRead));
       if (auto reason = hostileEntryReason(archive.get(), index, st, root))
         refuseArchive(archiveName, QString::fromUtf8(st.name), *reason);
       if (st.valid & ZIP_STAT_SIZE) {
@@ -282,7 +283,7 @@ class ZipExtraction {
   }
 
   [[noreturn]] void refuseTotal() const {
-    const QString message = QStringLiteral("%1 was refused: it unpacks to more than %2 times its own size (%3); nothing of it was imported")
+    const QString message = englishText(l10n::Text::archiveRatioRefused)
                                 .arg(archiveName)
                                 .arg(limits.maxCompressionRatio)
                                 .arg(sizeText(packedTotal));
@@ -301,7 +302,7 @@ class ZipExtraction {
     claimed = std::min(claimed, limits.maxTotalBytes - std::min(limits.maxTotalBytes, budget.bytesWritten));
     const auto free = limits.freeBytes ? limits.freeBytes(target) : systemFreeBytes(target);
     if (free && *free < claimed) {
-      throw ExportImportError(QStringLiteral("Not enough free disk space to unpack %1: it needs %2, %3 are free")
+      throw ExportImportError(englishText(l10n::Text::archiveNoDiskSpace)
                                   .arg(archiveName, sizeText(claimed), sizeText(*free)));
     }
   }
@@ -350,11 +351,11 @@ class ZipExtraction {
              (packed == 0 || double(bytes) / double(packed) > limits.maxCompressionRatio);
     };
     if (size > limits.maxEntryBytes) {
-      outcome.refusal = QStringLiteral("the entry unpacks to more than %1").arg(sizeText(limits.maxEntryBytes));
+      outcome.refusal = englishText(l10n::Text::archiveEntryTooLarge).arg(sizeText(limits.maxEntryBytes));
       return;
     }
     if (tooTight(size)) {
-      outcome.refusal = QStringLiteral("the entry is packed tighter than %1:1").arg(limits.maxCompressionRatio);
+      outcome.refusal = englishText(l10n::Text::archiveEntryTooTight).arg(limits.maxCompressionRatio);
       return;
     }
     const QString parent = QFileInfo(destination).absolutePath();
@@ -362,12 +363,12 @@ class ZipExtraction {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(handle, index, 0));
     if (!in) {
       outcome.refusal =
-          QStringLiteral("the entry cannot be unpacked (%1)").arg(QString::fromUtf8(zip_strerror(handle)));
+          englishText(l10n::Text::archiveEntryCannotUnpack).arg(QString::fromUtf8(zip_strerror(handle)));
       return;
     }
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      outcome.refusal = QStringLiteral("the entry cannot be written (%1)").arg(out.errorString());
+      outcome.refusal = englishText(l10n::Text::archiveEntryCannotWrite).arg(out.errorString());
       return;
     }
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -387,7 +388,7 @@ class ZipExtraction {
         // The data does not match what the directory says of it (its size or checksum).
         abandon();
         refuseArchive(archiveName, name,
-                      QStringLiteral("is damaged or does not match its directory entry (%1)")
+                      englishText(l10n::Text::archiveIsDamaged)
                           .arg(QString::fromUtf8(zip_file_strerror(in.get()))));
       }
       if (n == 0) break;
@@ -395,35 +396,35 @@ class ZipExtraction {
       written += chunk;
       if ((st.valid & ZIP_STAT_SIZE) && written > size) {
         abandon();
-        refuseArchive(archiveName, name, QStringLiteral("holds more than the %1 its directory entry gives").arg(sizeText(size)));
+        refuseArchive(archiveName, name, englishText(l10n::Text::archiveHoldsMoreThanGiven).arg(sizeText(size)));
       }
       if (archiveWritten.fetch_add(chunk) + chunk > totalAllowed) {
         abandon();
         refuseTotal();
       }
       if (written > limits.maxEntryBytes) {
-        failure = QStringLiteral("the entry unpacks to more than %1").arg(sizeText(limits.maxEntryBytes));
+        failure = englishText(l10n::Text::archiveEntryTooLarge).arg(sizeText(limits.maxEntryBytes));
         break;
       }
       if (tooTight(written)) {
-        failure = QStringLiteral("the entry is packed tighter than %1:1").arg(limits.maxCompressionRatio);
+        failure = englishText(l10n::Text::archiveEntryTooTight).arg(limits.maxCompressionRatio);
         break;
       }
       if (bytesWritten.fetch_add(chunk) + chunk > limits.maxTotalBytes) {
         abandon();
         throw ExportImportError(
-            QStringLiteral("The export unpacks to more than %1; the import stopped at %2")
+            englishText(l10n::Text::archiveExportTooLarge)
                 .arg(sizeText(limits.maxTotalBytes), name));
       }
       if (out.write(buffer.data(), n) != n) {
-        failure = QStringLiteral("the entry cannot be written (%1)").arg(out.errorString());
+        failure = englishText(l10n::Text::archiveEntryCannotWrite).arg(out.errorString());
         break;
       }
     }
     if (!failure && (st.valid & ZIP_STAT_SIZE) && written != size) {
       abandon();
       refuseArchive(archiveName, name,
-                    QStringLiteral("holds %1 where its directory entry gives %2").arg(sizeText(written), sizeText(size)));
+                    englishText(l10n::Text::archiveHoldsOtherThanGiven).arg(sizeText(written), sizeText(size)));
     }
     out.close();
     if (failure) {
@@ -447,7 +448,7 @@ class ZipExtraction {
         if (!handle) {
           int error = 0;
           opened.reset(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
-          if (!opened) throw ExportImportError(QStringLiteral("%1 is not a readable zip archive").arg(archiveName));
+          if (!opened) throw ExportImportError(englishText(l10n::Text::archiveNotReadable).arg(archiveName));
           handle = opened.get();
         }
         unpackEntry(handle, i, buffer, outcome);
@@ -475,7 +476,7 @@ class ZipExtraction {
     }
     if (cancelled) return;
     if (inconsistent)
-      throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (its directory does not match its entries)").arg(archiveName));
+      throw ExportImportError(englishText(l10n::Text::archiveNotReadableInconsistent).arg(archiveName));
     LogManager::logger().info(QStringLiteral("Successfully extracted %1 files to %2").arg(count).arg(target));
     if (options.onProgress) options.onProgress(1.0);
   }
@@ -538,8 +539,8 @@ std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxB
   if (!regular.isOpen()) {
     if (reason)
       *reason = regular.refusal() == RegularFile::Refusal::notRegular
-                    ? QStringLiteral("the file is not a regular file")
-                    : QStringLiteral("the file cannot be read (%1)").arg(regular.systemError());
+                    ? englishText(l10n::Text::archiveFileNotRegular)
+                    : englishText(l10n::Text::archiveFileCannotBeRead).arg(regular.systemError());
     return std::nullopt;
   }
   // Room for the size the file has, not for the limit: a read of the limit reserves it (a 1 GiB
@@ -550,8 +551,8 @@ std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxB
   QString error;
   auto bytes = regular.readAll(bound, &tooLarge, &error);
   if (!bytes && reason)
-    *reason = tooLarge ? QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes))
-                       : QStringLiteral("the file cannot be read (%1)").arg(error);
+    *reason = tooLarge ? englishText(l10n::Text::archiveFileTooLarge).arg(sizeText(maxBytes))
+                       : englishText(l10n::Text::archiveFileCannotBeRead).arg(error);
   return bytes;
 }
 

@@ -12,6 +12,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
+#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::history {
 
@@ -84,11 +85,11 @@ QString ExportImportReport::summaryText() const {
                  .arg(report.imported)
                  .arg(report.alreadyStored)
                  .arg(report.refused.size());
-    for (const Refusal& r : report.refused) lines << QStringLiteral("  %1: %2").arg(r.file, r.reason);
+    for (const Refusal& r : report.refused) lines << QStringLiteral("  %1: %2").arg(r.file, shownExportText(r.reason));
   }
   if (!archiveRefusals.empty()) {
     lines << l10n::uiText(l10n::Text::historyReportArchiveRefused).arg(archiveRefusals.size());
-    for (const Refusal& r : archiveRefusals) lines << QStringLiteral("  %1: %2").arg(r.file, r.reason);
+    for (const Refusal& r : archiveRefusals) lines << QStringLiteral("  %1: %2").arg(r.file, shownExportText(r.reason));
   }
   return lines.join(QLatin1Char('\n'));
 }
@@ -108,7 +109,7 @@ void AnalyticalCheckpoints::saved(int weight) {
 #endif
 }
 
-QString outOfMemoryReason() { return QStringLiteral("there was not enough memory to read and store it"); }
+QString outOfMemoryReason() { return englishText(l10n::Text::archiveNotEnoughMemory); }
 
 QString exceptionText(std::exception_ptr error) {
   if (!error) return {};
@@ -123,7 +124,7 @@ QString exceptionText(std::exception_ptr error) {
     const QString text = QString::fromUtf8(e.what());
     return text.contains(QLatin1String("std::bad_alloc")) ? outOfMemoryReason() : text;
   } catch (...) {
-    return QStringLiteral("unknown error");
+    return englishText(l10n::Text::archiveUnknownError);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
+#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations {
 
@@ -349,12 +350,14 @@ void HistoricalImportController::failImport(const QString& message) {
   getLogger().error(provider_ == HistoryImportProvider::garmin ? QStringLiteral("Failed to import Garmin Connect history data")
                                                                : QStringLiteral("Failed to import Polar history data"),
                     message);
-  state.importStatusText.set(uiText(Text::historyImportFailedBecause).arg(message));
-  state.importReport.set(message);
+  // Logged as made; read in the language in effect.
+  const QString shown = history::shownExportText(message);
+  state.importStatusText.set(uiText(Text::historyImportFailedBecause).arg(shown));
+  state.importReport.set(shown);
   setStatusLine(uiText(Text::historyImportFailed));
   endSync(false);
   ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(Text::historyImportFailedTitle),
-                                           uiText(Text::historyErrorImporting).arg(message));
+                                           uiText(Text::historyErrorImporting).arg(shown));
   state.isImporting.set(false);
   Q_EMIT importEnded();
 }

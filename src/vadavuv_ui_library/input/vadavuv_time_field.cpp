@@ -54,6 +54,12 @@ VadavuvTimeField::VadavuvTimeField(QTime time, bool showSeconds, QWidget* parent
   }
 }
 
+void VadavuvTimeField::setPartNames(const QString& hours, const QString& minutes, const QString& seconds) {
+  hours_->setAccessibleName(hours);
+  minutes_->setAccessibleName(minutes);
+  seconds_->setAccessibleName(seconds);
+}
+
 QTime VadavuvTimeField::time() const { return QTime(hours_->value(), minutes_->value(), seconds_->value()); }
 
 void VadavuvTimeField::setTime(const QTime& time) {

@@ -51,6 +51,7 @@ QString zoneDisplayName(const QString& zoneName) {
       {"Z3 Tempo", l10n::Text::zoneTempo},                    {"Z4 Threshold", l10n::Text::zoneThreshold},
       {"Z5 VO2 Max", l10n::Text::zoneVo2Max},                 {"Z6 Anaerobic", l10n::Text::zoneAnaerobic},
       {"Z7 Neuromuscular", l10n::Text::zoneNeuromuscular},    {"SS Sweet Spot", l10n::Text::zoneSweetSpot},
+      {"New Zone", l10n::Text::zoneSheetNewZone},
   };
   for (const auto& [name, key] : defaults) {
     if (zoneName == QLatin1String(name)) return l10n::uiText(key);

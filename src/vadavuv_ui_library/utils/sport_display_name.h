@@ -10,7 +10,7 @@ namespace vadavuv::ui {
 // with its "_" as blanks and the first letter upper-cased ("kite_surfing" -> "Kite surfing").
 QString sportDisplayName(const QString& sportType);
 
-// A zone's name as shown: the names the app gives by default ("Zone 2", "Z2 Endurance") in the
+// A zone's name as shown: the names the app gives by default ("Zone 2", "Z2 Endurance", "New Zone") in the
 // language in effect; a name the user typed as typed. The stored name is never changed.
 QString zoneDisplayName(const QString& zoneName);
 

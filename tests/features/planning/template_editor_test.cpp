@@ -174,7 +174,7 @@ TEST_F(PhaseEditorTest, NegativeNumbersAreRefusedUnderTheField) {
   open(phase);
   ASSERT_TRUE(editor->durationField());
   typeInto(editor->durationField(), "-3");
-  EXPECT_EQ(editor->durationField()->errorText(), kNegativeNumberError);
+  EXPECT_EQ(editor->durationField()->errorText(), QStringLiteral("Must be 0 or more"));
   editor->flushPending();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.back().length.value, 0.0);

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/app_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,12 +83,6 @@ QAbstractButton* switchRow(const QString& text, const QString& sub, bool on, QWi
   return toggle;
 }
 
-const QString kWatchDetails = QStringLiteral(
-    "• Workout templates sync to Apple Watch as structured workouts\n• Scheduled sessions appear on your Apple Watch "
-    "calendar\n• Requires iOS 17+ and a paired Apple Watch");
-const QString kIntervalsDetails = QStringLiteral(
-    "• Workout templates sync to Intervals.icu Library\n• Scheduled sessions appear in Intervals.icu Calendar\n• Sync runs "
-    "automatically during Intervals.icu data sync");
 
 }  // namespace
 
@@ -97,7 +92,7 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
     : QDialog(parent), start_(std::move(settings)), repository_(std::move(repository)), exportPath_(std::move(exportPath)),
       form_(form) {
   setObjectName(QStringLiteral("planningSettingsDialog"));
-  setWindowTitle(QStringLiteral("Planning Settings"));
+  setWindowTitle(l10n::uiText(l10n::Text::planningSettingsTitle));
   setModal(true);
   auto* outer = new QVBoxLayout(this);
   QWidget* host = parent ? parent->window() : nullptr;
@@ -114,9 +109,9 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
     resize(560, 640);
   }
   auto* header = new QHBoxLayout();
-  header->addWidget(label(QStringLiteral("Planning Settings"), this, 18, QFont::Bold), 1);
+  header->addWidget(label(l10n::uiText(l10n::Text::planningSettingsTitle), this, 18, QFont::Bold), 1);
   outer->addLayout(header);
-  if (form_ == Form::desktop) outer->addWidget(label(QStringLiteral("Configure settings for training session planning"), this));
+  if (form_ == Form::desktop) outer->addWidget(label(l10n::uiText(l10n::Text::planningSettingsAbout), this));
   if (!readProblem.isEmpty()) {
     // Saving over a file that cannot be read would write every switch off.
     auto* problem = label(readProblem, this);
@@ -125,7 +120,7 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
     outer->addWidget(problem);
     auto* row = new QHBoxLayout();
     row->addStretch(1);
-    auto* close = new ui::VadavuvOutlinedButton(QStringLiteral("Close"), this);
+    auto* close = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::planningSettingsClose), this);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     outer->addLayout(row);
@@ -139,35 +134,34 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
   QVBoxLayout* c = nullptr;
-  column->addWidget(card(QStringLiteral("Garmin Export"), QStringLiteral("Export planned sessions to Garmin Connect"), body, &c));
+  column->addWidget(card(l10n::uiText(l10n::Text::planningSettingsGarminExport), l10n::uiText(l10n::Text::planningSettingsGarminExportAbout), body, &c));
   if (form_ == Form::desktop)
-    fit_ = switchRow(QStringLiteral("Export FIT files for manual upload"), QStringLiteral("Create FIT files in your Vadavuv directory"),
+    fit_ = switchRow(l10n::uiText(l10n::Text::planningSettingsFitFiles), l10n::uiText(l10n::Text::planningSettingsFitFilesAbout),
                      start_.garminExportEnabled, body, c);
   fitDetails_ = new QWidget(body);
   auto* fd = new QVBoxLayout(fitDetails_);
   fd->setContentsMargins(0, 0, 0, 0);
-  auto* path = infoBox(QStringLiteral("FIT files will be saved to:"),
-                       exportPath_.isEmpty() ? QStringLiteral("Export path not available") : exportPath_, fitDetails_, true);
+  auto* path = infoBox(l10n::uiText(l10n::Text::planningSettingsFitSavedTo),
+                       exportPath_.isEmpty() ? l10n::uiText(l10n::Text::planningSettingsNoExportPath) : exportPath_, fitDetails_, true);
   path->setObjectName(QStringLiteral("planningFitPath"));
   fd->addWidget(path);
-  fd->addWidget(infoBox(QStringLiteral("Using FIT files with Garmin watches"),
-                        QStringLiteral("Move the workout .fit files to your Garmin watch's workout folder. This is typically "
-                                       "located at:\nYourWatch/Internal Storage/GARMIN/Workouts"),
+  fd->addWidget(infoBox(l10n::uiText(l10n::Text::planningSettingsFitWithGarmin),
+                        l10n::uiText(l10n::Text::planningSettingsFitWithGarminHow),
                         fitDetails_));
   c->addWidget(fitDetails_);
-  column->addWidget(card(QStringLiteral("Apple Watch"), QStringLiteral("Export training templates and planned sessions to Apple Watch"),
+  column->addWidget(card(QStringLiteral("Apple Watch"), l10n::uiText(l10n::Text::planningSettingsAppleWatchAbout),
                          body, &c));
-  watch_ = switchRow(QStringLiteral("Auto-export to Apple Watch"),
-                     QStringLiteral("Training templates and planned sessions sync to WorkoutKit"), start_.appleWatchAutoExportEnabled,
+  watch_ = switchRow(l10n::uiText(l10n::Text::planningSettingsAppleWatchAuto),
+                     l10n::uiText(l10n::Text::planningSettingsAppleWatchAutoAbout), start_.appleWatchAutoExportEnabled,
                      body, c);
-  watchDetails_ = infoBox(QStringLiteral("Sync Details"), kWatchDetails, body);
+  watchDetails_ = infoBox(l10n::uiText(l10n::Text::planningSettingsSyncDetails), l10n::uiText(l10n::Text::planningSettingsWatchDetails), body);
   c->addWidget(watchDetails_);
-  column->addWidget(card(form_ == Form::desktop ? QStringLiteral("Intervals.icu Planned Sessions") : QStringLiteral("Intervals.icu"),
-                         QStringLiteral("Sync planned training sessions with Intervals.icu"), body, &c));
-  intervals_ = switchRow(QStringLiteral("Sync planned sessions to Intervals.icu"),
-                         QStringLiteral("Workout templates and scheduled sessions will be synced"),
+  column->addWidget(card(form_ == Form::desktop ? l10n::uiText(l10n::Text::planningSettingsIntervalsPlanned) : QStringLiteral("Intervals.icu"),
+                         l10n::uiText(l10n::Text::planningSettingsIntervalsAbout), body, &c));
+  intervals_ = switchRow(l10n::uiText(l10n::Text::planningSettingsIntervalsSync),
+                         l10n::uiText(l10n::Text::planningSettingsIntervalsSyncAbout),
                          start_.intervalsPlannedSessionSyncEnabled, body, c);
-  intervalsDetails_ = infoBox(QStringLiteral("Sync Details"), kIntervalsDetails, body);
+  intervalsDetails_ = infoBox(l10n::uiText(l10n::Text::planningSettingsSyncDetails), l10n::uiText(l10n::Text::planningSettingsIntervalsDetails), body);
   c->addWidget(intervalsDetails_);
   column->addStretch(1);
   scroll->setWidget(body);
@@ -178,18 +172,18 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   if (form_ == Form::phoneSheet) {
     auto* saveButton = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true, this);
     saveButton->setObjectName(QStringLiteral("planningSettingsSave"));
-    saveButton->setTooltipText(QStringLiteral("Save"));
-    saveButton->setAccessibleName(QStringLiteral("Save"));
+    saveButton->setTooltipText(l10n::uiText(l10n::Text::planningSettingsSave));
+    saveButton->setAccessibleName(l10n::uiText(l10n::Text::planningSettingsSave));
     saveButton->setOnPressed([this] { save(); });
     header->addWidget(saveButton);
     return;
   }
   auto* actions = new QHBoxLayout();
   actions->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::planningSettingsCancel), this);
   connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   actions->addWidget(cancel);
-  auto* saveButton = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  auto* saveButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::planningSettingsSave), this);
   saveButton->setObjectName(QStringLiteral("planningSettingsSave"));
   connect(saveButton, &QAbstractButton::clicked, this, [this] { save(); });
   actions->addWidget(saveButton);
@@ -217,10 +211,10 @@ void PlanningSettingsDialog::save() {
     saved_ = next;
     saving_ = false;
     accept();
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Planning settings saved successfully"), QString(), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::planningSettingsSaved), QString(), ui::SnackbarType::success);
   } catch (const std::exception& e) {
     saving_ = false;
-    ui::showVadavuvSnackbar(this, QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()), QString(),
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::planningSettingsSaveFailed).arg(QString::fromUtf8(e.what())), QString(),
                             ui::SnackbarType::error);
   }
 }

@@ -12,6 +12,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "l10n/app_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,14 +51,14 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
     : QDialog(parent), planning_(planning), selected_(std::move(fixedTemplate)), existing_(std::move(existing)),
       onComplete_(std::move(onComplete)) {
   setObjectName(QStringLiteral("templateAssignmentDialog"));
-  setWindowTitle(QStringLiteral("Schedule Training Session"));
+  setWindowTitle(l10n::uiText(l10n::Text::scheduleTitle));
   setModal(true);
   selectedDateTime_ = QDateTime(initial.date(), QTime(initial.time().hour(), initial.time().minute()));
   setMinimumWidth(500);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(8);
-  auto* title = new QLabel(QStringLiteral("Schedule Training Session"), this);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::scheduleTitle), this);
   QFont tf = title->font();
   tf.setPointSizeF(tf.pointSizeF() * 1.3);
   tf.setWeight(QFont::Bold);
@@ -71,7 +72,7 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
 
   const bool fixed = selected_.has_value();
   if (!fixed) {
-    column->addWidget(sectionLabel(QStringLiteral("Select Template"), this));
+    column->addWidget(sectionLabel(l10n::uiText(l10n::Text::scheduleSelectTemplate), this));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("assignmentTemplateList"));
     list_->setFixedHeight(200);
@@ -106,14 +107,14 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
     column->addWidget(box);
   }
   column->addSpacing(8);
-  column->addWidget(sectionLabel(QStringLiteral("Date"), this));
+  column->addWidget(sectionLabel(l10n::uiText(l10n::Text::scheduleDate), this));
   auto* dateBox = borderedBox(this);
   auto* dateRow = new QHBoxLayout(dateBox);
   dateRow->setContentsMargins(12, 12, 12, 12);
   dateRow->addWidget(new QLabel(ui::DateFormatHelper::formatDate(parent, selectedDateTime_), dateBox));
   column->addWidget(dateBox);
   column->addSpacing(8);
-  column->addWidget(sectionLabel(QStringLiteral("Time"), this));
+  column->addWidget(sectionLabel(l10n::uiText(l10n::Text::scheduleTime), this));
   auto* timeRow = new QHBoxLayout();
   timeRow->addWidget(new ui::VadavuvIcon(ui::LucideIcon::clock, 16, this));
   timeField_ = new ui::VadavuvTimeField(selectedDateTime_.time(), true, this);
@@ -125,10 +126,10 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
 
   auto* actions = new QHBoxLayout();
   actions->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::scheduleCancel), this);
   connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   actions->addWidget(cancel);
-  schedule_ = new ui::VadavuvButton(QStringLiteral("Schedule"), this);
+  schedule_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::scheduleSchedule), this);
   schedule_->setObjectName(QStringLiteral("assignmentSchedule"));
   schedule_->setEnabledInput(selected_.has_value());
   connect(schedule_, &QAbstractButton::clicked, this, [this] { scheduleSession(); });
@@ -137,8 +138,7 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
 }
 
 QString TemplateAssignmentDialog::descriptionText() const {
-  return QStringLiteral("Schedule a training session for ") +
-         ui::DateFormatHelper::formatDate(parentWidget(), selectedDateTime_);
+  return l10n::uiText(l10n::Text::scheduleForDate).arg(ui::DateFormatHelper::formatDate(parentWidget(), selectedDateTime_));
 }
 
 void TemplateAssignmentDialog::setTime(const QTime& time) {
@@ -171,14 +171,12 @@ void TemplateAssignmentDialog::scheduleSession() {
   if (onComplete_) onComplete_();
   QPointer<QWidget> anchor = parentWidget();
   accept();
-  const QString verb = edit ? QStringLiteral("updated") : QStringLiteral("scheduled");
-  const QString failVerb = edit ? QStringLiteral("update") : QStringLiteral("schedule");
   if (ok) {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"),
-                            QStringLiteral("Training session ") + verb + QStringLiteral(" successfully"), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::scheduleSuccess),
+                            edit ? l10n::uiText(l10n::Text::scheduleUpdated) : l10n::uiText(l10n::Text::scheduleScheduled), ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Error"),
-                            QStringLiteral("Failed to ") + failVerb + QStringLiteral(" training session"), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::scheduleError),
+                            edit ? l10n::uiText(l10n::Text::scheduleUpdateFailed) : l10n::uiText(l10n::Text::scheduleScheduleFailed), ui::SnackbarType::error);
   }
   saving_ = false;
 }

@@ -14,6 +14,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,7 +116,7 @@ RouteListTile::RouteListTile(const SavedRoute& route, int matchCount, bool selec
   if (onOpen) {
     auto* open = new ui::VadavuvIconButton(ui::LucideIcon::chevronRight, 18, true, this);
     open->setObjectName(QStringLiteral("routeOpenButton"));
-    open->setTooltipText(QStringLiteral("Open"));
+    open->setTooltipText(l10n::uiText(l10n::Text::routesOpen));
     open->setOnPressed(std::move(onOpen));
     row->addWidget(open, 0, Qt::AlignVCenter);
   } else {
@@ -194,10 +195,10 @@ QWidget* MyRoutesListPage::buildError(QWidget* parent) {
   box->setObjectName(QStringLiteral("routesError"));
   auto* column = new QVBoxLayout(box);
   column->addStretch(1);
-  auto* text = new QLabel(QStringLiteral("Failed to load routes"), box);
+  auto* text = new QLabel(l10n::uiText(l10n::Text::routesLoadFailed), box);
   text->setFont(ui::currentTheme().bodyMedium.font());
   column->addWidget(text, 0, Qt::AlignCenter);
-  auto* retry = new ui::VadavuvTextButton(QStringLiteral("Retry"), box);
+  auto* retry = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::commonRetry), box);
   retry->setObjectName(QStringLiteral("routesRetryButton"));
   retry->setOnPressed([c = controller_] { c->loadRoutes(); });
   column->addWidget(retry, 0, Qt::AlignCenter);
@@ -213,12 +214,12 @@ QWidget* MyRoutesListPage::buildEmpty(QWidget* parent) {
   column->addStretch(1);
   const QColor muted = mutedTextColor();
   column->addWidget(iconLabel(ui::LucideIcon::route, 48, muted, box), 0, Qt::AlignCenter);
-  column->addWidget(training::styledLabel(QStringLiteral("No saved routes yet"), ui::currentTheme().titleMedium, box),
+  column->addWidget(training::styledLabel(l10n::uiText(l10n::Text::routesNoneYet), ui::currentTheme().titleMedium, box),
                     0, Qt::AlignCenter);
-  column->addWidget(training::styledLabel(QStringLiteral("Save a route from a training session with GPS data."),
+  column->addWidget(training::styledLabel(l10n::uiText(l10n::Text::routesSaveHint),
                                           ui::currentTheme().bodySmall, box, muted),
                     0, Qt::AlignCenter);
-  auto* go = new ui::VadavuvTextButton(QStringLiteral("Go to Sessions"), box);
+  auto* go = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::routesGoToSessions), box);
   go->setObjectName(QStringLiteral("goToSessionsButton"));
   go->setLeadingIcon(ui::LucideIcon::arrowLeft);
   go->setOnPressed([this] {
@@ -253,7 +254,7 @@ QWidget* MyRoutesListPage::buildRoutes(QWidget* parent) {
     map->setObjectName(QStringLiteral("routePreviewMap"));
     previewStack->addWidget(map);
   } else {
-    auto* hint = training::styledLabel(QStringLiteral("Select a route to preview"), ui::currentTheme().bodyMedium,
+    auto* hint = training::styledLabel(l10n::uiText(l10n::Text::routesSelectToPreview), ui::currentTheme().bodyMedium,
                                        preview, mutedTextColor());
     hint->setObjectName(QStringLiteral("routePreviewHint"));
     hint->setAlignment(Qt::AlignCenter);
@@ -311,7 +312,7 @@ void MyRoutesListPage::select(const QString& routeId) {
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Loading the points of route ") + routeId + QStringLiteral(" failed"),
                       QString::fromUtf8(e.what()));
-    ui::showVadavuvSnackbar(this, QStringLiteral("Error"), QString::fromUtf8(e.what()), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::routesError), QString::fromUtf8(e.what()), ui::SnackbarType::error);
   }
 }
 

@@ -4,13 +4,14 @@
 #include "features/routes/screens/components/route_widgets.h"
 #include "features/training/screens/components/detail_screens.h"
 #include "features/routes/use_cases/my_routes_controller.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::routes {
 
 QWidget* buildMyRoutesListPage(std::shared_ptr<MyRoutesController> controller, RoutePageServices services,
                                std::function<void()> goToSessions) {
   if (!controller) {
-    return centredText(QStringLiteral("Failed to load routes: the database is not open"), nullptr,
+    return centredText(l10n::uiText(l10n::Text::routesDatabaseClosed), nullptr,
                        QStringLiteral("routesUnavailable"));
   }
   return new MyRoutesListPage(std::move(controller), std::move(services), std::move(goToSessions));

@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,18 +143,18 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
   chart->setObjectName(QStringLiteral("sectionTrendChart"));
   chart->setFixedHeight(200);
   chart->setXAxisKind(ui::ChartXAxisKind::numeric);
-  chart->setXAxisTitle(QStringLiteral("Effort #"));
+  chart->setXAxisTitle(l10n::uiText(l10n::Text::sectionEffortNumber));
   chart->setXGrid(false);
   chart->setXTickStep(1);
   chart->setXPlotOffset(12);
   ui::ChartValueAxisSpec primary;
-  primary.title = QStringLiteral("Duration (s)");
+  primary.title = l10n::uiText(l10n::Text::sectionDurationSeconds);
   chart->configureValueAxis(ui::kPrimaryValueAxis, primary);
   chart->setLegendVisible(false);
   chart->setBackground(Qt::transparent);
   const auto xs = xsOf(durations);
   ui::ChartLineSeriesSpec duration;
-  duration.name = QStringLiteral("Duration");
+  duration.name = l10n::uiText(l10n::Text::sectionDuration);
   duration.color = color;
   duration.width = 2;
   duration.markerSize = 4;
@@ -161,10 +162,10 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
   if (heartRates) {
     ui::ChartValueAxisSpec hrAxis;
     hrAxis.side = ui::ChartAxisSide::right;
-    hrAxis.title = QStringLiteral("HR (bpm)");
+    hrAxis.title = l10n::uiText(l10n::Text::sectionHrBpm);
     hrAxis.grid = false;
     ui::ChartLineSeriesSpec hr;
-    hr.name = QStringLiteral("HR");
+    hr.name = l10n::uiText(l10n::Text::sectionHr);
     hr.color = kHeartRateRed;
     hr.markerSize = 4;
     hr.axis = chart->addValueAxis(hrAxis);
@@ -173,7 +174,7 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
   chart->setTrackballEnabled(true);
   chart->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
   chart->setTrackballTooltip([](const ui::ChartTrackballInfo& info) {
-    QString text = QStringLiteral("Effort #") + QString::number(std::llround(info.x));
+    QString text = l10n::uiText(l10n::Text::sectionEffortNumber) + QString::number(std::llround(info.x));
     for (const auto& v : info.values)
       text += QStringLiteral("<br>") + v.name + QStringLiteral(": ") + QString::number(std::llround(v.y));
     return text;
@@ -225,7 +226,7 @@ void SectionDetailPage::load() {
 void SectionDetailPage::build() {
   QWidget* content = nullptr;
   if (error_) {
-    content = centredText(QStringLiteral("Error: ") + *error_, this, QStringLiteral("sectionError"));
+    content = centredText(l10n::uiText(l10n::Text::routesErrorPrefix) + *error_, this, QStringLiteral("sectionError"));
   } else {
     content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
@@ -251,7 +252,7 @@ QWidget* SectionDetailPage::buildTopBar(QWidget* parent) {
   row->setSpacing(8);
   auto* back = new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 18, true, bar);
   back->setObjectName(QStringLiteral("sectionBackButton"));
-  back->setTooltipText(QStringLiteral("Back"));
+  back->setTooltipText(l10n::uiText(l10n::Text::sectionBack));
   back->setOnPressed([this] {
     if (onBack_) onBack_();
   });
@@ -278,9 +279,9 @@ QWidget* SectionDetailPage::buildBody(QWidget* parent) {
 
   auto* stats = new QHBoxLayout;
   stats->setSpacing(24);
-  stats->addWidget(statCard(QStringLiteral("Distance"), detailDistanceText(section_.distance), body));
-  stats->addWidget(statCard(QStringLiteral("Elev. gain"), elevationGainText(section_.elevationGain), body));
-  stats->addWidget(statCard(QStringLiteral("Efforts"), QString::number(efforts_.size()), body));
+  stats->addWidget(statCard(l10n::uiText(l10n::Text::routeDistance), detailDistanceText(section_.distance), body));
+  stats->addWidget(statCard(l10n::uiText(l10n::Text::routeElevationGain), elevationGainText(section_.elevationGain), body));
+  stats->addWidget(statCard(l10n::uiText(l10n::Text::sectionEfforts), QString::number(efforts_.size()), body));
   stats->addStretch(1);
   column->addLayout(stats);
   column->addSpacing(24);
@@ -288,25 +289,25 @@ QWidget* SectionDetailPage::buildBody(QWidget* parent) {
   if (efforts_.size() >= 2) {
     const bool anyHeartRate =
         std::any_of(efforts_.begin(), efforts_.end(), [](const SectionEffort& e) { return e.hrAverage.has_value(); });
-    column->addWidget(training::sectionHeading(QStringLiteral("PERFORMANCE TREND"), body));
+    column->addWidget(training::sectionHeading(l10n::uiText(l10n::Text::sectionPerformanceTrend), body));
     column->addSpacing(8);
     column->addWidget(trendChart(trendData(efforts_),
                                  anyHeartRate ? std::optional(heartRateData(efforts_)) : std::nullopt, color_, body));
     auto* legend = new QHBoxLayout;
     legend->setSpacing(16);
-    legend->addWidget(legendItem(color_, QStringLiteral("Duration (s)"), body));
-    if (anyHeartRate) legend->addWidget(legendItem(kHeartRateRed, QStringLiteral("Avg HR"), body));
+    legend->addWidget(legendItem(color_, l10n::uiText(l10n::Text::sectionDurationSeconds), body));
+    if (anyHeartRate) legend->addWidget(legendItem(kHeartRateRed, l10n::uiText(l10n::Text::sectionAverageHr), body));
     legend->addStretch(1);
     column->addSpacing(8);
     column->addLayout(legend);
     column->addSpacing(24);
   }
 
-  column->addWidget(training::sectionHeading(QStringLiteral("ALL EFFORTS"), body));
+  column->addWidget(training::sectionHeading(l10n::uiText(l10n::Text::sectionAllEfforts), body));
   column->addSpacing(8);
   if (efforts_.empty()) {
     auto* none = sectionSmallLabel(
-        QStringLiteral("No efforts recorded yet. This section will track your times when you run this route."), body,
+        l10n::uiText(l10n::Text::sectionNoEfforts), body,
         mutedTextColor());
     none->setObjectName(QStringLiteral("noEffortsText"));
     none->setWordWrap(true);

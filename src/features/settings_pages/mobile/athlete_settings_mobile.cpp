@@ -21,11 +21,12 @@
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "l10n/number_format.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 
 QString ftpaRowText(const std::optional<std::int64_t>& ftpa) {
-  if (!ftpa) return QStringLiteral("Not set");
+  if (!ftpa) return l10n::uiText(l10n::Text::athleteMobileNotSet);
   return athlete::thresholdPaceText(*ftpa) + QStringLiteral(" /km");
 }
 
@@ -77,8 +78,8 @@ std::optional<QString> askText(QWidget* context, const QString& title, const QSt
   field->setPlaceholderText(placeholder);
   layout->addWidget(field);
   auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  QPushButton* save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(l10n::uiText(l10n::Text::athleteMobileCancel), QDialogButtonBox::RejectRole);
+  QPushButton* save = buttons->addButton(l10n::uiText(l10n::Text::athleteMobileSave), QDialogButtonBox::AcceptRole);
   save->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -128,12 +129,11 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     });
   };
 
-  auto* reset = tile(QStringLiteral("Reset to Default"), QString(), [weak] {
+  auto* reset = tile(l10n::uiText(l10n::Text::athleteMobileResetToDefault), QString(), [weak] {
     const auto answer = ui::VadavuvDialog::confirm(
         nullptr,
-        QStringLiteral("This will reset your max heart rate to the age-based estimate used to assign ranges to your "
-                       "heart rate zones."),
-        QStringLiteral("Reset"), QStringLiteral("Reset Max Heart Rate"));
+        l10n::uiText(l10n::Text::athleteMobileResetMessage),
+        l10n::uiText(l10n::Text::athleteMobileReset), l10n::uiText(l10n::Text::athleteMobileResetMaxHr));
     if (!answer || !*answer) return;
     AthleteSettingsChanges c;
     c.maxHeartRate = 190;
@@ -145,9 +145,9 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
 
   std::vector<QWidget*> sections;
   sections.push_back(new IosSettingsSection(
-      QStringLiteral("Heart Rate"),
-      {numberRow(QStringLiteral("Max Heart Rate"), QString::number(s.maxHeartRate) + QStringLiteral(" bpm"),
-                 QStringLiteral("Max Heart Rate"), QStringLiteral("bpm"), static_cast<int>(s.maxHeartRate), 1, 1000,
+      l10n::uiText(l10n::Text::athleteMobileHeartRate),
+      {numberRow(l10n::uiText(l10n::Text::zoneSheetMaxHr), QString::number(s.maxHeartRate) + QStringLiteral(" bpm"),
+                 l10n::uiText(l10n::Text::zoneSheetMaxHr), QStringLiteral("bpm"), static_cast<int>(s.maxHeartRate), 1, 1000,
                  [](int v) {
                    AthleteSettingsChanges c;
                    c.maxHeartRate = v;
@@ -155,16 +155,16 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
                  }),
        reset}));
   sections.push_back(new IosSettingsSection(
-      QStringLiteral("Power"),
-      {numberRow(QStringLiteral("FTP (Functional Threshold Power)"), QString::number(s.ftp) + QStringLiteral(" W"),
-                 QStringLiteral("FTP (Functional Threshold Power)"), QStringLiteral("W"), static_cast<int>(s.ftp), 1,
+      l10n::uiText(l10n::Text::athleteMobilePower),
+      {numberRow(l10n::uiText(l10n::Text::zoneSheetFtp), QString::number(s.ftp) + QStringLiteral(" W"),
+                 l10n::uiText(l10n::Text::zoneSheetFtp), QStringLiteral("W"), static_cast<int>(s.ftp), 1,
                  1000,
                  [](int v) {
                    AthleteSettingsChanges c;
                    c.ftp = v;
                    return c;
                  }),
-       numberRow(QStringLiteral("Weight"), oneDecimal(s.weightKg) + QStringLiteral(" kg"), QStringLiteral("Weight (kg)"),
+       numberRow(l10n::uiText(l10n::Text::athleteMobileWeight), oneDecimal(s.weightKg) + QStringLiteral(" kg"), l10n::uiText(l10n::Text::athleteMobileWeightKg),
                  QStringLiteral("kg"), weightPickerStart(s.weightKg), 20, 300, [](int v) {
                    AthleteSettingsChanges c;
                    c.weightKg = static_cast<double>(v);
@@ -173,14 +173,14 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
 
   const bool miles = s.speedUnit == athlete::SpeedUnit::miles;
   sections.push_back(new IosSettingsSection(
-      QStringLiteral("Units"), {tile(QStringLiteral("Speed Unit"), miles ? QStringLiteral("/mi") : QStringLiteral("/km"), [weak] {
+      l10n::uiText(l10n::Text::athleteMobileUnits), {tile(l10n::uiText(l10n::Text::athleteMobileSpeedUnit), miles ? QStringLiteral("/mi") : QStringLiteral("/km"), [weak] {
         auto n = weak.lock();
         if (!n) return;
         const std::vector<athlete::SpeedUnit> units{athlete::SpeedUnit::meters, athlete::SpeedUnit::miles};
-        const QStringList labels{QStringLiteral("Kilometers (/km)"), QStringLiteral("Miles (/mi)")};
+        const QStringList labels{l10n::uiText(l10n::Text::athleteMobileKilometers), l10n::uiText(l10n::Text::athleteMobileMiles)};
         const athlete::SpeedUnit current = n->settings().speedUnit;
         const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, current == athlete::SpeedUnit::miles ? 1 : 0,
-                                                                  QStringLiteral("Select Speed Unit"));
+                                                                  l10n::uiText(l10n::Text::athleteMobileSelectSpeedUnit));
         if (index < 0 || index > 1) return;
         const athlete::SpeedUnit chosen = units[static_cast<std::size_t>(index)];
         // The unit in use keeps the user's pace zones; another unit takes its defaults.
@@ -197,19 +197,19 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     }, subtitle);
   };
   sections.push_back(new IosSettingsSection(
-      QStringLiteral("Training Zones"),
-      {zonesRow(QStringLiteral("Heart Rate Zones"), QStringLiteral("Customize your training zones"), ZoneKind::heartRate),
-       zonesRow(QStringLiteral("Power Zones"), QStringLiteral("Set FTP and power zones"), ZoneKind::power),
-       zonesRow(QStringLiteral("Pace Zones"), QStringLiteral("Configure running pace zones"), ZoneKind::pace)},
-      QStringLiteral("Configure your heart rate, power, and pace zones for accurate training analysis.")));
+      l10n::uiText(l10n::Text::athleteMobileTrainingZones),
+      {zonesRow(l10n::uiText(l10n::Text::zoneSheetHrZones), l10n::uiText(l10n::Text::athleteMobileCustomizeZones), ZoneKind::heartRate),
+       zonesRow(l10n::uiText(l10n::Text::zoneSheetPowerZones), l10n::uiText(l10n::Text::athleteMobileSetFtpZones), ZoneKind::power),
+       zonesRow(l10n::uiText(l10n::Text::zoneSheetPaceZones), l10n::uiText(l10n::Text::athleteMobileConfigurePaceZones), ZoneKind::pace)},
+      l10n::uiText(l10n::Text::athleteMobileZonesFooter)));
 
-  auto* ftpa = tile(QStringLiteral("FTPa (Threshold Pace)"), ftpaRowText(s.ftpa), [weak] {
+  auto* ftpa = tile(l10n::uiText(l10n::Text::athleteMobileFtpa), ftpaRowText(s.ftpa), [weak] {
     auto n = weak.lock();
     if (!n) return;
     const auto current = n->settings().ftpa;
-    const auto text = askText(nullptr, QStringLiteral("FTPa (Threshold Pace)"),
+    const auto text = askText(nullptr, l10n::uiText(l10n::Text::athleteMobileFtpa),
                               current ? athlete::thresholdPaceText(*current) : QStringLiteral("4:30"),
-                              QStringLiteral("e.g. 4:30"));
+                              l10n::uiText(l10n::Text::athleteMobilePaceExample));
     if (!text) return;
     const auto seconds = parsePaceEntry(*text);
     if (!seconds) return;
@@ -217,20 +217,20 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     c.ftpa = std::optional<std::int64_t>(*seconds);
     write(weak, c);
   });
-  auto* lthr = numberRow(QStringLiteral("LTHR (Lactate Threshold HR)"),
-                         s.lthr ? QString::number(*s.lthr) + QStringLiteral(" bpm") : QStringLiteral("Not set"),
-                         QStringLiteral("LTHR (Lactate Threshold HR)"), QStringLiteral("bpm"), lthrPickerStart(s.lthr),
+  auto* lthr = numberRow(l10n::uiText(l10n::Text::athleteMobileLthr),
+                         s.lthr ? QString::number(*s.lthr) + QStringLiteral(" bpm") : l10n::uiText(l10n::Text::athleteMobileNotSet),
+                         l10n::uiText(l10n::Text::athleteMobileLthr), QStringLiteral("bpm"), lthrPickerStart(s.lthr),
                          100, 220, [](int v) {
                            AthleteSettingsChanges c;
                            c.lthr = std::optional<std::int64_t>(v);
                            return c;
                          });
-  auto* vo2 = tile(QStringLiteral("VO2 Max"), s.vo2max ? oneDecimal(*s.vo2max) : QStringLiteral("Not set"), [weak] {
+  auto* vo2 = tile(QStringLiteral("VO2 Max"), s.vo2max ? oneDecimal(*s.vo2max) : l10n::uiText(l10n::Text::athleteMobileNotSet), [weak] {
     auto n = weak.lock();
     if (!n) return;
     const auto current = n->settings().vo2max;
     const auto text = askText(nullptr, QStringLiteral("VO2 Max"), current ? oneDecimal(*current) : QString(),
-                              QStringLiteral("e.g. 52.0"));
+                              l10n::uiText(l10n::Text::athleteMobileVo2Example));
     if (!text) return;
     const auto value = parseVo2MaxEntry(*text);
     if (!value) return;
@@ -239,9 +239,8 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     write(weak, c);
   });
   sections.push_back(new IosSettingsSection(
-      QStringLiteral("Performance Thresholds"), {ftpa, lthr, vo2},
-      QStringLiteral("These values are used for training analysis. They can be set manually or are estimated "
-                     "automatically from your training data.")));
+      l10n::uiText(l10n::Text::athleteMobileThresholds), {ftpa, lthr, vo2},
+      l10n::uiText(l10n::Text::athleteMobileThresholdsFooter)));
   auto* space = new QWidget;
   space->setFixedHeight(32);
   sections.push_back(space);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "vadavuv_logger/log_manager.h"
+#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::garmin {
 
@@ -58,7 +59,7 @@ GarminPathDiscoveryResult GarminPathDiscovery::discoverFitFilePaths(const QStrin
   if (info.isFile()) {
     if (!path.toLower().endsWith(QLatin1String(".zip"))) {
       throw history::ExportImportError(
-          QStringLiteral("Selected file is not a zip file. Please select a .zip file or a directory."));
+          history::englishText(l10n::Text::archiveNotAZip));
     }
     log.info(QStringLiteral("User selected a zip file, extracting..."));
     found = discoverInDirectory(extract(path, onProgress), 1, 0);
@@ -66,13 +67,13 @@ GarminPathDiscoveryResult GarminPathDiscovery::discoverFitFilePaths(const QStrin
     log.info(QStringLiteral("User selected a directory, discovering structure..."));
     found = discoverInDirectory(path, 0, 0);
   } else {
-    throw history::ExportImportError(QStringLiteral("Invalid path type: %1").arg(path));
+    throw history::ExportImportError(history::englishText(l10n::Text::archiveInvalidPath).arg(path));
   }
   // A cancel while unpacking is no failure: the run reports it as cancelled.
   if (cancel_ && cancel_->load()) return {};
   if (found.fit.isEmpty() && found.json.isEmpty()) {
     throw history::ExportImportError(
-        QStringLiteral("No .fit or .json files found in the selected path. Please check your Garmin export data."));
+        history::englishText(l10n::Text::archiveNoGarminFiles));
   }
   log.info(QStringLiteral("Discovery complete: found %1 directories with FIT files, %2 directories with JSON files")
                .arg(found.fit.size())
@@ -133,7 +134,7 @@ QStringList GarminPathDiscovery::extractAllZipsInDirectory(const QString& folder
     if (archiveDepth + 1 > limits_.maxArchiveDepth) {
       // Not a real export's shape: the whole import is refused rather than read in part.
       throw history::ExportImportError(
-          QStringLiteral("%1 was refused: archives are nested in it deeper than %2 levels; nothing was imported")
+          history::englishText(l10n::Text::archiveNestedTooDeep)
               .arg(QFileInfo(file).fileName())
               .arg(limits_.maxArchiveDepth));
     }

@@ -25,6 +25,7 @@
 #include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
 #include "utils/time_utils.h"
 #include "vadavuv_logger/log_manager.h"
+#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::polar {
 
@@ -272,7 +273,7 @@ class PolarHistoryImportRun {
     // Nothing of an export (an archive of other archives, say): said, not reported as 0 of 0 files.
     if (!anyPolarFile) {
       throw history::ExportImportError(
-          QStringLiteral("No Polar export files found in the selected path. Please check your Polar export data."));
+          history::englishText(l10n::Text::archiveNoPolarFiles));
     }
     total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
     report.filesTotal = total;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "vadavuv_logger/log_manager.h"
+#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::polar {
 
@@ -82,7 +83,7 @@ PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::Scr
   } else {
     const QString type = info.exists() ? (info.isFile() ? QStringLiteral("file") : QStringLiteral("other"))
                                        : QStringLiteral("notFound");
-    throw history::ExportImportError(QStringLiteral("Unsupported path type: %1 for %2").arg(type, path));
+    throw history::ExportImportError(history::englishText(l10n::Text::archiveUnsupportedPath).arg(type, path));
   }
   QStringList folders;
   history::FolderWalkGuard walk(limits.maxFolderDepth);

@@ -27,6 +27,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "l10n/number_format.h"
+#include "l10n/app_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,20 +104,20 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
   // A number typed with the Finnish decimal comma is stored with the point.
   const QString text = type == QLatin1String("number") ? l10n::typedNumberText(texts_[metric.name]) : texts_[metric.name];
   if (text.isEmpty()) {
-    errorMessage = QStringLiteral("Please enter a value");
+    errorMessage = l10n::uiText(l10n::Text::manualInputEnterValue);
     errors_[metric.name] = *errorMessage;
     return false;
   }
   if (type == QLatin1String("number")) {
     if (!parseManualNumber(text)) {
-      errorMessage = QStringLiteral("Please enter a valid number");
+      errorMessage = l10n::uiText(l10n::Text::manualInputEnterNumber);
       errors_[metric.name] = *errorMessage;
       return false;
     }
   }
   if (inputMode == InputMode::session && selectedSessions.empty()) {
     // Nothing would be stored; the form says so rather than closing.
-    errorMessage = QStringLiteral("Please select a session");
+    errorMessage = l10n::uiText(l10n::Text::manualInputSelectSession);
     errors_[metric.name] = *errorMessage;
     return false;
   }
@@ -135,7 +136,7 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
     saved = true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to save value: "), custom_metric_parts::customMetricErrorText(e));
-    errorMessage = QStringLiteral("Failed to save value: ") + custom_metric_parts::customMetricErrorText(e);
+    errorMessage = l10n::uiText(l10n::Text::manualInputSaveFailed).arg(custom_metric_parts::customMetricErrorText(e));
     errors_[metric.name] = *errorMessage;
   }
   isSaving = false;
@@ -145,7 +146,7 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
 
 bool CustomMetricAddManualInputController::saveMultipleValues() {
   if (selectedMetrics.empty()) {
-    errorMessage = QStringLiteral("Please select at least one metric");
+    errorMessage = l10n::uiText(l10n::Text::manualInputSelectOneMetric);
     Q_EMIT stateChanged();
     return false;
   }
@@ -153,7 +154,7 @@ bool CustomMetricAddManualInputController::saveMultipleValues() {
   isSaving = true;
   for (const CustomMetric& metric : selectedMetrics) {
     if (texts_[metric.name].isEmpty()) {
-      errors_[metric.name] = QStringLiteral("Required");
+      errors_[metric.name] = l10n::uiText(l10n::Text::manualInputRequired);
       continue;
     }
     if (!saveValue(metric)) allSaved = false;
@@ -170,10 +171,10 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   auto* layout = new QVBoxLayout(this);
   if (metric) {
     controller_->selectedMetrics.push_back(*metric);
-    layout->addWidget(new QLabel(QStringLiteral("Metric"), this));
+    layout->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputMetric), this));
     layout->addWidget(new QLabel(metric->name, this));
   } else {
-    layout->addWidget(new QLabel(QStringLiteral("Select Metrics"), this));
+    layout->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputSelectMetrics), this));
     if (services_.notifier)
       for (const auto& m : services_.notifier->repository()->getCustomMetrics())
         if (m.type == CustomMetricType::manualInput) available_.push_back(m);
@@ -192,8 +193,8 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("manualInputTabs"));
   // A single "&" would mark the space as the tab's mnemonic, drawn as "Date _Time".
-  tabs_->addTab(QStringLiteral("Date && Time"));
-  tabs_->addTab(QStringLiteral("Training Session"));
+  tabs_->addTab(l10n::uiText(l10n::Text::manualInputDateAndTime));
+  tabs_->addTab(l10n::uiText(l10n::Text::manualInputTrainingSession));
   layout->addWidget(tabs_);
   tabPages_ = new QStackedLayout();
   layout->addLayout(tabPages_);
@@ -224,12 +225,12 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
     else controller_->selectSession(id);
     rebuildSessions();
   });
-  when->addWidget(new QLabel(QStringLiteral("Date: "), this));
+  when->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputDate), this));
   date_ = new QDateEdit(controller_->selectedDate, this);
   date_->setCalendarPopup(true);
   connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) { controller_->selectedDate = d; });
   when->addWidget(date_);
-  when->addWidget(new QLabel(QStringLiteral("Time: "), this));
+  when->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputTime), this));
   time_ = new QTimeEdit(QTime(0, 0), this);
   time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   connect(time_, &QTimeEdit::timeChanged, this, [this](const QTime& t) { controller_->selectedTime = t; });
@@ -245,8 +246,8 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   layout->addWidget(error_);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  auto* cancel = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
-  auto* save = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::customMetricCancel), this);
+  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::customMetricSave), this);
   connect(cancel, &QAbstractButton::clicked, this, [this] { if (onDone_) onDone_(); });
   connect(save, &QAbstractButton::clicked, this, &AddManualInputView::save);
   connect(controller_, &CustomMetricAddManualInputController::stateChanged, save,
@@ -264,7 +265,7 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
 void AddManualInputView::rebuildSessions() {
   const auto& c = *controller_;
   sessionList_->clear();
-  noSessions_->setText(c.isLoadingSessions ? QStringLiteral("Loading…") : QStringLiteral("No training sessions found"));
+  noSessions_->setText(c.isLoadingSessions ? l10n::uiText(l10n::Text::commonLoading) : l10n::uiText(l10n::Text::manualInputNoSessions));
   noSessions_->setVisible(c.isLoadingSessions || c.sessions.empty());
   sessionList_->setVisible(!c.isLoadingSessions && !c.sessions.empty());
   for (const auto& s : c.sessions) {
@@ -287,7 +288,7 @@ void AddManualInputView::rebuildFields() {
     name->setTextFormat(Qt::PlainText);
     fieldsLayout_->addWidget(name);
     auto* field = new QLineEdit(controller_->textFor(m), this);
-    field->setPlaceholderText(number ? QStringLiteral("Enter a number") : QStringLiteral("Enter a value"));
+    field->setPlaceholderText(number ? l10n::uiText(l10n::Text::manualInputEnterANumber) : l10n::uiText(l10n::Text::manualInputEnterAValue));
     if (number) field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* err = new QLabel(this);
     err->setStyleSheet(QStringLiteral("color: #d32f2f;"));
@@ -351,7 +352,7 @@ ManualInputValuesList::ManualInputValuesList(std::shared_ptr<db::Database> datab
   try {
     values_ = getCustomMetricManualInputValues(*database_)({metric_.name});
   } catch (const std::exception& e) {
-    problem_->setText(QStringLiteral("The values could not be read: ") + custom_metric_parts::customMetricErrorText(e));
+    problem_->setText(l10n::uiText(l10n::Text::manualInputReadFailed).arg(custom_metric_parts::customMetricErrorText(e)));
     problem_->show();
   }
   rebuild();
@@ -360,7 +361,7 @@ ManualInputValuesList::ManualInputValuesList(std::shared_ptr<db::Database> datab
 void ManualInputValuesList::rebuild() {
   custom_metric_parts::clearCustomMetricLayout(rows_);
   if (values_.empty()) {
-    rows_->addWidget(new QLabel(QStringLiteral("No manual input values yet"), this));
+    rows_->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputNoValues), this));
     return;
   }
   for (int i = 0; i < static_cast<int>(values_.size()); ++i) {
@@ -371,7 +372,7 @@ void ManualInputValuesList::rebuild() {
     auto* texts = new QVBoxLayout();
     texts->addWidget(new QLabel(v.value, card));
     QString when = v.datetime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (v.trainingSessionId) when += QStringLiteral("  Session: ") + *v.trainingSessionId;
+    if (v.trainingSessionId) when += l10n::uiText(l10n::Text::manualInputSessionOf).arg(*v.trainingSessionId);
     texts->addWidget(new QLabel(when, card));
     h->addLayout(texts, 1);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, card);
@@ -387,7 +388,7 @@ void ManualInputValuesList::deleteAt(int index) {
   try {
     deleteCustomMetricManualInputValue(*database_)(values_[static_cast<std::size_t>(index)].id);
   } catch (const std::exception& e) {
-    problem_->setText(QStringLiteral("The value could not be deleted: ") + custom_metric_parts::customMetricErrorText(e));
+    problem_->setText(l10n::uiText(l10n::Text::manualInputDeleteFailed).arg(custom_metric_parts::customMetricErrorText(e)));
     problem_->show();
     return;
   }

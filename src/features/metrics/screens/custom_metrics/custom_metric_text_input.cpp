@@ -13,6 +13,7 @@
 
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::metrics {
 
@@ -68,7 +69,7 @@ CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::functio
   layout->setSpacing(4);
   // The kit's outlined field: its label on the outline, its error under it, two to five lines.
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Metric expression");
+  options.label = l10n::uiText(l10n::Text::customMetricExpressionLabel);
   options.minLines = 2;
   options.maxLines = 5;
   field_ = new ui::VadavuvTextField(options, this);
@@ -78,8 +79,7 @@ CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::functio
   edit_->setObjectName(QStringLiteral("metricExpression"));
   edit_->setPlainText(initialValue);
   layout->addWidget(field_);
-  auto* help = new QLabel(QStringLiteral("You can build expressions with metric names like (sleep.sleepScore, training.duration) and math "
-                                         "operators (+, -, *, /). The expression is case sensitive."),
+  auto* help = new QLabel(l10n::uiText(l10n::Text::customMetricExpressionHelp),
                           this);
   help->setObjectName(QStringLiteral("metricExpressionHelp"));
   help->setWordWrap(true);

@@ -23,6 +23,7 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,7 +126,7 @@ void ComplexTemplateEditor::refreshExportPath() {
   exportSection_->setVisible(on);
   if (!on) return;
   const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
-  exportPath_->setText(dir.isEmpty() ? QStringLiteral("Loading app directory...") : exportFilePath());
+  exportPath_->setText(dir.isEmpty() ? l10n::uiText(l10n::Text::templateLoadingDirectory) : exportFilePath());
 }
 
 TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant) const {
@@ -173,7 +174,7 @@ bool ComplexTemplateEditor::saveTemplate() {
   if (saving_ || !titleError_.isEmpty()) return false;
   if (title_->text().trimmed().isEmpty()) {
     titleTimer_->stop();
-    titleError_ = QStringLiteral("Please enter a template name");
+    titleError_ = l10n::uiText(l10n::Text::templateEnterName);
     title_->setErrorText(titleError_);
     refreshSaveControl();
     return false;
@@ -226,19 +227,19 @@ bool ComplexTemplateEditor::saveTemplate() {
     if (self) {
       if (ok) {
         saved = true;
-        notify(QStringLiteral("Success"),
-               editing_ ? QStringLiteral("Template updated successfully") : QStringLiteral("Template created successfully"),
+        notify(l10n::uiText(l10n::Text::templateSuccess),
+               editing_ ? l10n::uiText(l10n::Text::templateUpdated) : l10n::uiText(l10n::Text::templateCreated),
                false);
         saving_ = false;
         if (onClose_) onClose_();
         return true;
       }
-      notify(QStringLiteral("Error"), editing_ ? QStringLiteral("Failed to update template") : QStringLiteral("Failed to create template"),
+      notify(l10n::uiText(l10n::Text::templateError), editing_ ? l10n::uiText(l10n::Text::templateUpdateFailed) : l10n::uiText(l10n::Text::templateCreateFailed),
              true);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error saving template: ") + QString::fromUtf8(e.what()));
-    if (self) notify(QStringLiteral("Error saving template"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()), true);
+    if (self) notify(l10n::uiText(l10n::Text::templateErrorSaving), l10n::uiText(l10n::Text::templateErrorPrefix).arg(QString::fromUtf8(e.what())), true);
   }
   if (self) {
     saving_ = false;

@@ -2,6 +2,7 @@
 
 #include "features/planning/usecases/phase_colors.h"
 #include "features/athlete_settings/model/athlete_settings.h"
+#include "l10n/app_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,9 +109,9 @@ QColor withAlpha(QColor c, double alpha) {
 }  // namespace
 
 QString previewUnitDisplayName(const QString& key, const athlete::AthleteSettings* settings) {
-  if (key == QLatin1String("heartRate")) return QStringLiteral("Heart Rate (bpm)");
-  if (key == QLatin1String("power")) return QStringLiteral("Power (W)");
-  if (key == QLatin1String("pace")) return miles(settings) ? QStringLiteral("Pace (min/mi)") : QStringLiteral("Pace (min/km)");
+  if (key == QLatin1String("heartRate")) return l10n::uiText(l10n::Text::previewHeartRateBpm);
+  if (key == QLatin1String("power")) return l10n::uiText(l10n::Text::previewPowerW);
+  if (key == QLatin1String("pace")) return miles(settings) ? l10n::uiText(l10n::Text::previewPaceMinMi) : l10n::uiText(l10n::Text::previewPaceMinKm);
   if (key == QLatin1String("rpe")) return QStringLiteral("RPE");
   return key;
 }
@@ -370,13 +371,13 @@ QString formatPreviewValue(const QString& key, double value) {
 QStringList previewTooltipLines(const std::vector<PreviewChartPoint>& points, double x, const QString& key,
                                 const std::vector<std::pair<QString, std::optional<double>>>& seriesValues) {
   QStringList lines;
-  lines << QStringLiteral("Time: ") + formatPreviewDuration(x);
+  lines << l10n::uiText(l10n::Text::previewTimeLine).arg(formatPreviewDuration(x));
   const PreviewChartPoint* at = points.empty() ? nullptr : &points.front();
   for (const auto& p : points) {
     if (p.timeMinutes <= x) at = &p;
     else break;
   }
-  lines << QStringLiteral("Step: ") + (at && !at->stepName.isEmpty() ? at->stepName : QStringLiteral("N/A"));
+  lines << l10n::uiText(l10n::Text::previewStepLine).arg(at && !at->stepName.isEmpty() ? at->stepName : l10n::uiText(l10n::Text::previewNotAvailable));
   for (const auto& [name, value] : seriesValues)
     if (value) lines << name + QStringLiteral(": ") + formatPreviewValue(key, *value);
   return lines;

@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
+#include "l10n/app_texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
   empty_->setFixedHeight(height_);
   auto* emptyColumn = new QVBoxLayout(empty_);
   emptyColumn->addStretch(1);
-  auto* emptyText = new QLabel(QStringLiteral("No workout structure defined"), empty_);
+  auto* emptyText = new QLabel(l10n::uiText(l10n::Text::previewNoStructure), empty_);
   emptyText->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyText);
   emptyColumn->addStretch(1);
@@ -46,7 +47,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
   chart_->setObjectName(QStringLiteral("templatePreviewChart"));
   chart_->setFixedHeight(height_);
   chart_->setXAxisKind(ui::ChartXAxisKind::numeric);
-  chart_->setXAxisTitle(QStringLiteral("Time (minutes)"));
+  chart_->setXAxisTitle(l10n::uiText(l10n::Text::previewTimeMinutes));
   chart_->setLegendVisible(false);
   chart_->setTrackballEnabled(true);
   chart_->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
@@ -65,7 +66,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
     return html;
   });
   contentColumn->addWidget(chart_);
-  hint_ = new QLabel(QStringLiteral("Add intensity targets to improve preview"), chart_);
+  hint_ = new QLabel(l10n::uiText(l10n::Text::previewAddTargetsHint), chart_);
   hint_->setTextFormat(Qt::PlainText);
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint_->setAlignment(Qt::AlignCenter);
@@ -138,7 +139,7 @@ void TrainingTemplateGraphWidget::rebuild() {
   }
   QStringList labels;
   for (const auto& k : available_) labels << previewUnitDisplayName(k, settings());
-  unitSelect_ = new ui::VadavuvDropdownButton(labels, static_cast<int>(available_.indexOf(unit_)), QStringLiteral("Unit"),
+  unitSelect_ = new ui::VadavuvDropdownButton(labels, static_cast<int>(available_.indexOf(unit_)), l10n::uiText(l10n::Text::previewUnit),
                                               {}, 300, content_);
   unitSelect_->setObjectName(QStringLiteral("previewUnitSelect"));
   unitSelect_->setOnChanged([this](int i) {
@@ -152,7 +153,7 @@ void TrainingTemplateGraphWidget::rebuild() {
   if (unit_ == QLatin1String("heartRate") || unit_ == QLatin1String("pace")) {
     const bool hr = unit_ == QLatin1String("heartRate");
     zonesBox_ = new ui::VadavuvCheckbox(hr ? showHeartRateZones_ : showPaceZones_,
-                                        hr ? QStringLiteral("HR Zones") : QStringLiteral("Pace Zones"), content_);
+                                        hr ? l10n::uiText(l10n::Text::previewHrZones) : l10n::uiText(l10n::Text::previewPaceZones), content_);
     zonesBox_->setOnChanged([this, hr](bool on) {
       QMetaObject::invokeMethod(this, [this, hr, on] { hr ? setShowHeartRateZones(on) : setShowPaceZones(on); },
                                 Qt::QueuedConnection);
@@ -178,15 +179,15 @@ void TrainingTemplateGraphWidget::draw() {
     hi.push_back(p.intensityMax.value_or(NAN));
   }
   ui::ChartLineSeriesSpec target;
-  target.name = QStringLiteral("Target ") + name;
+  target.name = l10n::uiText(l10n::Text::previewTargetOf).arg(name);
   target.color = color;
   target.width = 3;
   target.markerSize = 6;
   target.stepLeft = true;
   chart_->setSeriesData(chart_->addLineSeries(target), {x, std::move(y)});
-  const auto bound = [&](const QString& prefix, std::vector<double> values) {
+  const auto bound = [&](l10n::Text form, std::vector<double> values) {
     ui::ChartLineSeriesSpec s;
-    s.name = prefix + name;
+    s.name = l10n::uiText(form).arg(name);
     s.color = color;
     s.opacity = 0.5;
     s.width = 2;
@@ -194,8 +195,8 @@ void TrainingTemplateGraphWidget::draw() {
     s.stepLeft = true;
     chart_->setSeriesData(chart_->addLineSeries(s), {x, std::move(values)});
   };
-  if (data_.anyMin) bound(QStringLiteral("Min "), std::move(lo));
-  if (data_.anyMax) bound(QStringLiteral("Max "), std::move(hi));
+  if (data_.anyMin) bound(l10n::Text::previewMinOf, std::move(lo));
+  if (data_.anyMax) bound(l10n::Text::previewMaxOf, std::move(hi));
   ui::ChartValueAxisSpec axis;
   axis.title = name;
   axis.inverted = unit_ == QLatin1String("pace");

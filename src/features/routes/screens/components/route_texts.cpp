@@ -2,8 +2,10 @@
 
 #include "features/routes/data/route_tables.h"
 #include "l10n/number_format.h"
+#include "l10n/app_texts.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
-#include <QLocale>
+#include <QDate>
 
 #include <cmath>
 
@@ -14,8 +16,7 @@ const QString kDash = QStringLiteral("—");
 }
 
 QString sportLabel(const QString& sportType) {
-  if (sportType.isEmpty()) return sportType;
-  return sportType.left(1).toUpper() + sportType.mid(1);
+  return ui::sportDisplayName(sportType);
 }
 
 QString listDistanceText(std::optional<double> metres) {
@@ -61,11 +62,15 @@ QString paceText(std::optional<double> secondsPerKm) {
 
 QString effortDateText(const std::optional<QDateTime>& time) {
   if (!time || !time->isValid()) return kDash;
-  return QLocale::c().toString(time->toLocalTime(), QStringLiteral("dd MMM yyyy"));
+  const QDate day = time->toLocalTime().date();
+  return QStringLiteral("%1 %2 %3")
+      .arg(day.day(), 2, 10, QLatin1Char('0'))
+      .arg(l10n::monthShortName(day.month()))
+      .arg(day.year());
 }
 
 QString runsText(qint64 count) {
-  return QString::number(count) + (count == 1 ? QStringLiteral(" run") : QStringLiteral(" runs"));
+  return count == 1 ? l10n::uiText(l10n::Text::routeOneRun) : l10n::uiText(l10n::Text::routeRuns).arg(count);
 }
 
 ui::LucideIcon sportIcon(const QString& sportType) {

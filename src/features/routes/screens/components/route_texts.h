@@ -15,7 +15,7 @@ struct SectionEffort;
 
 // Texts and colours the route screens share. Distances in metres, times in seconds.
 
-// First character upper-cased, the rest unchanged.
+// The sport as the app names it in the language in effect ("running" is "Juoksu" in Finnish).
 QString sportLabel(const QString& sportType);
 // The list's distance: "—", "12.3 km" from 1000 m, else whole metres ("850 m").
 QString listDistanceText(std::optional<double> metres);

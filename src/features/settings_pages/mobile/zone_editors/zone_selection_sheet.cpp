@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/mobile/zone_editors/zone_input_row.h"
 #include "features/settings_pages/mobile/zone_editors/zone_notifiers.h"
@@ -16,6 +18,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/fonts.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -44,17 +47,17 @@ QWidget* buildEditorBody(ZoneEditorNotifier* zones) {
   const ZoneKind kind = zones->kind();
   if (kind != ZoneKind::pace) {
     const bool hr = kind == ZoneKind::heartRate;
-    layout->addWidget(title(hr ? QStringLiteral("Heart Rate Settings") : QStringLiteral("Power Settings")));
+    layout->addWidget(title(hr ? l10n::uiText(l10n::Text::zoneSheetHrSettings) : l10n::uiText(l10n::Text::zoneSheetPowerSettings)));
     auto* row = new QHBoxLayout;
     ui::TextFieldOptions options;
-    options.label = hr ? QStringLiteral("Max Heart Rate") : QStringLiteral("FTP (Functional Threshold Power)");
+    options.label = hr ? l10n::uiText(l10n::Text::zoneSheetMaxHr) : l10n::uiText(l10n::Text::zoneSheetFtp);
     auto* field = new ui::VadavuvDenseTextField(options);
     field->setObjectName(QStringLiteral("zoneThresholdField"));
     field->setText(zones->threshold());
     QObject::connect(field, &ui::VadavuvDenseTextField::textChanged, field,
                      [zones](const QString& t) { zones->setThreshold(t); });
     row->addWidget(field, 1);
-    auto* calculate = new ui::VadavuvOutlinedButton(QStringLiteral("Calculate"));
+    auto* calculate = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::zoneSheetCalculate));
     calculate->setObjectName(QStringLiteral("zoneCalculateButton"));
     // Responds as the threshold stood at the last redraw; typing does not redraw.
     const bool responsive = zones->canCalculateZones();
@@ -64,31 +67,28 @@ QWidget* buildEditorBody(ZoneEditorNotifier* zones) {
       try {
         zones->calculateAutomaticZones();
       } catch (const std::exception& e) {
-        ui::showVadavuvErrorSnackbar(where, QStringLiteral("Zones"), QString::fromUtf8(e.what()));
+        ui::showVadavuvErrorSnackbar(where, l10n::uiText(l10n::Text::zoneSheetZones), QString::fromUtf8(e.what()));
       }
     });
     row->addWidget(calculate);
     layout->addLayout(row);
   }
   const struct {
-    const char* heading;
-    const char* about;
-    const char* add;
+    l10n::Text heading;
+    std::optional<l10n::Text> about;
+    l10n::Text add;
     athlete::ZoneInputType type;
     const char* unit;
     int max;
   } look = kind == ZoneKind::heartRate
-               ? decltype(look){"Heart Rate Zones", nullptr, "Add Zone", athlete::ZoneInputType::integer, "bpm", 1000}
+               ? decltype(look){l10n::Text::zoneSheetHrZones, std::nullopt, l10n::Text::zoneSheetAddZone, athlete::ZoneInputType::integer, "bpm", 1000}
            : kind == ZoneKind::power
-               ? decltype(look){"Power Zones",
-                                "Power zones are defined as percentages of your FTP. For example, Zone 2 is typically "
-                                "56-75% of FTP.",
-                                "Add Power Zone", athlete::ZoneInputType::decimal, "W", 500}
-               : decltype(look){"Pace Zones",
-                                "Configure your running pace zones. Pace is measured in minutes:seconds per kilometer.",
-                                "Add Pace Zone", athlete::ZoneInputType::pace, "", 60};
-  layout->addWidget(title(QString::fromUtf8(look.heading)));
-  if (look.about) layout->addWidget(note(QString::fromUtf8(look.about)));
+               ? decltype(look){l10n::Text::zoneSheetPowerZones, l10n::Text::zoneSheetPowerAbout,
+                                l10n::Text::zoneSheetAddPowerZone, athlete::ZoneInputType::decimal, "W", 500}
+               : decltype(look){l10n::Text::zoneSheetPaceZones, l10n::Text::zoneSheetPaceAbout,
+                                l10n::Text::zoneSheetAddPaceZone, athlete::ZoneInputType::pace, "", 60};
+  layout->addWidget(title(l10n::uiText(look.heading)));
+  if (look.about) layout->addWidget(note(l10n::uiText(*look.about)));
   const auto& texts = zones->zones();
   for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
     ZoneInputRow::Callbacks cb;
@@ -99,7 +99,7 @@ QWidget* buildEditorBody(ZoneEditorNotifier* zones) {
     layout->addWidget(new ZoneInputRow(texts[static_cast<std::size_t>(i)], look.type, QString::fromUtf8(look.unit),
                                        look.max, cb));
   }
-  auto* add = new ui::VadavuvOutlinedButton(QString::fromUtf8(look.add));
+  auto* add = new ui::VadavuvOutlinedButton(l10n::uiText(look.add));
   add->setObjectName(QStringLiteral("zoneAddButton"));
   add->setOnPressed([zones] { zones->addNewZone(); });
   layout->addWidget(add);
@@ -109,18 +109,18 @@ QWidget* buildEditorBody(ZoneEditorNotifier* zones) {
 
 QString sheetTitle(ZoneKind kind) {
   switch (kind) {
-    case ZoneKind::heartRate: return QStringLiteral("Heart Rate Zones");
-    case ZoneKind::power: return QStringLiteral("Power Zones");
-    case ZoneKind::pace: return QStringLiteral("Pace Zones");
+    case ZoneKind::heartRate: return l10n::uiText(l10n::Text::zoneSheetHrZones);
+    case ZoneKind::power: return l10n::uiText(l10n::Text::zoneSheetPowerZones);
+    case ZoneKind::pace: return l10n::uiText(l10n::Text::zoneSheetPaceZones);
   }
   return {};
 }
 
 QString savedText(ZoneKind kind) {
   switch (kind) {
-    case ZoneKind::heartRate: return QStringLiteral("Heart rate zones saved");
-    case ZoneKind::power: return QStringLiteral("Power zones saved");
-    case ZoneKind::pace: return QStringLiteral("Pace zones saved");
+    case ZoneKind::heartRate: return l10n::uiText(l10n::Text::zoneSheetHrSaved);
+    case ZoneKind::power: return l10n::uiText(l10n::Text::zoneSheetPowerSaved);
+    case ZoneKind::pace: return l10n::uiText(l10n::Text::zoneSheetPaceSaved);
   }
   return {};
 }
@@ -142,7 +142,7 @@ bool showZoneSelectionSheet(QWidget* context, ZoneKind kind, std::shared_ptr<ath
   auto saving = std::make_shared<bool>(false);
   auto* save = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true);
   save->setObjectName(QStringLiteral("zoneSheetSave"));
-  save->setTooltipText(QStringLiteral("Save"));
+  save->setTooltipText(l10n::uiText(l10n::Text::zoneSheetSave));
   std::weak_ptr<athlete::AthleteSettingsNotifier> weak(notifier);
   ZoneEditorNotifier* editing = &zones;
   save->setOnPressed([sheet, saving, weak, editing, kind, context] {
@@ -154,13 +154,13 @@ bool showZoneSelectionSheet(QWidget* context, ZoneKind kind, std::shared_ptr<ath
       if (!n) throw std::runtime_error("the athlete settings are not available");
       // The settings as they are now, so changes made meanwhile elsewhere are kept.
       n->updateSettings(n->settings().copyWith(editing->changes()));
-      ui::showVadavuvSnackbar(host, QStringLiteral("Success"), savedText(kind), ui::SnackbarType::success);
+      ui::showVadavuvSnackbar(host, l10n::uiText(l10n::Text::zoneSheetSuccess), savedText(kind), ui::SnackbarType::success);
       *saving = false;
       if (*sheet) ui::VadavuvDialog::closeSheetWith(*sheet, true);
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error saving zones"), QString::fromUtf8(e.what()));
-      ui::showVadavuvErrorSnackbar(host, QStringLiteral("Save failed"),
-                                   QStringLiteral("Error saving: ") + QString::fromUtf8(e.what()));
+      ui::showVadavuvErrorSnackbar(host, l10n::uiText(l10n::Text::zoneSheetSaveFailed),
+                                   l10n::uiText(l10n::Text::zoneSheetErrorSaving).arg(QString::fromUtf8(e.what())));
       *saving = false;
     }
   });

@@ -6,6 +6,7 @@
 #include "vadavuv_ui_library/charts/minute_steps.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "l10n/app_texts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,11 +49,11 @@ QString hypnogramStageName(SleepPhase phase) {
     case SleepPhase::rem:
       return QStringLiteral("REM");
     case SleepPhase::deep:
-      return QStringLiteral("Deep");
+      return l10n::uiText(l10n::Text::sleepStageDeep);
     case SleepPhase::light:
-      return QStringLiteral("Light");
+      return l10n::uiText(l10n::Text::sleepStageLight);
     case SleepPhase::awake:
-      return QStringLiteral("Awake");
+      return l10n::uiText(l10n::Text::sleepStageAwake);
   }
   return QString();
 }
@@ -114,13 +115,13 @@ SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& 
     if (std::abs(v - r) > 1e-6) return QString();
     switch (static_cast<int>(r)) {
       case 0:
-        return QStringLiteral("Awake");
+        return l10n::uiText(l10n::Text::sleepStageAwake);
       case 1:
         return QStringLiteral("REM");
       case 2:
-        return QStringLiteral("Light");
+        return l10n::uiText(l10n::Text::sleepStageLight);
       case 3:
-        return QStringLiteral("Deep");
+        return l10n::uiText(l10n::Text::sleepStageDeep);
       default:
         return QString();
     }
@@ -128,7 +129,7 @@ SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& 
   chart_->configureValueAxis(ui::kPrimaryValueAxis, y);
 
   ui::ChartRangeBarSeriesSpec spec;
-  spec.name = QStringLiteral("Sleep Stages");
+  spec.name = l10n::uiText(l10n::Text::sleepDetailsStages);
   spec.width = 0.7 * 60000.0;
   spec.inLegend = false;
   const int series = chart_->addRangeBarSeries(spec);

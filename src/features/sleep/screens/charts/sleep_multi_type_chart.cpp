@@ -76,14 +76,14 @@ QString sleepChartAverageText(const QString& variable, double average) {
 }
 
 QString sleepChartVariableName(const QString& variable) {
-  if (variable == QLatin1String("hr")) return QStringLiteral("Heart Rate");
+  if (variable == QLatin1String("hr")) return l10n::uiText(l10n::Text::sleepDetailsHeartRate);
   if (variable == QLatin1String("hrv")) return QStringLiteral("HRV");
-  if (variable == QLatin1String("breathing")) return QStringLiteral("Breathing");
+  if (variable == QLatin1String("breathing")) return l10n::uiText(l10n::Text::sleepChartBreathing);
   return variable;
 }
 
 QString sleepChartAverageName(const QString& variable) {
-  return sleepChartVariableName(variable) + QStringLiteral(" average");
+  return l10n::uiText(l10n::Text::sleepChartAverageOf).arg(sleepChartVariableName(variable));
 }
 
 QColor sleepChartVariableColor(const QString& variable, bool dark) {
@@ -267,7 +267,7 @@ void SleepMultiTypeChart::rebuild() {
     dot->setStyleSheet(QStringLiteral("background:%1; border-radius:5px;").arg(sleepChartVariableColor(v, dark).name()));
     auto* name = new QLabel(sleepChartVariableName(v), item);
     name->setStyleSheet(QStringLiteral("font-size:11px;"));
-    const QString text = QStringLiteral("avg: ") + sleepChartAverageText(v, avg);
+    const QString text = l10n::uiText(l10n::Text::sleepChartAverageValue).arg(sleepChartAverageText(v, avg));
     auto* value = new QLabel(text, item);
     value->setStyleSheet(QStringLiteral("font-size:12px; font-weight:500;"));
     row->addWidget(dot);

@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "l10n/app_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -96,31 +97,31 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
   title->setObjectName(QStringLiteral("sleepDetailsTitle"));
   title->setStyleSheet(QStringLiteral("font-size:24px; font-weight:700;"));
   titleFlow->addWidget(title);
-  addFigure(titleFlow, titleRow, QStringLiteral("Date"), ui::DateFormatHelper::formatDate(this, sleep_.date));
-  if (sleep_.device) addFigure(titleFlow, titleRow, QStringLiteral("Device"), sleep_.device->product);
-  addFigure(titleFlow, titleRow, QStringLiteral("Provider"), sleep_.providerLabel());
-  addFigure(titleFlow, titleRow, QStringLiteral("Duration"), sleepSpan(sleep_.duration));
+  addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::sleepDetailsDate), ui::DateFormatHelper::formatDate(this, sleep_.date));
+  if (sleep_.device) addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::detailsDevice), sleep_.device->product);
+  addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::sleepDetailsProvider), sleep_.providerLabel());
+  addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::sleepDetailsDuration), sleepSpan(sleep_.duration));
   b->addWidget(titleRow);
   b->addSpacing(12);
 
   auto* stageRow = new QWidget(body_);
   auto* stageFlow = new ui::FlowLayout(stageRow, 24, 24);
   stageFlow->setContentsMargins(0, 0, 0, 0);
-  addFigure(stageFlow, stageRow, QStringLiteral("Deep Sleep"), sleepSpan(sleep_.deepSleepDuration));
-  addFigure(stageFlow, stageRow, QStringLiteral("REM Sleep"), sleepSpan(sleep_.remDuration));
-  addFigure(stageFlow, stageRow, QStringLiteral("Light Sleep"), sleepSpan(sleep_.lightSleepDuration));
+  addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::clockDeepSleep), sleepSpan(sleep_.deepSleepDuration));
+  addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::clockRemSleep), sleepSpan(sleep_.remDuration));
+  addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::clockLightSleep), sleepSpan(sleep_.lightSleepDuration));
   if (sleep_.awakeDuration && *sleep_.awakeDuration > 0)
-    addFigure(stageFlow, stageRow, QStringLiteral("Awake Time"), sleepSpan(sleep_.awakeDuration));
-  if (sleep_.sleepScore) addFigure(stageFlow, stageRow, QStringLiteral("Sleep Score"), QString::number(*sleep_.sleepScore));
+    addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::sleepDetailsAwakeTime), sleepSpan(sleep_.awakeDuration));
+  if (sleep_.sleepScore) addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::sleepDetailsSleepScore), QString::number(*sleep_.sleepScore));
   // Polar keeps 0 for a night its watch gave no recharge status: there is no readiness to show.
   if (sleep_.readinessScore)
-    addFigure(stageFlow, stageRow, QStringLiteral("Readiness"),
-              *sleep_.readinessScore > 0 ? QString::number(*sleep_.readinessScore) : QStringLiteral("Not recorded"));
+    addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::homeKindReadiness),
+              *sleep_.readinessScore > 0 ? QString::number(*sleep_.readinessScore) : l10n::uiText(l10n::Text::sleepDetailsNotRecorded));
   b->addWidget(stageRow);
   b->addSpacing(32);
 
   if (SleepMetricStatisticsTable::hasStatistics(sleep_)) {
-    b->addWidget(sleepSectionCaption(QStringLiteral("STATISTICS"), body_));
+    b->addWidget(sleepSectionCaption(l10n::uiText(l10n::Text::sleepDetailsStatistics), body_));
     b->addSpacing(16);
     b->addWidget(new SleepMetricStatisticsTable(sleep_, body_));
     b->addSpacing(48);
@@ -130,18 +131,18 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
 
   struct Block {
     bool present;
-    const char* caption;
+    l10n::Text caption;
     const char* prefix;
     const char* variable;
   };
   const Block blocks[] = {
-      {!sleep_.hrSamples.empty(), "HEART RATE", kSleepHrChartPrefix, "hr"},
-      {!sleep_.hrvSamples.empty(), "HEART RATE VARIABILITY", kSleepHrvChartPrefix, "hrv"},
-      {!sleep_.breathingSamples.empty(), "BREATHING RATE", kSleepBreathingChartPrefix, "breathing"},
+      {!sleep_.hrSamples.empty(), l10n::Text::sleepDetailsHeartRateCaption, kSleepHrChartPrefix, "hr"},
+      {!sleep_.hrvSamples.empty(), l10n::Text::sleepDetailsHrvCaption, kSleepHrvChartPrefix, "hrv"},
+      {!sleep_.breathingSamples.empty(), l10n::Text::sleepDetailsBreathingCaption, kSleepBreathingChartPrefix, "breathing"},
   };
   for (const auto& block : blocks) {
     if (!block.present) continue;
-    b->addWidget(sleepSectionCaption(QString::fromLatin1(block.caption), body_));
+    b->addWidget(sleepSectionCaption(l10n::uiText(block.caption), body_));
     b->addSpacing(16);
     auto* chart = new SleepMultiTypeChart(sleep_, QString::fromLatin1(block.prefix) + sleep_.id, controller_.get(),
                                           {QString::fromLatin1(block.variable)}, body_);

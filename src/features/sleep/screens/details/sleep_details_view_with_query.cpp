@@ -6,6 +6,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+#include "l10n/app_texts.h"
 
 #include <QFutureWatcher>
 #include <QLabel>
@@ -115,7 +116,7 @@ void SleepDetailsViewWithQuery::present(const SleepLookup& result) {
     box->addWidget(sleepStateIcon(ui::LucideIcon::circleAlert, scheme.error, content_));
     text(QString::fromLatin1(kSleepLoadErrorTitle), true);
     text(*result.error, false);
-    auto* retryButton = new ui::VadavuvButton(QStringLiteral("Retry"), content_);
+    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), content_);
     retryButton->setObjectName(QStringLiteral("sleepRetryButton"));
     retryButton->setOnPressed([this] { retry(); });
     box->addWidget(retryButton, 0, Qt::AlignCenter);
@@ -123,7 +124,7 @@ void SleepDetailsViewWithQuery::present(const SleepLookup& result) {
     state_ = State::notFound;
     box->addWidget(sleepStateIcon(ui::LucideIcon::moon, ui::withOpacity(scheme.onSurface, 0.6), content_));
     text(QString::fromLatin1(kSleepNotFoundTitle), true);
-    text(QStringLiteral("The requested sleep session (ID: ") + sleepId_ + QStringLiteral(") could not be found."), false);
+    text(l10n::uiText(l10n::Text::sleepDetailsNotFound).arg(sleepId_), false);
   }
   box->addStretch(1);
   layout_->addWidget(content_);

@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "l10n/app_texts.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
   }
   open_ = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, top);
   open_->setObjectName(QStringLiteral("sleepCardOpenFullScreen"));
-  open_->setTooltipText(QStringLiteral("Open"));
+  open_->setTooltipText(l10n::uiText(l10n::Text::sleepCardOpen));
   open_->setOnPressed([this, openFullScreen] {
     if (openFullScreen) openFullScreen(sleep_);
   });
@@ -57,7 +58,7 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
 
   auto* below = new QWidget(this);
   stack_ = new QStackedLayout(below);
-  status_ = new QLabel(QStringLiteral("Loading..."), below);
+  status_ = new QLabel(l10n::uiText(l10n::Text::sleepCardLoading), below);
   status_->setTextFormat(Qt::PlainText);
   stack_->addWidget(status_);
   figuresRow_ = new QWidget(below);
@@ -86,7 +87,7 @@ QString SleepCard::averagesText() const { return stack_->currentWidget() == stat
 
 void SleepCard::showAverages(const std::optional<std::map<QString, double>>& averages) {
   if (!averages) {
-    status_->setText(QStringLiteral("Error loading data"));
+    status_->setText(l10n::uiText(l10n::Text::sleepCardLoadError));
     stack_->setCurrentWidget(status_);
     Q_EMIT averagesLoaded();
     return;
@@ -118,7 +119,7 @@ SleepCardWithFuture::SleepCardWithFuture(SleepDayLoader today, SleepAveragesLoad
   setObjectName(QStringLiteral("sleepCardWithFuture"));
   status_->setAlignment(Qt::AlignCenter);
   status_->setMinimumHeight(100);
-  status_->setText(QStringLiteral("Loading..."));
+  status_->setText(l10n::uiText(l10n::Text::sleepCardLoading));
   stack_->addWidget(status_);
   if (!today) {
     state_ = State::empty;

@@ -5,6 +5,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "l10n/number_format.h"
+#include "l10n/app_texts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ bool positiveSampleStats(const Series& series, double& lo, double& hi, double& s
   return count > 0;
 }
 
-SleepStatisticRow integerRow(const char* name, const char* unit, qint64 min, qint64 max, qint64 avg,
+SleepStatisticRow integerRow(const QString& name, const char* unit, qint64 min, qint64 max, qint64 avg,
                              const IntSleepSeries& samples, const std::vector<SleepChartSample>& chartSamples) {
   double lo, hi, sum;
   qint64 count;
@@ -50,7 +51,7 @@ SleepStatisticRow integerRow(const char* name, const char* unit, qint64 min, qin
     // The chart of the same night shows this average: one mean, one rounding.
     if (const auto mean = sleepChartAverage(chartSamples)) avg = sleepWholeFigure(*mean);
   }
-  return {QString::fromLatin1(name), statisticInt(min), statisticInt(max), statisticInt(avg), QString::fromLatin1(unit)};
+  return {name, statisticInt(min), statisticInt(max), statisticInt(avg), QString::fromLatin1(unit)};
 }
 
 }  // namespace
@@ -58,10 +59,10 @@ SleepStatisticRow integerRow(const char* name, const char* unit, qint64 min, qin
 std::vector<SleepStatisticRow> sleepStatisticRows(const Sleep& sleep) {
   std::vector<SleepStatisticRow> rows;
   if (sleep.hrAvg > 0 || sleep.hrMax > 0 || sleep.hrMin)
-    rows.push_back(integerRow("Heart Rate", "bpm", sleep.hrMin.value_or(0), sleep.hrMax, sleep.hrAvg, sleep.hrSamples,
+    rows.push_back(integerRow(l10n::uiText(l10n::Text::sleepDetailsHeartRate), "bpm", sleep.hrMin.value_or(0), sleep.hrMax, sleep.hrAvg, sleep.hrSamples,
                               sleepChartSamples(sleep, QStringLiteral("hr"))));
   if (sleep.hrvAvg > 0 || sleep.hrvMax > 0 || sleep.hrvMin)
-    rows.push_back(integerRow("HRV", "ms", sleep.hrvMin.value_or(0), sleep.hrvMax, sleep.hrvAvg, sleep.hrvSamples,
+    rows.push_back(integerRow(QStringLiteral("HRV"), "ms", sleep.hrvMin.value_or(0), sleep.hrvMax, sleep.hrvAvg, sleep.hrvSamples,
                               sleepChartSamples(sleep, QStringLiteral("hrv"))));
   if (sleep.breathingAvg && (*sleep.breathingAvg > 0 || sleep.breathingMin || sleep.breathingMax)) {
     double min = sleep.breathingMin.value_or(0), max = sleep.breathingMax.value_or(0), avg = *sleep.breathingAvg;
@@ -72,7 +73,7 @@ std::vector<SleepStatisticRow> sleepStatisticRows(const Sleep& sleep) {
       max = hi;
       avg = sum / static_cast<double>(count);
     }
-    rows.push_back({QStringLiteral("Breathing Rate"), statisticReal(min), statisticReal(max), statisticReal(avg),
+    rows.push_back({l10n::uiText(l10n::Text::sleepDetailsBreathingRate), statisticReal(min), statisticReal(max), statisticReal(avg),
                     QStringLiteral("bpm")});
   }
   return rows;
@@ -98,7 +99,7 @@ SleepMetricStatisticsTable::SleepMetricStatisticsTable(const Sleep& sleep, QWidg
   const QColor label = theme.colorScheme.onSurfaceVariant;
   const QString headerBand = dark ? QStringLiteral("rgba(255,255,255,13)") : QStringLiteral("rgba(0,0,0,5)");
   const QString rowLine = dark ? QStringLiteral("rgba(255,255,255,13)") : QStringLiteral("rgba(0,0,0,8)");
-  const QStringList header{QString(), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Avg"), QString()};
+  const QStringList header{QString(), l10n::uiText(l10n::Text::sleepDetailsMin), l10n::uiText(l10n::Text::sleepDetailsMax), l10n::uiText(l10n::Text::sleepDetailsAverage), QString()};
   for (int c = 0; c < 5; ++c) {
     auto* h = new QLabel(header[c], this);
     h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
 #include "l10n/number_format.h"
+#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,6 +57,12 @@ bool DebouncedAction::flush() {
 bool DebouncedAction::isWaiting() const { return timer_->isActive() && action_; }
 
 namespace {
+
+// A time field's parts named in the language in effect.
+void namePartsOf(ui::VadavuvTimeField* field) {
+  field->setPartNames(l10n::uiText(l10n::Text::timeFieldHours), l10n::uiText(l10n::Text::timeFieldMinutes),
+                      l10n::uiText(l10n::Text::timeFieldSeconds));
+}
 
 constexpr int kFieldDelayMs = 300;
 constexpr int kUpdateDelayMs = 500;
@@ -256,7 +263,7 @@ void PhaseEditor::watchFocus(ui::VadavuvDenseTextField* field) {
 void PhaseEditor::checkNegative(ui::VadavuvDenseTextField* field) {
   bool negative = false;
   parseFieldNumber(field->text(), &negative);
-  field->setErrorText(negative ? kNegativeNumberError : QString());
+  field->setErrorText(negative ? negativeNumberError() : QString());
 }
 
 ui::VadavuvDenseTextField* PhaseEditor::numberField(const QString& label, const QString& text, int width, QWidget* parent) {
@@ -281,14 +288,14 @@ void PhaseEditor::buildHeader(QVBoxLayout* column) {
   row->setSpacing(8);
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::chevronDown, 16, true, header);
   expand_->setObjectName(QStringLiteral("phaseDetailsToggle"));
-  expand_->setTooltipText(QStringLiteral("Collapse details"));
+  expand_->setTooltipText(l10n::uiText(l10n::Text::phaseCollapseDetails));
   expand_->setOnPressed([this] { toggleDetails(); });
   row->addWidget(expand_);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Phase Name");
+  options.label = l10n::uiText(l10n::Text::phaseName);
   name_ = new ui::VadavuvDenseTextField(options, header);
   name_->setObjectName(QStringLiteral("phaseNameField"));
-  name_->setAccessibleName(QStringLiteral("Phase Name"));
+  name_->setAccessibleName(l10n::uiText(l10n::Text::phaseName));
   name_->setText(nameText_);
   // The name gives way first on a narrow window.
   name_->setMinimumWidth(60);
@@ -302,13 +309,13 @@ void PhaseEditor::buildHeader(QVBoxLayout* column) {
   row->addWidget(name_, 1);
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, header);
   remove->setObjectName(QStringLiteral("deletePhase"));
-  remove->setTooltipText(QStringLiteral("Delete phase"));
-  remove->setAccessibleName(QStringLiteral("Delete phase"));
+  remove->setTooltipText(l10n::uiText(l10n::Text::phaseDelete));
+  remove->setAccessibleName(l10n::uiText(l10n::Text::phaseDelete));
   remove->setOnPressed([this] {
     if (callbacks_.onDelete) callbacks_.onDelete();
   });
   row->addWidget(remove);
-  auto* sub = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, QStringLiteral("Sub Phase"), header);
+  auto* sub = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::phaseAddSubPhase), header);
   sub->setObjectName(QStringLiteral("addSubPhase"));
   sub->setOnPressed([this] {
     if (callbacks_.onAddSubPhase) callbacks_.onAddSubPhase();
@@ -323,19 +330,19 @@ void PhaseEditor::buildDetails() {
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(4);
   // Phase type.
-  column->addWidget(caption(QStringLiteral("Phase Type"), details_));
+  column->addWidget(caption(l10n::uiText(l10n::Text::phaseType), details_));
   column->addWidget(select<IntensityClass>(
       {IntensityClass::warmUp, IntensityClass::active, IntensityClass::rest, IntensityClass::coolDown}, intensityClass_,
       intensityClassLabel, 200, QStringLiteral("intensity_class_"), [this](const IntensityClass& v) { chooseIntensityClass(v); },
       details_));
   column->addSpacing(20);
   // Duration.
-  column->addWidget(caption(QStringLiteral("Duration"), details_, true));
+  column->addWidget(caption(l10n::uiText(l10n::Text::phaseDuration), details_, true));
   column->addSpacing(8);
-  column->addWidget(caption(QStringLiteral("Type"), details_));
+  column->addWidget(caption(l10n::uiText(l10n::Text::phaseKind), details_));
   column->addWidget(select<DurationType>(
       {DurationType::time, DurationType::distance}, durationType_,
-      [](const DurationType& v) { return v == DurationType::time ? QStringLiteral("Time") : QStringLiteral("Distance"); },
+      [](const DurationType& v) { return v == DurationType::time ? l10n::uiText(l10n::Text::phaseTime) : l10n::uiText(l10n::Text::phaseDistance); },
       200, QStringLiteral("duration_type_"), [this](const DurationType& v) { chooseDurationType(v); }, details_));
   column->addSpacing(12);
   durationInput_ = new QWidget(details_);
@@ -343,15 +350,15 @@ void PhaseEditor::buildDetails() {
   buildDurationInput();
   column->addSpacing(20);
   // Target.
-  column->addWidget(caption(QStringLiteral("Target"), details_, true));
+  column->addWidget(caption(l10n::uiText(l10n::Text::phaseTarget), details_, true));
   column->addSpacing(8);
-  column->addWidget(caption(QStringLiteral("Type"), details_));
+  column->addWidget(caption(l10n::uiText(l10n::Text::phaseKind), details_));
   std::vector<IntensityUnit> kinds = {IntensityUnit::none,     IntensityUnit::heartRateZone, IntensityUnit::heartRate,
                                       IntensityUnit::paceZone, IntensityUnit::pace,          IntensityUnit::power};
   if (keptTarget_) kinds.push_back(keptTarget_->unit);
   column->addWidget(select<IntensityUnit>(kinds, targetType_, targetKindLabel, 300, QStringLiteral("target_type_"),
                                           [this](const IntensityUnit& v) { chooseTargetType(v); }, details_,
-                                          QStringLiteral("No Target")));
+                                          l10n::uiText(l10n::Text::phaseNoTarget)));
   column->addSpacing(12);
   targetInput_ = new QWidget(details_);
   column->addWidget(targetInput_);
@@ -364,9 +371,9 @@ void PhaseEditor::buildDetails() {
     auto* repeat = new QVBoxLayout(box);
     repeat->setContentsMargins(12, 12, 12, 12);
     repeat->setSpacing(4);
-    repeat->addWidget(caption(QStringLiteral("Repeat Condition"), box, true));
+    repeat->addWidget(caption(l10n::uiText(l10n::Text::phaseRepeatCondition), box, true));
     repeat->addSpacing(8);
-    repeat->addWidget(caption(QStringLiteral("Type"), box));
+    repeat->addWidget(caption(l10n::uiText(l10n::Text::phaseKind), box));
     repeat->addWidget(select<RepeatConditionType>(
         {RepeatConditionType::stepCount, RepeatConditionType::time, RepeatConditionType::distance,
          RepeatConditionType::calories, RepeatConditionType::heartRateBelow},
@@ -376,7 +383,7 @@ void PhaseEditor::buildDetails() {
     repeatCaption_ = caption(repeatValueCaption(repeatType_), box);
     repeat->addWidget(repeatCaption_);
     auto* valueRow = new QHBoxLayout();
-    repeatValue_ = numberField(QStringLiteral("Value"), repeatValueText_, 120, box);
+    repeatValue_ = numberField(l10n::uiText(l10n::Text::phaseValue), repeatValueText_, 120, box);
     repeatValue_->setObjectName(QStringLiteral("repeatValueField"));
     auto* delay = new DebouncedAction(kFieldDelayMs, this);
     fieldDelays_.push_back(delay);
@@ -407,8 +414,9 @@ void PhaseEditor::buildDurationInput() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   if (durationType_ == DurationType::time) {
-    column->addWidget(caption(QStringLiteral("Duration"), durationInput_));
+    column->addWidget(caption(l10n::uiText(l10n::Text::phaseDuration), durationInput_));
     durationTime_ = new ui::VadavuvTimeField(durationTimeValue_, true, durationInput_);
+    namePartsOf(durationTime_);
     durationTime_->setObjectName(QStringLiteral("durationTimeField"));
     auto* delay = new DebouncedAction(kFieldDelayMs, durationTime_);
     fieldDelays_.push_back(delay);
@@ -423,9 +431,9 @@ void PhaseEditor::buildDurationInput() {
     column->addWidget(durationTime_, 0, Qt::AlignLeft);
     return;
   }
-  column->addWidget(caption(QStringLiteral("Distance"), durationInput_));
+  column->addWidget(caption(l10n::uiText(l10n::Text::phaseDistance), durationInput_));
   auto* row = new QHBoxLayout();
-  duration_ = numberField(QStringLiteral("Value"), durationText_, 120, durationInput_);
+  duration_ = numberField(l10n::uiText(l10n::Text::phaseValue), durationText_, 120, durationInput_);
   duration_->setObjectName(QStringLiteral("durationValueField"));
   auto* delay = new DebouncedAction(kFieldDelayMs, duration_);
   fieldDelays_.push_back(delay);
@@ -458,10 +466,10 @@ void PhaseEditor::buildTargetInput() {
   const auto& s = settings();
   const auto zoneSelect = [&](bool heartRate) {
     const int count = static_cast<int>(heartRate ? s.heartRateZones.size() : s.paceZones.size());
-    column->addWidget(caption(heartRate ? QStringLiteral("Heart Rate Zone") : QStringLiteral("Pace Zone"), targetInput_));
+    column->addWidget(caption(heartRate ? l10n::uiText(l10n::Text::phaseTargetHeartRateZone) : l10n::uiText(l10n::Text::phaseTargetPaceZone), targetInput_));
     if (count == 0) {
-      auto* none = new QLabel(heartRate ? QStringLiteral("No heart rate zones configured. Please set up zones in athlete settings.")
-                                        : QStringLiteral("No pace zones configured. Please set up zones in athlete settings."),
+      auto* none = new QLabel(heartRate ? l10n::uiText(l10n::Text::phaseNoHrZones)
+                                        : l10n::uiText(l10n::Text::phaseNoPaceZones),
                               targetInput_);
       none->setWordWrap(true);
       none->setStyleSheet(QStringLiteral("color: #FF9800;"));
@@ -477,13 +485,13 @@ void PhaseEditor::buildTargetInput() {
         [copy, heartRate](const int& i) { return heartRate ? heartRateZoneLabel(copy, i) : paceZoneLabel(copy, i); }, 300,
         heartRate ? QStringLiteral("hr_zone_") : QStringLiteral("pace_zone_"),
         [this, heartRate](const int& i) { heartRate ? chooseHeartRateZone(i) : choosePaceZone(i); }, targetInput_,
-        QStringLiteral("Select Zone")));
+        l10n::uiText(l10n::Text::phaseSelectZone)));
   };
   const auto range = [&](const QString& title, const QString& unit, bool keyed) {
     column->addWidget(caption(title, targetInput_));
     auto* row = new QHBoxLayout();
-    targetMin_ = numberField(QStringLiteral("Min"), minText_, 80, targetInput_);
-    targetMax_ = numberField(QStringLiteral("Max"), maxText_, 80, targetInput_);
+    targetMin_ = numberField(l10n::uiText(l10n::Text::phaseMin), minText_, 80, targetInput_);
+    targetMax_ = numberField(l10n::uiText(l10n::Text::phaseMax), maxText_, 80, targetInput_);
     targetMin_->setObjectName(keyed ? QStringLiteral("heart_rate_target_min") : QStringLiteral("power_target_min"));
     targetMax_->setObjectName(keyed ? QStringLiteral("heart_rate_target_max") : QStringLiteral("power_target_max"));
     for (auto* field : {targetMin_, targetMax_}) {
@@ -510,17 +518,19 @@ void PhaseEditor::buildTargetInput() {
   switch (targetType_) {
     case IntensityUnit::heartRateZone: zoneSelect(true); break;
     case IntensityUnit::paceZone: zoneSelect(false); break;
-    case IntensityUnit::heartRate: range(QStringLiteral("Heart Rate (BPM)"), QStringLiteral("bpm"), true); break;
-    case IntensityUnit::power: range(QStringLiteral("Power"), QStringLiteral("watts"), false); break;
+    case IntensityUnit::heartRate: range(l10n::uiText(l10n::Text::phaseHeartRateBpm), QStringLiteral("bpm"), true); break;
+    case IntensityUnit::power: range(l10n::uiText(l10n::Text::phaseTargetPower), l10n::uiText(l10n::Text::phaseWatts), false); break;
     case IntensityUnit::pace: {
-      column->addWidget(caption(QStringLiteral("Pace (") + paceUnitText(miles()) + QLatin1Char(')'), targetInput_));
+      column->addWidget(caption(l10n::uiText(l10n::Text::phasePaceOf).arg(paceUnitText(miles())), targetInput_));
       paceMin_ = new ui::VadavuvTimeField(paceMinTime_, true, targetInput_);
       paceMax_ = new ui::VadavuvTimeField(paceMaxTime_, true, targetInput_);
+      namePartsOf(paceMin_);
+      namePartsOf(paceMax_);
       paceMin_->setObjectName(QStringLiteral("paceMinField"));
       paceMax_->setObjectName(QStringLiteral("paceMaxField"));
       for (auto* picker : {paceMin_, paceMax_}) {
         auto* row = new QHBoxLayout();
-        row->addWidget(new QLabel(picker == paceMin_ ? QStringLiteral("Min:") : QStringLiteral("Max:"), targetInput_));
+        row->addWidget(new QLabel(picker == paceMin_ ? l10n::uiText(l10n::Text::phaseMinColon) : l10n::uiText(l10n::Text::phaseMaxColon), targetInput_));
         row->addWidget(picker);
         row->addStretch(1);
         column->addLayout(row);
@@ -551,11 +561,11 @@ void PhaseEditor::buildSubPhases() {
   auto* row = new QHBoxLayout();
   auto* toggle = new ui::VadavuvIconButton(ui::LucideIcon::chevronRight, 16, true, details_);
   toggle->setObjectName(QStringLiteral("subPhasesToggle"));
-  toggle->setTooltipText(QStringLiteral("Expand sub-phases"));
+  toggle->setTooltipText(l10n::uiText(l10n::Text::phaseExpandSubPhases));
   toggle->setOnPressed([this] { toggleSubPhases(); });
   row->addWidget(toggle);
   row->addSpacing(8);
-  row->addWidget(caption(QStringLiteral("Sub-phases"), details_, true));
+  row->addWidget(caption(l10n::uiText(l10n::Text::phaseSubPhases), details_, true));
   row->addStretch(1);
   column->addLayout(row);
   subPhaseBox_ = new QWidget(details_);
@@ -598,7 +608,7 @@ void PhaseEditor::toggleDetails() {
   detailsExpanded_ = !detailsExpanded_;
   details_->setVisible(detailsExpanded_);
   expand_->setIcon(detailsExpanded_ ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight);
-  expand_->setTooltipText(detailsExpanded_ ? QStringLiteral("Collapse details") : QStringLiteral("Expand details"));
+  expand_->setTooltipText(detailsExpanded_ ? l10n::uiText(l10n::Text::phaseCollapseDetails) : l10n::uiText(l10n::Text::phaseExpandDetails));
 }
 
 void PhaseEditor::toggleSubPhases() {
@@ -608,7 +618,7 @@ void PhaseEditor::toggleSubPhases() {
   subPhaseBox_->setVisible(subPhasesExpanded_);
   if (auto* toggle = details_->findChild<ui::VadavuvIconButton*>(QStringLiteral("subPhasesToggle"))) {
     toggle->setIcon(subPhasesExpanded_ ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight);
-    toggle->setTooltipText(subPhasesExpanded_ ? QStringLiteral("Collapse sub-phases") : QStringLiteral("Expand sub-phases"));
+    toggle->setTooltipText(subPhasesExpanded_ ? l10n::uiText(l10n::Text::phaseCollapseSubPhases) : l10n::uiText(l10n::Text::phaseExpandSubPhases));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 
 #include "features/athlete_settings/model/athlete_settings.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "l10n/number_format.h"
 
@@ -8,70 +9,72 @@
 
 namespace vadavuv::planning {
 
+QString negativeNumberError() { return l10n::uiText(l10n::Text::phaseNegativeNumber); }
+
 QString intensityClassLabel(IntensityClass v) {
   switch (v) {
-    case IntensityClass::warmUp: return QStringLiteral("Warm Up");
-    case IntensityClass::active: return QStringLiteral("Active");
-    case IntensityClass::rest: return QStringLiteral("Rest");
-    case IntensityClass::coolDown: return QStringLiteral("Cool Down");
+    case IntensityClass::warmUp: return l10n::uiText(l10n::Text::phaseWarmUp);
+    case IntensityClass::active: return l10n::uiText(l10n::Text::phaseActive);
+    case IntensityClass::rest: return l10n::uiText(l10n::Text::phaseRest);
+    case IntensityClass::coolDown: return l10n::uiText(l10n::Text::phaseCoolDown);
   }
   return {};
 }
 
 QString lengthUnitLabel(LengthUnit v) {
   switch (v) {
-    case LengthUnit::second: return QStringLiteral("sec");
+    case LengthUnit::second: return l10n::uiText(l10n::Text::phaseUnitSeconds);
     case LengthUnit::meter: return QStringLiteral("m");
     case LengthUnit::mile: return QStringLiteral("mi");
     case LengthUnit::kilometer: return QStringLiteral("km");
     case LengthUnit::yard: return QStringLiteral("yd");
-    case LengthUnit::repetition: return QStringLiteral("reps");
+    case LengthUnit::repetition: return l10n::uiText(l10n::Text::phaseUnitReps);
   }
   return {};
 }
 
 QString targetKindLabel(IntensityUnit v) {
   switch (v) {
-    case IntensityUnit::percentOfThresholdHr: return QStringLiteral("Percent of Threshold HR");
-    case IntensityUnit::heartRate: return QStringLiteral("Heart Rate BPM");
-    case IntensityUnit::heartRateZone: return QStringLiteral("Heart Rate Zone");
-    case IntensityUnit::pace: return QStringLiteral("Pace");
-    case IntensityUnit::paceZone: return QStringLiteral("Pace Zone");
-    case IntensityUnit::power: return QStringLiteral("Power");
+    case IntensityUnit::percentOfThresholdHr: return l10n::uiText(l10n::Text::phaseTargetPercentThresholdHr);
+    case IntensityUnit::heartRate: return l10n::uiText(l10n::Text::phaseTargetHeartRateBpm);
+    case IntensityUnit::heartRateZone: return l10n::uiText(l10n::Text::phaseTargetHeartRateZone);
+    case IntensityUnit::pace: return l10n::uiText(l10n::Text::phaseTargetPace);
+    case IntensityUnit::paceZone: return l10n::uiText(l10n::Text::phaseTargetPaceZone);
+    case IntensityUnit::power: return l10n::uiText(l10n::Text::phaseTargetPower);
     case IntensityUnit::rpe: return QStringLiteral("RPE");
-    case IntensityUnit::none: return QStringLiteral("No Target");
+    case IntensityUnit::none: return l10n::uiText(l10n::Text::phaseNoTarget);
   }
   return {};
 }
 
 QString repeatKindLabel(RepeatConditionType v) {
   switch (v) {
-    case RepeatConditionType::stepCount: return QStringLiteral("Repeat Count");
-    case RepeatConditionType::time: return QStringLiteral("Until Time");
-    case RepeatConditionType::distance: return QStringLiteral("Until Distance");
-    case RepeatConditionType::calories: return QStringLiteral("Until Calories");
-    case RepeatConditionType::heartRateBelow: return QStringLiteral("Until HR Below");
+    case RepeatConditionType::stepCount: return l10n::uiText(l10n::Text::phaseRepeatCount);
+    case RepeatConditionType::time: return l10n::uiText(l10n::Text::phaseUntilTime);
+    case RepeatConditionType::distance: return l10n::uiText(l10n::Text::phaseUntilDistance);
+    case RepeatConditionType::calories: return l10n::uiText(l10n::Text::phaseUntilCalories);
+    case RepeatConditionType::heartRateBelow: return l10n::uiText(l10n::Text::phaseUntilHrBelow);
   }
   return {};
 }
 
 QString repeatValueCaption(RepeatConditionType v) {
   switch (v) {
-    case RepeatConditionType::stepCount: return QStringLiteral("Count");
-    case RepeatConditionType::time: return QStringLiteral("Minutes");
-    case RepeatConditionType::distance: return QStringLiteral("Distance");
-    case RepeatConditionType::calories: return QStringLiteral("Calories");
-    case RepeatConditionType::heartRateBelow: return QStringLiteral("HR (BPM)");
+    case RepeatConditionType::stepCount: return l10n::uiText(l10n::Text::phaseRepeatValueCount);
+    case RepeatConditionType::time: return l10n::uiText(l10n::Text::phaseRepeatValueMinutes);
+    case RepeatConditionType::distance: return l10n::uiText(l10n::Text::phaseRepeatValueDistance);
+    case RepeatConditionType::calories: return l10n::uiText(l10n::Text::phaseRepeatValueCalories);
+    case RepeatConditionType::heartRateBelow: return l10n::uiText(l10n::Text::phaseRepeatValueHr);
   }
   return {};
 }
 
 QString repeatUnitText(RepeatConditionType v) {
   switch (v) {
-    case RepeatConditionType::stepCount: return QStringLiteral("times");
+    case RepeatConditionType::stepCount: return l10n::uiText(l10n::Text::phaseRepeatUnitTimes);
     case RepeatConditionType::time: return QStringLiteral("min");
     case RepeatConditionType::distance: return QStringLiteral("km");
-    case RepeatConditionType::calories: return QStringLiteral("cal");
+    case RepeatConditionType::calories: return l10n::uiText(l10n::Text::phaseRepeatUnitCalories);
     case RepeatConditionType::heartRateBelow: return QStringLiteral("bpm");
   }
   return {};
@@ -132,13 +135,13 @@ QString formatPaceMinutes(double minutes) {
 }
 
 QString heartRateZoneLabel(const athlete::AthleteSettings& settings, int index) {
-  if (index < 0 || index >= static_cast<int>(settings.heartRateZones.size())) return QStringLiteral("Select Zone");
+  if (index < 0 || index >= static_cast<int>(settings.heartRateZones.size())) return l10n::uiText(l10n::Text::phaseSelectZone);
   const auto& z = settings.heartRateZones[static_cast<std::size_t>(index)];
   return QStringLiteral("%1 (%2-%3 bpm)").arg(ui::zoneDisplayName(z.name)).arg(z.lowerBound).arg(z.upperBound);
 }
 
 QString paceZoneLabel(const athlete::AthleteSettings& settings, int index) {
-  if (index < 0 || index >= static_cast<int>(settings.paceZones.size())) return QStringLiteral("Select Zone");
+  if (index < 0 || index >= static_cast<int>(settings.paceZones.size())) return l10n::uiText(l10n::Text::phaseSelectZone);
   const auto& z = settings.paceZones[static_cast<std::size_t>(index)];
   return QStringLiteral("%1 (%2-%3 %4)")
       .arg(ui::zoneDisplayName(z.name), formatPaceMinutes(z.upperBound), formatPaceMinutes(z.lowerBound),
@@ -199,7 +202,7 @@ std::vector<QLineF> treeLines(int depth, bool isLast, double height) {
 WorkoutStep withAddedSubPhase(const WorkoutStep& phase) {
   std::vector<WorkoutStep> subs = phase.steps.value_or(std::vector<WorkoutStep>{});
   WorkoutStep sub;
-  sub.name = QStringLiteral("Sub Phase ") + QString::number(subs.size() + 1);
+  sub.name = l10n::uiText(l10n::Text::phaseSubPhaseNumbered).arg(subs.size() + 1);
   sub.intensityClass = IntensityClass::active;
   sub.length = {LengthUnit::second, 120.0};
   sub.type = StepType::step;

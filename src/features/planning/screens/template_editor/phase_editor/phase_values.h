@@ -26,7 +26,8 @@ QString repeatUnitText(RepeatConditionType v);
 // A typed number: none for a text that does not parse, and for a negative one, which sets
 // `negative` (the field then says "Must be 0 or more").
 std::optional<double> parseFieldNumber(const QString& text, bool* negative = nullptr);
-inline const QString kNegativeNumberError = QStringLiteral("Must be 0 or more");
+// "Must be 0 or more", in the language in effect.
+QString negativeNumberError();
 
 // Picker times: whole seconds split into hours, minutes and seconds (hours kept below 24).
 QTime pickerTimeFromSeconds(double seconds);

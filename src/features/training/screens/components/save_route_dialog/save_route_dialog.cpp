@@ -5,6 +5,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -16,9 +17,8 @@
 namespace vadavuv::training {
 
 QString defaultRouteName(const TrainingSession& session, const QString& formattedDate) {
-  QString type = session.type;
-  if (!type.trimmed().isEmpty()) type = type.left(1).toUpper() + type.mid(1).toLower();
-  return type + QStringLiteral(" - ") + formattedDate;
+  // The sport as the app names it in the language in effect ("Juoksu - …" in Finnish).
+  return ui::sportDisplayName(session.type) + QStringLiteral(" - ") + formattedDate;
 }
 
 void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, SessionRouteSaver save,

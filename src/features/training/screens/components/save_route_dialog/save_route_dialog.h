@@ -14,7 +14,7 @@ struct TrainingSession;
 // user when it cannot.
 using SessionRouteSaver = std::function<void(const TrainingSession& session, const QString& name)>;
 
-// The sport with its first letter upper-cased, " - " and the start date: "Running - 2025-05-03".
+// The sport as the app names it, " - " and the start date: "Running - 2025-05-03".
 QString defaultRouteName(const TrainingSession& session, const QString& formattedDate);
 
 // The "Save as My Route" dialog: asks for a name (prefilled with the default) and saves the
