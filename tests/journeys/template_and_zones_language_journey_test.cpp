@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMainWindow>
 
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/planning/calendar/calendar_state.h"

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+// Journeys pass `window()` wherever a widget is asked for, which needs the whole class.
+#include <QMainWindow>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -37,7 +39,6 @@
 #include <vector>
 
 class QAbstractItemView;
-class QMainWindow;
 class QObject;
 
 namespace vadavuv {
