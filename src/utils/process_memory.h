@@ -8,7 +8,7 @@ namespace vadavuv {
 // next openings, which keeps the pages they freed. The process's peak then rose with each of the
 // first openings of a screen. Fixed thresholds (blocks of 2 MB or more mapped, the heap trimmed
 // past 4 MB free, the ratio glibc keeps itself) keep the figure after five openings the figure
-// after one. The threads get at most sixteen arenas (see the source). Call once at the start,
+// after one. The threads get at most eight arenas (see the source). Call once at the start,
 // before other threads. Returns whether it set them (glibc only).
 bool fixAllocatorThresholds();
 
