@@ -15,14 +15,16 @@ bool fixAllocatorThresholds() {
 #if defined(__GLIBC__)
   constexpr int kMappedFrom = 2 * 1024 * 1024;
   constexpr int kTrimmedFrom = 32 * 1024 * 1024;
-  // Each arena reserves 64 MB of address space; glibc makes up to eight per processor. Sixteen
-  // (glibc's own count on two processors) give each thread of an import (its own and its parse
-  // and unpack workers) an arena of its own beside the window's: with four, import threads
-  // shared the window's, and the window waited up to 28 ms on its lock in a repaint while a
-  // thread that held it waited for a processor. An arena is made only for a thread that needs
-  // one, so the address space stays near what is resident, as an address-space limit (a
-  // container, `ulimit -v`) needs.
-  constexpr int kArenas = 16;
+  // Each arena reserves 64 MB of address space, of which a thread's use keeps a few MB resident,
+  // and glibc makes up to eight per processor: one for each thread that allocates while the
+  // others hold theirs (the window's, an import's own, its parse and unpack workers, the session
+  // saves' column builders, the stores' threads). Eight keep the address space of an export
+  // import 190 MB nearer to what is resident than sixteen did (an address-space limit, as a
+  // container or `ulimit -v` sets, meets the reservation) at the same speed, the window's gaps
+  // beside an import and busy work no longer than with sixteen; with four, import threads
+  // shared the window's arena and the window waited up to 28 ms on its lock in a repaint while
+  // a thread that held it waited for a processor.
+  constexpr int kArenas = 8;
   // Either setting alone ends glibc's moving of both.
   return mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, kTrimmedFrom) == 1 &&
          mallopt(M_ARENA_MAX, kArenas) == 1;

@@ -10,8 +10,8 @@ namespace vadavuv {
 // past 32 MB free) keep the figure after five openings the figure after one. The trim threshold
 // is well above the mapping one: a whole history's query result (some 20 MB of small blocks) freed
 // and built again was otherwise handed back and faulted in anew at every query, which made the
-// query's cost per row grow with the history. The threads get at most sixteen arenas (see the source). Call once at the start,
-// before other threads. Returns whether it set them (glibc only).
+// query's cost per row grow with the history. The threads get at most eight arenas (see the
+// source). Call once at the start, before other threads. Returns whether it set them (glibc only).
 bool fixAllocatorThresholds();
 
 // A figure of /proc/self/status in kB ("VmPeak:", "VmHWM:", "VmRSS:" ...); 0 where there is none.

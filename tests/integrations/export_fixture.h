@@ -10,8 +10,15 @@
 #include <zip.h>
 
 #include "data/table/sql_value.h"
+#include "data/table/table_watcher.h"
 
+#include <QCoreApplication>
+
+#include <atomic>
+#include <functional>
 #include <initializer_list>
+#include <map>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -99,5 +106,48 @@ QStringList rowsOf(Database& database, std::initializer_list<const char*> querie
   }
   return out;
 }
+
+// The window beside a run, as the app has it: the run saves on a thread of its own while this
+// thread (the stores' watchers live on it) takes each change notice the moment it is queued, as
+// an idle window does, or only at the run's progress steps, as a window busy in its repaints
+// does. Either way the run's progress step waits until the window has taken what was announced
+// before it, so each notice the window hears is what the saves handed over, not what a busy or
+// an idle window made of it. Gives each table's notices.
+class WindowBesideARun {
+ public:
+  enum class Takes { atOnce, atSteps };
+  explicit WindowBesideARun(db::TableWatcher* watcher) : watcher_(watcher) {
+    connection_ = QObject::connect(watcher, &db::TableWatcher::tableChanged, watcher, [this](const QString& t) { ++heard[t]; });
+  }
+  ~WindowBesideARun() { QObject::disconnect(connection_); }
+
+  // `work` is given the progress step to call.
+  void run(Takes takes, const std::function<void(const std::function<void()>& step)>& work) {
+    std::atomic<bool> done{false};
+    std::atomic<bool> stepWaits{false};
+    const auto step = [&] {
+      // Queued after every notice announced so far: once the window has run it, it took them.
+      stepWaits = true;
+      QMetaObject::invokeMethod(watcher_, [] {}, Qt::BlockingQueuedConnection);
+      stepWaits = false;
+    };
+    std::thread saver([&] {
+      work(step);
+      done = true;
+    });
+    while (!done.load()) {
+      if (takes == Takes::atOnce || stepWaits.load()) QCoreApplication::processEvents();
+      else std::this_thread::yield();
+    }
+    saver.join();
+    QCoreApplication::processEvents();
+  }
+
+  std::map<QString, int> heard;
+
+ private:
+  db::TableWatcher* watcher_;
+  QMetaObject::Connection connection_;
+};
 
 }  // namespace vadavuv::integrations::testing

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/vadavuv_database.h"
+
 #include "export_fixture.h"
+#include "export_generator.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "support/training_storage_fixture.h"
@@ -150,6 +153,50 @@ TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChanges
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->alreadyStored, 2);
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->imported, 0);
   EXPECT_EQ(second.find(QStringLiteral("dailyWellness"))->alreadyStored, 2);
+}
+
+// The nights and days are saved in groups of a fixed size, and each group reaches the window as
+// one change notice however soon the window takes the notices: a window that takes each at once
+// hears what one that takes them only at the import's steps hears. Six FIT nights join six of ten
+// JSON nights (each FIT night of the evening before); four to a group they are saved in two
+// groups as they are read, and the four JSON-only nights in a third; the ten days in one.
+TEST_F(GarminExportImportTest, EachGroupOfNightsAndDaysIsOneNoticeHoweverSoonTheWindowTakesIt) {
+  const QString root = dir_.filePath(QStringLiteral("groups"));
+  QByteArray sleep = "[", uds = "[";
+  for (int d = 0; d < 10; ++d) {
+    const QDate day = QDate(2024, 5, 2).addDays(d);
+    const QByteArray date = day.toString(Qt::ISODate).toUtf8(), before = day.addDays(-1).toString(Qt::ISODate).toUtf8();
+    if (d) sleep += ",", uds += ",";
+    sleep += "{\"calendarDate\":\"" + date + "\",\"sleepStartTimestampGMT\":\"" + before +
+             "T20:30:00.0\",\"sleepEndTimestampGMT\":\"" + date + "T04:30:00.0\",\"deepSleepSeconds\":5400}";
+    uds += "{\"calendarDate\":\"" + date + "\",\"totalSteps\":" + QByteArray::number(6000 + d) + "}";
+  }
+  testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_sleepData.json"), sleep + "]");
+  testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Aggregator/UDSFile_2024-05-01.json"), uds + "]");
+  std::vector<ZipEntry> nights;
+  for (int d = 0; d < 6; ++d) {
+    const QDate day = QDate(2024, 5, 1).addDays(d);
+    nights.push_back({day.toString(Qt::ISODate) + QStringLiteral("_sleep.fit"), bench::wellnessSleepFit(day)});
+  }
+  testing::writeZip(root + QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_wellness.zip"), nights);
+  options.nightsPerBatch = 4;
+  const std::vector<GarminHistoryFileType> kinds{GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness,
+                                                 GarminHistoryFileType::dailyActivity};
+  using Takes = testing::WindowBesideARun::Takes;
+  for (const Takes takes : {Takes::atSteps, Takes::atOnce}) {
+    SCOPED_TRACE(takes == Takes::atOnce ? "a window that takes each notice at once" : "a window that takes them at steps");
+    db::VadavuvDatabase database(dir_.filePath(QStringLiteral("groups-%1.sqlite").arg(int(takes))));
+    services.database = &database;
+    testing::WindowBesideARun window(database.watcher());
+    ExportImportReport report;
+    window.run(takes, [&](const std::function<void()>& step) {
+      report = run(root, kinds, [&](const history::ExportImportProgress&) { step(); });
+    });
+    EXPECT_EQ(report.imported(QStringLiteral("sleepData")), 10);
+    EXPECT_EQ(report.imported(QStringLiteral("dailyActivity")), 10);
+    EXPECT_EQ(window.heard[QStringLiteral("garmin_sleeps")], 3);
+    EXPECT_EQ(window.heard[QStringLiteral("garmin_daily_activity_entities")], 1);
+  }
 }
 
 // A hostile entry refuses the whole export with its name and stores nothing (this used to

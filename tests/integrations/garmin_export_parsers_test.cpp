@@ -124,5 +124,17 @@ TEST(GarminExportMerge, ThePrimaryWinsWhereItHoldsAValueAndTheSecondaryFillsTheR
   EXPECT_EQ(sleep["sleepScores"]["remPercentage"]["qualifierKey"], "FAIR");
 }
 
+// The FIT night's series move onto the merged start and the JSON night's readings win on a shared
+// instant in its place; the others keep their order, the JSON night's own after them.
+TEST(GarminExportMerge, ASeriesMovesOntoTheMergedStartAndTheJsonNightWinsOnASharedInstant) {
+  const Json json = Json::parse(R"({"startTimeInSeconds": 1000, "heartRateSamples": {"1830": 70, "5000": 52}})");
+  const Json fit = Json::parse(R"({"startTimeInSeconds": 2800, "heartRateSamples": {"0": 60, "30": 61, "60": 62, "note": 1},
+    "sleepLevelsMap": {"0": "light", "30": "deep"}})");
+  const Json night = *mergeSleepData(json, fit);
+  EXPECT_EQ(night["startTimeInSeconds"], 1000);
+  EXPECT_EQ(night["heartRateSamples"].dump(), R"({"1800":60,"1830":70,"1860":62,"note":1,"5000":52})");
+  EXPECT_EQ(night["sleepLevelsMap"].dump(), R"({"1800":"light","1830":"deep"})");
+}
+
 }  // namespace
 }  // namespace vadavuv::integrations::garmin

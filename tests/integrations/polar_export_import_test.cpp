@@ -526,22 +526,23 @@ QString writeActivityFolder(const QString& folder, int days) {
   return folder;
 }
 
-// Days are saved in groups of one transaction: the window hears one change per group, and the
-// rows are those of the day-by-day save.
+// Days are saved in groups of one transaction: the window hears one change per group, whether it
+// takes each notice at once or only at the import's steps, and the rows are those of the
+// day-by-day save.
 TEST_F(PolarExportImportTest, ActivityDaysAreSavedInGroupsWithOneChangeNoticeEachAndTheRowsOfOneByOne) {
   const QString folder = writeActivityFolder(dir_.filePath(QStringLiteral("days")), 30);
-  const auto importInto = [&](db::Database& database, std::size_t perGroup, int* notices) {
+  using Takes = testing::WindowBesideARun::Takes;
+  const auto importInto = [&](db::Database& database, std::size_t perGroup, Takes takes, int* notices) {
     services.database = &database;
     options.activityDaysPerGroup = perGroup;
-    const auto connection = QObject::connect(database.watcher(), &db::TableWatcher::tableChanged, [notices](const QString& table) {
-      if (table == QLatin1String("polar_activity_summary")) ++*notices;
+    testing::WindowBesideARun window(database.watcher());
+    ExportImportReport report;
+    window.run(takes, [&](const std::function<void()>& step) {
+      report = PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+          services, folder, {PolarHistoryFileType::activity}, std::nullopt, std::nullopt, false,
+          [&](const history::ExportImportProgress&) { step(); }, options);
     });
-    // The window's thread is this one: each progress step lets it take what the saves announced.
-    const ExportImportReport report = PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
-        services, folder, {PolarHistoryFileType::activity}, std::nullopt, std::nullopt, false,
-        [](const history::ExportImportProgress&) { QCoreApplication::processEvents(); }, options);
-    QCoreApplication::processEvents();
-    QObject::disconnect(connection);
+    *notices = window.heard[QStringLiteral("polar_activity_summary")];
     return report;
   };
   const auto rows = [](db::Database& database) { return testing::rowsOf(database, {"SELECT * FROM polar_activity_summary ORDER BY date"}); };
@@ -550,16 +551,21 @@ TEST_F(PolarExportImportTest, ActivityDaysAreSavedInGroupsWithOneChangeNoticeEac
     int notices;
   };
   QStringList oneByOne;
-  for (const Case& c : {Case{1, 30}, Case{4, 8}, Case{history::ExportImportOptions{}.activityDaysPerGroup, 2}}) {
-    SCOPED_TRACE(c.perGroup);
-    db::VadavuvDatabase database(dir_.filePath(QStringLiteral("days-%1.sqlite").arg(c.perGroup)));
-    int notices = 0;
-    const ExportImportReport report = importInto(database, c.perGroup, &notices);
-    EXPECT_EQ(report.imported(QStringLiteral("activity")), 30);
-    EXPECT_EQ(notices, c.notices);
-    if (oneByOne.isEmpty()) oneByOne = rows(database);
-    ASSERT_EQ(oneByOne.size(), 30);
-    EXPECT_EQ(rows(database), oneByOne);
+  for (const Takes takes : {Takes::atSteps, Takes::atOnce}) {
+    for (const Case& c : {Case{1, 30}, Case{4, 8}, Case{history::ExportImportOptions{}.activityDaysPerGroup, 2}}) {
+      SCOPED_TRACE(QStringLiteral("%1 a group, the window takes notices %2")
+                       .arg(c.perGroup)
+                       .arg(takes == Takes::atOnce ? QStringLiteral("at once") : QStringLiteral("at steps"))
+                       .toStdString());
+      db::VadavuvDatabase database(dir_.filePath(QStringLiteral("days-%1-%2.sqlite").arg(c.perGroup).arg(int(takes))));
+      int notices = 0;
+      const ExportImportReport report = importInto(database, c.perGroup, takes, &notices);
+      EXPECT_EQ(report.imported(QStringLiteral("activity")), 30);
+      EXPECT_EQ(notices, c.notices);
+      if (oneByOne.isEmpty()) oneByOne = rows(database);
+      ASSERT_EQ(oneByOne.size(), 30);
+      EXPECT_EQ(rows(database), oneByOne);
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "integrations/base_sync.h"
@@ -304,6 +306,46 @@ TEST_P(IntegrationsPageShellTest, ImportHistoryOpensThePagesOwnExportImportDialo
   EXPECT_EQ(polar->ticked, (std::vector<bool>{true, true, true, true}));
   if (phone) EXPECT_LE(polar->panelWidth, GetParam());
   else EXPECT_LE(polar->panelWidth, 500);
+}
+
+// The page's import line follows the run: its text and bar are set in place (never built again),
+// and a burst of progress within one frame reaches them at most twice, the last of it kept.
+TEST_P(IntegrationsPageShellTest, TheImportLineIsSetInPlaceAtMostOncePerFrameAndShowsTheLastProgress) {
+  start(GetParam());
+  integrations::IntegrationsPage* list = page();
+  ASSERT_NE(list, nullptr);
+  tap(list->rows()[2]);  // Garmin Connect
+  auto* info = root->findChild<integrations::BaseIntegrationInfoPage*>(QStringLiteral("integrationInfoPage_garmin"));
+  ASSERT_NE(info, nullptr);
+  auto* line = info->findChild<QWidget*>(QStringLiteral("importProgress"));
+  QPointer<QLabel> text = info->findChild<QLabel*>(QStringLiteral("importProgressText"));
+  QPointer<QProgressBar> bar = info->findChild<QProgressBar*>(QStringLiteral("importProgressBar"));
+  ASSERT_TRUE(line && text && bar);
+  EXPECT_TRUE(line->isHidden());
+
+  auto& state = ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>()->import.state;
+  state.isImporting.set(true);
+  ASSERT_TRUE(waitUntil([&] { return !line->isHidden(); }));
+  EXPECT_EQ(text->text(), QStringLiteral("Importing..."));
+  int barSets = 0, textSets = 0;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&barSets] { ++barSets; });
+  const QString lastText = QStringLiteral("Processing files... 100%");
+  for (int i = 1; i <= 100; ++i) {
+    state.importProgress.set(i / 100.0);
+    const QString t = QStringLiteral("Processing files... %1%").arg(i);
+    state.importStatusText.set(t);
+    if (text->text() == t) ++textSets;
+  }
+  EXPECT_LE(barSets, 1) << "only a change after a quiet frame is shown at once";
+  EXPECT_LE(textSets, 1);
+  ASSERT_TRUE(waitUntil([&] { return bar->value() == 1000 && text->text() == lastText; }));
+  EXPECT_LE(barSets, 2);
+  EXPECT_EQ(info->findChild<QLabel*>(QStringLiteral("importProgressText")), text.data()) << "the line was built again";
+  EXPECT_EQ(info->findChild<QProgressBar*>(QStringLiteral("importProgressBar")), bar.data());
+
+  state.isImporting.set(false);
+  ASSERT_TRUE(waitUntil([&] { return line->isHidden(); }));
+  EXPECT_TRUE(text && bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, IntegrationsPageShellTest, ::testing::Values(1600, 500));

@@ -315,15 +315,17 @@ void Database::notifyChanged(const QString& table, ChangeKind kind) {
   std::vector<std::pair<QString, ChangeKind>> changes{{table, kind}};
   for (auto& extra : widenChange(table, kind)) changes.push_back(std::move(extra));
   if (transactionDepth_ > 0) {
-    pendingChanges_.insert(pendingChanges_.end(), changes.begin(), changes.end());
+    // Each change once: a transaction of thousands of rows touches a few tables.
+    for (auto& change : changes) {
+      if (std::find(pendingChanges_.begin(), pendingChanges_.end(), change) == pendingChanges_.end())
+        pendingChanges_.push_back(std::move(change));
+    }
   } else {
     flushChanges(changes);
   }
 }
 
-void Database::flushChanges(const std::vector<std::pair<QString, ChangeKind>>& changes) {
-  for (const auto& [table, kind] : changes) watcher_->post(table, kind);
-}
+void Database::flushChanges(const std::vector<std::pair<QString, ChangeKind>>& changes) { watcher_->post(changes); }
 
 void Database::beginTransaction() {
   auto& w = writerLocked();

@@ -4,12 +4,16 @@
 
 namespace vadavuv::db {
 
-void TableWatcher::post(const QString& table, ChangeKind kind) {
+void TableWatcher::post(const QString& table, ChangeKind kind) { post({{table, kind}}); }
+
+void TableWatcher::post(const std::vector<std::pair<QString, ChangeKind>>& changes) {
+  if (changes.empty()) return;
   {
     std::lock_guard lock(mutex_);
     const bool deliveryQueued = !pending_.empty();
-    const std::pair<QString, ChangeKind> change{table, kind};
-    if (std::find(pending_.begin(), pending_.end(), change) == pending_.end()) pending_.push_back(change);
+    for (const auto& change : changes) {
+      if (std::find(pending_.begin(), pending_.end(), change) == pending_.end()) pending_.push_back(change);
+    }
     if (deliveryQueued) return;
   }
   QMetaObject::invokeMethod(this, &TableWatcher::deliver, Qt::QueuedConnection);

@@ -22,6 +22,9 @@ class TableWatcher : public QObject {
 
   // Thread-safe; the signals are emitted later on this object's thread.
   void post(const QString& table, ChangeKind kind);
+  // A commit's changes, handed over at once: a delivery never takes part of them, so a window
+  // that takes deliveries the moment they come hears a commit once, as a slow one does.
+  void post(const std::vector<std::pair<QString, ChangeKind>>& changes);
 
  Q_SIGNALS:
   void tableChanged(const QString& table);

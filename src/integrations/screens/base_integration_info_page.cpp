@@ -105,25 +105,14 @@ BaseIntegrationInfoPage::BaseIntegrationInfoPage(IntegrationInfoController* cont
     });
   }
   if (importState_) {
-    auto refreshImport = [this] {
-      if (!importProgress_) return;
-      auto* layout = importProgress_->layout();
-      clearLayout(layout);
-      importProgress_->setVisible(importState_->isImporting());
-      if (!importState_->isImporting()) return;
-      const ui::VadavuvThemeData& theme = ui::currentTheme();
-      layout->addWidget(infoPageLabel(importState_->importStatusText().isEmpty() ? l10n::uiText(l10n::Text::integrationsImporting)
-                                                                                 : importState_->importStatusText(),
-                                      theme.bodySmall));
-      auto* bar = new QProgressBar;
-      bar->setRange(0, 1000);
-      bar->setValue(static_cast<int>(importState_->importProgress() * 1000));
-      bar->setTextVisible(false);
-      layout->addWidget(bar);
-    };
-    subscriptions_.push_back(importState_->isImporting.listen([refreshImport](const bool&) { refreshImport(); }));
-    subscriptions_.push_back(importState_->importProgress.listen([refreshImport](const double&) { refreshImport(); }));
-    subscriptions_.push_back(importState_->importStatusText.listen([refreshImport](const QString&) { refreshImport(); }));
+    importFrame_ = new QTimer(this);
+    importFrame_->setSingleShot(true);
+    connect(importFrame_, &QTimer::timeout, this, [this] {
+      if (importChangedSinceShown_) showImport();
+    });
+    subscriptions_.push_back(importState_->isImporting.listen([this](const bool&) { importChanged(); }));
+    subscriptions_.push_back(importState_->importProgress.listen([this](const double&) { importChanged(); }));
+    subscriptions_.push_back(importState_->importStatusText.listen([this](const QString&) { importChanged(); }));
   }
   new ui::WindowWidthWatcher(this, [this] {
     if (mobile() != lastMobile_) rebuild();
@@ -470,6 +459,33 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
   });
 }
 
+void BaseIntegrationInfoPage::importChanged() {
+  importChangedSinceShown_ = true;
+  if (importFrame_->isActive()) return;
+  const qint64 since = importShownAt_.isValid() ? importShownAt_.elapsed() : kImportFrameMs;
+  if (since >= kImportFrameMs) {
+    showImport();
+    importFrame_->start(kImportFrameMs);
+  } else {
+    importFrame_->start(static_cast<int>(kImportFrameMs - since));
+  }
+}
+
+// Sets only what changed: each set of a label's text or a bar's value lays out and repaints it.
+void BaseIntegrationInfoPage::showImport() {
+  importChangedSinceShown_ = false;
+  importShownAt_.start();
+  if (!importProgress_ || !importText_ || !importBar_) return;
+  const bool importing = importState_->isImporting();
+  if (importProgress_->isHidden() == importing) importProgress_->setVisible(importing);
+  if (!importing) return;
+  const QString text = importState_->importStatusText().isEmpty() ? l10n::uiText(l10n::Text::integrationsImporting)
+                                                                  : importState_->importStatusText();
+  if (importText_->text() != text) importText_->setText(text);
+  const int value = static_cast<int>(importState_->importProgress() * 1000);
+  if (importBar_->value() != value) importBar_->setValue(value);
+}
+
 void BaseIntegrationInfoPage::showHistoricalDataImportDialog() {
   if (import_) showHistoricalImportDialog(this, *import_);
 }
@@ -501,9 +517,17 @@ QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {
   importProgress_->setObjectName(QStringLiteral("importProgress"));
   auto* progressLayout = new QVBoxLayout(importProgress_);
   progressLayout->setContentsMargins(0, 8, 0, 0);
-  importProgress_->setVisible(importState_ && importState_->isImporting());
+  importText_ = infoPageLabel(QString(), theme.bodySmall);
+  importText_->setObjectName(QStringLiteral("importProgressText"));
+  progressLayout->addWidget(importText_);
+  importBar_ = new QProgressBar;
+  importBar_->setObjectName(QStringLiteral("importProgressBar"));
+  importBar_->setRange(0, 1000);
+  importBar_->setTextVisible(false);
+  progressLayout->addWidget(importBar_);
+  importProgress_->setVisible(false);
   column->addWidget(importProgress_);
-  if (importState_) importState_->isImporting.refresh();
+  if (importState_) showImport();
   auto* button = new ui::VadavuvButton(import.buttonLabel);
   button->setObjectName(QStringLiteral("importHistoryButton"));
   button->setIcon(ui::LucideIcon::fileInput);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
+class QTimer;
 
 #include <functional>
 #include <vector>
@@ -56,6 +59,11 @@ class BaseIntegrationInfoPage : public QWidget {
   QWidget* buildHistoricalImportSection();
   void refreshConnectionSection();
   bool mobile() const;
+  // The import's state reaches the section at most once per frame: a change after a quiet frame
+  // at once, the ones that follow within it together when it is up.
+  void importChanged();
+  void showImport();
+  static constexpr int kImportFrameMs = 16;
 
   IntegrationInfoController* controller_;
   IntegrationInfoConfig config_;
@@ -68,6 +76,11 @@ class BaseIntegrationInfoPage : public QWidget {
   // "Last synced …" under Manual Sync, kept current as runs end.
   QPointer<QLabel> lastSyncText_;
   QPointer<QWidget> importProgress_;
+  QPointer<QLabel> importText_;
+  QPointer<QProgressBar> importBar_;
+  QTimer* importFrame_ = nullptr;
+  QElapsedTimer importShownAt_;
+  bool importChangedSinceShown_ = false;
   std::vector<ui::components::Subscription> subscriptions_;
   QMetaObject::Connection coordinatorConnection_;
   bool lastMobile_ = false;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
 #include <thread>
 
 namespace vadavuv::db::testing {
@@ -364,6 +366,55 @@ TEST_F(TableLayerTest, ABurstOfWritesIsAnnouncedOncePerTable) {
   db->insert(note(QStringLiteral("after"), QStringLiteral("z")));
   QCoreApplication::processEvents();
   EXPECT_EQ(changed, QStringList{QStringLiteral("example_notes")});
+}
+
+// A transaction's changes reach the window in one delivery however soon the window takes them:
+// a window that takes each delivery the moment it is queued (as a fast one does while a commit's
+// changes are still handed over) hears each commit once per table, as a slow one hears the
+// commits it took together once.
+TEST_F(TableLayerTest, ACommitReachesTheWindowInOneDeliveryHoweverSoonTheWindowTakesIt) {
+  constexpr int kCommits = 20, kRowsPerCommit = 40;
+  std::map<QString, int> heard;
+  QObject::connect(db->watcher(), &TableWatcher::tableChanged, db->watcher(), [&](const QString& t) { ++heard[t]; });
+  const auto commit = [&](const char* window, int c) {
+    db->transaction([&] {
+      for (int r = 0; r < kRowsPerCommit; ++r) {
+        db->insert(note(QStringLiteral("%1-%2-%3").arg(QLatin1String(window)).arg(c).arg(r), QStringLiteral("x")));
+        ExampleOwnersCompanion owner;
+        owner.name = QStringLiteral("Ann");
+        db->insert(owner);
+      }
+    });
+  };
+  struct Case {
+    const char* window;
+    bool eager;
+    int heardPerTable;
+  };
+  for (const Case& c : {Case{"fast", true, kCommits}, Case{"slow", false, 1}}) {
+    SCOPED_TRACE(c.window);
+    heard.clear();
+    std::atomic<int> committed{0}, taken{0};
+    std::thread worker([&] {
+      for (int k = 0; k < kCommits; ++k) {
+        commit(c.window, k);
+        committed = k + 1;
+        // The next commit waits until the fast window has taken this one.
+        while (c.eager && taken.load() < k + 1) std::this_thread::yield();
+      }
+    });
+    if (c.eager) {
+      while (taken.load() < kCommits) {
+        const int now = committed.load();
+        QCoreApplication::processEvents();
+        taken = now;
+      }
+    }
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard[QStringLiteral("example_notes")], c.heardPerTable);
+    EXPECT_EQ(heard[QStringLiteral("example_owners")], c.heardPerTable);
+  }
 }
 
 TEST_F(TableLayerTest, ReadOnlyConnectionCannotWrite) {

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace vadavuv::integrations::garmin {
 
@@ -42,16 +45,43 @@ Json preferTimeSeriesString(const Json* a, const Json* b) {
   return "{}";
 }
 
+// An object whose entries are set by key through an index of its own: the object's own look-up
+// walks its entries, so a night's series of a thousand readings set one by one cost a million
+// key comparisons (most of a Garmin import's saving thread).
+class IndexedObject {
+ public:
+  explicit IndexedObject(Json start) : object_(std::move(start)) {
+    const Entries& entries = this->entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) at_.emplace(entries[i].first, i);
+  }
+  // As object[key] = value: a new key goes last, a known one keeps its place.
+  void set(const std::string& key, const Json& value) {
+    Entries& entries = this->entries();
+    const auto [it, added] = at_.emplace(key, entries.size());
+    if (added) entries.emplace_back(key, value);
+    else entries[it->second].second = value;
+  }
+  Json take() { return std::move(object_); }
+
+ private:
+  // The object's entries as the list they are, read by place.
+  using Entries = Json::object_t::Container;
+  Entries& entries() { return static_cast<Entries&>(object_.get_ref<Json::object_t&>()); }
+
+  Json object_;
+  std::unordered_map<std::string, std::size_t> at_;
+};
+
 // x's entries, then y's, y winning on a shared key.
 Json mergeStringKeyedMap(const Json* x, const Json* y) {
   const bool xm = x && x->is_object();
   const bool ym = y && y->is_object();
   if (!xm && !ym) return Json();
-  Json out = xm ? *x : Json::object();
-  if (ym) {
-    for (auto it = y->begin(); it != y->end(); ++it) out[it.key()] = it.value();
-  }
-  return out;
+  if (!ym) return *x;
+  if (!xm) return *y;
+  IndexedObject out(*x);
+  for (auto it = y->begin(); it != y->end(); ++it) out.set(it.key(), it.value());
+  return out.take();
 }
 
 Json preferMap(const Json* a, const Json* b) {
@@ -69,13 +99,13 @@ std::optional<qint64> wholeSeconds(const Json* v) {
 // An offset-keyed map moved by `delta` seconds (keys that are no offsets are kept as they are).
 Json shiftedOffsets(const Json* map, qint64 delta) {
   if (!map || !map->is_object() || delta == 0) return map ? *map : Json();
-  Json out = Json::object();
+  IndexedObject out(Json::object());
   for (auto it = map->begin(); it != map->end(); ++it) {
     bool ok = false;
     const qint64 offset = QString::fromStdString(it.key()).toLongLong(&ok);
-    out[ok ? std::to_string(offset + delta) : it.key()] = it.value();
+    out.set(ok ? std::to_string(offset + delta) : it.key(), it.value());
   }
-  return out;
+  return out.take();
 }
 
 void addMissing(Json& out, const Json& secondary) {
