@@ -1,6 +1,7 @@
 #include "l10n/number_format.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "l10n/app_localizations.h"
@@ -59,13 +60,14 @@ QString formatGrouped(qint64 n, NumberStyle style) {
 
 QString typedNumberText(const QString& text, NumberStyle style) {
   if (style != NumberStyle::finnish) return text;
-  QString out;
-  out.reserve(text.size());
-  const QString trimmed = text.trimmed();
-  for (const QChar c : trimmed) {
-    if (c == QLatin1Char(' ') || c == kNoBreakSpace || c == kNarrowNoBreakSpace) continue;
-    out += c == kMinusSign ? QLatin1Char('-') : c;
-  }
+  QString out = text.trimmed();
+  out.replace(kMinusSign, QLatin1Char('-'));
+  // Spaces go only where they part the whole digits into thousands ("1 234 567"); elsewhere
+  // ("72 5", a comma typed as a space) they stay, and the text reads as no number.
+  static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(?:[ \\x{00A0}\\x{202F}]\\d{3})+(?!\\d)"));
+  static const QRegularExpression spaces(QStringLiteral("[ \\x{00A0}\\x{202F}]"));
+  const QRegularExpressionMatch whole = grouped.match(out);
+  if (whole.hasMatch() && !out.mid(whole.capturedEnd()).contains(spaces)) out.remove(spaces);
   // A comma beside a point is no decimal comma: such text stays as typed and reads as no number.
   if (out.count(QLatin1Char(',')) == 1 && !out.contains(QLatin1Char('.'))) out.replace(QLatin1Char(','), QLatin1Char('.'));
   return out;

@@ -149,6 +149,19 @@ TEST_F(ControllerTest, FinnishFormReadsDecimalCommasAndTheFileKeepsNumbers) {
   l10n::AppLocalizations::clearCurrent();
 }
 
+// A space typed for the comma ("72 5") is no thousands separator: the save is refused and the
+// stored weight stays, rather than 725 kg being written.
+TEST_F(ControllerTest, FinnishSpaceInPlaceOfTheCommaIsRefused) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  controller->loadSettings();
+  const double before = repo->loadAthleteSettings().weightKg;
+  controller->setWeightText(QStringLiteral("72 5"));
+  controller->saveSettings();
+  EXPECT_TRUE(toasts.back().startsWith("Error: Failed to save settings: ")) << toasts.back().toStdString();
+  EXPECT_DOUBLE_EQ(repo->loadAthleteSettings().weightKg, before);
+  l10n::AppLocalizations::clearCurrent();
+}
+
 TEST_F(ControllerTest, ParseErrorsWriteNothing) {
   controller->loadSettings();
   controller->saveSettings();

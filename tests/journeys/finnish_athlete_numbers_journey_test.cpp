@@ -1,0 +1,91 @@
+// With Finnish chosen, the athlete types a decimal figure into the athlete settings: a space
+// typed where the comma goes ("72 5") is refused and nothing is written, the decimal comma
+// ("72,5") is saved, and the settings file holds the number with its point.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "features/athlete_settings/screens/athlete_settings_view.h"
+#include "l10n/app_texts.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+using l10n::Text;
+using l10n::uiText;
+
+class FinnishAthleteNumbersJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(FinnishAthleteNumbersJourney, ASpaceForTheCommaIsRefusedAndTheCommaIsSavedWithThePoint) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+  auto notifier = app.registry().find<athlete::AthleteSettingsNotifier>();
+  ASSERT_TRUE(notifier);
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(repository);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+
+  // Desktop: the weight field of the form and its Save button. Phone: the VO2 Max row's entry.
+  std::function<void(const QString&)> enter;
+  std::function<std::optional<double>(const athlete::AthleteSettings&)> figure;
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar(uiText(Text::navSettings)));
+    ASSERT_TRUE(app.click(uiText(Text::settingsAthlete)));
+    ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
+    enter = [&](const QString& text) {
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("VO2 Max")); },
+                                [&](QWidget* dialog) {
+                                  ASSERT_TRUE(app.type(app.find("textEntryField", dialog), text));
+                                  ASSERT_TRUE(app.click("Save", dialog));
+                                }));
+    };
+    figure = [](const athlete::AthleteSettings& s) { return s.vo2max; };
+  } else {
+    ASSERT_TRUE(app.goBySidebar({uiText(Text::navSettings), uiText(Text::settingsGeneral)}));
+    auto* form = app.first<athlete::AthleteSettingsView>();
+    ASSERT_TRUE(form) << "Asetukset shows no athlete form";
+    enter = [&app, form](const QString& text) {
+      ASSERT_TRUE(app.type(app.find(uiText(Text::athleteWeightKg), form), text));
+      ASSERT_TRUE(app.click(uiText(Text::saveLabel), form));
+    };
+    figure = [](const athlete::AthleteSettings& s) { return std::optional<double>(s.weightKg); };
+  }
+  const std::optional<double> before = figure(notifier->settings());
+
+  enter(QStringLiteral("72 5"));
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  EXPECT_EQ(figure(notifier->settings()), before);
+  if (const auto stored = onDisk.loadStoredAthleteSettings()) {
+    EXPECT_EQ(figure(*stored), before) << "\"72 5\" was written to " << onDisk.filePath().toStdString();
+  }
+
+  enter(QStringLiteral("72,5"));
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto stored = onDisk.loadStoredAthleteSettings();
+    return stored && figure(*stored) == 72.5;
+  })) << "no 72.5 in " << onDisk.filePath().toStdString();
+  QFile file(onDisk.filePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains("72.5")) << text.toStdString();
+  EXPECT_FALSE(text.contains("72,5")) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, FinnishAthleteNumbersJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
