@@ -62,6 +62,40 @@ int nightsListed(SleepExplorerPageWithDrawer* page) {
   return nights;
 }
 
+// The newest month opened by a press on its header when none is open, then its first night's
+// "Open Details" (in the language shown) pressed in the row's menu; the night's row in `row`.
+::testing::AssertionResult openFirstNightsDetails(JourneyDriver& app, SleepExplorerPageWithDrawer* page,
+                                                  const QString& openDetails, int* row) {
+  QListView* list = page->sideList()->listView();
+  const auto firstNight = [&] {
+    const auto& rows = page->sideList()->model()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].header) return int(i);
+    }
+    return -1;
+  };
+  if (firstNight() < 0) {
+    if (auto pressed = app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center());
+        !pressed)
+      return pressed;
+    app.settle();
+  }
+  if (!app.waitFor([&] { return firstNight() >= 0; }))
+    return ::testing::AssertionFailure() << "a press on the month header opened no month";
+  *row = firstNight();
+  const QModelIndex index = page->sideList()->model()->index(*row);
+  list->scrollTo(index);
+  app.settle();
+  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
+  // The row's menu button stands at its top right.
+  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
+  ::testing::AssertionResult chosen = ::testing::AssertionSuccess();
+  const auto opened = app.withModal([&] { chosen = app.clickAt(list->viewport(), menuButton); },
+                                    [&](QWidget* menu) { chosen = app.click(openDetails, menu); });
+  if (!opened) return opened;
+  return chosen;
+}
+
 ::testing::AssertionResult goToExplorer(JourneyDriver& app, const QString& page) {
   return app.isPhone() ? app.goByPagesSheet(page) : app.goBySidebar({"Explore", page});
 }
@@ -242,31 +276,10 @@ TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
   ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
   ASSERT_TRUE(app.waitFor([&] { return nightsListed(explorerPage) == 365; }));
   app.settle();
-  // The newest month opened by a press on its header, then its first night.
-  QListView* list = explorerPage->sideList()->listView();
-  const auto firstNight = [&] {
-    const auto& rows = explorerPage->sideList()->model()->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (!rows[i].header) return int(i);
-    }
-    return -1;
-  };
-  if (firstNight() < 0) {
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(explorerPage->sideList()->model()->index(0)).center()));
-    app.settle();
-  }
-  ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; })) << "a press on the month header opened no month";
-  const int row = firstNight();
+  int row = -1;
+  ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, QStringLiteral("Open Details"), &row));
   const auto& rows = explorerPage->sideList()->model()->rows();
   const vadavuv::sleep::SleepSessionSearchResult night = explorerPage->state()->allSleeps()[rows[std::size_t(row)].sleep];
-  const QModelIndex index = explorerPage->sideList()->model()->index(row);
-  list->scrollTo(index);
-  app.settle();
-  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
-  // The row's menu button stands at its top right.
-  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.clickAt(list->viewport(), menuButton)); },
-                            [&](QWidget* menu) { ASSERT_TRUE(app.click("Open Details", menu)); }));
 
   vadavuv::sleep::SleepDetails* details = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
@@ -306,26 +319,8 @@ TEST_P(AccountExportJourney, ANightsDetailsPageSpeaksFinnish) {
   ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
   ASSERT_TRUE(app.waitFor([&] { return nightsListed(explorerPage) > 0; }));
   app.settle();
-  QListView* list = explorerPage->sideList()->listView();
-  const auto firstNight = [&] {
-    const auto& rows = explorerPage->sideList()->model()->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (!rows[i].header) return int(i);
-    }
-    return -1;
-  };
-  if (firstNight() < 0) {
-    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(explorerPage->sideList()->model()->index(0)).center()));
-    app.settle();
-  }
-  ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; })) << "a press on the month header opened no month";
-  const QModelIndex index = explorerPage->sideList()->model()->index(firstNight());
-  list->scrollTo(index);
-  app.settle();
-  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
-  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.clickAt(list->viewport(), menuButton)); },
-                            [&](QWidget* menu) { ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::sleepOpenDetails), menu)); }));
+  int row = -1;
+  ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, l10n::uiText(l10n::Text::sleepOpenDetails), &row));
   vadavuv::sleep::SleepDetails* details = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (details = app.first<vadavuv::sleep::SleepDetails>()) != nullptr; }))
       << "\"Avaa tiedot\" opened no details page";
