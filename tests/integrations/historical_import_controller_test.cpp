@@ -521,7 +521,7 @@ TEST(ExportImportJobTest, ReportsWithinAFrameWaitForItAndAllComeBeforeTheEnd) {
   }
 }
 
-TEST(ExportImportJobTest, TheRunAndItsWorkersRunALittleBelowTheWindow) {
+TEST(ExportImportJobTest, TheRunAndItsWorkersRunBesideTheWindowWithLongerSlices) {
   auto niceOfThisThread = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); };
   const int window = niceOfThisThread();
   const int windowPolicy = ::sched_getscheduler(0);

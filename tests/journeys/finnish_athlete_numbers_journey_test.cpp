@@ -46,7 +46,7 @@ TEST_P(FinnishAthleteNumbersJourney, ASpaceForTheCommaIsRefusedAndTheCommaIsSave
       ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("VO2 Max")); },
                                 [&](QWidget* dialog) {
                                   ASSERT_TRUE(app.type(app.find("textEntryField", dialog), text));
-                                  ASSERT_TRUE(app.click("Save", dialog));
+                                  ASSERT_TRUE(app.click(uiText(Text::athleteMobileSave), dialog));
                                 }));
     };
     figure = [](const athlete::AthleteSettings& s) { return s.vo2max; };

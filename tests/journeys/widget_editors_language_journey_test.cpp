@@ -147,19 +147,23 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
     scrollTileTopIntoView(app, tile);
     QWidget* actions = app.waitForWidget("widgetActionsButton", tile);
     ASSERT_TRUE(actions) << "tile " << tiles.indexOf(tile) << " shows no actions button";
-    // Tiles above may still grow as their data comes in and push this one under the phone's "+":
-    // placed again until the button is free.
-    EXPECT_TRUE(app.waitFor([&] {
-      if (!coveredAtItsCentre(actions)) return true;
-      QScrollArea* area = nullptr;
-      for (QWidget* w = tile->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
-      if (area) (void)app.wheel(area->viewport(), QPoint(2, area->viewport()->height() / 2), -1);
-      app.settle();
-      return false;
-    })) << "tile " << tiles.indexOf(tile) << "'s actions stay covered";
     expectEditorReadsFinnish(tile, QStringLiteral("Koti › widgetin toiminnot"));
+    // Tiles above may still grow as their data comes in and push this one under the phone's "+":
+    // placed again until the button is free, and pressed at once, with no event between the look
+    // and the press.
+    const auto pressWhenFree = [&] {
+      EXPECT_TRUE(app.waitFor([&] {
+        if (!coveredAtItsCentre(actions)) return true;
+        QScrollArea* area = nullptr;
+        for (QWidget* w = tile->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+        if (area) (void)app.wheel(area->viewport(), QPoint(2, area->viewport()->height() / 2), -1);
+        app.settle();
+        return false;
+      })) << "tile " << tiles.indexOf(tile) << "'s actions stay covered";
+      ASSERT_TRUE(app.click(actions));
+    };
     ASSERT_TRUE(app.withModals(
-        [&] { ASSERT_TRUE(app.click(actions)); },
+        pressWhenFree,
         {[&](QWidget* menu) {
            expectEditorReadsFinnish(menu, QStringLiteral("Koti › widgetin valikko"));
            ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::homeMenuEditWidget), menu));

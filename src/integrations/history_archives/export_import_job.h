@@ -18,10 +18,11 @@ class QTimer;
 namespace vadavuv::integrations::history {
 
 // How much lower (in nice steps, where the platform has them) the import's threads run than
-// the window's. A modest step keeps the import its fair share beside other busy work on the
-// machine: at the lowest, a second busy process took 98 % of the processor from it and the import
-// waited without end.
-inline constexpr int kExportImportNiceIncrement = 1;
+// the window's. None: the window is kept ahead by its shorter slices (below), and each step lost
+// the import a fifth of its share beside other busy work (at the lowest, a second busy process
+// took 98 % of the processor from it and the import waited without end; one step still left a
+// Garmin export 2.0-2.4 times its idle time beside two busy threads on two processors).
+inline constexpr int kExportImportNiceIncrement = 0;
 // The import's time slices where the kernel gives a thread its own: shorter than a busy
 // process's usual few milliseconds, so that an import thread woken beside it runs soon rather
 // than after the rest of its slice (an import hands work between its threads thousands of times:
