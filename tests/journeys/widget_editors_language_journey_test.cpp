@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
@@ -85,11 +86,15 @@ void scrollTileTopIntoView(JourneyDriver& app, QWidget* tile) {
   }
 }
 
-// What a press at the widget's centre would reach, as the driver's click asks it.
+// What a press at the widget's centre would reach, as the driver's click asks it: a widget of its
+// own window there, or another window over it.
 bool coveredAtItsCentre(QWidget* widget) {
   QWidget* window = widget->window();
-  QWidget* at = window->childAt(window->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
-  return at && at != widget && !widget->isAncestorOf(at);
+  const QPoint centre = widget->mapToGlobal(widget->rect().center());
+  QWidget* at = window->childAt(window->mapFromGlobal(centre));
+  if (at && at != widget && !widget->isAncestorOf(at)) return true;
+  QWidget* top = QApplication::widgetAt(centre);
+  return top && top->window() != window && top->window()->isVisible();
 }
 
 TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarEditorsSpeakFinnish) {
@@ -148,19 +153,23 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
     QWidget* actions = app.waitForWidget("widgetActionsButton", tile);
     ASSERT_TRUE(actions) << "tile " << tiles.indexOf(tile) << " shows no actions button";
     expectEditorReadsFinnish(tile, QStringLiteral("Koti › widgetin toiminnot"));
-    // Tiles above may still grow as their data comes in and push this one under the phone's "+":
-    // placed again until the button is free, and pressed at once, with no event between the look
-    // and the press.
+    // Tiles above may still grow as their data comes in (also while the press scrolls the button
+    // into view) and push this one under the phone's "+": placed again until the button is free,
+    // and pressed again when it was covered at the press, as a user would.
     const auto pressWhenFree = [&] {
-      EXPECT_TRUE(app.waitFor([&] {
-        if (!coveredAtItsCentre(actions)) return true;
-        QScrollArea* area = nullptr;
-        for (QWidget* w = tile->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
-        if (area) (void)app.wheel(area->viewport(), QPoint(2, area->viewport()->height() / 2), -1);
-        app.settle();
-        return false;
-      })) << "tile " << tiles.indexOf(tile) << "'s actions stay covered";
-      ASSERT_TRUE(app.click(actions));
+      ::testing::AssertionResult pressed = ::testing::AssertionFailure() << "not pressed";
+      for (int attempt = 0; attempt < 5 && !pressed; ++attempt) {
+        EXPECT_TRUE(app.waitFor([&] {
+          if (!coveredAtItsCentre(actions)) return true;
+          QScrollArea* area = nullptr;
+          for (QWidget* w = tile->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+          if (area) (void)app.wheel(area->viewport(), QPoint(2, area->viewport()->height() / 2), -1);
+          app.settle();
+          return false;
+        })) << "tile " << tiles.indexOf(tile) << "'s actions stay covered";
+        pressed = app.click(actions);
+      }
+      ASSERT_TRUE(pressed);
     };
     ASSERT_TRUE(app.withModals(
         pressWhenFree,
