@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -377,6 +378,42 @@ TEST_F(GarminSyncTest, TheNextFilesDownloadWhileAGroupSavesAndARerunChangesNothi
   EXPECT_EQ(nextCameDuringSave.size(), 2u);
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 20);
   EXPECT_EQ(deletes, 40);
+}
+
+// A stop while a group saves on its own thread: the group's sessions are stored, so their kept
+// copies are written too; otherwise the rerun, finding them stored, would delete them from the
+// backend with no copy kept.
+TEST_F(GarminSyncTest, AStopWhileAGroupSavesKeepsTheGroupsCopiesAndTheRerunCompletes) {
+  std::vector<std::pair<QString, bool>> names;
+  for (int i = 0; i < 12; ++i) names.push_back({QStringLiteral("u-%1-file.fit").arg(i), true});
+  listFiles(names);
+  std::atomic<int> downloads{0};
+  server.routePrefix("/api/garmin/data/", [&](const test::FakeHttpRequest& request) {
+    const QString name = request.path.section(QLatin1Char('/'), -1);
+    if (request.method == "DELETE") return FakeHttpResponse{200, "{}"};
+    ++downloads;
+    const QString start = QStringLiteral("2024-05-%1T06:00:00Z").arg(name.section(QLatin1Char('-'), 1, 1).toInt() + 1, 2,
+                                                                     10, QLatin1Char('0'));
+    return FakeHttpResponse{200, garminActivityFit(qPrintable(start)), "application/octet-stream"};
+  });
+  // Stopped once the first group of ten has come, as its save starts.
+  context.stopRequested = [&] { return downloads.load() >= 10; };
+  const std::exception_ptr stopped = run();
+  ASSERT_TRUE(stopped);
+  EXPECT_THROW(std::rethrow_exception(stopped), SyncStoppedError);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 10);
+  for (int i = 0; i < 10; ++i) {
+    const QString copy = QStringLiteral("files/2024-05-%1/u-%2-file.fit").arg(i + 1, 2, 10, QLatin1Char('0')).arg(i);
+    EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath(copy))) << "no kept copy " << copy.toStdString();
+  }
+
+  context.stopRequested = [] { return false; };
+  ASSERT_FALSE(run());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 12);
+  for (int i = 0; i < 12; ++i) {
+    const QString copy = QStringLiteral("files/2024-05-%1/u-%2-file.fit").arg(i + 1, 2, 10, QLatin1Char('0')).arg(i);
+    EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath(copy))) << "no kept copy " << copy.toStdString();
+  }
 }
 
 TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {

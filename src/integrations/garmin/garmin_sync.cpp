@@ -341,53 +341,67 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
     pendingBytes = 0;
     if (saved) finish(*saved);
   };
-  for (const GarminVadavuvFileInfo& file : files) {
-    if (file.fileType != GarminFileType::activityFit) continue;
-    context.checkStop();
-    if (!isSafeGarminFileName(file.filename)) {
-      getLogger().warning(QStringLiteral("Refused a Garmin file name that is not a plain name"));
-      continue;
-    }
-    context.pause(100);
-    try {
-      http::HttpRequest request = http::HttpRequest::get(garminFilePath(file.filename));
-      const http::HttpResponse answer = services.backend->send(request);
-      if (answer.status == 200) {
-        const auto* begin = reinterpret_cast<const std::uint8_t*>(answer.body.constData());
-        std::optional<training::TrainingSession> session;
-        try {
-          session = training::fitparser::parseFit(
-              std::span<const std::uint8_t>(begin, static_cast<std::size_t>(answer.body.size())));
-        } catch (const std::exception& error) {
-          // Bytes that are no FIT activity stay what they are: the next run cannot store them either.
-          getLogger().error(QStringLiteral("Refused Garmin FIT file that cannot be read: ") + file.filename,
-                            QString::fromUtf8(error.what()));
-          result.refused.push_back(file.filename);
-        }
-        if (session) {
-          // A stored session keeps its notes, tags and trims: it is not saved again.
-          if (services.isStored && services.isStored(session->id)) {
-            pending.push_back({file, {}, std::nullopt, {}});
-          } else {
-            pendingBytes += answer.body.size();
-            pending.push_back({file, answer.body, std::move(session), {}});
+  try {
+    for (const GarminVadavuvFileInfo& file : files) {
+      if (file.fileType != GarminFileType::activityFit) continue;
+      context.checkStop();
+      if (!isSafeGarminFileName(file.filename)) {
+        getLogger().warning(QStringLiteral("Refused a Garmin file name that is not a plain name"));
+        continue;
+      }
+      context.pause(100);
+      try {
+        http::HttpRequest request = http::HttpRequest::get(garminFilePath(file.filename));
+        const http::HttpResponse answer = services.backend->send(request);
+        if (answer.status == 200) {
+          const auto* begin = reinterpret_cast<const std::uint8_t*>(answer.body.constData());
+          std::optional<training::TrainingSession> session;
+          try {
+            session = training::fitparser::parseFit(
+                std::span<const std::uint8_t>(begin, static_cast<std::size_t>(answer.body.size())));
+          } catch (const std::exception& error) {
+            // Bytes that are no FIT activity stay what they are: the next run cannot store them either.
+            getLogger().error(QStringLiteral("Refused Garmin FIT file that cannot be read: ") + file.filename,
+                              QString::fromUtf8(error.what()));
+            result.refused.push_back(file.filename);
+          }
+          if (session) {
+            // A stored session keeps its notes, tags and trims: it is not saved again.
+            if (services.isStored && services.isStored(session->id)) {
+              pending.push_back({file, {}, std::nullopt, {}});
+            } else {
+              pendingBytes += answer.body.size();
+              pending.push_back({file, answer.body, std::move(session), {}});
+            }
           }
         }
+      } catch (const SyncStoppedError&) {
+        throw;
+      } catch (const http::HttpClientError&) {
+        getLogger().error(QStringLiteral("Failed to process Garmin FIT file ") + file.filename + QStringLiteral(": ") +
+                          http::errorTextForLog(std::current_exception()));
+      } catch (const std::exception& error) {
+        getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + file.filename,
+                          QString::fromUtf8(error.what()));
+        ++result.failed;
       }
-    } catch (const SyncStoppedError&) {
-      throw;
-    } catch (const http::HttpClientError&) {
-      getLogger().error(QStringLiteral("Failed to process Garmin FIT file ") + file.filename + QStringLiteral(": ") +
-                        http::errorTextForLog(std::current_exception()));
-    } catch (const std::exception& error) {
-      getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + file.filename,
-                        QString::fromUtf8(error.what()));
-      ++result.failed;
+      if (pending.size() >= kFitSaveGroupFiles || pendingBytes >= kFitSaveGroupBytes) savePending();
     }
-    if (pending.size() >= kFitSaveGroupFiles || pendingBytes >= kFitSaveGroupBytes) savePending();
+    if (!pending.empty()) savePending();
+    if (saving) finish(*saving);
+  } catch (...) {
+    // A stop (or an error) while a group saves: its sessions are stored, so their kept copies are
+    // written before the run ends, or a rerun would find them stored and delete them from the
+    // backend with no copy kept.
+    if (saving && saving->errors.valid()) {
+      try {
+        finishSavingFits(*saving, services, result);
+      } catch (...) {
+        getLogger().error(QStringLiteral("Failed to finish a Garmin FIT group"), http::errorTextForLog(std::current_exception()));
+      }
+    }
+    throw;
   }
-  if (!pending.empty()) savePending();
-  if (saving) finish(*saving);
   return result;
 }
 
