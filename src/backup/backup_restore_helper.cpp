@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "backup/icloud_backup_service.h"
+#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::backup {
@@ -22,12 +24,15 @@ UnifiedBackupMetadata UnifiedBackupMetadata::fromICloud(const ICloudBackupMetada
 }
 
 QString UnifiedBackupMetadata::formattedSize() const {
-  if (sizeBytes < 1024) return QStringLiteral("%1 B").arg(sizeBytes);
-  if (sizeBytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(static_cast<double>(sizeBytes) / 1024.0, 0, 'f', 1);
-  return QStringLiteral("%1 MB").arg(static_cast<double>(sizeBytes) / (1024.0 * 1024.0), 0, 'f', 1);
+  using l10n::Text;
+  if (sizeBytes < 1024) return l10n::uiText(Text::backupSizeBytes).arg(sizeBytes);
+  if (sizeBytes < 1024 * 1024) {
+    return l10n::uiText(Text::backupSizeKilobytes).arg(l10n::formatFixed(static_cast<double>(sizeBytes) / 1024.0, 1));
+  }
+  return l10n::uiText(Text::backupSizeMegabytes).arg(l10n::formatFixed(static_cast<double>(sizeBytes) / (1024.0 * 1024.0), 1));
 }
 
-QString UnifiedBackupMetadata::formattedTimestamp() const { return backupDateText(timestamp); }
+QString UnifiedBackupMetadata::formattedTimestamp() const { return shownBackupDateText(timestamp); }
 
 BackupRestoreHelper::BackupRestoreHelper(std::shared_ptr<ICloudBackupService> service) : service_(std::move(service)) {}
 

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -15,6 +16,8 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
 #include "data/table/sqlite_connection.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_logger/log_manager.h"
@@ -55,8 +58,43 @@ QString backupIdentity(const ICloudBackupMetadata& metadata) {
   return metadata.timestamp.toIso8601String() + QLatin1Char(' ') + metadata.dbChecksum;
 }
 
+namespace {
+
+const QString kLoggedDatePattern = QStringLiteral("yyyy-MM-dd HH:mm");
+
+QString englishText(l10n::Text key) { return l10n::lookupAppLocalizations(QStringLiteral("en")).text(key); }
+
+// A time of a refusal ("yyyy-MM-dd HH:mm", local) in the shown form; unchanged when it is none.
+QString shownLoggedDate(const QString& logged) {
+  const QDateTime time = QDateTime::fromString(logged, kLoggedDatePattern);
+  return time.isValid() ? time.toString(l10n::uiText(l10n::Text::backupDatePattern)) : logged;
+}
+
+}  // namespace
+
 QString backupDateText(const DateTime& timestamp) {
-  return timestamp.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  return timestamp.toLocal().toQDateTime().toString(kLoggedDatePattern);
+}
+
+QString shownBackupDateText(const DateTime& timestamp) {
+  return timestamp.toLocal().toQDateTime().toString(l10n::uiText(l10n::Text::backupDatePattern));
+}
+
+QString shownRestoreError(const QString& error) {
+  if (error == kNewerBackupRefusal) return l10n::uiText(l10n::Text::backupNewerVersionRefusal);
+  static const QRegularExpression dated = [] {
+    const QString english = englishText(l10n::Text::backupDatedAfterNowRefusal);
+    const qsizetype first = english.indexOf(QStringLiteral("%1"));
+    const qsizetype second = english.indexOf(QStringLiteral("%2"));
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(english.left(first)) + QStringLiteral("(.+)") +
+                              QRegularExpression::escape(english.mid(first + 2, second - first - 2)) + QStringLiteral("(.+)") +
+                              QRegularExpression::escape(english.mid(second + 2)) + QLatin1Char('$'));
+  }();
+  if (const auto match = dated.match(error); match.hasMatch()) {
+    return l10n::uiText(l10n::Text::backupDatedAfterNowRefusal)
+        .arg(shownLoggedDate(match.captured(1)), shownLoggedDate(match.captured(2)));
+  }
+  return error;
 }
 
 struct ICloudBackupService::Candidates {
@@ -477,7 +515,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
                                                                        const QString& workFolder) {
   if (metadata.schemaVersion > kBackupSchemaVersion) throw fault(kNewerBackupRefusal);
   if (isDatedInFuture(metadata)) {
-    throw fault(QStringLiteral("This backup is dated %1, after this device's clock (%2); it is not restored")
+    throw fault(englishText(l10n::Text::backupDatedAfterNowRefusal)
                     .arg(backupDateText(metadata.timestamp), backupDateText(now())));
   }
   auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;

@@ -39,8 +39,14 @@ inline constexpr qint64 kFutureToleranceSeconds = 5 * 60;
 
 // One backup as the launch restore remembers it: its time and checksum.
 QString backupIdentity(const ICloudBackupMetadata& metadata);
-// "yyyy-MM-dd HH:mm" in local time, as the restore screens show a backup's time.
+// "yyyy-MM-dd HH:mm" in local time: a backup's time in the log and in the service's refusals.
 QString backupDateText(const DateTime& timestamp);
+// A backup's local time as the restore screens and the notice after a restore show it, in the
+// language in effect ("2026-12-27 10:00", in Finnish "27.12.2026 klo 10.00").
+QString shownBackupDateText(const DateTime& timestamp);
+// Why a restore failed, as the user reads it: the service's refusals, made in English as the log
+// keeps them, in the language in effect (their times too); any other reason unchanged.
+QString shownRestoreError(const QString& error);
 
 // The live relational file as one stat sees it.
 struct LocalFileMetadata {

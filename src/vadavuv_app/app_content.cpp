@@ -44,9 +44,10 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   stack_->addWidget(main_);
   // What start-up found stays on screen until the user dismisses it.
   for (const StartupNotice& notice : data_.notices) {
+    const auto [title, message] = notice.shownTexts ? notice.shownTexts() : std::make_pair(notice.title, notice.message);
     notifications->showNotice(notice.isFault ? ui::components::NotificationType::error
                                               : ui::components::NotificationType::success,
-                              notice.title, notice.message);
+                              title, message);
   }
 
   if (data_.themeNotifier) ui::VadavuvThemeProvider::instance().follow(data_.themeNotifier.get());

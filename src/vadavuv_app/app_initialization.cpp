@@ -19,6 +19,7 @@
 #include "features/training/data/store_reconciliation.h"
 #include "features/training/data/training_services.h"
 #include "integrations/history_archives/export_archive.h"
+#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
@@ -127,7 +128,9 @@ void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>&
     });
   }
   if (const QString notice = launch->restoredNotice(); !notice.isEmpty()) {
-    notices.push_back({QStringLiteral("Backup restored"), notice, /*isFault=*/false});
+    notices.push_back({l10n::uiText(l10n::Text::backupRestoredNoticeTitle), notice, /*isFault=*/false, [launch] {
+                         return std::make_pair(l10n::uiText(l10n::Text::backupRestoredNoticeTitle), launch->restoredNotice());
+                       }});
   }
 }
 

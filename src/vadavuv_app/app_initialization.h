@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vadavuv {
@@ -34,6 +36,9 @@ struct StartupNotice {
   QString message;
   // Most are faults; some only say what start-up did (a backup brought in).
   bool isFault = true;
+  // The title and message made again when the notice shows: start-up runs before the language
+  // is chosen. Without it the two above are shown.
+  std::function<std::pair<QString, QString>()> shownTexts;
 };
 
 // The title and text of the notice for a missing analytical store.

@@ -16,6 +16,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_navigator.h"
@@ -45,7 +46,8 @@ class LaunchRestore : public LaunchBackupRestore {
   }
   QString restoredNotice() const override {
     const auto restored = service_->lastRestored();
-    return restored ? QStringLiteral("Restored the backup of ") + backup::backupDateText(restored->timestamp) : QString();
+    return restored ? l10n::uiText(l10n::Text::backupRestoredNotice).arg(backup::shownBackupDateText(restored->timestamp))
+                    : QString();
   }
 
  private:
@@ -183,8 +185,8 @@ void registerBackupCommands(ServiceRegistry& registry) {
     ui::components::Command backUp;
     backUp.name = l10n::shellText(l10n::ShellText::backUpNowCommand);
     const auto& last = notifier->settings().lastICloudBackup;
-    backUp.secondaryText = last ? QStringLiteral("Last backup ") + last->toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                : QStringLiteral("No backup yet");
+    backUp.secondaryText = last ? l10n::uiText(l10n::Text::backupCommandLastBackup).arg(backup::shownBackupDateText(*last))
+                                : l10n::uiText(l10n::Text::backupCommandNoBackupYet);
     backUp.icon = ui::LucideIcon::save;
     std::weak_ptr<settings::SettingsNotifier> weak = notifier;
     backUp.action = [weak] {
@@ -193,8 +195,8 @@ void registerBackupCommands(ServiceRegistry& registry) {
     list.push_back(std::move(backUp));
     if (notifier->settings().storageLocation == settings::StorageLocation::iCloudDrive) {
       ui::components::Command restore;
-      restore.name = QStringLiteral("Restore from Backup");
-      restore.secondaryText = QStringLiteral("Replace this device's data with the newest backup");
+      restore.name = l10n::uiText(l10n::Text::backupRestoreFromTitle);
+      restore.secondaryText = l10n::uiText(l10n::Text::backupCommandRestoreAbout);
       restore.icon = ui::LucideIcon::refreshCw;
       restore.action = [&registry] { showRestoreBackupFlow(registry, navigation::PageNavigator::current()); };
       list.push_back(std::move(restore));

@@ -1,6 +1,8 @@
 #include "backup/backup_restore_helper.h"
 
 #include "backup_fixture.h"
+#include "backup/icloud_backup_service.h"
+#include "l10n/app_localizations.h"
 
 namespace vadavuv::backup::testing {
 namespace {
@@ -13,6 +15,31 @@ TEST(UnifiedBackupMetadata, SizesAtTheUnitBorders) {
     m.sizeBytes = bytes;
     EXPECT_EQ(m.formattedSize(), text) << bytes;
   }
+}
+
+// In Finnish the sizes take the decimal comma and Finnish units, a backup's time its Finnish form,
+// and the service's refusals (made in English for the log) read Finnish with their times; other
+// reasons stay as they are. English is unchanged.
+TEST(UnifiedBackupMetadata, SizesTimesAndRefusalsInFinnish) {
+  const DateTime at = DateTime::fromQDateTime(QDateTime(QDate(2026, 12, 27), QTime(9, 5)));
+  const QString refusal =
+      QStringLiteral("This backup is dated 2026-12-28 09:05, after this device's clock (2026-12-27 09:05); it is not restored");
+  EXPECT_EQ(shownBackupDateText(at), "2026-12-27 09:05");
+  EXPECT_EQ(shownRestoreError(refusal), refusal);
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  UnifiedBackupMetadata m;
+  m.sizeBytes = 1536;
+  EXPECT_EQ(m.formattedSize(), "1,5 kt");
+  m.sizeBytes = 3 * 1048576 / 2;
+  EXPECT_EQ(m.formattedSize(), "1,5 Mt");
+  m.timestamp = at;
+  EXPECT_EQ(m.formattedTimestamp(), "27.12.2026 klo 9.05");
+  EXPECT_EQ(shownRestoreError(refusal),
+            "Tämän varmuuskopion aika on 28.12.2026 klo 9.05, myöhemmin kuin tämän laitteen kello (27.12.2026 klo 9.05); "
+            "sitä ei palauteta");
+  EXPECT_EQ(shownRestoreError(kNewerBackupRefusal), "Tämä varmuuskopio on tehty Vadavuvin uudemmalla versiolla");
+  EXPECT_EQ(shownRestoreError("cannot read /x"), "cannot read /x");
+  l10n::AppLocalizations::clearCurrent();
 }
 
 using Helper = BackupFixture;

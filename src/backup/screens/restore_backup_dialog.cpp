@@ -18,14 +18,24 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
 
 namespace vadavuv::backup {
 
+using l10n::Text;
+using l10n::uiText;
+
 namespace {
 
-const QString kReplaceWarning =
-    QStringLiteral("This will replace the current local database on this device. The app will close automatically afterward.");
+// A failed restore's message: the runner's "Exception: " marks a thrown error.
+QString restoreFailureText(const QString& error) {
+  if (error.startsWith(QLatin1String("Exception: "))) {
+    return uiText(Text::backupErrorRestoring).arg(shownRestoreError(error.mid(11)));
+  }
+  const QString failed = uiText(Text::backupRestoreFailedTryAgain);
+  return error.isEmpty() ? failed : failed + QLatin1Char('\n') + shownRestoreError(error);
+}
 
 void exitWith(const RestoreFlowOptions& options) {
   if (options.exitApplication) options.exitApplication();
@@ -65,7 +75,7 @@ void runRestore(const RestoreFlowOptions& options, const UnifiedBackupMetadata& 
 }
 
 QString locationName(RestoreLocation location) {
-  return location == RestoreLocation::iCloud ? QStringLiteral("iCloud Drive") : QStringLiteral("Unknown");
+  return location == RestoreLocation::iCloud ? QStringLiteral("iCloud Drive") : uiText(Text::backupUnknownLocation);
 }
 
 QLabel* dimmed(const QString& text, QWidget* parent) {
@@ -79,7 +89,7 @@ QLabel* dimmed(const QString& text, QWidget* parent) {
 }
 
 bool noBackups(QWidget* context) {
-  ui::showVadavuvInfoSnackbar(context, QStringLiteral("No Backups Found"), QStringLiteral("No backups are available for restore."));
+  ui::showVadavuvInfoSnackbar(context, uiText(Text::backupNoneFoundTitle), uiText(Text::backupNoneFound));
   return false;
 }
 
@@ -87,35 +97,29 @@ bool noBackups(QWidget* context) {
 
 QString launchRestoreQuestion(const ICloudBackupMetadata& backup) {
   const auto megabytes = [](qint64 bytes) {
-    return l10n::formatFixed(static_cast<double>(bytes) / (1024.0 * 1024.0), 1) + QStringLiteral(" MB");
+    return uiText(Text::backupSizeMegabytes).arg(l10n::formatFixed(static_cast<double>(bytes) / (1024.0 * 1024.0), 1));
   };
-  QString from = backup.deviceName && !backup.deviceName->isEmpty() ? QStringLiteral(" from ") + *backup.deviceName
+  QString from = backup.deviceName && !backup.deviceName->isEmpty() ? uiText(Text::backupFromDevice).arg(*backup.deviceName)
                                                                      : QString();
-  QString holds = QStringLiteral("the database (") + megabytes(backup.dbSizeBytes) + QLatin1Char(')');
-  if (backup.hasDuckDB) {
-    holds += QStringLiteral(" and the training samples (") + megabytes(backup.duckDbSizeBytes.value_or(0)) +
-             QLatin1Char(')');
-  }
-  return QStringLiteral("The backup of %1%2 is newer than the data on this device. It holds %3.\n\n"
-                        "Restoring it replaces this device's data with the backup's; what was changed here since is "
-                        "lost. Keeping this device's data leaves the backup as it is and does not ask about it again.")
-      .arg(backupDateText(backup.timestamp), from, holds);
+  QString holds = uiText(Text::backupHoldsDatabase).arg(megabytes(backup.dbSizeBytes));
+  if (backup.hasDuckDB) holds += uiText(Text::backupHoldsSamples).arg(megabytes(backup.duckDbSizeBytes.value_or(0)));
+  return uiText(Text::backupLaunchQuestion).arg(shownBackupDateText(backup.timestamp), from, holds);
 }
 
 bool confirmLaunchRestore(QWidget* context, const ICloudBackupMetadata& backup) {
   ui::VadavuvDialogOptions<bool> ask;
-  ask.title = QStringLiteral("Restore the Backup?");
+  ask.title = uiText(Text::backupLaunchQuestionTitle);
   ask.message = launchRestoreQuestion(backup);
   ask.barrierDismissible = false;
   ask.maxWidth = 520;
   ask.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Keep This Device's Data"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Restore Backup"), true, ui::VadavuvDialogActionStyle::destructive}};
+      {uiText(Text::backupKeepDeviceData), false, ui::VadavuvDialogActionStyle::cancel},
+      {uiText(Text::backupRestoreBackup), true, ui::VadavuvDialogActionStyle::destructive}};
   return ui::VadavuvDialog::show<bool>(context, nullptr, ask) == std::optional<bool>(true);
 }
 
 void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& options) {
-  auto* body = new QLabel(QStringLiteral("Database has been restored. The app will now close.\nPlease reopen it to use the restored data."));
+  auto* body = new QLabel(uiText(Text::backupRestoredCloseNow));
   body->setObjectName(QStringLiteral("restoreCompleteText"));
   body->setWordWrap(true);
   // The process ends by itself 3 s after the dialog shows.
@@ -125,10 +129,10 @@ void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& opti
   QObject::connect(timer, &QTimer::timeout, body, [options] { exitWith(options); });
   timer->start();
   ui::VadavuvDialogOptions<int> dialog;
-  dialog.title = QStringLiteral("Restore Complete");
+  dialog.title = uiText(Text::backupRestoreCompleteTitle);
   dialog.barrierDismissible = false;
   dialog.maxWidth = 460;
-  dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close App"), 1}};
+  dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{{uiText(Text::backupCloseApp), 1}};
   ui::VadavuvDialog::show<int>(context, body, dialog);
   exitWith(options);
 }
@@ -141,7 +145,7 @@ RestoreBackupDialogContent::RestoreBackupDialogContent(RestoreLocation location,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  auto* intro = new QLabel(QStringLiteral("Restore the latest backup from ") + locationName(location_) + QLatin1Char('.'), this);
+  auto* intro = new QLabel(uiText(Text::backupRestoreLatestFrom).arg(locationName(location_)), this);
   intro->setWordWrap(true);
   intro->setFont(theme.bodyMedium.font());
   layout->addWidget(intro);
@@ -182,11 +186,11 @@ RestoreBackupDialogContent::RestoreBackupDialogContent(RestoreLocation location,
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cancel_ = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  cancel_ = new ui::VadavuvTextButton(uiText(Text::cancelLabel), this);
   cancel_->setOnPressed([this] { close(std::nullopt); });
-  restoreButton_ = new ui::VadavuvButton(QStringLiteral("Restore"), this);
+  restoreButton_ = new ui::VadavuvButton(uiText(Text::backupRestore), this);
   restoreButton_->setOnPressed([this] { restore(); });
-  progress_ = new QLabel(QStringLiteral("Restoring…"), this);
+  progress_ = new QLabel(uiText(Text::backupRestoring), this);
   progress_->setTextFormat(Qt::PlainText);
   progress_->setObjectName(QStringLiteral("restoreBackupProgress"));
   progress_->hide();
@@ -214,14 +218,14 @@ void RestoreBackupDialogContent::close(std::optional<bool> result) {
 
 void RestoreBackupDialogContent::restore() {
   if (restoring_) return;
-  const QString message = QStringLiteral("Restore database from ") + backup_.formattedTimestamp() +
-                          QStringLiteral("?\n\n") + kReplaceWarning;
+  const QString message = uiText(Text::backupRestoreDatabaseFrom).arg(backup_.formattedTimestamp()) +
+                          QStringLiteral("\n\n") + uiText(Text::backupReplaceWarning);
   ui::VadavuvDialogOptions<bool> confirm;
-  confirm.title = QStringLiteral("Restore Backup");
+  confirm.title = uiText(Text::backupRestoreBackup);
   confirm.message = message;
   confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
+      {uiText(Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {uiText(Text::backupRestore), true, ui::VadavuvDialogActionStyle::destructive}};
   if (ui::VadavuvDialog::show<bool>(this, nullptr, confirm) != std::optional<bool>(true)) return;
   restoring_ = true;
   setError({});
@@ -247,9 +251,7 @@ void RestoreBackupDialogContent::restore() {
     self->cancel_->setEnabled(true);
     self->restoreButton_->show();
     self->progress_->hide();
-    self->setError(error.startsWith(QLatin1String("Exception: ")) ? QStringLiteral("Error restoring backup: ") + error
-                   : error.isEmpty() ? QStringLiteral("Failed to restore backup. Please try again.")
-                                     : QStringLiteral("Failed to restore backup. Please try again.\n") + error);
+    self->setError(restoreFailureText(error));
   });
 }
 
@@ -262,7 +264,7 @@ std::optional<bool> RestoreBackupDialog::show(RestoreLocation location, QWidget*
   auto succeeded = std::make_shared<bool>(false);
   content->setSuccessFlag(succeeded);
   ui::VadavuvDialogOptions<int> dialog;
-  dialog.title = QStringLiteral("Restore from Backup");
+  dialog.title = uiText(Text::backupRestoreFromTitle);
   dialog.maxWidth = 500;
   dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{};
   QPointer<QWidget> target(context);
@@ -282,12 +284,13 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
   if (latest->deviceName && !latest->deviceName->isEmpty()) subtitle << *latest->deviceName;
   subtitle << latest->formattedSize();
   ui::VadavuvDialogOptions<bool> confirm;
-  confirm.title = QStringLiteral("Restore from Backup");
-  confirm.message = QStringLiteral("Restore the latest backup?\n\n") + latest->formattedTimestamp() + QLatin1Char('\n') +
-                    subtitle.join(QStringLiteral(" • ")) + QStringLiteral("\n\n") + kReplaceWarning;
+  confirm.title = uiText(Text::backupRestoreFromTitle);
+  confirm.message = uiText(Text::backupRestoreLatestQuestion) + QStringLiteral("\n\n") + latest->formattedTimestamp() +
+                    QLatin1Char('\n') + subtitle.join(QStringLiteral(" • ")) + QStringLiteral("\n\n") +
+                    uiText(Text::backupReplaceWarning);
   confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
+      {uiText(Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {uiText(Text::backupRestore), true, ui::VadavuvDialogActionStyle::destructive}};
   QPointer<QWidget> target(context);
   if (ui::VadavuvDialog::show<bool>(context, nullptr, confirm) != std::optional<bool>(true) || !target) return false;
 
@@ -296,7 +299,7 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
   progress.setObjectName(QStringLiteral("restoreProgressAlert"));
   progress.setModal(true);
   auto* layout = new QVBoxLayout(&progress);
-  layout->addWidget(new QLabel(QStringLiteral("Restoring backup..."), &progress));
+  layout->addWidget(new QLabel(uiText(Text::backupRestoringBackup), &progress));
   progress.open();
   std::optional<std::pair<bool, QString>> outcome;
   QEventLoop wait;
@@ -314,16 +317,10 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
   if (!target) return false;
   ui::VadavuvDialogOptions<int> failed;
   failed.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("OK"), 0}};
-  if (outcome->second.startsWith(QLatin1String("Exception: "))) {
-    failed.title = QStringLiteral("Error");
-    failed.message = QStringLiteral("Error restoring backup: ") + outcome->second;
-  } else {
-    failed.title = QStringLiteral("Restore Failed");
-    // Why, as the desktop dialog says it: a refused backup is not mended by trying again.
-    failed.message = outcome->second.isEmpty()
-                         ? QStringLiteral("Failed to restore backup. Please try again.")
-                         : QStringLiteral("Failed to restore backup. Please try again.\n") + outcome->second;
-  }
+  // Why, as the desktop dialog says it: a refused backup is not mended by trying again.
+  failed.title = outcome->second.startsWith(QLatin1String("Exception: ")) ? uiText(Text::errorTitle)
+                                                                         : uiText(Text::backupRestoreFailedTitle);
+  failed.message = restoreFailureText(outcome->second);
   ui::VadavuvDialog::show<int>(target, nullptr, failed);
   return false;
 }

@@ -58,7 +58,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
   });
   actions.push_back(add);
   if (lanes) {
-    auto* lane = new ui::VadavuvTextButton(QStringLiteral("+ Add Lane"));
+    auto* lane = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::laneAddLane));
     lane->setOnPressed([weak] {
       if (auto c = weak.lock()) {
         c->setEditMode(true);

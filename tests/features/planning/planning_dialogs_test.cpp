@@ -5,11 +5,14 @@
 #include "features/planning/screens/garmin_workout_dialogs.h"
 #include "features/planning/screens/manual_session_linking_dialog.h"
 #include "features/planning/usecases/planning_link_actions.h"
+#include "features/planning/state/planning_state.h"
+#include "l10n/app_localizations.h"
 #include "features/training/data/save_session.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -79,6 +82,16 @@ TEST_F(LinkingDialogTest, LinksTheSelectedSessionWithoutNotesAsTheDefaultText) {
   dialog.tapCandidate(1);
   EXPECT_FALSE(dialog.offersLink());
   dialog.tapCandidate(0);
+  // The rows, buttons and list of before the tap are gone from sight, not left under the new ones.
+  QCoreApplication::processEvents();  // the new widgets show once the event loop runs
+  const auto shown = [&](const QString& name) {
+    int n = 0;
+    for (auto* w : dialog.findChildren<QWidget*>(name)) n += w->isVisible() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(shown(QStringLiteral("cancelButton")), 1);
+  EXPECT_EQ(shown(QStringLiteral("linkNotes")), 1);
+  EXPECT_EQ(shown(QStringLiteral("candidateRow0")), 1);
   auto* link = dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton"));
   ASSERT_NE(link, nullptr);
   dialog.setNotes(QStringLiteral("x"));
@@ -194,6 +207,51 @@ TEST(GarminDialogsTest, DetailsShowTheirRowsAndDeleteAsksFirst) {
       EXPECT_EQ(details.maximumWidth(), QWIDGETSIZE_MAX);
     }
   }
+}
+
+// No screen lists the Garmin workouts yet, so no journey reaches these two: in Finnish their
+// labels, the open-ended values, the question and the buttons read Finnish, the decimal comma
+// included, and the workout's own name and sport stay as Garmin gives them.
+TEST(GarminDialogsTest, InFinnishTheyReadFinnish) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  GarminWorkout w;
+  w.workoutId = 7;
+  w.workoutName = QStringLiteral("Tempo");
+  w.sport = QStringLiteral("RUNNING");
+  w.workoutProvider = QStringLiteral("Vadavuv");
+  GarminWorkoutDetailsDialog open(w);
+  ASSERT_EQ(open.rows().size(), 5u);
+  EXPECT_EQ(open.rows()[0], std::make_pair(QStringLiteral("Laji"), QStringLiteral("RUNNING")));
+  EXPECT_EQ(open.rows()[1], std::make_pair(QStringLiteral("Kesto"), QStringLiteral("Avoin")));
+  EXPECT_EQ(open.rows()[2], std::make_pair(QStringLiteral("Matka"), QStringLiteral("Avoin")));
+  EXPECT_EQ(open.rows()[3].first, QStringLiteral("Lähde"));
+  EXPECT_EQ(open.rows()[4].first, QStringLiteral("Vaiheet"));
+  w.estimatedDistanceInMeters = 12345.0;
+  w.estimatedDurationInSecs = 3900;
+  GarminWorkoutDetailsDialog planned(w);
+  EXPECT_EQ(planned.rows()[2].second, QStringLiteral("12,3km"));
+  EXPECT_EQ(planned.rows()[1].second, QStringLiteral("1h 5m"));
+  EXPECT_TRUE(planned.findChild<QAbstractButton*>(QStringLiteral("closeButton"))->text() == QStringLiteral("Sulje"));
+
+  RecordingLinkActions actions;
+  GarminWorkoutDeleteConfirmationDialog confirm(w, actions);
+  EXPECT_EQ(confirm.windowTitle(), QStringLiteral("Poista Garmin-harjoitus"));
+  EXPECT_EQ(confirm.messageText(), QStringLiteral("Haluatko varmasti poistaa harjoituksen \"Tempo\" Garmin Connectista?"));
+  EXPECT_EQ(confirm.findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->text(), QStringLiteral("Peruuta"));
+  EXPECT_EQ(confirm.findChild<QAbstractButton*>(QStringLiteral("deleteButton"))->text(), QStringLiteral("Poista"));
+  l10n::AppLocalizations::clearCurrent();
+}
+
+// The notices of a Garmin export by its status: Finnish in Finnish, the backend's own reason kept.
+TEST(GarminDialogsTest, ExportErrorsReadInTheLanguageInEffect) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  EXPECT_EQ(garminApiErrorText("x", 401),
+            std::make_pair(QStringLiteral("Garmin-tunnistautumisen virhe"), QStringLiteral("Yhdistä Garmin-tilisi uudelleen asetuksissa")));
+  EXPECT_EQ(garminApiErrorText("quota gone", 500),
+            std::make_pair(QStringLiteral("Garmin-synkronointi epäonnistui"), QStringLiteral("quota gone")));
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(garminApiErrorText("x", 429),
+            std::make_pair(QStringLiteral("Too Many Requests"), QStringLiteral("Please wait a few minutes before trying again")));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "features/planning/export/garmin_workout.h"
 
+#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -231,12 +234,12 @@ std::vector<GarminWorkoutStep> GarminWorkout::allSteps() const {
 }
 
 QString GarminWorkout::formattedDistance() const {
-  if (!estimatedDistanceInMeters) return QStringLiteral("Open");
-  return QString::number(*estimatedDistanceInMeters / 1000.0, 'f', 1) + QStringLiteral("km");
+  if (!estimatedDistanceInMeters) return l10n::uiText(l10n::Text::garminWorkoutOpenEnded);
+  return l10n::formatFixed(*estimatedDistanceInMeters / 1000.0, 1) + QStringLiteral("km");
 }
 
 QString GarminWorkout::formattedDuration() const {
-  if (!estimatedDurationInSecs) return QStringLiteral("Open");
+  if (!estimatedDurationInSecs) return l10n::uiText(l10n::Text::garminWorkoutOpenEnded);
   const auto minutes = static_cast<std::int64_t>(std::round(static_cast<double>(*estimatedDurationInSecs) / 60.0));
   const std::int64_t hours = minutes / 60;
   if (hours == 0) return QString::number(minutes) + QStringLiteral("m");

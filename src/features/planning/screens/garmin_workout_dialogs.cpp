@@ -4,6 +4,8 @@
 #include "features/planning/usecases/planning_link_actions.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +13,9 @@
 #include <QVBoxLayout>
 
 namespace vadavuv::planning {
+
+using l10n::Text;
+using l10n::uiText;
 
 GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QWidget* parent)
     : QDialog(parent), workout_(std::move(workout)) {
@@ -32,11 +37,11 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
     column->addWidget(d);
     column->addSpacing(16);
   }
-  rows_.emplace_back(QStringLiteral("Sport"), workout_.sport);
-  rows_.emplace_back(QStringLiteral("Duration"), workout_.formattedDuration());
-  rows_.emplace_back(QStringLiteral("Distance"), workout_.formattedDistance());
-  if (workout_.workoutProvider) rows_.emplace_back(QStringLiteral("Provider"), *workout_.workoutProvider);
-  rows_.emplace_back(QStringLiteral("Steps"), QString::number(workout_.totalStepCount()));
+  rows_.emplace_back(uiText(Text::garminWorkoutSport), workout_.sport);
+  rows_.emplace_back(uiText(Text::garminWorkoutDuration), workout_.formattedDuration());
+  rows_.emplace_back(uiText(Text::garminWorkoutDistance), workout_.formattedDistance());
+  if (workout_.workoutProvider) rows_.emplace_back(uiText(Text::garminWorkoutProvider), *workout_.workoutProvider);
+  rows_.emplace_back(uiText(Text::garminWorkoutSteps), l10n::formatGrouped(workout_.totalStepCount()));
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(4);
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
@@ -50,7 +55,7 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
   column->addLayout(grid);
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto* close = new ui::VadavuvOutlinedButton(QStringLiteral("Close"), this);
+  auto* close = new ui::VadavuvOutlinedButton(uiText(Text::garminWorkoutClose), this);
   close->setObjectName(QStringLiteral("closeButton"));
   close->setOnPressed([this] { accept(); });
   actions->addWidget(close);
@@ -62,10 +67,10 @@ GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(Gar
                                                                              QWidget* parent)
     : QDialog(parent), workout_(std::move(workout)), actions_(actions) {
   setObjectName(QStringLiteral("garminWorkoutDeleteDialog"));
-  setWindowTitle(QStringLiteral("Delete Garmin Workout"));
+  setWindowTitle(uiText(Text::garminWorkoutDeleteTitle));
   setMaximumWidth(planningDialogMaxWidth(parent));
   auto* column = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("Delete Garmin Workout"), this);
+  auto* title = new QLabel(uiText(Text::garminWorkoutDeleteTitle), this);
   title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;"));
   column->addWidget(title);
   auto* message = new QLabel(messageText(), this);
@@ -73,11 +78,11 @@ GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(Gar
   column->addWidget(message);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(uiText(Text::cancelLabel), this);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setOnPressed([this] { reject(); });
   row->addWidget(cancel);
-  auto* del = new ui::VadavuvButton(QStringLiteral("Delete"), this);
+  auto* del = new ui::VadavuvButton(uiText(Text::garminWorkoutDelete), this);
   del->setObjectName(QStringLiteral("deleteButton"));
   del->setBackgroundColor(QColor::fromRgba(0xFFE53935));
   // A listed workout without an id cannot be deleted: the button is off.
@@ -88,8 +93,7 @@ GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(Gar
 }
 
 QString GarminWorkoutDeleteConfirmationDialog::messageText() const {
-  return QStringLiteral("Are you sure you want to delete \"") + workout_.workoutName +
-         QStringLiteral("\" from Garmin Connect?");
+  return uiText(Text::garminWorkoutDeleteQuestion).arg(workout_.workoutName);
 }
 
 void GarminWorkoutDeleteConfirmationDialog::confirmDelete() {

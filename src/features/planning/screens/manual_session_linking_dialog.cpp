@@ -9,6 +9,9 @@
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
 
 #include <QFrame>
@@ -23,6 +26,9 @@
 #include <exception>
 
 namespace vadavuv::planning {
+
+using l10n::Text;
+using l10n::uiText;
 
 namespace {
 
@@ -50,6 +56,26 @@ QLabel* linkingLabel(const QString& text, QWidget* parent, const QString& style 
 
 QString cssColor(const QColor& c) { return c.name(QColor::HexArgb); }
 
+// Empties a layout, the rows' own layouts (the actions) included. The old widgets are hidden at
+// once: until their deletion they would lie over the new ones (a stale list over the notes).
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    } else if (QLayout* inner = item->layout()) {
+      clearLayout(inner);
+    }
+    delete item;
+  }
+}
+
+// The sport as the card writes it: the stored type in capitals, in Finnish its Finnish name.
+QString shownSport(const QString& type) {
+  const l10n::AppLocalizations* l = l10n::AppLocalizations::of();
+  return (l && l->localeName() == QLatin1String("fi") ? ui::sportDisplayName(type) : type).toUpper();
+}
+
 }  // namespace
 
 ManualSessionLinkingDialog::ManualSessionLinkingDialog(PlannedTrainingSession plannedSession,
@@ -58,7 +84,7 @@ ManualSessionLinkingDialog::ManualSessionLinkingDialog(PlannedTrainingSession pl
     : QDialog(parent), planned_(std::move(plannedSession)), actions_(actions), linking_(linking) {
   setObjectName(QStringLiteral("manualSessionLinkingDialog"));
   setModal(true);
-  templateName_ = QStringLiteral("Unknown");
+  templateName_ = uiText(Text::linkUnknownTemplate);
   for (const auto& t : actions_.templates()) {
     if (t.id == planned_.templateId) {
       templateName_ = t.title;
@@ -85,14 +111,14 @@ void ManualSessionLinkingDialog::load() {
 }
 
 QString ManualSessionLinkingDialog::titleText() const {
-  return existing_ ? QStringLiteral("Manage Session Links") : QStringLiteral("Link Training Session");
+  return existing_ ? uiText(Text::linkManageTitle) : uiText(Text::linkTitle);
 }
 
 QString ManualSessionLinkingDialog::descriptionText() const {
   const QString date = ui::DateFormatHelper::formatDate(this, planned_.scheduledDate);
   const QString quoted = QLatin1Char('"') + templateName_ + QLatin1Char('"');
-  return existing_ ? QStringLiteral("Manage links for ") + quoted + QStringLiteral(" from ") + date
-                   : QStringLiteral("Link ") + quoted + QStringLiteral(" to a completed training session from ") + date;
+  // One pass over both arguments: a "%1" in the template's name stays as it is.
+  return uiText(existing_ ? Text::linkManageDescription : Text::linkDescription).arg(quoted, date);
 }
 
 QString ManualSessionLinkingDialog::formatLinkDuration(qint64 seconds) {
@@ -132,7 +158,7 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   if (link) {
     const bool automatic = link->linkType == SessionLinkType::automatic;
     const QColor badge = automatic ? primary : theme.colorScheme.secondary;
-    auto* b = linkingLabel(automatic ? QStringLiteral("Auto") : QStringLiteral("Manual"), card,
+    auto* b = linkingLabel(automatic ? uiText(Text::linkBadgeAuto) : uiText(Text::linkBadgeManual), card,
                            QStringLiteral("color:%1;background:%2;padding:1px 6px;border-radius:4px;")
                                .arg(cssColor(badge), cssColor(ui::withOpacity(badge, 0.12))));
     b->setObjectName(QStringLiteral("linkTypeBadge"));
@@ -141,15 +167,15 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   first->addStretch(1);
   first->addWidget(linkingLabel(formatLinkDuration(wholeSeconds(s.duration)), card));
   column->addLayout(first);
-  QStringList second{QStringLiteral("<span style='color:%1'>%2</span>").arg(sport.name(), s.type.toUpper().toHtmlEscaped())};
+  QStringList second{QStringLiteral("<span style='color:%1'>%2</span>").arg(sport.name(), shownSport(s.type).toHtmlEscaped())};
   if (s.totalDistance > 0) second << l10n::formatFixed(s.totalDistance / 1000.0, 2) + QStringLiteral(" km");
-  if (s.hrAverage > 0) second << QString::number(s.hrAverage) + QStringLiteral(" bpm avg");
+  if (s.hrAverage > 0) second << uiText(Text::linkHeartRateAverage).arg(l10n::formatGrouped(s.hrAverage)).toHtmlEscaped();
   auto* line = linkingLabel(second.join(QStringLiteral("  ")), card);
   line->setTextFormat(Qt::RichText);  // the sport's colour; the type is escaped
   line->setObjectName(QStringLiteral("sessionSecondLine"));
   column->addWidget(line);
   if (link && link->notes && !link->notes->isEmpty()) {
-    auto* notes = linkingLabel(QStringLiteral("<i>Notes: %1</i>").arg(link->notes->toHtmlEscaped()), card);
+    auto* notes = linkingLabel(QStringLiteral("<i>%1</i>").arg(uiText(Text::linkNotesLine).arg(*link->notes).toHtmlEscaped()), card);
     notes->setTextFormat(Qt::RichText);  // italics; the notes are escaped
     column->addWidget(notes);
   }
@@ -162,10 +188,7 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
 }
 
 void ManualSessionLinkingDialog::rebuild() {
-  while (QLayoutItem* item = body_->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
-    delete item;
-  }
+  clearLayout(body_);
   setWindowTitle(titleText());
   // A body of 500 x 400, 600 with a link, plus title and actions; a phone window bounds it.
   setFixedSize(planningDialogSize(parentWidget(), QSize(548, existing_ ? 680 : 480)));
@@ -177,29 +200,26 @@ void ManualSessionLinkingDialog::rebuild() {
   body_->addWidget(description);
 
   if (existing_) {
-    body_->addWidget(linkingLabel(QStringLiteral("Current Links"), content_, QStringLiteral("font-weight:600;")));
+    body_->addWidget(linkingLabel(uiText(Text::linkCurrentLinks), content_, QStringLiteral("font-weight:600;")));
     body_->addWidget(sessionCard(existing_->trainingSession, false, existing_->sessionLink));
-    auto* unlink = new ui::VadavuvButton(QStringLiteral("Unlink"), content_);
+    auto* unlink = new ui::VadavuvButton(uiText(Text::linkUnlink), content_);
     unlink->setObjectName(QStringLiteral("unlinkButton"));
     unlink->setOnPressed([this] { unlinkSession(); });
     body_->addWidget(unlink, 0, Qt::AlignLeft);
     auto* line = new QFrame(content_);
     line->setFrameShape(QFrame::HLine);
     body_->addWidget(line);
-    body_->addWidget(linkingLabel(QStringLiteral("Link to Additional Session"), content_, QStringLiteral("font-weight:600;")));
-    body_->addWidget(linkingLabel(QStringLiteral("Note: This planned session is already linked. You can unlink above or "
-                                                 "link to an additional session."),
-                                  content_));
+    body_->addWidget(linkingLabel(uiText(Text::linkToAdditional), content_, QStringLiteral("font-weight:600;")));
+    body_->addWidget(linkingLabel(uiText(Text::linkAlreadyLinkedNote), content_));
   }
   if (available_.empty()) {
-    body_->addWidget(linkingLabel(QStringLiteral("No Available Sessions"), content_, QStringLiteral("font-weight:600;")));
-    auto* none = linkingLabel(QStringLiteral("No unlinked training sessions found on ") +
-                                  ui::DateFormatHelper::formatDate(this, planned_.scheduledDate) + QStringLiteral("."),
-                              content_);
+    body_->addWidget(linkingLabel(uiText(Text::linkNoAvailable), content_, QStringLiteral("font-weight:600;")));
+    auto* none = linkingLabel(
+        uiText(Text::linkNoneOnDay).arg(ui::DateFormatHelper::formatDate(this, planned_.scheduledDate)), content_);
     none->setAlignment(Qt::AlignCenter);
     body_->addWidget(none);
   } else {
-    body_->addWidget(linkingLabel(QStringLiteral("Available Sessions (%1)").arg(available_.size()), content_,
+    body_->addWidget(linkingLabel(uiText(Text::linkAvailableCount).arg(l10n::formatGrouped(static_cast<qint64>(available_.size()))), content_,
                                   QStringLiteral("font-weight:600;")));
     auto* scroll = new QScrollArea(content_);
     scroll->setWidgetResizable(true);
@@ -216,10 +236,10 @@ void ManualSessionLinkingDialog::rebuild() {
     rows->addStretch(1);
     scroll->setWidget(list);
     body_->addWidget(scroll, 1);
-    body_->addWidget(linkingLabel(QStringLiteral("Notes (optional)"), content_));
+    body_->addWidget(linkingLabel(uiText(Text::linkNotesOptional), content_));
     auto* notes = new QPlainTextEdit(content_);
     notes->setObjectName(QStringLiteral("linkNotes"));
-    notes->setPlaceholderText(QStringLiteral("Add notes about this link..."));
+    notes->setPlaceholderText(uiText(Text::linkNotesHint));
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 3 + 12);
     if (notes_) notes->setPlainText(*notes_);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { notes_ = notes->toPlainText(); if (notes_->isEmpty()) notes_.reset(); });
@@ -227,12 +247,12 @@ void ManualSessionLinkingDialog::rebuild() {
   }
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto* cancel = new ui::VadavuvTextButton(QStringLiteral("Cancel"), content_);
+  auto* cancel = new ui::VadavuvTextButton(uiText(Text::cancelLabel), content_);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setOnPressed([this] { reject(); });
   actions->addWidget(cancel);
   if (offersLink()) {
-    auto* link = new ui::VadavuvButton(QStringLiteral("Link Sessions"), content_);
+    auto* link = new ui::VadavuvButton(uiText(Text::linkSessionsButton), content_);
     link->setObjectName(QStringLiteral("linkSessionsButton"));
     link->setOnPressed([this] { linkSessions(); });
     actions->addWidget(link);
@@ -264,17 +284,17 @@ void ManualSessionLinkingDialog::linkSessions() {
     accept();
     if (!contextGuard) return;
     if (ok) {
-      ui::showVadavuvSnackbar(context, QStringLiteral("Success"), QStringLiteral("Sessions linked successfully"),
+      ui::showVadavuvSnackbar(context, uiText(Text::successTitle), uiText(Text::linkLinked),
                               ui::SnackbarType::success);
     } else {
-      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("Failed to link sessions"),
+      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkLinkFailed),
                               ui::SnackbarType::error);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error linking sessions"), QString::fromUtf8(e.what()));
     if (self) accept();
     if (contextGuard)
-      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("An error occurred while linking sessions"),
+      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkLinkError),
                               ui::SnackbarType::error);
   }
 }
@@ -290,18 +310,17 @@ void ManualSessionLinkingDialog::unlinkSession() {
     accept();
     if (!contextGuard) return;
     if (ok) {
-      ui::showVadavuvSnackbar(context, QStringLiteral("Success"), QStringLiteral("Session unlinked successfully"),
+      ui::showVadavuvSnackbar(context, uiText(Text::successTitle), uiText(Text::linkUnlinked),
                               ui::SnackbarType::success);
     } else {
-      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("Failed to unlink session"),
+      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkUnlinkFailed),
                               ui::SnackbarType::error);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error unlinking session"), QString::fromUtf8(e.what()));
     if (self) accept();
     if (contextGuard)
-      ui::showVadavuvSnackbar(context, QStringLiteral("Error"),
-                              QStringLiteral("An error occurred while unlinking session"), ui::SnackbarType::error);
+      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkUnlinkError), ui::SnackbarType::error);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/planning/usecases/session_linking_service.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QTimer>
@@ -13,6 +14,9 @@
 #include <exception>
 
 namespace vadavuv::planning {
+
+using l10n::Text;
+using l10n::uiText;
 
 namespace {
 
@@ -32,17 +36,17 @@ std::optional<std::int64_t> parsedId(const std::optional<QString>& id) {
 std::pair<QString, QString> garminApiErrorText(const QString& text, std::optional<int> status) {
   switch (status.value_or(0)) {
     case 400:
-      return {QStringLiteral("Invalid Workout Data"), QStringLiteral("There may be an issue with your workout structure")};
+      return {uiText(Text::garminInvalidWorkoutTitle), uiText(Text::garminInvalidWorkout)};
     case 401:
-      return {QStringLiteral("Garmin Authentication Error"), QStringLiteral("Please reconnect your Garmin account in Settings")};
+      return {uiText(Text::garminAuthErrorTitle), uiText(Text::garminAuthError)};
     case 403:
-      return {QStringLiteral("Garmin Access Denied"), QStringLiteral("Check your Garmin Connect permissions")};
+      return {uiText(Text::garminAccessDeniedTitle), uiText(Text::garminAccessDenied)};
     case 412:
-      return {QStringLiteral("Missing Garmin Permissions"), QStringLiteral("Grant workout import permissions in Garmin Connect")};
+      return {uiText(Text::garminMissingPermissionsTitle), uiText(Text::garminMissingPermissions)};
     case 429:
-      return {QStringLiteral("Too Many Requests"), QStringLiteral("Please wait a few minutes before trying again")};
+      return {uiText(Text::garminTooManyRequestsTitle), uiText(Text::garminTooManyRequests)};
     default:
-      return {QStringLiteral("Garmin Sync Failed"), text};
+      return {uiText(Text::garminSyncFailedTitle), text};
   }
 }
 
@@ -349,12 +353,12 @@ void PlanningState::exportSession(const PlannedTrainingSession& session, const s
                              result.workoutId.value_or(QString()) + QStringLiteral(", Schedule ID: ") +
                              result.scheduleId.value_or(QString()));
             if (result.scheduleId) storeScheduleId(id, *result.scheduleId);
-            notice(QStringLiteral("Workout synced to Garmin Connect"),
-                   t->title + QStringLiteral(" has been added to your Garmin calendar"), PlanningNoticeType::success);
+            notice(uiText(Text::garminWorkoutSyncedTitle), uiText(Text::garminWorkoutSynced).arg(t->title),
+                   PlanningNoticeType::success);
           } else {
             const QString text = result.errorMessage.value_or(QStringLiteral("Unknown error"));
             getLogger().warning(QStringLiteral("Failed to export session ") + id + QStringLiteral(" via Garmin API: ") + text);
-            showGarminApiError(text, result.statusCode);
+            showGarminApiError(result.errorMessage.value_or(uiText(Text::garminUnknownError)), result.statusCode);
           }
         }
       }
@@ -467,7 +471,7 @@ void PlanningState::loadGarminWorkouts() {
     getLogger().info(QStringLiteral("Loaded %1 Garmin workouts").arg(garminWorkouts_.size()));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to load Garmin workouts: ") + errorText(e));
-    notice(QStringLiteral("Failed to load Garmin workouts"), QStringLiteral("Please check your Garmin connection and try again"),
+    notice(uiText(Text::garminWorkoutsLoadFailedTitle), uiText(Text::garminWorkoutsLoadFailed),
            PlanningNoticeType::error);
   }
   loadingGarminWorkouts_ = false;
@@ -485,12 +489,12 @@ bool PlanningState::deleteGarminWorkoutById(std::int64_t workoutId) {
     services_.garmin->deleteWorkout(workoutId);
     std::erase_if(garminWorkouts_, [&](const GarminWorkout& w) { return w.workoutId == workoutId; });
     Q_EMIT changed();
-    notice(QStringLiteral("Workout deleted"), QStringLiteral("Successfully deleted workout from Garmin Connect"),
+    notice(uiText(Text::garminWorkoutDeletedTitle), uiText(Text::garminWorkoutDeleted),
            PlanningNoticeType::success);
     return true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to delete Garmin workout: ") + errorText(e));
-    notice(QStringLiteral("Failed to delete workout"), QStringLiteral("Could not delete workout from Garmin Connect"),
+    notice(uiText(Text::garminWorkoutDeleteFailedTitle), uiText(Text::garminWorkoutDeleteFailed),
            PlanningNoticeType::error);
     return false;
   }

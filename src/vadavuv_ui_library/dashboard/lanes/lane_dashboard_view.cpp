@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/dashboard/lanes/lane_dashboard_view.h"
 
+#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -162,7 +164,7 @@ void LaneDashboardView::rebuild() {
     column->addLayout(row);
   }
   if (inputs_.isEditing && !geometry_.stacked) {
-    auto* add = new VadavuvOutlinedButton(QStringLiteral("+ Add Lane"), content);
+    auto* add = new VadavuvOutlinedButton(l10n::uiText(l10n::Text::laneAddLane), content);
     add->setObjectName(QStringLiteral("addLaneButton"));
     add->setMaximumWidth(int(geometry_.laneWidth));
     add->setOnPressed([this] {
@@ -201,13 +203,13 @@ QWidget* LaneDashboardView::buildLane(const DashboardLaneRenderable& lane, doubl
     auto* del = new VadavuvIconButton(LucideIcon::trash, 16, true, outline);
     del->setObjectName(QStringLiteral("deleteLaneButton"));
     del->setDestructive(true);
-    del->setTooltipText(QStringLiteral("Delete lane"));
+    del->setTooltipText(l10n::uiText(l10n::Text::laneDeleteLane));
     del->setOnPressed([this, index] { QTimer::singleShot(0, this, [this, index] { deleteLane(index, false); }); });
     row->addWidget(del);
     column->addLayout(row);
   }
   if (inputs_.isEditing && lane.sections.empty()) {
-    auto* empty = smallText(QStringLiteral("Empty lane"), outline);
+    auto* empty = smallText(l10n::uiText(l10n::Text::laneEmpty), outline);
     empty->setContentsMargins(24, 24, 24, 24);
     column->addWidget(empty);
   }
@@ -216,7 +218,7 @@ QWidget* LaneDashboardView::buildLane(const DashboardLaneRenderable& lane, doubl
     column->addSpacing(8);
   }
   if (inputs_.isEditing) {
-    auto* add = new VadavuvOutlinedIconButton(LucideIcon::plus, QStringLiteral("Add Section"), outline);
+    auto* add = new VadavuvOutlinedIconButton(LucideIcon::plus, l10n::uiText(l10n::Text::laneAddSection), outline);
     add->setObjectName(QStringLiteral("addSectionButton"));
     add->setOnPressed([this, index] {
       auto onAddSection = inputs_.onAddSection;
@@ -241,14 +243,14 @@ QWidget* LaneDashboardView::buildSection(const DashboardSection& section, double
   const qint64 index = section.index;
   auto addButtons = [this, lane, index](QWidget* owner, QBoxLayout* into) {
     if (inputs_.onDescribeNewWidget) {
-      auto* describe = new VadavuvButton(QStringLiteral("Describe new widget"), owner);
+      auto* describe = new VadavuvButton(l10n::uiText(l10n::Text::laneDescribeNewWidget), owner);
       describe->setIcon(LucideIcon::sparkles);
       describe->setBackgroundColor(accent());
       auto onDescribe = inputs_.onDescribeNewWidget;
       describe->setOnPressed([onDescribe, lane, index] { onDescribe(lane, index); });
       into->addWidget(describe);
     }
-    auto* manual = new VadavuvOutlinedIconButton(LucideIcon::plus, QStringLiteral("Add widget manually"), owner);
+    auto* manual = new VadavuvOutlinedIconButton(LucideIcon::plus, l10n::uiText(l10n::Text::laneAddWidgetManually), owner);
     manual->setObjectName(QStringLiteral("addWidgetManuallyButton"));
     manual->setFixedWidth(200);
     auto onAdd = inputs_.onAddWidgetToSection;
@@ -268,7 +270,7 @@ QWidget* LaneDashboardView::buildSection(const DashboardSection& section, double
     auto* del = new VadavuvIconButton(LucideIcon::trash, 16, true, outline);
     del->setObjectName(QStringLiteral("deleteSectionButton"));
     del->setDestructive(true);
-    del->setTooltipText(QStringLiteral("Delete section"));
+    del->setTooltipText(l10n::uiText(l10n::Text::laneDeleteSection));
     del->setOnPressed([this, lane, index] {
       QTimer::singleShot(0, this, [this, lane, index] { deleteSection(lane, index, false); });
     });
@@ -279,7 +281,7 @@ QWidget* LaneDashboardView::buildSection(const DashboardSection& section, double
   body->setContentsMargins(12, 12, 12, 12);
   body->setSpacing(8);
   if (section.widgets.empty()) {
-    auto* none = smallText(QStringLiteral("No widgets in this section"), outline);
+    auto* none = smallText(l10n::uiText(l10n::Text::laneNoWidgets), outline);
     none->setAlignment(Qt::AlignCenter);
     body->addWidget(none);
   } else {
@@ -326,12 +328,12 @@ QWidget* LaneDashboardView::buildTile(const DashboardSectionWidget& item, qint64
     auto* box = new QWidget(parent);
     box->setFixedHeight(100);
     auto* layout = new QVBoxLayout(box);
-    auto* text = new QLabel(QStringLiteral("Widget not found: ") + item.widgetId, box);
+    auto* text = new QLabel(l10n::uiText(l10n::Text::laneWidgetNotFound).arg(item.widgetId), box);
     text->setStyleSheet(QStringLiteral("color: #E53935;"));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     if (inputs_.isEditing) {
-      auto* remove = new VadavuvTextButton(QStringLiteral("Remove"), box);
+      auto* remove = new VadavuvTextButton(l10n::uiText(l10n::Text::laneRemove), box);
       auto onRemove = inputs_.onRemoveWidget;
       remove->setOnPressed([onRemove, id = item.widgetId] {
         if (onRemove) onRemove(id);
@@ -381,9 +383,9 @@ void LaneDashboardView::deleteLane(qint64 lane, bool confirmed) {
   if (sections > 0 && !confirmed) {
     const auto answer = VadavuvDialog::confirmDestructive(
         this,
-        QStringLiteral("Are you sure you want to delete this lane? This will also remove all %1 sections and their widgets.")
-            .arg(sections),
-        QStringLiteral("Delete Lane?"));
+        l10n::uiText(l10n::Text::laneDeleteLaneQuestion).arg(l10n::formatGrouped(static_cast<qint64>(sections))),
+        l10n::uiText(l10n::Text::laneDeleteLaneTitle), l10n::uiText(l10n::Text::cancelLabel),
+        l10n::uiText(l10n::Text::laneDelete));
     if (!answer.value_or(false)) return;
   }
   std::vector<QString> ids;
@@ -408,8 +410,9 @@ void LaneDashboardView::deleteSection(qint64 lane, qint64 section, bool confirme
   if (!ids.empty() && !confirmed) {
     const auto answer = VadavuvDialog::confirmDestructive(
         this,
-        QStringLiteral("Are you sure you want to delete this section? This will also remove all %1 widgets.").arg(ids.size()),
-        QStringLiteral("Delete Section?"));
+        l10n::uiText(l10n::Text::laneDeleteSectionQuestion).arg(l10n::formatGrouped(static_cast<qint64>(ids.size()))),
+        l10n::uiText(l10n::Text::laneDeleteSectionTitle), l10n::uiText(l10n::Text::cancelLabel),
+        l10n::uiText(l10n::Text::laneDelete));
     if (!answer.value_or(false)) return;
   }
   if (ids.empty()) {
@@ -448,15 +451,15 @@ LaneArrowButtons::LaneArrowButtons(VadavuvWidgetSpecV2 spec, DashboardSectionWid
     row->addWidget(button);
     actions_.push_back({tip, run});
   };
-  if (!isMobile_) add(LucideIcon::chevronLeft, QStringLiteral("Move left"), [this, moves] { apply(moves().moveLeft()); });
-  add(LucideIcon::chevronUp, QStringLiteral("Move up"), [this, moves] { apply(moves().moveUp()); });
-  add(LucideIcon::chevronDown, QStringLiteral("Move down"), [this, moves] { apply(moves().moveDown()); });
+  if (!isMobile_) add(LucideIcon::chevronLeft, l10n::uiText(l10n::Text::laneMoveLeft), [this, moves] { apply(moves().moveLeft()); });
+  add(LucideIcon::chevronUp, l10n::uiText(l10n::Text::laneMoveUp), [this, moves] { apply(moves().moveUp()); });
+  add(LucideIcon::chevronDown, l10n::uiText(l10n::Text::laneMoveDown), [this, moves] { apply(moves().moveDown()); });
   if (!isMobile_) {
-    add(LucideIcon::chevronRight, QStringLiteral("Move right"), [this, moves] { apply(moves().moveRight()); });
+    add(LucideIcon::chevronRight, l10n::uiText(l10n::Text::laneMoveRight), [this, moves] { apply(moves().moveRight()); });
   } else {
     const bool full = spec_.layout.width > 2;
     add(full ? LucideIcon::minimize2 : LucideIcon::maximize2,
-        full ? QStringLiteral("Make half-width") : QStringLiteral("Make full-width"), [this, moves] {
+        full ? l10n::uiText(l10n::Text::homeMenuMakeHalfWidth) : l10n::uiText(l10n::Text::homeMenuMakeFullWidth), [this, moves] {
           if (onModifyWidget_) onModifyWidget_(moves().toggledWidth());
         });
   }
