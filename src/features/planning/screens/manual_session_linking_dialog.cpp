@@ -181,7 +181,9 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   }
   const QColor border = selected || link ? primary : ui::withOpacity(theme.colorScheme.onSurface, 0.12);
   const QColor fill = selected || link ? ui::withOpacity(primary, selected ? 0.10 : 0.05) : QColor(Qt::transparent);
-  card->setStyleSheet(QStringLiteral("QFrame{border:%1px solid %2;border-radius:8px;background:%3;}")
+  // By name: a plain QFrame rule would frame each label of the card as well.
+  card->setObjectName(QStringLiteral("linkSessionCard"));
+  card->setStyleSheet(QStringLiteral("QFrame#linkSessionCard{border:%1px solid %2;border-radius:8px;background:%3;}")
                           .arg(selected ? 2 : 1)
                           .arg(cssColor(border), cssColor(fill)));
   return card;
