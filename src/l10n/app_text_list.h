@@ -10,3 +10,4 @@
 #include "l10n/app_text_list_integrations.h"
 #include "l10n/app_text_list_routes_zones_plans.h"
 #include "l10n/app_text_list_planning_dialogs_and_backup.h"
+#include "l10n/app_text_list_settings_messages.h"

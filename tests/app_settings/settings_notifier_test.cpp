@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
 #include "platform/process_runner.h"
@@ -174,10 +176,20 @@ TEST_F(NotifierTest, ManualBackupByLocation) {
   track();
   notifier->performManualBackup();
   // The toast says where a location is set.
-  EXPECT_EQ(toasts, QStringList{"No Backup Location / " + kNoBackupLocationMessage});
-  EXPECT_TRUE(kNoBackupLocationMessage.contains("iCloud Drive") && kNoBackupLocationMessage.contains("Settings › General"));
+  const QString message = l10n::uiText(l10n::Text::settingsNoBackupLocationMessage);
+  EXPECT_EQ(toasts, QStringList{"No Backup Location / " + message});
+  EXPECT_TRUE(message.contains("iCloud Drive") && message.contains("Settings › General"));
   EXPECT_FALSE(notifier->isBackingUp());
   EXPECT_EQ(notifier->backupStatus(), "Starting backup...");
+  // In Finnish the notice and the status read Finnish, naming the Finnish settings page.
+  toasts.clear();
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  notifier->performManualBackup();
+  l10n::AppLocalizations::clearCurrent();
+  ASSERT_EQ(toasts.size(), 1);
+  EXPECT_TRUE(toasts[0].startsWith(QStringLiteral("Varmuuskopion sijaintia ei ole / "))) << toasts[0].toStdString();
+  EXPECT_TRUE(toasts[0].contains(QStringLiteral("Asetukset › Yleiset"))) << toasts[0].toStdString();
+  EXPECT_EQ(notifier->backupStatus(), "Aloitetaan varmuuskopiointia...");
 
   SettingsModel icloud;
   icloud.storageLocation = StorageLocation::iCloudDrive;

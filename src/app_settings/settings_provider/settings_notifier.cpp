@@ -18,10 +18,14 @@
 #include "app_settings/storage_transition/storage_transition_coordinator.h"
 #include "app_settings/storage_transition/storage_switch_prompts.h"
 #include "utils/storage_folder.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::settings {
 namespace {
+
+using l10n::Text;
+using l10n::uiText;
 
 std::optional<QString> localVadavuvFolder() {
   const QString documents = platform::documentsDirectory();
@@ -152,9 +156,9 @@ void SettingsNotifier::saveSettings(const SettingsModel& record) {
       const BackupLocation location = normal.backupLocation;
       QTimer::singleShot(0, this, [this, location] { Q_EMIT restoreBackupOffered(location); });
     }
-    toast(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), SnackbarKind::success);
+    toast(uiText(Text::successTitle), uiText(Text::settingsSavedMessage), SnackbarKind::success);
   } catch (const std::exception& e) {
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to save settings: ") + errorText(e), SnackbarKind::error);
+    toast(uiText(Text::errorTitle), uiText(Text::settingsSaveFailedPrefix) + errorText(e), SnackbarKind::error);
   }
 }
 
@@ -181,15 +185,15 @@ void SettingsNotifier::toggleAutoCheckUpdates(bool enabled) {
     if (!stored) stored = AppUpdatePreferences::setAutoCheckEnabled(enabled);
     if (!*stored) throw std::runtime_error("the preferences store did not accept the setting");
     if (enabled) {
-      toast(QStringLiteral("Auto-update Enabled"), QStringLiteral("The app will automatically check for updates"),
+      toast(uiText(Text::settingsAutoUpdateOnTitle), uiText(Text::settingsAutoUpdateOnMessage),
             SnackbarKind::success);
     } else {
-      toast(QStringLiteral("Auto-update Disabled"), QStringLiteral("Automatic update checking is disabled"),
+      toast(uiText(Text::settingsAutoUpdateOffTitle), uiText(Text::settingsAutoUpdateOffMessage),
             SnackbarKind::success);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error toggling auto-update: ") + errorText(e), errorText(e));
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to update auto-update setting: ") + errorText(e),
+    toast(uiText(Text::errorTitle), uiText(Text::settingsAutoUpdateFailedPrefix) + errorText(e),
           SnackbarKind::error);
   }
 }
@@ -210,39 +214,38 @@ void SettingsNotifier::performManualBackup() {
   // One run at a time: a press during a run waits for that run's outcome.
   if (isBackingUp_) return;
   isBackingUp_ = true;
-  backupStatus_ = QStringLiteral("Starting backup...");
+  backupStatus_ = uiText(Text::settingsBackupStarting);
   Q_EMIT changed();
   try {
     switch (settings_.backupLocation) {
       case BackupLocation::iCloud: runICloudBackup(); return;
       case BackupLocation::vadavuvProCloud:
-        toast(QStringLiteral("Not available"),
-              QStringLiteral("Vadavuv Pro cloud backup is only enabled in debug builds for now."), SnackbarKind::info);
+        toast(uiText(Text::settingsNotAvailableTitle), uiText(Text::settingsProBackupDebugOnly), SnackbarKind::info);
         break;
       case BackupLocation::none:
-        toast(QStringLiteral("No Backup Location"), kNoBackupLocationMessage, SnackbarKind::error);
+        toast(uiText(Text::settingsNoBackupLocationTitle), uiText(Text::settingsNoBackupLocationMessage), SnackbarKind::error);
         break;
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error performing manual backup: ") + errorText(e), errorText(e));
-    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create backup: ") + errorText(e), SnackbarKind::error);
+    toast(uiText(Text::settingsBackupErrorTitle), uiText(Text::settingsBackupCreateFailedPrefix) + errorText(e), SnackbarKind::error);
   }
   isBackingUp_ = false;
   Q_EMIT changed();
 }
 
 void SettingsNotifier::runICloudBackup() {
-  backupStatus_ = QStringLiteral("Creating iCloud backup...");
+  backupStatus_ = uiText(Text::settingsCloudBackupCreatingStatus);
   Q_EMIT changed();
-  toast(QStringLiteral("Backing up..."), QStringLiteral("Creating iCloud backup"), SnackbarKind::info);
+  toast(uiText(Text::settingsBackingUpTitle), uiText(Text::settingsCloudBackupCreating), SnackbarKind::info);
   const auto finish = [this] {
     isBackingUp_ = false;
     Q_EMIT changed();
   };
   const auto fail = [this, finish](const QString& error) {
     getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + error, error);
-    backupStatus_ = QStringLiteral("Backup error: ") + error;
-    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + error,
+    backupStatus_ = uiText(Text::settingsBackupErrorStatusPrefix) + error;
+    toast(uiText(Text::settingsBackupErrorTitle), uiText(Text::settingsCloudBackupCreateFailedPrefix) + error,
           SnackbarKind::error);
     finish();
   };
@@ -255,14 +258,13 @@ void SettingsNotifier::runICloudBackup() {
       SettingsChanges c;
       c.lastICloudBackup = DateTime::now();
       saveSettings(settings_.copyWith(c));
-      backupStatus_ = QStringLiteral("Backup complete");
-      toast(QStringLiteral("Backup Complete"), QStringLiteral("Database backed up to iCloud successfully"),
+      backupStatus_ = uiText(Text::settingsBackupCompleteStatus);
+      toast(uiText(Text::settingsBackupCompleteTitle), uiText(Text::settingsBackupCompleteMessage),
             SnackbarKind::success);
     } else {
-      backupStatus_ = QStringLiteral("Backup failed");
-      toast(QStringLiteral("Backup Failed"),
-            error.isEmpty() ? QStringLiteral("Failed to backup database to iCloud")
-                            : QStringLiteral("Failed to backup database to iCloud: ") + error,
+      backupStatus_ = uiText(Text::settingsBackupFailedStatus);
+      toast(uiText(Text::settingsBackupFailedTitle),
+            error.isEmpty() ? uiText(Text::settingsCloudBackupFailed) : uiText(Text::settingsCloudBackupFailed) + QStringLiteral(": ") + error,
             SnackbarKind::error);
     }
     finish();
@@ -325,13 +327,13 @@ void SettingsNotifier::useDefaultDirectory() {
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error setting default directory: ") + errorText(e), errorText(e));
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to switch to local storage: ") + errorText(e),
+    toast(uiText(Text::errorTitle), uiText(Text::settingsLocalStorageFailedPrefix) + errorText(e),
           SnackbarKind::error);
   }
 }
 
 void SettingsNotifier::useVadavuvProStorage() {
-  toast(QStringLiteral("Not available"), QStringLiteral("Vadavuv Pro Storage is not enabled in this build."),
+  toast(uiText(Text::settingsNotAvailableTitle), uiText(Text::settingsProStorageNotEnabled),
         SnackbarKind::info);
 }
 
@@ -339,8 +341,7 @@ void SettingsNotifier::useICloudDrive(StorageSwitchPrompts& prompts) {
   if (settings_.storageLocation == StorageLocation::iCloudDrive || switchingStorage_) return;
   try {
     if (!services_.storageSwitch || !services_.storageSwitch->isICloudAvailable()) {
-      toast(QStringLiteral("iCloud Not Available"),
-            QStringLiteral("iCloud is not available on this device. Please enable iCloud Drive in System Settings."),
+      toast(uiText(Text::settingsICloudNotAvailableTitle), uiText(Text::settingsICloudNotAvailableMessage),
             SnackbarKind::error);
       return;
     }
@@ -356,7 +357,7 @@ void SettingsNotifier::useICloudDrive(StorageSwitchPrompts& prompts) {
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to enable iCloud Drive: ") + errorText(e), SnackbarKind::error);
+    toast(uiText(Text::errorTitle), uiText(Text::settingsICloudEnableFailedPrefix) + errorText(e), SnackbarKind::error);
   }
 }
 
@@ -400,7 +401,7 @@ void SettingsNotifier::uploadTransition() {
     } catch (const std::exception& e) {
       clearPendingStorageMerge();
       getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
-      toast(QStringLiteral("Error"), QStringLiteral("Failed to enable iCloud Drive: ") + errorText(e),
+      toast(uiText(Text::errorTitle), uiText(Text::settingsICloudEnableFailedPrefix) + errorText(e),
             SnackbarKind::error);
       Q_EMIT changed();
     }
@@ -445,10 +446,10 @@ void SettingsNotifier::updateDateFormat(const QString& pattern) {
   try {
     if (!dateFormat_) throw std::runtime_error("the themes are not available");
     dateFormat_(pattern);
-    toast(QStringLiteral("Success"), QStringLiteral("Date format updated successfully"), SnackbarKind::success);
+    toast(uiText(Text::successTitle), uiText(Text::settingsDateFormatUpdated), SnackbarKind::success);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error updating date format in theme"), errorText(e));
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to update date format: ") + errorText(e), SnackbarKind::error);
+    toast(uiText(Text::errorTitle), uiText(Text::settingsDateFormatFailedPrefix) + errorText(e), SnackbarKind::error);
   }
 }
 
@@ -459,11 +460,11 @@ void SettingsNotifier::deleteAccount() {
     if (!self) return;
     if (error) {
       getLogger().error(QStringLiteral("Failed to delete account"), *error);
-      self->toast(QStringLiteral("Error"), QStringLiteral("Failed to delete account. Please try again later."),
+      self->toast(uiText(Text::errorTitle), uiText(Text::settingsDeleteAccountFailed),
                   SnackbarKind::error);
       return;
     }
-    self->toast(QStringLiteral("Account deleted"), QStringLiteral("Your account has been deleted"),
+    self->toast(uiText(Text::settingsAccountDeletedTitle), uiText(Text::settingsAccountDeletedMessage),
                 SnackbarKind::success);
   });
 }

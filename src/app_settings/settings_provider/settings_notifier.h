@@ -42,11 +42,6 @@ class SettingsAccount {
   virtual void deleteSelf(std::function<void(std::optional<QString> error)> done) = 0;
 };
 
-// Where a backup location is set: backups go with storage on iCloud Drive.
-inline const QString kNoBackupLocationMessage = QStringLiteral(
-    "Please select a backup location first: backups are made with iCloud Drive as the storage location, chosen "
-    "under Settings › General.");
-
 // Kinds of the toasts the notifier asks the screen to show.
 enum class SnackbarKind { success, error, info };
 
