@@ -14,6 +14,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -171,7 +172,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   stackable(thresholds);
   ftpa_ = field(QStringLiteral("FTPa (mm:ss /km)"), QStringLiteral("4:30"), VadavuvKeyboardType::text, this);
   lthr_ = field(QStringLiteral("LTHR (bpm)"), QStringLiteral("165"), VadavuvKeyboardType::number, this);
-  vo2max_ = field(l10n::uiText(l10n::Text::athleteVo2max), QStringLiteral("52.0"), VadavuvKeyboardType::decimal, this);
+  vo2max_ = field(l10n::uiText(l10n::Text::athleteVo2max), l10n::formatFixed(52.0, 1), VadavuvKeyboardType::decimal, this);
   thresholds->addWidget(ftpa_, 1);
   thresholds->addWidget(lthr_, 1);
   thresholds->addWidget(vo2max_, 1);
