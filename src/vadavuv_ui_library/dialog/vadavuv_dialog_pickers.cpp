@@ -194,7 +194,8 @@ std::optional<int> VadavuvDialog::showNumberPicker(QWidget* context, int initial
   const int start = std::clamp(initialValue, std::min(minimum, maximum), std::max(minimum, maximum));
   auto* content = new QWidget();
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
+  // In line with the title, not against the dialog's edge.
+  column->setContentsMargins(16, 0, 16, 8);
   auto* caption = new QLabel(unit.isEmpty() ? l10n::uiText(l10n::Text::numberPickerValue)
                                             : l10n::uiText(l10n::Text::numberPickerValueWithUnit).arg(unit),
                              content);
