@@ -33,7 +33,6 @@
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "navigation/commands/command_dialog.h"
-#include "navigation/tabs/vadavuv_explorer_tab.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
@@ -173,8 +172,11 @@ TEST(ScreenTour, Walk) {
       if (app.click(l10n::uiText(l10n::Text::explorerMyRoutes))) {
         shoot(app, QStringLiteral("02_routes"));
         // Back by the sessions tab itself: a phone's app bar shows the same word.
-        for (auto* tab : app.window()->findChildren<ui::components::VadavuvExplorerTab*>()) {
-          if (JourneyDriver::isShown(tab) && tab->title() == name(ShellText::pageSessions)) (void)app.click(tab);
+        for (const char* tab : {"topBarSessionsTab", "explorerSessionsTab"}) {
+          if (QWidget* button = app.find(tab); button && JourneyDriver::isShown(button)) {
+            (void)app.click(button);
+            break;
+          }
         }
       }
     }
