@@ -2,6 +2,7 @@
 // Rows are grouped by area; a new text is one row in its area. Included with VADAVUV_TEXT
 // defined (the enum, the accessors and the table are made from it), so no include guard.
 // The rows stand in files by area.
+// The rows stand in eight files by area.
 #include "l10n/app_text_list_shell.h"
 #include "l10n/app_text_list_scripts_and_chat.h"
 #include "l10n/app_text_list_home_and_metrics.h"
@@ -11,3 +12,4 @@
 #include "l10n/app_text_list_routes_zones_plans.h"
 #include "l10n/app_text_list_planning_dialogs_and_backup.h"
 #include "l10n/app_text_list_settings_messages.h"
+#include "l10n/app_text_list_pages_walk.h"

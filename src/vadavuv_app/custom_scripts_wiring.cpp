@@ -105,7 +105,7 @@ void registerCustomScriptsCommand(ServiceRegistry& registry) {
     c.icon = ui::LucideIcon::fileCode;
     c.action = [reg] {
       if (auto windows = reg->tryFind<ui::components::VadavuvWindowManagerController>())
-        windows->openInDetailView(buildCustomScriptsSettingsPage(*reg), QStringLiteral("Custom Scripts"));
+        windows->openInDetailView(buildCustomScriptsSettingsPage(*reg), l10n::shellText(l10n::ShellText::pageCustomScripts));
     };
     return std::vector<ui::components::Command>{c};
   });

@@ -232,13 +232,36 @@ const std::set<QString>& pageEnglishWords() {
   return words;
 }
 
+// The words of the text list's Finnish forms.
+const std::set<QString>& finnishWords() {
+  static const std::set<QString> words = [] {
+    std::set<QString> all;
+    for (const TextForms& f : kForms) {
+      for (const QString& w : wordsOf(QString::fromUtf8(f.finnish))) all.insert(w);
+    }
+    return all;
+  }();
+  return words;
+}
+
+// A word an ellipsis cuts short ("esim. stat…" of "status") is the start of a Finnish text's word.
+bool isCutFinnishWord(const QString& text, const QString& word) {
+  static const QRegularExpression cut(QStringLiteral("([A-Za-z]+)(?:\u2026|\\.\\.\\.)"));
+  for (auto it = cut.globalMatch(text); it.hasNext();) {
+    if (it.next().captured(1).toLower() != word) continue;
+    const auto next = finnishWords().lower_bound(word);
+    if (next != finnishWords().end() && next->startsWith(word) && *next != word) return true;
+  }
+  return false;
+}
+
 QStringList pageEnglishIn(const QString& text) {
   // A metric namespace standing alone ("custom.") is a name as well.
   static const QRegularExpression prefix(QStringLiteral("^[a-z_]+\\.$"));
   if (prefix.match(text).hasMatch()) return {};
   QStringList found;
   for (const QString& w : readWordsOf(text)) {
-    if (pageEnglishWords().count(w)) found << w;
+    if (pageEnglishWords().count(w) && !isCutFinnishWord(text, w)) found << w;
   }
   return found;
 }

@@ -124,6 +124,98 @@ void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
   expectPageReadsFinnish(app.window(), where + QStringLiteral(" › sleep dashboard"));
 }
 
+// A session's details opened from the explorer's row menu: the desktop's window, then the same
+// window hidden to its tab (the chip's tool tip); a phone's pushed page, left by its back button.
+void expectFinnishSessionDetails(JourneyDriver& app, const QString& where) {
+  QWidget* table = app.find("explorerTable");
+  ASSERT_TRUE(table) << where.toStdString() << ": no sessions table";
+  auto* view = table->findChild<QTableView*>();
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(app.waitFor([&] { return view->model()->rowCount() > 0; }));
+  const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+  ASSERT_TRUE(app.withModal(
+      [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+      },
+      [&](QWidget* menu) { EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerOpenDetails), menu)); }));
+  app.settle();
+  app.fireTimers();
+  app.settle();
+  expectPageReadsFinnish(app.window(), where + QStringLiteral(" › tiedot"));
+  if (app.isPhone()) {
+    EXPECT_TRUE(app.click("pushedPageBackButton"));
+    return;
+  }
+  ASSERT_TRUE(app.click(app.waitForWidget("hideToTabButton")));
+  app.settle();
+  expectPageReadsFinnish(app.window(), where + QStringLiteral(" › tiedot välilehdellä"));
+  ASSERT_TRUE(app.click(app.waitForWidget("closeTabButton")));
+  app.settle();
+}
+
+// The connectable integrations' own pages, opened from their rows, and Garmin's history import.
+void expectFinnishIntegrationPages(JourneyDriver& app) {
+  for (const char* key : {"garmin", "polar", "oura", "intervals"}) {
+    const QString where = QStringLiteral("Integraatiot › ") + QLatin1String(key);
+    ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Integraatiot") : app.goBySidebar({"Integraatiot"})) << where.toStdString();
+    ASSERT_TRUE(app.click(app.waitForWidget(QStringLiteral("integrationRow_") + QLatin1String(key)))) << where.toStdString();
+    QWidget* page = app.waitForWidget(QStringLiteral("integrationInfoPage_") + QLatin1String(key));
+    ASSERT_TRUE(page) << where.toStdString() << ": the row opened no page";
+    app.settle();
+    app.fireTimers();
+    app.settle();
+    expectPageReadsFinnish(app.window(), where);
+    if (QLatin1String(key) == QLatin1String("garmin")) {
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("importHistoryButton", page)); },
+                                [&](QWidget* dialog) {
+                                  app.settle();
+                                  expectPageReadsFinnish(dialog, where + QStringLiteral(" › tuo historia"));
+                                  EXPECT_TRUE(app.click("historicalImportClose", dialog));
+                                }));
+    }
+    if (app.isPhone()) EXPECT_TRUE(app.click("pushedPageBackButton"));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// A phone's settings rows that open a page or a sheet or picker of their own: each read, then
+// left by the back button or by Escape.
+void expectFinnishSettingsRows(JourneyDriver& app, const QString& settingsPage, const QStringList& pageRows,
+                               const QStringList& pickerRows, const PageCheck& check = {}) {
+  const auto openSettingsPage = [&] {
+    if (QWidget* back = app.find("pushedPageBackButton"); back && JourneyDriver::isShown(back)) (void)app.click(back);
+    if (QWidget* back = app.find(l10n::shellText(l10n::ShellText::back)); back && !app.first<navigation::IOSTabBar>())
+      (void)app.click(back);
+    ASSERT_TRUE(app.goByTabBar("Asetukset"));
+    ASSERT_TRUE(app.click(app.waitForWidget(settingsPage))) << settingsPage.toStdString();
+    app.settle();
+  };
+  for (const QString& row : pageRows) {
+    openSettingsPage();
+    if (::testing::Test::HasFatalFailure()) return;
+    const QString where = QStringLiteral("Asetukset › ") + settingsPage + QStringLiteral(" › ") + row;
+    ASSERT_TRUE(app.click(app.waitForWidget(row))) << where.toStdString();
+    app.settle();
+    app.fireTimers();
+    app.settle();
+    expectPageReadsFinnish(app.window(), where, check);
+  }
+  for (const QString& row : pickerRows) {
+    openSettingsPage();
+    if (::testing::Test::HasFatalFailure()) return;
+    const QString where = QStringLiteral("Asetukset › ") + settingsPage + QStringLiteral(" › ") + row;
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(app.waitForWidget(row))) << where.toStdString(); },
+                              [&](QWidget* dialog) {
+                                app.settle();
+                                expectPageReadsFinnish(dialog, where, check);
+                                EXPECT_TRUE(app.press(Qt::Key_Escape));
+                              }))
+        << where.toStdString();
+  }
+  openSettingsPage();
+}
+
 // A page and the road to it: the sidebar's path on the desktop; on a phone a tab, then a row of
 // the pages sheet or of the settings list.
 struct Page {
@@ -131,6 +223,7 @@ struct Page {
   QString tab;
   QString sheetRow;
   QString settingsRow;
+  bool phoneOnly = false;
 };
 
 ::testing::AssertionResult goTo(JourneyDriver& app, const Page& page) {
@@ -174,22 +267,44 @@ TEST_P(PagesLanguageJourney, EveryPageSpeaksFinnish) {
       {{"Asetukset", "Mukautetut metriikat"}, "Asetukset", {}, "Mukautetut metriikat"},
       {{"Asetukset", "Tunnisteet"}, "Asetukset", {}, "Tunnisteet"},
       {{"Asetukset", "Mukautetut skriptit"}, "Asetukset", {}, "Mukautetut skriptit"},
+      // A phone's own pages: the athlete's settings (on the desktop part of General) and the
+      // assistant's tab. Licenses is left out until its texts are Finnish.
+      {{"Asetukset", "Urheilija"}, "Asetukset", {}, "Urheilija", true},
+      {{"vadavuv.ai"}, "vadavuv.ai", {}, {}, true},
   };
   for (const Page& page : pages) {
+    if (page.phoneOnly && !app.isPhone()) continue;
     const QString where = page.sidebar.join(QStringLiteral(" › "));
     ASSERT_TRUE(goTo(app, page)) << where.toStdString();
     app.settle();
     app.fireTimers();
     app.settle();
     expectPageReadsFinnish(app.window(), where);
-    if (page.sidebar.value(1) == QLatin1String("Harjoitukset")) expectFinnishRowMenu(app, where);
+    if (page.sidebar.value(1) == QLatin1String("Harjoitukset")) {
+      expectFinnishRowMenu(app, where);
+      if (!::testing::Test::HasFatalFailure()) expectFinnishSessionDetails(app, where);
+    }
     if (page.sidebar.value(0) == QLatin1String("Koti")) {
       expectFinnishGraphEditor(app, where);
       if (!::testing::Test::HasFatalFailure()) expectFinnishSleepDashboard(app, where);
     }
     if (::testing::Test::HasFatalFailure()) return;
   }
+  expectFinnishIntegrationPages(app);
+  if (::testing::Test::HasFatalFailure()) return;
+  if (app.isPhone()) {
+    expectFinnishSettingsRows(app, "Urheilija", {},
+                              {"Sykealueet", "Tehoalueet", "Vauhtialueet", "Maksimisyke", "Nopeuden yksikkö",
+                               "FTPa (kynnysvauhti)", "VO2 Max"});
+    if (::testing::Test::HasFatalFailure()) return;
+    // The date formats are offered by their examples, whose month is the pattern's own "Mar".
+    expectFinnishSettingsRows(app, "Yleiset", {"Paikallinen HTTP-rajapinta"},
+                              {"Tietojen tallennus", "Päivämäärän muoto", "Kieli"}, {{"Mar"}, {}});
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   // The script editor's forms that open on a click: a result metric's.
+  ASSERT_TRUE(goTo(app, {{"Asetukset", "Mukautetut skriptit"}, "Asetukset", {}, "Mukautetut skriptit"}));
+  app.settle();
   ASSERT_TRUE(app.click(app.waitForWidget("Lisää muuttuja")));
   app.settle();
   expectPageReadsFinnish(app.window(), QStringLiteral("Mukautetut skriptit › Lisää muuttuja"));

@@ -106,6 +106,48 @@ TEST_F(WindowTabBar, TappingACoveredChipRaisesAndCloseKeepsOrder) {
   EXPECT_EQ(strip->chips()[1]->title(), "c");
 }
 
+// A detail window's title fits its chip whole in the hidden and the topmost weight, up to the
+// chip's widest; a longer one is cut with an ellipsis and the whole title shows in the tool tip.
+TEST_F(WindowTabBar, TitlesFitTheirChipOrShowWholeInTheTooltip) {
+  const auto settle = [&] {
+    flushDeletes();
+    QCoreApplication::processEvents();
+  };
+  const auto chipOf = [&](const QString& title) -> WindowTabChip* {
+    for (WindowTabChip* chip : strip->chips()) {
+      if (chip->title() == title) return chip;
+    }
+    return nullptr;
+  };
+  for (const QString title : {QStringLiteral("Training Session"), QStringLiteral("Uni 2025-12-31"),
+                              QStringLiteral("Sleep 2025-12-31"), QStringLiteral("Harjoitus")}) {
+    open(title);
+    const QString id = controller->windows().back().id;
+    settle();
+    ASSERT_TRUE(chipOf(title));
+    EXPECT_EQ(chipOf(title)->state(), WindowTabChipState::topmost);
+    EXPECT_EQ(chipOf(title)->shownTitle(), title) << "cut when topmost";
+    EXPECT_EQ(chipOf(title)->toolTip(), "Visible (active)") << "a whole title needs no tool tip";
+    open(QStringLiteral("other"));
+    controller->hideDetailViewWindowById(id);
+    settle();
+    ASSERT_TRUE(chipOf(title));
+    EXPECT_EQ(chipOf(title)->state(), WindowTabChipState::hidden);
+    EXPECT_EQ(chipOf(title)->shownTitle(), title) << "cut while hidden";
+    EXPECT_EQ(chipOf(title)->toolTip(), "Hidden");
+    while (!controller->windows().empty()) controller->closeTopDetailView();
+    settle();
+  }
+  const QString longTitle = QStringLiteral("Training Session of a very long afternoon by the lake, 2025-12-31");
+  open(longTitle);
+  settle();
+  WindowTabChip* chip = chipOf(longTitle);
+  ASSERT_TRUE(chip);
+  EXPECT_EQ(chip->width(), 220);
+  EXPECT_TRUE(chip->shownTitle().endsWith(QChar(0x2026))) << chip->shownTitle().toStdString();
+  EXPECT_EQ(chip->toolTip(), longTitle + QStringLiteral("\nVisible (active)"));
+}
+
 TEST_F(WindowTabBar, AbsentOnPhoneWidths) {
   open("a");
   window->resize(849, 868);

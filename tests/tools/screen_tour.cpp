@@ -171,7 +171,13 @@ TEST(ScreenTour, Walk) {
     if (s.name == "02_sessions") {
       if (app.click(l10n::uiText(l10n::Text::explorerMyRoutes))) {
         shoot(app, QStringLiteral("02_routes"));
-        (void)app.click(name(ShellText::pageSessions));
+        // Back by the sessions tab itself: a phone's app bar shows the same word.
+        for (const char* tab : {"topBarSessionsTab", "explorerSessionsTab"}) {
+          if (QWidget* button = app.find(tab); button && JourneyDriver::isShown(button)) {
+            (void)app.click(button);
+            break;
+          }
+        }
       }
     }
     // The workbenches with something on them.
@@ -195,6 +201,11 @@ TEST(ScreenTour, Walk) {
           }
           if (phone) {
             (void)app.click(name(ShellText::back));
+          } else if (app.click("hideToTabButton")) {
+            // The window hidden to its tab: the chip and its whole title.
+            shoot(app, QStringLiteral("30_session_details_tab"));
+            if (QWidget* chip = app.find("windowTabChip")) shoot(app, QStringLiteral("30_session_details_tab_chip"), chip);
+            (void)app.click("closeTabButton");
           } else {
             (void)app.click("closeWindowButton");
           }
@@ -280,6 +291,45 @@ TEST(ScreenTour, Walk) {
       }
       (void)app.click(name(ShellText::back));
     }
+    // The pages and pickers behind a settings page's rows.
+    struct SubRow {
+      QString page;
+      QString row;
+      bool picker;
+      const char* slug;
+    };
+    using l10n::Text;
+    const SubRow subRows[] = {
+        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetHrZones), true, "athlete_hr_zones"},
+        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetPowerZones), true, "athlete_power_zones"},
+        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetPaceZones), true, "athlete_pace_zones"},
+        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetMaxHr), true, "athlete_max_hr"},
+        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::athleteMobileSpeedUnit), true, "athlete_speed_unit"},
+        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::athleteMobileFtpa), true, "athlete_ftpa"},
+        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::httpApiTitle), false, "general_http_api"},
+        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::settingsDataStorage), true, "general_storage"},
+        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::settingsDateFormat), true, "general_date_format"},
+        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::settingsLanguage), true, "general_language"},
+    };
+    for (const SubRow& sub : subRows) {
+      if (QWidget* back = app.find("pushedPageBackButton"); back && JourneyDriver::isShown(back)) (void)app.click(back);
+      (void)app.click(name(ShellText::back));
+      if (!app.goByTabBar(settings) || !app.click(sub.page)) continue;
+      linger(app, 300);
+      const QString slug = QStringLiteral("41_settings_") + QLatin1String(sub.slug);
+      if (sub.picker) {
+        (void)app.withModal([&] { (void)app.click(app.waitForWidget(sub.row)); },
+                            [&](QWidget* dialog) {
+                              shoot(app, slug, dialog);
+                              shoot(app, slug + QStringLiteral("_window"));
+                              app.press(Qt::Key_Escape);
+                            });
+      } else if (app.click(app.waitForWidget(sub.row))) {
+        shoot(app, slug);
+      }
+    }
+    if (QWidget* back = app.find("pushedPageBackButton"); back && JourneyDriver::isShown(back)) (void)app.click(back);
+    (void)app.click(name(ShellText::back));
   }
   // The main dialogs: Home's add widget and add dashboard.
   app.goBySidebar({name(ShellText::pageHome)});
@@ -316,7 +366,10 @@ TEST(ScreenTour, Walk) {
     }
     if (app.find("createDashboardButton")) {
       (void)app.withModal([&] { EXPECT_TRUE(app.click("createDashboardButton")); },
-                          [&](QWidget* dialog) { addSleepDashboard(app, dialog); });
+                          [&](QWidget* dialog) {
+                            shoot(app, QStringLiteral("22_add_dashboard"), dialog);
+                            addSleepDashboard(app, dialog);
+                          });
       shoot(app, QStringLiteral("24_sleep_dashboard"));
     }
   }

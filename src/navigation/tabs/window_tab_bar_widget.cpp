@@ -1,11 +1,14 @@
 #include "navigation/tabs/window_tab_bar_widget.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+
+#include <cmath>
 
 #include "l10n/app_localizations.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -33,7 +36,6 @@ WindowTabChip::WindowTabChip(const WindowTab& tab, WindowTabChipState state, std
     : QWidget(parent), id_(tab.id), title_(tab.title), state_(state), onTap_(std::move(onTap)) {
   setObjectName(QStringLiteral("windowTabChip"));
   setCursor(Qt::PointingHandCursor);
-  setToolTip(tooltipText());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 2, 10, 2);
   row->addStretch(1);
@@ -44,16 +46,47 @@ WindowTabChip::WindowTabChip(const WindowTab& tab, WindowTabChipState state, std
   row->addWidget(closeButton_);
   setMinimumWidth(kChipMinWidth);
   setMaximumWidth(kChipMaxWidth);
+  setToolTip(tooltipText());
 }
 
 QString WindowTabChip::tooltipText() const {
+  QString words;
   switch (state_) {
-    case WindowTabChipState::topmost: return l10n::shellText(l10n::ShellText::tabVisibleActive);
-    case WindowTabChipState::visible: return l10n::shellText(l10n::ShellText::tabVisible);
+    case WindowTabChipState::topmost: words = l10n::shellText(l10n::ShellText::tabVisibleActive); break;
+    case WindowTabChipState::visible: words = l10n::shellText(l10n::ShellText::tabVisible); break;
     case WindowTabChipState::hiddenMarked:
-    case WindowTabChipState::hidden: return l10n::shellText(l10n::ShellText::tabHidden);
+    case WindowTabChipState::hidden: words = l10n::shellText(l10n::ShellText::tabHidden); break;
   }
-  return {};
+  return shownTitle() == title_ ? words : title_ + QLatin1Char('\n') + words;
+}
+
+QFont WindowTabChip::titleFont() const {
+  QFont font = currentTheme().labelSmall.font();
+  font.setWeight(QFont::Weight(titleWeight()));
+  return font;
+}
+
+// From the left margin to 4 px before the close button, 4 px of space above and below; before
+// the row is laid out, where the button will stand at the width the chip asks for.
+QRect WindowTabChip::titleRect() const {
+  const QMargins margins = layout()->contentsMargins();
+  const bool placed = !layout()->geometry().isEmpty();
+  const int buttonLeft = placed ? closeButton_->geometry().left()
+                                : sizeHint().width() - margins.right() - closeButtonWidth();
+  return QRect(margins.left(), 4, std::max(0, buttonLeft - 4 - margins.left()), (placed ? height() : sizeHint().height()) - 8);
+}
+
+int WindowTabChip::closeButtonWidth() const {
+  return std::max(closeButton_->sizeHint().width(), closeButton_->minimumWidth());
+}
+
+QString WindowTabChip::shownTitle() const {
+  return QFontMetrics(titleFont()).elidedText(title_, Qt::ElideRight, titleRect().width());
+}
+
+void WindowTabChip::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  setToolTip(tooltipText());
 }
 
 qreal WindowTabChip::borderWidth() const { return state_ == WindowTabChipState::hidden ? 0 : 1.5; }
@@ -80,10 +113,12 @@ int WindowTabChip::titleWeight() const {
 }
 
 QSize WindowTabChip::sizeHint() const {
-  QFont font = currentTheme().labelSmall.font();
-  font.setWeight(QFont::Weight(titleWeight()));
-  const int text = QFontMetrics(font).horizontalAdvance(title_);
-  const int width = 10 + text + 4 + closeButton_->sizeHint().width() + 10;
+  // Measured as the layout places them: the margins, the button's own width and the row's
+  // spacing before it, and a pixel for a title whose advance is fractional.
+  const QMargins margins = layout()->contentsMargins();
+  const int spacing = std::max(0, layout()->spacing());
+  const int text = int(std::ceil(QFontMetricsF(titleFont()).horizontalAdvance(title_))) + 1;
+  const int width = margins.left() + text + 4 + spacing + closeButtonWidth() + margins.right();
   return QSize(std::clamp(width, kChipMinWidth, kChipMaxWidth), kStripHeight - 4);
 }
 
@@ -109,13 +144,9 @@ void WindowTabChip::paintEvent(QPaintEvent*) {
     p.setPen(QPen(borderColor(), borderWidth()));
     p.drawPath(border);
   }
-  QFont font = theme.labelSmall.font();
-  font.setWeight(QFont::Weight(titleWeight()));
-  p.setFont(font);
+  p.setFont(titleFont());
   p.setPen(state_ == WindowTabChipState::hidden ? c.onSurfaceVariant : c.onSurface);
-  const QRectF textRect(10, 4, std::max(0, closeButton_->geometry().left() - 4 - 10), height() - 8);
-  p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-             p.fontMetrics().elidedText(title_, Qt::ElideRight, int(textRect.width())));
+  p.drawText(titleRect(), Qt::AlignVCenter | Qt::AlignLeft, shownTitle());
 }
 
 void WindowTabChip::enterEvent(QEnterEvent*) {

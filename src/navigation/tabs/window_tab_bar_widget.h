@@ -33,7 +33,10 @@ class WindowTabChip : public QWidget {
   QString title() const { return title_; }
   WindowTabChipState state() const { return state_; }
   VadavuvIconButton* closeButton() const { return closeButton_; }
+  // The state's words; when the chip cuts the title, the whole title above them.
   QString tooltipText() const;
+  // The title as the chip draws it: whole, or cut with an ellipsis to the room it has.
+  QString shownTitle() const;
   qreal borderWidth() const;
   QColor borderColor() const;
   int titleWeight() const;
@@ -45,8 +48,13 @@ class WindowTabChip : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QFont titleFont() const;
+  QRect titleRect() const;
+  int closeButtonWidth() const;
+
   QString id_;
   QString title_;
   WindowTabChipState state_;

@@ -2,6 +2,7 @@
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/dialog/window_backdrop.h"
+#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -193,13 +194,16 @@ std::optional<int> VadavuvDialog::showNumberPicker(QWidget* context, int initial
   const int start = std::clamp(initialValue, std::min(minimum, maximum), std::max(minimum, maximum));
   auto* content = new QWidget();
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* caption = new QLabel(unit.isEmpty() ? QStringLiteral("Value") : QStringLiteral("Value (%1)").arg(unit), content);
+  // In line with the title, not against the dialog's edge.
+  column->setContentsMargins(16, 0, 16, 8);
+  auto* caption = new QLabel(unit.isEmpty() ? l10n::uiText(l10n::Text::numberPickerValue)
+                                            : l10n::uiText(l10n::Text::numberPickerValueWithUnit).arg(unit),
+                             content);
   caption->setObjectName(QStringLiteral("numberLabel"));
   auto* field = new QLineEdit(QString::number(start), content);
   field->setObjectName(QStringLiteral("numberField"));
   field->setInputMethodHints(Qt::ImhDigitsOnly);
-  auto* range = new QLabel(QStringLiteral("Range: %1 - %2").arg(minimum).arg(maximum), content);
+  auto* range = new QLabel(l10n::uiText(l10n::Text::numberPickerRange).arg(minimum).arg(maximum), content);
   range->setObjectName(QStringLiteral("numberRange"));
   column->addWidget(caption);
   column->addWidget(field);
@@ -207,8 +211,9 @@ std::optional<int> VadavuvDialog::showNumberPicker(QWidget* context, int initial
 
   VadavuvDialogConfig config;
   config.title = title;
-  config.actions = std::vector<VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), VadavuvDialogActionStyle::cancel},
-                                                        {QStringLiteral("Done"), VadavuvDialogActionStyle::primary}};
+  config.actions = std::vector<VadavuvDialogButtonSpec>{
+      {l10n::uiText(l10n::Text::numberPickerCancel), VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::Text::numberPickerDone), VadavuvDialogActionStyle::primary}};
   config.forcedForm = kit::isCompactWindow(context) ? VadavuvDialogForm::phoneDialog : VadavuvDialogForm::desktopStyled;
   config.maxWidth = 360;
   VadavuvDialog dialog(context, content, config);

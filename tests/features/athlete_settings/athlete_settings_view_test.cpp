@@ -10,6 +10,8 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
+#include "l10n/app_localizations.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -52,6 +54,40 @@ TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
     EXPECT_EQ(repo->loadAthleteSettings().speedUnit, SpeedUnit::miles);
     EXPECT_TRUE(view.mileSegment()->isChecked());
   }
+}
+
+// In Finnish the default zone names read Finnish in their fields, and saving without touching
+// them keeps the stored names; a name the user types is stored as typed.
+TEST(AthleteSettingsView, DefaultZoneNamesReadInTheLanguageAndStayStored) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  {
+    AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
+    view.resize(1000, 1400);
+    view.show();
+    std::vector<ui::VadavuvDenseTextField*> names;
+    for (QWidget* row : view.findChildren<QWidget*>(QStringLiteral("zoneRow"))) {
+      const auto fields = row->findChildren<ui::VadavuvDenseTextField*>();
+      if (!fields.isEmpty()) names.push_back(fields.front());
+    }
+    ASSERT_EQ(names.size(), 18u);  // five heart-rate, eight power and five pace zones
+    EXPECT_EQ(names[0]->text(), ui::zoneDisplayName(QStringLiteral("Zone 1")));
+    EXPECT_NE(names[0]->text(), "Zone 1");
+    EXPECT_EQ(names[5]->text(), ui::zoneDisplayName(QStringLiteral("Z1 Active Recovery")));
+    EXPECT_NE(names[5]->text(), "Z1 Active Recovery");
+    names[1]->setText(QStringLiteral("Helppo"));
+    view.controller().saveSettings();
+  }
+  const AthleteSettings stored = repo->loadAthleteSettings();
+  ASSERT_EQ(stored.heartRateZones.size(), 5u);
+  EXPECT_EQ(stored.heartRateZones[0].name, "Zone 1");
+  EXPECT_EQ(stored.heartRateZones[1].name, "Helppo");
+  EXPECT_EQ(stored.heartRateZones[2].name, "Zone 3");
+  ASSERT_FALSE(stored.powerZones.empty());
+  EXPECT_EQ(stored.powerZones[0].name, "Z1 Active Recovery");
+  l10n::AppLocalizations::clearCurrent();
 }
 
 // The chosen speed unit is filled with the primary colour, the other is not: a user sees which.

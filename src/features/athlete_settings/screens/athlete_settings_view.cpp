@@ -13,7 +13,9 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -171,7 +173,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   stackable(thresholds);
   ftpa_ = field(QStringLiteral("FTPa (mm:ss /km)"), QStringLiteral("4:30"), VadavuvKeyboardType::text, this);
   lthr_ = field(QStringLiteral("LTHR (bpm)"), QStringLiteral("165"), VadavuvKeyboardType::number, this);
-  vo2max_ = field(l10n::uiText(l10n::Text::athleteVo2max), QStringLiteral("52.0"), VadavuvKeyboardType::decimal, this);
+  vo2max_ = field(l10n::uiText(l10n::Text::athleteVo2max), l10n::formatFixed(52.0, 1), VadavuvKeyboardType::decimal, this);
   thresholds->addWidget(ftpa_, 1);
   thresholds->addWidget(lthr_, 1);
   thresholds->addWidget(vo2max_, 1);
@@ -258,12 +260,16 @@ void AthleteSettingsView::rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTe
                        VadavuvKeyboardType::text, row);
     auto* lower = field(lowerLabel, lowerHint, kb, row);
     auto* upper = field(upperLabel, upperHint, kb, row);
-    name->setText(rows[static_cast<size_t>(i)].name);
+    // A default name reads in the language in effect; left as shown, the stored name stays.
+    const QString stored = rows[static_cast<size_t>(i)].name;
+    const QString shownName = ui::zoneDisplayName(stored);
+    name->setText(shownName);
     lower->setText(rows[static_cast<size_t>(i)].lower);
     upper->setText(rows[static_cast<size_t>(i)].upper);
-    connect(name, &ui::OutlinedTextFieldBase::textChanged, this, [&rows, &shown, i](const QString& t) {
-      if (i < static_cast<int>(rows.size())) rows[static_cast<size_t>(i)].name = t;
-      if (i < static_cast<int>(shown.size())) shown[static_cast<size_t>(i)].name = t;
+    connect(name, &ui::OutlinedTextFieldBase::textChanged, this, [&rows, &shown, i, stored, shownName](const QString& t) {
+      const QString kept = t == shownName ? stored : t;
+      if (i < static_cast<int>(rows.size())) rows[static_cast<size_t>(i)].name = kept;
+      if (i < static_cast<int>(shown.size())) shown[static_cast<size_t>(i)].name = kept;
     });
     connect(lower, &ui::OutlinedTextFieldBase::textChanged, this, [&rows, &shown, i](const QString& t) {
       if (i < static_cast<int>(rows.size())) rows[static_cast<size_t>(i)].lower = t;

@@ -96,6 +96,9 @@ QWidget* CustomScriptTextField::buildHeader() {
   tf.setBold(true);
   if (tf.pointSizeF() > 0) tf.setPointSizeF(tf.pointSizeF() * 1.3);
   title->setFont(tf);
+  // On a phone's width the title wraps rather than push the actions past the edge.
+  title->setWordWrap(true);
+  title->setMinimumWidth(0);
   hl->addWidget(title, 1);
   run_ = new QPushButton(l10n::uiText(l10n::Text::scriptRun), header);
   save_ = new QPushButton(l10n::uiText(l10n::Text::saveLabel), header);
@@ -225,6 +228,9 @@ void CustomScriptTextField::addPreCalculatedMetricsForm(QWidget* props, QVBoxLay
   preDays_->setPlaceholderText(l10n::uiText(l10n::Text::scriptLookbackDaysHint));
   preDays_->setAccessibleName(l10n::uiText(l10n::Text::scriptLookbackDays));
   auto* savePre = new QPushButton(l10n::uiText(l10n::Text::scriptSaveMetric), props);
+  // The name field gives up width first, so the button's text stays whole.
+  preName_->setMinimumWidth(60);
+  savePre->setMinimumWidth(savePre->sizeHint().width());
   preRow->addWidget(preName_, 3);
   preRow->addWidget(preDays_, 1);
   preRow->addWidget(savePre);
