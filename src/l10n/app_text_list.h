@@ -2,7 +2,6 @@
 // Rows are grouped by area; a new text is one row in its area. Included with VADAVUV_TEXT
 // defined (the enum, the accessors and the table are made from it), so no include guard.
 // The rows stand in files by area.
-// The rows stand in eight files by area.
 #include "l10n/app_text_list_shell.h"
 #include "l10n/app_text_list_scripts_and_chat.h"
 #include "l10n/app_text_list_home_and_metrics.h"
