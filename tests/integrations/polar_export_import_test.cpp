@@ -17,7 +17,9 @@
 #include "features/training/data/save_session.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/hr/hr_samples.h"
+#include "data/duckdb/met/met_samples.h"
 #include "data/duckdb/sleep/sleep_samples.h"
+#include "data/duckdb/steps/step_samples.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
@@ -610,6 +612,104 @@ TEST_F(PolarExportImportTest, ACancelAmongTheDaysKeepsWholeDaysARerunCompletesAn
   EXPECT_EQ(third.find(QStringLiteral("activity"))->alreadyStored, 30);
   EXPECT_EQ(rows(), whole);
 }
+
+// The step and MET samples stored within a local day, as "steps|met time=value; ...".
+std::string daySamples(duck::DuckDBService* duck, const QDate& day) {
+  QStringList out;
+  const auto put = [&](const char* kind, const std::vector<duck::SeriesRow>& rows) {
+    for (const duck::SeriesRow& row : rows) {
+      out << QLatin1String(kind) + QLatin1Char(' ') + row.timestamp.toString(Qt::ISODateWithMs) + QLatin1Char('=') +
+                 QString::number(duck::toDouble(row.value).value_or(-1));
+    }
+  };
+  put("steps", duck::getStepSamplesForRange(duck, day.startOfDay(), day.addDays(1).startOfDay()));
+  put("met", duck::getMetSamplesForRange(duck, day.startOfDay(), day.addDays(1).startOfDay()));
+  return out.join(QStringLiteral("; ")).toStdString();
+}
+
+// The relational commit of a group fails after its samples were written (a deferred constraint
+// a trigger breaks, checked at the commit): the group is saved again day by day, the day whose
+// commit fails is refused and the store holds for it what it held before, samples included,
+// whether the day is new or a changed one; a rerun completes it and a third run changes nothing.
+class PolarFailingCommitTest : public PolarExportImportTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PolarFailingCommitTest, ADayWhoseCommitFailsLeavesItsSamplesAsTheyWereARerunCompletesAndAThirdChangesNothing) {
+  const QDate failing(2024, 5, 3);
+  const bool storedBefore = GetParam();
+  const QString folder = writeActivityFolder(dir_.filePath(QStringLiteral("days")), 6);
+  const QString day = QDir(folder).filePath(QStringLiteral("activity-2024-05-03-1.json"));
+  const auto importOnce = [&] {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(services, folder, {PolarHistoryFileType::activity},
+                                                                  std::nullopt, std::nullopt, false, {}, options);
+  };
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_activity_summary ORDER BY date"}); };
+  const QString dayKey = QString::number(failing.startOfDay().toSecsSinceEpoch());
+  const auto rowOfTheDay = [&] {
+    QStringList out;
+    for (const QString& row : rows())
+      if (row.contains(QLatin1Char('|') + dayKey + QLatin1Char('|'))) out << row;
+    return out.join(QLatin1Char('\n')).toStdString();
+  };
+  // The export as a later one has it: the day's steps at another minute and count.
+  QFile file(day);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray current = file.readAll();
+  file.close();
+  QByteArray changed = current;
+  changed.replace(R"({"localTime": "08:15:00", "value": 12})", R"({"localTime": "09:30:00", "value": 40})")
+      .replace("\"stepCount\": 8002", "\"stepCount\": 9002");
+  ASSERT_NE(changed, current);
+  if (storedBefore) {
+    testing::writeFile(day, changed);
+    importOnce();
+    testing::writeFile(day, current);
+  }
+  const std::string rowBefore = rowOfTheDay(), samplesBefore = daySamples(duck_.get(), failing);
+  ASSERT_EQ(rowBefore.empty(), !storedBefore);
+  ASSERT_EQ(samplesBefore.empty(), !storedBefore);
+
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard_parent (id INTEGER PRIMARY KEY)"));
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard (parent INTEGER REFERENCES commit_guard_parent (id) "
+                              "DEFERRABLE INITIALLY DEFERRED)"));
+  db_->execute(QStringLiteral("CREATE TRIGGER fail_commit AFTER INSERT ON polar_activity_summary WHEN NEW.date = %1 "
+                              "BEGIN INSERT INTO commit_guard (parent) VALUES (1); END")
+                   .arg(dayKey));
+  options.activityDaysPerGroup = 4;
+  const ExportImportReport failed = importOnce();
+  const history::KindReport* activity = failed.find(QStringLiteral("activity"));
+  ASSERT_TRUE(activity);
+  ASSERT_EQ(activity->refused.size(), 1u);
+  EXPECT_EQ(activity->refused[0].file, QStringLiteral("activity-2024-05-03-1.json"));
+  EXPECT_TRUE(activity->refused[0].reason.contains(QStringLiteral("FOREIGN KEY"))) << activity->refused[0].reason.toStdString();
+  EXPECT_EQ(activity->imported + activity->alreadyStored, 5);
+  EXPECT_EQ(rowOfTheDay(), rowBefore);
+  EXPECT_EQ(daySamples(duck_.get(), failing), samplesBefore);
+  // The days of the group whose commit failed are whole, saved again one by one.
+  const QString may2 = QString::fromStdString(daySamples(duck_.get(), QDate(2024, 5, 2)));
+  const auto samplesOf = [&](const QDate& other) {
+    return QString(may2).replace(QStringLiteral("2024-05-02"), other.toString(Qt::ISODate)).toStdString();
+  };
+  ASSERT_EQ(may2.count(QLatin1Char('=')), 3) << may2.toStdString();
+  for (const QDate& other : {QDate(2024, 5, 1), QDate(2024, 5, 4), QDate(2024, 5, 6)}) {
+    EXPECT_EQ(daySamples(duck_.get(), other), samplesOf(other));
+  }
+
+  db_->execute(QStringLiteral("DROP TRIGGER fail_commit"));
+  const ExportImportReport rerun = importOnce();
+  EXPECT_EQ(rerun.imported(QStringLiteral("activity")), 1);
+  EXPECT_EQ(rerun.find(QStringLiteral("activity"))->alreadyStored, 5);
+  const QStringList whole = rows();
+  ASSERT_EQ(whole.size(), 6);
+  const std::string samples = daySamples(duck_.get(), failing);
+  EXPECT_EQ(samples, samplesOf(failing));
+  const ExportImportReport third = importOnce();
+  EXPECT_EQ(third.imported(QStringLiteral("activity")), 0);
+  EXPECT_EQ(rows(), whole);
+  EXPECT_EQ(daySamples(duck_.get(), failing), samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewOrChangedDay, PolarFailingCommitTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Changed" : "New"; });
 
 TEST_F(PolarExportImportTest, AnUnreadableHeartRateDayIsRefusedAloneAndTheFilesOtherDaysAreStored) {
   const QString folder = dir_.filePath(QStringLiteral("polar-hr"));

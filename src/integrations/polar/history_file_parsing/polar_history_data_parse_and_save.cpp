@@ -10,8 +10,11 @@
 #include <set>
 #include <unordered_map>
 
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/generic_period/generic_period_save.h"
 #include "data/duckdb/hr/hr_samples.h"
+#include "data/duckdb/series_upsert.h"
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
 #include "features/activity/data/polar_activity_table.h"
@@ -232,28 +235,71 @@ struct PendingActivityDay {
   QString file;
 };
 
-// The days' rows in one transaction, with the step and MET samples of the days that changed in
-// one write inside it: a group whose samples fail keeps none of its rows either. Whether each day
-// was written, in order.
+// The step and MET samples of the days whose rows changed, each day's replacing what the store
+// held within that local day, and what they replaced.
+struct PolarDaySamples {
+  std::vector<duck::SeriesRange> days;
+  std::vector<duck::DuckRow> replacedSteps, replacedMet;
+};
+
+PolarDaySamples writePolarDaySamples(duck::DuckDBService& analytical, const std::vector<const PolarDailyActivity*>& days) {
+  PolarDaySamples out;
+  std::vector<duck::SeriesPoint> steps, met;
+  const QString polar = QStringLiteral("polar");
+  for (const PolarDailyActivity* day : days) {
+    out.days.push_back({day->date.toMSecsSinceEpoch(), day->date.date().addDays(1).startOfDay().toMSecsSinceEpoch()});
+    for (const auto& [t, v] : day->stepSamples) steps.push_back({polar, t, double(v)});
+    for (const auto& [t, v] : day->metSamples) met.push_back({polar, t, v});
+  }
+  analytical.executeInTransaction([&](duck::DuckDBConnection& c) {
+    out.replacedSteps = duck::replaceSeriesRanges(c, duck::SeriesTable::steps, polar, out.days, steps);
+    out.replacedMet = duck::replaceSeriesRanges(c, duck::SeriesTable::met, polar, out.days, met);
+  });
+  return out;
+}
+
+// The relational commit failed after the samples committed: the days' samples go back to what
+// they were. Should that fail too, the days' rows (not written, or as before) make a rerun write
+// the days again.
+void restorePolarDaySamples(duck::DuckDBService& analytical, const PolarDaySamples& written) {
+  try {
+    analytical.executeInTransaction([&](duck::DuckDBConnection& c) {
+      duck::restoreSeriesRanges(c, duck::SeriesTable::steps, QStringLiteral("polar"), written.days, written.replacedSteps);
+      duck::restoreSeriesRanges(c, duck::SeriesTable::met, QStringLiteral("polar"), written.days, written.replacedMet);
+    });
+  } catch (const std::exception& e) {
+    LogManager::logger().error(
+        QStringLiteral("The step and MET samples of %1 days not saved could not be put back; a rerun writes them again")
+            .arg(written.days.size()),
+        QString::fromUtf8(e.what()));
+  }
+}
+
+// The days' rows in one transaction; the step and MET samples of the days that changed are
+// written in one analytical transaction inside it, last, so that they commit right before the
+// rows do. Samples that fail leave the group's rows unwritten; a relational commit that fails
+// puts the samples back. Between the two commits (a process stopped there) the samples stand
+// whole by day without their row, which a rerun writes as it finds the row missing or
+// different. Whether each day was written, in order.
 std::vector<bool> savePolarActivityDays(db::Database& database, duck::DuckDBService* analytical,
                                         const std::vector<PendingActivityDay>& days) {
-  return database.transaction([&] {
-    std::vector<bool> saved;
-    std::vector<generic_period::GenericPeriodEntity> samples;
-    for (const PendingActivityDay& d : days) {
-      saved.push_back(savePolarActivityDay(database, d.day, d.hr));
-      // An unchanged day (a re-import) stored its samples with it already.
-      if (!saved.back()) continue;
-      for (const auto& [t, v] : d.day.stepSamples) {
-        samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
+  std::optional<PolarDaySamples> written;
+  try {
+    return database.transaction([&] {
+      std::vector<bool> saved;
+      std::vector<const PolarDailyActivity*> changed;
+      for (const PendingActivityDay& d : days) {
+        saved.push_back(savePolarActivityDay(database, d.day, d.hr));
+        // An unchanged day (a re-import) stored its samples with it already.
+        if (saved.back()) changed.push_back(&d.day);
       }
-      for (const auto& [t, v] : d.day.metSamples) {
-        samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
-      }
-    }
-    if (!samples.empty()) generic_period::saveGenericPeriod(analytical, samples);
-    return saved;
-  });
+      if (!changed.empty() && duck::isInitialized(analytical)) written = writePolarDaySamples(*analytical, changed);
+      return saved;
+    });
+  } catch (...) {
+    if (written) restorePolarDaySamples(*analytical, *written);
+    throw;
+  }
 }
 
 }  // namespace
