@@ -18,10 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -129,6 +131,95 @@ inline void writeText(const QString& path, const QByteArray& text) {
   f.write(text);
 }
 
+// How the Polar export's 24/7 heart rate was written: each day as long as it is in the watch's
+// zone (the local one unless named), a sample every 5 min from its start, as a watch writes it;
+// a second device writes the same instants a few beats higher.
+struct PolarHeartRateShape {
+  std::optional<QTimeZone> deviceZone;
+  int devices = 1;
+};
+
+// The Polar export of the same span as generateExports writes, zipped at `zip`.
+inline void writePolarExport(const QString& zip, int activities, int years, int firstYear = 2015,
+                             std::int64_t firstActivityMs = kFirstDayMs, const PolarHeartRateShape& heartRate = {}) {
+  const int spacing = std::max(1, years * 365 / std::max(1, activities));
+  std::vector<std::pair<QString, QByteArray>> polarEntries;
+  for (int a = 0; a < activities; ++a) {
+    const int seconds = 1800 + (a * 397) % 5400;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(firstActivityMs + std::int64_t(a) * spacing * 86400000LL, Qt::UTC);
+    const QByteArray s = start.toString(Qt::ISODate).toUtf8();
+    const QByteArray e = start.addSecs(seconds).toString(Qt::ISODate).toUtf8();
+    // The channels of the Garmin rides: heart rate, speed, distance and the route.
+    QByteArray hr, speed, distance, route;
+    for (int i = 0; i < seconds; ++i) {
+      const QByteArray comma = i ? "," : "";
+      hr += comma + QByteArray::number(120 + i % 40);
+      speed += comma + "28.8";
+      distance += comma + QByteArray::number(i * 8);
+      route += comma + "{\"latitude\":" + QByteArray::number(60.17 + i * 1e-6, 'f', 6) + ",\"longitude\":" +
+               QByteArray::number(24.94 + i * 1e-6, 'f', 6) + "}";
+    }
+    const QByteArray millis = QByteArray::number(qint64(seconds) * 1000);
+    const QByteArray id = QStringLiteral("%1-0000-4000-8000-000000000000").arg(a, 8, 16, QLatin1Char('0')).toUtf8();
+    polarEntries.emplace_back(QStringLiteral("polar/training-session-%1-%2.json").arg(QString::fromUtf8(s.left(10)), QString::fromUtf8(id)),
+                              "{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
+                                  ",\"exercises\":[{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
+                                  ",\"sport\":\"ROAD_BIKING\",\"samples\":{\"samples\":["
+                                  "{\"type\":\"HEART_RATE\",\"intervalMillis\":1000,\"values\":[" + hr + "]},"
+                                  "{\"type\":\"SPEED\",\"intervalMillis\":1000,\"values\":[" + speed + "]},"
+                                  "{\"type\":\"DISTANCE\",\"intervalMillis\":1000,\"values\":[" + distance + "]},"
+                                  "{\"type\":\"RECORDED_ROUTE\",\"intervalMillis\":1000,\"values\":[" + route + "]}]}}]}");
+  }
+  for (int m = 0; m < years * 12; ++m) {
+    QByteArray daysJson;
+    const QDate first = QDate(firstYear, 1, 1).addMonths(m);
+    for (int d = 0; d < first.daysInMonth(); ++d) {
+      const QDate day = first.addDays(d);
+      const qint64 daySeconds = heartRate.deviceZone
+                                    ? day.startOfDay(*heartRate.deviceZone).secsTo(day.addDays(1).startOfDay(*heartRate.deviceZone))
+                                    : day.startOfDay().secsTo(day.addDays(1).startOfDay());
+      for (int device = 0; device < heartRate.devices; ++device) {
+        QByteArray samples;
+        for (int k = 0; k * 300LL < daySeconds; ++k)
+          samples += QByteArray(k ? "," : "") + "{\"heartRate\":" + QByteArray::number(55 + k % 30 + 3 * device) +
+                     ",\"secondsFromDayStart\":" + QByteArray::number(k * 300) + "}";
+        daysJson += QByteArray(daysJson.isEmpty() ? "" : ",") + "{\"date\":\"" + day.toString(Qt::ISODate).toUtf8() +
+                    "\",\"samples\":[" + samples + "]}";
+      }
+      const QByteArray date = day.toString(Qt::ISODate).toUtf8();
+      polarEntries.emplace_back(QStringLiteral("polar/activity-%1-x.json").arg(QString::fromUtf8(date)),
+                                "{\"date\":\"" + date + "\",\"summary\":{\"stepCount\":" + QByteArray::number(5000 + d * 11) +
+                                    ",\"calories\":2300,\"activityLevels\":[{\"level\":\"LIGHT\",\"duration\":\"PT2H\"}]}}");
+    }
+    polarEntries.emplace_back(QStringLiteral("polar/247ohr_%1.json").arg(m), "{\"deviceDays\":[" + daysJson + "]}");
+  }
+  // A year of nights per sleep-result, sleep-score and nightly-recovery file.
+  for (int y = 0; y < years; ++y) {
+    QByteArray nights = "[", scores = "[", recovery = "[";
+    for (int d = 0; d < 365; ++d) {
+      const QDate day = QDate(firstYear + y, 1, 1).addDays(d);
+      const QByteArray date = day.toString(Qt::ISODate).toUtf8();
+      const QByteArray next = day.addDays(1).toString(Qt::ISODate).toUtf8();
+      const QByteArray sep = d ? "," : "";
+      nights += sep + "{\"night\":\"" + date + "\",\"evaluation\":{\"sleepType\":\"SLEEP\",\"sleepSpan\":\"PT8H\","
+                "\"asleepDuration\":\"PT7H30M\",\"phaseDurations\":{\"rem\":\"PT1H30M\",\"deep\":\"PT1H30M\","
+                "\"light\":\"PT4H\",\"wake\":\"PT30M\"}},\"sleepResult\":{\"hypnogram\":{\"sleepStart\":\"" + date +
+                "T23:00:00\",\"sleepEnd\":\"" + next + "T07:00:00\",\"sleepStateChanges\":[{\"offsetFromStart\":\"PT0S\","
+                "\"state\":\"NONREM2\"},{\"offsetFromStart\":\"PT2H\",\"state\":\"NONREM3\"},{\"offsetFromStart\":\"PT4H\","
+                "\"state\":\"REM\"},{\"offsetFromStart\":\"PT7H30M\",\"state\":\"WAKE\"}]}}}";
+      scores += sep + "{\"night\":\"" + date + "\",\"sleepScoreResult\":{\"sleepScore\":" + QByteArray::number(60 + d % 30) + "}}";
+      QByteArray hrv;
+      for (int k = 0; k < 90; ++k) hrv += QByteArray(k ? "," : "") + QByteArray::number(40 + k % 20);
+      recovery += sep + "{\"night\":\"" + date + "\",\"meanNightlyRecoveryRmssd\":45,\"ansStatus\":2.5}," +
+                  "{\"hrvData\":[{\"startTime\":\"" + date + "T23:10:00\",\"samples\":[" + hrv + "]}]}";
+    }
+    polarEntries.emplace_back(QStringLiteral("polar/sleep_result_%1.json").arg(y), nights + "]");
+    polarEntries.emplace_back(QStringLiteral("polar/sleep_score_%1.json").arg(y), scores + "]");
+    polarEntries.emplace_back(QStringLiteral("polar/nightly_recovery_%1.json").arg(y), recovery + "]");
+  }
+  writeArchive(zip, polarEntries);
+}
+
 struct GeneratedExports {
   QString garminFolder;  // the unpacked Garmin export
   QString polarZip;      // the zipped Polar export
@@ -205,74 +296,7 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
     writeText(garmin + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/%1_sleepData.json").arg(y), sleep + "]");
     writeText(garmin + QStringLiteral("/DI_CONNECT/DI-Connect-Aggregator/UDSFile_%1.json").arg(y), uds + "]");
   }
-  // Polar: the same span as JSON, zipped.
-  std::vector<std::pair<QString, QByteArray>> polarEntries;
-  for (int a = 0; a < activities; ++a) {
-    const int seconds = 1800 + (a * 397) % 5400;
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(firstActivityMs + std::int64_t(a) * spacing * 86400000LL, Qt::UTC);
-    const QByteArray s = start.toString(Qt::ISODate).toUtf8();
-    const QByteArray e = start.addSecs(seconds).toString(Qt::ISODate).toUtf8();
-    // The channels of the Garmin rides: heart rate, speed, distance and the route.
-    QByteArray hr, speed, distance, route;
-    for (int i = 0; i < seconds; ++i) {
-      const QByteArray comma = i ? "," : "";
-      hr += comma + QByteArray::number(120 + i % 40);
-      speed += comma + "28.8";
-      distance += comma + QByteArray::number(i * 8);
-      route += comma + "{\"latitude\":" + QByteArray::number(60.17 + i * 1e-6, 'f', 6) + ",\"longitude\":" +
-               QByteArray::number(24.94 + i * 1e-6, 'f', 6) + "}";
-    }
-    const QByteArray millis = QByteArray::number(qint64(seconds) * 1000);
-    const QByteArray id = QStringLiteral("%1-0000-4000-8000-000000000000").arg(a, 8, 16, QLatin1Char('0')).toUtf8();
-    polarEntries.emplace_back(QStringLiteral("polar/training-session-%1-%2.json").arg(QString::fromUtf8(s.left(10)), QString::fromUtf8(id)),
-                              "{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
-                                  ",\"exercises\":[{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
-                                  ",\"sport\":\"ROAD_BIKING\",\"samples\":{\"samples\":["
-                                  "{\"type\":\"HEART_RATE\",\"intervalMillis\":1000,\"values\":[" + hr + "]},"
-                                  "{\"type\":\"SPEED\",\"intervalMillis\":1000,\"values\":[" + speed + "]},"
-                                  "{\"type\":\"DISTANCE\",\"intervalMillis\":1000,\"values\":[" + distance + "]},"
-                                  "{\"type\":\"RECORDED_ROUTE\",\"intervalMillis\":1000,\"values\":[" + route + "]}]}}]}");
-  }
-  for (int m = 0; m < years * 12; ++m) {
-    QByteArray daysJson;
-    const QDate first = QDate(firstYear, 1, 1).addMonths(m);
-    for (int d = 0; d < first.daysInMonth(); ++d) {
-      QByteArray samples;
-      for (int k = 0; k < 288; ++k) samples += QByteArray(k ? "," : "") + "{\"heartRate\":" + QByteArray::number(55 + k % 30) + ",\"secondsFromDayStart\":" + QByteArray::number(k * 300) + "}";
-      daysJson += QByteArray(d ? "," : "") + "{\"date\":\"" + first.addDays(d).toString(Qt::ISODate).toUtf8() + "\",\"samples\":[" + samples + "]}";
-      const QByteArray date = first.addDays(d).toString(Qt::ISODate).toUtf8();
-      polarEntries.emplace_back(QStringLiteral("polar/activity-%1-x.json").arg(QString::fromUtf8(date)),
-                                "{\"date\":\"" + date + "\",\"summary\":{\"stepCount\":" + QByteArray::number(5000 + d * 11) +
-                                    ",\"calories\":2300,\"activityLevels\":[{\"level\":\"LIGHT\",\"duration\":\"PT2H\"}]}}");
-    }
-    polarEntries.emplace_back(QStringLiteral("polar/247ohr_%1.json").arg(m), "{\"deviceDays\":[" + daysJson + "]}");
-  }
-  // A year of nights per sleep-result, sleep-score and nightly-recovery file.
-  for (int y = 0; y < years; ++y) {
-    QByteArray nights = "[", scores = "[", recovery = "[";
-    for (int d = 0; d < 365; ++d) {
-      const QDate day = QDate(firstYear + y, 1, 1).addDays(d);
-      const QByteArray date = day.toString(Qt::ISODate).toUtf8();
-      const QByteArray next = day.addDays(1).toString(Qt::ISODate).toUtf8();
-      const QByteArray sep = d ? "," : "";
-      nights += sep + "{\"night\":\"" + date + "\",\"evaluation\":{\"sleepType\":\"SLEEP\",\"sleepSpan\":\"PT8H\","
-                "\"asleepDuration\":\"PT7H30M\",\"phaseDurations\":{\"rem\":\"PT1H30M\",\"deep\":\"PT1H30M\","
-                "\"light\":\"PT4H\",\"wake\":\"PT30M\"}},\"sleepResult\":{\"hypnogram\":{\"sleepStart\":\"" + date +
-                "T23:00:00\",\"sleepEnd\":\"" + next + "T07:00:00\",\"sleepStateChanges\":[{\"offsetFromStart\":\"PT0S\","
-                "\"state\":\"NONREM2\"},{\"offsetFromStart\":\"PT2H\",\"state\":\"NONREM3\"},{\"offsetFromStart\":\"PT4H\","
-                "\"state\":\"REM\"},{\"offsetFromStart\":\"PT7H30M\",\"state\":\"WAKE\"}]}}}";
-      scores += sep + "{\"night\":\"" + date + "\",\"sleepScoreResult\":{\"sleepScore\":" + QByteArray::number(60 + d % 30) + "}}";
-      QByteArray hrv;
-      for (int k = 0; k < 90; ++k) hrv += QByteArray(k ? "," : "") + QByteArray::number(40 + k % 20);
-      recovery += sep + "{\"night\":\"" + date + "\",\"meanNightlyRecoveryRmssd\":45,\"ansStatus\":2.5}," +
-                  "{\"hrvData\":[{\"startTime\":\"" + date + "T23:10:00\",\"samples\":[" + hrv + "]}]}";
-    }
-    polarEntries.emplace_back(QStringLiteral("polar/sleep_result_%1.json").arg(y), nights + "]");
-    polarEntries.emplace_back(QStringLiteral("polar/sleep_score_%1.json").arg(y), scores + "]");
-    polarEntries.emplace_back(QStringLiteral("polar/nightly_recovery_%1.json").arg(y), recovery + "]");
-  }
-  writeArchive(out.polarZip, polarEntries);
-  polarEntries.clear();
+  writePolarExport(out.polarZip, activities, years, firstYear, firstActivityMs);
   return out;
 }
 

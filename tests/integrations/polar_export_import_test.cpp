@@ -13,14 +13,19 @@
 #include <numeric>
 
 #include "export_fixture.h"
+#include "export_generator.h"
 #include "features/training/data/save_session.h"
+#include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/hr/hr_samples.h"
+#include "data/duckdb/met/met_samples.h"
 #include "data/duckdb/sleep/sleep_samples.h"
+#include "data/duckdb/steps/step_samples.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
 #include "support/failing_sample_store.h"
+#include "support/local_time.h"
 #include "support/training_storage_fixture.h"
 
 namespace vadavuv::integrations::polar {
@@ -608,6 +613,104 @@ TEST_F(PolarExportImportTest, ACancelAmongTheDaysKeepsWholeDaysARerunCompletesAn
   EXPECT_EQ(rows(), whole);
 }
 
+// The step and MET samples stored within a local day, as "steps|met time=value; ...".
+std::string daySamples(duck::DuckDBService* duck, const QDate& day) {
+  QStringList out;
+  const auto put = [&](const char* kind, const std::vector<duck::SeriesRow>& rows) {
+    for (const duck::SeriesRow& row : rows) {
+      out << QLatin1String(kind) + QLatin1Char(' ') + row.timestamp.toString(Qt::ISODateWithMs) + QLatin1Char('=') +
+                 QString::number(duck::toDouble(row.value).value_or(-1));
+    }
+  };
+  put("steps", duck::getStepSamplesForRange(duck, day.startOfDay(), day.addDays(1).startOfDay()));
+  put("met", duck::getMetSamplesForRange(duck, day.startOfDay(), day.addDays(1).startOfDay()));
+  return out.join(QStringLiteral("; ")).toStdString();
+}
+
+// The relational commit of a group fails after its samples were written (a deferred constraint
+// a trigger breaks, checked at the commit): the group is saved again day by day, the day whose
+// commit fails is refused and the store holds for it what it held before, samples included,
+// whether the day is new or a changed one; a rerun completes it and a third run changes nothing.
+class PolarFailingCommitTest : public PolarExportImportTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PolarFailingCommitTest, ADayWhoseCommitFailsLeavesItsSamplesAsTheyWereARerunCompletesAndAThirdChangesNothing) {
+  const QDate failing(2024, 5, 3);
+  const bool storedBefore = GetParam();
+  const QString folder = writeActivityFolder(dir_.filePath(QStringLiteral("days")), 6);
+  const QString day = QDir(folder).filePath(QStringLiteral("activity-2024-05-03-1.json"));
+  const auto importOnce = [&] {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(services, folder, {PolarHistoryFileType::activity},
+                                                                  std::nullopt, std::nullopt, false, {}, options);
+  };
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_activity_summary ORDER BY date"}); };
+  const QString dayKey = QString::number(failing.startOfDay().toSecsSinceEpoch());
+  const auto rowOfTheDay = [&] {
+    QStringList out;
+    for (const QString& row : rows())
+      if (row.contains(QLatin1Char('|') + dayKey + QLatin1Char('|'))) out << row;
+    return out.join(QLatin1Char('\n')).toStdString();
+  };
+  // The export as a later one has it: the day's steps at another minute and count.
+  QFile file(day);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray current = file.readAll();
+  file.close();
+  QByteArray changed = current;
+  changed.replace(R"({"localTime": "08:15:00", "value": 12})", R"({"localTime": "09:30:00", "value": 40})")
+      .replace("\"stepCount\": 8002", "\"stepCount\": 9002");
+  ASSERT_NE(changed, current);
+  if (storedBefore) {
+    testing::writeFile(day, changed);
+    importOnce();
+    testing::writeFile(day, current);
+  }
+  const std::string rowBefore = rowOfTheDay(), samplesBefore = daySamples(duck_.get(), failing);
+  ASSERT_EQ(rowBefore.empty(), !storedBefore);
+  ASSERT_EQ(samplesBefore.empty(), !storedBefore);
+
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard_parent (id INTEGER PRIMARY KEY)"));
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard (parent INTEGER REFERENCES commit_guard_parent (id) "
+                              "DEFERRABLE INITIALLY DEFERRED)"));
+  db_->execute(QStringLiteral("CREATE TRIGGER fail_commit AFTER INSERT ON polar_activity_summary WHEN NEW.date = %1 "
+                              "BEGIN INSERT INTO commit_guard (parent) VALUES (1); END")
+                   .arg(dayKey));
+  options.activityDaysPerGroup = 4;
+  const ExportImportReport failed = importOnce();
+  const history::KindReport* activity = failed.find(QStringLiteral("activity"));
+  ASSERT_TRUE(activity);
+  ASSERT_EQ(activity->refused.size(), 1u);
+  EXPECT_EQ(activity->refused[0].file, QStringLiteral("activity-2024-05-03-1.json"));
+  EXPECT_TRUE(activity->refused[0].reason.contains(QStringLiteral("FOREIGN KEY"))) << activity->refused[0].reason.toStdString();
+  EXPECT_EQ(activity->imported + activity->alreadyStored, 5);
+  EXPECT_EQ(rowOfTheDay(), rowBefore);
+  EXPECT_EQ(daySamples(duck_.get(), failing), samplesBefore);
+  // The days of the group whose commit failed are whole, saved again one by one.
+  const QString may2 = QString::fromStdString(daySamples(duck_.get(), QDate(2024, 5, 2)));
+  const auto samplesOf = [&](const QDate& other) {
+    return QString(may2).replace(QStringLiteral("2024-05-02"), other.toString(Qt::ISODate)).toStdString();
+  };
+  ASSERT_EQ(may2.count(QLatin1Char('=')), 3) << may2.toStdString();
+  for (const QDate& other : {QDate(2024, 5, 1), QDate(2024, 5, 4), QDate(2024, 5, 6)}) {
+    EXPECT_EQ(daySamples(duck_.get(), other), samplesOf(other));
+  }
+
+  db_->execute(QStringLiteral("DROP TRIGGER fail_commit"));
+  const ExportImportReport rerun = importOnce();
+  EXPECT_EQ(rerun.imported(QStringLiteral("activity")), 1);
+  EXPECT_EQ(rerun.find(QStringLiteral("activity"))->alreadyStored, 5);
+  const QStringList whole = rows();
+  ASSERT_EQ(whole.size(), 6);
+  const std::string samples = daySamples(duck_.get(), failing);
+  EXPECT_EQ(samples, samplesOf(failing));
+  const ExportImportReport third = importOnce();
+  EXPECT_EQ(third.imported(QStringLiteral("activity")), 0);
+  EXPECT_EQ(rows(), whole);
+  EXPECT_EQ(daySamples(duck_.get(), failing), samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewOrChangedDay, PolarFailingCommitTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Changed" : "New"; });
+
 TEST_F(PolarExportImportTest, AnUnreadableHeartRateDayIsRefusedAloneAndTheFilesOtherDaysAreStored) {
   const QString folder = dir_.filePath(QStringLiteral("polar-hr"));
   QDir().mkpath(folder);
@@ -695,6 +798,105 @@ TEST_F(PolarExportImportTest, ARepeatedHeartRateDayIsAlreadyStoredAndAChangedDay
   EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
   EXPECT_TRUE(after[2].endsWith(QStringLiteral("=64")));
   EXPECT_TRUE(after[3].endsWith(QStringLiteral("=66")));
+}
+
+// The first row where two dumps of a store part, or nothing when they are the same.
+std::string firstDifference(const QStringList& before, const QStringList& after) {
+  for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
+    if (before[i] != after[i]) return (before[i] + QStringLiteral(" became ") + after[i]).toStdString();
+  }
+  if (before.size() != after.size()) return QStringLiteral("%1 rows became %2").arg(before.size()).arg(after.size()).toStdString();
+  return {};
+}
+
+// The analytical tables the Polar import writes, each as its row count and the digest of its
+// rows' text in order.
+QStringList analyticalRows(duck::DuckDBService& duck) {
+  return duck.executeWithConnection([](duck::DuckDBConnection& c) {
+    QStringList out;
+    for (const char* table : {"hr_samples", "step_samples", "met_samples", "sleep_mapping", "sleep_samples"}) {
+      const auto rows = c.query(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR) || ' ' || COALESCE(md5(string_agg(CAST(t AS VARCHAR), "
+                                               "'|' ORDER BY CAST(t AS VARCHAR))), '') FROM %1 t")
+                                    .arg(QLatin1String(table)))
+                            .rows;
+      out << QLatin1String(table) + QLatin1Char(' ') + duck::toText(rows.at(0).at(0)).value_or(QString());
+    }
+    return out;
+  });
+}
+
+// The generator's Polar export of 2023-2024 read on a machine in Helsinki, across the changes of
+// 26 March and 29 October 2023 and of 31 March (its last hour is April's file's) and 27 October
+// 2024: a watch on Helsinki's clock writes 23- and 25-hour days; one that kept UTC writes 24 hours
+// every day, so the spring days run an hour into the next; two devices write the same instants.
+// An instant holds the value of the day it lies in, else of the later day, and a second run
+// writes nothing.
+struct SharedInstantsCase {
+  const char* name;
+  bench::PolarHeartRateShape shape;
+  int records;
+  // The value stored at local midnight of these days (a day's first sample is 55).
+  std::vector<std::pair<QDate, int>> midnights;
+};
+
+class PolarHeartRateDaysTest : public PolarExportImportTest, public ::testing::WithParamInterface<SharedInstantsCase> {};
+
+TEST_P(PolarHeartRateDaysTest, DaysThatShareInstantsAreStoredOnceAndASecondRunChangesNothing) {
+  const ScopedTimeZone helsinki("Europe/Helsinki");
+  const SharedInstantsCase& c = GetParam();
+  const QString zip = dir_.filePath(QStringLiteral("polar-user-data-export.zip"));
+  bench::writePolarExport(zip, 0, 2, 2023, bench::kFirstDayMs, c.shape);
+  const auto importOnce = [&] {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, zip,
+        {PolarHistoryFileType::activity, PolarHistoryFileType::hr247, PolarHistoryFileType::sleepResult,
+         PolarHistoryFileType::sleepScore},
+        std::nullopt, std::nullopt, false, {}, options);
+  };
+  const auto relational = [this] {
+    return testing::rowsOf(*db_, {"SELECT * FROM polar_activity_summary ORDER BY date", "SELECT * FROM polar_sleeps ORDER BY date"});
+  };
+  const ExportImportReport first = importOnce();
+  EXPECT_EQ(first.imported(QStringLiteral("hr247")), c.records);
+  EXPECT_TRUE(first.find(QStringLiteral("hr247"))->refused.empty());
+  const QStringList rows = relational(), samples = analyticalRows(*duck_);
+  ASSERT_EQ(rows.size(), 731 + 730);
+  for (const auto& [day, hr] : c.midnights) {
+    const qint64 midnight = day.startOfDay().toMSecsSinceEpoch();
+    const auto stored = duck::getStoredHrByInstant(duck_.get(), QStringLiteral("polar"), midnight, midnight);
+    ASSERT_EQ(stored.size(), 1u) << day.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(stored.begin()->second, hr) << day.toString(Qt::ISODate).toStdString();
+  }
+
+  const ExportImportReport second = importOnce();
+  for (const char* kind : {"hr247", "activity", "sleepResult"}) EXPECT_EQ(second.imported(QString::fromLatin1(kind)), 0) << kind;
+  EXPECT_EQ(second.find(QStringLiteral("hr247"))->alreadyStored, c.records);
+  EXPECT_EQ(firstDifference(rows, relational()), "");
+  EXPECT_EQ(firstDifference(samples, analyticalRows(*duck_)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watches, PolarHeartRateDaysTest,
+    ::testing::Values(
+        SharedInstantsCase{"LocalClock", {}, 731, {{QDate(2023, 3, 27), 55}, {QDate(2024, 4, 1), 55}}},
+        SharedInstantsCase{"Utc", {QTimeZone::utc(), 1}, 731, {{QDate(2023, 3, 27), 55}, {QDate(2024, 4, 1), 55}}},
+        SharedInstantsCase{"TwoDevices", {std::nullopt, 2}, 1462, {{QDate(2023, 3, 27), 58}, {QDate(2024, 4, 1), 58}}}),
+    [](const ::testing::TestParamInfo<SharedInstantsCase>& info) { return std::string(info.param.name); });
+
+// A watch on the local clock writes the spring day's 23 hours and the autumn day's 25: each of
+// its samples is stored at its own instant.
+TEST_F(PolarExportImportTest, AWatchOnTheLocalClockWritesEachDayAsLongAsItIs) {
+  const ScopedTimeZone helsinki("Europe/Helsinki");
+  const QString zip = dir_.filePath(QStringLiteral("polar-2023.zip"));
+  bench::writePolarExport(zip, 0, 1, 2023);
+  PolarHistoryDataParseAndSave().parseAndSaveHistoryData(services, zip, {PolarHistoryFileType::hr247}, std::nullopt,
+                                                         std::nullopt, false, {}, options);
+  for (const auto& [day, samples] : {std::pair{QDate(2023, 3, 26), 276}, std::pair{QDate(2023, 10, 29), 300},
+                                     std::pair{QDate(2023, 10, 30), 288}}) {
+    const auto stored = duck::getStoredHrByInstant(duck_.get(), QStringLiteral("polar"), day.startOfDay().toMSecsSinceEpoch(),
+                                                   day.addDays(1).startOfDay().toMSecsSinceEpoch() - 1);
+    EXPECT_EQ(static_cast<int>(stored.size()), samples) << day.toString(Qt::ISODate).toStdString();
+  }
 }
 
 TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndScoresAndStoredOncePerNight) {

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -61,14 +62,16 @@ bool copyExportFiles(const QString& from, const QString& to) {
 
 // Making the export is most of such a journey's time in a Debug build, and it comes out the same
 // for the same arguments, so the first journey of a run makes it in a folder beside the test
-// program and the others copy it. The folder is named by the program's build and the arguments:
-// a rebuilt generator or another day makes it anew.
+// program and the others copy it. The folder is named by the program's build, the zone (the
+// export's days are local days) and the arguments: a rebuilt generator, another zone or another
+// day makes it anew.
 bench::GeneratedExports writeExport(JourneyDriver& app, int firstYear, std::int64_t firstActivityMs) {
   const QString folder = QDir(app.home()).filePath(QStringLiteral("exports"));
   const QFileInfo program(QCoreApplication::applicationFilePath());
   const QDir cache(program.dir().filePath(QStringLiteral("journey_exports")));
   const QString build = QStringLiteral("%1-%2-").arg(program.lastModified().toMSecsSinceEpoch()).arg(program.size());
-  const QString made = cache.filePath(build + QStringLiteral("%1-%2").arg(firstYear).arg(firstActivityMs));
+  const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId()).replace(QLatin1Char('/'), QLatin1Char('_'));
+  const QString made = cache.filePath(build + QStringLiteral("%1-%2-%3").arg(zone).arg(firstYear).arg(firstActivityMs));
   if (!QFileInfo::exists(made)) {
     if (!QDir().mkpath(cache.path())) return bench::generateExports(folder, 1, 1, firstYear, firstActivityMs);
     // What earlier builds of the program made is of no use any more.

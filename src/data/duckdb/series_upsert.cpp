@@ -5,7 +5,9 @@
 #include "data/duckdb/duckdb_util.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -54,6 +56,53 @@ void upsertSeries(DuckDBConnection& connection, SeriesTable table, const std::ve
                           "ON CONFLICT (%2, timestamp) DO UPDATE SET %3 = excluded.%3")
                           .arg(QString::fromLatin1(t.table), QString::fromLatin1(t.provider), QString::fromLatin1(t.value));
   connection.appendWithQuery(sql, {DuckColumnType::utinyint, DuckColumnType::timestamp, t.type}, rows);
+}
+
+namespace {
+
+// Deletes the integration's rows within the ranges and gives them back (provider, time, value).
+std::vector<DuckRow> deleteRanges(DuckDBConnection& connection, const TableInfo& t, const QString& integration,
+                                  const std::vector<SeriesRange>& ranges) {
+  if (ranges.empty()) return {};
+  std::vector<DuckValue> params{DuckValue{int64_t{sourceToInt(integration)}}};
+  qint64 first = ranges.front().fromMs, last = ranges.front().toMs;
+  QStringList each;
+  for (const SeriesRange& r : ranges) {
+    first = std::min(first, r.fromMs);
+    last = std::max(last, r.toMs);
+    params.push_back(DuckValue{DuckTimestamp::fromMillis(r.fromMs)});
+    params.push_back(DuckValue{DuckTimestamp::fromMillis(r.toMs)});
+    each << QStringLiteral("(timestamp >= $%1 AND timestamp < $%2)").arg(params.size() - 1).arg(params.size());
+  }
+  // The outer bounds let the scan skip the row groups outside the span.
+  params.push_back(DuckValue{DuckTimestamp::fromMillis(first)});
+  params.push_back(DuckValue{DuckTimestamp::fromMillis(last)});
+  const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = $1 AND timestamp >= $%4 AND timestamp < $%5 AND (%6) "
+                                     "RETURNING %2, timestamp, %3")
+                          .arg(QString::fromLatin1(t.table), QString::fromLatin1(t.provider), QString::fromLatin1(t.value))
+                          .arg(params.size() - 1)
+                          .arg(params.size())
+                          .arg(each.join(QStringLiteral(" OR ")));
+  return connection.query(sql, params).rows;
+}
+
+}  // namespace
+
+std::vector<DuckRow> replaceSeriesRanges(DuckDBConnection& connection, SeriesTable table, const QString& integration,
+                                         const std::vector<SeriesRange>& ranges, const std::vector<SeriesPoint>& points) {
+  std::vector<DuckRow> removed = deleteRanges(connection, info(table), integration, ranges);
+  upsertSeries(connection, table, points);
+  return removed;
+}
+
+void restoreSeriesRanges(DuckDBConnection& connection, SeriesTable table, const QString& integration,
+                         const std::vector<SeriesRange>& ranges, const std::vector<DuckRow>& removed) {
+  const TableInfo t = info(table);
+  deleteRanges(connection, t, integration, ranges);
+  if (removed.empty()) return;
+  connection.appendWithQuery(QStringLiteral("INSERT INTO %1 (%2, timestamp, %3) SELECT col1, col2, col3 FROM appended_data")
+                                 .arg(QString::fromLatin1(t.table), QString::fromLatin1(t.provider), QString::fromLatin1(t.value)),
+                             {DuckColumnType::utinyint, DuckColumnType::timestamp, t.type}, removed);
 }
 
 std::vector<SeriesRow> readSeriesRange(DuckDBConnection& connection, SeriesTable table, const QDateTime& from,

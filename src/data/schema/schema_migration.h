@@ -25,9 +25,12 @@ void createSchema(SqliteConnection& writer, const std::vector<TableDescription>&
 
 // The lookups by session that every save, read and delete makes, and the cascades of a delete:
 // without an index each one scans its whole table, so a save slowed with every session stored.
-// Made at every opening where missing, for new and upgraded files alike. Indexes only: a file
-// holding them reads and writes the same for an earlier version of the app.
+// The sessions' start orders the history's reads and bounds its ranges: without its index each
+// scans every session and sorts what it keeps. Made at every opening where missing, for new and
+// upgraded files alike. Indexes only: a file holding them reads and writes the same for an
+// earlier version of the app, so they leave the schema version as it is.
 inline constexpr const char* kLookupIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idx_training_sessions_start_time ON training_sessions (start_time)",
     "CREATE INDEX IF NOT EXISTS idx_training_session_sessions_session_id ON training_session_sessions (session_id)",
     "CREATE INDEX IF NOT EXISTS idx_training_session_laps_session_id ON training_session_laps (session_id)",
     "CREATE INDEX IF NOT EXISTS idx_tags_session_id ON tags (session_id)",

@@ -4,6 +4,7 @@
 #include "data/schema/schema_fixture.h"
 #include "data/schema/schema_history.h"
 #include "data/schema/schema_migration.h"
+#include "data/table/sql_value.h"
 #include "data/table/sqlite_connection.h"
 #include "data/vadavuv_database.h"
 
@@ -238,6 +239,81 @@ TEST_F(VadavuvDatabaseTest, EveryLookupOfASessionsRowsUsesAnIndex) {
       EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX")) && !plan.contains(QStringLiteral("SCAN")))
           << sql << " in " << QFileInfo(file).fileName().toStdString() << ": " << plan.toStdString();
     }
+  }
+}
+
+// Every row of every table, as text, in each table's row order.
+QStringList allRows(SqliteConnection& c) {
+  QStringList out;
+  for (const QString& t : tableNames(c)) {
+    for (const auto& r : c.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdentifier(t)))) {
+      QStringList cells;
+      for (const auto& v : r.values()) cells << sqlValueToString(v);
+      out << t + QLatin1Char(' ') + cells.join(QLatin1Char('|'));
+    }
+  }
+  return out;
+}
+
+// A file the previous build wrote (version 36 with that build's indexes, none on the sessions'
+// start) gets the index at its next opening, its version and rows as they were, so an earlier
+// build still opens it; an older version gets it through its upgrade.
+TEST_F(VadavuvDatabaseTest, AStoreOfThePreviousBuildGetsTheSessionStartIndexItsVersionAndRowsUnchanged) {
+  const QString startIndex = QStringLiteral("idx_training_sessions_start_time");
+  ASSERT_TRUE(lookupIndexNames().count(startIndex));
+  for (const int version : {36, 35, 5}) {
+    SCOPED_TRACE(version);
+    const QString file = path(QStringLiteral("v%1.sqlite").arg(version));
+    writeFixtureAtVersion(file, version);
+    QStringList before;
+    {
+      SqliteConnection c(file, SqliteConnection::Mode::readWrite);
+      if (version == 36) {
+        for (const char* statement : schema::kLookupIndexes) {
+          if (!QString::fromLatin1(statement).contains(startIndex)) c.executeScript(QString::fromLatin1(statement));
+        }
+        ASSERT_FALSE(indexNames(c).count(startIndex));
+      }
+      before = allRows(c);
+    }
+    {
+      VadavuvDatabase database(file);
+      ASSERT_NO_THROW(database.open());
+    }
+    SqliteConnection c(file, SqliteConnection::Mode::readOnly);
+    EXPECT_EQ(c.userVersion(), 36);
+    EXPECT_TRUE(indexNames(c).count(startIndex));
+    if (version == 36) {
+      EXPECT_EQ(allRows(c), before);
+    } else {
+      EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
+    }
+  }
+}
+
+// The whole history and a range of it, newest first or oldest first, the first session and the
+// last few: read through the start's index in start order, without a sort of their own.
+TEST_F(VadavuvDatabaseTest, ReadsOfSessionsByTheirStartUseItsIndexAndNoSort) {
+  VadavuvDatabase database(path());
+  database.open();
+  SqliteConnection c(path(), SqliteConnection::Mode::readOnly);
+  const QString joined = QStringLiteral(
+      "SELECT s.id FROM training_sessions AS s LEFT OUTER JOIN training_session_sessions AS ss ON ss.session_id = s.id "
+      "LEFT OUTER JOIN training_session_laps AS l ON l.session_id = s.id LEFT OUTER JOIN devices AS d ON d.id = s.device_id");
+  for (const QString& sql :
+       {QStringLiteral("SELECT id, start_time, end_time, duration_seconds FROM training_sessions WHERE start_time BETWEEN 1 "
+                       "AND 2 ORDER BY start_time DESC"),
+        QStringLiteral("SELECT id, start_time FROM training_sessions WHERE start_time BETWEEN 1 AND 2 AND integration IN "
+                       "('polar', 'garmin') ORDER BY start_time DESC"),
+        joined + QStringLiteral(" ORDER BY s.start_time DESC"), joined + QStringLiteral(" WHERE s.start_time BETWEEN 1 AND 2"),
+        QStringLiteral("SELECT id FROM training_sessions WHERE start_time >= 1 AND start_time <= 2 ORDER BY start_time"),
+        QStringLiteral("SELECT MIN(start_time) AS oldest FROM training_sessions"),
+        QStringLiteral("SELECT vo2_max FROM training_sessions WHERE vo2_max IS NOT NULL ORDER BY start_time DESC LIMIT 10")}) {
+    QStringList lines;
+    for (const auto& r : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) lines << std::get<QString>(r.value(u"detail"));
+    const QString plan = lines.join(QStringLiteral("; "));
+    EXPECT_TRUE(plan.contains(QStringLiteral("idx_training_sessions_start_time")) && !plan.contains(QStringLiteral("TEMP B-TREE")))
+        << sql.toStdString() << ": " << plan.toStdString();
   }
 }
 

@@ -7,10 +7,14 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/generic_period/generic_period_save.h"
 #include "data/duckdb/hr/hr_samples.h"
+#include "data/duckdb/series_upsert.h"
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
 #include "features/activity/data/polar_activity_table.h"
@@ -102,6 +106,79 @@ void polarAddHeartRateByDay(PolarHeartRateByDay& byDay, const std::vector<std::p
   }
 }
 
+// One 24/7 file's days against the store. Two days of a file can hold one instant: two
+// devices' days of one date, or a day whose elapsed seconds run past its local end (a watch on
+// another zone's clock, across a daylight-saving change here). The instant then takes the value
+// of the day it lies in, else of the later day. A sample past its own day's end only fills an
+// instant where nothing is stored: the day it lies in may come in a later file, and a rerun must
+// find that instant as the later day left it.
+struct HeartRateFileSave {
+  std::vector<generic_period::GenericPeriodEntity> entities;  // the samples to write
+  std::vector<bool> changed;                                  // by day: the write changes one of its instants
+  std::vector<std::vector<std::pair<qint64, int>>> settled;   // by day, when kept: its instants as stored after it
+};
+
+HeartRateFileSave settleHeartRateDays(const std::vector<ContinuousHrData>& days, const std::unordered_map<qint64, int>& stored,
+                                      bool keepSettled) {
+  HeartRateFileSave out;
+  out.changed.assign(days.size(), false);
+  if (keepSettled) out.settled.resize(days.size());
+  std::vector<qint64> dayEnds;
+  dayEnds.reserve(days.size());
+  std::set<QDate> dates;
+  bool shared = false;
+  for (const ContinuousHrData& day : days) {
+    const qint64 end = day.date.date().addDays(1).startOfDay().toMSecsSinceEpoch();
+    dayEnds.push_back(end);
+    shared = shared || !dates.insert(day.date.date()).second ||
+             std::any_of(day.data.begin(), day.data.end(), [end](const auto& s) { return s.first >= end; });
+  }
+  // Only a file that can hold an instant twice is sorted out sample by sample.
+  struct Holder {
+    std::size_t day;
+    bool inItsDay;
+    bool written = false;
+  };
+  std::unordered_map<qint64, Holder> holders;
+  if (shared) {
+    for (std::size_t d = 0; d < days.size(); ++d) {
+      for (const auto& [ms, hr] : days[d].data) {
+        const bool inItsDay = ms < dayEnds[d];
+        auto [it, fresh] = holders.try_emplace(ms, Holder{d, inItsDay});
+        if (!fresh && (inItsDay || !it->second.inItsDay)) it->second = Holder{d, inItsDay};
+      }
+    }
+  }
+  for (std::size_t d = 0; d < days.size(); ++d) {
+    for (const auto& [ms, hr] : days[d].data) {
+      Holder* holder = nullptr;
+      if (shared) {
+        holder = &holders.find(ms)->second;
+        if (holder->day != d) continue;
+      }
+      const auto s = stored.find(ms);
+      const bool write = s == stored.end() || (ms < dayEnds[d] && s->second != hr);
+      if (write) {
+        // In UTC: the same instant without a zone look-up on the way in and out.
+        out.entities.push_back({QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), double(hr),
+                                generic_period::GenericPeriodType::heartRate, kPolarIntegrationCode});
+        out.changed[d] = true;
+        if (holder) holder->written = true;
+      }
+      if (keepSettled) out.settled[d].emplace_back(ms, write ? hr : s->second);
+    }
+  }
+  // A day whose instants another day of the file wrote changed too.
+  if (shared) {
+    for (std::size_t d = 0; d < days.size(); ++d) {
+      out.changed[d] = out.changed[d] || std::any_of(days[d].data.begin(), days[d].data.end(), [&](const auto& s) {
+                         return holders.find(s.first)->second.written;
+                       });
+    }
+  }
+  return out;
+}
+
 int polarPercent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
 
 QString samplesText(const std::vector<std::pair<QDateTime, qint64>>& samples) {
@@ -158,28 +235,71 @@ struct PendingActivityDay {
   QString file;
 };
 
-// The days' rows in one transaction, with the step and MET samples of the days that changed in
-// one write inside it: a group whose samples fail keeps none of its rows either. Whether each day
-// was written, in order.
+// The step and MET samples of the days whose rows changed, each day's replacing what the store
+// held within that local day, and what they replaced.
+struct PolarDaySamples {
+  std::vector<duck::SeriesRange> days;
+  std::vector<duck::DuckRow> replacedSteps, replacedMet;
+};
+
+PolarDaySamples writePolarDaySamples(duck::DuckDBService& analytical, const std::vector<const PolarDailyActivity*>& days) {
+  PolarDaySamples out;
+  std::vector<duck::SeriesPoint> steps, met;
+  const QString polar = QStringLiteral("polar");
+  for (const PolarDailyActivity* day : days) {
+    out.days.push_back({day->date.toMSecsSinceEpoch(), day->date.date().addDays(1).startOfDay().toMSecsSinceEpoch()});
+    for (const auto& [t, v] : day->stepSamples) steps.push_back({polar, t, double(v)});
+    for (const auto& [t, v] : day->metSamples) met.push_back({polar, t, v});
+  }
+  analytical.executeInTransaction([&](duck::DuckDBConnection& c) {
+    out.replacedSteps = duck::replaceSeriesRanges(c, duck::SeriesTable::steps, polar, out.days, steps);
+    out.replacedMet = duck::replaceSeriesRanges(c, duck::SeriesTable::met, polar, out.days, met);
+  });
+  return out;
+}
+
+// The relational commit failed after the samples committed: the days' samples go back to what
+// they were. Should that fail too, the days' rows (not written, or as before) make a rerun write
+// the days again.
+void restorePolarDaySamples(duck::DuckDBService& analytical, const PolarDaySamples& written) {
+  try {
+    analytical.executeInTransaction([&](duck::DuckDBConnection& c) {
+      duck::restoreSeriesRanges(c, duck::SeriesTable::steps, QStringLiteral("polar"), written.days, written.replacedSteps);
+      duck::restoreSeriesRanges(c, duck::SeriesTable::met, QStringLiteral("polar"), written.days, written.replacedMet);
+    });
+  } catch (const std::exception& e) {
+    LogManager::logger().error(
+        QStringLiteral("The step and MET samples of %1 days not saved could not be put back; a rerun writes them again")
+            .arg(written.days.size()),
+        QString::fromUtf8(e.what()));
+  }
+}
+
+// The days' rows in one transaction; the step and MET samples of the days that changed are
+// written in one analytical transaction inside it, last, so that they commit right before the
+// rows do. Samples that fail leave the group's rows unwritten; a relational commit that fails
+// puts the samples back. Between the two commits (a process stopped there) the samples stand
+// whole by day without their row, which a rerun writes as it finds the row missing or
+// different. Whether each day was written, in order.
 std::vector<bool> savePolarActivityDays(db::Database& database, duck::DuckDBService* analytical,
                                         const std::vector<PendingActivityDay>& days) {
-  return database.transaction([&] {
-    std::vector<bool> saved;
-    std::vector<generic_period::GenericPeriodEntity> samples;
-    for (const PendingActivityDay& d : days) {
-      saved.push_back(savePolarActivityDay(database, d.day, d.hr));
-      // An unchanged day (a re-import) stored its samples with it already.
-      if (!saved.back()) continue;
-      for (const auto& [t, v] : d.day.stepSamples) {
-        samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
+  std::optional<PolarDaySamples> written;
+  try {
+    return database.transaction([&] {
+      std::vector<bool> saved;
+      std::vector<const PolarDailyActivity*> changed;
+      for (const PendingActivityDay& d : days) {
+        saved.push_back(savePolarActivityDay(database, d.day, d.hr));
+        // An unchanged day (a re-import) stored its samples with it already.
+        if (saved.back()) changed.push_back(&d.day);
       }
-      for (const auto& [t, v] : d.day.metSamples) {
-        samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
-      }
-    }
-    if (!samples.empty()) generic_period::saveGenericPeriod(analytical, samples);
-    return saved;
-  });
+      if (!changed.empty() && duck::isInitialized(analytical)) written = writePolarDaySamples(*analytical, changed);
+      return saved;
+    });
+  } catch (...) {
+    if (written) restorePolarDaySamples(*analytical, *written);
+    throw;
+  }
 }
 
 }  // namespace
@@ -309,8 +429,8 @@ class PolarHistoryImportRun {
           history::KindReport& kindReport = report.kind(QStringLiteral("hr247"));
           try {
             if (error) std::rethrow_exception(error);
-            // A day whose every sample is stored with the same value is left alone (a re-import):
-            // one read of the file's span answers it for all its days.
+            // Only what differs from the store is written (a re-import writes nothing): one read
+            // of the file's span answers it for all its days.
             std::unordered_map<qint64, int> stored;
             if (services.analytical) {
               qint64 first = 0, last = 0;
@@ -324,24 +444,16 @@ class PolarHistoryImportRun {
               }
               if (any) stored = duck::getStoredHrByInstant(services.analytical, QStringLiteral("polar"), first, last);
             }
+            HeartRateFileSave settled = settleHeartRateDays(parsed->heartRateDays, stored, sleepChosen);
             // One write per file: the store's cost is per write far more than per sample.
-            std::vector<generic_period::GenericPeriodEntity> entities;
+            std::vector<generic_period::GenericPeriodEntity>& entities = settled.entities;
             int written = 0, unchanged = 0;
-            for (const ContinuousHrData& day : parsed->heartRateDays) {
-              const bool same = !stored.empty() && !day.data.empty() &&
-                                std::all_of(day.data.begin(), day.data.end(), [&](const std::pair<qint64, int>& s) {
-                                  const auto it = stored.find(s.first);
-                                  return it != stored.end() && it->second == s.second;
-                                });
-              if (same) ++unchanged;
-              else ++written;
+            for (std::size_t d = 0; d < parsed->heartRateDays.size(); ++d) {
+              const ContinuousHrData& day = parsed->heartRateDays[d];
+              if (settled.changed[d]) ++written;
+              else ++unchanged;
               qint64 sum = 0, count = 0, max = 0, min = 0;
               for (const auto& [ms, hr] : day.data) {
-                // In UTC: the same instant without a zone look-up on the way in and out.
-                if (!same) {
-                  entities.push_back({QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), double(hr),
-                                      generic_period::GenericPeriodType::heartRate, kPolarIntegrationCode});
-                }
                 if (hr >= 1) {
                   sum += hr;
                   ++count;
@@ -350,9 +462,9 @@ class PolarHistoryImportRun {
                 }
               }
               if (count > 0) dailyHr[day.date.date()] = {history::roundHalfAway(double(sum) / double(count)), max, min};
-              if (sleepChosen && !day.data.empty()) polarAddHeartRateByDay(heartRateByDay, day.data);
+              if (sleepChosen && !settled.settled[d].empty()) polarAddHeartRateByDay(heartRateByDay, settled.settled[d]);
             }
-            // The store upserts on (integration, time): a changed day replaces its stored samples.
+            // The store upserts on (integration, time): what differs replaces what is stored.
             if (!entities.empty()) {
               generic_period::saveGenericPeriod(services.analytical, entities);
               // Weighed by samples: a month of days holds fewer than one training session.
