@@ -1,7 +1,7 @@
 // The application's plain texts, one row a key: VADAVUV_TEXT(key, English, Finnish).
 // Rows are grouped by area; a new text is one row in its area. Included with VADAVUV_TEXT
 // defined (the enum, the accessors and the table are made from it), so no include guard.
-// The rows stand in seven files by area.
+// The rows stand in files by area.
 #include "l10n/app_text_list_shell.h"
 #include "l10n/app_text_list_scripts_and_chat.h"
 #include "l10n/app_text_list_home_and_metrics.h"
@@ -9,3 +9,4 @@
 #include "l10n/app_text_list_charts_and_editors.h"
 #include "l10n/app_text_list_integrations.h"
 #include "l10n/app_text_list_routes_zones_plans.h"
+#include "l10n/app_text_list_accounts_and_imports.h"

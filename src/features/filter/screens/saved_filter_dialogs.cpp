@@ -3,6 +3,7 @@
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "features/filter/data/vadavuv_filter_repository.h"
 #include "features/filter/domain/filter_use_cases.h"
+#include "l10n/app_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -34,18 +35,18 @@ VadavuvFilterSaveView::VadavuvFilterSaveView(std::vector<ui::VadavuvFilter> filt
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("Save Filter"), this);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::filterSaveTitle), this);
   title->setFont(theme.titleMedium.font());
   column->addWidget(title);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Filter name");
-  options.hint = QStringLiteral("Enter a name for this filter");
+  options.label = l10n::uiText(l10n::Text::filterSaveName);
+  options.hint = l10n::uiText(l10n::Text::filterSaveNameHint);
   options.autofocus = true;
   name_ = new ui::VadavuvTextField(options, this);
   name_->setObjectName(QStringLiteral("filterName"));
   column->addWidget(name_);
   QTimer::singleShot(0, name_, [n = name_] { n->editor()->focusEditor(); });
-  auto* caption = new QLabel(QStringLiteral("Filters to save:"), this);
+  auto* caption = new QLabel(l10n::uiText(l10n::Text::filterSaveCaption), this);
   caption->setFont(theme.labelLarge.font());
   column->addWidget(caption);
   auto* scroll = new QScrollArea(this);
@@ -60,11 +61,11 @@ VadavuvFilterSaveView::VadavuvFilterSaveView(std::vector<ui::VadavuvFilter> filt
   column->addWidget(scroll);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cancel_ = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  cancel_ = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::filterSaveCancel), this);
   connect(cancel_, &QAbstractButton::clicked, this, [this] {
     if (close_) close_();
   });
-  save_ = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  save_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::filterSaveSave), this);
   save_->setObjectName(QStringLiteral("saveFilter"));
   save_->setOnPressed([this] { onSave(); });
   buttons->addWidget(cancel_);
@@ -85,7 +86,7 @@ void VadavuvFilterSaveView::onSave() {
   if (result.isSuccess()) {
     QWidget* context = parentWidget() ? parentWidget()->parentWidget() : nullptr;
     if (close_) close_();
-    if (context) ui::showVadavuvSnackbar(context, QStringLiteral("Success"), QStringLiteral("Filter saved"),
+    if (context) ui::showVadavuvSnackbar(context, l10n::uiText(l10n::Text::filterSaveSuccess), l10n::uiText(l10n::Text::filterSaveDone),
                                          ui::SnackbarType::success);
     return;
   }
@@ -102,7 +103,7 @@ SavedFilterList::SavedFilterList(std::vector<SavedVadavuvFilter> filters,
   for (int i = 0; i < rowCount(); ++i) {
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true);
     remove->setObjectName(QStringLiteral("deleteSavedFilter"));
-    remove->setTooltipText(QStringLiteral("Delete"));
+    remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
     remove->setOnPressed([this, i] { tapDelete(i); });
     auto* tile = new ui::VadavuvListTile(filters_[static_cast<std::size_t>(i)].name(), QString(), remove, this);
     tile->setCornerRadius(8);
@@ -134,7 +135,7 @@ SavedFilterListView::SavedFilterListView(std::shared_ptr<AbstractVadavuvFilterRe
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(16, 16, 16, 16);
   column_->setSpacing(8);
-  auto* header = new QLabel(QStringLiteral("Saved Filters"), this);
+  auto* header = new QLabel(l10n::uiText(l10n::Text::filterSavedList), this);
   header->setFont(ui::currentTheme().titleMedium.font());
   header->setAlignment(Qt::AlignCenter);
   header->setContentsMargins(8, 8, 8, 8);
@@ -186,7 +187,7 @@ void SavedFilterListView::deleteFilter(const SavedVadavuvFilter& filter) {
     loadFilters();
     return;
   }
-  ui::showVadavuvSnackbar(this, QStringLiteral("Error"), result.error().message, ui::SnackbarType::error);
+  ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle), result.error().message, ui::SnackbarType::error);
 }
 
 void showVadavuvFilterSaveDialog(QWidget* context, const std::vector<ui::VadavuvFilter>& filters,
