@@ -341,8 +341,10 @@ TEST(ScreenTour, Walk) {
     app.press(Qt::Key_Escape);
   }
   // The desktop's licences page, from Settings › General.
-  if (!phone && app.goBySidebar({settings, name(ShellText::pageGeneral)}) && app.click(app.waitForWidget("licensesButton")))
+  if (!phone && app.goBySidebar({settings, name(ShellText::pageGeneral)}) && app.click(app.waitForWidget("licensesButton"))) {
     shoot(app, QStringLiteral("41_licenses"));
+    (void)app.click("pushedPageBackButton");
+  }
   // The sign-in form with a refused sign-in, then the registration form with its check's message:
   // the desktop's dialog, a phone's page.
   const auto signInForms = [&](QWidget* within) {
