@@ -1,8 +1,8 @@
 // Part of the application's text list (app_text_list.h): VADAVUV_TEXT(key, English, Finnish).
 // Included with VADAVUV_TEXT defined, so no include guard.
 // clang-format off
-// The sign-in and registration forms and the account card; the onboarding sign-in step's
-// messages; the name checks' messages and the name dialogs; the licences page; the training
+// The sign-in and registration forms and the account card; the unreachable service's notices;
+// the onboarding sign-in step's messages; the name checks' messages and the name dialogs; the licences page; the training
 // file reader's refusals (made in English for the log, shown through l10n/made_texts.h); the
 // kinds of sleep; the efficiency advice and the readiness insights (made in English, shown
 // through made_texts.h).
@@ -41,6 +41,10 @@ VADAVUV_TEXT(authBackToSignIn, "Already have an account? Sign in", "Onko sinulla
 VADAVUV_TEXT(authRegistrationSuccessful, "Registration Successful", "Rekisteröityminen onnistui")
 VADAVUV_TEXT(authSignedIn, "Signed in", "Kirjautunut sisään")
 VADAVUV_TEXT(authActiveIntegrations, "Active Integrations", "Käytössä olevat integraatiot")
+VADAVUV_TEXT(serviceUnreachableTitle, "Cannot reach the service", "Palveluun ei saada yhteyttä")
+VADAVUV_TEXT(serviceUnreachableSignedIn, "The Vadavuv service does not answer. You stay signed in; syncing starts again once it answers.", "Vadavuv-palvelu ei vastaa. Pysyt kirjautuneena; synkronointi jatkuu, kun palvelu vastaa.")
+VADAVUV_TEXT(serviceUnreachableSignedOut, "The Vadavuv service does not answer. You can sign in once it answers.", "Vadavuv-palvelu ei vastaa. Voit kirjautua sisään, kun palvelu vastaa.")
+VADAVUV_TEXT(serviceUnreachableNothingSynced, "Vadavuv could not reach its service, so nothing was synchronised. Your data stays as it was.", "Vadavuv ei saanut yhteyttä palveluunsa, joten mitään ei synkronoitu. Tietosi pysyvät ennallaan.")
 VADAVUV_TEXT(onboardingAccountDisabled, "This account has been disabled", "Tämä tili on poistettu käytöstä")
 VADAVUV_TEXT(onboardingWeakPassword, "Password is too weak. Use at least 6 characters", "Salasana on liian heikko. Käytä vähintään 6 merkkiä")
 VADAVUV_TEXT(onboardingEmailInUse, "An account with this email already exists", "Tällä sähköpostiosoitteella on jo tili")
