@@ -8,6 +8,7 @@
 #include "http/api_error.h"
 #include "http/cancel_token.h"
 #include "http/http_client_error.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -68,11 +69,9 @@ SyncDispatcher::SyncDispatcher(std::shared_ptr<SyncLoadingController> controller
 
 SyncDispatcher::~SyncDispatcher() { stopAll(); }
 
-QString SyncDispatcher::unreachableTitle() { return QStringLiteral("Cannot reach the service"); }
+QString SyncDispatcher::unreachableTitle() { return l10n::uiText(l10n::Text::serviceUnreachableTitle); }
 
-QString SyncDispatcher::unreachableMessage() {
-  return QStringLiteral("Vadavuv could not reach its service, so nothing was synchronised. Your data stays as it was.");
-}
+QString SyncDispatcher::unreachableMessage() { return l10n::uiText(l10n::Text::serviceUnreachableNothingSynced); }
 
 QString SyncDispatcher::failedSavesTitle(const AvailableIntegration& integration) {
   return integration.displayName() + QStringLiteral(" sync finished with errors");

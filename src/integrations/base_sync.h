@@ -155,7 +155,7 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   QStringList activeIntegrations() override;
   void startSync(const QString& name, const QDateTime& start, const QDateTime& end) override;
 
-  // "Cannot reach the service" and its text.
+  // "Cannot reach the service" and its text, in the language in effect.
   static QString unreachableTitle();
   static QString unreachableMessage();
   // "<Name> sync finished with errors" and "3 records could not be stored. ...".

@@ -13,6 +13,7 @@
 #include "http/backend_client.h"
 #include "http/backend_reachability.h"
 #include "http/request_log.h"
+#include "l10n/app_texts.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/integrations_wiring.h"
@@ -26,13 +27,6 @@ namespace {
 using ui::components::NotificationAction;
 using ui::components::NotificationController;
 using ui::components::NotificationType;
-
-const QString kUnreachableTitle = QStringLiteral("Cannot reach the service");
-const QString kUnreachableMessage =
-    QStringLiteral("The Vadavuv service does not answer. You stay signed in; syncing starts again once it answers.");
-// Nobody is signed in: there is no session to keep and nothing syncs.
-const QString kUnreachableSignedOutMessage =
-    QStringLiteral("The Vadavuv service does not answer. You can sign in once it answers.");
 
 }  // namespace
 
@@ -52,9 +46,11 @@ void wireReachabilityNotice(const std::shared_ptr<http::BackendClient>& client,
                      const bool signedIn = current && current->user().has_value();
                      if (!openId->isEmpty()) notices->dismiss(*openId);
                      *openId = notices->showNotice(
-                         NotificationType::error, kUnreachableTitle,
-                         signedIn ? kUnreachableMessage : kUnreachableSignedOutMessage,
-                         {NotificationAction{QStringLiteral("Retry"), [weakNotifier] {
+                         NotificationType::error, l10n::uiText(l10n::Text::serviceUnreachableTitle),
+                         // Nobody signed in: there is no session to keep and nothing syncs.
+                         l10n::uiText(signedIn ? l10n::Text::serviceUnreachableSignedIn
+                                               : l10n::Text::serviceUnreachableSignedOut),
+                         {NotificationAction{l10n::uiText(l10n::Text::commonRetry), [weakNotifier] {
                                                // Once the profile is back, the syncs run.
                                                if (auto n = weakNotifier.lock()) n->reloadAndSync();
                                              }}});

@@ -11,6 +11,7 @@
 #include "authentication/screens/register_view.h"
 #include "authentication/screens/user_info_card.h"
 #include "authentication/sign_in_test_support.h"
+#include "l10n/app_localizations.h"
 #include "navigation/page_navigator.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -59,6 +60,19 @@ TEST(LoginErrorTexts, FollowTheWordsOfTheFailureInAnyCase) {
   for (const auto& c : registerCases)
     EXPECT_EQ(mapRegisterError(AuthException(c.message, "422", c.code)), c.text) << c.message.toStdString();
   EXPECT_EQ(mapRegisterError(std::runtime_error("boom")), "Failed to register, something unexpected happened");
+}
+
+// With Finnish chosen the same failures read Finnish; the service's status code stays as it came.
+TEST(LoginErrorTexts, ReadFinnishWithFinnishChosen) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  EXPECT_EQ(mapLoginError("Invalid login credentials (invalid_credentials)"), "Virheellinen sähköpostiosoite tai salasana");
+  EXPECT_EQ(mapLoginError("Unexpected error: Connection refused"), "Verkkovirhe. Tarkista internetyhteytesi.");
+  EXPECT_EQ(mapLoginError("Something else"), "Kirjautumisessa tapahtui virhe");
+  EXPECT_EQ(mapRegisterError(AuthException("x", "422", QStringLiteral("user_already_exists"))), "Käyttäjä on jo olemassa");
+  EXPECT_EQ(mapRegisterError(AuthException("odd", "500", QStringLiteral("unexpected_failure"))),
+            "Rekisteröitymisessä tapahtui virhe, tilakoodi: unexpected_failure");
+  EXPECT_EQ(mapRegisterError(std::runtime_error("boom")), "Rekisteröityminen epäonnistui odottamattoman virheen vuoksi");
+  l10n::AppLocalizations::clearCurrent();
 }
 
 class LoginScreensTest : public ::testing::Test {

@@ -393,6 +393,34 @@ TEST(ScreenTour, Walk) {
     if (auto* palette = static_cast<QWidget*>(app.shownPalette())) shoot(app, QStringLiteral("23_palette_alone"), palette);
     app.press(Qt::Key_Escape);
   }
+  // The desktop's licences page, from Settings › General.
+  if (!phone && app.goBySidebar({settings, name(ShellText::pageGeneral)}) && app.click(app.waitForWidget("licensesButton"))) {
+    shoot(app, QStringLiteral("41_licenses"));
+    (void)app.click("pushedPageBackButton");
+  }
+  // The sign-in form with a refused sign-in, then the registration form with its check's message:
+  // the desktop's dialog, a phone's page.
+  const auto signInForms = [&](QWidget* within) {
+    (void)app.type("email_field", QStringLiteral("new@example.com"), within);
+    (void)app.type("password_field", QStringLiteral("wrong"), within);
+    (void)app.click("sign_in_submit_button", within);
+    linger(app);
+    shoot(app, QStringLiteral("50_sign_in"), within);
+    (void)app.click("create_account_button", within);
+    (void)app.type("register_password_field", QStringLiteral("secret1"), within);
+    (void)app.click("register_submit_button", within);
+    shoot(app, QStringLiteral("51_register"), within);
+  };
+  if (phone) {
+    if (app.goByTabBar(name(ShellText::pageHome)) && app.click("phoneSignInButton")) signInForms(nullptr);
+  } else {
+    app.goBySidebar({name(ShellText::pageHome)});
+    (void)app.withModal([&] { EXPECT_TRUE(app.click("desktop_nav_sign_in_button")); },
+                        [&](QWidget* dialog) {
+                          signInForms(dialog);
+                          app.press(Qt::Key_Escape);
+                        });
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "authentication/sign_in_test_support.h"
 #include "common_components/notifications/notification_controller.h"
 #include "http/backend_reachability.h"
+#include "l10n/app_localizations.h"
 #include "support/event_driving.h"
 #include "vadavuv_app/backend_services.h"
 
@@ -48,6 +49,17 @@ TEST(ReachabilityNotice, SaysWhatStaysTrueForWhoeverIsSignedInAndGoesWithAnAnswe
     test::processPendingEvents();
     EXPECT_TRUE(notices->notifications().empty()) << c.message;
   }
+  // With Finnish chosen the notice and its action read Finnish.
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  reachability.reportUnreachable(QStringLiteral("connection refused"));
+  test::processPendingEvents();
+  ASSERT_EQ(notices->notifications().size(), 1u);
+  EXPECT_EQ(notices->notifications()[0].title, QStringLiteral("Palveluun ei saada yhteyttä"));
+  EXPECT_EQ(notices->notifications()[0].message,
+            QStringLiteral("Vadavuv-palvelu ei vastaa. Pysyt kirjautuneena; synkronointi jatkuu, kun palvelu vastaa."));
+  ASSERT_EQ(notices->notifications()[0].actions.size(), 1u);
+  EXPECT_EQ(notices->notifications()[0].actions[0].label, QStringLiteral("Yritä uudelleen"));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/screens/register_view.h"
+#include "l10n/app_texts.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_logger/log_manager.h"
@@ -41,13 +42,13 @@ QString mapLoginError(const QString& text) {
       if (lower.contains(QLatin1String(w))) return true;
     return false;
   };
-  if (any({"invalid email", "invalid_credentials", "invalid email or password"})) return QStringLiteral("Invalid email or password");
-  if (any({"email_not_confirmed", "email not confirmed"})) return QStringLiteral("Please verify your email address first");
+  if (any({"invalid email", "invalid_credentials", "invalid email or password"})) return l10n::uiText(l10n::Text::authInvalidCredentials);
+  if (any({"email_not_confirmed", "email not confirmed"})) return l10n::uiText(l10n::Text::authVerifyEmailFirst);
   if (any({"user_disabled", "user disabled", "account disabled"}))
-    return QStringLiteral("This account has been disabled. Please contact support.");
-  if (any({"rate_limit", "too many requests"})) return QStringLiteral("Too many login attempts. Please try again later.");
-  if (any({"network", "connection", "timeout"})) return QStringLiteral("Network error. Please check your internet connection.");
-  return QStringLiteral("Something went wrong in the login process");
+    return l10n::uiText(l10n::Text::authAccountDisabledContact);
+  if (any({"rate_limit", "too many requests"})) return l10n::uiText(l10n::Text::authTooManyAttempts);
+  if (any({"network", "connection", "timeout"})) return l10n::uiText(l10n::Text::authNetworkError);
+  return l10n::uiText(l10n::Text::authLoginWentWrong);
 }
 
 LoginViewController::LoginViewController(std::shared_ptr<AuthNotifier> notifier, QObject* parent)
@@ -162,7 +163,7 @@ QWidget* LoginView::buildLoginForm() {
   column->setSpacing(12);
 
   const ui::VadavuvThemeData& theme = ui::currentTheme();
-  title_ = new QLabel(QStringLiteral("Sign In"));
+  title_ = new QLabel(l10n::uiText(l10n::Text::authSignInTitle));
   title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("loginTitle"));
   title_->setFont(theme.titleLarge.withSize(theme.titleLarge.size * 1.4).font());
@@ -170,7 +171,7 @@ QWidget* LoginView::buildLoginForm() {
   column->addWidget(title_);
 
   ui::TextFieldOptions emailOptions;
-  emailOptions.label = QStringLiteral("Email");
+  emailOptions.label = l10n::uiText(l10n::Text::authEmail);
   emailOptions.keyboardType = ui::VadavuvKeyboardType::email;
   emailOptions.maxLines = 1;
   email_ = new ui::VadavuvTextField(emailOptions);
@@ -178,7 +179,7 @@ QWidget* LoginView::buildLoginForm() {
   column->addWidget(email_);
 
   ui::TextFieldOptions passwordOptions;
-  passwordOptions.label = QStringLiteral("Password");
+  passwordOptions.label = l10n::uiText(l10n::Text::authPassword);
   passwordOptions.hint = QStringLiteral("***");
   passwordOptions.obscure = true;
   passwordOptions.maxLines = 1;
@@ -193,7 +194,7 @@ QWidget* LoginView::buildLoginForm() {
   // The busy bike stands in the button's place while signing in.
   submit_ = new QStackedWidget;
   submit_->setObjectName(QStringLiteral("sign_in_submit_area"));
-  submitButton_ = new ui::VadavuvButton(QStringLiteral("Sign In"));
+  submitButton_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::authSignInTitle));
   submitButton_->setObjectName(QStringLiteral("sign_in_submit_button"));
   submitButton_->setOnPressed([this] { runLogin(); });
   submit_->addWidget(submitButton_);
@@ -203,12 +204,12 @@ QWidget* LoginView::buildLoginForm() {
   submit_->setFixedHeight(submitButton_->sizeHint().height());
   column->addWidget(submit_);
 
-  auto* create = new ui::VadavuvTextButton(QStringLiteral("Create an account"));
+  auto* create = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::authCreateAnAccount));
   create->setObjectName(QStringLiteral("create_account_button"));
   create->setOnPressed([this] { controller_->setShowRegistration(true); });
   column->addWidget(create, 0, Qt::AlignHCenter);
 
-  auto* forgot = new ui::VadavuvOutlinedButton(QStringLiteral("Forgot Password?"));
+  auto* forgot = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::authForgotPassword));
   forgot->setObjectName(QStringLiteral("forgot_password_button"));
   forgot->setOnPressed([this] {
     if (services_.openUrl) services_.openUrl(webPageUrl(services_.webBaseUrl, QStringLiteral("/sign-in")));
@@ -216,8 +217,7 @@ QWidget* LoginView::buildLoginForm() {
   column->addWidget(forgot, 0, Qt::AlignHCenter);
 
   if (services_.notifier && !services_.notifier->keepsSessionBetweenRuns()) {
-    auto* note = new QLabel(QStringLiteral("No keyring is available on this computer, so your session ends when "
-                                           "Vadavuv closes."));
+    auto* note = new QLabel(l10n::uiText(l10n::Text::authNoKeyringNote));
     note->setObjectName(QStringLiteral("session_keyring_note"));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter);
@@ -295,7 +295,7 @@ void showLoginView(QWidget* context, const LoginServices& services) {
     QObject::connect(view, &LoginView::closeRequested, view, [guard, view] {
       if (guard) guard->removePage(guard->pageHolding(view));
     });
-    navigation::MobileNavigationHelper::push(view, QStringLiteral("Sign In"));
+    navigation::MobileNavigationHelper::push(view, l10n::uiText(l10n::Text::authSignInTitle));
     return;
   }
   auto* view = new LoginView(services, true);

@@ -9,6 +9,7 @@
 #include "authentication/repository/auth_repository.h"
 #include "authentication/repository/hosted_auth_client.h"
 #include "common_components/snackbar/app_snackbar.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -25,32 +26,30 @@ constexpr int kRegisterFormWidth = 400;
 
 QString mapRegisterError(const std::exception& error) {
   const auto* auth = dynamic_cast<const AuthException*>(&error);
-  if (!auth) return QStringLiteral("Failed to register, something unexpected happened");
+  if (!auth) return l10n::uiText(l10n::Text::authRegisterUnexpected);
   const QString code = auth->errorCode().value_or(QString());
-  if (code == QLatin1String("user_already_exists")) return QStringLiteral("User already exists");
-  if (code == QLatin1String("weak_password")) return QStringLiteral("Password is too weak. Please use a stronger password.");
+  if (code == QLatin1String("user_already_exists")) return l10n::uiText(l10n::Text::authUserExists);
+  if (code == QLatin1String("weak_password")) return l10n::uiText(l10n::Text::authWeakPassword);
   if (code == QLatin1String("email_not_allowed"))
-    return QStringLiteral("This email is not allowed. Please use a different email.");
-  if (code == QLatin1String("signup_disabled")) return QStringLiteral("Registration is currently disabled.");
+    return l10n::uiText(l10n::Text::authEmailNotAllowed);
+  if (code == QLatin1String("signup_disabled")) return l10n::uiText(l10n::Text::authSignupDisabled);
   const QString lower = auth->message().toLower();
   if (lower.contains(QLatin1String("email")) && lower.contains(QLatin1String("invalid")))
-    return QStringLiteral("Invalid email address");
+    return l10n::uiText(l10n::Text::authInvalidEmail);
   if (lower.contains(QLatin1String("password")) && lower.contains(QLatin1String("character")))
-    return QStringLiteral("Password must be at least 6 characters");
-  return QStringLiteral("Something went wrong during registration, status code: ") +
-         auth->errorCode().value_or(QStringLiteral("null"));
+    return l10n::uiText(l10n::Text::authPasswordTooShort);
+  return l10n::uiText(l10n::Text::authRegisterStatus).arg(auth->errorCode().value_or(QStringLiteral("null")));
 }
 
 RegisterViewController::RegisterViewController(std::shared_ptr<AuthNotifier> notifier, QObject* parent)
     : QObject(parent), notifier_(std::move(notifier)) {}
 
 QString RegisterViewController::confirmEmailText() {
-  return QStringLiteral("Check your e-mail to confirm your address, then sign in.");
+  return l10n::uiText(l10n::Text::authConfirmEmail);
 }
 
 QString RegisterViewController::recordNotCreatedText() {
-  return QStringLiteral("Your account was created, but your Vadavuv profile could not be created. Press Retry to "
-                        "try again.");
+  return l10n::uiText(l10n::Text::authRecordNotCreated);
 }
 
 bool RegisterViewController::awaitsConfirmation() const {
@@ -95,13 +94,13 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
   }
   std::optional<QString> invalid;
   if (password_ != confirmation_) {
-    invalid = QStringLiteral("Passwords don't match");
+    invalid = l10n::uiText(l10n::Text::authPasswordsDontMatch);
   } else if (email_.isEmpty()) {
-    invalid = QStringLiteral("Email is required");
+    invalid = l10n::uiText(l10n::Text::authEmailRequired);
   } else if (password_.size() < 6) {
-    invalid = QStringLiteral("Password must be at least 6 characters");
+    invalid = l10n::uiText(l10n::Text::authPasswordTooShort);
   } else if (!termsAccepted_) {
-    invalid = QStringLiteral("You must accept the Privacy Policy and Terms of Service");
+    invalid = l10n::uiText(l10n::Text::authAcceptTerms);
   }
   if (invalid) {
     setError(invalid);
@@ -110,7 +109,7 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
   }
   setError(std::nullopt);
   if (!notifier_) {
-    setError(QStringLiteral("Failed to register, something unexpected happened"));
+    setError(l10n::uiText(l10n::Text::authRegisterUnexpected));
     done(false);
     return;
   }
@@ -133,7 +132,7 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
       },
       [self, done](std::exception_ptr error) {
         if (!self) return;
-        QString message = QStringLiteral("Failed to register, something unexpected happened");
+        QString message = l10n::uiText(l10n::Text::authRegisterUnexpected);
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -189,7 +188,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
 
-  auto* title = new QLabel(QStringLiteral("Register"));
+  auto* title = new QLabel(l10n::uiText(l10n::Text::authRegisterTitle));
   title->setObjectName(QStringLiteral("registerTitle"));
   title->setFont(theme.titleLarge.withSize(theme.titleLarge.size * 1.4).font());
   title->setAlignment(Qt::AlignHCenter);
@@ -204,11 +203,11 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
     o.maxLines = 1;
     return new ui::VadavuvTextField(o);
   };
-  email_ = field(QStringLiteral("Email"), QString(), false, ui::VadavuvKeyboardType::email);
+  email_ = field(l10n::uiText(l10n::Text::authEmail), QString(), false, ui::VadavuvKeyboardType::email);
   email_->setObjectName(QStringLiteral("register_email_field"));
-  password_ = field(QStringLiteral("Password"), QString(), true, ui::VadavuvKeyboardType::text);
+  password_ = field(l10n::uiText(l10n::Text::authPassword), QString(), true, ui::VadavuvKeyboardType::text);
   password_->setObjectName(QStringLiteral("register_password_field"));
-  confirmation_ = field(QStringLiteral("Confirm Password"), QStringLiteral("***"), true, ui::VadavuvKeyboardType::text);
+  confirmation_ = field(l10n::uiText(l10n::Text::authConfirmPassword), QStringLiteral("***"), true, ui::VadavuvKeyboardType::text);
   confirmation_->setObjectName(QStringLiteral("register_confirm_password_field"));
   column->addWidget(email_);
   column->addWidget(password_);
@@ -230,10 +229,10 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   auto link = [&green](const QString& href, const QString& text) {
     return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration: underline;\">%3</a>").arg(href, green, text);
   };
-  auto* termsText = new QLabel(QStringLiteral("I have read and accept the ") +
-                               link(QStringLiteral("/privacy-policy"), QStringLiteral("Privacy Policy")) +
-                               QStringLiteral(" and ") +
-                               link(QStringLiteral("/terms-of-service"), QStringLiteral("Terms of Service")));
+  // The links fill the sentence in one pass, so a link's text holding "%2" is not read as a place.
+  auto* termsText = new QLabel(l10n::uiText(l10n::Text::authTermsSentence)
+                                   .arg(link(QStringLiteral("/privacy-policy"), l10n::uiText(l10n::Text::authTermsPrivacyLink)),
+                                        link(QStringLiteral("/terms-of-service"), l10n::uiText(l10n::Text::authTermsServiceLink))));
   termsText->setObjectName(QStringLiteral("register_terms_text"));
   termsText->setTextFormat(Qt::RichText);
   termsText->setWordWrap(true);
@@ -250,7 +249,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   column->addLayout(termsRow);
 
   submit_ = new QStackedWidget;
-  auto* submit = new ui::VadavuvButton(QStringLiteral("Register"));
+  auto* submit = new ui::VadavuvButton(l10n::uiText(l10n::Text::authRegisterTitle));
   submit->setObjectName(QStringLiteral("register_submit_button"));
   submit->setOnPressed([this] { runRegister(); });
   submit_->addWidget(submit);
@@ -258,7 +257,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   submit_->setFixedHeight(submit->sizeHint().height());
   column->addWidget(submit_);
 
-  retry_ = new ui::VadavuvButton(QStringLiteral("Retry"));
+  retry_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry));
   retry_->setObjectName(QStringLiteral("register_retry_button"));
   retry_->setOnPressed([this] {
     QPointer<RegisterView> self(this);
@@ -268,7 +267,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   });
   column->addWidget(retry_);
 
-  auto* back = new ui::VadavuvTextButton(QStringLiteral("Already have an account? Sign in"));
+  auto* back = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::authBackToSignIn));
   back->setObjectName(QStringLiteral("register_back_button"));
   back->setOnPressed([this] {
     if (backToSignIn_) backToSignIn_();
@@ -301,7 +300,7 @@ void RegisterView::runRegister() {
 
 void RegisterView::finishRegistered() {
   const QString message = controller_->awaitsConfirmation() ? RegisterViewController::confirmEmailText() : QString();
-  ui::components::showVadavuvSnackbar(window(), QStringLiteral("Registration Successful"), message,
+  ui::components::showVadavuvSnackbar(window(), l10n::uiText(l10n::Text::authRegistrationSuccessful), message,
                                       ui::components::SnackbarType::success);
   email_->setText(QString());
   password_->setText(QString());

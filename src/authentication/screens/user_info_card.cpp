@@ -8,6 +8,7 @@
 
 #include "common_components/card/vadavuv_platform_card.h"
 #include "common_components/data_display/labeled_data.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -89,7 +90,7 @@ UserInfoCard::UserInfoCard(const VadavuvUserInfo& info, DisplayName displayNameO
   names->addWidget(accountCardLabel(nameLine(info.user), theme.titleLarge, QStringLiteral("accountNameLine")));
   const QColor variant = theme.colorScheme.onSurfaceVariant.isValid() ? theme.colorScheme.onSurfaceVariant
                                                                       : theme.colorScheme.onSurface;
-  QLabel* signedIn = accountCardLabel(QStringLiteral("Signed in"), theme.bodyMedium.withColor(variant),
+  QLabel* signedIn = accountCardLabel(l10n::uiText(l10n::Text::authSignedIn), theme.bodyMedium.withColor(variant),
                                       QStringLiteral("accountSignedInLine"));
   QPalette palette = signedIn->palette();
   palette.setColor(QPalette::WindowText, variant);
@@ -104,7 +105,7 @@ UserInfoCard::UserInfoCard(const VadavuvUserInfo& info, DisplayName displayNameO
     divider->setObjectName(QStringLiteral("accountDivider"));
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    column->addWidget(accountCardLabel(QStringLiteral("Active Integrations"), theme.titleMedium,
+    column->addWidget(accountCardLabel(l10n::uiText(l10n::Text::authActiveIntegrations), theme.titleMedium,
                                        QStringLiteral("accountIntegrationsHeading")));
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("accountIntegrationChips"));

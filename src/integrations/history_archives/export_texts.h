@@ -12,7 +12,8 @@ namespace vadavuv::integrations::history {
 QString englishText(l10n::Text key);
 
 // `english` as the user reads it: a text made from the archive texts (their pieces and
-// arguments included) in the language in effect; any other text unchanged.
+// arguments included) or a training file's refusal, in the language in effect; any other text
+// unchanged.
 QString shownExportText(const QString& english);
 
 }  // namespace vadavuv::integrations::history

@@ -8,6 +8,7 @@
 #include "features/onboarding/screens/steps/onboarding_steps.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "l10n/app_localizations.h"
 
 namespace vadavuv::onboarding {
 namespace {
@@ -41,16 +42,26 @@ TEST(OnboardingZones, OnlyWholeNumbersInRangeAreTaken) {
 }
 
 TEST(OnboardingSignIn, RefusalsMapToTheirMessages) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Invalid email or password given", "Invalid email or password"},
-      {"EMAIL_NOT_CONFIRMED", "Please verify your email address first"},
-      {"invalid email and weak_password", "Invalid email or password"},
-      {"weak_password", "Password is too weak. Use at least 6 characters"},
-      {"email_already_in_use", "An account with this email already exists"},
-      {"user_disabled", "This account has been disabled"},
-      {"something else", "Authentication failed. Please try again."},
+  struct Case {
+    const char* text;
+    const char* english;
+    const char* finnish;
   };
-  for (const auto& [text, message] : cases) EXPECT_EQ(SignInStep::mapErrorMessage(text), message) << text;
+  const Case cases[] = {
+      {"Invalid email or password given", "Invalid email or password", "Virheellinen sähköpostiosoite tai salasana"},
+      {"EMAIL_NOT_CONFIRMED", "Please verify your email address first", "Vahvista ensin sähköpostiosoitteesi"},
+      {"invalid email and weak_password", "Invalid email or password", "Virheellinen sähköpostiosoite tai salasana"},
+      {"weak_password", "Password is too weak. Use at least 6 characters", "Salasana on liian heikko. Käytä vähintään 6 merkkiä"},
+      {"email_already_in_use", "An account with this email already exists", "Tällä sähköpostiosoitteella on jo tili"},
+      {"user_disabled", "This account has been disabled", "Tämä tili on poistettu käytöstä"},
+      {"something else", "Authentication failed. Please try again.", "Tunnistautuminen epäonnistui. Yritä uudelleen."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SignInStep::mapErrorMessage(QString::fromUtf8(c.text)), QString::fromUtf8(c.english)) << c.text;
+    l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+    EXPECT_EQ(SignInStep::mapErrorMessage(QString::fromUtf8(c.text)), QString::fromUtf8(c.finnish)) << c.text;
+    l10n::AppLocalizations::clearCurrent();
+  }
 }
 
 // The notifier over a real settings file in a temporary folder.

@@ -15,6 +15,7 @@
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/number_format.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -671,7 +672,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   layout->addWidget(remove);
   if (message_.processingTimeMs && message_.type != AgentMessageType::user) {
     layout->addSpacing(6);
-    layout->addWidget(message_parts::messageLabel(QStringLiteral("%1 s").arg(double(*message_.processingTimeMs) / 1000.0, 0, 'f', 1),
+    layout->addWidget(message_parts::messageLabel(QStringLiteral("%1 s").arg(l10n::formatFixed(double(*message_.processingTimeMs) / 1000.0, 1)),
                                 ui::currentTheme().labelSmall, ui::currentTheme().colorScheme.onSurfaceVariant, row));
   }
   return row;

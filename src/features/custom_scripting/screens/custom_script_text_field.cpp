@@ -200,7 +200,7 @@ QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const s
 std::optional<QString> CustomScriptTextField::validateName(const QString& rawName, const QString& text) {
   const QString name = rawName.trimmed();
   if (name.isEmpty()) return l10n::uiText(l10n::Text::scriptNameEmpty);
-  if (const auto error = NameValidation::getUrlSafeNameValidationError(name, QStringLiteral("Script name"))) return error;
+  if (!NameValidation::isUrlSafeName(name)) return l10n::uiText(l10n::Text::nameScriptNotUrlSafe);
   const QRegularExpression call(QStringLiteral("\\b") + QRegularExpression::escape(name) + QStringLiteral("\\s*\\("));
   if (!call.match(text).hasMatch())
     return l10n::uiText(l10n::Text::scriptNameNotInCode).arg(name);

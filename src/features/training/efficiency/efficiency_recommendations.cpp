@@ -22,19 +22,22 @@ std::vector<EfficiencyRecommendation> EfficiencyRecommendationGenerator::generat
   if (trend.direction == EfficiencyTrendDirection::improving && m > kBreakthroughPercent) {
     out.push_back({EfficiencyRecommendationType::breakthrough, QStringLiteral("Efficiency Breakthrough"),
                    QStringLiteral("Your efficiency has improved by ") + oneDecimal(m) +
-                       QStringLiteral("% recently. Keep up the current training approach!")});
+                       QStringLiteral("% recently. Keep up the current training approach!"),
+                   m});
   }
   if (trend.direction == EfficiencyTrendDirection::declining && m > kDeclinePercent) {
     out.push_back({EfficiencyRecommendationType::declineWarning, QStringLiteral("Efficiency Decline"),
                    QStringLiteral("Your efficiency has dropped by ") + oneDecimal(m) +
-                       QStringLiteral("% recently. Consider more aerobic base work or check for overtraining.")});
+                       QStringLiteral("% recently. Consider more aerobic base work or check for overtraining."),
+                   m});
   }
   // Positive decoupling is heart rate drifting up against the output.
   if (decoupling && *decoupling > kDriftPercent) {
     out.push_back({EfficiencyRecommendationType::decouplingAlert, QStringLiteral("High Cardiac Drift"),
                    QStringLiteral("Decoupling of ") + oneDecimal(*decoupling) +
                        QStringLiteral("% exceeds the 10% threshold. Consider reducing intensity or building more "
-                                      "aerobic base.")});
+                                      "aerobic base."),
+                   *decoupling});
   }
   return out;
 }

@@ -65,8 +65,9 @@ QString toString(EfficiencyRecommendationType type);
 
 struct EfficiencyRecommendation {
   EfficiencyRecommendationType type = EfficiencyRecommendationType::breakthrough;
-  QString title;
-  QString message;
+  QString title;    // English, as the rule words it
+  QString message;  // English, with `percent` at one decimal and a point
+  double percent = 0.0;  // the change or the decoupling the message gives, in percent
 };
 
 // The 10-bpm band of average heart rate whose sessions were the most efficient.

@@ -15,6 +15,7 @@
 #include "features/sleep/screens/details/sleep_details_view_with_query.h"
 #include "features/sleep/screens/widgets/sleep_metric_statistics_table.h"
 #include "features/sleep/sleep_store_fixture.h"
+#include "l10n/app_localizations.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "support/event_driving.h"
@@ -190,6 +191,30 @@ TEST(SleepMultiTypeChart, LabelsAfterMidnightCarryTheDate) {
   EXPECT_EQ(sleepChartTimeLabel(localTime(2024, 3, 2, 1, 0), firstDay, QString()), "2024-03-02 01:00");
   EXPECT_EQ(sleepChartTimeLabel(localTime(2024, 3, 2, 1, 0), firstDay, "dd.MM.yyyy"), "02.03.2024 01:00");
   EXPECT_EQ(sleepChartAverageText("hrv", 61.5), "62 ms");
+}
+
+// The title names the kind of sleep: with English chosen the stored type capitalised, with
+// Finnish chosen the app's Finnish name of a known kind (in any letter case); an unknown kind is
+// shown as stored.
+TEST(SleepDetailsPage, TheTitleNamesTheKindOfSleepInTheLanguageInEffect) {
+  struct Case {
+    const char* stored;
+    const char* english;
+    const char* finnish;
+  };
+  const Case cases[] = {
+      {"long_sleep", "Long sleep", "Yöuni"}, {"sleep", "Sleep", "Uni"},
+      {"nap", "Nap", "Päiväunet"},           {"late_nap", "Late nap", "Myöhäiset päiväunet"},
+      {"rest", "Rest", "Lepo"},              {"siesta_time", "Siesta time", "Siesta time"},
+      {"LONG_SLEEP", "Long sleep", "Yöuni"},
+  };
+  for (const Case& c : cases) {
+    l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+    EXPECT_EQ(mapSleepType(QString::fromUtf8(c.stored)), QString::fromUtf8(c.english)) << c.stored;
+    l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+    EXPECT_EQ(mapSleepType(QString::fromUtf8(c.stored)), QString::fromUtf8(c.finnish)) << c.stored;
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(SleepDetailsPage, FiguresStagesAndSectionsFollowTheNight) {

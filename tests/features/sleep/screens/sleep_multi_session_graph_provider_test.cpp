@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
+#include "l10n/app_localizations.h"
 #include "support/local_time.h"
 #include "support/signal_count.h"
 
@@ -125,6 +126,13 @@ TEST(SleepGraphProvider, CombinedAndNightAveragesMeetOnlyAtEqualX) {
   EXPECT_EQ(own[0].legendText, "01.03.2024 oura - Hr avg");
   EXPECT_EQ(own[0].points.front().x, 0.0);
   EXPECT_EQ(own[0].points.back().x, 600.0);
+  // A night's average in its name is written as the language in effect writes numbers.
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  SleepMultiSessionGraphProvider finnish;
+  finnish.initialize({mapOf(a), mapOf(b)}, {});
+  finnish.toggleShowIndividualAverages();
+  EXPECT_EQ(seriesNamed(finnish, "01.03.2024 oura - Hr (ka.: 58,0)").size(), 1u);
+  l10n::AppLocalizations::clearCurrent();
 
   // One night never has a combined average.
   p.initialize({mapOf(a)}, {});

@@ -1,7 +1,11 @@
 #include "features/training/efficiency/efficiency_recommendations.h"
 #include "features/training/efficiency/efficiency_trend_analyzer.h"
+#include "features/training/screens/efficiency/efficiency_recommendations_widget.h"
+#include "l10n/app_localizations.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -89,6 +93,33 @@ TEST(EfficiencyRecommendationTest, RulesInOrderWithOneDecimal) {
   EXPECT_EQ(titled[1].title, QStringLiteral("High Cardiac Drift"));
   EXPECT_EQ(EfficiencyRecommendationGenerator::generate({}, declining(-20))[0].title,
             QStringLiteral("Efficiency Decline"));
+}
+
+// The cards' sentences as the user reads them: with English chosen the generator's own words, with
+// Finnish chosen Finnish with a decimal comma.
+TEST(EfficiencyRecommendationTest, TheShownSentenceWritesThePercentInTheLanguageInEffect) {
+  const auto improving = EfficiencyTrendAnalysis{EfficiencyTrendDirection::improving, 12.34};
+  const auto declining = EfficiencyTrendAnalysis{EfficiencyTrendDirection::declining, -16.05};
+  std::vector<EfficiencyRecommendation> all = EfficiencyRecommendationGenerator::generate(10.54, improving);
+  const auto decline = EfficiencyRecommendationGenerator::generate({}, declining);
+  all.insert(all.end(), decline.begin(), decline.end());
+  ASSERT_EQ(all.size(), 3u);
+  const char* const percents[] = {"12", "10", "16"};
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(shownRecommendationTitle(all[i]), all[i].title);
+    EXPECT_EQ(shownRecommendationMessage(all[i]), all[i].message);
+    EXPECT_TRUE(shownRecommendationMessage(all[i]).contains(QString::fromLatin1(percents[i]) + '.'))
+        << shownRecommendationMessage(all[i]).toStdString();
+  }
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  EXPECT_EQ(shownRecommendationTitle(all[0]), QStringLiteral("Tehokkuuden läpimurto"));
+  EXPECT_EQ(shownRecommendationMessage(all[0]),
+            QStringLiteral("Tehokkuutesi on parantunut viime aikoina 12,3 %. Jatka nykyistä harjoittelutapaasi!"));
+  EXPECT_EQ(shownRecommendationMessage(all[1]).left(16), QStringLiteral("Ryömintä 10,5 % "));
+  EXPECT_TRUE(shownRecommendationMessage(all[2]).contains(QStringLiteral("16,1 %"))) << shownRecommendationMessage(all[2]).toStdString();
+  for (const auto& r : all) EXPECT_FALSE(shownRecommendationMessage(r).contains(QRegularExpression("[0-9]\\.[0-9]")));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(EfficiencyEnumTest, TextFormsNameTheEnumAndTheMember) {

@@ -1,5 +1,6 @@
 #include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
 
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -18,7 +19,7 @@ void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::f
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   ui::TextFieldOptions options;
-  options.label = QStringLiteral("Dashboard Name");
+  options.label = l10n::uiText(l10n::Text::dashboardRenameField);
   options.width = 440;
   auto* field = new ui::VadavuvDenseTextField(options, content);
   field->setObjectName(QStringLiteral("dashboardNameField"));
@@ -26,10 +27,10 @@ void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::f
   layout->addWidget(field);
 
   ui::VadavuvDialogOptions<bool> dialog;
-  dialog.title = QStringLiteral("Rename Dashboard");
+  dialog.title = l10n::uiText(l10n::Text::dashboardRenameTitle);
   dialog.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
-      {QStringLiteral("Rename"), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::Text::dashboardRenameCancel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::Text::dashboardRenameAction), true, ui::VadavuvDialogActionStyle::primary}};
   QString typed = current;
   QObject::connect(field, &ui::OutlinedTextFieldBase::textChanged, field, [&typed](const QString& t) { typed = t; });
   const std::optional<bool> choice = ui::VadavuvDialog::show<bool>(parent, content, std::move(dialog));
@@ -40,8 +41,7 @@ void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::f
 
 void DashboardDeleteDialog::show(QWidget* parent, std::function<void()> onDelete) {
   const std::optional<bool> choice = ui::VadavuvDialog::confirmDestructive(
-      parent, QStringLiteral("Are you sure you want to delete this dashboard? This action cannot be undone."),
-      QStringLiteral("Delete Dashboard"));
+      parent, l10n::uiText(l10n::Text::dashboardDeleteQuestion), l10n::uiText(l10n::Text::dashboardDeleteTitle));
   if (choice.value_or(false) && onDelete) onDelete();
 }
 

@@ -18,6 +18,7 @@
 
 #include <stdexcept>
 #include "l10n/app_texts.h"
+#include "l10n/made_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -223,7 +224,7 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
   column->addWidget(readinessFactorRow(QStringLiteral("TSB"), score.factors.tsb, view));
 
   if (!score.insights.isEmpty()) {
-    auto* insight = readinessLabel(score.insights.front(), theme.bodySmall, dimmedWhite(0.6), view);
+    auto* insight = readinessLabel(l10n::shownReadinessInsight(score.insights.front()), theme.bodySmall, dimmedWhite(0.6), view);
     insight->setObjectName(QStringLiteral("readinessInsight"));
     insight->setWordWrap(true);
     insight->setMaximumHeight(insight->fontMetrics().lineSpacing() * 2 + 2);

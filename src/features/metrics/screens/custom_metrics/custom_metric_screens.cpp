@@ -251,7 +251,7 @@ void AddOrUpdateCustomMetricView::save() {
   const auto fail = [this](const QString& text) { name_->setErrorText(text); };
   const QString bare = name_->text().trimmed();
   if (bare.isEmpty()) return fail(l10n::uiText(l10n::Text::customMetricNameEmpty));
-  if (const auto invalid = NameValidation::getUrlSafeNameValidationError(bare, QStringLiteral("Metric name"))) return fail(*invalid);
+  if (!NameValidation::isUrlSafeName(bare)) return fail(l10n::uiText(l10n::Text::nameMetricNotUrlSafe));
   const bool manual = type_->currentIndex() == 1;
   CustomMetric m;
   m.id = metric_ ? metric_->id : Uuid().v4();

@@ -17,6 +17,7 @@
 #include "features/onboarding/screens/onboarding_controller.h"
 #include "features/onboarding/screens/widgets/onboarding_widgets.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -267,18 +268,19 @@ void SignInStep::rebuild() {
 
 QString SignInStep::mapErrorMessage(const QString& text) {
   const QString lower = text.toLower();
-  const std::pair<const char*, const char*> table[] = {
-      {"invalid email", "Invalid email or password"},
-      {"invalid_credentials", "Invalid email or password"},
-      {"email_not_confirmed", "Please verify your email address first"},
-      {"user_disabled", "This account has been disabled"},
-      {"weak_password", "Password is too weak. Use at least 6 characters"},
-      {"email_already_in_use", "An account with this email already exists"},
+  using l10n::Text;
+  const std::pair<const char*, Text> table[] = {
+      {"invalid email", Text::authInvalidCredentials},
+      {"invalid_credentials", Text::authInvalidCredentials},
+      {"email_not_confirmed", Text::authVerifyEmailFirst},
+      {"user_disabled", Text::onboardingAccountDisabled},
+      {"weak_password", Text::onboardingWeakPassword},
+      {"email_already_in_use", Text::onboardingEmailInUse},
   };
   for (const auto& [fragment, message] : table) {
-    if (lower.contains(QLatin1String(fragment))) return QString::fromUtf8(message);
+    if (lower.contains(QLatin1String(fragment))) return l10n::uiText(message);
   }
-  return QStringLiteral("Authentication failed. Please try again.");
+  return l10n::uiText(Text::onboardingAuthFailed);
 }
 
 void SignInStep::setError(const QString& text) {
@@ -294,7 +296,7 @@ void SignInStep::setLoading(bool loading) {
 void SignInStep::submit() {
   if (loading_) return;
   if (email_->text().isEmpty() || password_->text().isEmpty()) {
-    setError(QStringLiteral("Please enter both email and password"));
+    setError(l10n::uiText(l10n::Text::onboardingEnterBoth));
     return;
   }
   auto auth = controller_.services().auth;
@@ -330,7 +332,7 @@ void SignInStep::submit() {
         self->setLoading(false);
         using Outcome = authentication::AuthNotifier::SignUpOutcome;
         if (outcome == Outcome::confirmationPending) {
-          self->setError(QStringLiteral("Please verify your email address first"));
+          self->setError(l10n::uiText(l10n::Text::authVerifyEmailFirst));
         } else if ((outcome == Outcome::signedIn || outcome == Outcome::recordNotCreated) &&
                    self->controller_.currentStep() == OnboardingController::kSignInStep) {
           self->advanceScheduled_ = true;
@@ -348,7 +350,7 @@ void SignInStep::submit() {
         } catch (const http::HttpClientError& e) {
           // No answer is not a refused account: say what went wrong.
           if (e.isUnreachable()) {
-            self->setError(QStringLiteral("Could not reach the sign-in service. Check your connection and try again."));
+            self->setError(l10n::uiText(l10n::Text::onboardingServiceUnreachable));
             return;
           }
           text = e.message();

@@ -46,7 +46,18 @@ QFrame* sleepDivider(QWidget* parent) {
 
 }  // namespace
 
-QString mapSleepType(const QString& type) { return ui::cap(QString(type).replace(QLatin1Char('_'), QLatin1Char(' '))); }
+QString mapSleepType(const QString& type) {
+  // The kinds the providers store have a name of their own in each language; their English one
+  // is the stored type capitalised, as any other type is shown.
+  static const std::pair<const char*, l10n::Text> known[] = {
+      {"long_sleep", l10n::Text::sleepTypeLongSleep}, {"sleep", l10n::Text::sleepTypeSleep},
+      {"nap", l10n::Text::sleepTypeNap},              {"late_nap", l10n::Text::sleepTypeLateNap},
+      {"rest", l10n::Text::sleepTypeRest},
+  };
+  for (const auto& [stored, name] : known)
+    if (type.compare(QLatin1String(stored), Qt::CaseInsensitive) == 0) return l10n::uiText(name);
+  return ui::cap(QString(type).replace(QLatin1Char('_'), QLatin1Char(' ')));
+}
 
 SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> controller, QWidget* parent)
     : QWidget(parent),

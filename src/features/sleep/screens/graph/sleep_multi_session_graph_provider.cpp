@@ -1,5 +1,7 @@
 #include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
 
+#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
@@ -498,7 +500,8 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
         SleepGraphSeries s;
         s.kind = SleepGraphSeriesKind::line;
         s.variable = v;
-        s.name = label + QStringLiteral(" (avg: ") + QString::number(avg, 'f', 1) + QStringLiteral(")");
+        s.name = label + QStringLiteral(" (") + l10n::uiText(l10n::Text::sleepChartAverageValue).arg(l10n::formatFixed(avg, 1)) +
+                 QLatin1Char(')');
         s.legendText = label + QStringLiteral(" avg");
         s.color = opacityOf(sessionColors_[i], 0.6);
         s.width = 1.5;

@@ -3,6 +3,8 @@
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/rounded_box.h"
 #include "features/training/screens/efficiency/efficiency_charts.h"
+#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
@@ -31,6 +33,25 @@ Look lookOf(EfficiencyRecommendationType type) {
 
 }  // namespace
 
+QString shownRecommendationTitle(const EfficiencyRecommendation& r) {
+  switch (r.type) {
+    case EfficiencyRecommendationType::breakthrough: return l10n::uiText(l10n::Text::efficiencyAdviceBreakthroughTitle);
+    case EfficiencyRecommendationType::declineWarning: return l10n::uiText(l10n::Text::efficiencyAdviceDeclineTitle);
+    case EfficiencyRecommendationType::decouplingAlert: return l10n::uiText(l10n::Text::efficiencyAdviceDriftTitle);
+  }
+  return r.title;
+}
+
+QString shownRecommendationMessage(const EfficiencyRecommendation& r) {
+  const QString percent = l10n::formatFixed(r.percent, 1);
+  switch (r.type) {
+    case EfficiencyRecommendationType::breakthrough: return l10n::uiText(l10n::Text::efficiencyAdviceBreakthrough).arg(percent);
+    case EfficiencyRecommendationType::declineWarning: return l10n::uiText(l10n::Text::efficiencyAdviceDecline).arg(percent);
+    case EfficiencyRecommendationType::decouplingAlert: return l10n::uiText(l10n::Text::efficiencyAdviceDrift).arg(percent);
+  }
+  return r.message;
+}
+
 EfficiencyRecommendationsWidget::EfficiencyRecommendationsWidget(
     const std::vector<EfficiencyRecommendation>& recommendations, QWidget* parent)
     : QWidget(parent) {
@@ -53,8 +74,8 @@ EfficiencyRecommendationsWidget::EfficiencyRecommendationsWidget(
     row->addSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(styledLabel(r.title, theme.labelMedium.withWeight(700), card, look.color));
-    QLabel* message = styledLabel(r.message, theme.bodySmall, card, ui::withOpacity(theme.colorScheme.onSurface, 0.75));
+    texts->addWidget(styledLabel(shownRecommendationTitle(r), theme.labelMedium.withWeight(700), card, look.color));
+    QLabel* message = styledLabel(shownRecommendationMessage(r), theme.bodySmall, card, ui::withOpacity(theme.colorScheme.onSurface, 0.75));
     message->setWordWrap(true);
     texts->addWidget(message);
     row->addLayout(texts, 1);

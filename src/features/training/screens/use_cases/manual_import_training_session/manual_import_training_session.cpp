@@ -12,6 +12,7 @@
 
 #include <exception>
 #include "l10n/app_texts.h"
+#include "l10n/made_texts.h"
 
 namespace vadavuv::training {
 
@@ -99,7 +100,8 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
   const bool ownNotice = runFiles_ <= 1;
   if (result.outcome == ImportedFileResult::Outcome::failed) {
     getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
-    runRefused_ << QStringLiteral("%1: %2").arg(fileName, result.error);
+    // The log keeps the English reason; the notice shows it in the language in effect.
+    runRefused_ << QStringLiteral("%1: %2").arg(fileName, l10n::shownTrainingFileText(result.error));
     if (notices_ && ownNotice) notices_->showError(l10n::uiText(l10n::Text::errorTitle), runRefused_.back());
   } else if (result.outcome == ImportedFileResult::Outcome::imported) {
     ++runImported_;
