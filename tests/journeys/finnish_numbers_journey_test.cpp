@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "data/vadavuv_database.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_texts.h"
