@@ -242,6 +242,20 @@ void DuckDBService::postInTransaction(std::function<void(DuckDBConnection&)> act
   });
 }
 
+std::future<void> DuckDBService::startInTransaction(std::function<void(DuckDBConnection&)> action) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> outcome = done->get_future();
+  worker_->post([this, done, action = std::move(action)] {
+    try {
+      runJob(action, true);  // on the worker: runs at once
+      done->set_value();
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  });
+  return outcome;
+}
+
 void DuckDBService::checkpoint() {
   try {
     getConnection()->execute(QStringLiteral("CHECKPOINT;"));

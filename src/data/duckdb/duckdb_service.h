@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,6 +75,10 @@ class DuckDBService {
   // waits for it.
   void postInTransaction(std::function<void(DuckDBConnection&)> action,
                          std::function<void(const std::exception&)> onFailure);
+  // The same for a caller that waits later: the future holds what the action or the commit
+  // raised. No thread of its own waits for the worker, so the transaction begins as soon as the
+  // worker is free.
+  std::future<void> startInTransaction(std::function<void(DuckDBConnection&)> action);
 
   // Returns after the checkpoint has completed.
   void checkpoint();

@@ -413,12 +413,25 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
   file.records = FitRecordList(RecordsReader(bytes, start, end, options).readAll());
 
   file.storedCrc = static_cast<std::uint16_t>(bytes[end] | (bytes[end + 1] << 8));
-  if (options.verifyCrc) file.computedCrc = crc16(bytes.first(end));
-  if (options.verifyCrc && file.computedCrc != file.storedCrc) {
-    throw FitError(FitErrorKind::crc, "FIT file CRC mismatch: calculated " + hex16(file.computedCrc) + ", stored " +
-                                          hex16(file.storedCrc));
+  if (options.verifyCrc) {
+    file.computedCrc = crc16(bytes.first(end));
+    checkFileCrc(file.computedCrc, file.storedCrc);
   }
   return file;
+}
+
+std::uint16_t fileContentCrc(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes[0] < 12 || bytes.size() < bytes[0]) return 0;
+  const std::size_t end = std::size_t{bytes[0]} + le32(bytes.data() + 4);
+  if (end + 2 > bytes.size()) return 0;
+  return crc16(bytes.first(end));
+}
+
+void checkFileCrc(std::uint16_t computed, std::uint16_t stored) {
+  if (computed != stored) {
+    throw FitError(FitErrorKind::crc,
+                   "FIT file CRC mismatch: calculated " + hex16(computed) + ", stored " + hex16(stored));
+  }
 }
 
 FitRecord decodeRecord(std::span<const std::uint8_t> bytes,

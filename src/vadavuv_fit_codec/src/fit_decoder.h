@@ -57,6 +57,13 @@ struct DecodeOptions {
 // none.
 DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions& options);
 
+// The CRC decodeFile computes for a file, over its header and records; 0 for a file whose sizes
+// do not hold (decoding refuses it). For a caller that decodes without verifyCrc and computes it
+// beside the decoding.
+std::uint16_t fileContentCrc(std::span<const std::uint8_t> bytes);
+// The FitError(crc) decodeFile raises when the computed and the stored CRC differ.
+void checkFileCrc(std::uint16_t computed, std::uint16_t stored);
+
 // One record starting at its header byte, with the definitions in force (for the record's own
 // decoding without a whole file; the decoder has its own faster path).
 FitRecord decodeRecord(std::span<const std::uint8_t> bytes,

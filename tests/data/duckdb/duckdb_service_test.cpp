@@ -123,6 +123,33 @@ TEST_F(DuckDBFixture, APostedTransactionRunsBeforeTheStatementsAfterIt) {
   EXPECT_NE(failures[0].find("no_such_table"), std::string::npos) << failures[0];
 }
 
+// A started transaction returns at once, even while its action waits; its future gives the
+// commit, or the action's own exception with the writes rolled back.
+TEST_F(DuckDBFixture, AStartedTransactionReturnsAtOnceAndItsFutureHoldsTheOutcome) {
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  std::future<void> committed = service_->startInTransaction([open](DuckDBConnection& c) {
+    c.execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:00:00', 60)"));
+    open.wait();
+  });
+  EXPECT_EQ(committed.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  gate.set_value();
+  committed.get();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1);
+
+  std::future<void> failed = service_->startInTransaction([](DuckDBConnection& c) {
+    c.execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:01:00', 61)"));
+    c.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+  });
+  try {
+    failed.get();
+    FAIL() << "expected the action's failure";
+  } catch (const DuckDBError& e) {
+    EXPECT_NE(std::string(e.what()).find("no_such_table"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1);
+}
+
 TEST_F(DuckDBFixture, OtherCallersNeverLandInsideATransaction) {
   // A second thread keeps inserting while a transaction writes and then fails; none of the
   // other thread's rows may be rolled back with it and none of the transaction's may stay.

@@ -194,6 +194,47 @@ TEST_F(TrainingSamplesTest, PendingWriteStoresOnlyOnCommit) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 3);
 }
 
+// A write takes its sessions' old journal rows out as it begins and puts their new states in at
+// commit: a write rolled back, or a commit that does not state each of its sessions once, leaves
+// the journal as it was, so a delete cut off earlier is still found at start-up.
+TEST_F(TrainingSamplesTest, PendingWriteReplacesItsSessionsJournalRowsOnlyAtItsCommit) {
+  service_->executeWithConnection([](DuckDBConnection& c) {
+    training::recordPendingSessionDelete(c, QStringLiteral("s1"));
+    training::recordPendingSessionDelete(c, QStringLiteral("s2"));
+  });
+  const auto journal = [&] {
+    QStringList rows;
+    for (const auto& row : service_->getConnection()
+                               ->query(QStringLiteral("SELECT sqlite_session_id, relational_state FROM "
+                                                      "pending_session_saves ORDER BY sqlite_session_id"))
+                               .rows)
+      rows << toText(row.at(0)).value_or(QString()) + QLatin1Char('=') + toText(row.at(1)).value_or(QString());
+    return rows;
+  };
+  const QStringList deleting = {QStringLiteral("s1=deleting"), QStringLiteral("s2=deleting")};
+  const auto columns = training::buildTrainingSampleColumns(sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 2, 0)}));
+  { training::PendingSampleWrite undecided(*service_, QStringLiteral("s1"), columns); }
+  EXPECT_EQ(journal(), deleting);
+
+  const std::vector<std::vector<std::pair<QString, QString>>> wrongStates = {
+      {}, {{QStringLiteral("s2"), QStringLiteral("rows of s2")}},
+      {{QStringLiteral("s1"), QStringLiteral("rows of s1")}, {QStringLiteral("s1"), QStringLiteral("rows of s1")}},
+      {{QStringLiteral("s1"), QStringLiteral("rows of s1")}, {QStringLiteral("s2"), QStringLiteral("rows of s2")}}};
+  for (const auto& states : wrongStates) {
+    SCOPED_TRACE(states.size());
+    training::PendingSampleWrite pending(*service_, QStringLiteral("s1"), columns);
+    EXPECT_THROW(pending.commit(states), DuckDBStateError);
+  }
+  EXPECT_EQ(journal(), deleting);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 0);
+
+  // The same session twice in a group is stated once.
+  training::PendingSampleWrite twice(*service_, {{QStringLiteral("s1"), &columns}, {QStringLiteral("s1"), &columns}});
+  twice.commit(std::vector<std::pair<QString, QString>>{{QStringLiteral("s1"), QStringLiteral("rows of s1")}});
+  EXPECT_EQ(journal(), (QStringList{QStringLiteral("s1=rows of s1"), QStringLiteral("s2=deleting")}));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 3);
+}
+
 TEST(TrainingSampleColumnsTest, TimesOfEverySeriesAndLapAscendAndTheFirstLapGivesEachValue) {
   Lap first;
   first.hrSamples.insert(at(0), 100);

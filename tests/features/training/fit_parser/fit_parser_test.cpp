@@ -7,6 +7,8 @@
 #include "vadavuv_fit_codec/src/fit_error.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace vadavuv::training {
 namespace {
@@ -94,6 +96,68 @@ TEST(FitParserErrors, DamagedBytesAndMissingTimesRaise) {
   FitFixture lapWithoutElapsed;
   lapWithoutElapsed.fileId(garminId()).session(runSession(kStart, 60)).lap({{lapf::startTime, i(kStart)}});
   EXPECT_THROW(parseFit(lapWithoutElapsed.bytes()), TrainingFileError);
+}
+
+// From a quarter of a megabyte a file's CRC is computed beside its decoding. A large file then
+// has the outcome a small one has, faults in the same order: the decoding's own, then the CRC,
+// then those of the session the records make. Its first record has fewer fields than the rest,
+// whose values go past the room the first one made.
+TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
+  const auto file = [](int records, std::int64_t type, bool withSession) {
+    FitFixture f;
+    f.fileId({{fid::type, i(type)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kStart)}});
+    if (withSession) f.session(runSession(kStart, records));
+    f.record(recordAt(kStart, {{rec::heartRate, i(100)}}));
+    for (int k = 1; k < records; ++k)
+      f.record(recordAt(kStart + k * 1000LL, {{rec::heartRate, i(100 + k % 80)}, {rec::distance, r(k * 3.0)},
+                                              {rec::power, i(k % 1000)}, {rec::cadence, i(k % 200)}}));
+    return f.bytes();
+  };
+  const auto flipCrc = [](std::vector<std::uint8_t>& b) { b.back() ^= 0xFF; };
+  // A data record of a local type no definition gave, where the first definition was.
+  const auto undefinedFirst = [](std::vector<std::uint8_t>& b) { b[b[0]] = 0x0F; };
+  const struct Case {
+    const char* what;
+    std::int64_t type;
+    bool withSession;
+    std::vector<std::function<void(std::vector<std::uint8_t>&)>> spoil;
+    std::string outcome;  // what the error starts with; "session" or "nothing" without one
+  } cases[] = {
+      {"intact", 4, true, {}, "session"},
+      {"its CRC changed", 4, true, {flipCrc}, "FIT file CRC mismatch: calculated "},
+      {"not an activity", 6, true, {}, "nothing"},
+      {"not an activity, its CRC changed", 6, true, {flipCrc}, "FIT file CRC mismatch: calculated "},
+      {"without a session", 4, false, {}, "no activity in file"},
+      {"without a session, its CRC changed", 4, false, {flipCrc}, "FIT file CRC mismatch: calculated "},
+      {"a record undefined, the CRC changed", 4, true, {undefinedFirst, flipCrc},
+       "DefinitionMessage not defined for localId: 15"},
+  };
+  for (const int records : {20, 25'000}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(records) + " records, " + c.what);
+      auto bytes = file(records, c.type, c.withSession);
+      if (records > 20) ASSERT_GE(bytes.size(), 256u * 1024);
+      for (const auto& spoil : c.spoil) spoil(bytes);
+      std::string outcome;
+      try {
+        const auto session = parseFit(bytes);
+        outcome = session ? "session" : "nothing";
+        if (session) {
+          const Lap& lap = session->sessions.front().laps.front();
+          ASSERT_EQ(lap.hrSamples.size(), static_cast<std::size_t>(records));
+          const DateTime last = DateTime::utcFromMilliseconds(kStart + (records - 1) * 1000LL);
+          EXPECT_EQ(*lap.hrSamples.valueAt(last), 100 + (records - 1) % 80);
+          EXPECT_EQ(*lap.distanceSamples.valueAt(last), (records - 1) * 3.0);
+          EXPECT_EQ(*lap.powerSamples.valueAt(last), (records - 1) % 1000);
+          EXPECT_EQ(*lap.cadenceSamples.valueAt(last), (records - 1) % 200);
+          EXPECT_FALSE(lap.powerSamples.valueAt(DateTime::utcFromMilliseconds(kStart)).has_value());
+        }
+      } catch (const std::exception& e) {
+        outcome = e.what();
+      }
+      EXPECT_EQ(outcome.substr(0, c.outcome.size()), c.outcome) << outcome;
+    }
+  }
 }
 
 TEST(FitParserIds, FromTheFileIdByManufacturer) {

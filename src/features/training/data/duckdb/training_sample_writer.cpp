@@ -103,6 +103,43 @@ std::future<std::vector<SessionSampleColumns>> ready(const std::vector<SessionSa
   return columns.get_future();
 }
 
+// The journal's statements take a group's rows a few hundred at a time: each statement costs a
+// fraction of a millisecond of its own.
+constexpr qsizetype kJournalParametersPerStatement = 400;
+
+void deleteJournalRows(duck::DuckDBConnection& c, const QStringList& sessionIds) {
+  for (qsizetype from = 0; from < sessionIds.size(); from += kJournalParametersPerStatement) {
+    const qsizetype to = std::min(sessionIds.size(), from + kJournalParametersPerStatement);
+    QStringList marks;
+    std::vector<duck::DuckValue> parameters;
+    for (qsizetype i = from; i < to; ++i) {
+      marks << QStringLiteral("$%1").arg(parameters.size() + 1);
+      parameters.push_back(duck::DuckValue{sessionIds.at(i)});
+    }
+    c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
+                  marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+              parameters);
+  }
+}
+
+// Plain inserts, the sessions' rows being deleted: half what an insert-or-replace of the same
+// rows costs after a large append.
+void insertJournalRows(duck::DuckDBConnection& c, const std::vector<std::pair<QString, QString>>& states) {
+  const std::size_t rowsPerStatement = kJournalParametersPerStatement / 2;
+  for (std::size_t from = 0; from < states.size(); from += rowsPerStatement) {
+    const std::size_t to = std::min(states.size(), from + rowsPerStatement);
+    QStringList values;
+    std::vector<duck::DuckValue> parameters;
+    for (std::size_t i = from; i < to; ++i) {
+      values << QStringLiteral("($%1, $%2)").arg(parameters.size() + 1).arg(parameters.size() + 2);
+      parameters.push_back(duck::DuckValue{states[i].first});
+      parameters.push_back(duck::DuckValue{states[i].second});
+    }
+    c.execute(QStringLiteral("INSERT INTO pending_session_saves VALUES ") + values.join(QStringLiteral(", ")),
+              parameters);
+  }
+}
+
 // Ends a pending write that is not to commit; the transaction's rollback follows.
 struct NotCommitted : std::runtime_error {
   NotCommitted() : std::runtime_error("The save did not reach its commit; its samples were rolled back") {}
@@ -127,21 +164,7 @@ void clearPendingSessionSaves(duck::DuckDBService& service, const QStringList& s
   // rows a crash leaves behind match their sessions, which the next start clears.
   const qsizetype count = sessionIds.size();
   service.postInTransaction(
-      [sessionIds](duck::DuckDBConnection& c) {
-        constexpr qsizetype kIdsPerStatement = 400;
-        for (qsizetype from = 0; from < sessionIds.size(); from += kIdsPerStatement) {
-          const qsizetype to = std::min(sessionIds.size(), from + kIdsPerStatement);
-          QStringList marks;
-          std::vector<duck::DuckValue> parameters;
-          for (qsizetype i = from; i < to; ++i) {
-            marks << QStringLiteral("$%1").arg(parameters.size() + 1);
-            parameters.push_back(duck::DuckValue{sessionIds.at(i)});
-          }
-          c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
-                        marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                    parameters);
-        }
-      },
+      [sessionIds](duck::DuckDBConnection& c) { deleteJournalRows(c, sessionIds); },
       [count](const std::exception& e) {
         getLogger().warning(QStringLiteral("Could not clear the save journal of %1 sessions; the next start does").arg(count),
                             QString::fromUtf8(e.what()));
@@ -187,43 +210,26 @@ PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, const QStri
     : ids_(sessionIds) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
   std::shared_future<Decision> decision = decision_.get_future().share();
-  // The transaction runs as one job on the analytical worker; this helper thread only waits
-  // for it, so the caller's thread is free until commit().
-  outcome_ = std::async(std::launch::async, [&service, this, decision, columns = std::move(columns)]() mutable {
-    service.executeInTransaction([&](duck::DuckDBConnection& c) {
-      auto mapping = duck::getOrCreateDuckDbSessionIds(c, ids_);
-      for (const SessionSampleColumns& s : columns.get()) {
-        auto& [id, created] = mapping.at(s.sessionId);
-        writeRows(c, s.sessionId, id, created, *s.columns);
-        created = false;  // a second save of the same session in the group finds the first's rows
-      }
-      const Decision states = decision.get();
-      if (!states) throw NotCommitted();
-      if (states->empty()) return;
-      ensurePendingSessionSavesTable(c);
-      // A few statements for the group, each costing milliseconds of its own after a large
-      // append; a delete and a plain insert cost half an insert-or-replace of the same rows.
-      constexpr std::size_t kRowsPerStatement = 200;
-      for (std::size_t from = 0; from < states->size(); from += kRowsPerStatement) {
-        const std::size_t to = std::min(states->size(), from + kRowsPerStatement);
-        QStringList ids, values;
-        std::vector<duck::DuckValue> idParameters, parameters;
-        for (std::size_t i = from; i < to; ++i) {
-          ids << QStringLiteral("$%1").arg(idParameters.size() + 1);
-          idParameters.push_back(duck::DuckValue{(*states)[i].first});
-          values << QStringLiteral("($%1, $%2)").arg(parameters.size() + 1).arg(parameters.size() + 2);
-          parameters.push_back(duck::DuckValue{(*states)[i].first});
-          parameters.push_back(duck::DuckValue{(*states)[i].second});
-        }
-        c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
-                      ids.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                  idParameters);
-        c.execute(QStringLiteral("INSERT INTO pending_session_saves VALUES ") + values.join(QStringLiteral(", ")),
-                  parameters);
-      }
-    });
-  });
+  auto pending = std::make_shared<std::future<std::vector<SessionSampleColumns>>>(std::move(columns));
   awaited_ = std::make_unique<duck::WorkerAwaitsThisThread>();
+  // The transaction runs as one job queued on the analytical worker, so the caller's thread is
+  // free until commit(); no thread of its own has to start first. Nothing can fail once it is
+  // queued.
+  outcome_ = service.startInTransaction([sessionIds, decision, pending](duck::DuckDBConnection& c) {
+    auto mapping = duck::getOrCreateDuckDbSessionIds(c, sessionIds);
+    // The sessions' old journal rows go while their columns may still be in the making; the
+    // decision brings their new ones.
+    ensurePendingSessionSavesTable(c);
+    deleteJournalRows(c, sessionIds);
+    for (const SessionSampleColumns& s : pending->get()) {
+      auto& [id, created] = mapping.at(s.sessionId);
+      writeRows(c, s.sessionId, id, created, *s.columns);
+      created = false;  // a second save of the same session in the group finds the first's rows
+    }
+    const Decision states = decision.get();
+    if (!states) throw NotCommitted();
+    insertJournalRows(c, *states);
+  });
 }
 
 PendingSampleWrite::~PendingSampleWrite() {
@@ -249,6 +255,14 @@ void PendingSampleWrite::commit(const QString& relationalState) {
 
 void PendingSampleWrite::commit(const std::vector<std::pair<QString, QString>>& relationalStates) {
   if (decided_) throw duck::DuckDBStateError("The sample write was already decided");
+  // The write deleted the journal rows of its sessions as it began: each needs its state back.
+  QStringList stated;
+  for (const auto& state : relationalStates) stated << state.first;
+  QStringList written = ids_;
+  written.removeDuplicates();
+  stated.sort();
+  written.sort();
+  if (stated != written) throw duck::DuckDBStateError("A group write commits with the state of each of its sessions, once");
   try {
     decide(relationalStates);
   } catch (const std::exception& e) {

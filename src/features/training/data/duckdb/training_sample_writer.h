@@ -43,6 +43,11 @@ void saveTrainingSessionSamplesToDuckDB(duck::DuckDBService& service, const trai
 void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns);
 
+// Removes the journal rows of saves both stores have committed, on the analytical worker
+// without waiting (every later statement finds them gone); a failure is logged only (the next
+// start clears what is left).
+void clearPendingSessionSaves(duck::DuckDBService& service, const QStringList& sessionIds);
+
 // The samples of one session in a group write: the columns must outlive the write.
 struct SessionSampleColumns {
   QString sessionId;
@@ -55,11 +60,6 @@ struct SessionSampleColumns {
 // must not use the analytical database in between (such calls raise DuckDBStateError). The
 // columns must outlive the write. Destroyed without commit(), it rolls back. Several sessions
 // go in one transaction, one after the other: one failing fails them all.
-// Removes the journal rows of saves both stores have committed, on the analytical worker
-// without waiting (every later statement finds them gone); a failure is logged only (the next
-// start clears what is left).
-void clearPendingSessionSaves(duck::DuckDBService& service, const QStringList& sessionIds);
-
 class PendingSampleWrite {
  public:
   PendingSampleWrite(duck::DuckDBService& service, const QString& sessionId, const TrainingSampleColumns& columns);
@@ -85,9 +85,7 @@ class PendingSampleWrite {
   void decide(Decision relationalStates);
 
   QStringList ids_;
-  // Declared before the decision, so a failed construction breaks the promise (and ends the
-  // job) before waiting for it.
-  std::future<void> outcome_;
+  std::future<void> outcome_;  // the job's on the worker
   std::promise<Decision> decision_;
   std::unique_ptr<duck::WorkerAwaitsThisThread> awaited_;
   bool decided_ = false;

@@ -97,6 +97,9 @@ void RecordSamples::planFor(std::uint64_t has) {
   put(rightTorqueEffectiveness, kRecordValueRightTorqueEffectiveness);
   put(leftPedalSmoothness, kRecordValueLeftPedalSmoothness);
   put(rightPedalSmoothness, kRecordValueRightPedalSmoothness);
+  // As many as records like the first take; no more than 128 MB ahead of what records hold.
+  constexpr std::size_t kMostReservedValues = 16u * 1024 * 1024;
+  if (values_.empty()) values_.reserve(std::min(expected_ * plannedTakes_.size(), kMostReservedValues));
 }
 
 void RecordSamples::add(std::span<const double> v, std::uint64_t has) {

@@ -44,7 +44,12 @@ class RecordSamples {
   // `present`: values[k] is there). Altitude and speed are the enhanced values where the record
   // has them. A record without timestamp counts as the Unix epoch.
   void add(std::span<const double> values, std::uint64_t present);
-  void reserve(std::size_t records) { records_.reserve(records); }
+  // Room for this many records, and for their values once the first shows how many it has: a
+  // long ride's values otherwise grow through a dozen copies of up to megabytes.
+  void reserve(std::size_t records) {
+    records_.reserve(records);
+    expected_ = records;
+  }
   std::size_t size() const { return records_.size(); }
   qint64 milliseconds(std::size_t record) const { return records_[record].ms; }
   std::optional<double> value(std::size_t record, Channel channel) const;
@@ -69,6 +74,7 @@ class RecordSamples {
 
   std::vector<Entry> records_;
   std::vector<double> values_;
+  std::size_t expected_ = 0;
   bool planned_ = false;
   std::uint64_t plannedFields_ = 0;
   std::uint32_t plannedChannels_ = 0;

@@ -5,6 +5,7 @@
 #include "features/training/fit/fit_parser/fit_message_mapping.h"
 #include "features/training/util/parsing_helpers/parsing_helpers.h"
 #include "features/training/util/parsing_helpers/training_file_error.h"
+#include "vadavuv_fit_codec/src/fit_decoder.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
 #include "vadavuv_fit_codec/src/fit_field_reader.h"
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
@@ -16,6 +17,9 @@
 #include <QCryptographicHash>
 
 #include <cmath>
+#include <exception>
+#include <future>
+#include <system_error>
 
 namespace vadavuv::training::fitparser {
 
@@ -82,7 +86,10 @@ FitSessionMessages readSessionMessages(const fit::codec::FitFile& file) {
   fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
                                    std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
   std::vector<double> recordValues(RecordSamples::fieldIds().size());
-  out.records.reserve(list.size());
+  std::size_t records = 0;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!list.isDefinition(i) && list.globalId(i) == fit::RecordMessage::kGlobalId) ++records;
+  out.records.reserve(records);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list.isDefinition(i)) continue;
     switch (list.globalId(i)) {
@@ -268,8 +275,14 @@ std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file
   return creationKey(file, *id, bytes) + QLatin1Char('_') + second;
 }
 
-std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, const FitParseOptions& options) {
-  const fit::codec::FitFile file = fit::codec::FitFile::fromBytes(bytes);
+namespace {
+
+// From this size a file's CRC is computed on a thread of its own while its messages are read
+// (both take some milliseconds a megabyte); below it the thread costs about what it saves.
+constexpr std::size_t kCrcBesideFrom = 256 * 1024;
+
+std::optional<TrainingSession> sessionOfFile(const fit::codec::FitFile& file, std::span<const std::uint8_t> bytes,
+                                             const FitParseOptions& options) {
   const FitSessionMessages read = readSessionMessages(file);
   if (!read.fileId || !isValidFile(read.fileId->type())) return std::nullopt;
 
@@ -317,6 +330,32 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
     session.anaerobicTrainingEffect = sum(subs, [](const TrainingSubSession& s) { return s.anaerobicTrainingEffect; });
   }
   session.sessions = withLaps;
+  return session;
+}
+
+}  // namespace
+
+std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, const FitParseOptions& options) {
+  if (bytes.size() < kCrcBesideFrom || bytes.size() > fit::kMaxFitFileBytes)
+    return sessionOfFile(fit::codec::FitFile::fromBytes(bytes), bytes, options);
+  std::future<std::uint16_t> crc;
+  try {
+    crc = std::async(std::launch::async, [bytes] { return fit::fileContentCrc(bytes); });
+  } catch (const std::system_error&) {
+    return sessionOfFile(fit::codec::FitFile::fromBytes(bytes), bytes, options);  // no thread to be had
+  }
+  // The faults in the order a decoding with the CRC has them: the decoding's own (the thread is
+  // waited for as `crc` goes), then the CRC's, then those of what the records make.
+  const fit::codec::FitFile file = fit::codec::FitFile::fromBytesWithoutCrc(bytes);
+  std::optional<TrainingSession> session;
+  std::exception_ptr failure;
+  try {
+    session = sessionOfFile(file, bytes, options);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  fit::checkFileCrc(crc.get(), file.crc());
+  if (failure) std::rethrow_exception(failure);
   return session;
 }
 

@@ -10,20 +10,28 @@
 
 namespace vadavuv::fit::codec {
 
-FitFile FitFile::fromBytes(std::span<const std::uint8_t> bytes) {
+namespace {
+
+FitFile decoded(std::span<const std::uint8_t> bytes, bool verifyCrc) {
   DecodeOptions options;
-  options.verifyCrc = true;
+  options.verifyCrc = verifyCrc;
   options.warn = [](std::string_view text) {
     getLogger().warning(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   };
-  DecodedFile decoded = decodeFile(bytes, options);
-  const DecodedHeader& h = decoded.header;
+  DecodedFile file = decodeFile(bytes, options);
+  const DecodedHeader& h = file.header;
   std::optional<std::int64_t> headerCrc;
   if (h.crc) headerCrc = *h.crc;
   FitFileHeader header(h.recordsLength, ProtocolVersion{h.protocolMajor, h.protocolMinor},
                        ProfileVersion{h.profileMajor, h.profileMinor}, headerCrc);
-  return FitFile(std::move(header), std::move(decoded.records), decoded.storedCrc);
+  return FitFile(std::move(header), std::move(file.records), file.storedCrc);
 }
+
+}  // namespace
+
+FitFile FitFile::fromBytes(std::span<const std::uint8_t> bytes) { return decoded(bytes, true); }
+
+FitFile FitFile::fromBytesWithoutCrc(std::span<const std::uint8_t> bytes) { return decoded(bytes, false); }
 
 std::vector<std::uint8_t> FitFile::toBytes() const {
   std::vector<std::uint8_t> out = header_.toBytes();

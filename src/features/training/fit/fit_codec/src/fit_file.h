@@ -18,6 +18,9 @@ class FitFile {
   // Decodes a complete file with its CRC verified; throws FitError (the CRC error states both
   // values in hexadecimal). A header whose data type is not ".FIT" is logged and decoding goes on.
   static FitFile fromBytes(std::span<const std::uint8_t> bytes);
+  // The same without computing the CRC, for a caller that computes it beside the decoding
+  // (fileContentCrc) and checks it against crc() (checkFileCrc).
+  static FitFile fromBytesWithoutCrc(std::span<const std::uint8_t> bytes);
 
   const FitFileHeader& header() const { return header_; }
   const FitRecordList& records() const { return records_; }

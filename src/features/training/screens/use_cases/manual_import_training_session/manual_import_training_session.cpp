@@ -63,7 +63,8 @@ void ManualImportTrainingSession::startNext() {
   const QString path = queue_.takeFirst();
   auto* watcher = new QFutureWatcher<ParsedTrainingFile>(this);
   connect(watcher, &QFutureWatcher<ParsedTrainingFile>::finished, this, [this, watcher] {
-    ParsedTrainingFile parsed = watcher->result();
+    // Taken, not copied: a long ride's samples are megabytes.
+    ParsedTrainingFile parsed = watcher->future().takeResult();
     watcher->deleteLater();
     handleParsed(std::move(parsed));
   });
