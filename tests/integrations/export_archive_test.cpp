@@ -242,6 +242,40 @@ TEST_F(ExportArchiveTest, ScratchFolderIsOwnerOnlyAndGoesWithEverythingInIt) {
   EXPECT_FALSE(QFileInfo::exists(root));
 }
 
+// What the run lists stays until it is read; what it will not read goes beside the run; a file
+// of the user's own export (outside the folder) is never removed, however it is named.
+TEST_F(ExportArchiveTest, ScratchFilesGoOnceReadOrNotListedAndNoFileOutsideItIsTouched) {
+  QString target;
+  unpack({{"sessions/a.fit", "a"}, {"sessions/b.fit", "b"}, {"wellness/2024-01-01_sleep.fit", "n"},
+          {"wellness/2024-01-02_sleep.fit", "n"}, {".hidden", "h"}},
+         &target);
+  const QString a = target + QStringLiteral("/sessions/a.fit"), b = target + QStringLiteral("/sessions/b.fit");
+  const QString own = dir.filePath(QStringLiteral("own/a.fit"));
+  testing::writeFile(own, "mine");
+  // Named as the run names its files: through the folder's own path, not a cleaned one.
+  scratch->discardAllBut({target + QStringLiteral("/sessions/./a.fit"), b, own});
+  scratch->discard(own);
+  scratch->discard(dir.filePath(QStringLiteral("scratch/../own/a.fit")));
+  scratch->discard(a);
+  scratch->waitUntilDiscarded();
+  EXPECT_FALSE(QFileInfo::exists(a));
+  EXPECT_TRUE(QFileInfo::exists(b));
+  EXPECT_TRUE(QFileInfo::exists(own));
+  for (const char* gone : {"/wellness/2024-01-01_sleep.fit", "/wellness/2024-01-02_sleep.fit", "/.hidden"})
+    EXPECT_FALSE(QFileInfo::exists(target + QLatin1String(gone))) << gone;
+  const QString root = scratch->path();
+  scratch->remove();
+  EXPECT_FALSE(QFileInfo::exists(root));
+  EXPECT_TRUE(QFileInfo::exists(own));
+
+  // A run that ends while the files still go waits for the thread before the folder goes.
+  unpack({{"s/a.fit", "a"}, {"w/x.fit", "x"}, {"w/y.fit", "y"}}, &target);
+  scratch->discardAllBut({target + QStringLiteral("/s/a.fit")});
+  const QString second = scratch->path();
+  scratch.reset();
+  EXPECT_FALSE(QFileInfo::exists(second));
+}
+
 TEST_F(ExportArchiveTest, ADamagedArchiveIsAnErrorNamingIt) {
   const QString zip = dir.filePath(QStringLiteral("broken.zip"));
   testing::writeFile(zip, "PK\x03\x04 not really");

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "utils/json.h"
@@ -76,11 +77,25 @@ class ScratchFolder {
   QString newArchiveFolder();
   // Removes the folder with everything in it; later calls do nothing.
   void remove();
+  // Removes, on a thread of its own while the run goes on, every unpacked file that is not in
+  // `kept`: what the run will not read (an export's wellness years when only its sessions are
+  // imported) took a seventh of a second to remove at the end, after the last save.
+  void discardAllBut(const std::vector<QString>& kept);
+  // Removes a file the run has read when it lies below this folder; any other file (one of the
+  // export the user chose as a folder) is left alone. Safe from any thread.
+  void discard(const QString& file) const;
+  // Until the files discardAllBut removes are gone.
+  void waitUntilDiscarded();
 
  private:
+  bool below(const QString& file) const;
+
   QString path_;
+  QString root_;  // absolute and clean, as the files are compared with it
   int next_ = 0;
   std::unique_ptr<QLockFile> lock_;
+  std::thread discarding_;
+  std::atomic<bool> stopDiscarding_{false};
 };
 
 // Counts what one import run has unpacked so far, across all its archives.

@@ -1,6 +1,7 @@
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -302,6 +303,10 @@ class GarminHistoryImportRun {
     std::stable_partition(files.begin(), files.end(),
                           [](const ListedGarminFile& f) { return f.kind == GarminHistoryFileType::sleepData; });
     report.filesTotal = static_cast<int>(files.size());
+    std::vector<QString> listed;
+    listed.reserve(files.size());
+    for (const ListedGarminFile& f : files) listed.push_back(f.path);
+    scratch.discardAllBut(listed);
   }
   void listFolder(const QString& folder, const QString& ending) {
     for (const QString& file : history::listFiles(folder)) {
@@ -500,9 +505,14 @@ class GarminHistoryImportRun {
   bool parseAndConsumeFiles() {
     n = static_cast<int>(files.size());
     history::parseInOrder<ParsedGarminFile>(
-        files.size(), options.workers, [this](std::size_t index) { return parseOne(index); },
+        files.size(), options.workers,
+        [this](std::size_t index) {
+          // Read once: its unpacked copy goes now, beside the saves, and not after the last one.
+          const auto discard = qScopeGuard([&] { scratch.discard(files[index].path); });
+          return parseOne(index);
+        },
         [this](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) { consumeOne(index, parsed, error); },
-        options.cancel, {}, 1, std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
+        options.cancel, {}, 1, std::min(sessionGroup.groupSessions, training::kSessionFilesParsedAhead),
         // A day's wellness file (a night or a day's monitoring) is small: a worker takes several.
         history::ParsePieces{options.dayFilesPerPiece,
                              [this](std::size_t i) { return files[i].kind == GarminHistoryFileType::dailyActivity; }});
@@ -617,7 +627,7 @@ class GarminHistoryImportRun {
   devices::DeviceService deviceService;
   GarminNightSaver nights;
   int n = 0;
-  training::TrainingSessionGroup sessionGroup;
+  history::ImportSessionGroup sessionGroup;
   const bool everyDay;
   bool anyDayChosen = false;
   std::optional<QDate> heldFirst, heldLast;

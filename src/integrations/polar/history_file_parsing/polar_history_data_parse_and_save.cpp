@@ -1,6 +1,7 @@
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -277,6 +278,11 @@ class PolarHistoryImportRun {
     }
     total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
     report.filesTotal = total;
+    std::vector<QString> listed;
+    for (const auto* list : {&heartRateFiles, &recoveryFiles, &scoreFiles, &otherFiles}) {
+      for (const ListedPolarFile& f : *list) listed.push_back(f.path);
+    }
+    scratch.discardAllBut(listed);
     if (onProgress) onProgress({0.1, QStringLiteral("Processing files..."), 0, total, QString()});
   }
 
@@ -523,6 +529,8 @@ class PolarHistoryImportRun {
         otherFiles.size(), options.workers,
         [&](std::size_t i) {
           const ListedPolarFile& listed = otherFiles[i];
+          // Read once: its unpacked copy goes now, beside the saves, and not after the last one.
+          const auto discard = qScopeGuard([&] { scratch.discard(listed.path); });
           ParsedPolarFile parsed;
           if (listed.kind == PolarHistoryFileType::activity) {
             const QStringList pieces = QFileInfo(listed.path).fileName().split(QLatin1Char('-'));
@@ -614,7 +622,7 @@ class PolarHistoryImportRun {
         options.cancel,
         // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
         [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
-        std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
+        std::min(sessionGroup.groupSessions, training::kSessionFilesParsedAhead),
         // A day's activity file is small: a worker takes several.
         history::ParsePieces{options.dayFilesPerPiece,
                              [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::activity; }});
@@ -646,7 +654,7 @@ class PolarHistoryImportRun {
   std::vector<std::vector<QDate>> recoveryFileNights;
   std::vector<QStringList> scoreFileNights;
   PolarSleepScores scores;
-  training::TrainingSessionGroup sessionGroup;
+  history::ImportSessionGroup sessionGroup;
   // Activity days read but not yet saved; a file counts as done once its day joined the group.
   std::vector<PendingActivityDay> activityGroup;
 };
