@@ -276,6 +276,36 @@ TEST_F(ExportArchiveTest, ScratchFilesGoOnceReadOrNotListedAndNoFileOutsideItIsT
   EXPECT_FALSE(QFileInfo::exists(second));
 }
 
+// An entry the run does not want is looked at but not unpacked: its folder is made and its path
+// said, in entry order; a hostile one still refuses the whole archive.
+TEST_F(ExportArchiveTest, EntriesNotWantedAreLeftPackedYetAHostileOneStillRefusesTheArchive) {
+  const QString zip = dir.filePath(QStringLiteral("export.zip"));
+  scratch = std::make_unique<ScratchFolder>(QStringLiteral("test_"), limits.scratchParent);
+  std::vector<QString> skipped;
+  ExtractOptions options;
+  options.limits = &limits;
+  options.budget = &budget;
+  options.wanted = [](const QString& name) { return !name.endsWith(QLatin1String("_sleep.fit")); };
+  options.skipped = &skipped;
+  testing::writeZip(zip, {{"a/1_sleep.fit", "n"}, {"a/s.fit", "s"}, {"b/2_sleep.fit", "n"}, {"inner.zip", "z"}});
+  const QString target = scratch->newArchiveFolder();
+  extractZip(zip, target, options);
+  EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/a/s.fit")));
+  EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/inner.zip")));
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/a/1_sleep.fit")));
+  EXPECT_TRUE(QFileInfo(target + QStringLiteral("/b")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/b/2_sleep.fit")));
+  const QString root = QDir::cleanPath(QDir(target).absolutePath());
+  EXPECT_EQ(skipped, (std::vector<QString>{root + QStringLiteral("/a/1_sleep.fit"), root + QStringLiteral("/b/2_sleep.fit")}));
+
+  testing::writeZip(zip, {{"a/s.fit", "s"}, {"../2_sleep.fit", "n"}});
+  skipped.clear();
+  const QString second = scratch->newArchiveFolder();
+  EXPECT_THROW(extractZip(zip, second, options), ExportImportError);
+  EXPECT_FALSE(QFileInfo::exists(second + QStringLiteral("/a/s.fit")));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("scratch/2_sleep.fit"))));
+}
+
 TEST_F(ExportArchiveTest, ADamagedArchiveIsAnErrorNamingIt) {
   const QString zip = dir.filePath(QStringLiteral("broken.zip"));
   testing::writeFile(zip, "PK\x03\x04 not really");

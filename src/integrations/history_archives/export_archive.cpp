@@ -264,6 +264,7 @@ class ZipExtraction {
   struct Outcome {
     std::optional<QString> refusal;
     std::exception_ptr fault;
+    std::optional<QString> skipped;
   };
 
   static const ExportImportLimits& defaultLimits() {
@@ -376,6 +377,12 @@ class ZipExtraction {
     const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
     if (relative.endsWith(QLatin1Char('/'))) {
       makeOwnerOnlyFolder(destination);
+      return;
+    }
+    if (options.wanted && !options.wanted(QFileInfo(relative).fileName())) {
+      const QString parent = QFileInfo(destination).absolutePath();
+      if (!QFileInfo(parent).isDir()) makeOwnerOnlyFolder(parent);
+      outcome.skipped = destination;
       return;
     }
     const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
@@ -507,6 +514,7 @@ class ZipExtraction {
         if (outcome.refusal) refuse(options, archiveName, QString::fromUtf8(st.name), *outcome.refusal);
       }
       if (outcome.fault) std::rethrow_exception(outcome.fault);
+      if (outcome.skipped && options.skipped) options.skipped->push_back(*outcome.skipped);
     }
     if (cancelled) return;
     if (inconsistent)

@@ -114,6 +114,12 @@ struct ExtractOptions {
   std::vector<Refusal>* refusals = nullptr;
   std::function<void(double)> onProgress;
   const std::atomic<bool>* cancel = nullptr;
+  // An entry whose file name this refuses is looked at with the others (a hostile one still
+  // refuses the archive) but not unpacked: what the run does not read (a year of wellness files
+  // when only sessions are imported) took most of the unpacking. Its folder is made, and the path
+  // it would have had goes into `skipped`, in entry order. Empty: every entry is unpacked.
+  std::function<bool(const QString& fileName)> wanted;
+  std::vector<QString>* skipped = nullptr;
 };
 
 // Unpacks the archive into `target` (a folder below a scratch folder), a few entries side by

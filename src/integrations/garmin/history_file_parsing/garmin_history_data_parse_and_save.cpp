@@ -290,7 +290,10 @@ class GarminHistoryImportRun {
   void discoverFiles() {
     log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
     progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
-    GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel);
+    // Only what the run reads is unpacked: the archives inside, and the files of the kinds chosen.
+    GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel, [this](const QString& name) {
+      return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || chosen(getFileType(name));
+    });
     const GarminPathDiscoveryResult found = discovery.discoverFitFilePaths(path, [&](double v) {
       progress(0.3 * v, QStringLiteral("Extracting archive... %1%").arg(percent(v)), 0, 0, QString());
     });
