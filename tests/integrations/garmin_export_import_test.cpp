@@ -240,7 +240,7 @@ TEST_F(GarminExportImportTest, AZippedExportImportsLikeTheFolderAndAHostileEntry
 
 // The files of kinds not chosen are left packed; the kinds chosen are read as when everything was
 // unpacked, and an export whose files are all of other kinds still reports nothing found rather
-// than "no files".
+// than "no files". The sessions are stored before the nights listed after them are read.
 TEST_F(GarminExportImportTest, FilesOfKindsNotChosenAreLeftPackedAndTheChosenOnesReadAsBefore) {
   const QString root = writeExportFolder();
   std::vector<ZipEntry> nights;
@@ -271,10 +271,18 @@ TEST_F(GarminExportImportTest, FilesOfKindsNotChosenAreLeftPackedAndTheChosenOne
     db::VadavuvDatabase database(dir_.filePath(QStringLiteral("kinds-%1.sqlite").arg(&c - cases)));
     services.database = &database;
     services.saveSessions = training::saveTrainingSessions(database, TrainingStorageTest::services());
-    const ExportImportReport report = run(c.path, c.kinds);
+    // The sessions' last group is stored before the nights after them are read, not held.
+    int sessionsAtFirstNight = -1;
+    const auto storedSessions = [&] {
+      return db::sqlValueToString(database.select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")).front().value(u"n")).toInt();
+    };
+    const ExportImportReport report = run(c.path, c.kinds, [&](const history::ExportImportProgress& p) {
+      if (p.kind == QLatin1String("dailyActivity") && sessionsAtFirstNight < 0) sessionsAtFirstNight = storedSessions();
+    });
+    if (c.fitNights > 0) EXPECT_EQ(sessionsAtFirstNight, c.sessions);
     EXPECT_EQ(report.filesTotal, c.files);
     EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), c.sessions);
-    EXPECT_EQ(db::sqlValueToString(database.select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")).front().value(u"n")).toInt(), c.sessions);
+    EXPECT_EQ(storedSessions(), c.sessions);
     EXPECT_EQ(db::sqlValueToString(database.select(QStringLiteral("SELECT COUNT(*) AS n FROM garmin_sleeps")).front().value(u"n")).toInt(), c.fitNights);
     EXPECT_TRUE(report.archiveRefusals.empty());
     EXPECT_TRUE(scratchLeft().isEmpty());

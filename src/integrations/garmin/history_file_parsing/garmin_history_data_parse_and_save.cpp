@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -308,7 +309,10 @@ class GarminHistoryImportRun {
     report.filesTotal = static_cast<int>(files.size());
     std::vector<QString> listed;
     listed.reserve(files.size());
-    for (const ListedGarminFile& f : files) listed.push_back(f.path);
+    for (const ListedGarminFile& f : files) {
+      if (f.kind == GarminHistoryFileType::trainingSession) lastSessionFile = listed.size();
+      listed.push_back(f.path);
+    }
     scratch.discardAllBut(listed);
   }
   void listFolder(const QString& folder, const QString& ending) {
@@ -498,6 +502,9 @@ class GarminHistoryImportRun {
       log.warning(QStringLiteral("Failed to process file: %1").arg(listed.path), QString::fromUtf8(e.what()));
       kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
     }
+    // The sessions' last group is saved once its last file joined it, not held while the
+    // wellness files after them are read.
+    if (index == lastSessionFile && !sessionGroup.empty()) saveSessionGroup();
     const int k = static_cast<int>(index) + 1;
     report.filesDone = k;
     const double p = 0.3 + 0.4 * double(k) / double(n);
@@ -630,6 +637,7 @@ class GarminHistoryImportRun {
   devices::DeviceService deviceService;
   GarminNightSaver nights;
   int n = 0;
+  std::size_t lastSessionFile = std::numeric_limits<std::size_t>::max();
   history::ImportSessionGroup sessionGroup;
   const bool everyDay;
   bool anyDayChosen = false;
