@@ -457,8 +457,17 @@ TEST_F(PolarExportImportTest, ASessionWhoseSamplesFailIsRefusedAloneAndTheOtherS
   EXPECT_EQ(done, everyFile);
 }
 
-// The group sizes an import is given decide how many sessions each save holds, the first group a
-// quarter of them (its save starts sooner); every session is stored whatever the size.
+// The sample times one session file of writeSessionFolder counts in a group.
+std::size_t sampleTimesOfASessionFile() {
+  training::TrainingSessionGroup group;
+  group.add(*PolarHistoryTrainingDataParser::parseTrainingSessionFile(
+                Json::parse(sessionJson()), QStringLiteral("training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId))),
+            QString());
+  return group.sampleTimes;
+}
+
+// The group sizes an import is given decide how many sessions each save holds; every session is
+// stored whatever the size.
 TEST_F(PolarExportImportTest, TheGroupSizesOfTheOptionsDecideHowManySessionsEachSaveHolds) {
   struct Case {
     const char* what;
@@ -468,8 +477,8 @@ TEST_F(PolarExportImportTest, TheGroupSizesOfTheOptionsDecideHowManySessionsEach
   };
   const std::size_t full = training::kSessionGroupSessions;
   const Case cases[] = {
-      {"the saver's own sizes", static_cast<int>(full) + 36, 0, 0, {full / 4, full, 36 - full / 4}},
-      {"four sessions a group", 10, 4, 0, {1, 4, 4, 1}},
+      {"the saver's own sizes", static_cast<int>(full) + 6, 0, 0, {full, 6}},
+      {"four sessions a group", 10, 4, 0, {4, 4, 2}},
       {"one sample time fills a group", 3, 0, 1, {1, 1, 1}},
       {"larger than the export", 5, 100, 1000000, {5}},
   };
@@ -499,7 +508,9 @@ TEST_F(PolarExportImportTest, TheGroupSizesOfTheOptionsDecideHowManySessionsEach
 // file once it is read: every session is stored as one group of them all stores it, in the same
 // order, and a second run stores nothing.
 TEST_F(PolarExportImportTest, AZippedExportStoresTheSessionsOfOneGroupOfAllAndARerunNothing) {
-  const int sessions = static_cast<int>(training::kSessionGroupSessions / 4) + 7;
+  const int sessions = 17;
+  // Groups full at ten sessions' sample times: two saves.
+  options.samplesPerGroup = 10 * sampleTimesOfASessionFile();
   const PolarSessionFolder folder = writeSessionFolder(dir_.filePath(QStringLiteral("zipped")), sessions, -1);
   std::vector<testing::ZipEntry> entries;
   for (const QString& name : folder.files) {
@@ -552,7 +563,8 @@ TEST_F(PolarExportImportTest, AZippedExportStoresTheSessionsOfOneGroupOfAllAndAR
   one.analytical = &oneDuck;
   one.saveSessions = recording(training::saveTrainingSessions(oneDb, oneServices), oneGroups);
   history::ExportImportOptions oneOptions = options;
-  oneOptions.sessionsPerGroup = 4 * static_cast<std::size_t>(sessions);
+  oneOptions.sessionsPerGroup = 0;
+  oneOptions.samplesPerGroup = 0;
   ASSERT_EQ(PolarHistoryDataParseAndSave()
                 .parseAndSaveHistoryData(one, folder.path, {PolarHistoryFileType::trainingSession}, std::nullopt,
                                          std::nullopt, false, {}, oneOptions)
@@ -571,7 +583,7 @@ TEST_F(PolarExportImportTest, AZippedExportStoresTheSessionsOfOneGroupOfAllAndAR
   EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), sessions);
   EXPECT_TRUE(report.find(QStringLiteral("trainingSession"))->refused.empty());
   ASSERT_EQ(groups.size(), 2u);
-  EXPECT_EQ(groups.front().size(), training::kSessionGroupSessions / 4);
+  EXPECT_EQ(groups.front().size(), 10u);
   std::vector<QString> saved = groups.front();
   saved.insert(saved.end(), groups.back().begin(), groups.back().end());
   EXPECT_EQ(saved, oneGroups.front());

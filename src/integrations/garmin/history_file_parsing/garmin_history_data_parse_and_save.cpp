@@ -522,7 +522,7 @@ class GarminHistoryImportRun {
           return parseOne(index);
         },
         [this](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) { consumeOne(index, parsed, error); },
-        options.cancel, {}, 1, std::min(sessionGroup.groupSessions, training::kSessionFilesParsedAhead),
+        options.cancel, {}, 1, std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
         // A day's wellness file (a night or a day's monitoring) is small: a worker takes several.
         history::ParsePieces{options.dayFilesPerPiece,
                              [this](std::size_t i) { return files[i].kind == GarminHistoryFileType::dailyActivity; }});
@@ -638,7 +638,7 @@ class GarminHistoryImportRun {
   GarminNightSaver nights;
   int n = 0;
   std::size_t lastSessionFile = std::numeric_limits<std::size_t>::max();
-  history::ImportSessionGroup sessionGroup;
+  training::TrainingSessionGroup sessionGroup;
   const bool everyDay;
   bool anyDayChosen = false;
   std::optional<QDate> heldFirst, heldLast;

@@ -622,7 +622,7 @@ class PolarHistoryImportRun {
         options.cancel,
         // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
         [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
-        std::min(sessionGroup.groupSessions, training::kSessionFilesParsedAhead),
+        std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
         // A day's activity file is small: a worker takes several.
         history::ParsePieces{options.dayFilesPerPiece,
                              [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::activity; }});
@@ -654,7 +654,7 @@ class PolarHistoryImportRun {
   std::vector<std::vector<QDate>> recoveryFileNights;
   std::vector<QStringList> scoreFileNights;
   PolarSleepScores scores;
-  history::ImportSessionGroup sessionGroup;
+  training::TrainingSessionGroup sessionGroup;
   // Activity days read but not yet saved; a file counts as done once its day joined the group.
   std::vector<PendingActivityDay> activityGroup;
 };
