@@ -504,9 +504,9 @@ TEST_F(PolarExportImportTest, TheGroupSizesOfTheOptionsDecideHowManySessionsEach
   }
 }
 
-// From an archive, with the files the run does not read removed while it saves and each session
-// file once it is read: every session is stored as one group of them all stores it, in the same
-// order, and a second run stores nothing.
+// From an archive, with the files of kinds not chosen left packed and each session file removed
+// once it is read: every session is stored as one group of them all stores it, in the same order,
+// and a second run stores nothing.
 TEST_F(PolarExportImportTest, AZippedExportStoresTheSessionsOfOneGroupOfAllAndARerunNothing) {
   const int sessions = 17;
   // Groups full at ten sessions' sample times: two saves.
@@ -600,6 +600,14 @@ TEST_F(PolarExportImportTest, AZippedExportStoresTheSessionsOfOneGroupOfAllAndAR
   EXPECT_EQ(samples(*duck_), storedSamples);
   oneDuck.close();
   oneDb.close();
+
+  // An export of days only, its sessions asked for: its files are left packed, and it is still
+  // an export with nothing to import, not one without Polar files.
+  testing::writeZip(zip, std::vector<testing::ZipEntry>(entries.begin() + sessions, entries.end()));
+  const ExportImportReport daysOnly = importZip();
+  EXPECT_EQ(daysOnly.imported(QStringLiteral("trainingSession")), 0);
+  EXPECT_TRUE(daysOnly.archiveRefusals.empty());
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
 }
 
 TEST_F(PolarExportImportTest, ACancelStoresTheSessionsReadBeforeItAndStartsNoOther) {

@@ -253,9 +253,17 @@ class PolarHistoryImportRun {
 
   void discoverFiles() {
     if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
-    const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
+    // Only the files of the kinds the run reads are unpacked.
+    const PolarPathDiscoveryResult found =
+        discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel, [this](const QString& name) {
+          return name.endsWith(QLatin1String(".json")) && chosen(getFileType(name));
+        });
 
-    bool anyPolarFile = false;
+    // A file left packed is still one of the export's.
+    bool anyPolarFile = std::any_of(found.leftPacked.begin(), found.leftPacked.end(), [](const QString& file) {
+      const QString name = QFileInfo(file).fileName();
+      return name.endsWith(QLatin1String(".json")) && getFileType(name) != PolarHistoryFileType::unknown;
+    });
     for (const QString& folder : found.jsonDirectories) {
       for (const QString& file : history::listFiles(folder)) {
         if (!file.endsWith(QLatin1String(".json"))) continue;
