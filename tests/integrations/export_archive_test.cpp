@@ -242,6 +242,70 @@ TEST_F(ExportArchiveTest, ScratchFolderIsOwnerOnlyAndGoesWithEverythingInIt) {
   EXPECT_FALSE(QFileInfo::exists(root));
 }
 
+// What the run lists stays until it is read; what it will not read goes beside the run; a file
+// of the user's own export (outside the folder) is never removed, however it is named.
+TEST_F(ExportArchiveTest, ScratchFilesGoOnceReadOrNotListedAndNoFileOutsideItIsTouched) {
+  QString target;
+  unpack({{"sessions/a.fit", "a"}, {"sessions/b.fit", "b"}, {"wellness/2024-01-01_sleep.fit", "n"},
+          {"wellness/2024-01-02_sleep.fit", "n"}, {".hidden", "h"}},
+         &target);
+  const QString a = target + QStringLiteral("/sessions/a.fit"), b = target + QStringLiteral("/sessions/b.fit");
+  const QString own = dir.filePath(QStringLiteral("own/a.fit"));
+  testing::writeFile(own, "mine");
+  // Named as the run names its files: through the folder's own path, not a cleaned one.
+  scratch->discardAllBut({target + QStringLiteral("/sessions/./a.fit"), b, own});
+  scratch->discard(own);
+  scratch->discard(dir.filePath(QStringLiteral("scratch/../own/a.fit")));
+  scratch->discard(a);
+  scratch->waitUntilDiscarded();
+  EXPECT_FALSE(QFileInfo::exists(a));
+  EXPECT_TRUE(QFileInfo::exists(b));
+  EXPECT_TRUE(QFileInfo::exists(own));
+  for (const char* gone : {"/wellness/2024-01-01_sleep.fit", "/wellness/2024-01-02_sleep.fit", "/.hidden"})
+    EXPECT_FALSE(QFileInfo::exists(target + QLatin1String(gone))) << gone;
+  const QString root = scratch->path();
+  scratch->remove();
+  EXPECT_FALSE(QFileInfo::exists(root));
+  EXPECT_TRUE(QFileInfo::exists(own));
+
+  // A run that ends while the files still go waits for the thread before the folder goes.
+  unpack({{"s/a.fit", "a"}, {"w/x.fit", "x"}, {"w/y.fit", "y"}}, &target);
+  scratch->discardAllBut({target + QStringLiteral("/s/a.fit")});
+  const QString second = scratch->path();
+  scratch.reset();
+  EXPECT_FALSE(QFileInfo::exists(second));
+}
+
+// An entry the run does not want is looked at but not unpacked: its folder is made and its path
+// said, in entry order; a hostile one still refuses the whole archive.
+TEST_F(ExportArchiveTest, EntriesNotWantedAreLeftPackedYetAHostileOneStillRefusesTheArchive) {
+  const QString zip = dir.filePath(QStringLiteral("export.zip"));
+  scratch = std::make_unique<ScratchFolder>(QStringLiteral("test_"), limits.scratchParent);
+  std::vector<QString> skipped;
+  ExtractOptions options;
+  options.limits = &limits;
+  options.budget = &budget;
+  options.wanted = [](const QString& name) { return !name.endsWith(QLatin1String("_sleep.fit")); };
+  options.skipped = &skipped;
+  testing::writeZip(zip, {{"a/1_sleep.fit", "n"}, {"a/s.fit", "s"}, {"b/2_sleep.fit", "n"}, {"inner.zip", "z"}});
+  const QString target = scratch->newArchiveFolder();
+  extractZip(zip, target, options);
+  EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/a/s.fit")));
+  EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/inner.zip")));
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/a/1_sleep.fit")));
+  EXPECT_TRUE(QFileInfo(target + QStringLiteral("/b")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/b/2_sleep.fit")));
+  const QString root = QDir::cleanPath(QDir(target).absolutePath());
+  EXPECT_EQ(skipped, (std::vector<QString>{root + QStringLiteral("/a/1_sleep.fit"), root + QStringLiteral("/b/2_sleep.fit")}));
+
+  testing::writeZip(zip, {{"a/s.fit", "s"}, {"../2_sleep.fit", "n"}});
+  skipped.clear();
+  const QString second = scratch->newArchiveFolder();
+  EXPECT_THROW(extractZip(zip, second, options), ExportImportError);
+  EXPECT_FALSE(QFileInfo::exists(second + QStringLiteral("/a/s.fit")));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("scratch/2_sleep.fit"))));
+}
+
 TEST_F(ExportArchiveTest, ADamagedArchiveIsAnErrorNamingIt) {
   const QString zip = dir.filePath(QStringLiteral("broken.zip"));
   testing::writeFile(zip, "PK\x03\x04 not really");

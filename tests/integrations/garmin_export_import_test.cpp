@@ -238,6 +238,57 @@ TEST_F(GarminExportImportTest, AZippedExportImportsLikeTheFolderAndAHostileEntry
   EXPECT_TRUE(scratchLeft().isEmpty());
 }
 
+// The files of kinds not chosen are left packed; the kinds chosen are read as when everything was
+// unpacked, and an export whose files are all of other kinds still reports nothing found rather
+// than "no files". The sessions are stored before the nights listed after them are read.
+TEST_F(GarminExportImportTest, FilesOfKindsNotChosenAreLeftPackedAndTheChosenOnesReadAsBefore) {
+  const QString root = writeExportFolder();
+  std::vector<ZipEntry> nights;
+  for (int d = 0; d < 3; ++d) {
+    const QDate day = QDate(2024, 5, 1).addDays(d);
+    nights.push_back({QStringLiteral("wellness/") + day.toString(Qt::ISODate) + QStringLiteral("_sleep.fit"),
+                      bench::wellnessSleepFit(day)});
+  }
+  const QString uploaded = QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files/");
+  testing::writeZip(root + uploaded + QStringLiteral("UploadedFiles_wellness.zip"), nights);
+  // Nothing but FIT nights: its folder still holds FIT files to the discovery.
+  const QString nightsOnly = dir_.filePath(QStringLiteral("nights-only"));
+  testing::writeZip(nightsOnly + uploaded + QStringLiteral("UploadedFiles_wellness.zip"), nights);
+  struct Case {
+    const char* what;
+    QString path;
+    std::vector<GarminHistoryFileType> kinds;
+    int files, sessions, fitNights;
+  };
+  const Case cases[] = {
+      {"sessions beside packed nights", root, {GarminHistoryFileType::trainingSession}, 4, 3, 0},
+      {"the nights beside packed sessions", root, {GarminHistoryFileType::dailyActivity}, 3, 0, 3},
+      {"both", root, {GarminHistoryFileType::trainingSession, GarminHistoryFileType::dailyActivity}, 7, 3, 3},
+      {"sessions of an export of nights only", nightsOnly, {GarminHistoryFileType::trainingSession}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::VadavuvDatabase database(dir_.filePath(QStringLiteral("kinds-%1.sqlite").arg(&c - cases)));
+    services.database = &database;
+    services.saveSessions = training::saveTrainingSessions(database, TrainingStorageTest::services());
+    // The sessions' last group is stored before the nights after them are read, not held.
+    int sessionsAtFirstNight = -1;
+    const auto storedSessions = [&] {
+      return db::sqlValueToString(database.select(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")).front().value(u"n")).toInt();
+    };
+    const ExportImportReport report = run(c.path, c.kinds, [&](const history::ExportImportProgress& p) {
+      if (p.kind == QLatin1String("dailyActivity") && sessionsAtFirstNight < 0) sessionsAtFirstNight = storedSessions();
+    });
+    if (c.fitNights > 0) EXPECT_EQ(sessionsAtFirstNight, c.sessions);
+    EXPECT_EQ(report.filesTotal, c.files);
+    EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), c.sessions);
+    EXPECT_EQ(storedSessions(), c.sessions);
+    EXPECT_EQ(db::sqlValueToString(database.select(QStringLiteral("SELECT COUNT(*) AS n FROM garmin_sleeps")).front().value(u"n")).toInt(), c.fitNights);
+    EXPECT_TRUE(report.archiveRefusals.empty());
+    EXPECT_TRUE(scratchLeft().isEmpty());
+  }
+}
+
 TEST_F(GarminExportImportTest, FailuresOfDiscoveryAreErrorsAndLeaveNoScratchFolder) {
   struct Case {
     QString path;

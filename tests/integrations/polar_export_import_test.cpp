@@ -462,6 +462,15 @@ TEST_F(PolarExportImportTest, ASessionWhoseSamplesFailIsRefusedAloneAndTheOtherS
   EXPECT_EQ(done, everyFile);
 }
 
+// The sample times one session file of writeSessionFolder counts in a group.
+std::size_t sampleTimesOfASessionFile() {
+  training::TrainingSessionGroup group;
+  group.add(*PolarHistoryTrainingDataParser::parseTrainingSessionFile(
+                Json::parse(sessionJson()), QStringLiteral("training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId))),
+            QString());
+  return group.sampleTimes;
+}
+
 // The group sizes an import is given decide how many sessions each save holds; every session is
 // stored whatever the size.
 TEST_F(PolarExportImportTest, TheGroupSizesOfTheOptionsDecideHowManySessionsEachSaveHolds) {
@@ -498,6 +507,112 @@ TEST_F(PolarExportImportTest, TheGroupSizesOfTheOptionsDecideHowManySessionsEach
     EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), c.sessions);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), c.sessions);
   }
+}
+
+// From an archive, with the files of kinds not chosen left packed and each session file removed
+// once it is read: every session is stored as one group of them all stores it, in the same order,
+// and a second run stores nothing.
+TEST_F(PolarExportImportTest, AZippedExportStoresTheSessionsOfOneGroupOfAllAndARerunNothing) {
+  const int sessions = 17;
+  // Groups full at ten sessions' sample times: two saves.
+  options.samplesPerGroup = 10 * sampleTimesOfASessionFile();
+  const PolarSessionFolder folder = writeSessionFolder(dir_.filePath(QStringLiteral("zipped")), sessions, -1);
+  std::vector<testing::ZipEntry> entries;
+  for (const QString& name : folder.files) {
+    QFile file(folder.path + QLatin1Char('/') + name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    entries.push_back({QStringLiteral("polar/") + name, file.readAll()});
+  }
+  for (int i = 0; i < 40; ++i)
+    entries.push_back({QStringLiteral("polar/activity-2024-06-%1-%2.json").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i), kActivity});
+  const QString zip = dir_.filePath(QStringLiteral("polar-user-data-export.zip"));
+  testing::writeZip(zip, entries);
+
+  // Each store's groups as the ids they saved, in order.
+  const auto recording = [](training::SaveTrainingSessionsFunction save, std::vector<std::vector<QString>>& groups) {
+    return [save = std::move(save), &groups](const std::vector<training::TrainingSession>& group,
+                                             training::SaveTrainingSessionOptions o) {
+      groups.emplace_back();
+      for (const auto& session : group) groups.back().push_back(session.id);
+      return save(group, o);
+    };
+  };
+  const auto rows = [](db::Database& database) {
+    return testing::rowsOf(database, {"SELECT * FROM training_sessions ORDER BY id",
+                                      "SELECT * FROM training_session_laps ORDER BY session_id, start_time"});
+  };
+  const auto samples = [](duck::DuckDBService& store) {
+    QStringList out;
+    const auto found = store.getConnection()->query(QStringLiteral(
+        "SELECT sqlite_session_id, COUNT(*), SUM(hash(timestamp, hr)) FROM training_samples "
+        "JOIN session_mapping USING (duckdb_session_id) GROUP BY 1 ORDER BY 1"));
+    for (const auto& row : found.rows) {
+      QStringList cells;
+      for (const auto& cell : row) cells << duck::toText(cell).value_or(QStringLiteral("-"));
+      out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+  };
+
+  // One group of them all, read from the folder (nothing unpacked), into a store of its own.
+  const QString otherFolder = dir_.filePath(QStringLiteral("one-group"));
+  QDir().mkpath(otherFolder);
+  db::VadavuvDatabase oneDb(QDir(otherFolder).filePath(QStringLiteral("vadavuv.sqlite")));
+  duck::DuckDBService oneDuck(otherFolder, QStringLiteral("one.duckdb"));
+  oneDuck.initialize();
+  training::TrainingServices oneServices = TrainingStorageTest::services();
+  oneServices.analytical = std::shared_ptr<duck::DuckDBService>(&oneDuck, [](duck::DuckDBService*) {});
+  std::vector<std::vector<QString>> oneGroups, groups;
+  PolarHistoryImportServices one = services;
+  one.database = &oneDb;
+  one.analytical = &oneDuck;
+  one.saveSessions = recording(training::saveTrainingSessions(oneDb, oneServices), oneGroups);
+  history::ExportImportOptions oneOptions = options;
+  oneOptions.sessionsPerGroup = 0;
+  oneOptions.samplesPerGroup = 0;
+  ASSERT_EQ(PolarHistoryDataParseAndSave()
+                .parseAndSaveHistoryData(one, folder.path, {PolarHistoryFileType::trainingSession}, std::nullopt,
+                                         std::nullopt, false, {}, oneOptions)
+                .imported(QStringLiteral("trainingSession")),
+            sessions);
+  ASSERT_EQ(oneGroups.size(), 1u);
+  ASSERT_EQ(samples(oneDuck).size(), sessions);
+
+  services.saveSessions = recording(services.saveSessions, groups);
+  const auto importZip = [&] {
+    groups.clear();
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, zip, {PolarHistoryFileType::trainingSession}, std::nullopt, std::nullopt, false, {}, options);
+  };
+  const ExportImportReport report = importZip();
+  EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), sessions);
+  EXPECT_TRUE(report.find(QStringLiteral("trainingSession"))->refused.empty());
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups.front().size(), 10u);
+  std::vector<QString> saved = groups.front();
+  saved.insert(saved.end(), groups.back().begin(), groups.back().end());
+  EXPECT_EQ(saved, oneGroups.front());
+  const QStringList stored = rows(*db_), storedSamples = samples(*duck_);
+  EXPECT_EQ(stored, rows(oneDb));
+  EXPECT_EQ(storedSamples, samples(oneDuck));
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
+
+  const ExportImportReport again = importZip();
+  EXPECT_EQ(again.imported(QStringLiteral("trainingSession")), 0);
+  EXPECT_EQ(again.find(QStringLiteral("trainingSession"))->alreadyStored, sessions);
+  for (const auto& group : groups) EXPECT_TRUE(group.empty());
+  EXPECT_EQ(rows(*db_), stored);
+  EXPECT_EQ(samples(*duck_), storedSamples);
+  oneDuck.close();
+  oneDb.close();
+
+  // An export of days only, its sessions asked for: its files are left packed, and it is still
+  // an export with nothing to import, not one without Polar files.
+  testing::writeZip(zip, std::vector<testing::ZipEntry>(entries.begin() + sessions, entries.end()));
+  const ExportImportReport daysOnly = importZip();
+  EXPECT_EQ(daysOnly.imported(QStringLiteral("trainingSession")), 0);
+  EXPECT_TRUE(daysOnly.archiveRefusals.empty());
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
 }
 
 TEST_F(PolarExportImportTest, ACancelStoresTheSessionsReadBeforeItAndStartsNoOther) {

@@ -1,6 +1,8 @@
 #include "integrations/history_archives/export_archive.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -135,6 +137,7 @@ ScratchFolder::ScratchFolder(const QString& prefix, const QString& parent) {
   lock_->setStaleLockTime(0);
   if (!lock_->tryLock(0)) throw ExportImportError(englishText(l10n::Text::archiveCouldNotLockScratch).arg(path_));
   makeOwnerOnlyFolder(path_);
+  root_ = QDir::cleanPath(QFileInfo(path_).absoluteFilePath());
 }
 
 ScratchFolder::~ScratchFolder() { remove(); }
@@ -146,6 +149,10 @@ QString ScratchFolder::newArchiveFolder() {
 }
 
 void ScratchFolder::remove() {
+  if (discarding_.joinable()) {
+    stopDiscarding_ = true;
+    discarding_.join();
+  }
   if (path_.isEmpty()) return;
   if (QFileInfo::exists(path_) && !QDir(path_).removeRecursively()) {
     LogManager::logger().warning(QStringLiteral("Failed to clean up temporary directory: %1").arg(path_));
@@ -155,6 +162,33 @@ void ScratchFolder::remove() {
   if (lock_) lock_->unlock();
   lock_.reset();
   path_.clear();
+}
+
+bool ScratchFolder::below(const QString& file) const {
+  return !path_.isEmpty() && QDir::cleanPath(QFileInfo(file).absoluteFilePath()).startsWith(root_ + QLatin1Char('/'));
+}
+
+void ScratchFolder::discard(const QString& file) const {
+  if (below(file)) QFile::remove(file);
+}
+
+void ScratchFolder::waitUntilDiscarded() {
+  if (discarding_.joinable()) discarding_.join();
+}
+
+void ScratchFolder::discardAllBut(const std::vector<QString>& kept) {
+  if (path_.isEmpty() || discarding_.joinable()) return;
+  QSet<QString> keep;
+  keep.reserve(static_cast<qsizetype>(kept.size()));
+  for (const QString& file : kept) keep.insert(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+  discarding_ = std::thread([this, keep = std::move(keep)] {
+    // Links are never followed: nothing outside the folder is reached.
+    QDirIterator files(root_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext() && !stopDiscarding_.load()) {
+      const QString file = QDir::cleanPath(files.next());
+      if (!keep.contains(file)) QFile::remove(file);
+    }
+  });
 }
 
 std::optional<QString> unsafeEntryNameReason(const QString& rawName) {
@@ -230,6 +264,7 @@ class ZipExtraction {
   struct Outcome {
     std::optional<QString> refusal;
     std::exception_ptr fault;
+    std::optional<QString> skipped;
   };
 
   static const ExportImportLimits& defaultLimits() {
@@ -342,6 +377,12 @@ class ZipExtraction {
     const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
     if (relative.endsWith(QLatin1Char('/'))) {
       makeOwnerOnlyFolder(destination);
+      return;
+    }
+    if (options.wanted && !options.wanted(QFileInfo(relative).fileName())) {
+      const QString parent = QFileInfo(destination).absolutePath();
+      if (!QFileInfo(parent).isDir()) makeOwnerOnlyFolder(parent);
+      outcome.skipped = destination;
       return;
     }
     const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
@@ -473,6 +514,7 @@ class ZipExtraction {
         if (outcome.refusal) refuse(options, archiveName, QString::fromUtf8(st.name), *outcome.refusal);
       }
       if (outcome.fault) std::rethrow_exception(outcome.fault);
+      if (outcome.skipped && options.skipped) options.skipped->push_back(*outcome.skipped);
     }
     if (cancelled) return;
     if (inconsistent)

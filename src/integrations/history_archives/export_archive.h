@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "utils/json.h"
@@ -76,11 +77,25 @@ class ScratchFolder {
   QString newArchiveFolder();
   // Removes the folder with everything in it; later calls do nothing.
   void remove();
+  // Removes, on a thread of its own while the run goes on, every unpacked file that is not in
+  // `kept`: what the run will not read (an export's wellness years when only its sessions are
+  // imported) took a seventh of a second to remove at the end, after the last save.
+  void discardAllBut(const std::vector<QString>& kept);
+  // Removes a file the run has read when it lies below this folder; any other file (one of the
+  // export the user chose as a folder) is left alone. Safe from any thread.
+  void discard(const QString& file) const;
+  // Until the files discardAllBut removes are gone.
+  void waitUntilDiscarded();
 
  private:
+  bool below(const QString& file) const;
+
   QString path_;
+  QString root_;  // absolute and clean, as the files are compared with it
   int next_ = 0;
   std::unique_ptr<QLockFile> lock_;
+  std::thread discarding_;
+  std::atomic<bool> stopDiscarding_{false};
 };
 
 // Counts what one import run has unpacked so far, across all its archives.
@@ -99,6 +114,12 @@ struct ExtractOptions {
   std::vector<Refusal>* refusals = nullptr;
   std::function<void(double)> onProgress;
   const std::atomic<bool>* cancel = nullptr;
+  // An entry whose file name this refuses is looked at with the others (a hostile one still
+  // refuses the archive) but not unpacked: what the run does not read (a year of wellness files
+  // when only sessions are imported) took most of the unpacking. Its folder is made, and the path
+  // it would have had goes into `skipped`, in entry order. Empty: every entry is unpacked.
+  std::function<bool(const QString& fileName)> wanted;
+  std::vector<QString>* skipped = nullptr;
 };
 
 // Unpacks the archive into `target` (a folder below a scratch folder), a few entries side by

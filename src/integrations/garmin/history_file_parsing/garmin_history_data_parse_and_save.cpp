@@ -1,10 +1,12 @@
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -289,7 +291,10 @@ class GarminHistoryImportRun {
   void discoverFiles() {
     log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
     progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
-    GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel);
+    // Only what the run reads is unpacked: the archives inside, and the files of the kinds chosen.
+    GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel, [this](const QString& name) {
+      return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || chosen(getFileType(name));
+    });
     const GarminPathDiscoveryResult found = discovery.discoverFitFilePaths(path, [&](double v) {
       progress(0.3 * v, QStringLiteral("Extracting archive... %1%").arg(percent(v)), 0, 0, QString());
     });
@@ -302,6 +307,13 @@ class GarminHistoryImportRun {
     std::stable_partition(files.begin(), files.end(),
                           [](const ListedGarminFile& f) { return f.kind == GarminHistoryFileType::sleepData; });
     report.filesTotal = static_cast<int>(files.size());
+    std::vector<QString> listed;
+    listed.reserve(files.size());
+    for (const ListedGarminFile& f : files) {
+      if (f.kind == GarminHistoryFileType::trainingSession) lastSessionFile = listed.size();
+      listed.push_back(f.path);
+    }
+    scratch.discardAllBut(listed);
   }
   void listFolder(const QString& folder, const QString& ending) {
     for (const QString& file : history::listFiles(folder)) {
@@ -490,6 +502,9 @@ class GarminHistoryImportRun {
       log.warning(QStringLiteral("Failed to process file: %1").arg(listed.path), QString::fromUtf8(e.what()));
       kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
     }
+    // The sessions' last group is saved once its last file joined it, not held while the
+    // wellness files after them are read.
+    if (index == lastSessionFile && !sessionGroup.empty()) saveSessionGroup();
     const int k = static_cast<int>(index) + 1;
     report.filesDone = k;
     const double p = 0.3 + 0.4 * double(k) / double(n);
@@ -500,7 +515,12 @@ class GarminHistoryImportRun {
   bool parseAndConsumeFiles() {
     n = static_cast<int>(files.size());
     history::parseInOrder<ParsedGarminFile>(
-        files.size(), options.workers, [this](std::size_t index) { return parseOne(index); },
+        files.size(), options.workers,
+        [this](std::size_t index) {
+          // Read once: its unpacked copy goes now, beside the saves, and not after the last one.
+          const auto discard = qScopeGuard([&] { scratch.discard(files[index].path); });
+          return parseOne(index);
+        },
         [this](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) { consumeOne(index, parsed, error); },
         options.cancel, {}, 1, std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
         // A day's wellness file (a night or a day's monitoring) is small: a worker takes several.
@@ -617,6 +637,7 @@ class GarminHistoryImportRun {
   devices::DeviceService deviceService;
   GarminNightSaver nights;
   int n = 0;
+  std::size_t lastSessionFile = std::numeric_limits<std::size_t>::max();
   training::TrainingSessionGroup sessionGroup;
   const bool everyDay;
   bool anyDayChosen = false;

@@ -36,8 +36,22 @@ bool directoryContainsRelevantJsonFiles(const QString& folder) {
 }
 
 GarminPathDiscovery::GarminPathDiscovery(history::ScratchFolder& scratch, const history::ExportImportLimits& limits,
-                                         std::vector<history::Refusal>& refusals, const std::atomic<bool>* cancel)
-    : scratch_(scratch), limits_(limits), refusals_(refusals), cancel_(cancel), walk_(limits.maxFolderDepth) {}
+                                         std::vector<history::Refusal>& refusals, const std::atomic<bool>* cancel,
+                                         std::function<bool(const QString& fileName)> wanted)
+    : scratch_(scratch), limits_(limits), refusals_(refusals), cancel_(cancel), walk_(limits.maxFolderDepth),
+      wanted_(std::move(wanted)) {}
+
+namespace {
+QString cleanFolder(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+}  // namespace
+
+bool GarminPathDiscovery::holdsFitFiles(const QString& folder) const {
+  return directoryContainsFitFiles(folder) || (!packedFit_.isEmpty() && packedFit_.contains(cleanFolder(folder)));
+}
+
+bool GarminPathDiscovery::holdsRelevantJsonFiles(const QString& folder) const {
+  return directoryContainsRelevantJsonFiles(folder) || (!packedJson_.isEmpty() && packedJson_.contains(cleanFolder(folder)));
+}
 
 QString GarminPathDiscovery::extract(const QString& zipPath, const std::function<void(double)>& onProgress) {
   const QString target = scratch_.newArchiveFolder();
@@ -47,7 +61,15 @@ QString GarminPathDiscovery::extract(const QString& zipPath, const std::function
   options.refusals = &refusals_;
   options.onProgress = onProgress;
   options.cancel = cancel_;
+  options.wanted = wanted_;
+  std::vector<QString> skipped;
+  options.skipped = &skipped;
   history::extractZip(zipPath, target, options);
+  for (const QString& file : skipped) {
+    const QFileInfo info(file);
+    if (info.fileName().toLower().endsWith(QLatin1String(".fit"))) packedFit_.insert(cleanFolder(info.absolutePath()));
+    else if (isRelevantGarminJsonName(info.fileName())) packedJson_.insert(cleanFolder(info.absolutePath()));
+  }
   return target;
 }
 
@@ -91,8 +113,8 @@ GarminPathDiscovery::Found GarminPathDiscovery::discoverInDirectory(const QStrin
   }
   if (!walk_.enter(folder, folderDepth)) return found;
   if (cancel_ && cancel_->load()) return found;
-  const bool hasFit = directoryContainsFitFiles(folder);
-  const bool hasJson = directoryContainsRelevantJsonFiles(folder);
+  const bool hasFit = holdsFitFiles(folder);
+  const bool hasJson = holdsRelevantJsonFiles(folder);
   if (hasFit) found.fit << folder;
   if (hasJson) found.json << folder;
   if (hasFit || hasJson) return found;
@@ -105,7 +127,7 @@ GarminPathDiscovery::Found GarminPathDiscovery::discoverInDirectory(const QStrin
     if (QFileInfo(uploaded).isDir()) found.fit << processUploadedFilesDirectory(uploaded, archiveDepth);
     for (const char* name : {"DI-Connect-Wellness", "DI-Connect-Aggregator"}) {
       const QString sub = connect.filePath(QString::fromLatin1(name));
-      if (QFileInfo(sub).isDir() && directoryContainsRelevantJsonFiles(sub)) found.json << sub;
+      if (QFileInfo(sub).isDir() && holdsRelevantJsonFiles(sub)) found.json << sub;
     }
   }
   if (found.fit.isEmpty() && found.json.isEmpty() && anyFileEndsWith(folder, QStringLiteral(".zip"))) {
@@ -156,7 +178,7 @@ QStringList GarminPathDiscovery::processUploadedFilesDirectory(const QString& fo
 void GarminPathDiscovery::collectFitFolders(const QString& folder, int archiveDepth, int folderDepth, QStringList& out) {
   if (!QFileInfo(folder).isDir() || !walk_.enter(folder, folderDepth)) return;
   if (cancel_ && cancel_->load()) return;
-  if (directoryContainsFitFiles(folder)) out << folder;
+  if (holdsFitFiles(folder)) out << folder;
   for (const QString& unpacked : extractAllZipsInDirectory(folder, archiveDepth)) collectFitFolders(unpacked, archiveDepth + 1, 0, out);
   for (const QString& sub : history::listFolders(folder)) collectFitFolders(sub, archiveDepth, folderDepth + 1, out);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,11 @@ struct GarminPathDiscoveryResult {
 // entries refused on the way are added to `refusals`.
 class GarminPathDiscovery {
  public:
+  // `wanted`: the file names the run reads (ExtractOptions::wanted); the others are not unpacked,
+  // and a folder counts as holding the FIT or JSON files left packed as if they were there.
   GarminPathDiscovery(history::ScratchFolder& scratch, const history::ExportImportLimits& limits,
-                      std::vector<history::Refusal>& refusals, const std::atomic<bool>* cancel = nullptr);
+                      std::vector<history::Refusal>& refusals, const std::atomic<bool>* cancel = nullptr,
+                      std::function<bool(const QString& fileName)> wanted = {});
 
   // Throws history::ExportImportError with the user's message when the path is not a zip or a
   // folder, an archive cannot be unpacked, or nothing usable is found.
@@ -39,6 +43,8 @@ class GarminPathDiscovery {
   // Unpacks each archive lying directly in the folder; the folders they went to, in name order.
   QStringList extractAllZipsInDirectory(const QString& folder, int archiveDepth);
   QString extract(const QString& zipPath, const std::function<void(double)>& onProgress);
+  bool holdsFitFiles(const QString& folder) const;
+  bool holdsRelevantJsonFiles(const QString& folder) const;
 
   history::ScratchFolder& scratch_;
   const history::ExportImportLimits& limits_;
@@ -46,6 +52,9 @@ class GarminPathDiscovery {
   const std::atomic<bool>* cancel_;
   history::ExtractionBudget budget_;
   history::FolderWalkGuard walk_;
+  std::function<bool(const QString&)> wanted_;
+  // The folders (absolute and clean) of the files left packed.
+  QSet<QString> packedFit_, packedJson_;
 };
 
 bool directoryContainsFitFiles(const QString& folder);

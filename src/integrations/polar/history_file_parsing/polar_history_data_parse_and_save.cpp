@@ -1,6 +1,7 @@
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -372,9 +373,17 @@ class PolarHistoryImportRun {
 
   void discoverFiles() {
     if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
-    const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
+    // Only the files of the kinds the run reads are unpacked.
+    const PolarPathDiscoveryResult found =
+        discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel, [this](const QString& name) {
+          return name.endsWith(QLatin1String(".json")) && chosen(getFileType(name));
+        });
 
-    bool anyPolarFile = false;
+    // A file left packed is still one of the export's.
+    bool anyPolarFile = std::any_of(found.leftPacked.begin(), found.leftPacked.end(), [](const QString& file) {
+      const QString name = QFileInfo(file).fileName();
+      return name.endsWith(QLatin1String(".json")) && getFileType(name) != PolarHistoryFileType::unknown;
+    });
     for (const QString& folder : found.jsonDirectories) {
       for (const QString& file : history::listFiles(folder)) {
         if (!file.endsWith(QLatin1String(".json"))) continue;
@@ -397,6 +406,11 @@ class PolarHistoryImportRun {
     }
     total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
     report.filesTotal = total;
+    std::vector<QString> listed;
+    for (const auto* list : {&heartRateFiles, &recoveryFiles, &scoreFiles, &otherFiles}) {
+      for (const ListedPolarFile& f : *list) listed.push_back(f.path);
+    }
+    scratch.discardAllBut(listed);
     if (onProgress) onProgress({0.1, QStringLiteral("Processing files..."), 0, total, QString()});
   }
 
@@ -635,6 +649,8 @@ class PolarHistoryImportRun {
         otherFiles.size(), options.workers,
         [&](std::size_t i) {
           const ListedPolarFile& listed = otherFiles[i];
+          // Read once: its unpacked copy goes now, beside the saves, and not after the last one.
+          const auto discard = qScopeGuard([&] { scratch.discard(listed.path); });
           ParsedPolarFile parsed;
           if (listed.kind == PolarHistoryFileType::activity) {
             const QStringList pieces = QFileInfo(listed.path).fileName().split(QLatin1Char('-'));

@@ -62,11 +62,13 @@ void walkForJson(const QString& folder, int depth, history::FolderWalkGuard& wal
 
 PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::ScratchFolder& scratch,
                                                const history::ExportImportLimits& limits,
-                                               std::vector<history::Refusal>& refusals, const std::atomic<bool>* cancel) {
+                                               std::vector<history::Refusal>& refusals, const std::atomic<bool>* cancel,
+                                               std::function<bool(const QString& fileName)> wanted) {
   auto& log = LogManager::logger();
   log.debug(QStringLiteral("Discovering JSON files from: %1").arg(path));
   const QFileInfo info(path);
   QString root;
+  std::vector<QString> leftPacked;
   if (info.isFile() && path.toLower().endsWith(QLatin1String(".zip"))) {
     log.debug(QStringLiteral("User selected ZIP file: %1").arg(path));
     root = scratch.newArchiveFolder();
@@ -76,6 +78,8 @@ PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::Scr
     options.budget = &budget;
     options.refusals = &refusals;
     options.cancel = cancel;
+    options.wanted = std::move(wanted);
+    options.skipped = &leftPacked;
     history::extractZip(path, root, options);
   } else if (info.isDir()) {
     log.debug(QStringLiteral("User selected directory: %1").arg(path));
@@ -91,7 +95,7 @@ PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::Scr
   folders.removeDuplicates();
   folders.sort();
   log.info(QStringLiteral("Found %1 directories with JSON files").arg(folders.size()));
-  return {folders};
+  return {folders, std::move(leftPacked)};
 }
 
 QString extractIdFromFilePath(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "integrations/history_archives/export_archive.h"
@@ -20,15 +21,18 @@ PolarHistoryFileType getFileType(const QString& fileName);
 
 struct PolarPathDiscoveryResult {
   QStringList jsonDirectories;  // each once, sorted
+  std::vector<QString> leftPacked;  // the zip's entries not unpacked, as their paths would be
 };
 
 // The folders of a Polar export (zip or folder) that directly hold JSON files; a chosen zip is
-// unpacked into the run's scratch folder first. Throws history::ExportImportError for a path
-// that is neither ("Unsupported path type: file for <path>").
+// unpacked into the run's scratch folder first, but for the entries whose file name `wanted`
+// refuses (ExtractOptions::wanted). Throws history::ExportImportError for a path that is neither
+// ("Unsupported path type: file for <path>").
 PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::ScratchFolder& scratch,
                                                const history::ExportImportLimits& limits,
                                                std::vector<history::Refusal>& refusals,
-                                               const std::atomic<bool>* cancel = nullptr);
+                                               const std::atomic<bool>* cancel = nullptr,
+                                               std::function<bool(const QString& fileName)> wanted = {});
 
 // The 36-character lower-case identifier before ".json" at the end of the name, else the name up
 // to its first ".".
