@@ -2,7 +2,8 @@
 // temporary app folder through the same runs the dialog starts, then imports each again, and
 // prints phase times, records/s, the importer's peak memory (resident above the start, and less
 // DuckDB's own memory) per export year of sessions and of wellness FIT nights, and whether the
-// second import changed a row.
+// second import changed a row. Beside the process's virtual and resident peaks it sorts what the
+// address space held at its largest by kind (address_space.h).
 //
 // The full-size figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
@@ -22,6 +23,7 @@
 // `--group-sessions N` and `--group-samples N` set when a group is full (the import's own sizes
 // otherwise); `--sessions-only` stops after these figures; `--without-floor` leaves the floor out
 // (to profile the import alone).
+#include "address_space.h"
 #include "export_generator.h"
 
 #include "data/duckdb/duckdb_connection.h"
@@ -37,6 +39,7 @@
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/uuid.h"
+#include "utils/worker_thread.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 
 #include <QCoreApplication>
@@ -48,6 +51,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -67,10 +71,14 @@ namespace {
 
 long statusKb(const char* key) { return processStatusKb(key); }
 
+// The process's resident peak over every run so far: the runs start peaks of their own.
+long processResidentPeakKb = 0;
+
 // Starts a new peak: the kernel sets the peak resident size to the present one, so that what the
 // generation held does not count as the import's.
 long resetPeakKb() {
   // The generator's freed buffers go back first, or the import's own trims would count as falls.
+  processResidentPeakKb = std::max(processResidentPeakKb, statusKb("VmHWM:"));
   malloc_trim(0);
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
@@ -93,7 +101,8 @@ double duckMemoryMb(duck::DuckDBService& duckdb) {
 // Samples the resident size every 10 ms and keeps the highest with what the run was doing then.
 class PeakWatch {
  public:
-  PeakWatch() : thread_([this] {
+  // On a worker's stack, as the app's own workers: the watch should not add to what it measures.
+  PeakWatch() : thread_(kWorkerStackBytes, [this] {
           while (!stop_) {
             const long kb = statusKb("VmRSS:");
             const long anonKb = statusKb("RssAnon:");
@@ -139,7 +148,7 @@ class PeakWatch {
   std::mutex mutex_;
   long peakKb_ = 0, peakAnonKb_ = 0;
   QString doing_, peakAt_, peakAnonAt_;
-  std::thread thread_;
+  WorkerThread thread_;
 };
 
 // What the analyses after each save left, so that a run shows they ran.
@@ -436,6 +445,8 @@ int main(int argc, char** argv) {
   fixAllocatorThresholds();
   QCoreApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
+  bench::AddressSpaceWatch space;
+  space.doing("generating the exports");
   int activities = 300, years = 10;
   bool garminRun = true, polarRun = true, withAnalyses = true;
   std::size_t nightsPerBatch = integrations::history::ExportImportOptions{}.nightsPerBatch;
@@ -524,6 +535,7 @@ int main(int argc, char** argv) {
          GarminHistoryFileType::dailyActivity},
         [&](const integrations::history::ExportImportProgress& p) {
           watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
+          space.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText).toStdString());
           takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
           if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
@@ -564,6 +576,7 @@ int main(int argc, char** argv) {
         std::nullopt, std::nullopt, false,
         [&](const integrations::history::ExportImportProgress& p) {
           watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
+          space.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText).toStdString());
           takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           sessionYears.progress(store, p);
           if (p.kind != lastKind && !p.kind.isEmpty()) {
@@ -589,9 +602,12 @@ int main(int argc, char** argv) {
     const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
     std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
                 duck, peak - duck);
-    // What an address-space limit (a container, `ulimit -v`) meets: the whole process so far.
-    const double virtualMb = statusKb("VmPeak:") / 1024.0, residentMb = statusKb("VmHWM:") / 1024.0;
-    std::printf("  address space: virtual peak %.0f MB, resident peak %.0f MB, %.0f MB apart (target: 512 or less)%s\n",
+    // What an address-space limit (a container, `ulimit -v`) meets: the whole process so far,
+    // beside the whole process's resident peak (the kernel keeps no virtual peak per run).
+    const double virtualMb = statusKb("VmPeak:") / 1024.0,
+                 residentMb = std::max(processResidentPeakKb, statusKb("VmHWM:")) / 1024.0;
+    std::printf("  address space (the process's so far): virtual peak %.0f MB, resident peak %.0f MB, %.0f MB apart "
+                "(target: 512 or less)%s\n",
                 virtualMb, residentMb, virtualMb - residentMb, virtualMb - residentMb > 512 ? " OVER" : "");
     const auto [kb, at] = watch.peak();
     std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
@@ -601,10 +617,12 @@ int main(int argc, char** argv) {
                 statusKb("RssFile:") / 1024.0);
     std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
                 ownPeakAt.toUtf8().constData());
+    space.print("  ");
   };
 
   // The sessions alone, each provider's into a store of its own, beside their floor.
   const auto sessionsFigure = [&](const char* provider, bool garminExport) {
+    space.doing(std::string(provider) + " sessions alone");
     Store store(withAnalyses);
     SavedGroups saved;
     integrations::history::ExportImportOptions options;
@@ -648,6 +666,7 @@ int main(int argc, char** argv) {
     // the store runs while the floor is taken.
     store.duckdb->setIdleCheckpointDelay(std::chrono::hours(24));
     store.duckdb->checkpoint();
+    space.doing(std::string(provider) + " sessions' floor");
     SessionsFloor floor(*store.duckdb);
     const double floorSeconds = withFloor ? floor.appendGroups(*store.duckdb, saved.groups) : 0.0;
     std::printf("%s sessions alone: %d imported in %.2f s (in the saves %.2f s), %zu samples in %zu groups; "

@@ -9,6 +9,16 @@
 #include <fstream>
 #include <string>
 
+// DuckDB's Linux library carries its own jemalloc, which by default keeps the address space of
+// the blocks it purged (one to two seconds after they were freed) as reserved mappings, to map
+// them again cheaply: after an export import's saves that was some 210 MB of address space with
+// nothing resident, which an address-space limit (a container, `ulimit -v`) meets. jemalloc reads
+// this string of the program's own at its start (before main), after the library's settings,
+// and then unmaps what it purges. Elsewhere it is an unused string.
+extern "C" {
+__attribute__((visibility("default"), used)) const char* duckdb_je_malloc_conf_2_conf_harder = "retain:false";
+}
+
 namespace vadavuv {
 
 bool fixAllocatorThresholds() {
@@ -18,13 +28,14 @@ bool fixAllocatorThresholds() {
   // Each arena reserves 64 MB of address space, of which a thread's use keeps a few MB resident,
   // and glibc makes up to eight per processor: one for each thread that allocates while the
   // others hold theirs (the window's, an import's own, its parse and unpack workers, the session
-  // saves' column builders, the stores' threads). Eight keep the address space of an export
+  // saves' column builders, the stores' threads). Eight kept the address space of an export
   // import 190 MB nearer to what is resident than sixteen did (an address-space limit, as a
   // container or `ulimit -v` sets, meets the reservation) at the same speed, the window's gaps
-  // beside an import and busy work no longer than with sixteen; with four, import threads
-  // shared the window's arena and the window waited up to 28 ms on its lock in a repaint while
-  // a thread that held it waited for a processor.
-  constexpr int kArenas = 8;
+  // beside an import and busy work no longer than with sixteen; seven take 64 MB more off
+  // at the same speed and gaps; with four, import threads shared the window's arena and the
+  // window waited up to 28 ms on its lock in a repaint while a thread that held it waited for a
+  // processor.
+  constexpr int kArenas = 7;
   // Either setting alone ends glibc's moving of both.
   return mallopt(M_MMAP_THRESHOLD, kMappedFrom) == 1 && mallopt(M_TRIM_THRESHOLD, kTrimmedFrom) == 1 &&
          mallopt(M_ARENA_MAX, kArenas) == 1;

@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "integrations/history_archives/export_import_run.h"
+#include "utils/worker_thread.h"
 
 #include "export_fixture.h"
 
@@ -390,6 +393,30 @@ TEST(ExportParsePool, ResultsComeInOrderAndHeavyItemsAreBoundedAhead) {
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
     EXPECT_LE(heavyMost.load(), static_cast<int>(allowed)) << "allowed " << allowed;
   }
+}
+
+// The pool's workers run on workers' stacks, not on the default one of the stack limit (8 MB of
+// address space each, and kept after they end); glibc may reuse one that ended of up to four times
+// the size.
+TEST(ExportParsePool, WorkersRunOnWorkerStacks) {
+  std::mutex mutex;
+  std::vector<std::size_t> stacks;
+  const std::size_t handed = parseInOrder<int>(
+      16, 4,
+      [&](std::size_t) {
+        std::lock_guard lock(mutex);
+        stacks.push_back(currentThreadStackBytes());
+        return 0;
+      },
+      [](std::size_t, int*, std::exception_ptr) {});
+  EXPECT_EQ(handed, 16u);
+  ASSERT_EQ(stacks.size(), 16u);
+#if defined(__GLIBC__)
+  for (const std::size_t bytes : stacks) {
+    EXPECT_GE(bytes, kWorkerStackBytes);
+    EXPECT_LE(bytes, 4 * kWorkerStackBytes);
+  }
+#endif
 }
 
 // Small items go to a worker in pieces and come back whole: the consumer is handed the first item

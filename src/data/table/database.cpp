@@ -132,8 +132,10 @@ SqliteConnection* Database::acquireReader() {
     throw DatabaseException(QStringLiteral("The database is closed"));
   }
   ++servingTicket_;
-  SqliteConnection* reader = idleReaders_.front();  // idle longest
-  idleReaders_.pop_front();
+  // The one released last: a reader maps the whole file (up to its mapping limit) at its first
+  // read, so reads one at a time keep to one mapping and the others map only when reads overlap.
+  SqliteConnection* reader = idleReaders_.back();
+  idleReaders_.pop_back();
   ++readersInUse_;
   readerAvailable_.notify_all();
   return reader;

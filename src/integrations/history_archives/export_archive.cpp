@@ -18,11 +18,11 @@
 #include <atomic>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/directories.h"
 #include "utils/regular_file.h"
+#include "utils/worker_thread.h"
 #include "vadavuv_logger/log_manager.h"
 #include "integrations/history_archives/export_texts.h"
 
@@ -351,10 +351,11 @@ class ZipExtraction {
     bytesWritten = budget.bytesWritten;
     archivePath = QFile::encodeName(zipPath).toStdString();
     constexpr zip_int64_t kUnpackThreads = 4;
-    std::vector<std::thread> helpers;
-    for (zip_int64_t t = 1; t < std::min(kUnpackThreads, count); ++t) helpers.emplace_back([this] { work(nullptr); });
+    std::vector<WorkerThread> helpers;
+    for (zip_int64_t t = 1; t < std::min(kUnpackThreads, count); ++t)
+      helpers.emplace_back(kWorkerStackBytes, [this] { work(nullptr); });
     work(archive.get());
-    for (std::thread& t : helpers) t.join();
+    for (WorkerThread& t : helpers) t.join();
   }
 
   bool isCancelled() {

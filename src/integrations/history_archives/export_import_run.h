@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "integrations/history_archives/export_archive.h"
+#include "utils/worker_thread.h"
 
 namespace vadavuv::duck {
 class DuckDBService;
@@ -234,8 +235,9 @@ std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(s
     }
     forWorkers.notify_all();
   };
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+  std::vector<WorkerThread> pool;
+  pool.reserve(static_cast<std::size_t>(threads));
+  for (int t = 0; t < threads; ++t) pool.emplace_back(kWorkerStackBytes, worker);
   std::size_t handed = 0;
   std::vector<std::pair<std::optional<R>, std::exception_ptr>> taken;
   std::vector<std::size_t> takenEnds;

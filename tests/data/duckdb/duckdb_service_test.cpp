@@ -3,9 +3,12 @@
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_util.h"
 #include "data/duckdb/migrations.h"
+#include "utils/process_memory.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +35,32 @@ TEST(DuckDBServiceTest, FreshDirectoryIsCreatedAndMigratedToVersion5) {
   EXPECT_EQ(toInt(versions.rows[1][0]), 3);
   EXPECT_EQ(toInt(versions.rows[3][0]), 5);
   service.close();
+}
+
+// DuckDB's own allocator (the jemalloc its Linux library carries) unmaps what it purges, as the
+// program's start has it: a large sort's memory freed and purged leaves no address space retained,
+// where it would otherwise stay mapped with nothing resident.
+TEST_F(DuckDBFixture, WhatDuckDBsAllocatorPurgesLeavesNoAddressSpaceRetained) {
+  using Control = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+  const auto control = reinterpret_cast<Control>(dlsym(RTLD_DEFAULT, "duckdb_je_mallctl"));
+  if (!control) GTEST_SKIP() << "this DuckDB library has no allocator of its own";
+  fixAllocatorThresholds();  // as the program's start does
+  const auto figure = [&](const char* name) {
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof epoch;
+    control("epoch", &epoch, &size, &epoch, sizeof epoch);
+    std::size_t value = 0;
+    size = sizeof value;
+    EXPECT_EQ(control(name, &value, &size, nullptr, 0), 0) << name;
+    return value;
+  };
+  // A sort of 4 million rows holds some 64 MB until it ends.
+  EXPECT_EQ(count(QStringLiteral("SELECT v FROM (SELECT range * 7919 % 4000000 AS v, range AS w FROM range(4000000)) "
+                                 "ORDER BY v DESC, w LIMIT 1")),
+            3999999);
+  // All arenas at once (MALLCTL_ARENAS_ALL), rather than after the decay time.
+  EXPECT_EQ(control("arena.4096.purge", nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(figure("stats.retained"), 0u);
 }
 
 TEST_F(DuckDBFixture, TrainingSamplesHas25ColumnsInOrder) {

@@ -16,8 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
 #include <set>
+#include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace vadavuv::db::testing {
 namespace {
@@ -408,6 +414,57 @@ TEST_F(VadavuvDatabaseTest, ReturningQueriesRunOnTheWriter) {
   // Plain selects run on query-only readers.
   EXPECT_THROW(db.select(QStringLiteral("DELETE FROM abstract_tags")), DatabaseException);
   EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) AS n FROM abstract_tags")).front().value(u"n"), SqlValue(qint64(1)));
+}
+
+// How many mappings of the file the process holds: each connection that read it maps it whole
+// (up to its mapping limit), which is address space an address-space limit meets.
+int mappingsOf(const QString& file) {
+  std::ifstream maps("/proc/self/maps");
+  const std::string path = QFileInfo(file).canonicalFilePath().toStdString();
+  int n = 0;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.size() > path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0) ++n;
+  }
+  return n;
+}
+
+// Reads one after another keep to one reader, so that the file is mapped by it (and the writer)
+// alone; the other readers map it when reads overlap.
+TEST_F(VadavuvDatabaseTest, ReadsOneAtATimeMapTheFileOnceBesideTheWriter) {
+#if defined(Q_OS_LINUX)
+  VadavuvDatabase db(path());
+  db.execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, integration, color) VALUES ('a', 'c', "
+                            "'vadavuv', '#fff')"));
+  // Pages still in the log are read from it, not from the mapping.
+  db.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM abstract_tags");
+  EXPECT_EQ(db.select(count).front().value(u"n"), SqlValue(qint64(1)));
+  const int afterOneRead = mappingsOf(path());
+  EXPECT_GE(afterOneRead, 1);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(db.select(count).front().value(u"n"), SqlValue(qint64(1)));
+  EXPECT_EQ(mappingsOf(path()), afterOneRead);
+
+  // Three reads held open at once take three readers.
+  std::mutex mutex;
+  std::condition_variable allIn;
+  int inside = 0;
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      db.forEachRow(count, {}, [&](const RowCursor&) {
+        std::unique_lock lock(mutex);
+        ++inside;
+        allIn.notify_all();
+        allIn.wait(lock, [&] { return inside == 3; });
+      });
+    });
+  }
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(inside, 3);
+  EXPECT_EQ(mappingsOf(path()), afterOneRead + 2);
+#else
+  GTEST_SKIP() << "reads the process's mappings from /proc";
+#endif
 }
 
 TEST_F(VadavuvDatabaseTest, OpenerCreatesFoldersAndProbesWithoutWriting) {

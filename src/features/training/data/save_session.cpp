@@ -13,6 +13,7 @@
 #include "features/routes/matching/section_efforts.h"
 #include "features/training/model/session_model.h"
 #include "utils/uuid.h"
+#include "utils/worker_thread.h"
 #include "vadavuv_logger/log_manager.h"
 
 
@@ -22,7 +23,6 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <thread>
 
 namespace vadavuv::training {
 
@@ -252,10 +252,10 @@ std::vector<PreparedSave> prepareSaves(SessionSaveHooks& h, const TrainingServic
       }
     }
   };
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < std::min(inputs.size(), kColumnBuilders); ++t) helpers.emplace_back(prepare);
+  std::vector<WorkerThread> helpers;
+  for (std::size_t t = 1; t < std::min(inputs.size(), kColumnBuilders); ++t) helpers.emplace_back(kWorkerStackBytes, prepare);
   prepare();
-  for (std::thread& t : helpers) t.join();
+  for (WorkerThread& t : helpers) t.join();
   std::vector<PreparedSave> prepared;
   prepared.reserve(inputs.size());
   for (auto& slot : slots) {
