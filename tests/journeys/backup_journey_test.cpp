@@ -27,6 +27,10 @@
 namespace vadavuv::test {
 namespace {
 
+// The phone's restore progress alert closes by itself, maybe before a journey sees it (a quick
+// refusal or a small store): journeys pass it over.
+const QStringList kRestoreProgress{QStringLiteral("restoreProgressAlert")};
+
 // The user keeps the storage on the cloud drive (a folder here) with manual backups.
 class BackupJourney : public ::testing::TestWithParam<QSize> {
  protected:
@@ -126,13 +130,7 @@ class BackupJourney : public ::testing::TestWithParam<QSize> {
       EXPECT_GE(exits, 1);
       ASSERT_TRUE(app.click("Close App", done));
     };
-    if (app.isPhone()) {
-      const auto whileRestoring = [&app](QWidget* progress) {
-        ASSERT_TRUE(app.find("Restoring backup...", progress));
-        ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); }));
-      };
-      return {confirmRestore, whileRestoring, closeApp};
-    }
+    if (app.isPhone()) return {confirmRestore, closeApp};
     return {[&app, confirmRestore](QWidget* dialog) {
               ASSERT_TRUE(app.find("restoreBackupCard", dialog));
               ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Restore", dialog)); }, confirmRestore));
@@ -276,7 +274,6 @@ TEST_P(BackupJourney, ABackupDatedAfterNowIsRefusedInTheRestoreDialog) {
   std::vector<std::function<void(QWidget*)>> steps;
   if (app.isPhone()) {
     steps = {[&](QWidget* confirm) { ASSERT_TRUE(app.click("Restore", confirm)); },
-             [&](QWidget* progress) { ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); })); },
              [&](QWidget* failed) {
                EXPECT_TRUE(app.find("Restore Failed", failed));
                bool said = false;
@@ -295,7 +292,7 @@ TEST_P(BackupJourney, ABackupDatedAfterNowIsRefusedInTheRestoreDialog) {
       ASSERT_TRUE(app.click("Cancel", dialog));
     }};
   }
-  ASSERT_TRUE(app.withModals([&] { pressRestoreInSettings(app); }, steps));
+  ASSERT_TRUE(app.withModals([&] { pressRestoreInSettings(app); }, steps, kRestoreProgress));
   EXPECT_EQ(exits, 0);
   EXPECT_FALSE(QFileInfo::exists(QDir(app.appFolder()).filePath("restore_pending")));
   ASSERT_TRUE(app.restart());
@@ -330,7 +327,7 @@ TEST_P(BackupJourney, RestoreFromBackupEndsTheAppAndTheNextStartOpensTheBackup) 
   setMarker(app, "changed since");
 
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.goByPalette("Restore from", "Restore from Backup")); },
-                             restoreSteps(app, exits)));
+                             restoreSteps(app, exits), kRestoreProgress));
   EXPECT_GE(exits, 2);
   // Nothing live was touched while the stores were open.
   EXPECT_EQ(marker(app), "changed since");
@@ -353,7 +350,7 @@ TEST_P(BackupJourney, RestoreFromTheSettingsBackupBlockIsAnnouncedAfterTheRestar
   const auto m = newestBackup();
   ASSERT_TRUE(m.has_value());
 
-  ASSERT_TRUE(app.withModals([&] { pressRestoreInSettings(app); }, restoreSteps(app, exits)));
+  ASSERT_TRUE(app.withModals([&] { pressRestoreInSettings(app); }, restoreSteps(app, exits), kRestoreProgress));
   EXPECT_GE(exits, 2);
   ASSERT_TRUE(app.restart());
   EXPECT_EQ(marker(app), "from the backup");

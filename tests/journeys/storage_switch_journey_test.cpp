@@ -76,7 +76,8 @@ class StorageSwitchJourney : public ::testing::TestWithParam<QSize> {
       open();
       return ::testing::AssertionSuccess();
     }
-    return app.withModals(open, steps);
+    // A restore's progress alert closes by itself, maybe before it is seen: it is no step.
+    return app.withModals(open, steps, {QStringLiteral("restoreProgressAlert")});
   }
   QString cloudSettings() const { return QDir(cloud_.path()).filePath("beta-vadavuv"); }
 
@@ -177,7 +178,6 @@ TEST_P(StorageSwitchJourney, ToICloudDriveRestoringTheNewestBackup) {
   std::vector<std::function<void(QWidget*)>> steps{useBackup};
   if (app.isPhone()) {
     steps.push_back(confirmRestore);
-    steps.push_back([&](QWidget* progress) { ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); })); });
   } else {
     steps.push_back([&](QWidget* dialog) {
       ASSERT_TRUE(app.find("restoreBackupCard", dialog));

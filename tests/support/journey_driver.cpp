@@ -739,7 +739,8 @@ AssertionResult JourneyDriver::withModal(const std::function<void()>& open,
 }
 
 AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
-                                          const std::vector<std::function<void(QWidget* dialog)>>& steps) {
+                                          const std::vector<std::function<void(QWidget* dialog)>>& steps,
+                                          const QStringList& passing) {
   QList<QPointer<QWidget>> handled;
   if (QWidget* before = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                           : QApplication::activeModalWidget())
@@ -765,6 +766,7 @@ AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
           (previous && previous->isVisible()))
         return;
       handled << now;
+      if (passing.contains(now->objectName())) return;
       watch->stop();
       processPendingEvents();
       // A window system hands the activation to a dialog that opens over its window; the

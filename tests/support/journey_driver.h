@@ -207,9 +207,12 @@ class JourneyDriver {
   ::testing::AssertionResult withModal(const std::function<void()>& open,
                                        const std::function<void(QWidget* dialog)>& inside);
   // The same for dialogs that open one after another from one press (a choice, then the form it
-  // leads to): each step runs with its dialog in turn and must close it.
+  // leads to): each step runs with its dialog in turn and must close it. Dialogs named in
+  // `passing` close by themselves (a progress alert, which a quick answer may close before it is
+  // seen) and are no steps.
   ::testing::AssertionResult withModals(const std::function<void()>& open,
-                                        const std::vector<std::function<void(QWidget* dialog)>>& steps);
+                                        const std::vector<std::function<void(QWidget* dialog)>>& steps,
+                                        const QStringList& passing = {});
   // Inside an open file picker (withModal's `dialog`): types `path` into its file name field and
   // presses Enter, as a user who knows the path does.
   ::testing::AssertionResult chooseFile(QWidget* picker, const QString& path);
