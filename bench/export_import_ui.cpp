@@ -63,6 +63,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -146,6 +147,25 @@ class BlockedSampler {
     ::close(fd);
     return n > 0 ? std::string(text, std::size_t(n)) : std::string();
   }
+  static std::string placeOf(unsigned long long address) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+      unsigned long long from = 0, to = 0;
+      if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) != 2 || address < from || address >= to) continue;
+      const auto slash = line.find('/');
+      const auto bracket = line.find('[');
+      if (slash != std::string::npos) {
+        const std::string file = line.substr(line.rfind('/') + 1);
+        char at[32];
+        std::snprintf(at, sizeof at, "+0x%llx", address - from);
+        return "in " + file + " data" + at;
+      }
+      if (bracket != std::string::npos) return "in " + line.substr(bracket);
+      const unsigned long long intoHeap = address % (64ull << 20);
+      return intoHeap < 4096 ? "at an arena's start (its lock)" : "in anonymous memory";
+    }
+    return "unmapped";
+  }
   void run() {
     const std::string dir = "/proc/self/task/" + std::to_string(window_) + "/";
     while (!stop_) {
@@ -159,9 +179,12 @@ class BlockedSampler {
       const char state = stat[close + 2];
       if (state == 'R') continue;
       std::string wchan = read(dir + "wchan");
-      std::string call = read(dir + "syscall");
-      call = call.substr(0, call.find(' '));
+      const std::string callLine = read(dir + "syscall");
+      std::string call = callLine.substr(0, callLine.find(' '));
       while (!call.empty() && call.back() == '\n') call.pop_back();
+      // A futex: where its word is (a glibc arena's lock is in libc's data or at the start of an
+      // arena's own 64 MB heap; an object's mutex on a heap).
+      if (call == "202") call += ", word " + placeOf(std::strtoull(callLine.c_str() + callLine.find(' ') + 1, nullptr, 16));
       bool trimming = false;
       {
         std::lock_guard lock(trimsMutex);
@@ -499,6 +522,7 @@ class StallMeter {
                   c.onProcessor, c.waited, std::max(0.0, c.ms - c.onProcessor - c.waited),
                   overlap > 0 ? qPrintable(QStringLiteral(" (a heap trim %1 ms of it)").arg(overlap, 0, 'f', 1)) : "",
                   c.verdict().c_str(), handlers.join(QStringLiteral(", ")).toUtf8().constData());
+      if (i < 5 && !c.heaviest.isEmpty()) std::printf("        %s\n", c.heaviest.toUtf8().constData());
     }
   }
 
@@ -546,6 +570,7 @@ class StallMeter {
   struct Cause {
     double ms, onProcessor, waited, endedMs;
     std::map<std::string, double> handlers;  // delivery time by what it was for
+    QString heaviest;  // the deliveries that took most of it, nested ones named
     std::string verdict() const {
       const double rest = ms - onProcessor - waited;
       if (onProcessor >= waited && onProcessor >= rest) return "own work";
@@ -565,7 +590,7 @@ class StallMeter {
     }
   };
   void explain(double gap, double onProcessor, double waited, double endedMs) {
-    explained_.push_back({gap, onProcessor, waited, endedMs, app_.handlersSinceTick});
+    explained_.push_back({gap, onProcessor, waited, endedMs, app_.handlersSinceTick, heaviest()});
   }
   std::vector<Cause> explained_;
   double lastWait_ = 0;
