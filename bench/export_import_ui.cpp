@@ -23,6 +23,10 @@
 // processors busy (as a compiler or an encoder does); `--busy-ratio N` runs this program twice on
 // the same exports, idle and with `--busy N`, and prints each import's time beside the other's
 // (the target: at most twice its idle time). Pin it (`taskset -c 0,1`) to see a small machine.
+// Each gap over 12 ms is told apart: the UI thread's own processor time in it, its wait on a run
+// queue (its schedstat) and the rest (asleep or blocked), the handlers it delivered and the
+// import's heap trims it overlapped; `--why-blocked` samples where the UI thread sleeps when a
+// delivery takes over 2 ms.
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/thread_scheduling.h"
@@ -47,6 +51,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sched.h>
 #include <signal.h>
@@ -57,7 +63,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -72,6 +80,155 @@ double threadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// The UI thread's time waiting on a run queue (runnable, not running), from the kernel's
+// schedstat: its second field. 0 where the kernel does not keep it.
+double threadRunQueueWaitMs() {
+  static const int fd = [] {
+    const QByteArray path = "/proc/self/task/" + QByteArray::number(qint64(::gettid())) + "/schedstat";
+    return ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  }();
+  if (fd < 0) return 0;
+  char text[128];
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  text[n] = 0;
+  unsigned long long onCpu = 0, waited = 0;
+  if (std::sscanf(text, "%llu %llu", &onCpu, &waited) != 2) return 0;
+  return waited / 1e6;
+}
+
+double monotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// The heap trims the import makes (on its own thread, holding each arena's lock in turn): when
+// each began and ended, to tell a window that waited on an arena's lock from one that worked.
+struct Trim {
+  double beganMs, endedMs;
+};
+std::mutex trimsMutex;
+std::vector<Trim> trims;
+
+// With `--why-blocked`, a thread looks every millisecond at the UI thread while a delivery from its
+// loop has taken over 2 ms, and counts where in the kernel it is when it is not running: its state,
+// the kernel function it sleeps in and its system call (a futex is a lock or a wait, a page fault
+// or an mmap can wait on the address space's lock).
+class BlockedSampler {
+ public:
+  void start(pid_t window) {
+    window_ = window;
+    thread_ = std::thread([this] { run(); });
+  }
+  ~BlockedSampler() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  void delivering(bool on) { since_ = on ? monotonicMs() : 0; }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    seen_.clear();
+  }
+  std::map<std::string, int> seen() const {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+  bool running() const { return thread_.joinable(); }
+
+ private:
+  static std::string read(const std::string& path) {
+    char text[512];
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return n > 0 ? std::string(text, std::size_t(n)) : std::string();
+  }
+  static std::string placeOf(unsigned long long address) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+      unsigned long long from = 0, to = 0;
+      if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) != 2 || address < from || address >= to) continue;
+      const auto slash = line.find('/');
+      const auto bracket = line.find('[');
+      if (slash != std::string::npos) {
+        const std::string file = line.substr(line.rfind('/') + 1);
+        char at[32];
+        std::snprintf(at, sizeof at, "+0x%llx", address - from);
+        return "in " + file + " data" + at;
+      }
+      if (bracket != std::string::npos) return "in " + line.substr(bracket);
+      const unsigned long long intoHeap = address % (64ull << 20);
+      return intoHeap < 4096 ? "at an arena's start (its lock)" : "in anonymous memory";
+    }
+    return "unmapped";
+  }
+  void run() {
+    const std::string dir = "/proc/self/task/" + std::to_string(window_) + "/";
+    while (!stop_) {
+      const timespec pause{0, 1'000'000};
+      ::nanosleep(&pause, nullptr);
+      const double since = since_;
+      if (since == 0 || monotonicMs() - since < 2) continue;
+      const std::string stat = read(dir + "stat");
+      const auto close = stat.rfind(')');
+      if (close == std::string::npos || close + 2 >= stat.size()) continue;
+      const char state = stat[close + 2];
+      if (state == 'R') continue;
+      std::string wchan = read(dir + "wchan");
+      const std::string callLine = read(dir + "syscall");
+      std::string call = callLine.substr(0, callLine.find(' '));
+      while (!call.empty() && call.back() == '\n') call.pop_back();
+      // A futex: where its word is (a glibc arena's lock is in libc's data or at the start of an
+      // arena's own 64 MB heap; an object's mutex on a heap).
+      if (call == "202") call += ", word " + placeOf(std::strtoull(callLine.c_str() + callLine.find(' ') + 1, nullptr, 16));
+      bool trimming = false;
+      {
+        std::lock_guard lock(trimsMutex);
+        trimming = !trims.empty() && trims.back().endedMs == 0;
+      }
+      std::lock_guard lock(mutex_);
+      ++seen_[std::string(1, state) + " in " + (wchan.empty() ? "?" : wchan) + ", system call " + call +
+              (trimming ? ", the import trimming the heap" : "")];
+    }
+  }
+  pid_t window_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<double> since_{0};
+  mutable std::mutex mutex_;
+  std::map<std::string, int> seen_;
+};
+BlockedSampler blockedSampler;
+
+// What a delivery from the loop was for, by its receiver and event.
+const char* handlerOf(QObject* receiver, QEvent::Type type) {
+  switch (type) {
+    case QEvent::UpdateRequest:
+    case QEvent::Paint:
+    case QEvent::UpdateLater:
+    case QEvent::LayoutRequest:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Expose:
+      return "repaint or layout";
+    default:
+      break;
+  }
+  auto is = [](const QObject* o, const char* cls) { return o && o->inherits(cls); };
+  if (is(receiver, "vadavuv::integrations::history::ExportImportJob") ||
+      is(receiver->parent(), "vadavuv::integrations::history::ExportImportJob"))
+    return "progress update";
+  if (is(receiver, "vadavuv::db::TableWatcher")) return "change notice";
+  if (type == QEvent::Timer || type == QEvent::MetaCall) return "page refresh or other timer/queued call";
+  return "other events";
 }
 
 struct SlowEvent {
@@ -120,6 +277,7 @@ class TimedApplication : public QApplication {
     // The delivery may delete the receiver (and the event).
     const char* className = receiver->metaObject()->className();
     const int type = int(event->type());
+    const char* handler = handlerOf(receiver, event->type());
     QString name = receiver->objectName();
     // A watcher or timer without a name is told by the object that owns it.
     if (name.isEmpty() && receiver->parent())
@@ -129,12 +287,15 @@ class TimedApplication : public QApplication {
     ++depth;
     QElapsedTimer t;
     t.start();
+    blockedSampler.delivering(true);
     const bool handled = QApplication::notify(receiver, event);
+    blockedSampler.delivering(false);
     --depth;
     const double took = ms(t);
     auto& [count, total] = sinceTick[{className, type}];
     ++count;
     total += took;
+    handlersSinceTick[handler] += took;
     if (took < 20) {
       while (!nested.empty() && nested.back().serial == serial) nested.pop_back();
     } else {
@@ -151,6 +312,8 @@ class TimedApplication : public QApplication {
   // event type.
   using Kinds = std::map<std::pair<const char*, int>, std::pair<int, double>>;
   Kinds sinceTick;
+  // The same time by what the deliveries were for.
+  std::map<std::string, double> handlersSinceTick;
   // The nested deliveries of 0.5 ms or more since the stall meter's last run, in the order they
   // ended.
   std::vector<SlowEvent> nestedSinceTick;
@@ -186,6 +349,11 @@ class StallMeter {
       const double cpuNow = threadCpuMs();
       const double onProcessor = cpuNow - lastCpu_;
       lastCpu_ = cpuNow;
+      const double waitNow = threadRunQueueWaitMs();
+      const double waited = waitNow - lastWait_;
+      lastWait_ = waitNow;
+      const double monoNow = monotonicMs();
+      if (gap > kExplainedFromMs) explain(gap, onProcessor, waited, monoNow);
       gaps_.push_back(gap);
       if (gap >= 10) {
         QElapsedTimer at;
@@ -203,6 +371,7 @@ class StallMeter {
         longestNested_ = app_.nestedSinceTick;
       }
       app_.sinceTick.clear();
+      app_.handlersSinceTick.clear();
       app_.nestedSinceTick.clear();
     });
   }
@@ -215,13 +384,21 @@ class StallMeter {
     app_.slow.clear();
     app_.nested.clear();
     app_.sinceTick.clear();
+    app_.handlersSinceTick.clear();
     app_.nestedSinceTick.clear();
+    explained_.clear();
+    blockedSampler.clear();
     longestEvents_.clear();
     longestNested_.clear();
     app_.recording = true;
     clock_.start();
     last_ = 0;
     lastCpu_ = threadCpuMs();
+    lastWait_ = threadRunQueueWaitMs();
+    {
+      std::lock_guard lock(trimsMutex);
+      trims.clear();
+    }
     timer_.start();
   }
   void stop() {
@@ -288,6 +465,65 @@ class StallMeter {
         if (e.serial == slow[i].serial) std::printf("      %6.1f ms  %s\n", e.ms, e.what.toUtf8().constData());
       }
     }
+    printCauses();
+  }
+
+  // What each gap over 12 ms was: the window's own work (and in which handler), a wait for a
+  // processor (runnable on a run queue), or neither (asleep or blocked: on a lock, as on an
+  // arena's while the import trims the heap, or in the loop's poll).
+  void printCauses() const {
+    std::vector<Trim> trimsSeen;
+    {
+      std::lock_guard lock(trimsMutex);
+      trimsSeen = trims;
+    }
+    double trimMs = 0;
+    for (const Trim& t : trimsSeen) trimMs += t.endedMs > 0 ? t.endedMs - t.beganMs : 0;
+    std::map<std::string, int> verdicts;
+    std::map<std::string, std::pair<int, double>> byHandler;  // own-work gaps by their heaviest handler
+    double sumGap = 0, sumCpu = 0, sumWait = 0;
+    for (const Cause& c : explained_) {
+      sumGap += c.ms;
+      sumCpu += c.onProcessor;
+      sumWait += c.waited;
+      ++verdicts[c.verdict()];
+      if (c.verdict() == "own work") {
+        auto& [n, t] = byHandler[c.heaviestHandler()];
+        ++n;
+        t += c.onProcessor;
+      }
+    }
+    std::printf("    gaps over %.0f ms: %zu, %.0f ms in all: the window on the processor %.0f ms, waiting for one %.0f ms, "
+                "asleep or blocked %.0f ms (the import trimmed the heap %zu times, %.0f ms)\n",
+                kExplainedFromMs, explained_.size(), sumGap, sumCpu, sumWait, std::max(0.0, sumGap - sumCpu - sumWait),
+                trimsSeen.size(), trimMs);
+    for (const auto& [verdict, n] : verdicts) std::printf("      %3d x %s\n", n, verdict.c_str());
+    if (blockedSampler.running()) {
+      std::vector<std::pair<int, std::string>> where;
+      for (const auto& [what, n] : blockedSampler.seen()) where.emplace_back(n, what);
+      std::sort(where.rbegin(), where.rend());
+      std::printf("      the window not running in a delivery over 2 ms, sampled each ms (%zu places):\n", where.size());
+      for (std::size_t i = 0; i < where.size() && i < 8; ++i)
+        std::printf("      %5d x %s\n", where[i].first, where[i].second.c_str());
+    }
+    for (const auto& [handler, v] : byHandler)
+      std::printf("      own work in %s: %d gaps, %.0f ms on the processor\n", handler.c_str(), v.first, v.second);
+    std::vector<Cause> longest = explained_;
+    std::sort(longest.begin(), longest.end(), [](const Cause& a, const Cause& b) { return a.ms > b.ms; });
+    for (std::size_t i = 0; i < longest.size() && i < 15; ++i) {
+      const Cause& c = longest[i];
+      double overlap = 0;
+      for (const Trim& t : trimsSeen)
+        overlap += std::max(0.0, std::min(t.endedMs > 0 ? t.endedMs : c.endedMs, c.endedMs) - std::max(t.beganMs, c.endedMs - c.ms));
+      QStringList handlers;
+      for (const auto& [h, took] : c.handlers)
+        if (took >= 0.5) handlers << QStringLiteral("%1 %2 ms").arg(QString::fromStdString(h)).arg(took, 0, 'f', 1);
+      std::printf("      %5.1f ms: on the processor %.1f, waiting for it %.1f, asleep or blocked %.1f%s: %s [%s]\n", c.ms,
+                  c.onProcessor, c.waited, std::max(0.0, c.ms - c.onProcessor - c.waited),
+                  overlap > 0 ? qPrintable(QStringLiteral(" (a heap trim %1 ms of it)").arg(overlap, 0, 'f', 1)) : "",
+                  c.verdict().c_str(), handlers.join(QStringLiteral(", ")).toUtf8().constData());
+      if (i < 5 && !c.heaviest.isEmpty()) std::printf("        %s\n", c.heaviest.toUtf8().constData());
+    }
   }
 
  private:
@@ -329,6 +565,35 @@ class StallMeter {
   }
   std::vector<LongGap> long_;
   std::vector<double> gaps_;
+
+  static constexpr double kExplainedFromMs = 12;
+  struct Cause {
+    double ms, onProcessor, waited, endedMs;
+    std::map<std::string, double> handlers;  // delivery time by what it was for
+    QString heaviest;  // the deliveries that took most of it, nested ones named
+    std::string verdict() const {
+      const double rest = ms - onProcessor - waited;
+      if (onProcessor >= waited && onProcessor >= rest) return "own work";
+      if (waited >= rest) return "waiting for a processor";
+      return "asleep or blocked";
+    }
+    std::string heaviestHandler() const {
+      std::string best = "no delivery (the loop itself)";
+      double most = 0;
+      for (const auto& [h, took] : handlers) {
+        if (took > most) {
+          most = took;
+          best = h;
+        }
+      }
+      return best;
+    }
+  };
+  void explain(double gap, double onProcessor, double waited, double endedMs) {
+    explained_.push_back({gap, onProcessor, waited, endedMs, app_.handlersSinceTick, heaviest()});
+  }
+  std::vector<Cause> explained_;
+  double lastWait_ = 0;
 };
 
 // The context switches of the process's threads other than this (the window's) one, and of this
@@ -477,6 +742,24 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
       else if (l.contains(QStringLiteral("stores') blocked")) || l.contains(QStringLiteral("progress signals")))
         std::printf("  %s:%s\n", run, l.toUtf8().constData());
   }
+  // What each run's gaps over 12 ms were, by import.
+  for (const auto& [run, out] : {std::pair{"idle", idle}, std::pair{"beside busy work", besideBusy}}) {
+    QString import;
+    bool inCauses = false;
+    int listed = 0;
+    for (const QString& l : out.split(QLatin1Char('\n'))) {
+      if (l.endsWith(QStringLiteral(" export"))) import = l;
+      if (l.contains(QStringLiteral("gaps over 12 ms")) && !import.isEmpty()) {
+        std::printf("  %s, %s, %s\n", run, import.toUtf8().constData(), l.trimmed().toUtf8().constData());
+        inCauses = true;
+        listed = 0;
+      } else if (inCauses && l.startsWith(QStringLiteral("      "))) {
+        if (++listed <= 20) std::printf("    %s\n", l.trimmed().toUtf8().constData());
+      } else {
+        inCauses = false;
+      }
+    }
+  }
   int status = a.empty() ? 1 : 0;
   for (const auto& [label, idleS] : a) {
     const auto other = b.find(label);
@@ -493,6 +776,24 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
 }
 
 }  // namespace
+
+#if defined(__GLIBC__)
+// Stands in for glibc's (the bench links the app's code statically) to time each trim.
+extern "C" int malloc_trim(size_t pad) {
+  using Real = int (*)(size_t);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "malloc_trim"));
+  std::size_t at = 0;
+  {
+    std::lock_guard lock(trimsMutex);
+    at = trims.size();
+    trims.push_back({monotonicMs(), 0});
+  }
+  const int released = real ? real(pad) : 0;
+  std::lock_guard lock(trimsMutex);
+  if (at < trims.size()) trims[at].endedMs = monotonicMs();
+  return released;
+}
+#endif
 
 int main(int argc, char** argv) {
   int busyThreads = 0, busyRatio = 0;
@@ -527,6 +828,7 @@ int main(int argc, char** argv) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--show")) show = QString::fromLatin1(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--write-exports")) writeTo = QString::fromLocal8Bit(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--why-blocked")) blockedSampler.start(::gettid());
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
   }

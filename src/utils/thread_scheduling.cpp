@@ -1,6 +1,9 @@
 #include "utils/thread_scheduling.h"
 
+#include <QThread>
 #include <QtGlobal>
+
+#include <algorithm>
 
 #if defined(Q_OS_LINUX)
 #include <sched.h>
@@ -39,6 +42,15 @@ std::uint64_t currentThreadSliceRequestNs() {
 #else
   return 0;
 #endif
+}
+
+int processorsToRunOn() {
+#if defined(Q_OS_LINUX)
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+#endif
+  return std::max(1, QThread::idealThreadCount());
 }
 
 bool preferTimeSlices(std::uint64_t sliceNs, int nice, bool keepForThreadsItStarts) {

@@ -25,6 +25,10 @@ bool preferShortTimeSlices();
 // whether the kernel took the slice (nothing is changed where it cannot).
 bool preferTimeSlices(std::uint64_t sliceNs, int nice, bool keepForThreadsItStarts);
 
+// The processors the calling thread may run on (its affinity, as `taskset` or a container's
+// limit leaves it), at least 1.
+int processorsToRunOn();
+
 // The time slice the calling thread runs with, in nanoseconds, as the kernel reports it (0 where
 // it reports none).
 std::uint64_t currentThreadSliceRequestNs();

@@ -357,6 +357,13 @@ TEST(ExportJsonFiles, SizeAndDepthLimitsAreReasonsNotCrashes) {
 namespace vadavuv::integrations::history {
 namespace {
 
+// An import starts no more parse workers than there are processors to run them (the window waits
+// behind each runnable one), at least one, and no more than four on a large machine.
+TEST(ExportImportWorkers, OnePerProcessorFromOneUpToFour) {
+  const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {16, 4}};
+  for (const auto& [processors, workers] : cases) EXPECT_EQ(parseWorkersFor(processors), workers) << processors;
+}
+
 // The parse pool hands results over in order, and a heavy item is parsed only while fewer than
 // the allowed number of heavy items sit between their start and their hand-over.
 TEST(ExportParsePool, ResultsComeInOrderAndHeavyItemsAreBoundedAhead) {

@@ -21,14 +21,16 @@ namespace vadavuv::integrations::history {
 // the window's. None: the window is kept ahead by its shorter slices (below), and each step lost
 // the import a fifth of its share beside other busy work (at the lowest, a second busy process
 // took 98 % of the processor from it and the import waited without end; one step still left a
-// Garmin export 2.0-2.4 times its idle time beside two busy threads on two processors).
+// Garmin export 2.0-2.4 times its idle time beside two busy threads on two processors, and with
+// as many workers as processors still 2.02 times).
 inline constexpr int kExportImportNiceIncrement = 0;
 // The import's time slices where the kernel gives a thread its own: shorter than a busy
 // process's usual few milliseconds, so that an import thread woken beside it runs soon rather
 // than after the rest of its slice (an import hands work between its threads thousands of times:
 // as batch work, which waits so each time, it took nearly three times as long beside two busy
 // threads on two processors), and longer than the window's, so that a woken import thread does
-// not take the window's processor from it before the window's own slice is up. An older kernel
+// not take the window's processor from it before the window's own slice is up (at 0.25 ms the
+// woken window waited behind them three times as often; 2 ms gained nothing). An older kernel
 // runs the import as batch work (on Linux `SCHED_BATCH`), which never takes a processor from
 // the window in the middle of a repaint.
 inline constexpr std::uint64_t kExportImportTimeSliceNs = kHandOverTimeSliceNs;

@@ -88,6 +88,10 @@ struct ParsePieces {
 // file each left the import waiting for a processor at each beside busy work.
 inline constexpr std::size_t kDayFilesPerPiece = 16;
 
+// The parse workers an import starts on a machine of `processors`: no more than there are
+// processors, since the window's thread waits behind each runnable one in turn.
+inline int parseWorkersFor(int processors) { return std::clamp(processors, 1, 4); }
+
 struct ExportImportOptions {
   ExportImportLimits limits;
   const std::atomic<bool>* cancel = nullptr;

@@ -7,6 +7,7 @@
 #include "features/training/data/save_session.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+#include "utils/thread_scheduling.h"
 
 namespace vadavuv::integrations {
 
@@ -21,6 +22,7 @@ HistoryImportRunFactory historyImportRunsOver(std::function<HistoryImportStores(
                                                    const history::ExportImportProgressCallback& progress) {
       history::ExportImportOptions options;
       options.cancel = &cancel;
+      options.workers = history::parseWorkersFor(processorsToRunOn());
       if (request.provider == HistoryImportProvider::polar) {
         polar::PolarHistoryImportServices services;
         services.database = database.get();

@@ -12,6 +12,7 @@
 #include "features/training/data/store_reconciliation.h"
 #include "features/routes/matching/section_efforts.h"
 #include "features/training/model/session_model.h"
+#include "utils/thread_scheduling.h"
 #include "utils/uuid.h"
 #include "utils/worker_thread.h"
 #include "vadavuv_logger/log_manager.h"
@@ -253,7 +254,10 @@ std::vector<PreparedSave> prepareSaves(SessionSaveHooks& h, const TrainingServic
     }
   };
   std::vector<WorkerThread> helpers;
-  for (std::size_t t = 1; t < std::min(inputs.size(), kColumnBuilders); ++t) helpers.emplace_back(kWorkerStackBytes, prepare);
+  // No more builders than processors: on a small machine the extra ones only wait for one, and the
+  // window waits behind each.
+  const std::size_t builders = std::min(kColumnBuilders, static_cast<std::size_t>(processorsToRunOn()));
+  for (std::size_t t = 1; t < std::min(inputs.size(), builders); ++t) helpers.emplace_back(kWorkerStackBytes, prepare);
   prepare();
   for (WorkerThread& t : helpers) t.join();
   std::vector<PreparedSave> prepared;
