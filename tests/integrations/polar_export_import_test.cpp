@@ -1068,6 +1068,61 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, second, false), QString());
 }
 
+// The relational commit of a file's nights fails for one night (a deferred constraint a trigger
+// breaks, checked at the commit): that night alone is refused and has neither row nor series, the
+// file's other nights are whole; a rerun imports it and a third run changes nothing.
+TEST_F(PolarExportImportTest, ANightWhoseCommitFailsIsRefusedAloneWithoutItsSeriesARerunImportsIt) {
+  const QString folder = dir_.filePath(QStringLiteral("polar-sleep"));
+  QDir().mkpath(folder);
+  QByteArray nights = "[";
+  for (int day = 1; day <= 3; ++day) {
+    const QDate night(2024, 5, day);
+    if (day > 1) nights += ",";
+    const QByteArray date = night.toString(Qt::ISODate).toLatin1(), start = date + "T23:00:00",
+                     end = night.addDays(1).toString(Qt::ISODate).toLatin1() + "T07:00:00";
+    nights += sleepNight(date.constData(), start.constData(), end.constData());
+  }
+  testing::writeFile(QDir(folder).filePath(QStringLiteral("sleep_result_1.json")), nights + "]");
+  const auto runSleep = [&] {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(services, folder, {PolarHistoryFileType::sleepResult},
+                                                                  std::nullopt, std::nullopt, false, {}, options);
+  };
+  const auto phasesOf = [&](const char* night) {
+    const QString key = QString::fromLatin1(night);
+    return duck::getMultipleSleepSamplesFromDuckDB(*duck_, {key})[key].sleepPhaseSamples.size();
+  };
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard_parent (id INTEGER PRIMARY KEY)"));
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard (parent INTEGER REFERENCES commit_guard_parent (id) "
+                              "DEFERRABLE INITIALLY DEFERRED)"));
+  db_->execute(QStringLiteral("CREATE TRIGGER fail_commit AFTER INSERT ON polar_sleeps WHEN NEW.date = '2024-05-02' "
+                              "BEGIN INSERT INTO commit_guard (parent) VALUES (1); END"));
+  const ExportImportReport failed = runSleep();
+  const history::KindReport* report = failed.find(QStringLiteral("sleepResult"));
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->imported, 2);
+  ASSERT_EQ(report->refused.size(), 1u);
+  EXPECT_EQ(report->refused[0].file, QStringLiteral("sleep_result_1.json (2024-05-02)"));
+  EXPECT_TRUE(report->refused[0].reason.contains(QStringLiteral("FOREIGN KEY"))) << report->refused[0].reason.toStdString();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_sleeps WHERE date = '2024-05-02'")), 0);
+  EXPECT_EQ(phasesOf("2024-05-02"), 0u);
+  const std::size_t phases = phasesOf("2024-05-01");
+  EXPECT_GT(phases, 0u);
+  EXPECT_EQ(phasesOf("2024-05-03"), phases);
+
+  db_->execute(QStringLiteral("DROP TRIGGER fail_commit"));
+  const ExportImportReport rerun = runSleep();
+  EXPECT_EQ(rerun.imported(QStringLiteral("sleepResult")), 1);
+  EXPECT_EQ(rerun.find(QStringLiteral("sleepResult"))->alreadyStored, 2);
+  EXPECT_EQ(phasesOf("2024-05-02"), phases);
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_sleeps ORDER BY date"}); };
+  const QStringList whole = rows();
+  ASSERT_EQ(whole.size(), 3);
+  const ExportImportReport third = runSleep();
+  EXPECT_EQ(third.imported(QStringLiteral("sleepResult")), 0);
+  EXPECT_EQ(rows(), whole);
+  EXPECT_EQ(phasesOf("2024-05-02"), phases);
+}
+
 // Chosen dates that leave out the whole export: nothing is stored or counted, and the report
 // names the days the export holds. A range that holds part of it says nothing of the kind.
 TEST_F(PolarExportImportTest, ARangeThatLeavesOutTheWholeExportNamesTheDaysItHolds) {

@@ -8,6 +8,7 @@
 #include "integration_test_helpers.h"
 #include "integrations/polar/polar_sync.h"
 #include "platform/settings_preferences_store.h"
+#include "support/failing_sample_store.h"
 #include "support/fake_http_server.h"
 #include "support/training_storage_fixture.h"
 
@@ -116,6 +117,29 @@ TEST_F(PolarWellnessRunTest, ARunStoresTheDaysWithTheirSamplesSkipsTheBadDayAndA
   EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/biosensing/bodytemperature").size(), 2u);
   EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/activities").size(), 3u);
   EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/continuous-heart-rate").size(), 3u);
+}
+
+TEST_F(PolarWellnessRunTest, StepSamplesThatFailToStoreFailTheActivityStepAndARerunStoresThem) {
+  serve("/api/polar/proxy/v3/users/activities", Json::array({polarRunDay("2024-05-29", 8000), polarRunDay("2024-05-30", 4000)}));
+  const QDate may29(2024, 5, 29);
+  const auto steps = [&] { return duck::getMultipleActivitySamplesFromDuckDB(*duck_, {may29}, "polar")[may29].stepSamples; };
+  const auto putBack = vadavuv::testing::takeSampleTableAway(*duck_, QStringLiteral("activity_samples"));
+  ASSERT_FALSE(run(now.addDays(-3)));
+  EXPECT_EQ(last[SyncDomain::activity], SyncDataTypeStatus::failed);
+  EXPECT_EQ(last[SyncDomain::stress], SyncDataTypeStatus::completed);
+  EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
+  EXPECT_EQ(context.failedSaves->count.load(), 2) << "both days' samples failed";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM polar_activity_summary"), 2);  // the rows stay
+
+  putBack();
+  ASSERT_FALSE(run(now.addDays(-3)));
+  EXPECT_EQ(last[SyncDomain::activity], SyncDataTypeStatus::completed);
+  EXPECT_TRUE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
+  EXPECT_EQ(steps().size(), 1u);
+  const QString stored = snapshot();
+  ASSERT_FALSE(run(now.addDays(-3)));
+  EXPECT_EQ(snapshot(), stored);
+  EXPECT_EQ(steps().size(), 1u);
 }
 
 TEST_F(PolarWellnessRunTest, AFailedHeartRateFetchEndsTheRunAsFailed) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 namespace vadavuv::testing {
 
@@ -21,6 +22,25 @@ void rejectTrainingSamplesFromHr(duck::DuckDBService& service, int maxHr) {
     c.execute(QStringLiteral("INSERT INTO training_samples SELECT * FROM training_samples_before"));
     c.execute(QStringLiteral("DROP TABLE training_samples_before"));
   });
+}
+
+std::function<void()> takeSampleTableAway(duck::DuckDBService& service, const QString& table) {
+  std::vector<QString> indexes;
+  service.executeWithConnection([&](duck::DuckDBConnection& c) {
+    const auto r = c.query(QStringLiteral("SELECT index_name, sql FROM duckdb_indexes() WHERE table_name = $1"),
+                           {duck::DuckValue{table}});
+    for (const auto& row : r.rows) {
+      indexes.push_back(duck::toText(row.at(1)).value_or(QString()));
+      c.execute(QStringLiteral("DROP INDEX ") + duck::toText(row.at(0)).value_or(QString()));
+    }
+    c.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
+  });
+  return [&service, table, indexes] {
+    service.executeWithConnection([&](duck::DuckDBConnection& c) {
+      c.execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
+      for (const QString& sql : indexes) c.execute(sql);
+    });
+  };
 }
 
 }  // namespace vadavuv::testing

@@ -20,19 +20,13 @@ std::shared_ptr<DuckDBConnection> connectionOrNull(DuckDBService* service) {
 
 void saveSeriesSamples(DuckDBService* service, SeriesTable table, const QString& label, const std::vector<SeriesPoint>& points) {
   try {
-    if (auto connection = connectionOrNull(service)) {
-      try {
-        if (!points.empty()) {
-          upsertSeries(*connection, table, points);
-          getLogger().debug(QStringLiteral("Saved %1 %2 samples to DuckDB").arg(points.size()).arg(label));
-        }
-      } catch (const std::exception& e) {
-        getLogger().warning(QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(label) + errorText(e), errorText(e));
-      }
+    if (auto connection = connectionOrNull(service); connection && !points.empty()) {
+      upsertSeries(*connection, table, points);
+      getLogger().debug(QStringLiteral("Saved %1 %2 samples to DuckDB").arg(points.size()).arg(label));
     }
-    getLogger().debug(QStringLiteral("Saved %1 samples").arg(label));
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error saving %1 samples").arg(label), errorText(e));
+    // Raised, so that the caller does not count as stored what is not.
+    getLogger().error(QStringLiteral("Failed to write %1 samples to DuckDB").arg(label), errorText(e));
     throw;
   }
 }

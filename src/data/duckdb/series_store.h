@@ -9,7 +9,7 @@ namespace vadavuv::duck {
 class DuckDBService;
 
 // The save and range read the step and MET stores share, on `service` (null or not initialized:
-// nothing is written, the read is empty).
+// nothing is written, the read is empty). A failed write is logged and raised.
 // `label` names the series in log lines ("step", "MET").
 void saveSeriesSamples(DuckDBService* service, SeriesTable table, const QString& label, const std::vector<SeriesPoint>& points);
 std::vector<SeriesRow> getSeriesSamplesForRange(DuckDBService* service, SeriesTable table, const QString& label, const QDateTime& from,

@@ -40,7 +40,8 @@ TEST_F(ActivitySamplesTest, DuplicateTimestampInOneBatchKeepsTheDayWithLaterValu
 TEST_F(ActivitySamplesTest, FailedWriteKeepsPreviousSamples) {
   const QDateTime start = local(8, 0);
   saveGarminActivitySamples(service_.get(), QStringLiteral("g1"), QDate(2024, 5, 4), QStringLiteral("{\"0\": 60}"), start.toSecsSinceEpoch(), 0);
-  saveGarminActivitySamples(service_.get(), QStringLiteral("g1"), QDate(2024, 5, 4), QStringLiteral("{\"0\": 600}"), start.toSecsSinceEpoch(), 0);
+  EXPECT_ANY_THROW(saveGarminActivitySamples(service_.get(), QStringLiteral("g1"), QDate(2024, 5, 4), QStringLiteral("{\"0\": 600}"),
+                                             start.toSecsSinceEpoch(), 0));
   EXPECT_EQ(day(QStringLiteral("garmin")).hrSamples.at(start), 60);
   // "{}" stores nothing but clears the day.
   saveGarminActivitySamples(service_.get(), QStringLiteral("g1"), QDate(2024, 5, 4), QStringLiteral("{}"), start.toSecsSinceEpoch(), 0);

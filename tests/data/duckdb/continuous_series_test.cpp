@@ -5,6 +5,7 @@
 #include "data/duckdb/hr/hr_samples.h"
 #include "data/duckdb/met/met_samples.h"
 #include "data/duckdb/steps/step_samples.h"
+#include "support/failing_sample_store.h"
 
 namespace vadavuv::duck::testing {
 namespace {
@@ -48,9 +49,14 @@ TEST_F(ContinuousSeriesTest, HeartRateWriteFailureIsRaisedAndStoresNothing) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 0);
 }
 
-TEST_F(ContinuousSeriesTest, StepWriteFailureIsOnlyLogged) {
-  EXPECT_NO_THROW(saveStepSamples(service_.get(), {{QStringLiteral("polar"), localOnMayFourth(9, 0), 70000.0}}));
+TEST_F(ContinuousSeriesTest, StepAndMetWriteFailuresAreRaisedAndStoreNothing) {
+  // A step count past the column's range; a MET table the store cannot reach.
+  EXPECT_ANY_THROW(saveStepSamples(service_.get(), {{QStringLiteral("polar"), localOnMayFourth(9, 0), 70000.0}}));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM step_samples")), 0);
+  const auto putBack = vadavuv::testing::takeSampleTableAway(*service_, QStringLiteral("met_samples"));
+  EXPECT_ANY_THROW(saveMetSamples(service_.get(), {{QStringLiteral("polar"), localOnMayFourth(9, 0), 1.5}}));
+  putBack();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM met_samples")), 0);
 }
 
 TEST(ContinuousSeriesWithoutServiceTest, ReadsAreEmptyAndWritesSkip) {

@@ -9,6 +9,7 @@
 #include "features/activity/sync/daily_activity_sync.h"
 #include "features/activity/sync/polar_activity_sync.h"
 #include "http/api_error.h"
+#include "support/failing_sample_store.h"
 #include "support/provider_sync_fixture.h"
 #include "utils/provider_json_values.h"
 
@@ -99,6 +100,33 @@ TEST_F(PolarActivitySyncTest, OneRowPerDayLatestCreatedWinsBadDayCountedRerunCha
   const QString before = text("SELECT group_concat(id || ':' || active_steps || ':' || created) FROM polar_activity_summary");
   EXPECT_EQ(runChunk().saved, 2);
   EXPECT_EQ(text("SELECT group_concat(id || ':' || active_steps || ':' || created) FROM polar_activity_summary"), before);
+}
+
+TEST_F(PolarActivitySyncTest, SamplesThatFailToStoreFailTheirDaysAndARerunStoresThem) {
+  serveJson(kActivitiesPath, 200,
+            Json::array({polarDay("2024-05-01", "2024-05-01T23:00:00", 8000), polarDay("2024-05-02", "2024-05-02T21:00:00", 5000)}));
+  // The analytical write fails after the day's row is written, as a full disk would.
+  const auto putBack = vadavuv::testing::takeSampleTableAway(*duck_, QStringLiteral("activity_samples"));
+  const SyncStepResult failing = runChunk();
+  EXPECT_EQ(failing.saved, 0);
+  EXPECT_EQ(failing.failed, 2);
+  EXPECT_FALSE(failing.ok());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM polar_activity_summary"), 2);  // the rows stay
+
+  putBack();
+  const SyncStepResult rerun = runChunk();
+  EXPECT_EQ(rerun.saved, 2);
+  EXPECT_EQ(rerun.failed, 0);
+  EXPECT_EQ(stepsOf(QDate(2024, 5, 1)).size(), 2u);
+  EXPECT_EQ(stepsOf(QDate(2024, 5, 2)).size(), 2u);
+
+  const QString rows = text("SELECT group_concat(id || ':' || active_steps || ':' || created) FROM polar_activity_summary");
+  const auto steps = stepsOf(QDate(2024, 5, 2));
+  EXPECT_TRUE(runChunk().ok());
+  EXPECT_EQ(text("SELECT group_concat(id || ':' || active_steps || ':' || created) FROM polar_activity_summary"), rows);
+  EXPECT_EQ(stepsOf(QDate(2024, 5, 2)), steps);
+  EXPECT_EQ(duck_->getConnection()->query(QStringLiteral("SELECT COUNT(*) FROM activity_samples")).rows.front().front(),
+            duck::DuckValue{int64_t{4}});
 }
 
 TEST_F(PolarActivitySyncTest, NewerStoredDayStaysWhileAnOlderExportRowIsReplaced) {

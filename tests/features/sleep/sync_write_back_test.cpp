@@ -87,6 +87,89 @@ TEST_F(SleepWriteBackTest, AFailedSeriesWriteUndoesOnlyWhatThisSaveWrote) {
   }
 }
 
+// The relational commit of a batch fails after its series were stored (a deferred constraint a
+// trigger breaks, checked at the commit): the series go back, the nights are saved again one by
+// one, and only the night whose commit fails is refused, its row and series as they were, whether
+// it is new or a changed one; a rerun completes it and a third run changes nothing.
+class SleepBatchFailingCommitTest : public SleepWriteBackTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static Sleep night(int day) {
+    Sleep s = polarNightModel();
+    s.id = QStringLiteral("2024-05-%1-polar").arg(day, 2, 10, QLatin1Char('0'));
+    s.date = QDateTime(QDate(2024, 5, day), QTime(0, 0));
+    s.startTime = QDateTime(QDate(2024, 5, day - 1), QTime(23, 10));
+    s.endTime = QDateTime(QDate(2024, 5, day), QTime(7, 0));
+    s.hypnogram = {{s.startTime.addSecs(1200), SleepPhase::light}, {s.startTime.addSecs(3600), SleepPhase::deep}};
+    s.hrSamples = {{s.startTime.addSecs(1200), 50 + day}};
+    return s;
+  }
+  std::string seriesOf(const QString& key) {
+    const duck::SleepSamplesData d = samplesOf(key);
+    std::string out;
+    for (const auto& [t, v] : d.hrSamples) out += "hr " + t.toString(Qt::ISODate).toStdString() + "=" + std::to_string(v) + ";";
+    for (const auto& [t, p] : d.sleepPhaseSamples)
+      out += "phase " + t.toString(Qt::ISODate).toStdString() + "=" + std::to_string(int(p)) + ";";
+    return out;
+  }
+};
+
+TEST_P(SleepBatchFailingCommitTest, OnlyTheNightWhoseCommitFailsIsRefusedARerunCompletesAThirdChangesNothing) {
+  const bool storedBefore = GetParam();
+  const std::vector<Sleep> nights{night(4), night(5), night(6)};
+  if (storedBefore) {
+    Sleep older = night(5);
+    older.hrAvg = 70;
+    older.hrSamples = {{older.startTime.addSecs(600), 58}};
+    saveSleep(stores(), older, true);
+  }
+  const std::optional<PolarSleep> rowBefore = row("2024-05-05");
+  const std::string seriesBefore = seriesOf("2024-05-05");
+  ASSERT_EQ(rowBefore.has_value(), storedBefore);
+  ASSERT_EQ(seriesBefore.empty(), !storedBefore);
+
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard_parent (id INTEGER PRIMARY KEY)"));
+  db_->execute(QStringLiteral("CREATE TABLE commit_guard (parent INTEGER REFERENCES commit_guard_parent (id) "
+                              "DEFERRABLE INITIALLY DEFERRED)"));
+  db_->execute(QStringLiteral("CREATE TRIGGER fail_commit AFTER INSERT ON polar_sleeps WHEN NEW.date = '2024-05-05' "
+                              "BEGIN INSERT INTO commit_guard (parent) VALUES (1); END"));
+  const auto failed = saveSleeps(stores(), nights, true);
+  ASSERT_EQ(failed.size(), 3u);
+  EXPECT_FALSE(failed[0]);
+  ASSERT_TRUE(failed[1]);
+  EXPECT_NE(sleepErrorText(failed[1]).indexOf(QStringLiteral("FOREIGN KEY")), -1) << sleepErrorText(failed[1]).toStdString();
+  EXPECT_FALSE(failed[2]);
+  EXPECT_EQ(row("2024-05-05"), rowBefore);
+  EXPECT_EQ(seriesOf("2024-05-05"), seriesBefore);
+  for (const char* whole : {"2024-05-04", "2024-05-06"}) {
+    EXPECT_TRUE(row(QLatin1String(whole))) << whole;
+    EXPECT_EQ(samplesOf(QLatin1String(whole)).hrSamples, nights[whole[9] == '4' ? 0 : 2].hrSamples) << whole;
+  }
+
+  db_->execute(QStringLiteral("DROP TRIGGER fail_commit"));
+  for (const auto& error : saveSleeps(stores(), nights, true)) EXPECT_FALSE(error);
+  ASSERT_TRUE(row("2024-05-05"));
+  EXPECT_EQ(*row("2024-05-05")->heartRateAvg, 52);
+  EXPECT_EQ(samplesOf("2024-05-05").hrSamples, nights[1].hrSamples);
+  EXPECT_EQ(samplesOf("2024-05-05").sleepPhaseSamples, nights[1].hypnogram);
+
+  const QStringList dates{QStringLiteral("2024-05-04"), QStringLiteral("2024-05-05"), QStringLiteral("2024-05-06")};
+  std::vector<std::optional<PolarSleep>> rows;
+  std::vector<std::string> series;
+  for (const QString& date : dates) {
+    rows.push_back(row(date));
+    series.push_back(seriesOf(date));
+  }
+  for (const auto& error : saveSleeps(stores(), nights, true)) EXPECT_FALSE(error);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(row(dates[i]), rows[i]) << dates[i].toStdString();
+    EXPECT_EQ(seriesOf(dates[i]), series[i]) << dates[i].toStdString();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_sleeps")), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewOrChangedNight, SleepBatchFailingCommitTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Changed" : "New"; });
+
 TEST_F(SleepWriteBackTest, OtherProvidersAreRefusedAndIntervalsSleepIsStored) {
   struct Case {
     const char* integration;

@@ -56,7 +56,9 @@ void storeDay(DuckDBService* service, const QString& provider, const QString& so
       c.appendRows(QStringLiteral("activity_samples"), table);
     });
   } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Failed to write %1 samples to DuckDB: %2").arg(provider, errorText(e)), errorText(e));
+    // Raised, so that the sync counts the day as failed and a rerun writes it.
+    getLogger().error(QStringLiteral("Failed to write %1 samples to DuckDB: %2").arg(provider, errorText(e)), errorText(e));
+    throw;
   }
 }
 

@@ -36,8 +36,8 @@ struct ActivityMetricEntry {
 int ouraActivityClassCode(const QString& name);
 
 // Writers replace the day's rows in one transaction (delete, then insert with the later value
-// winning on a repeated time), so a failing write keeps the previous samples. Store failures
-// are logged; a failure to reach `service` is raised; a null service skips the write.
+// winning on a repeated time), so a failing write keeps the previous samples. A failure to reach
+// `service` or to write is logged and raised; a null service skips the write.
 void saveGarminActivitySamples(DuckDBService* service, const QString& summaryId, const QDate& day, const QString& heartRateJson,
                                qint64 startTimeInSeconds, qint64 startTimeOffsetInSeconds);
 void savePolarActivitySamples(DuckDBService* service, const QDateTime& day, const QString& stepText, const QString& zoneText);

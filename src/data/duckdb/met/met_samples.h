@@ -8,7 +8,7 @@ namespace vadavuv::duck {
 
 class DuckDBService;
 
-// Upserts the points; a failed write is logged as a warning and the call goes on.
+// Upserts the points; a failed write is logged and raised.
 void saveMetSamples(DuckDBService* service, const std::vector<SeriesPoint>& points);
 
 // Polar points with from <= time < to; empty without the analytical database or on failure.

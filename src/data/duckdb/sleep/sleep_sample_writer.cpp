@@ -600,6 +600,50 @@ std::vector<bool> saveSleepNights(DuckDBService* service, const std::vector<Slee
   return stored;
 }
 
+namespace {
+
+// Gives `each` a query of the nights' ids and its parameters, per source and batch of keys.
+template <typename Each>
+void forNightIds(DuckDBConnection& c, const std::vector<std::pair<QString, QString>>& nights, const Each& each) {
+  std::map<int64_t, std::vector<QString>> keysBySource;
+  for (const auto& [source, key] : nights) keysBySource[sourceToInt(source)].push_back(key);
+  for (const auto& [source, keys] : keysBySource) {
+    for (std::size_t first = 0; first < keys.size(); first += kSleepKeysPerStatement) {
+      const std::size_t n = std::min(kSleepKeysPerStatement, keys.size() - first);
+      std::vector<DuckValue> params{DuckValue{source}};
+      for (std::size_t i = 0; i < n; ++i) params.emplace_back(keys[first + i]);
+      each(QStringLiteral("SELECT duckdb_sleep_id FROM sleep_mapping WHERE source = $1 AND sqlite_sleep_id IN (%1)")
+               .arg(parameterList(2, n)),
+           params);
+    }
+  }
+}
+
+}  // namespace
+
+SleepNightsBefore readSleepNightsBefore(DuckDBService* service, const std::vector<SleepNightSamples>& nights) {
+  SleepNightsBefore before;
+  if (!isInitialized(service)) return before;
+  for (const SleepNightSamples& night : nights) before.nights.emplace_back(night.sourceName(), night.key());
+  service->executeWithConnection([&](DuckDBConnection& c) {
+    forNightIds(c, before.nights, [&](const QString& ids, const std::vector<DuckValue>& params) {
+      DuckResult r = c.query(QStringLiteral("SELECT * FROM sleep_samples WHERE duckdb_sleep_id IN (%1)").arg(ids), params);
+      for (DuckRow& row : r.rows) before.rows.push_back(std::move(row));
+    });
+  });
+  return before;
+}
+
+void restoreSleepNights(DuckDBService* service, const SleepNightsBefore& before) {
+  if (!isInitialized(service) || before.nights.empty()) return;
+  service->executeInTransaction([&](DuckDBConnection& c) {
+    forNightIds(c, before.nights, [&](const QString& ids, const std::vector<DuckValue>& params) {
+      c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id IN (%1)").arg(ids), params);
+    });
+    if (!before.rows.empty()) c.appendRows(QStringLiteral("sleep_samples"), before.rows);
+  });
+}
+
 bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/duckdb/duckdb_value.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -107,6 +109,17 @@ std::vector<PhaseSample> ouraPhasesFromFiveMinuteText(const QString& text, const
 // was unreadable or its write failed; true when written and when there is no analytical store
 // (nothing to keep in step with).
 std::vector<bool> saveSleepNights(DuckDBService* service, const std::vector<SleepNightSamples>& nights);
+
+// The series the nights held before a write, for restoreSleepNights.
+struct SleepNightsBefore {
+  std::vector<std::pair<QString, QString>> nights;  // source name, key
+  std::vector<DuckRow> rows;                       // sleep_samples rows as stored
+};
+// Reads what `nights` hold now (nothing without an analytical store); raises on failure.
+SleepNightsBefore readSleepNightsBefore(DuckDBService* service, const std::vector<SleepNightSamples>& nights);
+// Puts the nights back as `before` held them, in one transaction: the relational commit that
+// was to go with their write failed. Raises on failure.
+void restoreSleepNights(DuckDBService* service, const SleepNightsBefore& before);
 
 // One night through saveSleepNights.
 bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,

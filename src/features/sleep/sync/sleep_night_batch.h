@@ -31,6 +31,7 @@ struct SleepNightWrite {
 // relational transaction) and gives its series; a raise is that night's failure and undoes its
 // row alone. `checkStop` (may be empty) runs before each night: what it raises leaves the batch,
 // rolls back every row this batch wrote and stores no series, so each stored night stays whole.
+// A relational commit that fails puts the series back and saves the nights again one by one.
 // Gives each night's error, null for a stored night.
 std::vector<std::exception_ptr> saveSleepNightBatch(const SleepStores& stores, std::size_t count,
                                                     const std::function<SleepNightWrite(std::size_t)>& writeRow,
