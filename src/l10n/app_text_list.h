@@ -12,3 +12,4 @@
 #include "l10n/app_text_list_planning_dialogs_and_backup.h"
 #include "l10n/app_text_list_settings_messages.h"
 #include "l10n/app_text_list_pages_walk.h"
+#include "l10n/app_text_list_tour_mends.h"
