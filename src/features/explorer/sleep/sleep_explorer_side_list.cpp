@@ -191,7 +191,7 @@ class SleepSideListDelegate : public QStyledItemDelegate {
 QString sleepMonthTitle(const QString& monthKey) {
   const QDate d = QDate::fromString(monthKey + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
   if (!d.isValid()) return monthKey;
-  return QString::number(d.year()) + QLatin1Char(' ') + l10n::monthName(d.month());
+  return l10n::uiText(l10n::Text::sleepMonthHeaderTitle).arg(QString::number(d.year()), l10n::monthName(d.month()));
 }
 
 QString sleepListDuration(qint64 seconds) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "data/duckdb/duckdb_service.h"
+#include "l10n/app_localizations.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/sleep/sleep_explorer_state.h"
@@ -195,6 +196,15 @@ TEST(SleepExplorerSideListTexts, DurationsMetricsAndDatePatterns) {
   EXPECT_EQ(sleepItemDatePattern("dd.MM.yyyy HH:mm"), "dd.MM.yyyy");
   EXPECT_EQ(sleepItemDatePattern(""), "yyyy-MM-dd");
   EXPECT_EQ(sleepMonthTitle("2024-03"), "2024 March");
+}
+
+// Finnish names the month before the year, as the planning calendar's header does.
+TEST(SleepExplorerSideListTexts, FinnishMonthHeaderPutsTheMonthFirst) {
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  EXPECT_EQ(sleepMonthTitle("2025-12"), QStringLiteral("Joulukuu 2025"));
+  EXPECT_EQ(sleepMonthTitle("2024-03"), QStringLiteral("Maaliskuu 2024"));
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(sleepMonthTitle("2025-12"), QStringLiteral("2025 December"));
 }
 
 class SleepExplorerPageTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_editor.h"
 #include "common_components/query/widget_query_scope.h"
 #include "support/event_driving.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,17 @@ TEST_F(SessionSamplesChoiceTest, ChoosingASessionStoresItsInstantsAndReadsBackAs
   TrainingSessionSamplesEditor again(readBack, sessions, {});
   EXPECT_EQ(again.dropdown()->currentIndex(), 1);
   EXPECT_EQ(again.dropdown()->shownText(), sessionChoiceLabel(sessions[1]));
-  EXPECT_EQ(sessionChoiceLabel(sessions[1]), QStringLiteral("2024-03-10 10:00 · RUNNING · 00:30:00"));
+  EXPECT_EQ(sessionChoiceLabel(sessions[1]), QStringLiteral("2024-03-10 10:00 · Running · 00:30:00"));
+}
+
+// The sport in the label is the one shown everywhere else, in the language in effect.
+TEST_F(SessionSamplesChoiceTest, TheLabelNamesTheSportInTheLanguageInEffect) {
+  l10n::AppLocalizations::setCurrentLocale("fi");
+  EXPECT_EQ(sessionChoiceLabel(sessions[1]), QStringLiteral("2024-03-10 10:00 · Juoksu · 00:30:00"));
+  TrainingSessionSamplesEditor editor(newSamplesWidget(), sessions, {});
+  editor.chooseSession(1);
+  EXPECT_EQ(editor.dropdown()->shownText(), QStringLiteral("2024-03-10 10:00 · Juoksu · 00:30:00"));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST_F(SessionSamplesChoiceTest, ANewWidgetTakesTheNewestSessionAnOtherRangeChoosesNone) {

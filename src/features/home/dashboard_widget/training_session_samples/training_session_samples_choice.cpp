@@ -3,6 +3,7 @@
 #include "common_components/query/widget_query_scope.h"
 #include "features/training/model/session_wall_clock.h"
 #include "features/training/screens/components/graph/session_chart_rows.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 namespace vadavuv::home {
 
@@ -63,7 +64,7 @@ std::optional<std::size_t> shownSessionIndex(const ui::VadavuvWidgetSpecV2& spec
 QString sessionChoiceLabel(const training::TrainingSession& session) {
   const QString start = training::sessionWallClock(session, session.startTime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   const qint64 ms = session.duration.count() / 1000;
-  return start + QStringLiteral(" · ") + session.sessionType() + QStringLiteral(" · ") + training::formatElapsed(ms);
+  return start + QStringLiteral(" · ") + ui::sportDisplayName(session.sessionType()) + QStringLiteral(" · ") + training::formatElapsed(ms);
 }
 
 }  // namespace vadavuv::home

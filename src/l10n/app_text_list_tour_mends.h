@@ -1,0 +1,3 @@
+// Texts mended after walking every page in both languages.
+// The sleep list's month header: %1 the year, %2 the month's name; Finnish puts the month first.
+VADAVUV_TEXT(sleepMonthHeaderTitle, "%1 %2", "%2 %1")
