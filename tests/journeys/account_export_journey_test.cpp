@@ -19,6 +19,7 @@
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "account_export_steps.h"
+#include "journeys/sleep_explorer_steps.h"
 #include "export_generator.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
@@ -60,40 +61,6 @@ int nightsListed(SleepExplorerPageWithDrawer* page) {
     if (row.header) nights += row.count;
   }
   return nights;
-}
-
-// The newest month opened by a press on its header when none is open, then its first night's
-// "Open Details" (in the language shown) pressed in the row's menu; the night's row in `row`.
-::testing::AssertionResult openFirstNightsDetails(JourneyDriver& app, SleepExplorerPageWithDrawer* page,
-                                                  const QString& openDetails, int* row) {
-  QListView* list = page->sideList()->listView();
-  const auto firstNight = [&] {
-    const auto& rows = page->sideList()->model()->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (!rows[i].header) return int(i);
-    }
-    return -1;
-  };
-  if (firstNight() < 0) {
-    if (auto pressed = app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center());
-        !pressed)
-      return pressed;
-    app.settle();
-  }
-  if (!app.waitFor([&] { return firstNight() >= 0; }))
-    return ::testing::AssertionFailure() << "a press on the month header opened no month";
-  *row = firstNight();
-  const QModelIndex index = page->sideList()->model()->index(*row);
-  list->scrollTo(index);
-  app.settle();
-  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
-  // The row's menu button stands at its top right.
-  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
-  ::testing::AssertionResult chosen = ::testing::AssertionSuccess();
-  const auto opened = app.withModal([&] { chosen = app.clickAt(list->viewport(), menuButton); },
-                                    [&](QWidget* menu) { chosen = app.click(openDetails, menu); });
-  if (!opened) return opened;
-  return chosen;
 }
 
 ::testing::AssertionResult goToExplorer(JourneyDriver& app, const QString& page) {

@@ -16,6 +16,7 @@
 #include "app_settings/screens/licenses_page.h"
 #include "data/vadavuv_database.h"
 #include "journeys/finnish_text_checks.h"
+#include "journeys/sleep_explorer_steps.h"
 #include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
@@ -129,37 +130,6 @@ TEST_P(AccountsLanguageJourney, TheLicensesPageSpeaksFinnish) {
   expectPageReadsFinnish(app.window(), QStringLiteral("lisenssit"), check);
 }
 
-// The newest month opened when none is, then its first night's "Avaa tiedot" in the row's menu.
-::testing::AssertionResult openTheFirstNight(JourneyDriver& app, explorer::SleepExplorerPageWithDrawer* page) {
-  QListView* list = page->sideList()->listView();
-  const auto firstNight = [&] {
-    const auto& rows = page->sideList()->model()->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (!rows[i].header) return int(i);
-    }
-    return -1;
-  };
-  if (firstNight() < 0) {
-    if (auto pressed = app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center());
-        !pressed)
-      return pressed;
-    app.settle();
-  }
-  if (!app.waitFor([&] { return firstNight() >= 0; }))
-    return ::testing::AssertionFailure() << "a press on the month header opened no month";
-  const QModelIndex index = page->sideList()->model()->index(firstNight());
-  list->scrollTo(index);
-  app.settle();
-  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
-  // The row's menu button stands at its top right.
-  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
-  ::testing::AssertionResult chosen = ::testing::AssertionSuccess();
-  const auto opened = app.withModal([&] { chosen = app.clickAt(list->viewport(), menuButton); },
-                                    [&](QWidget* menu) { chosen = app.click(uiText(Text::sleepOpenDetails), menu); });
-  if (!opened) return opened;
-  return chosen;
-}
-
 TEST_P(AccountsLanguageJourney, ANightsDetailsAreTitledWithTheFinnishKindOfSleep) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
@@ -176,7 +146,7 @@ TEST_P(AccountsLanguageJourney, ANightsDetailsAreTitledWithTheFinnishKindOfSleep
   ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
   ASSERT_TRUE(app.waitFor([&] { return !explorerPage->sideList()->model()->rows().empty(); }));
   app.settle();
-  ASSERT_TRUE(openTheFirstNight(app, explorerPage));
+  ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, uiText(Text::sleepOpenDetails)));
   sleep::SleepDetails* details = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (details = app.first<sleep::SleepDetails>()) != nullptr; }))
       << "\"Avaa tiedot\" opened no details page";

@@ -3,6 +3,8 @@
 // placeholder, title or tool tip of a shown widget holds an English word, names aside.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,9 +49,9 @@
 namespace vadavuv::test {
 namespace {
 
-// The explorer's row menu, opened as the window system opens it: a context-menu event on a row;
-// its "Add to Workbench" puts the session on the workbench, whose map and graph then show.
-void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
+// The explorer's first row's menu, opened as the window system opens it (a context-menu event on
+// the row), with `inside` run in it.
+void withFirstRowMenu(JourneyDriver& app, const QString& where, const std::function<void(QWidget* menu)>& inside) {
   QWidget* table = app.find("explorerTable");
   ASSERT_TRUE(table) << where.toStdString() << ": no sessions table";
   auto* view = table->findChild<QTableView*>();
@@ -61,11 +63,17 @@ void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(view->viewport(), &event);
       },
-      [&](QWidget* menu) {
-        app.settle();
-        expectPageReadsFinnish(menu, where + QStringLiteral(" › row menu"));
-        EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerAddToWorkbench), menu));
-      }));
+      inside));
+}
+
+// The row menu's "Add to Workbench" puts the session on the workbench, whose map and graph then
+// show.
+void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
+  ASSERT_NO_FATAL_FAILURE(withFirstRowMenu(app, where, [&](QWidget* menu) {
+    app.settle();
+    expectPageReadsFinnish(menu, where + QStringLiteral(" › row menu"));
+    EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerAddToWorkbench), menu));
+  }));
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
   ASSERT_TRUE(app.waitFor([&] { return !page->state()->workbenchSessions().empty(); }))
@@ -127,18 +135,8 @@ void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
 // A session's details opened from the explorer's row menu: the desktop's window, then the same
 // window hidden to its tab (the chip's tool tip); a phone's pushed page, left by its back button.
 void expectFinnishSessionDetails(JourneyDriver& app, const QString& where) {
-  QWidget* table = app.find("explorerTable");
-  ASSERT_TRUE(table) << where.toStdString() << ": no sessions table";
-  auto* view = table->findChild<QTableView*>();
-  ASSERT_TRUE(view);
-  ASSERT_TRUE(app.waitFor([&] { return view->model()->rowCount() > 0; }));
-  const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
-  ASSERT_TRUE(app.withModal(
-      [&] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(view->viewport(), &event);
-      },
-      [&](QWidget* menu) { EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerOpenDetails), menu)); }));
+  ASSERT_NO_FATAL_FAILURE(withFirstRowMenu(
+      app, where, [&](QWidget* menu) { EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerOpenDetails), menu)); }));
   app.settle();
   app.fireTimers();
   app.settle();
