@@ -92,13 +92,8 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
   ASSERT_TRUE(app.start());
   const QDate today = QDate::currentDate();
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), QDateTime(today, QTime(7, 0)).toMSecsSinceEpoch(), "run.fit")));
-  QString runId;
-  ASSERT_TRUE(app.waitFor([&] {
-    auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
-    if (rows.empty()) return false;
-    runId = db::sqlValueToString(rows[0].value(u"id"));
-    return true;
-  }));
+  const QString runId = storedSessionId(app);
+  ASSERT_FALSE(runId.isEmpty()) << "the import stored no session";
   storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
   app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
       planning::PlannedTrainingSession("plan-1", "tpl-tempo", QDateTime(today, QTime(9, 0)), QDateTime::currentDateTime()));

@@ -87,13 +87,8 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
   // This morning's run, imported as the user does, to link the plan with.
   const QDateTime morning(QDate::currentDate(), QTime(7, 0));
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), morning.toMSecsSinceEpoch(), "morning_run.fit")));
-  QString runId;
-  ASSERT_TRUE(app.waitFor([&] {
-    auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
-    if (rows.empty()) return false;
-    runId = db::sqlValueToString(rows[0].value(u"id"));
-    return true;
-  }));
+  const QString runId = storedSessionId(app);
+  ASSERT_FALSE(runId.isEmpty()) << "the import stored no session";
   // The import's notice has had its time.
   app.fireTimers();
   app.settle();

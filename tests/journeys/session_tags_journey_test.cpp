@@ -50,13 +50,8 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(importTrainingFile(app, writeMorningRunFit(app.home())));
-  QString sessionId;
-  ASSERT_TRUE(app.waitFor([&] {
-    const auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
-    if (rows.size() != 1) return false;
-    sessionId = db::sqlValueToString(rows[0].value(u"id"));
-    return true;
-  })) << "the import stored no session";
+  const QString sessionId = storedSessionId(app);
+  ASSERT_FALSE(sessionId.isEmpty()) << "the import stored no session";
 
   // The palette's "Manage tags": a new type typed into the Tags list's editor.
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Manage tags", "Manage tags")); },

@@ -341,13 +341,8 @@ TEST_P(TemplateEditorJourney, ALinkedSessionsDetailsPageDrawsThePlansTemplate) {
   const QString path = writeMorningRunFit(app.home());
   ASSERT_FALSE(path.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, path));
-  QString sessionId;
-  ASSERT_TRUE(app.waitFor([&] {
-    const auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
-    if (rows.empty()) return false;
-    sessionId = std::get<QString>(*rows.front().find(u"id"));
-    return true;
-  }));
+  const QString sessionId = storedSessionId(app);
+  ASSERT_FALSE(sessionId.isEmpty()) << "the import stored no session";
   // The run was planned from a template and linked to it.
   planning::TrainingSessionTemplate t(QStringLiteral("tpl-easy"), QStringLiteral("Easy Run"), planning::WorkoutType::run,
                                       QDateTime::currentDateTime());

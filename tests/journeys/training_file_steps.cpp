@@ -8,6 +8,8 @@
 
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "data/table/sql_value.h"
+#include "data/vadavuv_database.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -88,6 +90,17 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
   });
   if (!ended) return ::testing::AssertionFailure() << "the import of " << path.toStdString() << " did not end";
   return opened;
+}
+
+QString storedSessionId(JourneyDriver& app) {
+  QString id;
+  app.waitFor([&] {
+    const auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
+    if (rows.size() != 1) return false;
+    id = db::sqlValueToString(rows[0].value(u"id"));
+    return true;
+  });
+  return id;
 }
 
 }  // namespace vadavuv::test

@@ -30,5 +30,8 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
 // Imports `path` as a user does: File › Import Training File… on the desktop, the home page's
 // "Import Training File…" on a phone (which has no menu bar of its own), the picker given the path.
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path);
+// The id of the one session the store holds, once an import has stored it; empty when none
+// comes (or more than one is stored).
+QString storedSessionId(JourneyDriver& app);
 
 }  // namespace vadavuv::test
