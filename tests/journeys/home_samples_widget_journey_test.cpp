@@ -10,6 +10,7 @@
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_choice.h"
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_content.h"
 #include "features/home/home_page.h"
+#include "features/training/screens/components/graph/samples_graph.h"
 #include "features/training/data/queries/session_queries.h"
 #include "vadavuv_app/training_wiring.h"
 #include "journeys/dashboard_widget_steps.h"
@@ -101,6 +102,14 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
     chooseInDropdown(app, choice, olderLabel);
     if (HasFatalFailure()) return;
     app.settle();
+    // The preview holds the whole graph, the chart down to its time labels included.
+    QWidget* preview = app.find("widgetPreview", dialog);
+    ASSERT_TRUE(preview);
+    auto* graph = preview->findChild<training::TrainingSessionSamplesGraph*>();
+    ASSERT_TRUE(graph && graph->chart());
+    const QRect chart(graph->chart()->mapTo(preview, QPoint(0, 0)), graph->chart()->size());
+    EXPECT_TRUE(preview->rect().contains(chart)) << "chart bottom " << chart.bottom() << " in a preview "
+                                                 << preview->height() << " high";
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;

@@ -15,6 +15,7 @@
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
@@ -317,7 +318,7 @@ void SessionExplorerWorkbenchWidget::refreshSidebarColumns() {
   shownColumns_ = selected;
   clearLayout(columnChips_->layout());
   for (const auto& column : selected) {
-    auto* chip = new ui::components::ColumnChip(lastPart(column), [this, column] {
+    auto* chip = new ui::components::ColumnChip(ui::getVariableFieldName(column), [this, column] {
       QStringList rest = state_->selectedColumns();
       rest.removeAll(column);
       state_->updateSelectedColumns(rest);

@@ -211,6 +211,9 @@ class DataTableModel : public QAbstractTableModel {
           return trail.is_array() && !trail.empty() ? l10n::uiText(l10n::Text::tableRoute) : QStringLiteral("-");
         }
         if (v.is_null()) return QStringLiteral("-");
+        if (reader.cellText) {
+          if (auto shown = reader.cellText(c.key, v)) return *shown;
+        }
         return attemptToFormatVariableData(c.key, data_table_parts::toVariant(v, reader));
       }
       case VadavuvDataTableColumnKind::tags: {

@@ -25,6 +25,9 @@ struct VadavuvDataTableTag {
 struct DataTableValueReader {
   std::function<std::optional<QDateTime>(const Json& value)> dateTime;
   std::function<std::optional<QDateTime>(const Json& row)> rowDate;
+  // A cell's shown text where the stored value stands for a name (a sport's type); none keeps the
+  // usual formatting. Sorting and the rows themselves keep the stored value.
+  std::function<std::optional<QString>(const QString& key, const Json& value)> cellText;
 };
 
 // The key under which a row keeps its id: for training rows the first key containing

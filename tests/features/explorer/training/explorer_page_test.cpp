@@ -6,6 +6,7 @@
 #include "explorer_fakes.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_context_menu.h"
+#include "common_components/widgets/column_chip/column_chip.h"
 #include "features/explorer/training/workbench_section.h"
 #include "features/training/screens/components/graph/graph_hover_position.h"
 #include "features/tags/query_tag_source.h"
@@ -281,6 +282,38 @@ TEST_F(ExplorerPageTest, SidebarColumnsAndTagsReachTheStateAndTable) {
   EXPECT_TRUE(wb->table()->table()->config().columns.contains("tags"));
   page->state()->setShowTags(false);
   EXPECT_FALSE(wb->table()->table()->config().columns.contains("tags"));
+}
+
+// The sport cell and the column chips read in the language in effect; the rows keep the stored
+// type and sort by it.
+TEST_F(ExplorerPageTest, TheSportCellAndColumnChipsSpeakTheLanguageInEffect) {
+  struct Case {
+    const char* locale;
+    const char* cycling;
+    const char* running;
+    QStringList chips;
+  };
+  for (const Case& c : {Case{"en", "Cycling", "Running", {"Distance", "Type"}},
+                        Case{"fi", "Pyöräily", "Juoksu", {"Matka", "Laji"}}}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
+    queries.rows = {sessionRow("a", 1714804200, "running"), sessionRow("b", 1714800600, "cycling")};
+    auto page = makePage();
+    page->state()->updateSelectedColumns({"distance", "type"});
+    test::processPendingEvents();
+    QStringList chips;
+    for (auto* chip : page->workbench()->findChildren<ui::components::ColumnChip*>()) chips << chip->label();
+    EXPECT_EQ(chips, c.chips) << c.locale;
+    auto* table = page->workbench()->table()->table();
+    int type = -1;
+    for (int i = 0; i < static_cast<int>(table->columns().size()); ++i)
+      if (table->columns()[static_cast<std::size_t>(i)].key == "type") type = i;
+    ASSERT_GE(type, 0) << c.locale;
+    table->sortByColumn(type, true);
+    EXPECT_EQ(table->cellText(0, type), QString::fromUtf8(c.cycling)) << c.locale;
+    EXPECT_EQ(table->cellText(1, type), QString::fromUtf8(c.running)) << c.locale;
+    EXPECT_EQ(table->rowAt(0)["type"], "cycling") << c.locale;
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST_F(ExplorerPageTest, WithoutARoutesBuilderThereIsNoRoutesTabAndWithOneTheTabSwitches) {

@@ -338,6 +338,7 @@ TEST(SleepGraphProvider, NightsHandedOverOneByOneDrawWhatTheSameNightsDrawAtOnce
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
 #include <QFrame>
+#include <QLabel>
 
 #include <limits>
 
@@ -461,6 +462,27 @@ TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {
   EXPECT_EQ(graph.chart()->valueAxisSide(1), ui::ChartAxisSide::right);
   provider.toggleVariable("hypnogram");
   EXPECT_EQ(graph.chart()->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 5.0));
+}
+
+// The chips name their variables in the language in effect.
+TEST(SleepGraphView, ChipsNameTheirVariablesInTheLanguageInEffect) {
+  Night n = hrNight("a", {{0, 50}, {60, 55}});
+  n.breathing = {{kStart, 14.5}, {kStart.addSecs(60), 15.0}};
+  n.hypnogram = {{kStart, SleepPhase::deep}, {kStart.addSecs(60), SleepPhase::rem}};
+  struct Case {
+    const char* locale;
+    QStringList names;
+  };
+  for (const Case& c : {Case{"en", {"Breathing", "Hr", "Hypnogram"}}, Case{"fi", {"Hengitys", "Hr", "Hypnogrammi"}}}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
+    SleepMultiSessionGraphProvider provider;
+    SleepMultiSessionGraph graph(&provider);
+    provider.initialize({mapOf(n)}, {});
+    QStringList names;
+    for (auto* chip : graph.chips()) names << chip->findChild<QLabel*>()->text();
+    EXPECT_EQ(names, c.names) << c.locale;
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace

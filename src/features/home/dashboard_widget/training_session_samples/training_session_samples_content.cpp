@@ -43,6 +43,7 @@ TrainingSessionSamplesContent::TrainingSessionSamplesContent(const ui::VadavuvWi
                                                           session->startTimeUtcOffset, this);
   // A tile has room for the chart only; the session's figures are on its own page.
   if (graph->statisticsCard()) graph->statisticsCard()->hide();
+  graph->fitChartToHeightLeft();
   column->addWidget(graph);
 }
 

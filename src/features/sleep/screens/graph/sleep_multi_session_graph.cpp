@@ -25,7 +25,12 @@
 namespace vadavuv::sleep {
 namespace {
 
-QString capitalisedGraphVariable(const QString& v) { return v.isEmpty() ? v : v.left(1).toUpper() + v.mid(1).toLower(); }
+// A variable's chip and axis name: the capitalised variable, the spelled-out ones in the language in effect.
+QString capitalisedGraphVariable(const QString& v) {
+  if (v == QLatin1String("breathing")) return l10n::uiText(l10n::Text::sleepChartBreathing);
+  if (v == QLatin1String("hypnogram")) return l10n::uiText(l10n::Text::sleepGraphHypnogram);
+  return v.isEmpty() ? v : v.left(1).toUpper() + v.mid(1).toLower();
+}
 
 QLabel* centredGraphText(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);

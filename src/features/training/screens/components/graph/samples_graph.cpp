@@ -115,6 +115,10 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   rebuildStatistics();
 }
 
+void TrainingSessionSamplesGraph::fitChartToHeightLeft() {
+  if (chartHolder_) chartHolder_->setMinimumHeight(0);
+}
+
 void TrainingSessionSamplesGraph::rebuildStatistics() {
   if (!statsCard_) return;
   // Nothing of the old figures is in use while they are replaced.

@@ -64,6 +64,9 @@ class TrainingSessionSamplesGraph : public QWidget {
   ui::ChartView* chart() const { return chart_; }
   // The "Statistics" card; hidden when it has no figures.
   QWidget* statisticsCard() const { return statsCard_; }
+  // The chart takes the height its title and chips leave, without its usual least 300 (a tile's
+  // fixed height holds the whole graph).
+  void fitChartToHeightLeft();
 
  private:
   void rebuildChart();
