@@ -17,8 +17,8 @@ namespace vadavuv {
 // `ulimit -v`) meets long before the memory in use.
 inline constexpr std::size_t kWorkerStackBytes = 1024 * 1024;
 
-// A thread as std::thread runs one, on a stack of `stackBytes`: at least the system's least, and
-// room for the program's thread-local storage besides (pthread_create refuses less).
+// A thread as std::thread runs one, on a stack of `stackBytes`, raised to the system's least
+// (PTHREAD_STACK_MIN) where it asks for less.
 // It must be joined before it goes, as a std::thread must; an exception out of `run` ends the
 // program, as there.
 class WorkerThread {
