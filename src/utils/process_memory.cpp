@@ -32,7 +32,8 @@ bool fixAllocatorThresholds() {
   // import 190 MB nearer to what is resident than sixteen did (an address-space limit, as a
   // container or `ulimit -v` sets, meets the reservation) at the same speed, the window's gaps
   // beside an import and busy work no longer than with sixteen; seven take 64 MB more off
-  // at the same speed and gaps; with four, import threads shared the window's arena and the
+  // with the same gaps, though a Polar import on two processors beside busy work took about 5 %
+  // longer than with eight; with four, import threads shared the window's arena and the
   // window waited up to 28 ms on its lock in a repaint while a thread that held it waited for a
   // processor.
   constexpr int kArenas = 7;
