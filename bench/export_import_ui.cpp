@@ -26,7 +26,7 @@
 // Each gap over 12 ms is told apart: the UI thread's own processor time in it, its wait on a run
 // queue (its schedstat) and the rest (asleep or blocked), the handlers it delivered and the
 // import's heap trims it overlapped; `--why-blocked` samples where the UI thread sleeps when a
-// delivery takes over 2 ms.
+// delivery takes over 2 ms, and its stack where that is a lock in libc or a malloc arena.
 #include "utils/process_memory.h"
 #include "utils/process_time_zone.h"
 #include "utils/thread_scheduling.h"
@@ -52,11 +52,13 @@
 #include <QRegularExpression>
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -113,6 +115,16 @@ struct Trim {
 std::mutex trimsMutex;
 std::vector<Trim> trims;
 
+// The UI thread's stack where it waits on a lock in libc or an arena: the sampler signals it there
+// and its handler (which allocates nothing) takes the return addresses; the wait resumes after.
+constexpr int kStackDepth = 40;
+void* stackSeen[kStackDepth];
+std::atomic<int> stackDepthSeen{-1};
+void takeStack(int) {
+  const int n = ::backtrace(stackSeen, kStackDepth);
+  stackDepthSeen.store(n, std::memory_order_release);
+}
+
 // With `--why-blocked`, a thread looks every millisecond at the UI thread while a delivery from its
 // loop has taken over 2 ms, and counts where in the kernel it is when it is not running: its state,
 // the kernel function it sleeps in and its system call (a futex is a lock or a wait, a page fault
@@ -121,6 +133,12 @@ class BlockedSampler {
  public:
   void start(pid_t window) {
     window_ = window;
+    void* warm[4];
+    ::backtrace(warm, 4);  // loads the unwinder now, not inside the handler
+    struct sigaction action {};
+    action.sa_handler = takeStack;
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGRTMIN + 3, &action, nullptr);
     thread_ = std::thread([this] { run(); });
   }
   ~BlockedSampler() {
@@ -131,12 +149,17 @@ class BlockedSampler {
   void clear() {
     std::lock_guard lock(mutex_);
     seen_.clear();
+    stacks_.clear();
   }
   std::map<std::string, int> seen() const {
     std::lock_guard lock(mutex_);
     return seen_;
   }
   bool running() const { return thread_.joinable(); }
+  std::map<std::string, int> stacks() const {
+    std::lock_guard lock(mutex_);
+    return stacks_;
+  }
 
  private:
   static std::string read(const std::string& path) {
@@ -184,7 +207,11 @@ class BlockedSampler {
       while (!call.empty() && call.back() == '\n') call.pop_back();
       // A futex: where its word is (a glibc arena's lock is in libc's data or at the start of an
       // arena's own 64 MB heap; an object's mutex on a heap).
-      if (call == "202") call += ", word " + placeOf(std::strtoull(callLine.c_str() + callLine.find(' ') + 1, nullptr, 16));
+      if (call == "202") {
+        const std::string place = placeOf(std::strtoull(callLine.c_str() + callLine.find(' ') + 1, nullptr, 16));
+        call += ", word " + place;
+        if (place.rfind("at an arena", 0) == 0 || place.rfind("in libc", 0) == 0) takeWindowsStack(place);
+      }
       bool trimming = false;
       {
         std::lock_guard lock(trimsMutex);
@@ -195,6 +222,38 @@ class BlockedSampler {
               (trimming ? ", the import trimming the heap" : "")];
     }
   }
+  // A frame as the dynamic symbols name it, else as its library and offset (for addr2line).
+  static std::string frameText(void* address) {
+    Dl_info info{};
+    char text[256];
+    if (::dladdr(address, &info) && info.dli_fname) {
+      const char* file = std::strrchr(info.dli_fname, '/');
+      file = file ? file + 1 : info.dli_fname;
+      if (info.dli_sname)
+        std::snprintf(text, sizeof text, "%s+0x%lx", info.dli_sname, (unsigned long)((char*)address - (char*)info.dli_saddr));
+      else
+        std::snprintf(text, sizeof text, "%s@0x%lx", file, (unsigned long)((char*)address - (char*)info.dli_fbase));
+      return text;
+    }
+    std::snprintf(text, sizeof text, "%p", address);
+    return text;
+  }
+  void takeWindowsStack(const std::string& place) {
+    stackDepthSeen.store(-1);
+    if (::syscall(SYS_tgkill, ::getpid(), window_, SIGRTMIN + 3) != 0) return;
+    for (int i = 0; i < 200 && stackDepthSeen.load(std::memory_order_acquire) < 0; ++i) {
+      const timespec pause{0, 50'000};
+      ::nanosleep(&pause, nullptr);
+    }
+    const int n = stackDepthSeen.load(std::memory_order_acquire);
+    if (n <= 0) return;
+    std::string stack = " (" + place + ")";
+    // The first two frames are the handler and the signal's return.
+    for (int i = 2; i < n && i < 2 + 22; ++i) stack += "\n          " + frameText(stackSeen[i]);
+    std::lock_guard lock(mutex_);
+    ++stacks_[stack];
+  }
+  std::map<std::string, int> stacks_;
   pid_t window_ = 0;
   std::thread thread_;
   std::atomic<bool> stop_{false};
@@ -505,6 +564,11 @@ class StallMeter {
       std::printf("      the window not running in a delivery over 2 ms, sampled each ms (%zu places):\n", where.size());
       for (std::size_t i = 0; i < where.size() && i < 8; ++i)
         std::printf("      %5d x %s\n", where[i].first, where[i].second.c_str());
+      std::vector<std::pair<int, std::string>> stacks;
+      for (const auto& [stack, n] : blockedSampler.stacks()) stacks.emplace_back(n, stack);
+      std::sort(stacks.rbegin(), stacks.rend());
+      for (std::size_t i = 0; i < stacks.size() && i < 6; ++i)
+        std::printf("      %5d x the window's stack on a futex%s\n", stacks[i].first, stacks[i].second.c_str());
     }
     for (const auto& [handler, v] : byHandler)
       std::printf("      own work in %s: %d gaps, %.0f ms on the processor\n", handler.c_str(), v.first, v.second);

@@ -1,4 +1,5 @@
 #include "integrations/base_sync.h"
+#include "utils/process_memory.h"
 
 #include <QThread>
 
@@ -132,6 +133,7 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   if (*stop_) cancel->cancel();
   cancels_[integration.name()] = cancel;
   QThread* thread = QThread::create([run, range, context, outcome, cancel]() mutable {
+    leaveTheMainArena();
     const http::ScopedThreadCancel scopedCancel(cancel);
     try {
       run(range, context);

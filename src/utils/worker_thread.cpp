@@ -1,5 +1,7 @@
 #include "utils/worker_thread.h"
 
+#include "utils/process_memory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <exception>
@@ -16,6 +18,7 @@ namespace vadavuv {
 namespace {
 
 void* runWorker(void* started) noexcept {
+  leaveTheMainArena();
   const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(started));
   (*run)();
   return nullptr;

@@ -1,4 +1,5 @@
 #include "data/duckdb/duckdb_worker.h"
+#include "utils/process_memory.h"
 
 #include "data/duckdb/duckdb_value.h"
 
@@ -14,7 +15,10 @@ thread_local int awaitedBy = 0;
 WorkerAwaitsThisThread::WorkerAwaitsThisThread() { ++awaitedBy; }
 WorkerAwaitsThisThread::~WorkerAwaitsThisThread() { --awaitedBy; }
 
-DuckDBWorker::DuckDBWorker() : thread_([this] { loop(); }) {}
+DuckDBWorker::DuckDBWorker() : thread_([this] {
+  leaveTheMainArena();
+  loop();
+}) {}
 
 DuckDBWorker::~DuckDBWorker() {
   {
