@@ -3,6 +3,7 @@
 // as the tile's range, and after a restart the tile still draws that run.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QDirIterator>
 #include <QFile>
 
@@ -18,6 +19,7 @@
 #include "support/journey_driver.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 namespace vadavuv::test {
@@ -134,6 +136,57 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
   app.settle();
   EXPECT_TRUE(app.waitFor([&] { return drawnSessions(app) == QStringList{older.id}; }))
       << "after the restart the tile draws " << drawnSessions(app).join(QLatin1Char(',')).toStdString();
+}
+
+// The editor's preview gives the chart its room: the plot itself (inside its axes, labels and
+// legend) takes at least half the preview's height, on the phone's fixed 420 px preview too.
+TEST_P(HomeSamplesWidgetJourney, ThePreviewsPlotTakesHalfThePreview) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), kOlderRun, QStringLiteral("run.fit"))));
+  ASSERT_FALSE(storedSessionId(app).isEmpty()) << "the run was not stored";
+  ASSERT_TRUE(app.waitFor([&] {
+    app.fireTimers();
+    QWidget* notice = app.find("View Session");
+    return !notice || !JourneyDriver::isShown(notice);
+  }));
+  app.settle();
+  addWidget(app, [&](QWidget* dialog) {
+    chooseWidgetType(app, dialog, "Training Session Samples");
+    if (HasFatalFailure()) return;
+    app.settle();
+    ASSERT_TRUE(app.waitForWidget("trainingSessionSamplesEditor", dialog));
+    QWidget* preview = app.find("widgetPreview", dialog);
+    ASSERT_TRUE(preview);
+    training::TrainingSessionSamplesGraph* graph = nullptr;
+    ASSERT_TRUE(app.waitFor([&] {
+      graph = preview->findChild<training::TrainingSessionSamplesGraph*>();
+      return graph && graph->chart() && JourneyDriver::isShown(graph->chart());
+    })) << "the preview draws no samples graph";
+    app.settle();
+    ui::ChartView* chart = graph->chart();
+    const QRect plot(chart->mapTo(preview, chart->plotArea().topLeft()), chart->plotArea().size());
+    if (app.isPhone()) EXPECT_EQ(preview->height(), 420);
+    EXPECT_GE(plot.height() * 2, preview->height())
+        << "the plot is " << plot.height() << " px high in a preview " << preview->height() << " high";
+    EXPECT_TRUE(preview->rect().contains(QRect(chart->mapTo(preview, QPoint(0, 0)), chart->size())))
+        << "the chart runs out of the preview";
+    // The chips stand in one row; the wheel brings the last one, cut at the edge, into view.
+    auto* row = qobject_cast<QAbstractScrollArea*>(app.find("samplesGraphChipRow", preview));
+    ASSERT_TRUE(row) << "the chips are not in one row";
+    QWidget* last = graph->findChild<QWidget*>(QStringLiteral("chip_distance"));
+    ASSERT_TRUE(last);
+    const auto lastInView = [&] {
+      const QRect shown(last->mapTo(row->viewport(), QPoint(0, 0)), last->size());
+      return row->viewport()->rect().contains(shown);
+    };
+    if (!lastInView()) {
+      EXPECT_TRUE(app.wheel(row->viewport(), row->viewport()->rect().center(), -5));
+      app.settle();
+      EXPECT_TRUE(lastInView()) << "the wheel does not bring the last chip into view";
+    }
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeSamplesWidgetJourney,

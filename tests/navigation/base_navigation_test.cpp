@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "l10n/app_localizations.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -234,6 +236,12 @@ TEST(BaseNavigation, TheDashboardStripSwitchesAndOffersRenameAndDelete) {
   QStringList labels;
   for (const auto& item : strip->pillMenuItems(phone.shell, "Running")) labels << item.label;
   EXPECT_EQ(labels, (QStringList{"Rename", "Delete"}));
+  // The pill's menu speaks the language in effect.
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  QStringList finnish;
+  for (const auto& item : strip->pillMenuItems(phone.shell, "Running")) finnish << item.label;
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(finnish, (QStringList{QStringLiteral("Nimeä uudelleen"), QStringLiteral("Poista")}));
   for (const auto& item : strip->pillMenuItems(phone.shell, "Running")) item.onTap();
   EXPECT_EQ(phone.home->renamed, QStringList{"Running"});
   EXPECT_EQ(phone.home->deleted, QStringList{"Running"});

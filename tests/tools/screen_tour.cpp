@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 
 #include "export_generator.h"
+#include "features/home/home_page.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
@@ -382,12 +385,22 @@ TEST(ScreenTour, Walk) {
   for (const auto& [kind, slug] : editors) {
     addWidget(app, [&](QWidget* dialog) {
       chooseWidgetType(app, dialog, l10n::uiText(kind));
+      // The table shows the sessions' sport, as the user adds its column.
+      if (kind == l10n::Text::homeKindDataTable) {
+        if (QWidget* columns = app.waitForWidget("integrationAwareColumnSelector", dialog))
+          pickMetric(app, app.find("metricField", columns), QStringLiteral("training.type"));
+      }
       shoot(app, QStringLiteral("25_editor_") + QLatin1String(slug), dialog);
       (void)app.click("widgetDialogSave", dialog);
     });
   }
   if (!phone && app.find("addWidgetButton")) (void)app.click("editDashboardButton");
   shoot(app, QStringLiteral("26_home_widgets"));
+  if (auto* table = app.first<ui::VadavuvDataTable>(app.first<home::HomePage>())) {
+    QWidget* tile = table;
+    while (tile->parentWidget() && tile->objectName() != QLatin1String("tileCard")) tile = tile->parentWidget();
+    shoot(app, QStringLiteral("26_home_table"), tile->objectName() == QLatin1String("tileCard") ? tile : table);
+  }
   if (app.openPaletteAndSearch(QStringLiteral("sleep"))) {
     shoot(app, QStringLiteral("23_palette"));
     if (auto* palette = static_cast<QWidget*>(app.shownPalette())) shoot(app, QStringLiteral("23_palette_alone"), palette);

@@ -24,6 +24,8 @@ ui::DataTableValueReader queryRowDateReader() {
     }
     return std::nullopt;
   };
+  // The sport reads as in the sessions explorer.
+  reader.cellText = ui::sportCellText;
   return reader;
 }
 

@@ -24,7 +24,7 @@ class DataTableWithDataQueryController;
 
 inline constexpr const char* kNoTableRowsText = "No data available";
 
-// How the table reads the engine's date-time values and a row's date.
+// How the table reads the engine's date-time values, a row's date and a session's sport.
 ui::DataTableValueReader queryRowDateReader();
 // The tags as the table shows them: name, parsed colour (grey when unreadable), the session id.
 std::vector<ui::VadavuvDataTableTag> dataTableTagsOf(const std::vector<core::QueryTag>& tags);

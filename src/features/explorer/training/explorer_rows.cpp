@@ -5,7 +5,6 @@
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
-#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <algorithm>
 
@@ -123,10 +122,7 @@ ui::DataTableValueReader queryRowValueReader() {
     return rowStartTime(row);
   };
   // The sport reads by the app's name for it, as on the details page.
-  reader.cellText = [](const QString& key, const Json& value) -> std::optional<QString> {
-    if (key.section(QLatin1Char('.'), -1) != QLatin1String("type") || !value.is_string()) return std::nullopt;
-    return ui::sportDisplayName(QString::fromStdString(value.get<std::string>()));
-  };
+  reader.cellText = ui::sportCellText;
   return reader;
 }
 

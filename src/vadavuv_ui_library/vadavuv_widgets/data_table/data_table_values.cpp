@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_values.h"
 
 #include "utils/util.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <QRegularExpression>
 
@@ -30,6 +31,14 @@ QString textForm(const Json& v, const DataTableValueReader& reader) {
 }
 
 }  // namespace
+
+std::optional<QString> sportCellText(const QString& key, const Json& value) {
+  const QStringList parts = key.split(QLatin1Char('.'));
+  const bool sport = parts.back() == QLatin1String("type") &&
+                     (parts.size() == 1 || parts[parts.size() - 2] == QLatin1String("training"));
+  if (!sport || !value.is_string()) return std::nullopt;
+  return sportDisplayName(QString::fromStdString(value.get<std::string>()));
+}
 
 QString getIdKey(const Json& row) {
   if (!row.is_object()) return QStringLiteral("id");

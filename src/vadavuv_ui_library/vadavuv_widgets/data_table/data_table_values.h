@@ -30,6 +30,11 @@ struct DataTableValueReader {
   std::function<std::optional<QString>(const QString& key, const Json& value)> cellText;
 };
 
+// A table's reading of a session's sport: under "type" (a row with shortened keys),
+// "training.type" or an integration's "garmin.training.type", a text value shows as the sport's
+// display name; none for any other cell (a sleep's "sleep.type" is no sport).
+std::optional<QString> sportCellText(const QString& key, const Json& value);
+
 // The key under which a row keeps its id: for training rows the first key containing
 // "training.id", else (any row) the first containing "id", else "id" (case-insensitive).
 QString getIdKey(const Json& row);

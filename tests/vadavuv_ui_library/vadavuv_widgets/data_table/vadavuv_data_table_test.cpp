@@ -99,6 +99,21 @@ TEST(DataTableValuesTest, MinimumWidthAndDatePattern) {
   EXPECT_EQ(dateOnlyPattern("yyyy-MM-dd"), "yyyy-MM-dd");
 }
 
+// Only a session's type reads as a sport: a sleep's type and other values keep their own text.
+TEST(DataTableValuesTest, SportCellTextOnlyForASessionsType) {
+  const struct {
+    const char* key;
+    Json value;
+    std::optional<QString> shown;
+  } cases[] = {{"type", "run", QStringLiteral("Running")},
+               {"training.type", "cross_country_skiing", QStringLiteral("Cross country skiing")},
+               {"garmin.training.type", "kite_surfing", QStringLiteral("Kite surfing")},
+               {"sleep.type", "long_sleep", std::nullopt},
+               {"training.type", 4, std::nullopt},
+               {"training.subtype", "road", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(sportCellText(QString::fromLatin1(c.key), c.value), c.shown) << c.key;
+}
+
 class DataTableTest : public ::testing::Test {
  protected:
   std::unique_ptr<VadavuvDataTable> make(VadavuvDataTableConfig config) {

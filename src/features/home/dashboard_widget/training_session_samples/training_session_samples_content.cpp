@@ -42,7 +42,6 @@ TrainingSessionSamplesContent::TrainingSessionSamplesContent(const ui::VadavuvWi
                                                           session->endTime, selection.axisSides,
                                                           session->startTimeUtcOffset, this);
   // A tile has room for the chart only; the session's figures are on its own page.
-  if (graph->statisticsCard()) graph->statisticsCard()->hide();
   graph->fitChartToHeightLeft();
   column->addWidget(graph);
 }

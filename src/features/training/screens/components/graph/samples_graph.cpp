@@ -7,12 +7,51 @@
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_chips.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include "l10n/app_texts.h"
 
 namespace vadavuv::training {
+
+namespace {
+
+// The chips of a tile side by side in one row that the wheel (either way) scrolls sideways
+// when they do not fit, without bars, as the phone's dashboard pills.
+class ChipRow : public QScrollArea {
+ public:
+  explicit ChipRow(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+
+  // As high as the chips, whatever the width shows of them.
+  QSize sizeHint() const override {
+    return {QScrollArea::sizeHint().width(), widget() ? widget()->sizeHint().height() : 0};
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    const QPoint delta = event->angleDelta();
+    const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step / 2);
+    event->accept();
+  }
+};
+
+}  // namespace
 
 void TrainingSessionSamplesGraphController::initializeVariables(const QStringList& keys) {
   availableVariables_ = keys;
@@ -51,7 +90,8 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
       controller_(new TrainingSessionSamplesGraphController(this)),
       selectionLength_(endTime.difference(startTime)) {
   setObjectName(QStringLiteral("trainingSessionSamplesGraph"));
-  auto* column = new QVBoxLayout(this);
+  column_ = new QVBoxLayout(this);
+  auto* column = column_;
   column->setContentsMargins(16, 16, 16, 16);
   if (data_->rows.empty()) {
     auto* none = new QLabel(l10n::uiText(l10n::Text::graphNoSampleData), this);
@@ -71,9 +111,11 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   f.setBold(true);
   heading->setFont(f);
   column->addWidget(heading);
-  column->addSpacing(16);
+  headingGap_ = new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  column->addItem(headingGap_);
 
   auto* chips = new QWidget(this);
+  chips_ = chips;
   auto* flow = new ui::FlowLayout(chips, 8, 4);
   const QStringList sides = {l10n::uiText(l10n::Text::graphAxisSideLeft), l10n::uiText(l10n::Text::graphAxisSideRight)};
   for (const auto& key : variables) {
@@ -95,7 +137,8 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   holder->setContentsMargins(0, 0, 0, 0);
   column->addWidget(chartHolder_, 1);
 
-  column->addSpacing(12);
+  statsGap_ = new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  column->addItem(statsGap_);
   statsCard_ = new QWidget(this);
   statsCard_->setObjectName(QStringLiteral("snapshotStatistics"));
   auto* card = new QVBoxLayout(statsCard_);
@@ -116,7 +159,59 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
 }
 
 void TrainingSessionSamplesGraph::fitChartToHeightLeft() {
-  if (chartHolder_) chartHolder_->setMinimumHeight(0);
+  if (!chartHolder_) return;
+  fitted_ = true;
+  chartHolder_->setMinimumHeight(0);
+  // The tile's own frame gives the room around, and the statistics none: they stay on the
+  // session's own page.
+  column_->setContentsMargins(8, 8, 8, 0);
+  column_->setSpacing(0);
+  headingGap_->changeSize(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  statsGap_->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  statsCard_->hide();
+  putChipsInOneRow();
+  column_->invalidate();
+  chart_->setPlotMargins(QMargins(4, 4, 4, 4));
+  applyTimeLabels();
+}
+
+void TrainingSessionSamplesGraph::putChipsInOneRow() {
+  auto* row = new ChipRow(this);
+  row->setObjectName(QStringLiteral("samplesGraphChipRow"));
+  auto* strip = new QWidget(row);
+  auto* line = new QHBoxLayout(strip);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  while (QLayoutItem* item = chips_->layout()->takeAt(0)) {
+    if (QWidget* chip = item->widget()) {
+      // Whole chips: the row scrolls rather than squeezing them.
+      chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+      line->addWidget(chip);
+    }
+    delete item;
+  }
+  line->addStretch(1);
+  row->setWidget(strip);
+  delete column_->replaceWidget(chips_, row);
+  chips_->deleteLater();
+  chips_ = row;
+}
+
+bool TrainingSessionSamplesGraph::hasShortTimeLabels() const { return shortTimeLabels_; }
+
+void TrainingSessionSamplesGraph::applyTimeLabels() {
+  if (!chart_) return;
+  configureTimeAxis(chart_, *data_, shortTimeLabels_);
+  // Short labels stand upright: turned, they would take the plot's room below it.
+  if (shortTimeLabels_) chart_->setXLabelRotation(0);
+}
+
+void TrainingSessionSamplesGraph::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool shortLabels = fitted_ && width() < ui::kCompactLayoutWidth;
+  if (shortLabels == shortTimeLabels_) return;
+  shortTimeLabels_ = shortLabels;
+  applyTimeLabels();
 }
 
 void TrainingSessionSamplesGraph::rebuildStatistics() {
@@ -131,7 +226,7 @@ void TrainingSessionSamplesGraph::rebuildStatistics() {
   const auto figures = selectionStatistics(data_->rows, miles, shown, selectionLength_);
   stats_ = buildSelectionStatisticsWrap(figures, statsCard_);
   statsCard_->layout()->addWidget(stats_);
-  statsCard_->setVisible(!figures.empty());
+  statsCard_->setVisible(!fitted_ && !figures.empty());
 }
 
 TrainingSessionSamplesGraph::~TrainingSessionSamplesGraph() = default;
@@ -144,10 +239,11 @@ void TrainingSessionSamplesGraph::rebuildChart() {
     if (!controller_->hiddenVariables().contains(key)) shown << key;
   chart_ = buildMiniChart(*data_, shown, controller_->axisSides(), chartHolder_);
   chart_->setObjectName(QStringLiteral("snapshot_graph"));
-  configureTimeAxis(chart_, *data_, false);
   chart_->setXAxisVisible(true);
   chart_->setLegendVisible(true);
-  chart_->setPlotMargins(QMargins(10, 10, 10, 10));
+  const int margin = fitted_ ? 4 : 10;
+  chart_->setPlotMargins(QMargins(margin, margin, margin, margin));
+  applyTimeLabels();
   chartHolder_->layout()->addWidget(chart_);
 }
 

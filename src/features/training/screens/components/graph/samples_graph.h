@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+class QSpacerItem;
+class QVBoxLayout;
+
 namespace vadavuv::ui {
 class ChartView;
 }
@@ -65,16 +68,30 @@ class TrainingSessionSamplesGraph : public QWidget {
   // The "Statistics" card; hidden when it has no figures.
   QWidget* statisticsCard() const { return statsCard_; }
   // The chart takes the height its title and chips leave, without its usual least 300 (a tile's
-  // fixed height holds the whole graph).
+  // fixed height holds the whole graph), with tighter room around, no statistics and the chips
+  // in one row that scrolls sideways; narrower than 600 px its time labels are the elapsed
+  // minutes only, upright.
   void fitChartToHeightLeft();
+  bool hasShortTimeLabels() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuildChart();
   void rebuildStatistics();
+  void applyTimeLabels();
+  void putChipsInOneRow();
 
   std::unique_ptr<SessionChartData> data_;
   TrainingSessionSamplesGraphController* controller_;
   Duration selectionLength_{0};
+  QVBoxLayout* column_ = nullptr;
+  QWidget* chips_ = nullptr;
+  QSpacerItem* headingGap_ = nullptr;
+  QSpacerItem* statsGap_ = nullptr;
+  bool fitted_ = false;
+  bool shortTimeLabels_ = false;
   QWidget* chartHolder_ = nullptr;
   ui::ChartView* chart_ = nullptr;
   QWidget* statsCard_ = nullptr;
