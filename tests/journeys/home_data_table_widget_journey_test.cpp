@@ -49,11 +49,7 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
   EXPECT_EQ(stored[0].value(u"type"), db::SqlValue(QStringLiteral("running"))) << "the importer's type for a FIT run";
 
   // The import's notice covers the phone's + until it goes.
-  ASSERT_TRUE(app.waitFor([&] {
-    app.fireTimers();
-    QWidget* notice = app.find("View Session");
-    return !notice || !JourneyDriver::isShown(notice);
-  }));
+  ASSERT_TRUE(importNoticeGone(app));
   app.settle();
   if (!app.isPhone()) ASSERT_TRUE(app.goBySidebar({QStringLiteral("Home")}));
   addWidget(app, [&](QWidget* dialog) {

@@ -76,11 +76,7 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
     app.fireTimers();
     return readStored().size() == 2u;
   })) << "the two runs were not stored";
-  ASSERT_TRUE(app.waitFor([&] {
-    app.fireTimers();
-    QWidget* notice = app.find("View Session");
-    return !notice || !JourneyDriver::isShown(notice);
-  }));
+  ASSERT_TRUE(importNoticeGone(app));
   const auto sessions = readStored();
   ASSERT_EQ(sessions.size(), 2u);
   const training::TrainingSession& older = sessions[1];
@@ -145,11 +141,7 @@ TEST_P(HomeSamplesWidgetJourney, ThePreviewsPlotTakesHalfThePreview) {
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), kOlderRun, QStringLiteral("run.fit"))));
   ASSERT_FALSE(storedSessionId(app).isEmpty()) << "the run was not stored";
-  ASSERT_TRUE(app.waitFor([&] {
-    app.fireTimers();
-    QWidget* notice = app.find("View Session");
-    return !notice || !JourneyDriver::isShown(notice);
-  }));
+  ASSERT_TRUE(importNoticeGone(app));
   app.settle();
   addWidget(app, [&](QWidget* dialog) {
     chooseWidgetType(app, dialog, "Training Session Samples");

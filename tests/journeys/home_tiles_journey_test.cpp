@@ -26,11 +26,7 @@ TEST_P(HomeTilesJourney, ANewQueryValueTileShowsItsWholeNumber) {
   ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), recent, QStringLiteral("recent_run.fit"))));
   // The import's notice, which stands over the phone's + button, comes and is let go.
   ASSERT_TRUE(app.waitForWidget("View Session")) << "the import showed no notice";
-  ASSERT_TRUE(app.waitFor([&] {
-    app.fireTimers();
-    QWidget* notice = app.find("View Session");
-    return !notice || !JourneyDriver::isShown(notice);
-  }));
+  ASSERT_TRUE(importNoticeGone(app));
   app.settle();
   addWidget(app, [&](QWidget* dialog) {
     app.settle();

@@ -103,4 +103,12 @@ QString storedSessionId(JourneyDriver& app) {
   return id;
 }
 
+bool importNoticeGone(JourneyDriver& app) {
+  return app.waitFor([&] {
+    app.fireTimers();
+    QWidget* notice = app.find("View Session");
+    return !notice || !JourneyDriver::isShown(notice);
+  });
+}
+
 }  // namespace vadavuv::test

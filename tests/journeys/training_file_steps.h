@@ -33,5 +33,8 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
 // The id of the one session the store holds, once an import has stored it; empty when none
 // comes (or more than one is stored).
 QString storedSessionId(JourneyDriver& app);
+// Waits (driving the timers) until the import's "View Session" notice has gone: on a phone it
+// stands over the + button. False when it stays.
+bool importNoticeGone(JourneyDriver& app);
 
 }  // namespace vadavuv::test
