@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/dialog/window_backdrop.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -34,6 +35,36 @@ void WindowBackdrop::paintEvent(QPaintEvent* event) {
     p.drawPixmap(QRectF(r), shot_, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
     if (barrier_) p.fillRect(r, *barrier_);
   }
+}
+
+namespace {
+const char* const kHolders = "vadavuvWindowHeldStillBy";
+}
+
+WindowHeldStill::WindowHeldStill(QWidget* window) : window_(window) {
+  if (!window_ || !window_->isWindow()) return;
+  holding_ = true;
+  const int holders = window_->property(kHolders).toInt();
+  window_->setProperty(kHolders, holders + 1);
+  if (holders == 0) window_->setUpdatesEnabled(false);
+  window_->installEventFilter(this);
+}
+
+WindowHeldStill::~WindowHeldStill() { release(); }
+
+void WindowHeldStill::release() {
+  if (!holding_) return;
+  holding_ = false;
+  if (!window_) return;
+  window_->removeEventFilter(this);
+  const int holders = std::max(0, window_->property(kHolders).toInt() - 1);
+  window_->setProperty(kHolders, holders);
+  if (holders == 0) window_->setUpdatesEnabled(true);
+}
+
+bool WindowHeldStill::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) release();
+  return QObject::eventFilter(watched, event);
 }
 
 WindowBackdrop* addWindowBackdrop(const QWidget* window, const QColor& barrier, QWidget* dialog) {

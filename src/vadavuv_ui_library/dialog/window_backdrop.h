@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
@@ -28,6 +29,24 @@ class WindowBackdrop : public QWidget {
   QPixmap shot_;
   std::optional<QColor> barrier_;  // when the picture has see-through parts
   std::function<QRegion()> covered_;
+};
+
+// While a dialog lays a backdrop's picture over the whole of a window, the window's own repaints
+// cannot be seen: `window` stops painting until every dialog that holds it so has let go (or
+// the window is resized, and parts of it may show), then paints once whole. Beside busy work a
+// page's repaint under an import's dialog held the dialog's progress back by some 10 ms.
+class WindowHeldStill : public QObject {
+ public:
+  explicit WindowHeldStill(QWidget* window);
+  ~WindowHeldStill() override;
+  void release();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QWidget> window_;
+  bool holding_ = false;
 };
 
 // A backdrop of `window` under everything else of `dialog`, over its whole area, when the window
