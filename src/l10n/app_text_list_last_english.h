@@ -12,3 +12,13 @@ VADAVUV_TEXT(tagsUpdateFailed, "Failed to update tag: %1", "Tunnisteen päivitt�
 VADAVUV_TEXT(tagsLoadFailed, "Failed to load tags: %1", "Tunnisteiden lataaminen epäonnistui: %1")
 VADAVUV_TEXT(tagsAssignFailed, "Failed to assign tag: %1", "Tunnisteen määrittäminen epäonnistui: %1")
 VADAVUV_TEXT(tagsDeleteFailed, "Failed to delete tag: %1", "Tunnisteen poistaminen epäonnistui: %1")
+// The FIT reader's structural refusals; the definition's parts are pieces of the first.
+VADAVUV_TEXT(trainingFileFitDefinitionTruncated, "Definition message is truncated: %1 needs %2 bytes, only %3 left", "Määrittelytietue on katkennut (%1): tarvitaan %2 tavua, jäljellä on vain %3")
+VADAVUV_TEXT(trainingFileFitDefinitionFixedPart, "the fixed part", "kiinteä osa")
+VADAVUV_TEXT(trainingFileFitDefinitionFields, "the field definitions", "kenttien määrittelyt")
+VADAVUV_TEXT(trainingFileFitDefinitionDeveloperCount, "the developer field count", "kehittäjäkenttien lukumäärä")
+VADAVUV_TEXT(trainingFileFitDefinitionDeveloperFields, "the developer field definitions", "kehittäjäkenttien määrittelyt")
+VADAVUV_TEXT(trainingFileFitBadBaseType, "Not a valid base type: value: %1", "Virheellinen perustyyppi: arvo %1")
+VADAVUV_TEXT(trainingFileFitSizeNotMultiple, "Size is not a multiple of type: size: %1, type: %2", "Koko ei ole tyypin koon monikerta: koko %1, tyyppi %2")
+VADAVUV_TEXT(trainingFileFitFieldEmpty, "Field %1 is empty", "Kenttä %1 on tyhjä")
+VADAVUV_TEXT(trainingFileFitUndefinedDeveloperField, "Developer Field id: %1:%2 is not defined for message %3:%4", "Kehittäjäkenttää %1:%2 ei ole määritelty viestille %3:%4")
