@@ -22,3 +22,10 @@ VADAVUV_TEXT(trainingFileFitBadBaseType, "Not a valid base type: value: %1", "Vi
 VADAVUV_TEXT(trainingFileFitSizeNotMultiple, "Size is not a multiple of type: size: %1, type: %2", "Koko ei ole tyypin koon monikerta: koko %1, tyyppi %2")
 VADAVUV_TEXT(trainingFileFitFieldEmpty, "Field %1 is empty", "Kenttä %1 on tyhjä")
 VADAVUV_TEXT(trainingFileFitUndefinedDeveloperField, "Developer Field id: %1:%2 is not defined for message %3:%4", "Kehittäjäkenttää %1:%2 ei ole määritelty viestille %3:%4")
+// A night's length in the sleep list and on the sleep card; the card's figures.
+VADAVUV_TEXT(sleepDurationHoursMinutes, "%1h %2m", "%1 h %2 min")
+VADAVUV_TEXT(sleepDurationMinutes, "%1m", "%1 min")
+VADAVUV_TEXT(sleepCardHr, "hr", "syke")
+VADAVUV_TEXT(sleepCardHrv, "hrv", "hrv")
+VADAVUV_TEXT(sleepCardBreathing, "breath/min", "hengitys/min")
+VADAVUV_TEXT(sleepCardScore, "score", "pisteet")
