@@ -26,6 +26,5 @@ VADAVUV_TEXT(trainingFileFitUndefinedDeveloperField, "Developer Field id: %1:%2 
 VADAVUV_TEXT(sleepDurationHoursMinutes, "%1h %2m", "%1 h %2 min")
 VADAVUV_TEXT(sleepDurationMinutes, "%1m", "%1 min")
 VADAVUV_TEXT(sleepCardHr, "hr", "syke")
-VADAVUV_TEXT(sleepCardHrv, "hrv", "hrv")
 VADAVUV_TEXT(sleepCardBreathing, "breath/min", "hengitys/min")
 VADAVUV_TEXT(sleepCardScore, "score", "pisteet")

@@ -97,7 +97,8 @@ void SleepCard::showAverages(const std::optional<std::map<QString, double>>& ave
     return sleepCardWhole(it == averages->end() ? 0.0 : it->second);
   };
   figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
-  figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardHrv), QString::number(sleep_.hrvAvg), avg("hrv_average"));
+  // "hrv" is a name, in Finnish too.
+  figures_.emplace_back(QStringLiteral("hrv"), QString::number(sleep_.hrvAvg), avg("hrv_average"));
   if (sleep_.breathingAvg)
     figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
   if (sleep_.sleepScore)
