@@ -103,7 +103,11 @@ const std::vector<Text>& trainingFileTexts() {
       Text::trainingFileFitHeaderBelow12,   Text::trainingFileFitShorterThanHeader, Text::trainingFileFitHeaderNotUtf8,
       Text::trainingFileFitTooManyRecords,  Text::trainingFileFitTooManyDefinitions, Text::trainingFileFitTruncated,
       Text::trainingFileFitCrcMismatch,     Text::trainingFileFitRecordShort,    Text::trainingFileFitUndefinedLocal,
-      Text::trainingFileNotActivityFit,
+      Text::trainingFileNotActivityFit,     Text::trainingFileFitDefinitionTruncated,
+      Text::trainingFileFitDefinitionFixedPart,      Text::trainingFileFitDefinitionFields,
+      Text::trainingFileFitDefinitionDeveloperCount, Text::trainingFileFitDefinitionDeveloperFields,
+      Text::trainingFileFitBadBaseType,     Text::trainingFileFitSizeNotMultiple, Text::trainingFileFitFieldEmpty,
+      Text::trainingFileFitUndefinedDeveloperField,
   };
   return keys;
 }

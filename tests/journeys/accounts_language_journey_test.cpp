@@ -1,19 +1,24 @@
 // With Finnish chosen, what a new user meets first reads Finnish: the sign-in form and its
-// refusal, the registration form and its own checks, the licences page, and a night's details
-// with the kind of sleep in its title. Names (Vadavuv, HRV) aside.
+// refusal, the registration form and its own checks, the licences page, a night's details with
+// the kind of sleep in its title, and the sleep comparison graph's axes, legend and tooltip.
+// Names (Vadavuv, HRV, Polar) aside.
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QLabel>
 #include <QListView>
+#include <QTextDocument>
 
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+#include "features/sleep/sync/sleep_sync_services.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "app_settings/screens/licenses_page.h"
+#include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "journeys/finnish_text_checks.h"
 #include "journeys/sleep_explorer_steps.h"
@@ -21,6 +26,10 @@
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {
@@ -158,6 +167,104 @@ TEST_P(AccountsLanguageJourney, ANightsDetailsAreTitledWithTheFinnishKindOfSleep
   // A Polar night is stored as "sleep".
   EXPECT_EQ(title->text(), QStringLiteral("Uni"));
   expectNoEnglish(details->window(), QStringLiteral("yön tiedot"), {QStringLiteral("hrv")});
+}
+
+// A Polar night with heart-rate samples and stages, written back as a sync writes it.
+sleep::Sleep polarNightWithSamples(const QDate& morning) {
+  sleep::Sleep s;
+  s.integration = QStringLiteral("polar");
+  s.id = morning.toString(Qt::ISODate) + QStringLiteral("-polar");
+  s.type = QStringLiteral("sleep");
+  s.date = QDateTime(morning, QTime(0, 0));
+  s.startTime = QDateTime(morning.addDays(-1), QTime(23, 0));
+  s.endTime = QDateTime(morning, QTime(7, 0));
+  s.hrAvg = 52;
+  s.hrMax = 60;
+  s.hrMin = 45;
+  s.lightSleepDuration = 15000;
+  s.hypnogram = {{s.startTime.addSecs(1800), sleep::SleepPhase::light},
+                 {s.startTime.addSecs(4 * 3600), sleep::SleepPhase::deep},
+                 {s.startTime.addSecs(6 * 3600), sleep::SleepPhase::rem}};
+  for (int minute = 0; minute < 8 * 60; minute += 20) s.hrSamples[s.startTime.addSecs(60 * minute)] = 48 + minute % 9;
+  return s;
+}
+
+// The sleep explorer's comparison graph of two nights: the stages ticked on their chip and the
+// combined average chosen in the visualisations, then the pointer over the plot. Its axis titles,
+// its legend's series names and the tooltip hold no English word (the provider's name aside).
+TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValuesInFinnish) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  for (int d = 1; d <= 2; ++d)
+    sleep::saveSleep({*app.database(), app.analytical().get()}, polarNightWithSamples(QDate::currentDate().addDays(-d)), true);
+  ASSERT_TRUE(app.restart(
+      [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
+  app.settle();
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Uni"))
+                            : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Uni")}));
+  auto* page = app.first<explorer::SleepExplorerPageWithDrawer>();
+  ASSERT_TRUE(page) << "the sleep explorer did not open";
+  ASSERT_TRUE(app.waitFor([&] { return !page->sideList()->isShowingLoading() && !page->sideList()->model()->rows().empty(); }));
+  app.settle();
+  QListView* list = page->sideList()->listView();
+  const auto nightRows = [&] {
+    std::vector<int> rows;
+    const auto& all = page->sideList()->model()->rows();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (!all[i].header) rows.push_back(int(i));
+    return rows;
+  };
+  if (nightRows().empty()) {
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(page->sideList()->model()->index(0)).center()));
+    app.settle();
+  }
+  ASSERT_TRUE(app.waitFor([&] { return nightRows().size() == 2; })) << "the month does not hold both nights";
+  // Each night pressed left of its menu button joins the workbench.
+  for (std::size_t n = 0; n < 2; ++n) {
+    const QModelIndex night = page->sideList()->model()->index(nightRows()[n]);
+    list->scrollTo(night);
+    app.settle();
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(night).center() - QPoint(60, 0)));
+    ASSERT_TRUE(app.waitFor([&] { return page->state()->workbench().size() == n + 1; })) << "night " << n << " did not join";
+    app.settle();
+  }
+  sleep::SleepMultiSessionGraph* graph = page->workbench()->graph();
+  ASSERT_TRUE(app.waitFor([&] { return !graph->isShowingLoading() && graph->chart()->seriesCount() == 2; }))
+      << "the graph drew no heart rate of the two nights";
+  app.settle();
+
+  QWidget* stagesChip = app.find(QStringLiteral("sleepGraphChip_hypnogram"), graph);
+  ASSERT_TRUE(stagesChip) << "no chip of the stages";
+  ASSERT_TRUE(app.click(stagesChip->findChild<ui::VadavuvCheckbox*>()));
+  ASSERT_TRUE(app.waitFor([&] { return page->workbench()->graphProvider()->selectedVariables().contains(QStringLiteral("hypnogram")); }));
+  ASSERT_TRUE(app.click(graph->visualizationsButton()));
+  ASSERT_TRUE(app.waitFor([&] { return graph->isVisualizationPopoverOpen(); }));
+  ASSERT_TRUE(app.click(uiText(Text::sleepShowCombinedAverage), graph->visualizationPopover()));
+  ASSERT_TRUE(app.waitFor([&] { return graph->chart()->seriesCount() == 5; })) << "no combined average was drawn";
+  EXPECT_TRUE(app.press(Qt::Key_Escape));
+  app.settle();
+
+  ui::ChartView* chart = graph->chart();
+  chart->replotNow();
+  ASSERT_TRUE(app.moveMouseTo(chart->plot(), chart->plotArea().center()));
+  ASSERT_TRUE(app.waitFor([&] {
+    app.fireTimers();
+    return !chart->trackballTooltipText().isEmpty();
+  })) << "the pointer over the plot showed no values";
+  QTextDocument tooltip;
+  tooltip.setHtml(chart->trackballTooltipText());
+
+  QStringList texts{chart->plot()->xAxis->label(), chart->plot()->yAxis->label(), tooltip.toPlainText()};
+  for (int s = 0; s < chart->seriesCount(); ++s) texts << chart->seriesSpec(s).name;
+  for (const QString& text : texts)
+    EXPECT_TRUE(englishIn(text).isEmpty()) << "\"" << text.toStdString() << "\" reads English ("
+                                           << englishIn(text).join(QStringLiteral(", ")).toStdString() << ")";
+  EXPECT_EQ(chart->plot()->yAxis->label(), uiText(Text::sleepGraphSleepPhase));
+  EXPECT_TRUE(texts.contains(uiText(Text::sleepGraphAverageOf).arg(uiText(Text::sleepGraphVariableHr))))
+      << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(tooltip.toPlainText().contains(QStringLiteral(" - ") + uiText(Text::sleepGraphHypnogram) + QStringLiteral(": ")))
+      << tooltip.toPlainText().toStdString();
+  expectNoEnglish(graph, QStringLiteral("unen vertailukaavio"), {QStringLiteral("polar")});
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountsLanguageJourney,

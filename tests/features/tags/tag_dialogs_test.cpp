@@ -5,6 +5,7 @@
 #include "features/tags/screens/add_tag_view.h"
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "features/tags/screens/tag_list_dialog.h"
+#include "l10n/app_localizations.h"
 #include "support/rendered_text.h"
 #include "support/row_table_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -160,6 +161,58 @@ TEST_F(TagDialogsTest, TheTypeFormRefusesBlankAndTakenNamesAndKeepsAnOuraCode) {
 
 // The colour is chosen on a full-width saturation and value area with a hue slider, read out in
 // RGB, HSV and HSL, not on a cramped panel that scrolls; presses pick the stored colour.
+// A store that refuses the write (its own trigger, as a full or locked disk would): the form
+// says so in the language in effect and keeps the store's own words; nothing is stored.
+TEST_F(TagDialogsTest, AFailedWriteIsReportedInFinnishWithTheStoresWords) {
+  insertAbstractTag(db, dialogTagType("a", "easy", QStringLiteral("Easy")));
+  for (const char* table : {"abstract_tags", "tags"})
+    for (const char* when : {"INSERT", "UPDATE"})
+      db.execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                     .arg(QString::fromLatin1(table), QString::fromLatin1(when)));
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  struct Case {
+    const char* what;
+    std::function<QString()> attempt;
+    const char* finnish;
+  };
+  const Case cases[] = {
+      {"create",
+       [this] {
+         AddTagView add(db, std::nullopt, [] {});
+         add.nameField()->setText(QStringLiteral("Pitkä lenkki"));
+         EXPECT_FALSE(add.save());
+         return add.errorText();
+       },
+       "Tunnisteen luominen epäonnistui: "},
+      {"update",
+       [this] {
+         AddTagView edit(db, dialogTagType("a", "easy", QStringLiteral("Easy")), [] {});
+         edit.nameField()->setText(QStringLiteral("Kevyt"));
+         EXPECT_FALSE(edit.save());
+         return edit.errorText();
+       },
+       "Tunnisteen päivittäminen epäonnistui: "},
+      {"assign",
+       [this] {
+         AssignTagView view(services(), QDateTime(QDate(2024, 5, 3), QTime(9, 15)), std::nullopt, false);
+         view.toggleTag("a");
+         EXPECT_FALSE(view.performAssignment().has_value());
+         return view.errorText();
+       },
+       "Tunnisteen määrittäminen epäonnistui: "},
+  };
+  for (const Case& c : cases) {
+    const QString shown = c.attempt();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.finnish))) << c.what << ": " << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("database or disk is full"))) << c.what << ": " << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Failed to"))) << c.what;
+  }
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(db.from<AbstractTag>().count(), 1);
+  EXPECT_EQ(findAbstractTagByName(db, QStringLiteral("easy"))->id, "a");
+  EXPECT_EQ(db.from<Tag>().count(), 0);
+}
+
 TEST_F(TagDialogsTest, TheTypeFormPicksItsColourOnAnHsvArea) {
   AddTagView add(db, std::nullopt, [] {});
   add.resize(400, 600);

@@ -197,8 +197,8 @@ QString sleepMonthTitle(const QString& monthKey) {
 QString sleepListDuration(qint64 seconds) {
   const qint64 h = seconds / 3600;
   const qint64 m = (seconds % 3600) / 60;
-  if (h >= 1) return QStringLiteral("%1h %2m").arg(h).arg(m);
-  return QStringLiteral("%1m").arg(m);
+  if (h >= 1) return l10n::uiText(l10n::Text::sleepDurationHoursMinutes).arg(h).arg(m);
+  return l10n::uiText(l10n::Text::sleepDurationMinutes).arg(m);
 }
 
 QString sleepMetricsLine(const SleepSessionSearchResult& s) {

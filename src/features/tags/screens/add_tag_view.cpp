@@ -138,7 +138,7 @@ bool AddTagView::save() {
     else
       insertAbstractTag(database_, row);
   } catch (const std::exception& e) {
-    setError(failureText(isEditing() ? QStringLiteral("update tag") : QStringLiteral("create tag"),
+    setError(failureText(isEditing() ? l10n::Text::tagsUpdateFailed : l10n::Text::tagsCreateFailed,
                          QString::fromUtf8(e.what())));
     return false;
   }

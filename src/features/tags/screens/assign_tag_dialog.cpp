@@ -226,7 +226,7 @@ void AssignTagView::loadTags() {
     if (!services_.database) throw std::runtime_error("no database");
     availableTags_ = getAbstractTags(*services_.database);
   } catch (const std::exception& e) {
-    setError(failureText(QStringLiteral("load tags"), QString::fromUtf8(e.what())));
+    setError(failureText(l10n::Text::tagsLoadFailed, QString::fromUtf8(e.what())));
   }
   rebuildList();
 }
@@ -331,7 +331,7 @@ std::optional<std::vector<TagModel>> AssignTagView::performAssignment() {
     }
     result = std::move(out);
   } catch (const std::exception& e) {
-    setError(failureText(QStringLiteral("assign tag"), QString::fromUtf8(e.what())));
+    setError(failureText(l10n::Text::tagsAssignFailed, QString::fromUtf8(e.what())));
   }
   assigning_ = false;
   create_->setEnabled(true);

@@ -70,7 +70,7 @@ void TagList::reload() {
   try {
     types = getAbstractTags(database_);
   } catch (const std::exception& e) {
-    rows_->addWidget(new QLabel(failureText(QStringLiteral("load tags"), QString::fromUtf8(e.what())), host));
+    rows_->addWidget(new QLabel(failureText(l10n::Text::tagsLoadFailed, QString::fromUtf8(e.what())), host));
     return;
   }
   if (types.empty()) {
@@ -131,7 +131,7 @@ void TagList::requestDelete(const AbstractTag& type) {
     deleteAbstractTag(database_, type.id);
   } catch (const std::exception& e) {
     ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
-                            failureText(QStringLiteral("delete tag"), QString::fromUtf8(e.what())));
+                            failureText(l10n::Text::tagsDeleteFailed, QString::fromUtf8(e.what())));
   }
 }
 

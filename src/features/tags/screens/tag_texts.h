@@ -2,11 +2,12 @@
 
 #include <QString>
 
+#include "l10n/app_texts.h"
+
 namespace vadavuv::tags {
 
-// "Failed to <action>: <error>", the form's failure line.
-inline QString failureText(const QString& action, const QString& error) {
-  return QStringLiteral("Failed to ") + action + QStringLiteral(": ") + error;
-}
+// The form's failure line ("Failed to create tag: <error>") in the language in effect; the
+// error is the store's own words.
+inline QString failureText(l10n::Text form, const QString& error) { return l10n::uiText(form).arg(error); }
 
 }  // namespace vadavuv::tags

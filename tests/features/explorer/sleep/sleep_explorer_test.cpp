@@ -196,6 +196,14 @@ TEST(SleepExplorerSideListTexts, DurationsMetricsAndDatePatterns) {
   EXPECT_EQ(sleepItemDatePattern("dd.MM.yyyy HH:mm"), "dd.MM.yyyy");
   EXPECT_EQ(sleepItemDatePattern(""), "yyyy-MM-dd");
   EXPECT_EQ(sleepMonthTitle("2024-03"), "2024 March");
+  // In Finnish the units are spelled as Finnish writes them.
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  for (const Case& c : {Case{27000, "7 h 30 min"}, Case{2700, "45 min"}})
+    EXPECT_EQ(sleepListDuration(c.seconds), QString::fromUtf8(c.text));
+  r = record("x", "oura", localTime(2024, 3, 5));
+  r.sleepScore = 85;
+  EXPECT_EQ(sleepMetricsLine(r), QString::fromUtf8("7 h 0 min • Pisteet: 85"));
+  l10n::AppLocalizations::clearCurrent();
 }
 
 // Finnish names the month before the year, as the planning calendar's header does.

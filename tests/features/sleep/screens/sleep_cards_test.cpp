@@ -15,6 +15,7 @@
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 #include "features/sleep/screens/widgets/sleep_card.h"
 #include "features/sleep/sleep_store_fixture.h"
+#include "l10n/app_localizations.h"
 #include "navigation/page_navigator.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
@@ -46,6 +47,17 @@ TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
   EXPECT_EQ(card.figures()[1], std::make_tuple(QString("hrv"), QString("42"), QString("41")));
   EXPECT_EQ(card.headerTexts()[1], "7h 35m");
   EXPECT_EQ(card.headerTexts()[2], "Garmin");
+  // In Finnish the figures and the length read Finnish.
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  s.breathingAvg = 14.2;
+  s.sleepScore = 81;
+  SleepCard finnish(s, averages, {});
+  ASSERT_TRUE(test::pumpUntil([&] { return finnish.averagesText().isEmpty(); }));
+  QStringList labels;
+  for (const auto& figure : finnish.figures()) labels << std::get<0>(figure);
+  EXPECT_EQ(labels, (QStringList{"syke", "hrv", "hengitys/min", "pisteet"}));
+  EXPECT_EQ(finnish.headerTexts()[1], "7 h 35 min");
+  l10n::AppLocalizations::clearCurrent();
 
   SleepCard failing(s, [] { return QtFuture::makeReadyFuture(std::optional<std::map<QString, double>>()); }, {});
   ASSERT_TRUE(test::pumpUntil([&] { return failing.averagesText() != "Loading..."; }));

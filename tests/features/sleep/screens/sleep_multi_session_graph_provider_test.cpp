@@ -131,7 +131,9 @@ TEST(SleepGraphProvider, CombinedAndNightAveragesMeetOnlyAtEqualX) {
   SleepMultiSessionGraphProvider finnish;
   finnish.initialize({mapOf(a), mapOf(b)}, {});
   finnish.toggleShowIndividualAverages();
-  EXPECT_EQ(seriesNamed(finnish, "01.03.2024 oura - Hr (ka.: 58,0)").size(), 1u);
+  const auto finnishOwn = seriesNamed(finnish, "01.03.2024 oura - Syke (ka.: 58,0)");
+  ASSERT_EQ(finnishOwn.size(), 1u);
+  EXPECT_EQ(finnishOwn[0].legendText, "01.03.2024 oura - Syke, ka.");
   l10n::AppLocalizations::clearCurrent();
 
   // One night never has a combined average.
@@ -464,7 +466,7 @@ TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {
   EXPECT_EQ(graph.chart()->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 5.0));
 }
 
-// The chips name their variables in the language in effect.
+// The chips, the axis titles and the series name their variables in the language in effect.
 TEST(SleepGraphView, ChipsNameTheirVariablesInTheLanguageInEffect) {
   Night n = hrNight("a", {{0, 50}, {60, 55}});
   n.breathing = {{kStart, 14.5}, {kStart.addSecs(60), 15.0}};
@@ -472,8 +474,11 @@ TEST(SleepGraphView, ChipsNameTheirVariablesInTheLanguageInEffect) {
   struct Case {
     const char* locale;
     QStringList names;
+    const char* stageAxis;
+    const char* noAxis;
   };
-  for (const Case& c : {Case{"en", {"Breathing", "Hr", "Hypnogram"}}, Case{"fi", {"Hengitys", "Hr", "Hypnogrammi"}}}) {
+  for (const Case& c : {Case{"en", {"Breathing", "Hr", "Hypnogram"}, "Sleep Phase", "Left Axis"},
+                        Case{"fi", {"Hengitys", "Syke", "Hypnogrammi"}, "Univaihe", "Vasen akseli"}}) {
     l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
     SleepMultiSessionGraphProvider provider;
     SleepMultiSessionGraph graph(&provider);
@@ -481,6 +486,19 @@ TEST(SleepGraphView, ChipsNameTheirVariablesInTheLanguageInEffect) {
     QStringList names;
     for (auto* chip : graph.chips()) names << chip->findChild<QLabel*>()->text();
     EXPECT_EQ(names, c.names) << c.locale;
+    // The heart rate chosen by default titles the left axis and names the night's series.
+    EXPECT_EQ(graph.chart()->plot()->yAxis->label(), c.names[1]) << c.locale;
+    ASSERT_EQ(graph.drawnSeries().size(), 1u);
+    EXPECT_TRUE(graph.drawnSeries()[0].name.endsWith(QStringLiteral(" - ") + c.names[1])) << c.locale;
+    provider.toggleVariable("hypnogram");
+    EXPECT_EQ(graph.chart()->plot()->yAxis->label(), QString::fromUtf8(c.stageAxis)) << c.locale;
+    // A night without samples: no chips, no series, the left axis by its side.
+    Night empty;
+    empty.id = "e";
+    SleepMultiSessionGraphProvider emptyProvider;
+    SleepMultiSessionGraph emptyGraph(&emptyProvider);
+    emptyProvider.initialize({mapOf(empty)}, {});
+    EXPECT_EQ(emptyGraph.chart()->plot()->yAxis->label(), QString::fromUtf8(c.noAxis)) << c.locale;
   }
   l10n::AppLocalizations::clearCurrent();
 }

@@ -10,6 +10,7 @@
 #include "features/training/use_cases/manual_import_training_session/training_file_reader.h"
 #include "l10n/app_localizations.h"
 #include "l10n/made_texts.h"
+#include "vadavuv_fit_codec/src/utils/crc.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -37,6 +38,37 @@ QByteArray bytesOf(const std::vector<std::uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
+// The writer's file cut or damaged in its records: its header with the records' length made to
+// fit the given records, and a right CRC after them, so the decoder meets the damage itself.
+QByteArray withRecords(const QByteArray& records) {
+  const QByteArray whole = bytesOf(refusalRunFit());
+  QByteArray out = whole.left(quint8(whole[0]));
+  const auto length = static_cast<quint32>(records.size());
+  for (int b = 0; b < 4; ++b) out[4 + b] = char((length >> (8 * b)) & 0xFF);
+  out += records;
+  const std::uint16_t crc =
+      fit::crc16(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.constData()), std::size_t(out.size())));
+  out += char(crc & 0xFF);
+  out += char(crc >> 8);
+  return out;
+}
+
+// The writer's records: a definition (file_id's) comes first, its data record right after it. A
+// definition is its header byte, a reserved byte, the architecture, the global number (2), the
+// field count and three bytes a field (number, size, base type).
+QByteArray writtenRecords() {
+  const QByteArray whole = bytesOf(refusalRunFit());
+  const int header = quint8(whole[0]);
+  return whole.mid(header, whole.size() - header - 2);
+}
+int firstDefinitionFields() { return int(quint8(writtenRecords()[5])); }
+int firstDefinitionLength() { return 1 + 5 + 3 * firstDefinitionFields(); }
+int firstDataLength() {
+  int size = 0;
+  for (int f = 0; f < firstDefinitionFields(); ++f) size += quint8(writtenRecords()[6 + 3 * f + 1]);
+  return size;
+}
+
 struct RefusalCase {
   const char* name;
   QByteArray content;
@@ -56,7 +88,42 @@ std::vector<RefusalCase> refusalCases() {
   FitFixture timeless;
   timeless.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kRefusalStart)}})
       .session({{ses::sport, i(1)}});
+  const QByteArray records = writtenRecords();
+  const int definition = firstDefinitionLength();
+  QByteArray badType = records;
+  badType[6 + 2] = char(0x55);
+  // The first definition said to carry developer fields: its count cut off, then one whose
+  // definition is cut, then one no description defines (its byte added to the data record).
+  QByteArray developer = records.left(definition);
+  developer[0] = char(developer[0] | 0x20);
+  QByteArray undescribed = developer + QByteArray("\x01\x00\x01\x00", 4) + records.mid(definition, 1 + firstDataLength()) +
+                           QByteArray(1, char(0x2A)) + records.mid(definition + 1 + firstDataLength());
+  // A field whose size is no whole number of its values, and one of no bytes.
+  QByteArray oddSize = records, noSize = records;
+  int wide = -1;
+  for (int f = 0; f < firstDefinitionFields() && wide < 0; ++f)
+    if (quint8(records[6 + 3 * f + 1]) > 1) wide = f;
+  oddSize[6 + 3 * wide + 1] = char(quint8(records[6 + 3 * wide + 1]) - 1);
+  noSize[6 + 3 * wide + 1] = char(0);
   return {
+      {"fixed.fit", withRecords(records.left(3)),
+       "^Definition message is truncated: the fixed part needs (5) bytes, only (2) left$",
+       "Määrittelytietue on katkennut (kiinteä osa): tarvitaan %1 tavua, jäljellä on vain %2"},
+      {"fields.fit", withRecords(records.left(8)),
+       "^Definition message is truncated: the field definitions needs ([0-9]+) bytes, only (7) left$",
+       "Määrittelytietue on katkennut (kenttien määrittelyt): tarvitaan %1 tavua, jäljellä on vain %2"},
+      {"count.fit", withRecords(developer),
+       "^Definition message is truncated: the developer field count needs ([0-9]+) bytes, only ([0-9]+) left$",
+       "Määrittelytietue on katkennut (kehittäjäkenttien lukumäärä): tarvitaan %1 tavua, jäljellä on vain %2"},
+      {"developer.fit", withRecords(developer + QByteArray("\x01\x00", 2)),
+       "^Definition message is truncated: the developer field definitions needs ([0-9]+) bytes, only ([0-9]+) left$",
+       "Määrittelytietue on katkennut (kehittäjäkenttien määrittelyt): tarvitaan %1 tavua, jäljellä on vain %2"},
+      {"type.fit", withRecords(badType), "^Not a valid base type: value: (85)$", "Virheellinen perustyyppi: arvo %1"},
+      {"undescribed.fit", withRecords(undescribed), "^Developer Field id: (0):(0) is not defined for message (file_id):(0)$",
+       "Kehittäjäkenttää %1:%2 ei ole määritelty viestille %3:%4"},
+      {"odd.fit", withRecords(oddSize), "^Size is not a multiple of type: size: ([0-9]+), type: (BaseType\\.[A-Z0-9]+)$",
+       "Koko ei ole tyypin koon monikerta: koko %1, tyyppi %2"},
+      {"nothing.fit", withRecords(noSize), "^Field ([a-z_]+) is empty$", "Kenttä %1 on tyhjä"},
       {"empty.fit", QByteArray(), "^FIT file is empty$", "FIT-tiedosto on tyhjä"},
       {"crc.fit", badCrc, "^FIT file CRC mismatch: calculated (0x[0-9A-F]{4}), stored (0x[0-9A-F]{4})$",
        "FIT-tiedoston CRC ei täsmää: laskettu %1, tallennettu %2"},

@@ -25,13 +25,6 @@
 namespace vadavuv::sleep {
 namespace {
 
-// A variable's chip and axis name: the capitalised variable, the spelled-out ones in the language in effect.
-QString capitalisedGraphVariable(const QString& v) {
-  if (v == QLatin1String("breathing")) return l10n::uiText(l10n::Text::sleepChartBreathing);
-  if (v == QLatin1String("hypnogram")) return l10n::uiText(l10n::Text::sleepGraphHypnogram);
-  return v.isEmpty() ? v : v.left(1).toUpper() + v.mid(1).toLower();
-}
-
 QLabel* centredGraphText(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
@@ -101,7 +94,7 @@ QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxi
     if (sampleTime)
       html += QStringLiteral("<br><i style=\"font-size:10px\">(%1)</i>").arg(sampleTime->toString(QStringLiteral("HH:mm:ss")));
   } else {
-    html = QStringLiteral("<b>%1</b>").arg(sampleTime ? sampleTime->toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("Time N/A"));
+    html = QStringLiteral("<b>%1</b>").arg(sampleTime ? sampleTime->toString(QStringLiteral("HH:mm:ss")) : l10n::uiText(l10n::Text::compareTimeNa));
   }
   html += QStringLiteral("<div style=\"margin-top:4px\">");
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -109,11 +102,14 @@ QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxi
     const bool known = v.series >= 0 && v.series < static_cast<int>(series.size());
     const QString name = known && !series[static_cast<std::size_t>(v.series)].name.isEmpty()
                              ? series[static_cast<std::size_t>(v.series)].name
-                             : QStringLiteral("Series ") + QString::number(i);
+                             : l10n::uiText(l10n::Text::compareSeries).arg(i);
+    // A stage series is known by its variable too: its name is in the language in effect.
+    const bool stages = name.contains(QLatin1String("hypnogram"), Qt::CaseInsensitive) ||
+                        (known && series[static_cast<std::size_t>(v.series)].variable == QLatin1String("hypnogram"));
     QString value;
     if (std::isnan(v.value)) {
-      value = QStringLiteral("N/A");
-    } else if (name.contains(QLatin1String("hypnogram"), Qt::CaseInsensitive)) {
+      value = l10n::uiText(l10n::Text::previewNotAvailable);
+    } else if (stages) {
       value = sleepGraphStageText(static_cast<int>(std::trunc(v.value)));
     } else {
       value = l10n::formatFixed(v.value, 1);
@@ -309,9 +305,9 @@ void SleepMultiSessionGraph::rebuildControls() {
   for (const QString& v : chipsNow) {
     const bool selected = provider_->selectedVariables().contains(v);
     const int side = provider_->axisSideOf(v) == SleepGraphYAxisSide::right ? 1 : 0;
-    auto* chip = new ui::VadavuvChipWithDropdown(capitalisedGraphVariable(v), selected,
+    auto* chip = new ui::VadavuvChipWithDropdown(sleepGraphVariableName(v), selected,
                                                  {l10n::uiText(l10n::Text::sleepAxisLeft), l10n::uiText(l10n::Text::sleepAxisRight)}, side,
-                                                 QStringLiteral("Axis"), 80, chipsRow_);
+                                                 l10n::uiText(l10n::Text::graphAxis), 80, chipsRow_);
     chip->setObjectName(QStringLiteral("sleepGraphChip_") + v);
     QPointer<SleepMultiSessionGraphProvider> provider = provider_;
     chip->setOnCheckedChanged([provider, v](bool) {
@@ -378,7 +374,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   const QStringList& selected = provider_->selectedVariables();
   ui::ChartValueAxisSpec left;
   if (selected.contains(QStringLiteral("hypnogram"))) {
-    left.title = QStringLiteral("Sleep Phase");
+    left.title = l10n::uiText(l10n::Text::sleepGraphSleepPhase);
     left.minimum = 0;
     left.maximum = 5;
     left.tickStep = 1;
@@ -387,7 +383,7 @@ void SleepMultiSessionGraph::rebuildChart() {
       return code >= 1 && code <= 4 ? sleepGraphStageText(code) : QString();
     };
   } else {
-    left.title = selected.isEmpty() ? QStringLiteral("Left Axis") : capitalisedGraphVariable(selected.front());
+    left.title = selected.isEmpty() ? l10n::uiText(l10n::Text::compareLeftAxis) : sleepGraphVariableName(selected.front());
     left.minimum = lo;
     left.maximum = hi;
   }
@@ -397,7 +393,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   QString rightTitle;
   for (const QString& v : selected)
     if (provider_->axisSideOf(v) == SleepGraphYAxisSide::right) {
-      rightTitle = capitalisedGraphVariable(v);
+      rightTitle = sleepGraphVariableName(v);
       break;
     }
   ui::ChartAxisId rightAxis = ui::kPrimaryValueAxis;

@@ -17,8 +17,6 @@ const QStringList& graphVariables() {
   return v;
 }
 
-QString capitalisedVariable(const QString& v) { return v.isEmpty() ? v : v.left(1).toUpper() + v.mid(1).toLower(); }
-
 QString sampleKeyOf(const QString& variable) {
   if (variable == QLatin1String("hr")) return QStringLiteral(".sleep.hr_samples");
   if (variable == QLatin1String("hrv")) return QStringLiteral(".sleep.hrv_samples");
@@ -117,6 +115,14 @@ QColor opacityOf(QColor c, double opacity) {
 
 }  // namespace
 
+QString sleepGraphVariableName(const QString& v) {
+  if (v == QLatin1String("hr")) return l10n::uiText(l10n::Text::sleepGraphVariableHr);
+  if (v == QLatin1String("hrv")) return l10n::uiText(l10n::Text::sleepGraphVariableHrv);
+  if (v == QLatin1String("breathing")) return l10n::uiText(l10n::Text::sleepChartBreathing);
+  if (v == QLatin1String("hypnogram")) return l10n::uiText(l10n::Text::sleepGraphHypnogram);
+  return v.isEmpty() ? v : v.left(1).toUpper() + v.mid(1).toLower();
+}
+
 QString toString(SleepXAxisDisplayMode mode) {
   return mode == SleepXAxisDisplayMode::timeFromStart ? QStringLiteral("SleepXAxisDisplayMode.timeFromStart")
                                                       : QStringLiteral("SleepXAxisDisplayMode.timeOfDay");
@@ -194,8 +200,9 @@ QString SleepMultiSessionGraphProvider::nightLabel(std::size_t index, const QStr
     if (const auto* dt = std::get_if<QDateTime>(&v)) date = *dt;
     if (date) break;
   }
-  const QString day = date ? date->toLocalTime().toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("Unknown Date");
-  return day + QStringLiteral(" ") + integration + QStringLiteral(" - ") + capitalisedVariable(variable);
+  const QString day = date ? date->toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
+                           : l10n::uiText(l10n::Text::sleepGraphUnknownDate);
+  return day + QStringLiteral(" ") + integration + QStringLiteral(" - ") + sleepGraphVariableName(variable);
 }
 
 void SleepMultiSessionGraphProvider::initialize(std::vector<SleepSessionMap> sessions,
@@ -470,7 +477,7 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
       SleepGraphSeries s;
       s.kind = SleepGraphSeriesKind::line;
       s.variable = v;
-      s.name = capitalisedVariable(v) + QStringLiteral(" avg");
+      s.name = l10n::uiText(l10n::Text::sleepGraphAverageOf).arg(sleepGraphVariableName(v));
       s.legendText = s.name;
       s.color = opacityOf(variableColor(v), 0.7);
       s.width = 2.5;
@@ -502,7 +509,7 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
         s.variable = v;
         s.name = label + QStringLiteral(" (") + l10n::uiText(l10n::Text::sleepChartAverageValue).arg(l10n::formatFixed(avg, 1)) +
                  QLatin1Char(')');
-        s.legendText = label + QStringLiteral(" avg");
+        s.legendText = l10n::uiText(l10n::Text::sleepGraphAverageOf).arg(label);
         s.color = opacityOf(sessionColors_[i], 0.6);
         s.width = 1.5;
         s.dashPattern = {4, 4};

@@ -21,6 +21,9 @@ enum class SleepGraphYAxisSide { left, right };
 // "SleepXAxisDisplayMode.timeFromStart", "SleepGraphYAxisSide.left".
 QString toString(SleepXAxisDisplayMode mode);
 QString toString(SleepGraphYAxisSide side);
+// A variable as the user reads it in the language in effect: "Hr", "Hrv", "Breathing", "Hypnogram"
+// in English; any other variable capitalised.
+QString sleepGraphVariableName(const QString& variable);
 
 // A point of a comparison series: x in whole seconds since the night's first sample, or, in time
 // of day, milliseconds since the epoch of a local time on 1 January 2024 (and the days after it).

@@ -26,7 +26,7 @@ QString sleepCardWhole(double v) { return QString::number(static_cast<qint64>(st
 }  // namespace
 
 QString sleepCardDuration(qint64 seconds) {
-  return QStringLiteral("%1h %2m").arg(seconds / 3600).arg((seconds % 3600) / 60);
+  return l10n::uiText(l10n::Text::sleepDurationHoursMinutes).arg(seconds / 3600).arg((seconds % 3600) / 60);
 }
 
 SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSleep openFullScreen, QWidget* parent)
@@ -96,12 +96,13 @@ void SleepCard::showAverages(const std::optional<std::map<QString, double>>& ave
     auto it = averages->find(QString::fromLatin1(key));
     return sleepCardWhole(it == averages->end() ? 0.0 : it->second);
   };
-  figures_.emplace_back(QStringLiteral("hr"), QString::number(sleep_.hrAvg), avg("hr_average"));
+  figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
+  // "hrv" is a name, in Finnish too.
   figures_.emplace_back(QStringLiteral("hrv"), QString::number(sleep_.hrvAvg), avg("hrv_average"));
   if (sleep_.breathingAvg)
-    figures_.emplace_back(QStringLiteral("breath/min"), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
+    figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
   if (sleep_.sleepScore)
-    figures_.emplace_back(QStringLiteral("score"), QString::number(*sleep_.sleepScore), avg("sleep_score"));
+    figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardScore), QString::number(*sleep_.sleepScore), avg("sleep_score"));
   auto* flow = new ui::FlowLayout(figuresRow_, 0, 8);
   flow->setContentsMargins(0, 0, 0, 0);
   for (const auto& [label, value, average] : figures_) {
