@@ -223,8 +223,8 @@ void MainNavigationController::runDashboardRefreshAction() {
     if (error) {
       getLogger().error(QStringLiteral("Dashboard refresh shortcut failed"), *error);
       if (context) {
-        ui::showVadavuvErrorSnackbar(context, QStringLiteral("Dashboard"),
-                                     QStringLiteral("Could not refresh dashboard data."));
+        ui::showVadavuvErrorSnackbar(context, l10n::uiText(l10n::Text::failureDashboardTitle),
+                                     l10n::uiText(l10n::Text::failureRefreshDashboard));
       }
     }
     if (self) self->isRefreshingDashboard_ = false;

@@ -77,14 +77,14 @@ void connectIntegration(ServiceRegistry& registry, const QString& name, QWidget*
         }
       },
       [target, done, name](std::exception_ptr error) {
-        QString text = QStringLiteral("The connection was not made.");
+        QString text = l10n::uiText(l10n::Text::failureConnectionNotMade);
         try {
           if (error) std::rethrow_exception(error);
         } catch (const std::exception& e) {
           text = QString::fromUtf8(e.what());
         } catch (...) {
         }
-        if (target) ui::showVadavuvErrorSnackbar(target, QStringLiteral("Error"), text);
+        if (target) ui::showVadavuvErrorSnackbar(target, l10n::uiText(l10n::Text::errorTitle), text);
         done(false);
       });
 }
