@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "platform/window/in_app_hot_keys.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"

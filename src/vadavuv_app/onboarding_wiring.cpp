@@ -19,6 +19,7 @@
 #include "integrations/screens/intervals_connection_section.h"
 #include "integrations/screens/intervals_integration_info_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/mobile_navigation_helper.h"

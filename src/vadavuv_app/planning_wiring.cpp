@@ -23,6 +23,7 @@
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "http/backend_client.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "utils/uuid.h"
