@@ -15,3 +15,4 @@
 #include "l10n/app_text_list_accounts_and_imports.h"
 #include "l10n/app_text_list_tour_mends.h"
 #include "l10n/app_text_list_last_english.h"
+#include "l10n/app_text_list_failure_notices.h"

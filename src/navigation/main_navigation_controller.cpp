@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "platform/window/in_app_hot_keys.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -223,8 +224,8 @@ void MainNavigationController::runDashboardRefreshAction() {
     if (error) {
       getLogger().error(QStringLiteral("Dashboard refresh shortcut failed"), *error);
       if (context) {
-        ui::showVadavuvErrorSnackbar(context, QStringLiteral("Dashboard"),
-                                     QStringLiteral("Could not refresh dashboard data."));
+        ui::showVadavuvErrorSnackbar(context, l10n::uiText(l10n::Text::failureDashboardTitle),
+                                     l10n::uiText(l10n::Text::failureRefreshDashboard));
       }
     }
     if (self) self->isRefreshingDashboard_ = false;

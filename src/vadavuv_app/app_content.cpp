@@ -12,6 +12,7 @@
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "app_settings/screens/settings_snackbars.h"
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "l10n/app_texts.h"
 #include "utils/refused_documents.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
@@ -108,8 +109,8 @@ void AppContent::rebuild() {
 void AppContent::scheduleAuthenticationNotice() {
   if (!data_.authenticationFailed) return;
   QTimer::singleShot(0, this, [this] {
-    ui::showVadavuvErrorSnackbar(toastHost_, QStringLiteral("Authentication Error"),
-                             QStringLiteral("Failed to check sign-in state. Running in local-only mode."));
+    ui::showVadavuvErrorSnackbar(toastHost_, l10n::uiText(l10n::Text::failureAuthenticationTitle),
+                             l10n::uiText(l10n::Text::failureCheckSignIn));
   });
 }
 

@@ -16,6 +16,7 @@
 #include "features/home/controllers/home_page_controller.h"
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
@@ -125,7 +126,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
       } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         getLogger().error(QStringLiteral("Error adding widget to dashboard: ") + error);
-        if (window) ui::showVadavuvErrorSnackbar(window, QStringLiteral("Error"), QStringLiteral("Error adding widget to dashboard: ") + error);
+        if (window) ui::showVadavuvErrorSnackbar(window, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureAddWidgetToDashboard).arg(error));
       }
     });
   };

@@ -19,6 +19,7 @@
 #include "integrations/screens/intervals_connection_section.h"
 #include "integrations/screens/intervals_integration_info_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/mobile_navigation_helper.h"
@@ -77,14 +78,14 @@ void connectIntegration(ServiceRegistry& registry, const QString& name, QWidget*
         }
       },
       [target, done, name](std::exception_ptr error) {
-        QString text = QStringLiteral("The connection was not made.");
+        QString text = l10n::uiText(l10n::Text::failureConnectionNotMade);
         try {
           if (error) std::rethrow_exception(error);
         } catch (const std::exception& e) {
           text = QString::fromUtf8(e.what());
         } catch (...) {
         }
-        if (target) ui::showVadavuvErrorSnackbar(target, QStringLiteral("Error"), text);
+        if (target) ui::showVadavuvErrorSnackbar(target, l10n::uiText(l10n::Text::errorTitle), text);
         done(false);
       });
 }

@@ -23,6 +23,7 @@
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "http/backend_client.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "utils/uuid.h"
@@ -58,7 +59,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
   const auto all = templates->getTemplates();
   if (all.empty()) {
     if (const QString problem = templates->problem(); !problem.isEmpty()) {
-      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), problem, ui::SnackbarType::error);
+      ui::showVadavuvSnackbar(context, l10n::uiText(l10n::Text::errorTitle), problem, ui::SnackbarType::error);
       return;
     }
     ui::showVadavuvSnackbar(context, QStringLiteral("Info"), QStringLiteral("There are no templates to export"),
@@ -72,7 +73,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
   const auto& t = all[static_cast<std::size_t>(chosen)];
   const auto fail = [](const QWidget* where, const QString& reason) {
     getLogger().error(QStringLiteral("Failed to export workout as FIT file"), reason);
-    ui::showVadavuvSnackbar(where, QStringLiteral("Error"), QStringLiteral("Failed to export workout: ") + reason,
+    ui::showVadavuvSnackbar(where, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureExportWorkout).arg(reason),
                             ui::SnackbarType::error);
   };
   if (const QString reason = planning::GarminFitWorkoutExporter::unwritableReason(t); !reason.isEmpty()) return fail(context, reason);

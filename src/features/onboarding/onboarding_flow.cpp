@@ -4,6 +4,7 @@
 
 #include "features/dashboard/data/dashboard.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "l10n/app_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -166,7 +167,7 @@ void OnboardingFlow::completeOnboarding(const OnboardingNotice& notice) {
       services.athleteSettings->updateSettings(current.copyWith(c));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Failed to save onboarding settings"), QString::fromUtf8(e.what()));
-      if (tell) tell(QStringLiteral("Error"), QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
+      if (tell) tell(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
     }
   }
   if (!templateId || templateId->isEmpty() || !services.saveDashboard || !services.premadeDashboard) return;
@@ -180,7 +181,7 @@ void OnboardingFlow::completeOnboarding(const OnboardingNotice& notice) {
   board.updatedAtValue = board.createdAtValue;
   if (auto error = services.saveDashboard(board)) {
     getLogger().error(QStringLiteral("Failed to save dashboard"), *error);
-    if (tell) tell(QStringLiteral("Error"), QStringLiteral("Failed to save dashboard: ") + *error);
+    if (tell) tell(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureSaveDashboard).arg(*error));
   } else if (services.showDashboard) {
     services.showDashboard(board.name);
   }

@@ -12,6 +12,7 @@
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -136,7 +137,7 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
           getLogger().error(QStringLiteral("Failed to fetch sleep data"), fetched.error());
           context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved, std::nullopt,
                                               SyncDataTypeStatus::failed);
-          if (services.showError && !sleepFetchNoticed) services.showError(QStringLiteral("Error"), fetched.error());
+          if (services.showError && !sleepFetchNoticed) services.showError(l10n::uiText(l10n::Text::errorTitle), fetched.error());
         }
         // The chunk's heart rate, activity and vital signs, then its stress.
         context.checkStop();

@@ -157,7 +157,9 @@ TEST_F(ControllerTest, FinnishSpaceInPlaceOfTheCommaIsRefused) {
   const double before = repo->loadAthleteSettings().weightKg;
   controller->setWeightText(QStringLiteral("72 5"));
   controller->saveSettings();
-  EXPECT_TRUE(toasts.back().startsWith("Error: Failed to save settings: ")) << toasts.back().toStdString();
+  // Told in Finnish; the parser's own words stay as they came.
+  EXPECT_TRUE(toasts.back().startsWith(QString::fromUtf8("Virhe: Asetusten tallennus epäonnistui: "))) << toasts.back().toStdString();
+  EXPECT_TRUE(toasts.back().contains(QStringLiteral("72 5"))) << toasts.back().toStdString();
   EXPECT_DOUBLE_EQ(repo->loadAthleteSettings().weightKg, before);
   l10n::AppLocalizations::clearCurrent();
 }

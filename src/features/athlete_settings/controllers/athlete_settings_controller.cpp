@@ -9,6 +9,7 @@
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "vadavuv_logger/log_manager.h"
 #include "l10n/number_format.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -110,7 +111,7 @@ void AthleteSettingsController::loadSettings() {
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     getLogger().error(QStringLiteral("Error loading settings: ") + error, error);
-    showError(QStringLiteral("Error loading settings: ") + error);
+    showError(l10n::uiText(l10n::Text::failureLoadSettings).arg(error));
     settings_ = AthleteSettings::defaultSettings();
   }
   isLoading_ = false;
@@ -201,7 +202,7 @@ bool AthleteSettingsController::canCalculatePowerZones() const {
 void AthleteSettingsController::calculateAutomaticZones() {
   const auto m = parseInteger(maxHeartRateText);
   if (!m || *m <= 0) {
-    showError(QStringLiteral("Please enter a valid maximum heart rate"));
+    showError(l10n::uiText(l10n::Text::failureInvalidMaxHeartRate));
     return;
   }
   heartRateRows.clear();
@@ -213,7 +214,7 @@ void AthleteSettingsController::calculateAutomaticZones() {
 void AthleteSettingsController::calculateAutomaticPowerZones() {
   const auto ftp = parseInteger(ftpText);
   if (!ftp || *ftp < 1) {
-    showError(QStringLiteral("Please enter a valid FTP"));
+    showError(l10n::uiText(l10n::Text::failureInvalidFtp));
     return;
   }
   powerRows.clear();
@@ -235,7 +236,7 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
     try {
       settings_ = store_->updateAthleteSettings([&c](const AthleteSettings& stored) { return stored.copyWith(c); }, true);
     } catch (const std::exception& e) {
-      showError(QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
+      showError(l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
     }
   }
   Q_EMIT updated();
@@ -315,8 +316,12 @@ void AthleteSettingsController::saveSettings() {
     Q_EMIT updated();
     Q_EMIT snackbarRequested(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), false);
   } catch (const std::exception& e) {
-    showError(QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
+    showError(l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
   }
+}
+
+void AthleteSettingsController::showError(const QString& message) {
+  Q_EMIT snackbarRequested(l10n::uiText(l10n::Text::errorTitle), message, true);
 }
 
 }  // namespace vadavuv::athlete

@@ -80,7 +80,7 @@ class AthleteSettingsController : public QObject {
 
  private:
   void initializeControllers();
-  void showError(const QString& message) { Q_EMIT snackbarRequested(QStringLiteral("Error"), message, true); }
+  void showError(const QString& message);
 
   std::shared_ptr<AbstractAthleteSettingsRepository> store_;
   std::optional<AthleteSettings> settings_;

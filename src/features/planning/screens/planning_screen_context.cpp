@@ -2,6 +2,7 @@
 
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/state/planning_state.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -241,7 +242,7 @@ void movePlannedSession(QWidget* context, const PlanningScreenContext& ctx, cons
                             QStringLiteral("Moved \"") + t.title + QStringLiteral("\" to ") + formatTimeSlot(at),
                             ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Error"), QStringLiteral("Failed to move session"),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureMoveSession),
                             ui::SnackbarType::error);
   }
 }

@@ -3,11 +3,21 @@
 #include "features/training/data/save_session.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/screens/details_view/session_tag_store.h"
+#include "features/training/screens/components/training_session_simple_search_widget.h"
 #include "features/training/screens/table_row_menu/table_row_menu.h"
+#include "common_components/vadavuv_clickable_path/vadavuv_clickable_path.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
+
+#include <stdexcept>
 
 namespace vadavuv::training {
 namespace {
@@ -81,6 +91,71 @@ TEST_F(TableRowMenuTest, QuickAddWritesATagOfTheTypeForTheSession) {
   EXPECT_EQ(onSession[0].name, "race");
   services.removeTag("tag-1");
   EXPECT_TRUE(services.tagsForSession(s.id).empty());
+}
+
+// With Finnish chosen, a failure the user caused is told in Finnish on the window's toaster; the
+// store's own words stay as they came. Each failure is a real one: the store's trigger refuses the
+// delete (as a locked or full disk would), the folder to open lies under a plain file, the search
+// fails on its worker.
+TEST_F(TableRowMenuTest, FailureNoticesShowInFinnishWhenTheFailureHappens) {
+  const TrainingSession s = stored();
+  db_->execute(QStringLiteral(
+      "CREATE TRIGGER refuse_delete BEFORE DELETE ON training_sessions BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QString plainFile = temp.filePath(QStringLiteral("not-a-folder"));
+  {
+    QFile f(plainFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("fi"));
+  struct Case {
+    const char* what;
+    std::function<void(QWidget& window)> fail;
+    const char* title;
+    const char* message;  // the start of the message
+  };
+  const Case cases[] = {
+      {"deleting a session from the table row menu",
+       [&](QWidget& window) {
+         int refreshed = 0;
+         removeSessionAfterConfirmation(&window, deps(true), Json{{"id", s.id.toStdString()}}, [&] { ++refreshed; });
+         EXPECT_EQ(refreshed, 0);
+       },
+       "Virhe", "Harjoituksen poistaminen epäonnistui"},
+      {"opening a folder that cannot be made",
+       [&](QWidget& window) {
+         auto* path = new ui::components::VadavuvClickablePath(
+             QStringLiteral("Kansio"), plainFile + QStringLiteral("/sub"), ui::components::PathType::directory,
+             ui::components::PathStyle::simple, ui::LucideIcon::folderOpen, &window);
+         path->openPath();
+       },
+       "Virhe", "Tiedoston sijaintia ei voitu avata"},
+      {"a search that fails on its worker",
+       [](QWidget& window) {
+         auto* search = new TrainingSessionSimpleSearchWidget(
+             std::nullopt, [](std::optional<TrainingSession>) {},
+             [](const QString&) -> std::vector<Json> { throw std::runtime_error("disk I/O error"); },
+             [](const QString&) { return std::optional<TrainingSession>(); }, &window);
+         search->performSearch(QStringLiteral("juoksu"));
+         search->flushSearchDebounce();
+       },
+       "Haku epäonnistui", "Virhe harjoitusten haussa: disk I/O error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window;
+    auto* toaster = ui::VadavuvToaster::install(&window);
+    c.fail(window);
+    ASSERT_NE(toaster->currentToast(), nullptr);
+    EXPECT_EQ(toaster->currentToast()->title(), QString::fromUtf8(c.title));
+    EXPECT_TRUE(toaster->currentToast()->message().startsWith(QString::fromUtf8(c.message)))
+        << toaster->currentToast()->message().toStdString();
+    EXPECT_EQ(toaster->currentToast()->type(), ui::SnackbarType::error);
+  }
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_TRUE(getTrainingSessionById(*db_, services(), s.id)().has_value());
+  EXPECT_FALSE(QFileInfo(plainFile + QStringLiteral("/sub")).exists());
 }
 
 }  // namespace

@@ -217,8 +217,8 @@ void TrainingSessionSimpleSearchWidget::showSearchAnswer(quint64 serial, SearchA
     results_.clear();
     showPanel_ = false;
     refreshPanel();
-    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Search failed"),
-                                 QStringLiteral("Error searching training sessions: ") + *answer.failure);
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::failureSearchTitle),
+                                 l10n::uiText(l10n::Text::failureSearchSessions).arg(*answer.failure));
     return;
   }
   results_ = std::move(answer.sessions);

@@ -4,6 +4,7 @@
 #include "data/vadavuv_database.h"
 #include "features/training/data/save_session.h"
 #include "features/training/screens/details_view/session_tag_store.h"
+#include "l10n/app_texts.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -84,7 +85,7 @@ void removeSessionAfterConfirmation(QWidget* screen, const TableRowMenuDeps& dep
     deps.deleteSession(*id);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error deleting training session"), QString::fromUtf8(e.what()));
-    if (alive) ui::showVadavuvErrorSnackbar(alive, QStringLiteral("Error"), QStringLiteral("Failed to delete training session"));
+    if (alive) ui::showVadavuvErrorSnackbar(alive, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerDeleteFailed));
     return;
   }
   if (onRemoved) onRemoved();
