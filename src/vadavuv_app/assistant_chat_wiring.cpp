@@ -122,7 +122,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
         auto controller = weak.lock();
         if (!controller) throw std::runtime_error("the home page is not available");
         controller->addWidgetToDashboardFromJson(w, name);
-        if (window) ui::showVadavuvSuccessSnackbar(window, QStringLiteral("Success"), QStringLiteral("Widget added to dashboard successfully"));
+        if (window) ui::showVadavuvSuccessSnackbar(window, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::noticeWidgetAddedToDashboard));
       } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         getLogger().error(QStringLiteral("Error adding widget to dashboard: ") + error);
@@ -155,7 +155,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
     if (!graph.timeRange) graph.timeRange = spec.timeRange;
     explorer->onChangeGraphChanged(graph);
     getLogger().info(QStringLiteral("Opened graph widget in Metrics Explorer"));
-    if (window) ui::showVadavuvSuccessSnackbar(window, QStringLiteral("Success"), QStringLiteral("Graph opened in Metrics Explorer"));
+    if (window) ui::showVadavuvSuccessSnackbar(window, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::noticeGraphOpenedInMetrics));
   };
   return destinations;
 }

@@ -62,7 +62,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
       ui::showVadavuvSnackbar(context, l10n::uiText(l10n::Text::errorTitle), problem, ui::SnackbarType::error);
       return;
     }
-    ui::showVadavuvSnackbar(context, QStringLiteral("Info"), QStringLiteral("There are no templates to export"),
+    ui::showVadavuvSnackbar(context, l10n::uiText(l10n::Text::infoTitle), l10n::uiText(l10n::Text::noticeNoTemplatesToExport),
                             ui::SnackbarType::info);
     return;
   }
@@ -92,7 +92,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
     watcher->deleteLater();
     const WorkoutExportOutcome outcome = watcher->result();
     if (!outcome.error.isEmpty()) return fail(where.data(), outcome.error);
-    ui::showVadavuvSnackbar(where.data(), QStringLiteral("Success"), QStringLiteral("Workout saved to ") + outcome.path,
+    ui::showVadavuvSnackbar(where.data(), l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::noticeWorkoutSavedTo).arg(outcome.path),
                             ui::SnackbarType::success);
   });
   watcher->setFuture(QtConcurrent::run([folder = planning::PlanningSettings::getGarminExportPath(appDirectory), transient,

@@ -6,6 +6,8 @@
 
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_table.h"
+#include "l10n/app_texts.h"
+#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::navigation {
@@ -41,8 +43,7 @@ void GlobalMenuActionCoordinator::refreshDashboard() {
 void GlobalMenuActionCoordinator::openHelpPlaceholder() {
   QPointer<QWidget> context = context_ ? context_() : nullptr;
   if (!context) return;
-  ui::showVadavuvInfoSnackbar(context, QStringLiteral("Vadavuv Help"),
-                              QStringLiteral("Help menu integration is coming soon. Use Command Palette for now."));
+  ui::showVadavuvInfoSnackbar(context, l10n::shellText(l10n::ShellText::menuVadavuvHelp), l10n::uiText(l10n::Text::noticeHelpComingSoon));
 }
 
 }  // namespace vadavuv::navigation

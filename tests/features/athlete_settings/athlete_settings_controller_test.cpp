@@ -126,7 +126,7 @@ TEST_F(ControllerTest, FinnishFormReadsDecimalCommasAndTheFileKeepsNumbers) {
   controller->vo2maxText = QStringLiteral(" 51,5 ");
   controller->powerRows[0].upper = QStringLiteral("60.5");
   controller->saveSettings();
-  EXPECT_EQ(toasts.back(), "Success: Settings saved successfully");
+  EXPECT_EQ(toasts.back(), "Onnistui: Asetukset tallennettiin");
   const AthleteSettings saved = repo->loadAthleteSettings();
   EXPECT_DOUBLE_EQ(saved.weightKg, 72.5);
   EXPECT_EQ(saved.vo2max, 51.5);

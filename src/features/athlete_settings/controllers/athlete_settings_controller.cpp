@@ -314,7 +314,7 @@ void AthleteSettingsController::saveSettings() {
   try {
     settings_ = store_->updateAthleteSettings([this](const AthleteSettings& stored) { return buildSettings(stored); }, true);
     Q_EMIT updated();
-    Q_EMIT snackbarRequested(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), false);
+    Q_EMIT snackbarRequested(l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::settingsSavedMessage), false);
   } catch (const std::exception& e) {
     showError(l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
   }

@@ -238,8 +238,8 @@ void movePlannedSession(QWidget* context, const PlanningScreenContext& ctx, cons
   if (ok && ctx.calendar) ctx.calendar->reloadCurrentView();
   if (!anchor) return;
   if (ok) {
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"),
-                            QStringLiteral("Moved \"") + t.title + QStringLiteral("\" to ") + formatTimeSlot(at),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::successTitle),
+                            l10n::uiText(l10n::Text::noticeSessionMoved).arg(t.title, formatTimeSlot(at)),
                             ui::SnackbarType::success);
   } else {
     ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureMoveSession),

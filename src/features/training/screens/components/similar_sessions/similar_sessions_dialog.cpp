@@ -411,7 +411,7 @@ SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vecto
   stack_->addWidget(loading_);
 
   if (!services_.lookup) {
-    showError(QStringLiteral("Unknown error"));
+    showError(l10n::uiText(l10n::Text::garminUnknownError));
     return;
   }
   const QString id = sessionId_;
@@ -474,7 +474,7 @@ void SimilarSessionsQueryBody::showError(const QString& error) {
   auto* title = text(similar_sessions::flowTexts().text(l10n::Text::errorLoadingSessions), theme.titleSmall, box, theme.colorScheme.error);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
-  auto* detail = text(error.isEmpty() ? QStringLiteral("Unknown error") : error, theme.bodySmall, box);
+  auto* detail = text(error.isEmpty() ? l10n::uiText(l10n::Text::garminUnknownError) : error, theme.bodySmall, box);
   detail->setObjectName(QStringLiteral("similarError"));
   detail->setAlignment(Qt::AlignCenter);
   detail->setWordWrap(true);
