@@ -50,7 +50,7 @@ struct MetricQueryResult {
   // With MetricQueryOptions::shareRows, the rows when they are a read's rows as they are (then
   // `rows` is empty); queries holding the same pointer hold the same rows. Its holders change
   // it only when they alone hold it.
-  std::shared_ptr<QueryRows> sharedRows;
+  std::shared_ptr<QueryRows> sharedRows{};
 };
 
 // The domain reads of a run of queries announced beforehand (VadavuvMetricQuery::expectQuery):

@@ -38,7 +38,7 @@ struct StartupNotice {
   bool isFault = true;
   // The title and message made again when the notice shows: start-up runs before the language
   // is chosen. Without it the two above are shown.
-  std::function<std::pair<QString, QString>()> shownTexts;
+  std::function<std::pair<QString, QString>()> shownTexts{};
 };
 
 // The title and text of the notice for a missing analytical store.

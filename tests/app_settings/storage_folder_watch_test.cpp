@@ -57,7 +57,9 @@ TEST_F(StorageFolderWatchTest, AGoneFolderIsNamedAndTheUserWaitsForItOrQuits) {
       auto* dialog = qobject_cast<ui::VadavuvDialog*>(d);
       const bool wait = c.answers.at(asked++);
       // The second Wait comes once the folder is put back.
-      if (wait && asked == c.answers.size()) ASSERT_TRUE(QDir().rename(away(), root()));
+      if (wait && asked == c.answers.size()) {
+        ASSERT_TRUE(QDir().rename(away(), root()));
+      }
       // Kit dialogs list Quit, then Wait.
       dialog->chooseAction(wait ? 1 : 0);
     });

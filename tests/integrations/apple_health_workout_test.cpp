@@ -493,7 +493,9 @@ TEST(HealthExchangeFolderTest, EveryLineReadsAsTheDocumentReaderReadsIt) {
       EXPECT_EQ(a.numericValue(), b.numericValue());
       EXPECT_EQ(std::signbit(a.numericValue()), std::signbit(b.numericValue()));
     }
-    if (a.workout()) EXPECT_EQ(a.workout()->activityTypeName, b.workout()->activityTypeName);
+    if (a.workout()) {
+      EXPECT_EQ(a.workout()->activityTypeName, b.workout()->activityTypeName);
+    }
     EXPECT_EQ(a.dateFrom, b.dateFrom);
     EXPECT_EQ(a.dateFrom.timeSpec(), b.dateFrom.timeSpec());
     EXPECT_EQ(a.dateFrom.offsetFromUtc(), b.dateFrom.offsetFromUtc());

@@ -279,7 +279,9 @@ TEST_F(GarminExportImportTest, FilesOfKindsNotChosenAreLeftPackedAndTheChosenOne
     const ExportImportReport report = run(c.path, c.kinds, [&](const history::ExportImportProgress& p) {
       if (p.kind == QLatin1String("dailyActivity") && sessionsAtFirstNight < 0) sessionsAtFirstNight = storedSessions();
     });
-    if (c.fitNights > 0) EXPECT_EQ(sessionsAtFirstNight, c.sessions);
+    if (c.fitNights > 0) {
+      EXPECT_EQ(sessionsAtFirstNight, c.sessions);
+    }
     EXPECT_EQ(report.filesTotal, c.files);
     EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), c.sessions);
     EXPECT_EQ(storedSessions(), c.sessions);

@@ -452,7 +452,9 @@ TEST_F(IntervalsPlannedSyncTest, FailedPhasesAreCountedAndFailedPushesTriedAgain
   ASSERT_TRUE(std::holds_alternative<SyncResultFailure>(result));
   EXPECT_EQ(std::get<SyncResultFailure>(result).message, "All sync phases failed");
   for (const auto& t : templates->getTemplates())
-    if (t.id == "t2") EXPECT_FALSE(t.integration.has_value());
+    if (t.id == "t2") {
+      EXPECT_FALSE(t.integration.has_value());
+    }
 }
 
 }  // namespace

@@ -326,8 +326,9 @@ TEST_P(AssistantHistoryJourney, AnAnswerCutShortFailsInItsWordsAndOffersRetry) {
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatSend", chat) != nullptr; })) << "the chat stays busy";
   EXPECT_FALSE(app.find("agent_plan_step_spinner", chat)) << "the plan still spins";
   for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
-    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w); body && body->markdownText() == said)
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w); body && body->markdownText() == said) {
       EXPECT_EQ(body->palette().color(QPalette::Text), ui::currentTheme().colorScheme.error);
+    }
   }
   const QString id = chat->session()->conversation()->id;
   ASSERT_TRUE(app.waitFor([&] { return storedConversation(app, id)["messages"][1]["status"] == "failed"; }));

@@ -28,7 +28,9 @@ class CustomMetricFiltersJourney : public ::testing::TestWithParam<QSize> {
     auto* input = form->filterField();
     ASSERT_TRUE(input);
     ASSERT_TRUE(app.type(input->field()->editor()->focusTarget(), text));
-    if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+    if (QApplication::activePopupWidget()) {
+      ASSERT_TRUE(app.press(Qt::Key_Escape));
+    }
     ASSERT_TRUE(app.click(input->commitButton()));
   }
 };
@@ -64,7 +66,9 @@ TEST_P(CustomMetricFiltersJourney, FiltersAreTypedStoredAndEdited) {
            addFilter(app, form, "training.type = running");
            EXPECT_EQ(form->filterField()->chips().size(), 1u);
            ASSERT_TRUE(app.type(app.find("Metric expression", form), "1"));
-           if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+           if (QApplication::activePopupWidget()) {
+             ASSERT_TRUE(app.press(Qt::Key_Escape));
+           }
            ASSERT_TRUE(app.click("Save", form));
          });
   ASSERT_TRUE(app.waitFor([&] { return stored(app).size() == 1; }));

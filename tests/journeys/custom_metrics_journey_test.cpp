@@ -263,7 +263,9 @@ TEST_P(CustomMetricsJourney, TheSettingsPageAddsEditsAndDeletes) {
            EXPECT_TRUE(app.find("Add Custom Metric", form));
            ASSERT_TRUE(app.type(form->nameField(), "vo2 trend"));
            ASSERT_TRUE(app.type(app.find("Metric expression", form), "1"));
-           if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+           if (QApplication::activePopupWidget()) {
+             ASSERT_TRUE(app.press(Qt::Key_Escape));
+           }
            ASSERT_TRUE(app.click("Save", form));
          });
   ASSERT_TRUE(app.waitFor([&] { return stored(app).size() == 1; }));

@@ -139,7 +139,9 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
                           "return {[\"custom.hr_tss\"] = session[\"training.duration\"] / 36}", "end"};
   for (const QString& line : lines) {
     ASSERT_TRUE(app.typeHere(line));
-    if (&line != &lines.back()) ASSERT_TRUE(app.press(Qt::Key_Return));
+    if (&line != &lines.back()) {
+      ASSERT_TRUE(app.press(Qt::Key_Return));
+    }
   }
   EXPECT_FALSE(app.find("Fix script name errors to run/save", window) &&
                JourneyDriver::isShown(app.find("Fix script name errors to run/save", window)));
@@ -192,7 +194,9 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   ASSERT_TRUE(app.click(load));
   ASSERT_TRUE(app.press(Qt::Key_Down));
   ASSERT_TRUE(app.press(Qt::Key_Return));
-  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+  if (QApplication::activePopupWidget()) {
+    ASSERT_TRUE(app.press(Qt::Key_Escape));
+  }
   ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
   EXPECT_EQ(editor->scriptText(), saved.script);
 
@@ -308,7 +312,9 @@ TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {
   ASSERT_TRUE(app.click(load));
   ASSERT_TRUE(app.press(Qt::Key_Down));
   ASSERT_TRUE(app.press(Qt::Key_Return));
-  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+  if (QApplication::activePopupWidget()) {
+    ASSERT_TRUE(app.press(Qt::Key_Escape));
+  }
   ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
   EXPECT_TRUE(app.find("Test Date Range Selection", window));
   ASSERT_TRUE(app.click("Delete Script", window));
@@ -397,7 +403,9 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
                           "end"};
   for (const QString& line : lines) {
     ASSERT_TRUE(app.typeHere(line));
-    if (&line != &lines.back()) ASSERT_TRUE(app.press(Qt::Key_Return));
+    if (&line != &lines.back()) {
+      ASSERT_TRUE(app.press(Qt::Key_Return));
+    }
   }
   ASSERT_TRUE(app.click("Add Variable", window));
   ASSERT_TRUE(app.type(app.find("Variable Name", window), "dist_km"));

@@ -48,7 +48,9 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
   if (HasFatalFailure()) return;
   // The desktop's board leaves its editing; the save waits on its timer.
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   for (int i = 0; i < 3; ++i) {
     app.fireTimers();
     app.settle();

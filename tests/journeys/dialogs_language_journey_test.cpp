@@ -176,7 +176,9 @@ TEST(DesktopDialogsLanguageJourney, SavedFilterDialogsSpeakFinnishAndTheFilterIs
   auto* input = app.first<ui::components::FilterInput>();
   ASSERT_TRUE(input) << "Tutki › Harjoitukset shows no filter field";
   ASSERT_TRUE(app.type(input->field()->editor()->focusTarget(), QStringLiteral("training.distance > 5")));
-  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+  if (QApplication::activePopupWidget()) {
+    ASSERT_TRUE(app.press(Qt::Key_Escape));
+  }
   ASSERT_TRUE(app.click(input->commitButton()));
   ASSERT_TRUE(app.waitFor([&] { return input->filters().size() == 1; })) << "the condition was not taken";
 

@@ -51,7 +51,7 @@ TEST_P(HistoryImportRangeJourney, TheDateRangeShowsItsDatesWhole) {
   app.settle();
   const QString tab = l10n::uiText(l10n::Text::navIntegrations);
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar(tab) : app.goBySidebar({tab}));
-  for (const QString key : {QStringLiteral("garmin"), QStringLiteral("polar")}) {
+  for (const QString& key : {QStringLiteral("garmin"), QStringLiteral("polar")}) {
     SCOPED_TRACE(key.toStdString());
     ASSERT_TRUE(app.click(app.waitForWidget(QStringLiteral("integrationRow_") + key)));
     app.settle();

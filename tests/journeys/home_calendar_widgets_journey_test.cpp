@@ -87,7 +87,9 @@ TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsN
   // Leaving edit mode stores the dashboard (the desktop's Save); the phone's add sheet adds
   // outside edit mode and stores it at once.
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   // The dashboard file holds the calendar with its metric.
   auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
   ASSERT_TRUE(dashboards);
@@ -151,7 +153,9 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
 
   // Out of edit mode (the desktop's Save), today's cell opens its day.
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   app.settle();
   ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; }));
   auto* calendar = app.first<ui::BasicCalendarWidget>(home);
@@ -216,7 +220,9 @@ TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home);
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   app.settle();
   ASSERT_TRUE(app.waitFor([&] { return app.find("templateHeader", home) != nullptr; })) << "no template tile";
   EXPECT_TRUE(app.click(app.find("templateHeader", home)));
@@ -308,7 +314,9 @@ TEST_P(HomeCalendarWidgetsJourney, AWeekCalendarShowsAPlannedSessionsHoverCardAn
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home);
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   app.settle();
 
   QWidget* block = nullptr;
@@ -426,7 +434,9 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home);
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   app.settle();
   ui::BasicCalendarWidget* month = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
@@ -456,12 +466,13 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     ASSERT_TRUE(cell);
     const auto markers = cell->markers();
     for (std::size_t k = 0; k < performed.size(); ++k)
-      if (performed[k].start.date() == day)
+      if (performed[k].start.date() == day) {
         EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [&](ui::SessionMarker* m) {
           return app.isShown(m) && m->isFilled() && m->session().startTime == performed[k].start.time() &&
                  m->color() == ui::sessionMarkerColor(types[static_cast<int>(k)]) &&
                  cell->rect().contains(m->geometry());
         })) << "no marker of the " << types[static_cast<int>(k)].toStdString() << " session";
+      }
     // Its bottom right, clear of the markers (which keep their own taps).
     ASSERT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
     app.settle();
@@ -479,8 +490,9 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     QStringList titles;
     for (auto* row : rows) titles << row->title();
     for (std::size_t k = 0; k < performed.size(); ++k)
-      if (performed[k].start.date() == day)
+      if (performed[k].start.date() == day) {
         EXPECT_TRUE(titles.contains(types[static_cast<int>(k)])) << titles.join(" | ").toStdString();
+      }
     EXPECT_FALSE(app.find("No sessions", popup));
     ASSERT_FALSE(rows.empty());
     ASSERT_TRUE(app.moveMouseTo(rows.front(), QPoint(20, rows.front()->height() / 2)));

@@ -51,7 +51,9 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
   // The import's notice covers the phone's + until it goes.
   ASSERT_TRUE(importNoticeGone(app));
   app.settle();
-  if (!app.isPhone()) ASSERT_TRUE(app.goBySidebar({QStringLiteral("Home")}));
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.goBySidebar({QStringLiteral("Home")}));
+  }
   addWidget(app, [&](QWidget* dialog) {
     chooseWidgetType(app, dialog, uiText(Text::homeKindDataTable));
     if (HasFatalFailure()) return;
@@ -67,7 +69,9 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
   });
   if (HasFatalFailure()) return;
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   EXPECT_TRUE(app.waitFor([&] { return shownSport(app) == QLatin1String("Running"); }))
       << "the tile shows \"" << shownSport(app).toStdString() << "\" for the run";
 

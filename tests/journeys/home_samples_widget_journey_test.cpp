@@ -112,7 +112,9 @@ TEST_P(HomeSamplesWidgetJourney, TheChosenOlderSessionIsStoredAndStillDrawnAfter
   });
   if (HasFatalFailure()) return;
   app.settle();
-  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   EXPECT_TRUE(app.waitFor([&] { return drawnSessions(app) == QStringList{older.id}; }))
       << "the tile draws " << drawnSessions(app).join(QLatin1Char(',')).toStdString();
 
@@ -158,7 +160,9 @@ TEST_P(HomeSamplesWidgetJourney, ThePreviewsPlotTakesHalfThePreview) {
     app.settle();
     ui::ChartView* chart = graph->chart();
     const QRect plot(chart->mapTo(preview, chart->plotArea().topLeft()), chart->plotArea().size());
-    if (app.isPhone()) EXPECT_EQ(preview->height(), 420);
+    if (app.isPhone()) {
+      EXPECT_EQ(preview->height(), 420);
+    }
     EXPECT_GE(plot.height() * 2, preview->height())
         << "the plot is " << plot.height() << " px high in a preview " << preview->height() << " high";
     EXPECT_TRUE(preview->rect().contains(QRect(chart->mapTo(preview, QPoint(0, 0)), chart->size())))

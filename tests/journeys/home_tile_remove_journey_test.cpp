@@ -96,7 +96,9 @@ TEST_P(HomeTileRemoveJourney, RemovingATileKeepsTheScrollPosition) {
     if (p->objectName().startsWith(QStringLiteral("dashboardGridItem_"))) removed = p->objectName().mid(18);
   }
   // The user reads the tile first on the desktop: a click into it.
-  if (!app.isPhone()) ASSERT_TRUE(app.clickAt(tile, tile->rect().center()));
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.clickAt(tile, tile->rect().center()));
+  }
   QWidget* actions = showTileActions(app, tile);
   ASSERT_TRUE(actions) << "the tile shows no actions button";
   // Where the page stands with the tile's actions shown.

@@ -87,7 +87,9 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
   })) << "the described widget is not on the dashboard";
   app.settle();
   // The composer put the page in edit mode; leaving it stores the dashboard.
-  if (controller->isEditMode() && app.find("editDashboardButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (controller->isEditMode() && app.find("editDashboardButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   ASSERT_TRUE(app.waitFor([&] { return storedTitles(app).contains("Nights"); })) << storedTitles(app).join(", ").toStdString();
 
   // A phone's widget menu offers no copies.
@@ -132,7 +134,9 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
     return false;
   })) << "the copy is not on the dashboard";
   app.settle();
-  if (controller->isEditMode() && app.find("editDashboardButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (controller->isEditMode() && app.find("editDashboardButton")) {
+    EXPECT_TRUE(app.click("editDashboardButton"));
+  }
   ASSERT_TRUE(app.waitFor([&] {
     const QStringList titles = storedTitles(app);
     return titles.contains("Nights") && titles.contains("Nights with naps");

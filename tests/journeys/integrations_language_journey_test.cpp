@@ -36,7 +36,7 @@ TEST_P(IntegrationPagesLanguageJourney, ThePagesTheirNotesAndTheImportDialogSpea
   app.settle();
   const QString tab = uiText(Text::navIntegrations);
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar(tab) : app.goBySidebar({tab}));
-  for (const QString key : {QStringLiteral("garmin"), QStringLiteral("polar"), QStringLiteral("oura"), QStringLiteral("intervals")}) {
+  for (const QString& key : {QStringLiteral("garmin"), QStringLiteral("polar"), QStringLiteral("oura"), QStringLiteral("intervals")}) {
     SCOPED_TRACE(key.toStdString());
     ASSERT_TRUE(app.click(app.waitForWidget(QStringLiteral("integrationRow_") + key)));
     app.settle();

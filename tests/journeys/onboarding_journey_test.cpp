@@ -258,7 +258,9 @@ TEST_P(OnboardingJourney, SignUpWithTheServiceDownSaysItWasNotReached) {
   ASSERT_TRUE(app.waitForWidget("What can you do with Vadavuv?"));
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Create your account"));
-  if (!app.find("Create Account")) ASSERT_TRUE(app.click("Don't have an account? Create one"));
+  if (!app.find("Create Account")) {
+    ASSERT_TRUE(app.click("Don't have an account? Create one"));
+  }
   ASSERT_TRUE(app.type("Email", "new@example.com"));
   ASSERT_TRUE(app.type("Password", "secret123"));
   ASSERT_TRUE(app.click("Create Account"));

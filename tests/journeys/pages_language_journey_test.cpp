@@ -172,7 +172,9 @@ void expectFinnishIntegrationPages(JourneyDriver& app) {
                                   EXPECT_TRUE(app.click("historicalImportClose", dialog));
                                 }));
     }
-    if (app.isPhone()) EXPECT_TRUE(app.click("pushedPageBackButton"));
+    if (app.isPhone()) {
+      EXPECT_TRUE(app.click("pushedPageBackButton"));
+    }
     if (::testing::Test::HasFatalFailure()) return;
   }
 }

@@ -169,7 +169,9 @@ TEST_P(SettingsGeneralJourney, AWheelOverTheDateFormatScrollsThePageAndChangesNo
     EXPECT_EQ(app.find<ui::VadavuvDropdownButton>("dateFormatDropdown")->shownText(), "2024-03-21 14:30");
     EXPECT_FALSE(over->hasFocus()) << "the wheel gave the drop-down the focus";
   }
-  if (canScroll) EXPECT_GT(page->verticalScrollBar()->value(), scrolledFrom) << "the page did not scroll";
+  if (canScroll) {
+    EXPECT_GT(page->verticalScrollBar()->value(), scrolledFrom) << "the page did not scroll";
+  }
 }
 
 // The local HTTP API card (on a phone: General › Local HTTP API): port, credentials and the switch

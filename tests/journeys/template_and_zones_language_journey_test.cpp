@@ -106,7 +106,9 @@ TEST_P(TemplateEditorLanguageJourney, TheEditorItsPhaseAndSubPhaseSpeakFinnish) 
   EXPECT_EQ(editor->phases().front().steps->front().name, uiText(Text::phaseSubPhaseNumbered).arg(1));
   app.settle();
   phase = editor->phaseEditors().front();
-  if (!app.find("subPhaseList", phase)) ASSERT_TRUE(app.click("subPhasesToggle", phase));
+  if (!app.find("subPhaseList", phase)) {
+    ASSERT_TRUE(app.click("subPhasesToggle", phase));
+  }
   ASSERT_TRUE(app.waitFor([&] {
     app.settle();
     phase = editor->phaseEditors().front();
@@ -135,7 +137,9 @@ TEST_P(TemplateEditorLanguageJourney, ThePlanningSettingsSpeakFinnish) {
                               app.settle();
                               expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset"));
                               for (const Text name : {Text::planningSettingsFitFiles, Text::planningSettingsAppleWatchAuto}) {
-                                if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) EXPECT_TRUE(app.click(on));
+                                if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) {
+                                  EXPECT_TRUE(app.click(on));
+                                }
                               }
                               app.settle();
                               expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset, kytkimet päällä"));
@@ -204,7 +208,9 @@ TEST(CustomMetricsLanguageJourney, ThePalettesCustomMetricsDialogSpeaksFinnish) 
         app.settle();
         expectPageReadsFinnish(dialog, QStringLiteral("mukautetut metriikat › uusi"));
         if (auto* type = app.find<QComboBox>("metricType", dialog)) test::expectNoEnglish(type, QStringLiteral("metriikan tyyppi"));
-        if (dialog->isVisible()) EXPECT_TRUE(app.clickAt(dialog, QPoint(dialog->width() / 2, 3)));
+        if (dialog->isVisible()) {
+          EXPECT_TRUE(app.clickAt(dialog, QPoint(dialog->width() / 2, 3)));
+        }
       }));
 }
 

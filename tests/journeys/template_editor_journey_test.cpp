@@ -145,7 +145,9 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
 
   // Nothing is cut off sideways: the editor fits the window.
   for (auto* area : editor->findChildren<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
-    if (JourneyDriver::isShown(area)) EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+    if (JourneyDriver::isShown(area)) {
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+    }
   // The export path shown names the file the export writes.
   const QString shown = editor->exportFilePath();
   EXPECT_TRUE(shown.endsWith(QStringLiteral("_Hill_Repeats_workout.fit"))) << shown.toStdString();
@@ -181,7 +183,9 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
 
   // The editor has closed; the sidebar lists the new template.
   ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() == nullptr; }));
-  if (!app.isPhone()) EXPECT_TRUE(app.waitForWidget("Hill Repeats", page->sidebar()));
+  if (!app.isPhone()) {
+    EXPECT_TRUE(app.waitForWidget("Hill Repeats", page->sidebar()));
+  }
 }
 
 TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsProposalWaitsForSave) {

@@ -134,7 +134,9 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
   }
   // The desktop's dashboard stays in edit mode after an add, where each tile shows its actions;
   // on a phone the app bar's edit button turns it on.
-  if (!controller->isEditMode()) ASSERT_TRUE(app.click(app.isPhone() ? "phoneEditButton" : "editDashboardButton"));
+  if (!controller->isEditMode()) {
+    ASSERT_TRUE(app.click(app.isPhone() ? "phoneEditButton" : "editDashboardButton"));
+  }
   ASSERT_TRUE(app.waitFor([&] { return controller->isEditMode(); }));
   ASSERT_TRUE(app.waitFor([&] { return controller->currentDashboardWidgets().size() == std::size(kKinds); }))
       << controller->currentDashboardWidgets().size() << " widgets on the dashboard";

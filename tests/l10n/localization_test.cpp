@@ -122,7 +122,9 @@ TEST(AppLocalizations, EveryListedTextHasBothForms) {
     const QString finnish = QString::fromUtf8(row.finnish);
     EXPECT_FALSE(english.trimmed().isEmpty()) << row.name;
     EXPECT_FALSE(finnish.trimmed().isEmpty()) << row.name;
-    if (!names.contains(english)) EXPECT_NE(english, finnish) << row.name << " has no Finnish form";
+    if (!names.contains(english)) {
+      EXPECT_NE(english, finnish) << row.name << " has no Finnish form";
+    }
     EXPECT_EQ(uiText(row.key), english) << row.name;
     EXPECT_EQ(en.text(row.key), english) << row.name;
     EXPECT_EQ(fi.text(row.key), finnish) << row.name;

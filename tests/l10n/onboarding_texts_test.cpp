@@ -14,7 +14,9 @@ TEST(OnboardingTexts, EveryTextHasItsFinnishForm) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(en.onboardingText(text).isEmpty());
     EXPECT_FALSE(fi.onboardingText(text).isEmpty());
-    if (text != OnboardingText::oneWidget) EXPECT_NE(en.onboardingText(text), fi.onboardingText(text));
+    if (text != OnboardingText::oneWidget) {
+      EXPECT_NE(en.onboardingText(text), fi.onboardingText(text));
+    }
   }
   struct Case {
     OnboardingText text;

@@ -252,8 +252,9 @@ TEST_F(HostileClients, ConnectionsBeyondTheCapCloseTheStalest) {
     ASSERT_TRUE(idle.back()->connected());
     // The first ones are taken in one by one, so that the first is the stalest whatever order a
     // loaded machine's accept queue would hand a burst over in.
-    if (i < limits_.maxConnections)
+    if (i < limits_.maxConnections) {
       ASSERT_TRUE(eventually([&] { return server_->openConnections() == i + 1; }));
+    }
   }
   ASSERT_TRUE(eventually([&] { return server_->openConnections() == limits_.maxConnections; }));
   EXPECT_TRUE(idle.front()->readToClose()) << "the stalest connection is still open";

@@ -119,8 +119,8 @@ TEST_F(WindowTabBar, TitlesFitTheirChipOrShowWholeInTheTooltip) {
     }
     return nullptr;
   };
-  for (const QString title : {QStringLiteral("Training Session"), QStringLiteral("Uni 2025-12-31"),
-                              QStringLiteral("Sleep 2025-12-31"), QStringLiteral("Harjoitus")}) {
+  for (const QString& title : {QStringLiteral("Training Session"), QStringLiteral("Uni 2025-12-31"),
+                               QStringLiteral("Sleep 2025-12-31"), QStringLiteral("Harjoitus")}) {
     open(title);
     const QString id = controller->windows().back().id;
     settle();

@@ -40,7 +40,7 @@ class FakeAssistantBackend {
     bool drop = false;
     // As the backend does with parallel tool calls: the stream waits, open, until a result for
     // every tool instruction of `body` has been posted, then goes on with these lines and ends.
-    QByteArray afterToolResults;
+    QByteArray afterToolResults{};
   };
 
   explicit FakeAssistantBackend(FakeHttpServer& server, Peer peer = Peer::backend);

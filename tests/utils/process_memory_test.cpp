@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -99,7 +100,11 @@ TEST(ProcessMemory, AWorkerThreadNeverRunsOnTheMainArena) {
   EXPECT_EQ(onMain.load(), 0);
 }
 
-bool inAnotherArena(const void* block) { return (static_cast<const std::size_t*>(block)[-1] & 0x6) == 0x4; }
+// The chunk header's size word lies just before the block, outside what malloc handed out.
+bool inAnotherArena(const void* block) {
+  const auto* size = reinterpret_cast<const std::size_t*>(reinterpret_cast<std::uintptr_t>(block) - sizeof(std::size_t));
+  return (*size & 0x6) == 0x4;
+}
 
 // Blocks another thread made, handed to the window's thread; growing or much shrinking them there
 // moves them into the window's arena with their bytes, while that thread's own stay where glibc

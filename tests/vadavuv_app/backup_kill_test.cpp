@@ -235,7 +235,7 @@ class BackupKillTest : public ::testing::Test {
     return m ? backup::backupIdentity(*m) : QString();
   }
   static void removeStores() {
-    for (const QString& suffix : {"", "-wal", "-shm"}) QFile::remove(relationalPath() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(relationalPath() + suffix);
     QFile::remove(analyticalPath());
     QFile::remove(analyticalPath() + ".wal");
   }

@@ -291,7 +291,9 @@ TEST_F(StoresStartupTest, ASaveKilledAtAnyStepLeavesTheStoresWholeAfterTheNextSt
     const qint64 sampleCount = duck::toInt(samples.at(0).at(0)).value_or(-1);
     EXPECT_EQ(!rows.empty(), c.stored);
     // Never samples without their session.
-    if (!c.stored) EXPECT_EQ(sampleCount, 0);
+    if (!c.stored) {
+      EXPECT_EQ(sampleCount, 0);
+    }
     if (c.stored) {
       EXPECT_GT(sampleCount, 0);
       const qint64 duration = std::get<qint64>(rows.front().values().front());

@@ -611,7 +611,9 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   EXPECT_LT(explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->mapTo(sidebar, QPoint(0, 0)).y(), 48);
   EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
   // The table reaches from the strip to the section's right edge, as it did with the card open.
-  if (phone) EXPECT_EQ(table->mapTo(section, QPoint(table->width(), 0)).x(), section->width());
+  if (phone) {
+    EXPECT_EQ(table->mapTo(section, QPoint(table->width(), 0)).x(), section->width());
+  }
   explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->click();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();

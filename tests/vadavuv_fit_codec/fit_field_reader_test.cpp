@@ -54,7 +54,9 @@ TEST(FitFieldReader, ReadsWhatTheMessagesGive) {
       EXPECT_EQ(values[k], expected) << "record " << i << " field " << ids[k];
       const auto real = toDouble(expected);
       ASSERT_EQ(((*present >> k) & 1U) != 0, real.has_value()) << "record " << i << " field " << ids[k];
-      if (real) EXPECT_EQ(reals[k], *real) << "record " << i << " field " << ids[k];
+      if (real) {
+        EXPECT_EQ(reals[k], *real) << "record " << i << " field " << ids[k];
+      }
     }
   }
   EXPECT_EQ(read, 4);

@@ -57,7 +57,7 @@ TEST_F(DropdownTest, APhonesFixedWidthGrowsToItsLongestItem) {
   ASSERT_TRUE(d.isPhoneForm());
   QFont f = d.font();
   f.setPixelSize(14);
-  for (const QString item : {QStringLiteral("Vasen"), QStringLiteral("Oikea")}) {
+  for (const QString& item : {QStringLiteral("Vasen"), QStringLiteral("Oikea")}) {
     EXPECT_LE(QFontMetrics(f).horizontalAdvance(item), d.width() - 12 - 36) << item.toStdString();
   }
   EXPECT_EQ(plain.width(), 80);

@@ -248,7 +248,9 @@ TEST(TimeRangePickerSideBySide, DatesShowWholeAtEveryWidthInBothLanguages) {
     EXPECT_TRUE(picker->rect().contains(select->geometry())) << "the select runs out of the picker";
     EXPECT_TRUE(picker->rect().contains(button->geometry())) << "the button runs out of the picker";
     EXPECT_LE(picker->width(), c.width);
-    if (c.stacked) EXPECT_EQ(picker->isStacked(), *c.stacked);
+    if (c.stacked) {
+      EXPECT_EQ(picker->isStacked(), *c.stacked);
+    }
   }
   l10n::AppLocalizations::clearCurrent();
 }

@@ -25,6 +25,29 @@ namespace vadavuv::ui::components {
 using ui::VadavuvTimeRange;
 using ui::VadavuvVariable;
 
+// The controller's Plan and Results hold these, so they cannot be local to this file.
+namespace graph_fetch {
+
+// One query of a fetch.
+struct QueryRequest {
+  QStringList metrics;
+  DateTimeRange range;
+  std::vector<ui::VadavuvFilter> filters;
+  bool operator==(const QueryRequest&) const = default;
+};
+
+struct QueryAnswer {
+  ui::SharedRows rows;  // queries that keep all of one read hold that read's rows
+  QStringList errors;
+  QStringList failedDomains;
+  std::optional<QString> failure;
+};
+
+}  // namespace graph_fetch
+
+using graph_fetch::QueryAnswer;
+using graph_fetch::QueryRequest;
+
 namespace {
 
 VadavuvTimeRange customRange(const DateTimeRange& r) {
@@ -103,14 +126,6 @@ class GraphSharedRowIndex {
   std::unordered_map<std::string, std::vector<std::size_t>> rowsByMetric_;
 };
 
-// One query of a fetch.
-struct QueryRequest {
-  QStringList metrics;
-  DateTimeRange range;
-  std::vector<ui::VadavuvFilter> filters;
-  bool operator==(const QueryRequest&) const = default;
-};
-
 // A filter's id names it in the editor; the rows it lets through do not depend on it, so
 // series whose filters differ only in their ids share one query.
 std::vector<ui::VadavuvFilter> queryFilters(const std::vector<ui::VadavuvFilter>& filters) {
@@ -144,13 +159,6 @@ QString plainSeriesInputs(int source, const VadavuvVariable& v, const DateTimeRa
   }
   return key;
 }
-
-struct QueryAnswer {
-  ui::SharedRows rows;  // queries that keep all of one read hold that read's rows
-  QStringList errors;
-  QStringList failedDomains;
-  std::optional<QString> failure;
-};
 
 core::MetricQueryOptions queryOptions(const QueryRequest& request) {
   core::MetricQueryOptions options;

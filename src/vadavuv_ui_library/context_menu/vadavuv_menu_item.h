@@ -19,14 +19,14 @@ struct VadavuvMenuItem {
   LucideIcon icon = LucideIcon::none;
   QString label;
   std::function<void()> onTap;
-  std::optional<std::vector<VadavuvMenuItem>> subItems;
+  std::optional<std::vector<VadavuvMenuItem>> subItems{};
   // Builds the row's trailing component for one showing (a chevron, a colour dot).
-  std::function<QWidget*()> trailing;
+  std::function<QWidget*()> trailing{};
   bool enabled = true;
-  std::optional<QColor> iconColor;
-  std::optional<QColor> textColor;
+  std::optional<QColor> iconColor{};
+  std::optional<QColor> textColor{};
   // Set on a submenu entry: its sub-entries scroll inside a box at most 300 px tall.
-  std::optional<double> submenuMaxHeight;
+  std::optional<double> submenuMaxHeight{};
 
   bool hasSubItems() const { return subItems && !subItems->empty(); }
 };

@@ -25,10 +25,10 @@ struct DashboardActionButtonMenuItem {
   LucideIcon icon = LucideIcon::none;
   std::function<void()> onTap;
   bool isDestructive = false;
-  std::optional<QColor> textColor;
-  std::optional<QColor> iconColor;
+  std::optional<QColor> textColor{};
+  std::optional<QColor> iconColor{};
   // Preferred over onTap when set: gets the actions button's rectangle on the window.
-  std::function<void(const QRect&)> onTapWithPosition;
+  std::function<void(const QRect&)> onTapWithPosition{};
 
   void invokeTap(const QRect& anchor) const;
   QString toString() const;

@@ -60,7 +60,7 @@ struct VadavuvDialogConfig {
   bool useBottomSheet = false;
   bool useStyledDialog = true;
   // Pickers open a given form whatever the window size.
-  std::optional<VadavuvDialogForm> forcedForm;
+  std::optional<VadavuvDialogForm> forcedForm{};
 };
 
 struct VadavuvPageSheetOptions {

@@ -26,9 +26,9 @@
 #include <QVBoxLayout>
 
 namespace vadavuv::ui {
-namespace {
 
-// Outlined 30 px button with a calendar glyph and the range label, elided on one line.
+// Outlined 30 px button with a calendar glyph and the range label, elided on one line. Not
+// file-local: the picker's row layout, a member class, holds one.
 class CalendarRangeButton : public QPushButton {
  public:
   explicit CalendarRangeButton(QWidget* parent) : QPushButton(parent) {
@@ -60,6 +60,8 @@ class CalendarRangeButton : public QPushButton {
                QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
   }
 };
+
+namespace {
 
 QDateTime startOfDay(const QDate& d) { return d.startOfDay(); }
 

@@ -296,7 +296,9 @@ TEST(BasicGraphWidget, ADayAxisOverYearsNamesTheYears) {
     ASSERT_GE(labels.size(), 2) << years;
     static const QRegularExpression year(QStringLiteral("\\b(19|20)\\d\\d\\b"));
     for (const QString& label : labels)
-      if (!label.isEmpty()) EXPECT_EQ(year.match(label).hasMatch(), years > 0) << years << " years: " << label.toStdString();
+      if (!label.isEmpty()) {
+        EXPECT_EQ(year.match(label).hasMatch(), years > 0) << years << " years: " << label.toStdString();
+      }
   }
 }
 

@@ -177,7 +177,7 @@ TEST(AgentMessageView, AStreamedDeltaChangesOnlyTheTextAndAWidgetKeepsItsView) {
   QWidget* card = child(&view, "agentChatWidget");
   ASSERT_TRUE(card);
   const int builds = view.rebuildCount();
-  for (const QString& more : {" was", " fast", " today."}) {
+  for (const char* more : {" was", " fast", " today."}) {
     m.content += more;
     view.setMessage(m);
   }

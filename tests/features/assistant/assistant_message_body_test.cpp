@@ -214,7 +214,9 @@ TEST(MessageBody, StreamedPartsLayOutWhatADeltaAddedAndKeepEveryCharacter) {
   for (int i = 1; i + 1 < parts.size(); ++i) {
     EXPECT_LE(parts[i].size(), 4096);
     // Cut at a space, never inside a word.
-    if (i + 2 < parts.size()) EXPECT_TRUE(parts[i].endsWith(' ')) << i;
+    if (i + 2 < parts.size()) {
+      EXPECT_TRUE(parts[i].endsWith(' ')) << i;
+    }
     joined += parts[i];
   }
   EXPECT_EQ(joined, longParagraph);

@@ -51,7 +51,9 @@ TEST(PremadeDashboards, EveryWidgetNamesOnlyKnownMetricsAndEveryChartDrawsOne) {
           QSet<QString> keys;
           for (const auto& m : w.data.analyticsQuery()->metrics) keys.insert(m.key);
           for (const auto& s : chart->series) EXPECT_TRUE(keys.contains(s.key));
-          if (chart->xAxis) EXPECT_TRUE(known.contains(*chart->xAxis)) << chart->xAxis->toStdString();
+          if (chart->xAxis) {
+            EXPECT_TRUE(known.contains(*chart->xAxis)) << chart->xAxis->toStdString();
+          }
         }
         if (const auto* table = w.presentation.as<ui::TablePresentation>()) {
           EXPECT_FALSE(table->columns.empty());
@@ -59,8 +61,9 @@ TEST(PremadeDashboards, EveryWidgetNamesOnlyKnownMetricsAndEveryChartDrawsOne) {
           ASSERT_TRUE(table->orderBy);
           EXPECT_TRUE(known.contains(*table->orderBy)) << table->orderBy->toStdString();
         }
-        if (w.data.analyticsQuery() && !w.presentation.as<ui::TablePresentation>())
+        if (w.data.analyticsQuery() && !w.presentation.as<ui::TablePresentation>()) {
           EXPECT_FALSE(metricNames(w).empty());
+        }
       }
     }
   }

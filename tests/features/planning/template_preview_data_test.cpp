@@ -137,7 +137,9 @@ TEST(TemplatePreviewData, TargetsInDisplayFigures) {
     ASSERT_FALSE(points.empty()) << c.label;
     const auto& p = points.front();
     ASSERT_EQ(p.intensity.has_value(), c.value.has_value()) << c.label;
-    if (c.value) EXPECT_NEAR(*p.intensity, *c.value, 1e-9) << c.label;
+    if (c.value) {
+      EXPECT_NEAR(*p.intensity, *c.value, 1e-9) << c.label;
+    }
     EXPECT_EQ(p.intensityMin, c.min) << c.label;
     EXPECT_EQ(p.intensityMax, c.max) << c.label;
   }

@@ -137,7 +137,9 @@ TEST(SettingsCustomMetricsPage, AScriptMetricOpensWithoutTypeChoiceOrButtons) {
     metrics::AddOrUpdateCustomMetricView form({}, metric("s", "custom.from_script", CustomMetricType::script), {}, {},
                                               nullptr, c.variant);
     EXPECT_EQ(form.nameField() != nullptr, c.nameShown);
-    if (form.nameField()) EXPECT_EQ(form.nameField()->text(), "from_script");
+    if (form.nameField()) {
+      EXPECT_EQ(form.nameField()->text(), "from_script");
+    }
     EXPECT_FALSE(form.typeChoice());
     EXPECT_FALSE(form.findChild<QAbstractButton*>()) << "a script metric's form offers no button";
   }

@@ -604,7 +604,7 @@ namespace {
 
 // Gives `each` a query of the nights' ids and its parameters, per source and batch of keys.
 template <typename Each>
-void forNightIds(DuckDBConnection& c, const std::vector<std::pair<QString, QString>>& nights, const Each& each) {
+void forNightIds(const std::vector<std::pair<QString, QString>>& nights, const Each& each) {
   std::map<int64_t, std::vector<QString>> keysBySource;
   for (const auto& [source, key] : nights) keysBySource[sourceToInt(source)].push_back(key);
   for (const auto& [source, keys] : keysBySource) {
@@ -626,7 +626,7 @@ SleepNightsBefore readSleepNightsBefore(DuckDBService* service, const std::vecto
   if (!isInitialized(service)) return before;
   for (const SleepNightSamples& night : nights) before.nights.emplace_back(night.sourceName(), night.key());
   service->executeWithConnection([&](DuckDBConnection& c) {
-    forNightIds(c, before.nights, [&](const QString& ids, const std::vector<DuckValue>& params) {
+    forNightIds(before.nights, [&](const QString& ids, const std::vector<DuckValue>& params) {
       DuckResult r = c.query(QStringLiteral("SELECT * FROM sleep_samples WHERE duckdb_sleep_id IN (%1)").arg(ids), params);
       for (DuckRow& row : r.rows) before.rows.push_back(std::move(row));
     });
@@ -637,7 +637,7 @@ SleepNightsBefore readSleepNightsBefore(DuckDBService* service, const std::vecto
 void restoreSleepNights(DuckDBService* service, const SleepNightsBefore& before) {
   if (!isInitialized(service) || before.nights.empty()) return;
   service->executeInTransaction([&](DuckDBConnection& c) {
-    forNightIds(c, before.nights, [&](const QString& ids, const std::vector<DuckValue>& params) {
+    forNightIds(before.nights, [&](const QString& ids, const std::vector<DuckValue>& params) {
       c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id IN (%1)").arg(ids), params);
     });
     if (!before.rows.empty()) c.appendRows(QStringLiteral("sleep_samples"), before.rows);

@@ -18,7 +18,7 @@ struct RenderedWidgetAction {
   std::function<void(const Json& widget)> onPressed;
   ui::LucideIcon icon = ui::LucideIcon::layoutDashboard;
   // Whether the action is offered for a widget; always when unset.
-  std::function<bool(const Json& widget)> visibleWhen;
+  std::function<bool(const Json& widget)> visibleWhen{};
   int order = 0;
   bool shouldShow(const Json& widget) const { return !visibleWhen || visibleWhen(widget); }
 };

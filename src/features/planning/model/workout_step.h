@@ -47,8 +47,8 @@ struct Length {
 struct IntensityTarget {
   IntensityUnit unit = IntensityUnit::percentOfThresholdHr;
   double value = 0.0;
-  std::optional<double> minValue;
-  std::optional<double> maxValue;
+  std::optional<double> minValue{};
+  std::optional<double> maxValue{};
 
   Json toMap() const;
   static IntensityTarget fromMap(const Json& map);

@@ -54,7 +54,7 @@ QString polarClockHypnogram(const Hypnogram& hypnogram) {
     }
   }
   std::string out = "{";
-  char item[16];
+  char item[48];  // room for any int in each of the three fields
   for (const auto& [minute, code] : minutes) {
     std::snprintf(item, sizeof item, "%s\"%02d:%02d\":%d", out.size() > 1 ? "," : "", minute / 60, minute % 60, code);
     out += item;

@@ -90,18 +90,18 @@ struct TrainingSession : TrainingFigures {
 
 // Replacements for TrainingSession::copyWith; optional fields cannot be cleared through it.
 struct SessionChanges {
-  std::optional<QString> id, type;
-  std::optional<std::vector<TrainingSubSession>> sessions;
-  std::optional<DateTime> startTime, endTime;
-  std::optional<double> totalDistance;
-  std::optional<Duration> duration;
-  std::optional<double> altitudeAverage, altitudeMax, cadenceAverage, cadenceMax, speedMax, speedAvg;
-  std::optional<QString> notes;
-  std::optional<double> powerAverage, powerMax;
-  std::optional<qint64> hrAverage, hrMax;
-  std::optional<Device> device;
-  std::optional<std::vector<SessionDevice>> sessionDevices;
-  std::optional<double> hrPaceFactor, hrPowerFactor, decoupling, runningEconomy;
+  std::optional<QString> id{}, type{};
+  std::optional<std::vector<TrainingSubSession>> sessions{};
+  std::optional<DateTime> startTime{}, endTime{};
+  std::optional<double> totalDistance{};
+  std::optional<Duration> duration{};
+  std::optional<double> altitudeAverage{}, altitudeMax{}, cadenceAverage{}, cadenceMax{}, speedMax{}, speedAvg{};
+  std::optional<QString> notes{};
+  std::optional<double> powerAverage{}, powerMax{};
+  std::optional<qint64> hrAverage{}, hrMax{};
+  std::optional<Device> device{};
+  std::optional<std::vector<SessionDevice>> sessionDevices{};
+  std::optional<double> hrPaceFactor{}, hrPowerFactor{}, decoupling{}, runningEconomy{};
 };
 
 }  // namespace vadavuv::training

@@ -19,11 +19,6 @@ namespace {
 // Fields by number through the public read: null for missing, empty or invalid values.
 std::optional<std::int64_t> monitoringInt(const DataMessage& m, int id) { return toInt64(m.getFieldValue(id)); }
 std::optional<double> monitoringReal(const DataMessage& m, int id) { return toDouble(m.getFieldValue(id)); }
-std::vector<Value> monitoringList(const DataMessage& m, int id) {
-  const Field* field = m.getField(id);
-  if (!field || field->size() == 0) return {};
-  return field->getValues();
-}
 
 }  // namespace
 

@@ -48,9 +48,8 @@ class DashboardGridCanvas : public QWidget {
   DraggableDashboardGrid* grid_;
 };
 
-namespace {
-
 // Over a tile in edit mode: takes the drags, except in the corner of the tile's actions button.
+// Not file-local: the item host, declared in the header, holds one.
 class EditShield : public QWidget {
  public:
   EditShield(QWidget* parent, std::function<void(Qt::Edges, QPoint)> press, std::function<void(QPoint)> move,
@@ -117,8 +116,6 @@ class EditShield : public QWidget {
   std::function<void()> release_;
   bool pressed_ = false;
 };
-
-}  // namespace
 
 class DashboardGridItemHost : public QWidget {
  public:

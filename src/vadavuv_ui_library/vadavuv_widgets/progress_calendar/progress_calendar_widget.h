@@ -34,10 +34,10 @@ struct CalendarDayTag {
 struct ProgressCalendarInput {
   QDateTime date;
   double value = 0.0;
-  std::optional<double> target;
-  std::optional<QString> label;
-  std::optional<LimitType> limitType;
-  std::vector<CalendarDayTag> tags;
+  std::optional<double> target{};
+  std::optional<QString> label{};
+  std::optional<LimitType> limitType{};
+  std::vector<CalendarDayTag> tags{};
 
   bool operator==(const ProgressCalendarInput& o) const {
     return date == o.date && value == o.value && target == o.target && label == o.label && limitType == o.limitType;

@@ -16,9 +16,9 @@ struct WorkoutStepData {
   QString intensityClass;  // "warmUp" ...
   double lengthValue = 0.0;
   QString lengthUnit;  // "second" ...
-  std::optional<QString> intensityTarget;
-  std::optional<std::vector<WorkoutStepData>> subSteps;
-  std::optional<int> repeatCount;
+  std::optional<QString> intensityTarget{};
+  std::optional<std::vector<WorkoutStepData>> subSteps{};
+  std::optional<int> repeatCount{};
 
   // The seven keys always, null for absent values.
   Json toMap() const;

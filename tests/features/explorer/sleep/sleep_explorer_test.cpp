@@ -492,7 +492,13 @@ TEST(SleepExplorerWorkbenchSteps, AddingAndRemovingOneNightShowsWhatABuildInOneG
       const QDateTime date = localTime(2024, 3, 1 + i);
       store.records.push_back(record(ids[i], "oura", date, "long_sleep"));
       auto n = night(ids[i], date);
-      if (i == 2) n = SleepWorkbenchData{.id = "c", .integration = "oura", .date = date, .startTime = date};  // no samples
+      if (i == 2) {  // no samples
+        n = SleepWorkbenchData{};
+        n.id = "c";
+        n.integration = "oura";
+        n.date = date;
+        n.startTime = date;
+      }
       if (i == 1) {
         // Its own values and times: the ranges grow with it.
         auto hr = std::make_shared<std::map<QDateTime, int>>();

@@ -232,7 +232,9 @@ TEST_F(WidgetDialogTest, APhoneSizedWindowGetsTheFullWindowFormWithSaveAndClose)
     const auto result = AddEditWidgetDialog::showModal(&window, services, controllers, chartSpec());
     EXPECT_TRUE(pressed) << press;
     EXPECT_EQ(result.has_value(), QByteArray(press) == "widgetDialogSave") << press;
-    if (result) EXPECT_EQ(result->id, QStringLiteral("X"));
+    if (result) {
+      EXPECT_EQ(result->id, QStringLiteral("X"));
+    }
   }
 }
 

@@ -136,7 +136,9 @@ TEST(FitParserErrors, LargeFilesHaveTheOutcomesOfSmallOnesInTheSameOrder) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(records) + " records, " + c.what);
       auto bytes = file(records, c.type, c.withSession);
-      if (records > 20) ASSERT_GE(bytes.size(), 256u * 1024);
+      if (records > 20) {
+        ASSERT_GE(bytes.size(), 256u * 1024);
+      }
       for (const auto& spoil : c.spoil) spoil(bytes);
       std::string outcome;
       try {

@@ -81,8 +81,6 @@ class SessionWithRouteDb : public ::testing::Test {
   FakeRoutePoints points;
 };
 
-}  // namespace
-
 TEST(SessionRouteQuery, ColumnsAndConditionsFollowExactVariableNames) {
   const DateTime a = DateTime::utcFromSeconds(10), b = DateTime::utcFromSeconds(20);
   const SessionRouteQuery plain = buildSessionRouteQuery(a, b, {}, std::nullopt);
@@ -157,3 +155,5 @@ TEST_F(SessionWithRouteDb, TagReadErrorsKeepTheSessions) {
   EXPECT_EQ(got.size(), 3u);
   for (const auto& s : got) EXPECT_TRUE(s.tags.empty());
 }
+
+}  // namespace

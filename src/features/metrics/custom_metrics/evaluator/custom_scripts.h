@@ -22,15 +22,15 @@ struct CustomVadavuvScript {
   QStringList usedMetrics;
   // The keys the script's results carry: "custom." and the declared variable.
   QStringList resultQuerableVariables;
-  QString script;
+  QString script{};
   // The declared result variables as the user wrote them (the keys above derive from them).
-  std::vector<ui::VadavuvQuerableMetric> resultMetrics;
+  std::vector<ui::VadavuvQuerableMetric> resultMetrics{};
   int executionTimeoutSeconds = 5;
   // Metric references with lookback days ("training.distance.lookback(7)"); none when absent.
-  std::optional<QStringList> preCalculatedMetrics;
-  std::optional<QString> fileVersion;
-  std::optional<DateTime> updatedAt;
-  std::optional<DateTime> createdAt;
+  std::optional<QStringList> preCalculatedMetrics{};
+  std::optional<QString> fileVersion{};
+  std::optional<DateTime> updatedAt{};
+  std::optional<DateTime> createdAt{};
 };
 
 struct CustomScriptEvaluateResult {

@@ -268,9 +268,9 @@ std::vector<MultiSessionPoint> TrainingMultiSessionGraphProvider::scriptPoints(c
   }
   const QString name = script->name;
   const auto earliestIt = earliestTimestamps_.find(sessionId);
-  const std::optional<DateTime> earliest =
-      earliestIt == earliestTimestamps_.end() ? std::nullopt : std::optional(earliestIt.value());
-  if (xAxisMode_ == TrainingGraphXAxisDisplayMode::timeFromStart && !earliest) return points;
+  const bool hasEarliest = earliestIt != earliestTimestamps_.end();
+  const DateTime earliest = hasEarliest ? earliestIt.value() : DateTime();
+  if (xAxisMode_ == TrainingGraphXAxisDisplayMode::timeFromStart && !hasEarliest) return points;
   const QString prefix = QStringLiteral("Custom script '%1' for session '%2' ").arg(name, sessionId);
   try {
     const QString cacheKey = name + QChar(0x1f) + sessionId;
@@ -330,7 +330,7 @@ std::vector<MultiSessionPoint> TrainingMultiSessionGraphProvider::scriptPoints(c
       const auto t = DateTime::tryFromMilliseconds(ms, false);
       if (!t || !value.is_number()) continue;
       points.push_back(
-          MultiSessionPoint{ms::xValueOf(*t, xAxisMode_, earliest.value_or(DateTime())), value.get<double>(), *t,
+          MultiSessionPoint{ms::xValueOf(*t, xAxisMode_, earliest), value.get<double>(), *t,
                             sessionId});
     }
   } catch (const std::exception& e) {
