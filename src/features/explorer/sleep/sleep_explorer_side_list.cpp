@@ -557,6 +557,22 @@ QVariantAnimation* SleepExplorerSideList::borderAnimation(const QString& sleepId
   return it == borderFades_.end() ? nullptr : it->second;
 }
 
+void SleepExplorerSideList::updateNightRows(const QString& id) {
+  // A fading border or a growing card repaints its own row, not the whole list: each frame of
+  // a night joining the workbench otherwise painted every visible card again.
+  if (!state_) {
+    list_->viewport()->update();
+    return;
+  }
+  const auto& rows = model_->rows();
+  const auto& all = state_->allSleeps();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].header || rows[r].sleep >= all.size() || all[rows[r].sleep].id != id) continue;
+    // The outline and the grown card reach a few pixels past the row.
+    list_->viewport()->update(list_->visualRect(model_->index(static_cast<int>(r))).adjusted(-8, -8, 8, 8));
+  }
+}
+
 void SleepExplorerSideList::updateBorderColors() {
   if (!state_) return;
   // Only nights whose aim can change: those on the workbench and those that were.
@@ -590,11 +606,11 @@ void SleepExplorerSideList::updateBorderColors() {
     fade->setStartValue(from);
     fade->setEndValue(to);
     borderFades_[id] = fade;
-    connect(fade, &QVariantAnimation::valueChanged, list_->viewport(), [this] { list_->viewport()->update(); });
+    connect(fade, &QVariantAnimation::valueChanged, list_->viewport(), [this, id] { updateNightRows(id); });
     connect(fade, &QVariantAnimation::finished, this, [this, id, fade] {
       fade->deleteLater();
       if (const auto it = borderFades_.find(id); it != borderFades_.end() && it->second == fade) borderFades_.erase(it);
-      list_->viewport()->update();
+      updateNightRows(id);
     });
     fade->start();
   }
@@ -715,13 +731,13 @@ void SleepExplorerSideList::animateScale(const QString& id, double target) {
   itemScale_[id] = from;
   connect(grow, &QVariantAnimation::valueChanged, this, [this, id](const QVariant& v) {
     itemScale_[id] = v.toDouble();
-    list_->viewport()->update();
+    updateNightRows(id);
   });
   connect(grow, &QVariantAnimation::finished, this, [this, id, grow, target] {
     grow->deleteLater();
     if (const auto it = scaleAnimations_.find(id); it != scaleAnimations_.end() && it->second == grow) scaleAnimations_.erase(it);
     if (target == 1.0) itemScale_.erase(id);
-    list_->viewport()->update();
+    updateNightRows(id);
   });
   grow->start();
 }

@@ -127,6 +127,7 @@ class SleepExplorerSideList : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void updateNightRows(const QString& id);
   void onSearchChanged();
   void applyFilter(const QString& text);
   void rebuildRows();

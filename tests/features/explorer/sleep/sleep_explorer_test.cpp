@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVariantAnimation>
@@ -758,6 +759,61 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   test::finishAnimations(list());
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
   EXPECT_NE(borderPixel().rgb(), colour.rgb());
+}
+
+// Each frame of a border's fade and a card's growth repaints that card, not every card in view:
+// a night joining the workbench otherwise painted the whole list again for each frame.
+TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
+  StillAnimationClock clock;
+  open(1600);
+  list()->activateRow(0);
+  test::finishAnimations(list());
+  settleExplorer();
+  const int row = firstNightRow();
+  ASSERT_GE(row, 0);
+  const QString id = page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep].id;
+  auto* view = list()->listView();
+  struct PaintedRegion : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } painted;
+  list()->activateRow(row);
+  ASSERT_TRUE(test::pumpUntil([&] { return page->state()->isInWorkbench(id); }));
+  settleExplorer();
+  view->doItemsLayout();
+  const QRect card = view->visualRect(list()->model()->index(row));
+  ASSERT_TRUE(card.isValid());
+  view->viewport()->installEventFilter(&painted);
+  const auto frame = [&](const char* what, QVariantAnimation* animation) {
+    SCOPED_TRACE(what);
+    // What was pending before the frame (the join's own repaint, the pointer's row) goes first.
+    settleExplorer();
+    painted.region = QRegion();
+    ASSERT_NE(animation, nullptr);
+    animation->setCurrentTime(animation->duration() / 2);
+    settleExplorer();
+    // The whole card, its outline included, and nothing far beyond it.
+    EXPECT_TRUE((QRegion(card) - painted.region).isEmpty());
+    EXPECT_TRUE(card.adjusted(-8, -8, 8, 8).contains(painted.region.boundingRect()))
+        << painted.region.boundingRect().height() << " px high for a " << card.height() << " px card";
+  };
+  frame("the border's fade", list()->borderAnimation(id));
+  // Its last frame too: the fade's end colour reaches the screen.
+  painted.region = QRegion();
+  test::finishAnimations(list());
+  settleExplorer();
+  EXPECT_TRUE((QRegion(card) - painted.region).isEmpty());
+  EXPECT_EQ(view->viewport()->grab().toImage().pixelColor(card.left() + 2, card.center().y()).rgb(),
+            page->state()->getColorForSleep(id)->rgb());
+  const QPoint at = card.center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &move);
+  frame("the card's growth", list()->scaleAnimation(id));
+  view->viewport()->removeEventFilter(&painted);
 }
 
 TEST(SleepExplorerFrost, BlursAndDarkensWhatIsBehind) {
