@@ -14,6 +14,8 @@
 #include <QVariantAnimation>
 #include <QTimer>
 
+#include <utility>
+
 #include "data/duckdb/duckdb_service.h"
 #include "l10n/app_localizations.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
@@ -241,6 +243,17 @@ class SleepExplorerPageTest : public ::testing::Test {
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!rows[i].header) return static_cast<int>(i);
     return -1;
+  }
+  // The page at desktop width with its first month open: the first night's row and id (-1 and
+  // empty when there is none).
+  std::pair<int, QString> openOnTheFirstNight() {
+    open(1600);
+    list()->activateRow(0);
+    test::finishAnimations(list());
+    settleExplorer();
+    const int row = firstNightRow();
+    if (row < 0) return {-1, QString()};
+    return {row, page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep].id};
   }
 
   FakeSleepStore store;
@@ -667,13 +680,8 @@ TEST_F(SleepExplorerPageTest, AMonthOpensAndClosesAnimated) {
 // a month header takes its hover colours over 150 ms.
 TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsUnderThePointer) {
   StillAnimationClock clock;
-  open(1600);
-  list()->activateRow(0);
-  test::finishAnimations(list());
-  settleExplorer();
-  const int row = firstNightRow();
+  const auto [row, id] = openOnTheFirstNight();
   ASSERT_GE(row, 0);
-  const QString id = page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep].id;
   auto* view = list()->listView();
   const auto borderPixel = [&] {
     view->doItemsLayout();
@@ -765,13 +773,8 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
 // a night joining the workbench otherwise painted the whole list again for each frame.
 TEST_F(SleepExplorerPageTest, ABordersFadeAndACardsGrowthRepaintOnlyThatCard) {
   StillAnimationClock clock;
-  open(1600);
-  list()->activateRow(0);
-  test::finishAnimations(list());
-  settleExplorer();
-  const int row = firstNightRow();
+  const auto [row, id] = openOnTheFirstNight();
   ASSERT_GE(row, 0);
-  const QString id = page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep].id;
   auto* view = list()->listView();
   struct PaintedRegion : QObject {
     QRegion region;
