@@ -299,19 +299,6 @@ void VadavuvDialog::resizeEvent(QResizeEvent* event) {
   placePanel();
 }
 
-void VadavuvDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // The picture hides the caller's window whole only where it has no see-through parts.
-  const QWidget* backdrop = findChild<QWidget*>(QStringLiteral("dialogBackdrop"), Qt::FindDirectChildrenOnly);
-  if (!windowHeld_ && backdrop && backdrop->testAttribute(Qt::WA_OpaquePaintEvent) && parentWidget())
-    windowHeld_ = std::make_unique<WindowHeldStill>(parentWidget()->window());
-}
-
-void VadavuvDialog::hideEvent(QHideEvent* event) {
-  windowHeld_.reset();
-  QDialog::hideEvent(event);
-}
-
 void VadavuvDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), barrier_);

@@ -6,7 +6,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,8 +15,6 @@ class QAbstractButton;
 class QScrollArea;
 
 namespace vadavuv::ui {
-
-class WindowHeldStill;
 
 // One button of a dialog; choosing it completes the dialog with `value` (which may be absent).
 template <class T>
@@ -146,8 +143,6 @@ class VadavuvDialog : public QDialog {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void build(QWidget* content);
@@ -161,7 +156,6 @@ class VadavuvDialog : public QDialog {
   QList<QAbstractButton*> buttons_;
   int chosen_ = -1;
   std::function<bool(int)> validator_;
-  std::unique_ptr<WindowHeldStill> windowHeld_;  // the caller's window, under the picture
 };
 
 

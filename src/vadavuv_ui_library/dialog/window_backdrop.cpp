@@ -8,8 +8,8 @@
 
 namespace vadavuv::ui {
 
-WindowBackdrop::WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent)
-    : QWidget(parent), shot_(std::move(shot)) {
+WindowBackdrop::WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent, QWidget* window)
+    : QWidget(parent), shot_(std::move(shot)), window_(window) {
   setObjectName(QStringLiteral("dialogBackdrop"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   if (!shot_.isNull() && !shot_.hasAlphaChannel()) {
@@ -67,9 +67,23 @@ bool WindowHeldStill::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+WindowBackdrop::~WindowBackdrop() = default;
+
+void WindowBackdrop::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The picture hides the window whole only where it has no see-through parts.
+  if (!held_ && window_ && testAttribute(Qt::WA_OpaquePaintEvent)) held_ = std::make_unique<WindowHeldStill>(window_);
+}
+
+void WindowBackdrop::hideEvent(QHideEvent* event) {
+  held_.reset();
+  QWidget::hideEvent(event);
+}
+
 WindowBackdrop* addWindowBackdrop(const QWidget* window, const QColor& barrier, QWidget* dialog) {
   if (!window || !window->isVisible()) return nullptr;
-  auto* backdrop = new WindowBackdrop(const_cast<QWidget*>(window)->grab(), barrier, dialog);
+  QWidget* shown = const_cast<QWidget*>(window);
+  auto* backdrop = new WindowBackdrop(shown->grab(), barrier, dialog, shown);
   backdrop->setGeometry(dialog->rect());
   backdrop->lower();
   return backdrop;
