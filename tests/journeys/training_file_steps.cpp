@@ -44,6 +44,32 @@ QString writeSportFit(const QString& folder, std::int64_t start, const QString& 
   return path;
 }
 
+QString writeHillyRunFit(const QString& folder, std::int64_t start, const QString& name, double metres, int climb,
+                         int drop) {
+  using namespace training::testing;
+  FitFixture fit;
+  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
+              {fid::timeCreated, i(start + 1800 * 1000)}});
+  const double speed = metres / 1800;
+  for (int k = 0; k <= 180; ++k) {
+    const double altitude = k <= 120 ? 100.0 + climb * k / 120.0 : 100.0 + climb - drop * (k - 120) / 60.0;
+    fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::heartRate, i(130 + k % 20)},
+                {rec::distance, r(k * 10 * speed)}, {rec::speed, r(speed)}, {rec::altitude, r(altitude)}});
+  }
+  // Lap fields 21 and 22, session fields 22 and 23: total ascent and descent.
+  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(metres)},
+           {21, i(climb)}, {22, i(drop)}});
+  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
+               {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(metres)}, {ses::avgHeartRate, i(140)},
+               {ses::totalAscent, i(climb)}, {23, i(drop)}});
+  const auto bytes = fit.bytes();
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
 QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso) {
   using namespace training::testing;
   const std::int64_t start = utcMs(startIso);

@@ -22,6 +22,12 @@ QString writeRunFit(const QString& folder, std::int64_t startMs, const QString& 
 // `startMs` (UTC milliseconds), written as `name` into `folder`.
 QString writeSportFit(const QString& folder, std::int64_t startMs, const QString& name, int sport, double metres);
 
+// A 30-minute run of `metres` at a steady speed from `startMs` over a hill: `climb` metres up
+// from 100 m in the first 20 minutes and `drop` metres down in the last ten, the session's and
+// lap's ascent and descent written beside, as `name` into `folder`.
+QString writeHillyRunFit(const QString& folder, std::int64_t startMs, const QString& name, double metres, int climb,
+                         int drop);
+
 // A 30-minute run starting at `startIso` (UTC) along one 5 km track north from Helsinki's
 // centre, a record with its position every ten seconds, written as `fileName` into `folder`: two
 // of them on other days are each other's similar sessions. Its path, empty when not written.

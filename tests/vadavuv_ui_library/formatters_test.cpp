@@ -51,6 +51,27 @@ TEST(DisplayUnitSystem, ImperialAppliesToEveryCaller) {
   EXPECT_EQ(attemptToFormatVariableData("training.pace_average", 5.0), "5:00 /km");
 }
 
+// A distance axis in miles reads in miles from its first tick: the labels of ticks at 0, 500 m
+// and 5 km are 0.0, 0.3 and 3.1 mi (m / 1609.344), not "0 ft" and "1640 ft" below the miles.
+TEST(DisplayUnitSystem, ADistanceAxisInMilesReadsInMilesThroughout) {
+  struct Reset {
+    ~Reset() { setDisplayImperialUnits(false); }
+  } reset;
+  setDisplayImperialUnits(true);
+  for (double metres : {0.0, 500.0, 5000.0, 12345.0}) {
+    SCOPED_TRACE(metres);
+    const QString expected = QString::number(metres / 1609.344, 'f', 1) + " mi";
+    EXPECT_EQ(formatAxisValue("training.distance", metres), expected);
+    EXPECT_EQ(formatAxisValue("training.total_distance", metres), expected);
+  }
+  // The other metrics label as their values read.
+  EXPECT_EQ(formatAxisValue("training.speed_average", 30.0), "18.6 mph");
+  EXPECT_EQ(formatAxisValue("training.hr_average", 140.0), attemptToFormatVariableData("training.hr_average", 140.0));
+  setDisplayImperialUnits(false);
+  EXPECT_EQ(formatAxisValue("training.distance", 500.0), "500 m");
+  EXPECT_EQ(formatAxisValue("training.distance", 5000.0), "5.0 km");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, AttemptToFormatVariableData,
     ::testing::Values(

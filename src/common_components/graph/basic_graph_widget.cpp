@@ -274,7 +274,7 @@ class GraphValueAxes {
     const QString metric = axisMetric(side);
     ui::ChartValueAxisSpec s;
     s.visible = c_.showYLabels;
-    if (!metric.isEmpty()) s.labelFormatter = [metric](double value) { return ui::attemptToFormatVariableData(metric, value); };
+    if (!metric.isEmpty()) s.labelFormatter = [metric](double value) { return ui::formatAxisValue(metric, value); };
     s.clockSteps = ui::isDurationMetric(metric);
     if (c_.startYAxisFromZero) s.minimum = 0.0;
     return s;

@@ -284,6 +284,14 @@ QString attemptToFormatVariableData(const QString& key, const QVariant& value, b
   return plainText(value);
 }
 
+QString formatAxisValue(const QString& key, double value, bool useImperialUnits) {
+  if (groupOf(metricName(key)) == Group::distance && std::isfinite(value) &&
+      (useImperialUnits || displayImperialUnits())) {
+    return toFixed(value * 0.000621371, 1) + QStringLiteral(" mi");
+  }
+  return attemptToFormatVariableData(key, value, useImperialUnits);
+}
+
 bool isDurationMetric(const QString& key) {
   const auto group = groupOf(metricName(key));
   return group == Group::duration || group == Group::hm;

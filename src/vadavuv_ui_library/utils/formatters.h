@@ -15,6 +15,10 @@ using Duration = std::chrono::microseconds;
 QString attemptToFormatVariableData(const QString& key, const QVariant& value,
                                     bool useImperialUnits = false);
 
+// An axis label of a metric's value: as above, except that a distance axis in imperial units
+// reads in miles from its first label to its last, never "0 ft" below the first mile.
+QString formatAxisValue(const QString& key, double value, bool useImperialUnits = false);
+
 // Whether the metric's values are durations in seconds, written as such above.
 bool isDurationMetric(const QString& key);
 

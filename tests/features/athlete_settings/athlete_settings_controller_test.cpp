@@ -180,15 +180,36 @@ TEST_F(ControllerTest, ParseErrorsWriteNothing) {
   EXPECT_EQ(repo->loadAthleteSettings().updatedAt(), before.updatedAt());
 }
 
-TEST_F(ControllerTest, SpeedUnitSwitchKeepsRowsAndStoresOnlyTheUnit) {
+// A zone keeps its paces in the other unit: 5:00 /km is 8:03 /mi, in the form and in the file.
+TEST_F(ControllerTest, SpeedUnitSwitchConvertsThePaceZonesAndStoresNoOtherEdit) {
+  AthleteSettings start = AthleteSettings::defaultSettings();
+  start.paceZones = {{"Easy", 6.0, 5.0}};
+  repo->saveAthleteSettings(start);
   controller->loadSettings();
-  controller->paceRows[0].lower = "9:99";
+  controller->paceRows.push_back({"Typed", "9:99", "4:30"});  // not a pace: kept as typed
   controller->ftpText = "999";  // an unsaved edit
   controller->setSpeedUnit(SpeedUnit::miles);
-  EXPECT_EQ(controller->paceRows[0].lower, "9:99");
+  const auto perMile = [](double minutesPerKm) {
+    const double minutes = minutesPerKm * 1609.344 / 1000.0;
+    const long long total = std::llround(minutes * 60.0);
+    return QString::number(total / 60) + ':' + QString::number(total % 60).rightJustified(2, '0');
+  };
+  ASSERT_EQ(controller->paceRows.size(), 2u);
+  EXPECT_EQ(controller->paceRows[0].lower, perMile(6.0));
+  EXPECT_EQ(controller->paceRows[0].upper, perMile(5.0));
+  EXPECT_EQ(controller->paceRows[0].upper, "8:03");
+  EXPECT_EQ(controller->paceRows[1].lower, "9:99");
+  EXPECT_EQ(controller->paceRows[1].upper, perMile(4.5));
   const AthleteSettings stored = repo->loadAthleteSettings();
   EXPECT_EQ(stored.speedUnit, SpeedUnit::miles);
   EXPECT_EQ(stored.ftp, 250);
+  ASSERT_EQ(stored.paceZones.size(), 1u);
+  EXPECT_NEAR(stored.paceZones[0].lowerBound, 6.0 * 1.609344, 1e-9);
+  EXPECT_NEAR(stored.paceZones[0].upperBound, 5.0 * 1.609344, 1e-9);
+  // And back: the paces are those of the start.
+  controller->setSpeedUnit(SpeedUnit::meters);
+  EXPECT_EQ(controller->paceRows[0].upper, "5:00");
+  EXPECT_NEAR(repo->loadAthleteSettings().paceZones[0].upperBound, 5.0, 1e-9);
 
   controller->paceRows.clear();
   controller->setSpeedUnit(SpeedUnit::meters);

@@ -103,6 +103,18 @@ TEST_F(LinkingDialogTest, LinksTheSelectedSessionWithoutNotesAsTheDefaultText) {
   EXPECT_EQ(links->getLinksForPlannedSession(QStringLiteral("p")).front().notes, QStringLiteral("Manually linked by user"));
 }
 
+// A candidate is listed at the clock the user rode it by, the machine's zone (Helsinki in the
+// tests), not at the UTC hour it is stored under.
+TEST_F(LinkingDialogTest, CandidatesShowTheirLocalStartTime) {
+  storeBrick(QStringLiteral("a"));
+  const QDateTime start = QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds, Qt::UTC);
+  ASSERT_NE(start.toLocalTime().time(), start.time()) << "the tests run in a zone away from UTC";
+  ManualSessionLinkingDialog dialog(session, actions, *service);
+  QStringList times;
+  for (auto* label : dialog.findChildren<QLabel*>(QStringLiteral("sessionStartTime"))) times << label->text();
+  EXPECT_EQ(times, QStringList{start.toLocalTime().toString(QStringLiteral("HH:mm"))});
+}
+
 TEST_F(LinkingDialogTest, ALinkedSessionOpensToManageItsLinkAndNeverOffersASecond) {
   storeBrick(QStringLiteral("a"));
   storeBrick(QStringLiteral("b"));

@@ -84,7 +84,8 @@ struct AthleteScreen {
   std::unique_ptr<QWidget> screen;
 };
 
-TEST(AthleteSettingsMobile, SpeedUnitInUseKeepsThePaceZonesAnotherTakesItsDefaults) {
+// Another unit keeps the zones' paces: 6:30-5:30 /km reads per mile, never the mile defaults.
+TEST(AthleteSettingsMobile, SpeedUnitInUseKeepsThePaceZonesAnotherConvertsThem) {
   AthleteScreen s;
   answerNextDialog(QStringLiteral("Kilometers (/km)"));
   s.tap(QStringLiteral("Speed Unit"));
@@ -94,7 +95,10 @@ TEST(AthleteSettingsMobile, SpeedUnitInUseKeepsThePaceZonesAnotherTakesItsDefaul
   answerNextDialog(QStringLiteral("Miles (/mi)"));
   s.tap(QStringLiteral("Speed Unit"));
   EXPECT_EQ(s.notifier->settings().speedUnit, athlete::SpeedUnit::miles);
-  EXPECT_EQ(s.notifier->settings().paceZones, AthleteSettings::getDefaultPaceZones(athlete::SpeedUnit::miles));
+  ASSERT_EQ(s.notifier->settings().paceZones.size(), 1u);
+  EXPECT_EQ(s.notifier->settings().paceZones[0].name, "Easy");
+  EXPECT_NEAR(s.notifier->settings().paceZones[0].lowerBound, 6.5 * 1609.344 / 1000.0, 1e-9);
+  EXPECT_NEAR(s.notifier->settings().paceZones[0].upperBound, 5.5 * 1609.344 / 1000.0, 1e-9);
 }
 
 TEST(AthleteSettingsMobile, ZoneSheetSavesTheSettingsAsTheyAreAtSaveTimeInOneWrite) {

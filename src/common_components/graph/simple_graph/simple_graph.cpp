@@ -180,7 +180,7 @@ void SimpleGraph::rebuild() {
     chart_->setXBounds(-0.5, static_cast<double>(xs->size()) - 0.5);
     ui::ChartValueAxisSpec axis;
     const QString field = data_.yField;
-    axis.labelFormatter = [field](double v) { return ui::attemptToFormatVariableData(field, v); };
+    axis.labelFormatter = [field](double v) { return ui::formatAxisValue(field, v); };
     if (options_.showYAxisTitle) axis.title = l10n::uiText(l10n::Text::graphValues);
     chart_->configureValueAxis(ui::kPrimaryValueAxis, axis);
     const QString name = simple_graph::formatFieldName(data_.yField);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/model/pace_zone_units.h"
 #include "vadavuv_logger/log_manager.h"
 #include "l10n/number_format.h"
 #include "l10n/app_texts.h"
@@ -225,16 +226,25 @@ void AthleteSettingsController::calculateAutomaticPowerZones() {
 
 void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
   if (unit == selectedSpeedUnit_) return;
+  const SpeedUnit previous = selectedSpeedUnit_;
   selectedSpeedUnit_ = unit;
   if (paceRows.empty()) {
     for (const auto& z : AthleteSettings::getDefaultPaceZones(unit))
       paceRows.push_back({z.name, paceText(z.lowerBound), paceText(z.upperBound)});
+  } else {
+    // The rows shown keep their paces in the new unit; a text that is no m:ss pace stays as typed.
+    for (auto& row : paceRows) {
+      for (QString* text : {&row.lower, &row.upper}) {
+        const auto parts = twoIntegers(*text);
+        if (parts && parts->first >= 0 && parts->second >= 0 && parts->second < 60)
+          *text = paceText(paceInUnit(*parsePaceText(*text), previous, unit));
+      }
+    }
   }
   if (settings_) {
-    AthleteSettingsChanges c;
-    c.speedUnit = unit;
     try {
-      settings_ = store_->updateAthleteSettings([&c](const AthleteSettings& stored) { return stored.copyWith(c); }, true);
+      settings_ = store_->updateAthleteSettings([unit](const AthleteSettings& stored) { return withSpeedUnit(stored, unit); },
+                                                true);
     } catch (const std::exception& e) {
       showError(l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
     }

@@ -2,6 +2,7 @@
 
 #include "features/planning/screens/planning_dialog_size.h"
 #include "features/planning/usecases/planning_link_actions.h"
+#include "features/training/model/session_wall_clock.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
@@ -153,8 +154,11 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   dot->setFixedSize(8, 8);
   dot->setStyleSheet(QStringLiteral("background:%1;border-radius:4px;").arg(cssColor(sport)));
   first->addWidget(dot);
-  const QDateTime start = s.startTime.toQDateTime();
-  first->addWidget(linkingLabel(start.toString(QStringLiteral("HH:mm")), card));
+  // The session's own clock, as its details page shows it: stored times are UTC.
+  const QDateTime start = training::sessionWallClock(s, s.startTime);
+  auto* startLabel = linkingLabel(start.toString(QStringLiteral("HH:mm")), card);
+  startLabel->setObjectName(QStringLiteral("sessionStartTime"));
+  first->addWidget(startLabel);
   if (link) {
     const bool automatic = link->linkType == SessionLinkType::automatic;
     const QColor badge = automatic ? primary : theme.colorScheme.secondary;

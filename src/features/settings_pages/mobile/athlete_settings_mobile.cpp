@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "features/athlete_settings/model/pace_zone_units.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/mobile/ios_settings_scroll_view.h"
@@ -183,11 +184,11 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
                                                                   l10n::uiText(l10n::Text::athleteMobileSelectSpeedUnit));
         if (index < 0 || index > 1) return;
         const athlete::SpeedUnit chosen = units[static_cast<std::size_t>(index)];
-        // The unit in use keeps the user's pace zones; another unit takes its defaults.
+        // The pace zones keep their paces in the new unit, as on the desktop form.
         if (chosen == current) return;
         AthleteSettingsChanges c;
         c.speedUnit = chosen;
-        c.paceZones = AthleteSettings::getDefaultPaceZones(chosen);
+        c.paceZones = athlete::paceZonesInUnit(n->settings().paceZones, current, chosen);
         write(weak, c);
       })}));
 

@@ -4,6 +4,7 @@
 #include "features/training/load/training_load_repository.h"
 #include "features/training/load/training_load_service.h"
 #include "features/training/model/session_model.h"
+#include "features/training/model/session_sports.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <exception>
@@ -58,7 +59,8 @@ SessionEffortData loadSessionEffortData(const TrainingSession& session, const Tr
 EffortType determineEffortType(const TrainingSession& session) {
   if (anyLap(session, [](const Lap& l) { return !l.powerSamples.isEmpty(); }))
     return {kBlue, QStringLiteral("Power-based (TSS)")};
-  if (anyLap(session, [](const Lap& l) { return !l.paceSamples.isEmpty(); }))
+  // A swim's pace is no running pace: the calculator scores it by heart rate.
+  if (!isSwimType(session.type) && anyLap(session, [](const Lap& l) { return !l.paceSamples.isEmpty(); }))
     return {kGreen, QStringLiteral("Pace-based (RSS)")};
   if (anyLap(session, [](const Lap& l) { return !l.hrSamples.isEmpty(); }))
     return {kOrange, QStringLiteral("HR-based (TRIMP)")};

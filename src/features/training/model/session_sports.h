@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/session_model.h"
+#include "features/training/model/sport_key.h"
 
 namespace vadavuv::training {
 
@@ -11,5 +12,9 @@ inline bool spansSeveralSports(const TrainingSession& session) {
     if (sub.type.compare(session.sessions.front().type, Qt::CaseInsensitive) != 0) return true;
   return false;
 }
+
+// Swimming, pool or open water, by a stored type ("swimming", "lap_swimming", "pool swimming"):
+// paced per 100 m, scored by heart rate, never by running paces or zones.
+inline bool isSwimType(const QString& type) { return sportKey(type).contains(QLatin1String("swim")); }
 
 }  // namespace vadavuv::training

@@ -114,6 +114,43 @@ TEST(TcxParser, LapsAreSortedByStartTime) {
   EXPECT_EQ(session->id, session->sessions[0].laps[0].id);
 }
 
+// Trackpoints every ten seconds from the lap's start, the last one ten seconds (or, with
+// `lastAtEnd`, one second) before the lap's written total ends.
+QString sampledLap(const QDateTime& start, int totalSeconds, bool lastAtEnd) {
+  QString points;
+  for (int t = 0; t < totalSeconds; t += 10) points += point(start.addSecs(t).toString(Qt::ISODate).toLatin1().constData(), "");
+  if (lastAtEnd) points += point(start.addSecs(totalSeconds - 1).toString(Qt::ISODate).toLatin1().constData(), "");
+  return tcxLap(start.toString(Qt::ISODate),
+                QStringLiteral("<TotalTimeSeconds>%1</TotalTimeSeconds>").arg(totalSeconds), points);
+}
+
+// A lap lasts its written total: the last trackpoint is a sample before the lap's end, so two
+// 20-minute laps last 40:00 whatever second their last samples fall on.
+TEST(TcxParser, ASessionLastsWhatItsLapsTotal) {
+  const QDateTime start = QDateTime::fromString(QStringLiteral("2024-03-10T10:00:00Z"), Qt::ISODate);
+  struct Case {
+    const char* name;
+    bool lastAtEnd;
+  } cases[] = {{"sampled to 19:59", true}, {"sampled to 19:50", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto session = parseTcx(
+        tcxDocument(sampledLap(start, 1200, c.lastAtEnd) + sampledLap(start.addSecs(1200), 1200, c.lastAtEnd)));
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->duration, vadavuv::seconds(2 * 1200));
+    EXPECT_EQ(session->endTime.difference(session->startTime), vadavuv::seconds(2400));
+    EXPECT_EQ(session->sessions[0].duration, vadavuv::seconds(2400));
+    const auto& laps = session->sessions[0].laps;
+    ASSERT_EQ(laps.size(), 2u);
+    EXPECT_EQ(laps[0].endTime, laps[1].startTime);  // never past the next lap's start
+  }
+  // A lap paused on the way has samples past its total time: its end stays its last sample.
+  const auto paused = parseTcx(tcxDocument(tcxLap(start.toString(Qt::ISODate), "<TotalTimeSeconds>600</TotalTimeSeconds>",
+                                                  point("2024-03-10T10:00:00Z", "") + point("2024-03-10T10:15:00Z", ""))));
+  ASSERT_TRUE(paused);
+  EXPECT_EQ(paused->duration, vadavuv::seconds(900));
+}
+
 TEST(TcxParser, LapsWithoutTrackAreSkipped) {
   const QString noTrack = QStringLiteral("<Lap StartTime=\"2024-03-10T09:00:00Z\"></Lap>");
   const QString second = tcxLap("2024-03-10T10:00:00Z", "", point("2024-03-10T10:01:00Z", ""));

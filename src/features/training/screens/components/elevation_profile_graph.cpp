@@ -1,6 +1,8 @@
 #include "features/training/screens/components/elevation_profile_graph.h"
 
 #include "features/training/model/session_model.h"
+#include "features/training/screens/details_view/display_units.h"
+#include "vadavuv_ui_library/utils/display_unit_system.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -90,7 +92,7 @@ void ElevationProfileGraph::paintEvent(QPaintEvent*) {
   painter.fillPath(area, fill);
 
   if (markerPosition_ && markerElevation_) {
-    const QString text = QString::number(*markerElevation_, 'f', 0) + QStringLiteral("m");
+    const QString text = markerText();
     QFont font = painter.font();
     font.setPointSizeF(11);
     font.setWeight(QFont::Medium);
@@ -103,6 +105,12 @@ void ElevationProfileGraph::paintEvent(QPaintEvent*) {
     painter.setPen(dark ? Qt::black : Qt::white);
     painter.drawText(box, Qt::AlignCenter, text);
   }
+}
+
+QString ElevationProfileGraph::markerText() const {
+  if (!markerElevation_) return {};
+  const DisplayUnits units = DisplayUnits::stored(ui::displayImperialUnits());
+  return QString::number(units.elevation(*markerElevation_), 'f', 0) + units.elevationUnit();
 }
 
 void ElevationProfileGraph::hoverAt(const QPointF& position) {

@@ -26,6 +26,8 @@ class ElevationProfileGraph : public QWidget {
   std::optional<DateTime> timeAtX(double x) const;
   const std::optional<double>& markerElevation() const { return markerElevation_; }
   const std::optional<QPointF>& markerPosition() const { return markerPosition_; }
+  // The marker's altitude as drawn: whole metres, or feet for a user who reads miles.
+  QString markerText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -87,8 +87,14 @@ QString formatPaceSeconds(double seconds) {
 
 std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const DisplayUnits& units) {
   std::vector<StatisticRow> rows;
-  // Paces are stored in minutes per km; the text is minutes and seconds.
-  const auto pace = [&](double minutes) { return formatPaceSeconds(units.pace(minutes) * 60.0); };
+  // Paces are stored in minutes per km; the text is minutes and seconds, per km or mile, and per
+  // 100 m or 100 yd for a swim.
+  const auto paceFor = [&units](const QString& type) {
+    return [&units, swim = isSwimType(type)](double minutes) {
+      return formatPaceSeconds(swim ? units.swimPaceSeconds(minutes) : units.pace(minutes) * 60.0);
+    };
+  };
+  const auto paceUnitFor = [&units](const QString& type) { return isSwimType(type) ? units.swimPaceUnit() : units.paceUnit(); };
   // Min is the fastest pace, Max the slowest moving one.
   if (spansSeveralSports(s)) {
     // A pace over swim, ride and run means nothing: one row per sub-session with a pace, rides left out.
@@ -96,12 +102,15 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
       if (EfficiencyCalculator::isCyclingType(sub.type)) continue;
       const LapPaces p = pacesOfLaps(sub.laps);
       if (p.fastest <= 0) continue;
+      const auto pace = paceFor(sub.type);
       rows.push_back({l10n::uiText(l10n::Text::detailsPaceOfSport).arg(ui::sportDisplayName(sub.type)), pace(p.fastest), pace(p.slowest),
-                      pace(sub.paceAverage > 0 ? sub.paceAverage : p.average), units.paceUnit()});
+                      pace(sub.paceAverage > 0 ? sub.paceAverage : p.average), paceUnitFor(sub.type)});
     }
   } else if (s.paceAverage > 0 || s.paceMax > 0) {
+    const QString type = s.sessions.empty() ? s.type : s.sessions.front().type;
+    const auto pace = paceFor(type);
     rows.push_back({l10n::uiText(l10n::Text::graphVariablePace), pace(minValueFromLaps(s, QStringLiteral("pace"))),
-                    pace(pacesOfLaps(flattenedLaps(s)).slowest), pace(s.paceAverage), units.paceUnit()});
+                    pace(pacesOfLaps(flattenedLaps(s)).slowest), pace(s.paceAverage), paceUnitFor(type)});
   }
   if (s.hrAverage > 0 || s.hrMax > 0) {
     rows.push_back({l10n::uiText(l10n::Text::graphVariableHeartRate), number(minValueFromLaps(s, QStringLiteral("hr")), 0),
@@ -121,8 +130,9 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
                     number(s.cadenceMax, 0), number(s.cadenceAverage, 0), QStringLiteral("rpm")});
   }
   if (s.altitudeAverage > 0 || s.altitudeMax > 0 || s.altitudeMin > 0) {
-    rows.push_back({l10n::uiText(l10n::Text::graphVariableAltitude), number(s.altitudeMin, 0), number(s.altitudeMax, 0),
-                    number(s.altitudeAverage, 0), QStringLiteral("m")});
+    rows.push_back({l10n::uiText(l10n::Text::graphVariableAltitude), number(units.elevation(s.altitudeMin), 0),
+                    number(units.elevation(s.altitudeMax), 0), number(units.elevation(s.altitudeAverage), 0),
+                    units.elevationUnit()});
   }
   return rows;
 }

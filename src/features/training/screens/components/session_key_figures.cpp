@@ -82,10 +82,12 @@ std::vector<KeyFigure> keyFigures(const TrainingSession& s, const DisplayUnits& 
   const Duration length = seconds(wholeSeconds(s.endTime.difference(s.startTime)));
   out.push_back({l10n::uiText(l10n::Text::metricFieldDuration), ui::prettyFormat(length), {}});
   out.push_back({l10n::uiText(l10n::Text::metricFieldDistance), ui::toFixed(units.distance(s.totalDistance), 2),
-                 units.miles ? QStringLiteral("mi") : QStringLiteral("km")});
+                 units.distanceUnit()});
   if (s.caloriesTotal > 0) out.push_back({l10n::uiText(l10n::Text::metricFieldCalories), QString::number(s.caloriesTotal), QStringLiteral("kcal")});
-  if (s.ascentTotal > 0) out.push_back({l10n::uiText(l10n::Text::metricFieldAscent), ui::toFixed(s.ascentTotal, 0), QStringLiteral("m")});
-  if (s.descentTotal > 0) out.push_back({l10n::uiText(l10n::Text::metricFieldDescent), ui::toFixed(s.descentTotal, 0), QStringLiteral("m")});
+  if (s.ascentTotal > 0)
+    out.push_back({l10n::uiText(l10n::Text::metricFieldAscent), ui::toFixed(units.elevation(s.ascentTotal), 0), units.elevationUnit()});
+  if (s.descentTotal > 0)
+    out.push_back({l10n::uiText(l10n::Text::metricFieldDescent), ui::toFixed(units.elevation(s.descentTotal), 0), units.elevationUnit()});
   if (s.integration == QStringLiteral("polar")) {
     const auto load = [&](const QString& label, const std::optional<double>& v, const std::optional<QString>& text) {
       if (v && *v > 0) out.push_back({label, ui::toFixed(*v, 1), text.value_or(QString())});

@@ -33,7 +33,7 @@ bool anyLap(const std::vector<Lap>& laps, const std::function<bool(const Lap&)>&
 }  // namespace
 
 std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const DisplayUnits& units) {
-  const QString dist = units.miles ? QStringLiteral("mi") : QStringLiteral("km");
+  const QString dist = units.distanceUnit();
   const QString speed = units.speedUnit();
   // Lap rows keep their own speeds in m/s.
   const auto lapSpeed = [units](double metresPerSecond) { return units.speed(metresPerSecond * 3.6); };
@@ -63,12 +63,12 @@ std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const
                [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceMax, 0); }});
   c.push_back({QStringLiteral("calories"), l10n::uiText(l10n::Text::lapsCalories), true,
                [](const Lap& l, std::size_t) { return whole(l.caloriesTotal); }});
-  c.push_back({QStringLiteral("ascent"), l10n::uiText(l10n::Text::lapsAscent),
+  c.push_back({QStringLiteral("ascent"), l10n::uiText(l10n::Text::lapsAscent).arg(units.elevationUnit()),
                anyLap(laps, [](const Lap& l) { return l.ascentTotal > 0; }),
-               [](const Lap& l, std::size_t) { return ui::toFixed(l.ascentTotal, 0); }});
-  c.push_back({QStringLiteral("descent"), l10n::uiText(l10n::Text::lapsDescent),
+               [units](const Lap& l, std::size_t) { return ui::toFixed(units.elevation(l.ascentTotal), 0); }});
+  c.push_back({QStringLiteral("descent"), l10n::uiText(l10n::Text::lapsDescent).arg(units.elevationUnit()),
                anyLap(laps, [](const Lap& l) { return l.descentTotal > 0; }),
-               [](const Lap& l, std::size_t) { return ui::toFixed(l.descentTotal, 0); }});
+               [units](const Lap& l, std::size_t) { return ui::toFixed(units.elevation(l.descentTotal), 0); }});
   c.push_back({QStringLiteral("avgPower"), l10n::uiText(l10n::Text::lapsAvgPower),
                anyLap(laps, [](const Lap& l) { return l.powerAverage > 0; }),
                [](const Lap& l, std::size_t) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/training/model/session_sports.h"
+
 #include <QString>
 
 namespace vadavuv::training {
@@ -14,6 +16,8 @@ struct DisplayUnits {
   bool alreadyConverted = false;  // the session's figures are miles already
 
   static DisplayUnits forSession(const TrainingSession& session, bool athleteUsesMiles);
+  // The athlete's unit for figures in the stored units (chart samples, lap series).
+  static DisplayUnits stored(bool athleteUsesMiles) { return DisplayUnits{athleteUsesMiles, false}; }
 
   // Distance figure (metres, or the stored miles form) in km or mi.
   double distance(double stored) const;
@@ -21,9 +25,15 @@ struct DisplayUnits {
   double speed(double stored) const;
   // A pace (minutes per km, or the stored miles form) per km or per mile.
   double pace(double stored) const;
+  // An altitude, ascent or descent (metres) in m or ft; altitudes are never stored in feet.
+  double elevation(double metres) const;
+  // A swim's pace (minutes per km) as seconds per 100 m or per 100 yd.
+  double swimPaceSeconds(double minutesPerKm) const;
   QString distanceUnit() const { return miles ? QStringLiteral("mi") : QStringLiteral("km"); }
   QString speedUnit() const { return miles ? QStringLiteral("mph") : QStringLiteral("km/h"); }
   QString paceUnit() const { return miles ? QStringLiteral("min/mi") : QStringLiteral("min/km"); }
+  QString elevationUnit() const { return miles ? QStringLiteral("ft") : QStringLiteral("m"); }
+  QString swimPaceUnit() const { return miles ? QStringLiteral("/100yd") : QStringLiteral("/100m"); }
 };
 
 }  // namespace vadavuv::training

@@ -70,6 +70,7 @@ struct LapState {
   std::optional<QString> childTime;      // the "Time" of the track child being read
   PointTexts point;
   Lap lap;
+  std::optional<DateTime> endByTotal;  // set when the lap is finished
   // A trackpoint that did not convert; raised after the lap's own texts, in the old order.
   std::exception_ptr pointError;
 };
@@ -96,7 +97,11 @@ Lap finishLap(LapState& s) {
   lap.startTime = start.utc;
   if (!s.trackHasChild) throw TrainingFileError("a lap's track has no points");
   lap.endTime = parseTime(s.lastChildTime.value_or(QString())).utc;
-  lap.duration = vadavuv::seconds(static_cast<qint64>(std::trunc(parseReal(s.totalTime.value_or("0")))));
+  const double totalSeconds = parseReal(s.totalTime.value_or("0"));
+  lap.duration = vadavuv::seconds(static_cast<qint64>(std::trunc(totalSeconds)));
+  s.endByTotal = totalSeconds > 0 && totalSeconds < 1e9
+                     ? std::optional(lap.startTime.plus(Duration(std::llround(totalSeconds * 1e6))))
+                     : std::nullopt;
   lap.totalDistance = parseReal(s.distance.value_or("0"));
   lap.speedMax = parseReal(s.maxSpeed.value_or("0"));
   lap.caloriesTotal = parseInteger(s.calories.value_or("0"));
@@ -147,6 +152,7 @@ struct TcxContent {
   TcxDeviceTexts device;
   std::vector<Lap> laps;
   std::vector<DateTime> writtenStarts;  // per lap, its start in the base the file wrote it
+  std::vector<std::optional<DateTime>> endsByTotal;  // per lap, its start plus its total time
   // The first mapping failure; raised once the whole document has been read, so that malformed
   // XML anywhere is reported as such.
   std::exception_ptr error;
@@ -349,6 +355,7 @@ class TcxReader {
           const DateTime written = parseTime(lap_.start.value_or(QString())).asWritten;
           content_.laps.push_back(finishLap(lap_));
           content_.writtenStarts.push_back(written);
+          content_.endsByTotal.push_back(lap_.endByTotal);
         } catch (...) {
           content_.error = std::current_exception();
         }
@@ -410,6 +417,15 @@ std::optional<TrainingSession> parseTcx(const QString& text) {
   sorted.reserve(laps.size());
   for (std::size_t i : order) sorted.push_back(std::move(laps[i]));
   laps = std::move(sorted);
+  // The last trackpoint is the lap's last sample, a second or so before it ends: a lap lasts at
+  // least its own total time (a 40:00 lap sampled to 39:59 ends at 40:00), up to the next start.
+  for (std::size_t k = 0; k < laps.size(); ++k) {
+    const auto& byTotal = content.endsByTotal[order[k]];
+    if (!byTotal || !laps[k].endTime.isBefore(*byTotal)) continue;
+    DateTime end = *byTotal;
+    if (k + 1 < laps.size() && laps[k + 1].startTime.isBefore(end)) end = laps[k + 1].startTime;
+    if (laps[k].endTime.isBefore(end)) laps[k].endTime = end;
+  }
   const Lap& first = laps.front();
 
   TrainingSubSession sub;

@@ -1,5 +1,7 @@
 #include "features/training/screens/components/graph/selection_statistics.h"
 
+#include "features/training/screens/details_view/display_units.h"
+
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "utils/number_statistics.h"
@@ -80,9 +82,10 @@ void addVariableFigures(std::vector<SelectionStatistic>& out, const QString& key
     add(l10n::uiText(l10n::Text::metricFieldDistance), fixed(miles ? metres / kSelectionMetresPerMile : metres / 1000.0, 2),
         miles ? QStringLiteral("mi") : QStringLiteral("km"));
   } else if (key == QLatin1String("altitude")) {
-    add("Avg Altitude", rounded(mean), QStringLiteral("m"));
-    add("Max Altitude", rounded(maxOf(values)), QStringLiteral("m"));
-    add("Min Altitude", rounded(minOf(values)), QStringLiteral("m"));
+    const DisplayUnits units = DisplayUnits::stored(miles);
+    add("Avg Altitude", rounded(units.elevation(mean)), units.elevationUnit());
+    add("Max Altitude", rounded(units.elevation(maxOf(values))), units.elevationUnit());
+    add("Min Altitude", rounded(units.elevation(minOf(values))), units.elevationUnit());
   }
 }
 

@@ -38,15 +38,14 @@ QString tooltipHead(const SessionChartData& data, const ChartRow& row, const std
   return html;
 }
 
-// Samples hold km/h and min/km; an athlete who reads miles gets mph and min/mi, named, so a
-// figure in one unit is never read as the other.
-std::optional<QString> imperialSampleText(const QString& key, double value) {
-  if (!ui::displayImperialUnits()) return std::nullopt;
-  DisplayUnits units;
-  units.miles = true;
-  if (key == QLatin1String("speed")) return l10n::formatFixed(units.speed(value), 1) + QLatin1Char(' ') + units.speedUnit();
-  if (key == QLatin1String("pace")) return l10n::formatFixed(units.pace(value), 1) + QLatin1Char(' ') + units.paceUnit();
-  return std::nullopt;
+// Samples hold km/h, min/km and metres; an athlete who reads miles gets mph, min/mi, miles and
+// feet, named, so a figure in one unit is never read as the other.
+std::optional<QString> imperialSampleText(const QString& key, double stored, bool imperial) {
+  if (!imperial) return std::nullopt;
+  const QString unit = plottedSampleUnit(key, true);
+  if (unit.isEmpty()) return std::nullopt;
+  const int decimals = key == QLatin1String("distance") ? 2 : key == QLatin1String("altitude") ? 0 : 1;
+  return l10n::formatFixed(plottedSampleValue(key, stored, true), decimals) + QLatin1Char(' ') + unit;
 }
 
 // A variable as the legend and the tooltips name it: its key in English ("hr", "speed").
@@ -63,9 +62,10 @@ QString legendName(const QString& key) {
   return key;
 }
 
-QString valueLine(const QString& key, double value) {
+QString valueLine(const QString& key, double value, bool imperial) {
   return QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>")
-      .arg(dot(ui::getTrainingVariableColor(key)), legendName(key), imperialSampleText(key, value).value_or(l10n::formatFixed(value, 1)));
+      .arg(dot(ui::getTrainingVariableColor(key)), legendName(key),
+           imperialSampleText(key, value, imperial).value_or(l10n::formatFixed(value, 1)));
 }
 
 void applyCommonChartSetup(ui::ChartView* chart, bool mobile) {
@@ -78,9 +78,30 @@ void applyCommonChartSetup(ui::ChartView* chart, bool mobile) {
 
 }  // namespace
 
+double plottedSampleValue(const QString& key, double stored, bool imperial) {
+  if (!imperial) return stored;
+  const DisplayUnits units = DisplayUnits::stored(true);
+  if (key == QLatin1String("speed")) return units.speed(stored);
+  if (key == QLatin1String("pace")) return units.pace(stored);
+  if (key == QLatin1String("distance")) return units.distance(stored);
+  if (key == QLatin1String("altitude")) return units.elevation(stored);
+  return stored;
+}
+
+QString plottedSampleUnit(const QString& key, bool imperial) {
+  if (!imperial) return GraphUtils::unitForVariable(key);
+  const DisplayUnits units = DisplayUnits::stored(true);
+  if (key == QLatin1String("speed")) return units.speedUnit();
+  if (key == QLatin1String("pace")) return units.paceUnit();
+  if (key == QLatin1String("distance")) return units.distanceUnit();
+  if (key == QLatin1String("altitude")) return units.elevationUnit();
+  return GraphUtils::unitForVariable(key);
+}
+
 SessionChartData SessionChartData::fromRows(std::vector<ChartRow> rows, qint64 sessionUtcOffset) {
   SessionChartData d;
   d.sessionUtcOffset = sessionUtcOffset;
+  d.imperial = ui::displayImperialUnits();
   auto x = std::make_shared<std::vector<double>>();
   x->reserve(rows.size());
   for (const auto& r : rows) x->push_back(static_cast<double>(r.msecs()));
@@ -97,6 +118,9 @@ std::vector<double> SessionChartData::column(std::size_t variable) const {
   std::vector<double> out;
   out.reserve(rows.size());
   for (const auto& r : rows) out.push_back(r.values[variable]);
+  if (!imperial || variable >= sampleVariableKeys().size()) return out;
+  const QString key = sampleVariableKeys()[variable];
+  for (double& v : out) v = plottedSampleValue(key, v, true);
   return out;
 }
 
@@ -126,7 +150,7 @@ QString singleChartTooltip(const SessionChartData& data, double x, const QString
   if (!row) return {};
   QString html = tooltipHead(data, *row, lapColors);
   for (const auto& key : shownVariables)
-    if (const auto v = row->value(key)) html += valueLine(key, *v);
+    if (const auto v = row->value(key)) html += valueLine(key, *v, data.imperial);
   return html + QStringLiteral("</div>");
 }
 
@@ -134,8 +158,9 @@ QString stackedChartTooltip(const SessionChartData& data, double x, const QStrin
                             const std::vector<QColor>& lapColors) {
   const ChartRow* row = data.rowAt(x);
   if (!row) return {};
-  return tooltipHead(data, *row, lapColors) + valueLine(key, std::isfinite(value) ? value : 0.0) +
-         QStringLiteral("</div>");
+  // The row's stored value: the plotted one is in the user's units already.
+  const double stored = row->value(key).value_or(std::isfinite(value) ? value : 0.0);
+  return tooltipHead(data, *row, lapColors) + valueLine(key, stored, data.imperial) + QStringLiteral("</div>");
 }
 
 QString miniChartTooltip(const SessionChartData& data, double x, const QStringList& variables,
@@ -145,8 +170,10 @@ QString miniChartTooltip(const SessionChartData& data, double x, const QStringLi
   QString html = QStringLiteral("<div style=\"font-size:11px\"><b>%1</b>").arg(clockText(row->timestamp, data.sessionUtcOffset));
   for (int i = 0; i < variables.size(); ++i) {
     const auto& key = variables[i];
-    const double v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : kNaN;
-    const auto imperial = std::isfinite(v) ? imperialSampleText(key, v) : std::nullopt;
+    // The row's stored value where it has one: the plotted values are in the user's units.
+    const double plotted = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : kNaN;
+    const double v = row->value(key).value_or(data.imperial ? kNaN : plotted);
+    const auto imperial = std::isfinite(v) ? imperialSampleText(key, v, data.imperial) : std::nullopt;
     const QString text = imperial ? *imperial
                          : std::isfinite(v) ? l10n::formatFixed(v, 1) + QLatin1Char(' ') + GraphUtils::unitForVariable(key)
                                             : QStringLiteral("N/A ") + GraphUtils::unitForVariable(key);

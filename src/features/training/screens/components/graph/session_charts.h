@@ -28,8 +28,12 @@ struct SessionChartData {
   bool utc = true;
   // The session's stored UTC offset: clock texts show its wall clock.
   qint64 sessionUtcOffset = 0;
+  // The user reads miles: the charts plot mph, min/mi, miles and feet (rows keep the stored units).
+  bool imperial = false;
 
+  // `imperial` follows the user's unit system at the time.
   static SessionChartData fromRows(std::vector<ChartRow> rows, qint64 sessionUtcOffset);
+  // A variable's values as plotted: in the user's units.
   std::vector<double> column(std::size_t variable) const;
   // The row the trackball stands on: the first with exactly that time.
   const ChartRow* rowAt(double x) const;
@@ -55,6 +59,10 @@ ui::ChartView* buildStackedChart(const SessionChartData& data, const QString& ke
 // The small chart of a selection: no time axis, one line per variable.
 ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& variables,
                               const std::map<QString, YAxisSide>& axisSides, QWidget* parent);
+
+// A stored sample value (km/h, min/km, m) in the units the charts plot, and that unit's name.
+double plottedSampleValue(const QString& key, double stored, bool imperial);
+QString plottedSampleUnit(const QString& key, bool imperial);
 
 // Tooltip texts (rich text), by the chart kinds.
 QString singleChartTooltip(const SessionChartData& data, double x, const QStringList& shownVariables,

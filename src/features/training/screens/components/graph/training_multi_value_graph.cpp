@@ -1,5 +1,7 @@
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
 
+#include "features/training/screens/details_view/display_units.h"
+
 #include "features/training/model/session_wall_clock.h"
 
 #include "vadavuv_ui_library/layout/flow_layout.h"
@@ -276,6 +278,8 @@ void TrainingMultiValueGraph::rebuildCharts() {
   style.lapColors = lapColors();
   style.axisSides = axisSides_;
   if (details_) style.athlete = details_->athleteSettings();
+  // A swim's pace is per 100 m: the running pace zones draw no bands over it.
+  if (style.athlete && isSwimType(session_.type)) style.athlete->paceZones.clear();
   if (details_ && details_->optimalZone()) {
     style.optimal = OptimalZone{static_cast<double>(details_->optimalZone()->minBpm),
                                 static_cast<double>(details_->optimalZone()->maxBpm)};

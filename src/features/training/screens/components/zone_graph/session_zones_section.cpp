@@ -3,6 +3,7 @@
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/zone_graph/zone_graphs.h"
+#include "features/training/screens/details_view/display_units.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/model/session_model.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
@@ -33,8 +34,11 @@ QVBoxLayout* clearedColumn(QWidget* host) {
   return column;
 }
 
-// Pace zones are a measure of running, walking, swimming...: a ride's speeds have none.
-bool zonesHavePace(const TrainingSubSession& sub) { return !EfficiencyCalculator::isCyclingType(sub.type); }
+// Pace zones are the athlete's running and walking paces: a ride's speeds have none, and a
+// swim's pace per 100 m is no running pace.
+bool zonesHavePace(const TrainingSubSession& sub) {
+  return !EfficiencyCalculator::isCyclingType(sub.type) && !isSwimType(sub.type);
+}
 
 template <class Series>
 bool hasZoneSamples(const TrainingSubSession& sub, Series Lap::*member) {
