@@ -84,15 +84,8 @@ TEST_P(ImperialSwitchJourney, AfterTheSwitchZonesAndAHillyRunReadInMilesAndFeet)
   const QString path = writeHillyRunFit(app.home(), start, QStringLiteral("hilly_run.fit"), kRunMetres, kClimb, kDrop);
   ASSERT_FALSE(path.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, path));
-  QWidget* viewSession = app.waitForWidget("View Session");
-  ASSERT_TRUE(viewSession) << "no notice offers to view the imported run";
-  ASSERT_TRUE(app.click(viewSession));
-  training::TrainingSessionDetails* details = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    details = app.first<training::TrainingSessionDetails>();
-    return details && JourneyDriver::isShown(details);
-  })) << "the notice opened no details page";
-  app.settle();
+  training::TrainingSessionDetails* details = viewImportedSession(app);
+  ASSERT_TRUE(details) << "the import's notice opened no details page";
 
   const auto feet = [](double metres) { return QString::number(std::llround(metres / kMetresPerFoot)); };
   QWidget* ascent = app.find("figure_Ascent", details);

@@ -101,15 +101,8 @@ TEST_P(ImperialUnitsJourney, ARunReadsInMilesOnItsPageAndInTheExplorer) {
   EXPECT_EQ(firstRowText(table, "distance"), "6.9 mi");
 
   // The import's notice opens the details page.
-  QWidget* viewSession = app.waitForWidget("View Session");
-  ASSERT_TRUE(viewSession) << "no notice offers to view the imported session";
-  ASSERT_TRUE(app.click(viewSession));
-  training::TrainingSessionDetails* details = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    details = app.first<training::TrainingSessionDetails>();
-    return details && JourneyDriver::isShown(details);
-  })) << "the notice opened no details page";
-  app.settle();
+  training::TrainingSessionDetails* details = viewImportedSession(app);
+  ASSERT_TRUE(details) << "the import's notice opened no details page";
   QWidget* distance = app.find("figure_Distance", details);
   ASSERT_TRUE(distance);
   EXPECT_EQ(labelTexts(distance), (QStringList{"Distance", "6.85", "mi"}));

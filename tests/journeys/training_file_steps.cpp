@@ -7,12 +7,27 @@
 #include <QFile>
 
 #include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
+
+namespace {
+
+// The fixture's bytes as `name` in `folder`; its path, empty when it could not be written.
+QString saveFitFixtureFile(const training::testing::FitFixture& fit, const QString& folder, const QString& name) {
+  const auto bytes = fit.bytes();
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+}  // namespace
 
 QString writeMorningRunFit(const QString& folder) {
   return writeRunFit(folder, training::testing::utcMs("2024-03-10T08:00:00Z"), QStringLiteral("morning_run.fit"));
@@ -36,12 +51,7 @@ QString writeSportFit(const QString& folder, std::int64_t start, const QString& 
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
                {ses::sportProfileName, s(sport == 2 ? "Ride" : "Run")}, {ses::totalDistance, r(metres)},
                {ses::avgHeartRate, i(135)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return saveFitFixtureFile(fit, folder, name);
 }
 
 QString writeHillyRunFit(const QString& folder, std::int64_t start, const QString& name, double metres, int climb,
@@ -62,12 +72,7 @@ QString writeHillyRunFit(const QString& folder, std::int64_t start, const QStrin
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
                {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(metres)}, {ses::avgHeartRate, i(140)},
                {ses::totalAscent, i(climb)}, {23, i(drop)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return saveFitFixtureFile(fit, folder, name);
 }
 
 QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso) {
@@ -84,12 +89,7 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
   fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(5040)}});
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
                {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(140)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(fileName);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return saveFitFixtureFile(fit, folder, fileName);
 }
 
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path) {
@@ -127,6 +127,19 @@ QString storedSessionId(JourneyDriver& app) {
     return true;
   });
   return id;
+}
+
+training::TrainingSessionDetails* viewImportedSession(JourneyDriver& app) {
+  QWidget* viewSession = app.waitForWidget("View Session");
+  if (!viewSession || !app.click(viewSession)) return nullptr;
+  training::TrainingSessionDetails* details = nullptr;
+  if (!app.waitFor([&] {
+        details = app.first<training::TrainingSessionDetails>();
+        return details && JourneyDriver::isShown(details);
+      }))
+    return nullptr;
+  app.settle();
+  return details;
 }
 
 bool importNoticeGone(JourneyDriver& app) {

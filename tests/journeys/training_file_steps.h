@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+namespace vadavuv::training {
+class TrainingSessionDetails;
+}
+
 namespace vadavuv::test {
 
 class JourneyDriver;
@@ -39,6 +43,9 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
 // The id of the one session the store holds, once an import has stored it; empty when none
 // comes (or more than one is stored).
 QString storedSessionId(JourneyDriver& app);
+// Presses the import's "View Session" notice and waits for the details page it opens, settled;
+// null when there is no notice or no page shows.
+training::TrainingSessionDetails* viewImportedSession(JourneyDriver& app);
 // Waits (driving the timers) until the import's "View Session" notice has gone: on a phone it
 // stands over the + button. False when it stays.
 bool importNoticeGone(JourneyDriver& app);
