@@ -119,6 +119,12 @@ TEST_P(ImperialSwitchJourney, AfterTheSwitchZonesAndAHillyRunReadInMilesAndFeet)
   EXPECT_LE(low, mph);
   EXPECT_GE(high, mph);
   EXPECT_LT(high, kmh) << "the speed axis still reads km/h: " << low << " to " << high;
+  // The efficiency tiles beside them: speed per beat in mph.
+  if (QWidget* tiles = app.find("efficiencyTiles", details)) {
+    const QStringList shown = labelTexts(tiles);
+    EXPECT_TRUE(shown.filter("km/h").isEmpty()) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.filter("mph").isEmpty()) << shown.join(" | ").toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ImperialSwitchJourney,

@@ -17,6 +17,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/display_unit_system.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -125,8 +126,9 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
   column->addLayout(header);
   column->addSpacing(16);
 
-  // Speeds are stored in km/h; miles only change what is shown.
-  const bool miles = athleteSettings.speedUnit == athlete::SpeedUnit::miles;
+  // Speeds are stored in km/h; miles only change what is shown. The user's unit system holds
+  // while the page's own settings are still loading, as for the page's other figures.
+  const bool miles = athleteSettings.speedUnit == athlete::SpeedUnit::miles || ui::displayImperialUnits();
   const QString speedUnit = miles ? l10n::uiText(l10n::Text::efficiencyMphPerBpm) : l10n::uiText(l10n::Text::efficiencyKmhPerBpm);
   auto speedFactor = [miles](double v) { return l10n::formatFixed(miles ? v * kMilesPerKm : v, 3); };
   auto* tiles = new QWidget(this);
