@@ -1,6 +1,7 @@
 #include "journeys/training_file_steps.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,42 +38,52 @@ QString writeRunFit(const QString& folder, std::int64_t start, const QString& na
   return writeSportFit(folder, start, name, 1, 5040);
 }
 
-QString writeSportFit(const QString& folder, std::int64_t start, const QString& name, int sport, double metres) {
+namespace {
+
+struct Hill {
+  int climb = 0, drop = 0;
+};
+
+// 30 minutes of `sport` over `metres` at a steady speed, a record every ten seconds; over a hill
+// from 100 m up in the first 20 minutes and down in the last ten, its totals on lap and session
+// (lap fields 21 and 22, session fields 22 and 23: total ascent and descent).
+training::testing::FitFixture steadyFit(std::int64_t start, int sport, double metres, std::optional<Hill> hill) {
   using namespace training::testing;
   FitFixture fit;
   fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
               {fid::timeCreated, i(start + 1800 * 1000)}});
   const double speed = metres / 1800;
   for (int k = 0; k <= 180; ++k) {
-    fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::heartRate, i(120 + k % 30)},
-                {rec::distance, r(k * 10 * speed)}, {rec::speed, r(speed)}});
+    FitFields record{{rec::timestamp, i(start + k * 10'000)}, {rec::heartRate, i(120 + k % 30)},
+                     {rec::distance, r(k * 10 * speed)}, {rec::speed, r(speed)}};
+    if (hill) {
+      record.push_back({rec::altitude, r(k <= 120 ? 100.0 + hill->climb * k / 120.0
+                                                  : 100.0 + hill->climb - hill->drop * (k - 120) / 60.0)});
+    }
+    fit.record(std::move(record));
   }
-  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(metres)}});
-  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
-               {ses::sportProfileName, s(sport == 2 ? "Ride" : "Run")}, {ses::totalDistance, r(metres)},
-               {ses::avgHeartRate, i(135)}});
-  return saveFitFixtureFile(fit, folder, name);
+  FitFields lap{{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(metres)}};
+  FitFields session{{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
+                    {ses::sportProfileName, s(sport == 2 ? "Ride" : "Run")}, {ses::totalDistance, r(metres)},
+                    {ses::avgHeartRate, i(135)}};
+  if (hill) {
+    lap.insert(lap.end(), {{21, i(hill->climb)}, {22, i(hill->drop)}});
+    session.insert(session.end(), {{ses::totalAscent, i(hill->climb)}, {23, i(hill->drop)}});
+  }
+  fit.lap(std::move(lap));
+  fit.session(std::move(session));
+  return fit;
+}
+
+}  // namespace
+
+QString writeSportFit(const QString& folder, std::int64_t start, const QString& name, int sport, double metres) {
+  return saveFitFixtureFile(steadyFit(start, sport, metres, std::nullopt), folder, name);
 }
 
 QString writeHillyRunFit(const QString& folder, std::int64_t start, const QString& name, double metres, int climb,
                          int drop) {
-  using namespace training::testing;
-  FitFixture fit;
-  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
-              {fid::timeCreated, i(start + 1800 * 1000)}});
-  const double speed = metres / 1800;
-  for (int k = 0; k <= 180; ++k) {
-    const double altitude = k <= 120 ? 100.0 + climb * k / 120.0 : 100.0 + climb - drop * (k - 120) / 60.0;
-    fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::heartRate, i(130 + k % 20)},
-                {rec::distance, r(k * 10 * speed)}, {rec::speed, r(speed)}, {rec::altitude, r(altitude)}});
-  }
-  // Lap fields 21 and 22, session fields 22 and 23: total ascent and descent.
-  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(metres)},
-           {21, i(climb)}, {22, i(drop)}});
-  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
-               {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(metres)}, {ses::avgHeartRate, i(140)},
-               {ses::totalAscent, i(climb)}, {23, i(drop)}});
-  return saveFitFixtureFile(fit, folder, name);
+  return saveFitFixtureFile(steadyFit(start, 1, metres, Hill{climb, drop}), folder, name);
 }
 
 QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso) {
