@@ -97,6 +97,8 @@ ZoneGraph::ZoneGraph(std::vector<ZoneBar> bars, int height, QWidget* parent) : Q
     column->addWidget(line, 1, Qt::AlignLeft | Qt::AlignVCenter);
   }
   row->addWidget(list);
+  // Eight power zones do not fit 160 px of lines: the graph grows so that none is cut off.
+  setFixedHeight(std::max(height, column->sizeHint().height()));
 }
 
 QStringList ZoneGraph::lines() const {
