@@ -6,6 +6,7 @@
 
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/training/analytics/analytics_save_hooks.h"
+#include "features/training/data/queries/range_map_query.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
@@ -207,6 +208,15 @@ TEST_F(ZoneTimesFromFilesTest, HeartRatesOnTheBoundsCountInTheZoneTheyOpen) {
     const auto shown = wholeSecondsOf(SessionZonesSection::zoneFigures(run, settings()).heartRate);
     EXPECT_EQ(shown, expected) << c.what;
     EXPECT_EQ(sumWithout(shown), kRun) << c.what;
+    // The explorer's and dashboards' figures of the session, one key per zone.
+    const QDateTime day = QDateTime::fromMSecsSinceEpoch(kStart, Qt::UTC);
+    const auto rows = getTrainingSessionsForRangeMap(*db_, services())(
+        day.addDays(-1), day.addDays(1), RangeMapOptions{.variables = QStringList{QStringLiteral("training.hr_zone_1")}});
+    ASSERT_EQ(rows.size(), 1u) << c.what;
+    for (std::size_t i = 0; i < c.zones.size(); ++i) {
+      const std::string key = "training.hr_zone_" + std::to_string(i + 1);
+      EXPECT_EQ(rows[0].value(key, qint64(-1)), expected.at(c.zones[i].name)) << c.what << " " << key;
+    }
   }
 }
 

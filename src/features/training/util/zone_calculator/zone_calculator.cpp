@@ -101,16 +101,19 @@ std::vector<Duration> powerZoneTimes(const RealSeries& power, const std::vector<
   return zoneTimesOf(zoneMicroseconds(seriesSamples(power, 100.0 / ftp), intensityZoneSharing(zones), window));
 }
 
-std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<ZoneBounds>& zones) {
-  return zoneWholeSeconds(hrZoneTimes(hr, zones));
+std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<ZoneBounds>& zones,
+                                        const ZoneWindow& window) {
+  return zoneWholeSeconds(hrZoneTimes(hr, zones, window));
 }
 
-std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles) {
-  return zoneWholeSeconds(paceZoneTimes(speed, zones, miles));
+std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles,
+                                          const ZoneWindow& window) {
+  return zoneWholeSeconds(paceZoneTimes(speed, zones, miles, window));
 }
 
-std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp) {
-  return zoneWholeSeconds(powerZoneTimes(power, zones, ftp));
+std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp,
+                                           const ZoneWindow& window) {
+  return zoneWholeSeconds(powerZoneTimes(power, zones, ftp, window));
 }
 
 std::vector<std::int64_t> calculateHrZoneDurations(const Json& samples, const std::vector<athlete::HeartRateZone>& zones) {

@@ -79,9 +79,12 @@ std::vector<Duration> paceZoneTimes(const RealSeries& speed, const std::vector<Z
 std::vector<Duration> powerZoneTimes(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp,
                                      const ZoneWindow& window = {});
 // The same in whole seconds (the range query's figures).
-std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<ZoneBounds>& zones);
-std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles);
-std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp);
+std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<ZoneBounds>& zones,
+                                        const ZoneWindow& window = {});
+std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles,
+                                          const ZoneWindow& window = {});
+std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp,
+                                           const ZoneWindow& window = {});
 
 // Samples are objects {"timestamp": ISO-8601 text or epoch milliseconds as digits, "value": ...},
 // sorted by their timestamp texts; a sample without a usable timestamp or value is skipped and
