@@ -51,6 +51,40 @@ QString writeRide(const QString& folder) {
   return path;
 }
 
+// A brick on a day of its own: a 10-minute run, a minute's transition and a 10-minute ride
+// with power, one session and lap each, a record every second.
+QString writeBrick(const QString& folder) {
+  using namespace training::testing;
+  const std::int64_t start = utcMs("2024-06-09T06:00:00Z");
+  const int run = 600, transition = 60, ride = 600, total = run + transition + ride;
+  FitFixture fit;
+  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(start)}});
+  const struct {
+    int sport, from, seconds;
+    const char* profile;
+  } parts[] = {{1, 0, run, "Run"}, {3, run, transition, "Transition"}, {2, run + transition, ride, "Bike"}};
+  for (const auto& p : parts)
+    fit.session({{ses::startTime, i(start + p.from * 1000)}, {ses::totalElapsedTime, r(p.seconds)},
+                 {ses::sport, i(p.sport)}, {ses::sportProfileName, s(p.profile)}});
+  for (const auto& p : parts)
+    fit.lap({{lapf::startTime, i(start + p.from * 1000)}, {lapf::totalElapsedTime, r(p.seconds)}});
+  for (int k = 0; k <= total; ++k) {
+    FitFields record{{rec::timestamp, i(start + k * 1000)}, {rec::heartRate, i(at(kBeats, k))}};
+    if (k < run) record.push_back({rec::speed, r(2.4 + (k % 25) * 0.1)});
+    if (k >= run + transition) {
+      record.push_back({rec::speed, r(8.0)});
+      record.push_back({rec::power, i(at(kWatts, k))});
+    }
+    fit.record(record);
+  }
+  const auto bytes = fit.bytes();
+  const QString path = QDir(folder).filePath(QStringLiteral("brick.fit"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
 // The reference of one zone list: seconds by zone name, each second of the ride (the last
 // record stands for nothing) in the ladder zone whose lower bound is the last at or below it.
 template <class Zone>
@@ -153,6 +187,52 @@ TEST_P(ZoneTimesJourney, TheRidesZoneTimesAddUpToItsDurationAndMatchTheZones) {
   EXPECT_EQ(hrShown, reference(defaults.heartRateZones, std::vector<athlete::HeartRateZone>{},
                                [](int k) { return double(at(kBeats, k)); }));
   EXPECT_EQ(sumWithout(hrShown, QString()), duration) << "the heart-rate zones leave time out";
+}
+
+// The page of a session of several sports shows its heart-rate, pace and power zones, every row
+// of each list whole, the pace zones' ranges in minutes and seconds per km.
+TEST_P(ZoneTimesJourney, AMultisportPageShowsEveryRowOfItsZoneLists) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(importTrainingFile(app, writeBrick(app.home())));
+  ASSERT_FALSE(storedSessionId(app).isEmpty()) << "the import stored nothing";
+  QWidget* view = app.waitForWidget("View Session");
+  ASSERT_TRUE(view) << "no notice offers to view the imported session";
+  ASSERT_TRUE(app.click(view));
+  training::TrainingSessionDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<training::TrainingSessionDetails>();
+    return details && app.first<training::PowerZoneGraph>(details);
+  })) << "the details page shows no power zones";
+  app.settle();
+  ASSERT_TRUE(importNoticeGone(app));
+
+  auto* heart = app.first<training::HeartRateZoneGraph>(details);
+  auto* pace = app.first<training::PaceZoneGraph>(details);
+  auto* power = app.first<training::PowerZoneGraph>(details);
+  ASSERT_TRUE(heart && pace && power) << "a zone list is missing";
+  for (training::ZoneGraph* graph : {static_cast<training::ZoneGraph*>(heart), static_cast<training::ZoneGraph*>(pace),
+                                     static_cast<training::ZoneGraph*>(power)}) {
+    ASSERT_TRUE(app.moveMouseTo(graph, graph->rect().center()));
+    app.settle();
+    const auto lines = graph->findChildren<QLabel*>(QStringLiteral("zoneLine"));
+    ASSERT_EQ(std::size_t(lines.size()), graph->bars().size());
+    for (QLabel* line : lines) {
+      EXPECT_TRUE(JourneyDriver::isShown(line));
+      EXPECT_GE(line->height(), line->sizeHint().height()) << line->text().toStdString() << " is squeezed";
+      EXPECT_TRUE(graph->rect().contains(QRect(line->mapTo(graph, QPoint(0, 0)), line->size())))
+          << line->text().toStdString() << " is cut off";
+    }
+  }
+  QStringList paceLabels;
+  for (const auto& bar : pace->bars()) paceLabels << bar.label;
+  EXPECT_EQ(paceLabels, (QStringList{"Zone 1 (7:28\u20136:04 /km)", "Zone 2 (6:05\u20135:01 /km)",
+                                     "Zone 3 (5:02\u20134:10 /km)", "Zone 4 (4:11\u20133:26 /km)",
+                                     "Zone 5 (3:27\u20130:06 /km)"}));
+  // The run's pace times add up to the run.
+  qint64 paceSeconds = 0;
+  for (const auto& bar : pace->bars()) paceSeconds += wholeSeconds(bar.duration);
+  EXPECT_EQ(paceSeconds, 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ZoneTimesJourney,
