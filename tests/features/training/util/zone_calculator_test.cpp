@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -72,6 +73,9 @@ TEST(ZoneCalculatorTest, AWindowLetsTheEndSamplesStandForUpToOneInterval) {
   EXPECT_EQ(zoneMicroseconds(samples, sharing, ZoneWindow{-60'000'000, 60'000'000}),
             (std::vector<qint64>{3'000'000, 1'000'000}));
   EXPECT_EQ(zoneMicroseconds({{5'000'000, 50}}, sharing, ZoneWindow{0, 60'000'000}), (std::vector<qint64>{0, 0}));
+  EXPECT_EQ(zoneMicroseconds({{0, std::nan("")}, {1'000'000, 50}, {2'000'000, 50}}, sharing),
+            (std::vector<qint64>{1'000'000, 0}))
+      << "a value that is no number has no zone";
 }
 
 TEST(ZoneCalculatorTest, HeartRateSecondsGoToTheZoneOfTheSampleThatStartsThem) {

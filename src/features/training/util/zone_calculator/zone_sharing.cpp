@@ -1,7 +1,7 @@
 #include "features/training/util/zone_calculator/zone_sharing.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cmath>
 
 namespace vadavuv::training {
 
@@ -62,7 +62,8 @@ std::vector<qint64> zoneMicroseconds(const std::vector<ZoneSample>& samples, con
   std::vector<qint64> out(sharing.size(), 0);
   if (samples.empty() || sharing.size() == 0) return out;
   const auto credit = [&](double value, qint64 span) {
-    if (span <= 0) return;
+    // A value that is no number has no zone.
+    if (span <= 0 || std::isnan(value)) return;
     if (const int rung = sharing.ladderZone(value); rung >= 0) out[std::size_t(rung)] += span;
     sharing.forEachBand(value, [&](std::size_t band) { out[band] += span; });
   };
