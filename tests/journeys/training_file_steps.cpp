@@ -14,6 +14,15 @@
 
 namespace vadavuv::test {
 
+QString writeFitFile(const training::testing::FitFixture& fit, const QString& folder, const QString& name) {
+  const auto bytes = fit.bytes();
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
 QString writeMorningRunFit(const QString& folder) {
   return writeRunFit(folder, training::testing::utcMs("2024-03-10T08:00:00Z"), QStringLiteral("morning_run.fit"));
 }
@@ -36,12 +45,7 @@ QString writeSportFit(const QString& folder, std::int64_t start, const QString& 
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
                {ses::sportProfileName, s(sport == 2 ? "Ride" : "Run")}, {ses::totalDistance, r(metres)},
                {ses::avgHeartRate, i(135)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return writeFitFile(fit, folder, name);
 }
 
 QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso) {
@@ -58,12 +62,7 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
   fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(5040)}});
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
                {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(140)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(fileName);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return writeFitFile(fit, folder, fileName);
 }
 
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path) {

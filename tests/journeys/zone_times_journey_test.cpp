@@ -4,8 +4,6 @@
 // ladder whose [lower bound, next zone's lower bound) holds it; Sweet Spot on its own).
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 
 #include <functional>
@@ -43,12 +41,7 @@ QString writeRide(const QString& folder) {
   fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(kRideSeconds)}, {lapf::totalDistance, r(72000)}});
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(kRideSeconds)}, {ses::sport, i(2)},
                {ses::sportProfileName, s("Road")}, {ses::totalDistance, r(72000)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(QStringLiteral("long_ride.fit"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return writeFitFile(fit, folder, QStringLiteral("long_ride.fit"));
 }
 
 // A brick on a day of its own: a 10-minute run, a minute's transition and a 10-minute ride
@@ -77,12 +70,7 @@ QString writeBrick(const QString& folder) {
     }
     fit.record(record);
   }
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(QStringLiteral("brick.fit"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return writeFitFile(fit, folder, QStringLiteral("brick.fit"));
 }
 
 // The reference of one zone list: seconds by zone name, each second of the ride (the last
@@ -137,27 +125,30 @@ qint64 sumWithout(const std::map<QString, qint64>& times, const QString& band) {
 
 class ZoneTimesJourney : public ::testing::TestWithParam<QSize> {};
 
+// Imports the file by the menu (a phone's Home button), opens its page from the import's notice
+// and waits for the power zones and for the notice to go; null when a step fails.
+training::TrainingSessionDetails* importAndOpen(JourneyDriver& app, const QString& path) {
+  EXPECT_FALSE(path.isEmpty());
+  EXPECT_TRUE(importTrainingFile(app, path));
+  EXPECT_FALSE(storedSessionId(app).isEmpty()) << "the import stored nothing";
+  QWidget* view = app.waitForWidget("View Session");
+  if (!view || !app.click(view)) return nullptr;
+  training::TrainingSessionDetails* details = nullptr;
+  const bool shown = app.waitFor([&] {
+    details = app.first<training::TrainingSessionDetails>();
+    return details && app.first<training::PowerZoneGraph>(details);
+  });
+  app.settle();
+  // Until the notice goes it stands over the page on a phone.
+  return shown && importNoticeGone(app) ? details : nullptr;
+}
+
 TEST_P(ZoneTimesJourney, TheRidesZoneTimesAddUpToItsDurationAndMatchTheZones) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  const QString path = writeRide(app.home());
-  ASSERT_FALSE(path.isEmpty());
-  ASSERT_TRUE(importTrainingFile(app, path));
-  ASSERT_FALSE(storedSessionId(app).isEmpty()) << "the import stored nothing";
-
-  QWidget* view = app.waitForWidget("View Session");
-  ASSERT_TRUE(view) << "no notice offers to view the imported session";
-  ASSERT_TRUE(app.click(view));
-  training::TrainingSessionDetails* details = nullptr;
-  training::PowerZoneGraph* power = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    details = app.first<training::TrainingSessionDetails>();
-    power = details ? app.first<training::PowerZoneGraph>(details) : nullptr;
-    return power != nullptr;
-  })) << "the details page shows no power zones";
-  app.settle();
-  // The import's notice goes by itself; until then it stands over the page on a phone.
-  ASSERT_TRUE(importNoticeGone(app));
+  training::TrainingSessionDetails* details = importAndOpen(app, writeRide(app.home()));
+  ASSERT_TRUE(details) << "the ride's page did not open with its power zones";
+  auto* power = app.first<training::PowerZoneGraph>(details);
   // Scrolled down to the zones, as a user reads them.
   ASSERT_TRUE(app.moveMouseTo(power, power->rect().center()));
   app.settle();
@@ -194,18 +185,8 @@ TEST_P(ZoneTimesJourney, TheRidesZoneTimesAddUpToItsDurationAndMatchTheZones) {
 TEST_P(ZoneTimesJourney, AMultisportPageShowsEveryRowOfItsZoneLists) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(importTrainingFile(app, writeBrick(app.home())));
-  ASSERT_FALSE(storedSessionId(app).isEmpty()) << "the import stored nothing";
-  QWidget* view = app.waitForWidget("View Session");
-  ASSERT_TRUE(view) << "no notice offers to view the imported session";
-  ASSERT_TRUE(app.click(view));
-  training::TrainingSessionDetails* details = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
-    details = app.first<training::TrainingSessionDetails>();
-    return details && app.first<training::PowerZoneGraph>(details);
-  })) << "the details page shows no power zones";
-  app.settle();
-  ASSERT_TRUE(importNoticeGone(app));
+  training::TrainingSessionDetails* details = importAndOpen(app, writeBrick(app.home()));
+  ASSERT_TRUE(details) << "the brick's page did not open with its power zones";
 
   auto* heart = app.first<training::HeartRateZoneGraph>(details);
   auto* pace = app.first<training::PaceZoneGraph>(details);
