@@ -16,10 +16,7 @@
 
 namespace vadavuv::test {
 
-namespace {
-
-// The fixture's bytes as `name` in `folder`; its path, empty when it could not be written.
-QString saveFitFixtureFile(const training::testing::FitFixture& fit, const QString& folder, const QString& name) {
+QString writeFitFile(const training::testing::FitFixture& fit, const QString& folder, const QString& name) {
   const auto bytes = fit.bytes();
   const QString path = QDir(folder).filePath(name);
   QFile file(path);
@@ -27,8 +24,6 @@ QString saveFitFixtureFile(const training::testing::FitFixture& fit, const QStri
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   return path;
 }
-
-}  // namespace
 
 QString writeMorningRunFit(const QString& folder) {
   return writeRunFit(folder, training::testing::utcMs("2024-03-10T08:00:00Z"), QStringLiteral("morning_run.fit"));
@@ -78,12 +73,12 @@ training::testing::FitFixture steadyFit(std::int64_t start, int sport, double me
 }  // namespace
 
 QString writeSportFit(const QString& folder, std::int64_t start, const QString& name, int sport, double metres) {
-  return saveFitFixtureFile(steadyFit(start, sport, metres, std::nullopt), folder, name);
+  return writeFitFile(steadyFit(start, sport, metres, std::nullopt), folder, name);
 }
 
 QString writeHillyRunFit(const QString& folder, std::int64_t start, const QString& name, double metres, int climb,
                          int drop) {
-  return saveFitFixtureFile(steadyFit(start, 1, metres, Hill{climb, drop}), folder, name);
+  return writeFitFile(steadyFit(start, 1, metres, Hill{climb, drop}), folder, name);
 }
 
 QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso) {
@@ -100,7 +95,7 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
   fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(5040)}});
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
                {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(140)}});
-  return saveFitFixtureFile(fit, folder, fileName);
+  return writeFitFile(fit, folder, fileName);
 }
 
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path) {

@@ -11,10 +11,16 @@
 namespace vadavuv::training {
 class TrainingSessionDetails;
 }
+namespace vadavuv::training::testing {
+class FitFixture;
+}
 
 namespace vadavuv::test {
 
 class JourneyDriver;
+
+// The file `fit` makes, written as `name` into `folder`; its path, empty when it could not be written.
+QString writeFitFile(const training::testing::FitFixture& fit, const QString& folder, const QString& name);
 
 // A 30-minute run on 10 March 2024 at 08:00 UTC, one lap, a record every ten seconds, written as
 // morning_run.fit into `folder`; its path, empty when it could not be written.

@@ -6,6 +6,7 @@
 namespace vadavuv::fixtures {
 
 athlete::AthleteSettings DefaultAthleteSettingsRepository::loadAthleteSettings() {
+  if (own) return *own;
   athlete::AthleteSettings s = athlete::AthleteSettings::defaultSettings();
   if (speedUnit == athlete::SpeedUnit::meters) return s;
   s.speedUnit = speedUnit;

@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/athlete_settings/model/zones.h"
 #include "features/training/data/training_services.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace vadavuv::fixtures {
 
@@ -18,6 +20,8 @@ namespace vadavuv::fixtures {
 class DefaultAthleteSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
  public:
   athlete::SpeedUnit speedUnit = athlete::SpeedUnit::meters;
+  // Settings of the athlete's own, in place of the defaults (and speedUnit).
+  std::optional<athlete::AthleteSettings> own;
   athlete::AthleteSettings loadAthleteSettings() override;
   athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& settings) override;
 };

@@ -4,6 +4,7 @@
 #include "features/training/model/sample_statistics.h"
 #include "features/training/model/sport_key.h"
 #include "features/training/util/training_utils.h"
+#include "features/training/util/zone_calculator/zone_calculator.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
@@ -67,62 +68,9 @@ TrainingSession fromInstantsToWallClock(const TrainingSession& session, qint64 o
 
 namespace {
 
-const HeartRateZoneBounds& lowestZone(const std::vector<HeartRateZoneBounds>& zones) {
-  const HeartRateZoneBounds* best = &zones.front();
-  for (const auto& z : zones)
-    if (z.lowerBound <= best->lowerBound) best = &z;
-  return *best;
-}
-
-const HeartRateZoneBounds& highestZone(const std::vector<HeartRateZoneBounds>& zones) {
-  const HeartRateZoneBounds* best = &zones.front();
-  for (const auto& z : zones)
-    if (z.upperBound >= best->upperBound) best = &z;
-  return *best;
-}
-
-void creditHeartRate(const IntSeries& hr, const std::vector<HeartRateZoneBounds>& zones, ZoneDurations& out) {
-  const auto& lowest = lowestZone(zones);
-  const auto& highest = highestZone(zones);
-  const IntSeries::Entry* prev = nullptr;
-  for (const auto& e : hr) {
-    if (prev) {
-      const Duration span(e.us - prev->us);
-      const qint64 h = prev->value;
-      const HeartRateZoneBounds* zone = nullptr;
-      if (h < lowest.lowerBound) {
-        zone = &lowest;
-      } else if (h > highest.upperBound) {
-        zone = &highest;
-      } else {
-        for (const auto& z : zones)
-          if (z.lowerBound <= h && h <= z.upperBound) {
-            zone = &z;
-            break;
-          }
-      }
-      if (zone) out.add(zone->name, span);
-    }
-    prev = &e;
-  }
-}
-
-void creditPace(const RealSeries& pace, const std::vector<PaceZoneBounds>& zones, ZoneDurations& out) {
-  const RealSeries::Entry* prev = nullptr;
-  for (const auto& e : pace) {
-    if (prev) {
-      const double p = prev->value;
-      for (const auto& z : zones) {
-        const double lo = std::min(z.lowerBound, z.upperBound);
-        const double hi = std::max(z.lowerBound, z.upperBound);
-        if (lo <= p && p <= hi) {
-          out.add(z.name, Duration(e.us - prev->us));
-          break;
-        }
-      }
-    }
-    prev = &e;
-  }
+template <class Zone>
+void addZoneTimes(ZoneDurations& into, const std::vector<Zone>& zones, const std::vector<Duration>& times) {
+  for (std::size_t i = 0; i < zones.size() && i < times.size(); ++i) into.add(zones[i].name, times[i]);
 }
 
 bool absentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
@@ -194,13 +142,16 @@ Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZo
     for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
   }
 
-  if (!lap.hrSamples.isEmpty() && !hrZones.empty()) creditHeartRate(lap.hrSamples, hrZones, lap.hrDurationInZones);
-  if (!lap.paceSamples.isEmpty() && !paceZones.empty()) {
-    // Per-mile zones are compared with per-mile paces; the lap keeps its paces per kilometre.
-    const RealSeries zonePaces =
-        milePaceZones ? lap.paceSamples.transformed([](double p) { return p * kKilometresPerMile; }) : lap.paceSamples;
-    creditPace(zonePaces, paceZones, lap.paceDurationInZones);
-  }
+  // The lap's whole window is shared out, so its zone times add up to its duration.
+  ZoneWindow window;
+  if (row.startTime && row.endTime)
+    window = ZoneWindow{rowInstant(*row.startTime).microseconds(), rowInstant(*row.endTime).microseconds()};
+  if (!lap.hrSamples.isEmpty() && !hrZones.empty())
+    addZoneTimes(lap.hrDurationInZones, hrZones, hrZoneTimes(lap.hrSamples, zoneBoundsOf(hrZones), window));
+  // Per-mile zones are compared with per-mile speeds; the lap keeps its paces per kilometre.
+  if (!lap.speedSamples.isEmpty() && !paceZones.empty())
+    addZoneTimes(lap.paceDurationInZones, paceZones,
+                 paceZoneTimes(lap.speedSamples, zoneBoundsOf(paceZones), milePaceZones, window));
 
   // Figures: from the row unless the row lacks them and the samples have them.
   readRowFigures(lap, row);

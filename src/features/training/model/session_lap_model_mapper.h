@@ -15,8 +15,8 @@
 
 namespace vadavuv::training {
 
-// The bounds of one athlete heart-rate zone (beats per minute; h is in the zone when
-// lowerBound <= h <= upperBound).
+// The bounds of one athlete heart-rate zone, beats per minute (how zones share out heart rates:
+// util/zone_calculator/zone_sharing.h).
 struct HeartRateZoneBounds {
   QString name;
   qint64 lowerBound = 0;

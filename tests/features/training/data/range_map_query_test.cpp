@@ -294,9 +294,9 @@ TEST(RangeZoneDurationsTest, PaceSecondsGoToTheZoneHoldingSixtyOverSpeed) {
     std::vector<qint64> expected;
   };
   const std::vector<Case> cases{
-      // paces 6 and 3; a standing sample (pace 0) is at or below the smallest lower bound
-      // (fast's 2.0) and counts there; a pace between the zones credits nothing
-      {{{0, 10.0}, {4, 20.0}, {10, 0.0}, {12, 11.5}, {14, 20.0}}, false, {4, 8}},
+      // paces 6 and 3; standing is slower than every zone and counts in the slowest; a pace
+      // between the zones (5:13) counts in the zone it has reached, the slower one
+      {{{0, 10.0}, {4, 20.0}, {10, 0.0}, {12, 11.5}, {14, 20.0}}, false, {4 + 2 + 2, 6}},
       // 12 km/h is pace 5 in metric, 8.05 in imperial: at or above the largest upper bound
       // (slow's 5.5)
       {{{0, 12.0}, {4, 12.0}}, false, {0, 4}},

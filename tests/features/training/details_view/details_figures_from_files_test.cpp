@@ -188,12 +188,12 @@ TEST_F(DetailsFiguresFromFilesTest, ZoneBlocksFollowTheSubSessionsSport) {
   const auto figures = SessionZonesSection::zoneFigures(brick, settings_->loadAthleteSettings());
   qint64 paceSeconds = 0;
   for (const auto& [name, d] : figures.pace) paceSeconds += wholeSeconds(d);
-  EXPECT_EQ(paceSeconds, 599);
+  EXPECT_EQ(paceSeconds, 600);
   EXPECT_EQ(wholeSeconds(figures.paceTotal), 600);
   qint64 hrSeconds = 0;
   for (const auto& [name, d] : figures.heartRate) hrSeconds += wholeSeconds(d);
-  // The stored ride lap starts on the run's last sample: one second more than the run's 599.
-  EXPECT_EQ(hrSeconds, 599 + 600);
+  // Each lap's samples fill its window: the zones add up to the session.
+  EXPECT_EQ(hrSeconds, 600 + 600);
 }
 
 TEST_F(DetailsFiguresFromFilesTest, TcxLapsWithoutAMaximumSpeedTakeItFromTheirSamples) {
@@ -289,7 +289,7 @@ TEST_F(DetailsFiguresFromFilesTest, AfterSavingATrimOverTheSessionTheZonesCountT
   pageServices.saveTrim = trimmedSessionStorage(*db_, services());
   TrainingSessionDetails shown(run, pageServices);
   shown.resize(1000, 800);
-  EXPECT_EQ(shownHeartRateZoneSeconds(shown), 599);
+  EXPECT_EQ(shownHeartRateZoneSeconds(shown), 600);
 
   auto* trimButton = shown.findChild<ui::VadavuvIconButton*>(QStringLiteral("trimSessionButton"));
   ASSERT_NE(trimButton, nullptr);

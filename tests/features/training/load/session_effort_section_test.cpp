@@ -171,7 +171,8 @@ TEST(ZoneGraphTest, BarsTakeTheirTimeByZoneNameAndShareOfTheSession) {
   for (const ZoneBar& bar : noTime.bars()) EXPECT_EQ(bar.percentage, 0.0);
   EXPECT_TRUE(HeartRateZoneGraph(durations, seconds(60), {}).bars().empty());
 
-  EXPECT_EQ(PaceZoneGraph::label(athlete::PaceZone(QStringLiteral("Zone 1"), 7.47, 6.07)), QStringLiteral("Zone 1 (7.5-6.1)"));
+  EXPECT_EQ(PaceZoneGraph::label(athlete::PaceZone(QStringLiteral("Zone 1"), 7.47, 6.07), QStringLiteral("km")),
+            QStringLiteral("Zone 1 (7:28\u20136:04 /km)"));
   EXPECT_EQ(PowerZoneGraph::label(athlete::PowerZone(QStringLiteral("Z2 Endurance"), 56, 75)),
             QStringLiteral("Z2 Endurance (56-75%)"));
   PowerZoneGraph power({}, seconds(3600), athlete::AthleteSettings::getDefaultPowerZones());

@@ -232,8 +232,9 @@ TEST(SessionModelMapper, MilePaceZonesCreditPerMilePaces) {
   const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
                                   {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, true, &samples, {},
                                   zones);
+  // The last sample stands for one more interval of the lap: 10 s more at 9:39 per mile.
   EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z2")), seconds(30));
-  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z1")), seconds(10));
+  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z1")), seconds(10 + 10));
   EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z3")), seconds(0));
   EXPECT_DOUBLE_EQ(s.sessions[0].laps[0].paceSamples.begin()->value, 5.0);
 }
@@ -244,8 +245,8 @@ TEST(SessionModelMapper, HeartRateZoneTime) {
   d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 5), 160);
   d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 15), 100);  // below every zone: lowest
   d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 35), 200);  // above every zone: highest
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 45), 175);  // in a gap: none
-  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 60), 150);
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 45), 175);  // in a gap: the zone below
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 60), 150);  // the last: one more interval
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   const std::vector<HeartRateZoneBounds> zones = {{QStringLiteral("Easy"), 120, 150},
                                                   {QStringLiteral("Hard"), 151, 170},
@@ -255,12 +256,12 @@ TEST(SessionModelMapper, HeartRateZoneTime) {
   const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
                                   {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, false, &samples, zones);
   const Lap& lap = s.sessions[0].laps[0];
-  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Easy")), seconds(5 + 20));
-  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Hard")), seconds(10));
+  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Easy")), seconds(5 + 20 + 15));
+  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Hard")), seconds(10 + 15));
   EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Five")), seconds(10));
   EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Max")), seconds(0));
-  EXPECT_EQ(s.hrZone1, 25);
-  EXPECT_EQ(s.hrZone2, 10);
+  EXPECT_EQ(s.hrZone1, 40);
+  EXPECT_EQ(s.hrZone2, 25);
   EXPECT_EQ(s.hrZone3, 0);
   EXPECT_EQ(s.hrZone4, 0);  // settings name "Zone 4"
   EXPECT_EQ(s.hrZone5, 10);
@@ -273,17 +274,18 @@ TEST(SessionModelMapper, PaceZonesAndShares) {
   TrainingSamplesData d;
   d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 12.0);       // 5:00 min/km
   d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 30), 10.0);  // 6:00
-  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 40), 0.0);   // pace 0: no zone
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 40), 0.0);   // standing: the slowest zone
   d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 50), 10.0);
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   const std::vector<PaceZoneBounds> zones = {{QStringLiteral("Z1"), 7.0, 5.5}, {QStringLiteral("Z2"), 4.0, 5.49}};
   const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
                                   {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, false, &samples, {},
                                   zones);
+  // 6:00, standing and the last sample's interval in Z1.
   EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z2")), seconds(30));
-  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z1")), seconds(10));
-  EXPECT_DOUBLE_EQ(*s.pacePercentageInZones.value(QStringLiteral("Z2")), 0.75);
-  EXPECT_EQ(s.paceZone1, 10);
+  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z1")), seconds(10 + 10 + 10));
+  EXPECT_DOUBLE_EQ(*s.pacePercentageInZones.value(QStringLiteral("Z2")), 0.5);
+  EXPECT_EQ(s.paceZone1, 30);
   EXPECT_EQ(s.paceZone2, 30);
   EXPECT_FALSE(s.paceZone3.has_value());
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -34,6 +35,49 @@ TEST(ZoneCalculatorTest, PowerSecondsCountAgainstTheFtp) {
   EXPECT_EQ(powerZoneSeconds(RealSeries(), zones, 200.0), (std::vector<std::int64_t>{0, 0, 0, 0}));
 }
 
+// The ladder holds every value once; a zone reaching well into others is a band beside it,
+// while neighbours that share a bound or overlap by a rounding step stay on the ladder.
+TEST(ZoneCalculatorTest, ZonesShareOutEveryValueOnceWithBandsBesideTheLadder) {
+  const auto power = intensityZoneSharing(zoneBoundsOf(AthleteSettings::getDefaultPowerZones()));
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(power.isBand(i), i == 7) << i;
+  struct Case {
+    double percent;
+    int ladder;
+    bool sweetSpot;
+  };
+  const Case cases[] = {{0, 0, false},    {55.0, 0, false}, {55.2, 0, false}, {55.99, 0, false}, {56, 1, false},
+                        {75.9, 1, false}, {83.9, 2, false}, {84, 2, true},    {90.5, 2, true},   {91, 3, true},
+                        {97, 3, true},    {97.1, 3, false}, {150.5, 5, false}, {300, 6, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(power.ladderZone(c.percent), c.ladder) << c.percent;
+    bool inBand = false;
+    power.forEachBand(c.percent, [&](std::size_t) { inBand = true; });
+    EXPECT_EQ(inBand, c.sweetSpot) << c.percent;
+  }
+  for (const auto unit : {athlete::SpeedUnit::meters, athlete::SpeedUnit::miles}) {
+    const auto pace = paceZoneSharing(zoneBoundsOf(AthleteSettings::getDefaultPaceZones(unit)));
+    for (std::size_t i = 0; i < pace.size(); ++i) EXPECT_FALSE(pace.isBand(i)) << "pace zone " << i + 1;
+  }
+  const std::vector<ZoneBounds> inside{{"Z3", 76, 90}, {"Z4", 91, 105}, {"Tempo high", 85, 89}};
+  EXPECT_TRUE(intensityZoneSharing(inside).isBand(2));
+  EXPECT_FALSE(intensityZoneSharing(inside).isBand(0));
+}
+
+// A sample stands up to the next one; the first and last also up to the window's ends, for at
+// most one interval each.
+TEST(ZoneCalculatorTest, AWindowLetsTheEndSamplesStandForUpToOneInterval) {
+  const auto sharing = intensityZoneSharing({{"low", 0, 100}, {"high", 101, 200}});
+  const std::vector<ZoneSample> samples{{1'000'000, 50}, {2'000'000, 50}, {3'000'000, 150}};
+  EXPECT_EQ(zoneMicroseconds(samples, sharing), (std::vector<qint64>{2'000'000, 0}));
+  EXPECT_EQ(zoneMicroseconds(samples, sharing, ZoneWindow{0, 3'000'000}), (std::vector<qint64>{3'000'000, 0}));
+  EXPECT_EQ(zoneMicroseconds(samples, sharing, ZoneWindow{-60'000'000, 60'000'000}),
+            (std::vector<qint64>{3'000'000, 1'000'000}));
+  EXPECT_EQ(zoneMicroseconds({{5'000'000, 50}}, sharing, ZoneWindow{0, 60'000'000}), (std::vector<qint64>{0, 0}));
+  EXPECT_EQ(zoneMicroseconds({{0, std::nan("")}, {1'000'000, 50}, {2'000'000, 50}}, sharing),
+            (std::vector<qint64>{1'000'000, 0}))
+      << "a value that is no number has no zone";
+}
+
 TEST(ZoneCalculatorTest, HeartRateSecondsGoToTheZoneOfTheSampleThatStartsThem) {
   const auto defaults = AthleteSettings::defaultHeartRateZones();  // 0-117 ... 172-180
   const std::vector<HeartRateZone> gap{{"Zone 1", 0, 110}, {"Zone 2", 120, 135}};
@@ -46,7 +90,7 @@ TEST(ZoneCalculatorTest, HeartRateSecondsGoToTheZoneOfTheSampleThatStartsThem) {
   const std::vector<Case> cases{
       {"one second in each zone, 185 above the top", defaults, {100, 120, 140, 160, 185, 185}, {1, 1, 1, 1, 1}},
       {"0 counts in the lowest zone", defaults, {0, 0, 0}, {2, 0, 0, 0, 0}},
-      {"a gap between zones counts nowhere", gap, {115, 115, 125}, {0, 0}},
+      {"a value in a gap between zones counts in the zone below", gap, {115, 115, 125}, {2, 0}},
       {"a real where an integer belongs is skipped", defaults, {100, 120.5, 140, 140}, {2, 0, 1, 0, 0}},
       {"no samples", defaults, {}, {0, 0, 0, 0, 0}},
   };
@@ -63,7 +107,7 @@ TEST(ZoneCalculatorTest, PaceSecondsUseSixtyOverSpeedAndZonesStoredEitherWay) {
     std::vector<std::int64_t> expected;
   };
   const std::vector<Case> cases{
-      {"standing counts in the fastest zone", {0.0, 0.0}, false, {0, 0, 0, 0, 1}},
+      {"standing counts in the slowest zone", {0.0, 0.0}, false, {1, 0, 0, 0, 0}},
       {"5:30/km lies between the bounds of zone 2", {60.0 / 5.5, 1.0}, false, {0, 1, 0, 0, 0}},
       {"7:00/km is above the highest upper bound", {60.0 / 7.0, 1.0}, false, {1, 0, 0, 0, 0}},
       // 12 km/h is 5:00/km but 8:03/mi, beyond zone 1's 6.07 read as minutes per mile

@@ -347,8 +347,14 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
         const auto sit = samples.constFind(id);
         if (sit != samples.cend()) {
           const TrainingSamplesData& data = *sit;
+          // The session's own span, so that its zone times add up to its duration.
+          const Json startMs = readValue(row.value(u"start_time"), RangeValueKind::dateTime);
+          const Json endMs = readValue(row.value(u"end_time"), RangeValueKind::dateTime);
+          ZoneWindow window;
+          if (startMs.is_number_integer() && endMs.is_number_integer())
+            window = ZoneWindow{startMs.get<qint64>() * 1000, endMs.get<qint64>() * 1000};
           if (sel.hr && !data.hrSamples.isEmpty()) {
-            const auto seconds = calculateHrZoneDurations(data.hrSamples, hrZones);
+            const auto seconds = calculateHrZoneDurations(data.hrSamples, hrZones, window);
             for (std::size_t i = 0; i < seconds.size(); ++i)
               m["training.hr_zone_" + std::to_string(i + 1)] = seconds[i];
           }
@@ -359,7 +365,7 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
                 if (e.value > 0.0) best = std::max(best, 60.0 / e.value);
               m["training.pace_max"] = best;
             }
-            const auto seconds = calculatePaceZoneDurations(data.speedSamples, paceZones, imperial);
+            const auto seconds = calculatePaceZoneDurations(data.speedSamples, paceZones, imperial, window);
             for (std::size_t i = 0; i < seconds.size(); ++i)
               m["training.pace_zone_" + std::to_string(i + 1)] = seconds[i];
           }

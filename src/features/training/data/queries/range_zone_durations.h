@@ -2,6 +2,7 @@
 
 #include "features/training/model/sample_series.h"
 #include "features/training/model/session_lap_model_mapper.h"
+#include "features/training/util/zone_calculator/zone_sharing.h"
 
 #include <vector>
 
@@ -9,16 +10,16 @@
 // (util/zone_calculator).
 namespace vadavuv::training {
 
-// Each sample credits the whole seconds up to the next sample to the zone of its own value;
-// values at or below the lowest zone's bound go to the lowest zone, at or above the highest
-// zone's bound to the highest. One entry per zone, in zone order.
-std::vector<qint64> calculateHrZoneDurations(const IntSeries& hr, const std::vector<HeartRateZoneBounds>& zones);
+// Each sample credits the time up to the next sample to the zone of its own value: the zones
+// are contiguous from each lower bound to the next (below the lowest, the lowest; above the
+// highest, the highest), a band overlapping them counts on its own. One entry per zone, in zone
+// order, in whole seconds; `window` (the session's span) as the zone calculator takes it.
+std::vector<qint64> calculateHrZoneDurations(const IntSeries& hr, const std::vector<HeartRateZoneBounds>& zones,
+                                             const ZoneWindow& window = {});
 
-// As above for speed samples: speed x 0.621371 when imperial, pace = 60 / speed (0 for a speed
-// not above 0); a pace at or below the smallest lower bound goes to that zone, one at or above
-// the largest upper bound to that one, else to the zone that holds it (either bound may be the
-// larger).
+// As above for speed samples (x 0.621371 when imperial) against the pace zones read as speeds:
+// standing is slower than every zone and counts in the slowest.
 std::vector<qint64> calculatePaceZoneDurations(const RealSeries& speed, const std::vector<PaceZoneBounds>& zones,
-                                               bool imperial);
+                                               bool imperial, const ZoneWindow& window = {});
 
 }  // namespace vadavuv::training

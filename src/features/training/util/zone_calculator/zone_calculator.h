@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/sample_series.h"
+#include "features/training/util/zone_calculator/zone_sharing.h"
 #include "utils/date_time.h"
 #include "utils/json.h"
 
@@ -14,9 +15,10 @@ struct HeartRateZone;
 struct PaceZone;
 }  // namespace vadavuv::athlete
 
-// Seconds a session spent in each of the athlete's zones. Every interval between two samples
-// goes, in whole seconds, to the zone of the sample that starts it. Values at or beyond the
-// outermost bounds go to the outermost zones; a value in a gap between zones goes nowhere.
+// Time a session spent in each of the athlete's zones. Every interval between two samples goes
+// to the zone of the sample that starts it. Zones are contiguous on the measured values (see
+// ZoneSharing): every interval has exactly one zone of the ladder, and a band overlapping the
+// ladder (Sweet Spot) is counted on its own beside it.
 namespace vadavuv::training {
 
 // The zone with the smallest lower bound (on a tie the later one); the list must not be empty.
@@ -62,18 +64,27 @@ std::vector<ZoneBounds> zoneBoundsOf(const std::vector<Zone>& zones) {
   return out;
 }
 
-// The position in `zones` that a heart rate is credited to, or -1.
-int heartRateZoneIndex(double bpm, const std::vector<ZoneBounds>& zones);
-// The position in `zones` that a pace (decimal minutes) is credited to, or -1. A zone stored
-// with its lower bound above its upper bound holds the paces between the two.
-int paceZoneIndex(double pace, const std::vector<ZoneBounds>& zones);
+// Heart-rate and power zones share out values as they are; pace zones (decimal minutes per km
+// or mile, either bound the larger) share out speeds, so that standing (speed 0) is the slowest.
+ZoneSharing intensityZoneSharing(const std::vector<ZoneBounds>& zones);
+ZoneSharing paceZoneSharing(const std::vector<ZoneBounds>& zones);
 
-// Typed walks over a session's sample series (the range query's and the details page's path).
-std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<ZoneBounds>& zones);
+// Typed walks over sample series, one entry per zone in list order; `window` (a lap's or the
+// session's start and end) lets the first and last samples stand for the time up to its ends.
+std::vector<Duration> hrZoneTimes(const IntSeries& hr, const std::vector<ZoneBounds>& zones, const ZoneWindow& window = {});
 // Speeds in km/h; with `miles` the zones are per mile.
-std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles);
-// Watts against zones in per cent of `ftp`, credited as heart rates are; no FTP credits nothing.
-std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp);
+std::vector<Duration> paceZoneTimes(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles,
+                                    const ZoneWindow& window = {});
+// Watts against zones in per cent of `ftp`; no FTP credits nothing.
+std::vector<Duration> powerZoneTimes(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp,
+                                     const ZoneWindow& window = {});
+// The same in whole seconds (the range query's figures).
+std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<ZoneBounds>& zones,
+                                        const ZoneWindow& window = {});
+std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles,
+                                          const ZoneWindow& window = {});
+std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp,
+                                           const ZoneWindow& window = {});
 
 // Samples are objects {"timestamp": ISO-8601 text or epoch milliseconds as digits, "value": ...},
 // sorted by their timestamp texts; a sample without a usable timestamp or value is skipped and

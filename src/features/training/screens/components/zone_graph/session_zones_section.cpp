@@ -54,9 +54,12 @@ Duration zoneSpan(const DateTime& start, const DateTime& end, Duration stored) {
 }
 
 template <class Zone>
-void addZoneSeconds(ZoneDurations& into, const std::vector<Zone>& zones, const std::vector<std::int64_t>& seconds) {
-  for (std::size_t i = 0; i < zones.size() && i < seconds.size(); ++i) into.add(zones[i].name, vadavuv::seconds(seconds[i]));
+void addZoneTimes(ZoneDurations& into, const std::vector<Zone>& zones, const std::vector<Duration>& times) {
+  for (std::size_t i = 0; i < zones.size() && i < times.size(); ++i) into.add(zones[i].name, times[i]);
 }
+
+// A lap's samples share out its whole window, so the laps' zone times add up to the session's.
+ZoneWindow lapWindow(const Lap& lap) { return ZoneWindow{lap.startTime.microseconds(), lap.endTime.microseconds()}; }
 
 QWidget* hostWithColumn(QWidget* parent) {
   auto* host = new QWidget(parent);
@@ -106,14 +109,16 @@ SessionZonesSection::Figures SessionZonesSection::zoneFigures(const TrainingSess
   const auto powerBounds = zoneBoundsOf(settings.powerZones);
   for (const auto& sub : session.sessions)
     for (const auto& lap : sub.laps)
-      addZoneSeconds(out.power, settings.powerZones, powerZoneSeconds(lap.powerSamples, powerBounds, settings.ftp));
+      addZoneTimes(out.power, settings.powerZones,
+                   powerZoneTimes(lap.powerSamples, powerBounds, double(settings.ftp), lapWindow(lap)));
   // Recomputed from the samples the session holds, so a trimmed session counts only what it kept.
   if (!session.hasHrSamples()) {
     out.heartRate = session.hrDurationInZones;
   } else {
     const auto bounds = zoneBoundsOf(settings.heartRateZones);
     for (const auto& sub : session.sessions)
-      for (const auto& lap : sub.laps) addZoneSeconds(out.heartRate, settings.heartRateZones, hrZoneSeconds(lap.hrSamples, bounds));
+      for (const auto& lap : sub.laps)
+        addZoneTimes(out.heartRate, settings.heartRateZones, hrZoneTimes(lap.hrSamples, bounds, lapWindow(lap)));
   }
   if (!session.hasSpeedSamples()) {
     out.pace = session.paceDurationInZones;
@@ -124,10 +129,11 @@ SessionZonesSection::Figures SessionZonesSection::zoneFigures(const TrainingSess
   // A copy made for display in miles holds mph already; the zones then compare as they are.
   const bool perMile = settings.speedUnit == athlete::SpeedUnit::miles && session.distanceUnits != QStringLiteral("mi");
   for (const auto& sub : session.sessions) {
-    if (!zonesHavePace(sub)) continue;
+    // A transition or any part without speeds has no pace to share out.
+    if (!zonesHavePace(sub) || !hasZoneSamples(sub, &Lap::speedSamples)) continue;
     out.paceTotal += zoneSpan(sub.startTime, sub.endTime, sub.duration);
     for (const auto& lap : sub.laps)
-      addZoneSeconds(out.pace, settings.paceZones, paceZoneSeconds(lap.speedSamples, bounds, perMile));
+      addZoneTimes(out.pace, settings.paceZones, paceZoneTimes(lap.speedSamples, bounds, perMile, lapWindow(lap)));
   }
   return out;
 }
@@ -189,7 +195,9 @@ void SessionZonesSection::rebuild() {
     } else if (host == powerHost_) {
       column->addWidget(new PowerZoneGraph(figures->power, figures->powerTotal, settings.powerZones, host));
     } else {
-      column->addWidget(new PaceZoneGraph(figures->pace, figures->paceTotal, settings.paceZones, host));
+      // The zones are set per the athlete's distance unit.
+      const QString unit = settings.speedUnit == athlete::SpeedUnit::miles ? QStringLiteral("mi") : QStringLiteral("km");
+      column->addWidget(new PaceZoneGraph(figures->pace, figures->paceTotal, settings.paceZones, unit, host));
     }
   }
 }

@@ -38,8 +38,10 @@ class ZoneBarChart : public QWidget {
     p.setFont(theme.bodySmall.font());
     const QFontMetrics metrics(p.font());
     int labelWidth = 0;
-    for (const auto& bar : bars_) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(bar.label));
-    labelWidth = std::min(labelWidth + 8, width() / 2);
+    // A pixel to spare: eliding to the exact advance cuts the longest label.
+    for (const auto& bar : bars_) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(bar.label) + 1);
+    // Up to two thirds of a phone's narrow chart, so that a pace zone's range and unit are read.
+    labelWidth = std::min(labelWidth + 8, width() * 2 / 3);
     const qreal row = qreal(height()) / qreal(bars_.size());
     // Labels that would overlap are hidden: show every n-th.
     const int every = std::max(1, int(std::ceil(metrics.height() / std::max<qreal>(row, 1))));
@@ -97,6 +99,8 @@ ZoneGraph::ZoneGraph(std::vector<ZoneBar> bars, int height, QWidget* parent) : Q
     column->addWidget(line, 1, Qt::AlignLeft | Qt::AlignVCenter);
   }
   row->addWidget(list);
+  // Eight power zones do not fit 160 px of lines: the graph grows so that none is cut off.
+  setFixedHeight(std::max(height, column->sizeHint().height()));
 }
 
 QStringList ZoneGraph::lines() const {

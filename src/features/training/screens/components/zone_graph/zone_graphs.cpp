@@ -4,7 +4,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
-#include "l10n/number_format.h"
+#include "features/training/screens/components/metric_statistics_table.h"
 
 namespace vadavuv::training {
 
@@ -27,12 +27,15 @@ QString HeartRateZoneGraph::label(const athlete::HeartRateZone& zone) {
 }
 
 PaceZoneGraph::PaceZoneGraph(const ZoneDurations& durations, Duration total, const std::vector<athlete::PaceZone>& zones,
-                             QWidget* parent)
-    : ZoneGraph(zoneBars(durations, total, zones, &PaceZoneGraph::label), kHeight, parent) {}
+                             const QString& unit, QWidget* parent)
+    : ZoneGraph(buildZoneBars<athlete::PaceZone>(durations, total, zones, SimpleZoneColorScheme(), ui::currentTheme().isDark(),
+                                                 [&unit](const athlete::PaceZone& zone) { return label(zone, unit); }),
+                kHeight, parent) {}
 
-QString PaceZoneGraph::label(const athlete::PaceZone& zone) {
-  return QStringLiteral("%1 (%2-%3)").arg(ui::zoneDisplayName(zone.name), l10n::formatFixed(zone.lowerBound, 1),
-                                          l10n::formatFixed(zone.upperBound, 1));
+QString PaceZoneGraph::label(const athlete::PaceZone& zone, const QString& unit) {
+  return QStringLiteral("%1 (%2\u2013%3 /%4)")
+      .arg(ui::zoneDisplayName(zone.name), formatPaceSeconds(zone.lowerBound * 60.0),
+           formatPaceSeconds(zone.upperBound * 60.0), unit);
 }
 
 PowerZoneGraph::PowerZoneGraph(const ZoneDurations& durations, Duration total,

@@ -19,13 +19,14 @@ class HeartRateZoneGraph : public ZoneGraph {
   static QString label(const athlete::HeartRateZone& zone);
 };
 
-// "Zone 2 (6.1-5.0)", bounds in decimal minutes as stored.
+// "Zone 3 (5:02–4:10 /km)": the bounds (decimal minutes as stored) in minutes and seconds per
+// `unit`, the distance the zones are set per ("km" or "mi").
 class PaceZoneGraph : public ZoneGraph {
   Q_OBJECT
  public:
   PaceZoneGraph(const ZoneDurations& durations, Duration total, const std::vector<athlete::PaceZone>& zones,
-                QWidget* parent = nullptr);
-  static QString label(const athlete::PaceZone& zone);
+                const QString& unit, QWidget* parent = nullptr);
+  static QString label(const athlete::PaceZone& zone, const QString& unit);
 };
 
 // "Z2 Endurance (56-75%)", bounds in per cent of FTP.
