@@ -2,7 +2,8 @@
 // results, 10 embedded widgets) first painted and scrolled end to end; 2,000 streamed deltas into
 // a 4,000-word answer; one streamed piece of 4 MiB and its "Show all"; a 10 KB answer with 30 formulas split and laid out; the composer's
 // @-mention list after each keystroke, over the domain search of a store of ten years (10,000
-// sessions, 3,650 nights). Prints each figure against its target.
+// sessions, 3,650 nights); a plan of 20,000 steps over the composer, its steps done a hundred at a
+// time. Prints each figure against its target.
 #include "data/vadavuv_database.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/api/sse_events.h"
@@ -12,6 +13,7 @@
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_message_widget.h"
+#include "features/assistant/screens/agent_plan_progress_header.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/tex_typesetter.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   QApplication app(argc, argv);
-  // One section alone when named ("paint", "stream", "large", "math"), for profiling.
+  // One section alone when named ("paint", "stream", "large", "math", "plan"), for profiling.
   const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const auto runs = [&](const char* section) { return only.isEmpty() || only == QLatin1String(section); };
   QTemporaryDir dir;
@@ -170,6 +172,45 @@ int main(int argc, char** argv) {
   std::printf("  (%d frames, %d messages built, %d px)\n", frames, int(chat->messageViews().size()), bar->maximum());
   report("scrolled end to start, worst frame", worst, 16);
   delete chat;
+  }
+
+  if (runs("plan")) {
+  // A plan of 20,000 steps as the backend's workflow events carry it: read from its event line,
+  // shown over a chat's composer, then its steps done a hundred at a time, each update a frame.
+  std::string line = "data: {\"type\": \"workflow_start\", \"plan\": {\"steps\": [";
+  for (int i = 0; i < 20000; ++i) {
+    line += (i ? ", " : "") + std::string("{\"id\": \"s") + std::to_string(i) + "\", \"title\": \"Step " + std::to_string(i) +
+            " of the season plan\", \"status\": \"" + (i == 0 ? "in_progress" : "pending") + "\"}";
+  }
+  line += "]}}\n";
+  QWidget window;
+  window.resize(716, 700);
+  auto* column = new QVBoxLayout(&window);
+  auto* header = new AgentPlanProgressHeader(&window);
+  column->addWidget(header);
+  column->addStretch(1);
+  window.show();
+  QApplication::processEvents();
+  t.restart();
+  SseLineReader reader(qsizetype(64) << 20);
+  const auto events = reader.feed(QByteArray::fromStdString(line));
+  std::vector<PlanStep> steps = events.empty() || !events[0].plan ? std::vector<PlanStep>{} : *events[0].plan;
+  header->setPlan(QStringLiteral("m"), steps, true);
+  QApplication::processEvents();
+  window.repaint();
+  double worstPlan = ms(t);
+  std::printf("  (%d steps read, %d rows laid out)\n", int(steps.size()),
+              int(header->findChildren<QWidget*>(QStringLiteral("agent_plan_step")).size()));
+  for (int round = 0; round < 50 && !steps.empty(); ++round) {
+    for (int i = round * 100; i < (round + 1) * 100 && i < int(steps.size()); ++i) steps[size_t(i)].status = PlanStepStatus::completed;
+    if ((round + 1) * 100 < int(steps.size())) steps[size_t((round + 1) * 100)].status = PlanStepStatus::inProgress;
+    t.restart();
+    header->setPlan(QStringLiteral("m"), steps, true);
+    QApplication::processEvents();
+    window.repaint();
+    worstPlan = std::max(worstPlan, ms(t));
+  }
+  report("20,000-step plan: read, shown and updated, longest frame", worstPlan, 50);
   }
 
   AgentMessageActions actions;

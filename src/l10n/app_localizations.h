@@ -106,6 +106,13 @@ enum class ChatText {
   // The plan's finished steps: "1 task done", "%1 tasks done".
   planTaskDone,
   planTasksDone,
+  // Past what the chat draws of a long answer: "… and %1 more steps" (plan rows), "… and %1
+  // more options" (a question's choices).
+  planMoreSteps,
+  moreOptions,
+  // Said in the turn: a call id the backend sent twice ran once; calls past the turn's bound.
+  repeatedToolCall,
+  tooManyToolCalls,
 };
 
 // The navigation shell's texts: the menu bar, the sidebar and tab bar, the top bar, the

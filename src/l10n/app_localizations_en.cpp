@@ -116,6 +116,10 @@ QString AppLocalizationsEn::chatText(ChatText text) const {
     case ChatText::planSteps: return QString::fromUtf8("%1/%2 steps");
     case ChatText::planTaskDone: return QString::fromUtf8("1 task done");
     case ChatText::planTasksDone: return QString::fromUtf8("%1 tasks done");
+    case ChatText::planMoreSteps: return QString::fromUtf8("… and %1 more steps");
+    case ChatText::moreOptions: return QString::fromUtf8("… and %1 more options");
+    case ChatText::repeatedToolCall: return QString::fromUtf8("The assistant asked for call %1 again; it ran once.");
+    case ChatText::tooManyToolCalls: return QString::fromUtf8("The assistant asked for more than %1 tool calls in one answer; the rest did not run.");
   }
   return {};
 }

@@ -117,6 +117,10 @@ QString AppLocalizationsFi::chatText(ChatText text) const {
     case ChatText::planSteps: return QString::fromUtf8("%1/%2 vaihetta");
     case ChatText::planTaskDone: return QString::fromUtf8("1 tehtävä valmiina");
     case ChatText::planTasksDone: return QString::fromUtf8("%1 tehtävää valmiina");
+    case ChatText::planMoreSteps: return QString::fromUtf8("… ja %1 vaihetta lisää");
+    case ChatText::moreOptions: return QString::fromUtf8("… ja %1 vaihtoehtoa lisää");
+    case ChatText::repeatedToolCall: return QString::fromUtf8("Avustaja pyysi kutsua %1 uudelleen; se ajettiin kerran.");
+    case ChatText::tooManyToolCalls: return QString::fromUtf8("Avustaja pyysi yhdessä vastauksessa yli %1 työkalukutsua; loput jätettiin ajamatta.");
   }
   return {};
 }

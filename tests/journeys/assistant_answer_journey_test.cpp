@@ -28,8 +28,9 @@ using Json = nlohmann::ordered_json;
 
 class AssistantAnswerJourney : public ::testing::TestWithParam<QSize> {};
 
-// A chart of the month's running distance, as the assistant proposes it.
-Json distanceChart() {
+// A chart of the month's running distance, as the assistant proposes it; an answer may give it
+// any size.
+Json distanceChart(qint64 width = 6, qint64 height = 3) {
   ui::VadavuvWidgetSpecV2 chart;
   chart.id = QStringLiteral("answer-chart");
   chart.title = QStringLiteral("Monthly distance");
@@ -45,8 +46,8 @@ Json distanceChart() {
   metric.name = QStringLiteral("Distance");
   query.metrics = {metric};
   chart.data = query;
-  chart.layout.width = 6;
-  chart.layout.height = 3;
+  chart.layout.width = width;
+  chart.layout.height = height;
   Json map = chart.toMap();
   map["type"] = "graph";
   return map;
@@ -83,7 +84,7 @@ TEST_P(AssistantAnswerJourney, AChartStandsWhereTheAnswerPutItAndGoesToADashboar
   FakeAssistantBackend::Turn turn;
   turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
               FakeAssistantBackend::delta("Your distance this month:") +
-              FakeAssistantBackend::data(Json{{"type", "assistant_widget"}, {"widget_id", "w1"}, {"widget_config", distanceChart()}}) +
+              FakeAssistantBackend::data(Json{{"type", "assistant_widget"}, {"widget_id", "w1"}, {"widget_config", distanceChart(99999, 99999)}}) +
               FakeAssistantBackend::delta("That is all for now.") + FakeAssistantBackend::done();
   assistant.queueTurn(turn);
   QWidget* chat = askInChat(app, "How far did I run this month?");
@@ -112,6 +113,15 @@ TEST_P(AssistantAnswerJourney, AChartStandsWhereTheAnswerPutItAndGoesToADashboar
                             [&](QWidget* dialog) { ASSERT_TRUE(app.click("Add", dialog)); }));
   ASSERT_TRUE(app.waitFor([&] { return storedWidgetTitles(app).contains("Monthly distance"); }))
       << storedWidgetTitles(app).join(", ").toStdString();
+  // The answer asked for 99,999 by 99,999 cells; the dashboard holds a tile the grid can show.
+  for (const auto& d : app.registry().tryFind<dashboard::AbstractDashboardRepository>()->loadDashboards()) {
+    for (const auto& w : d.widgets) {
+      if (w.title != "Monthly distance") continue;
+      EXPECT_LE(w.layout.width, 16);
+      EXPECT_LE(w.layout.height, 24);
+      EXPECT_LE(w.layout.smallScreenHeight.value_or(1), 24);
+    }
+  }
 
   // The configuration and back.
   ASSERT_TRUE(app.click(app.find("agentChatWidgetAction_toggle_config", card)));

@@ -42,7 +42,9 @@ QWidget* openChat(JourneyDriver& app) {
   widget.layout.height = 2;
   controller->placeAndAddNewWidget(widget, std::nullopt, std::nullopt, false);
   app.settle();
-  // The composer rests as the "vadavuv.ai" pill; opened, it leads to the side panel.
+  // The composer rests as the "vadavuv.ai" pill; opened, it leads to the side panel. It shows
+  // once the dashboard with its widget is laid out, which a loaded machine may not have done yet.
+  EXPECT_TRUE(app.waitFor([&] { return app.find("ai_composer_expand_button") || app.find("ai_composer_pill"); }));
   if (!app.find("ai_composer_expand_button")) {
     EXPECT_TRUE(app.click("ai_composer_pill"));
     app.settle();

@@ -182,6 +182,52 @@ TEST_P(AssistantPlanJourney, ATemplateWidgetTheAssistantAddsIsPreviewedAboveItsR
   EXPECT_TRUE(stored) << "the dashboard does not hold the template widget";
 }
 
+// A plan of 2,000 steps: the card lists a bounded number and counts the rest, the window keeps
+// taking the stream, and the answer after the plan arrives and ends the turn.
+TEST_P(AssistantPlanJourney, APlanOfTwoThousandStepsIsCountedNotListedAndTheAnswerAfterItArrives) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  Json steps = Json::array();
+  for (int i = 0; i < 2000; ++i) {
+    steps.push_back({{"id", "s" + std::to_string(i)}, {"title", "Step " + std::to_string(i)}, {"status", i == 0 ? "in_progress" : "pending"}});
+  }
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) + planStepsEvent("workflow_start", steps) +
+              FakeAssistantBackend::delta("Two thousand steps later: all fine.") + FakeAssistantBackend::done();
+  assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  QWidget* chat = openChat(app);
+  ASSERT_TRUE(chat) << "no assistant chat opened";
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Plan my season"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "Two thousand steps later: all fine."; })) << assistantText(app, chat).toStdString();
+  ASSERT_TRUE(app.waitFor([&] { return !app.find("agentChatStop", chat); }));
+  ASSERT_TRUE(app.waitFor([&] { return planLabelText(app, "agent_plan_progress_label", chat) == "2000/2000 steps"; }));
+  // Finished, the card folds; unfolded, it lists a bounded number of rows and counts the rest.
+  auto* header = app.find<assistant::AgentPlanProgressHeader>("agent_plan_header", chat);
+  ASSERT_TRUE(header);
+  app.settle();
+  EXPECT_FALSE(header->isExpanded());
+  ASSERT_TRUE(app.click(app.find("agent_plan_toggle", chat)));
+  app.settle();
+  ASSERT_TRUE(header->isExpanded());
+  // The rows are laid out at their own height and scroll inside the card.
+  int rows = 0;
+  for (auto* row : header->findChildren<QLabel*>("agent_plan_step_title")) rows += row->isVisibleTo(header);
+  EXPECT_EQ(rows, 40);
+  app.window()->grab().save(QStringLiteral("/tmp/plan_%1.png").arg(app.isPhone() ? "phone" : "desktop"));
+  EXPECT_EQ(planLabelText(app, "agent_plan_more_steps", chat), QString::fromUtf8("… and 1,960 more steps"));
+  EXPECT_EQ(planLabelText(app, "agent_plan_completed_count", chat), "2000 tasks done");
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json c = planConversation(app);
+    return c.is_object() && c["messages"].size() == 2 && c["messages"][1]["status"] == "completed" &&
+           c["messages"][1]["planSteps"].size() == 2000;
+  }));
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AssistantPlanJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 

@@ -3,6 +3,7 @@
 // the connection ends the turn in its error text, never in a chat that waits for ever.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -82,6 +83,15 @@ TEST_P(AssistantTurnsJourney, StopKeepsThePartialAnswerAndACutConnectionEndsInIt
     return c.is_object() && c["messages"].size() == 2 && c["messages"][1]["status"] == "cancelled";
   })) << "the stopped answer is not kept as stopped";
   EXPECT_TRUE(QString::fromStdString(newestConversation(app)["messages"][1]["content"].get<std::string>()).startsWith("Counting your "));
+
+  // The composer has the keyboard after Stop: what is typed next, a space first, goes into the
+  // field, never to a button that would close the chat or start a new one.
+  ASSERT_TRUE(app.typeHere(" And runs?"));
+  app.settle();
+  QWidget* field = app.find("agentChatField", chat);
+  ASSERT_TRUE(field && JourneyDriver::isShown(field)) << "the chat went away";
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_EQ(newestConversation(app)["messages"].size(), 2u) << "a new conversation was started";
 
   // The backend cuts the next turn's connection: the chat says so and takes a question again.
   ASSERT_TRUE(app.type(app.find("agentChatField", chat), "And runs?"));

@@ -110,7 +110,9 @@ TEST_P(HomeWidgetAssistantJourney, ADescribedWidgetIsPlacedAndACopyWithChangesFo
   app.settle();
   QWidget* copyPrompt = app.waitForWidget("copyWithAdditionsPrompt");
   ASSERT_TRUE(copyPrompt) << "no composer for the changes opened";
-  ASSERT_TRUE(app.type(copyPrompt, "add naps"));
+  // The composer's field has the keyboard as it opens: typed words and Return go to it.
+  ASSERT_TRUE(app.waitFor([&] { return QApplication::focusWidget() == copyPrompt; })) << "the field has no focus";
+  ASSERT_TRUE(app.typeHere("add naps"));
   ASSERT_TRUE(app.press(Qt::Key_Return));
   ASSERT_TRUE(app.waitFor([&] { return app.logged(QStringLiteral("Failed to copy widget")); }))
       << app.log().filter(QStringLiteral("idget")).join(QLatin1Char('\n')).toStdString();

@@ -146,6 +146,56 @@ TEST(PlanHeader, TheBarHasOneSegmentPerStepInItsStatusColour) {
   EXPECT_NE(image.pixelColor(third, image.height() / 2), first);
 }
 
+// A backend may send a plan of any length: the card lays out a bounded number of rows (what
+// runs first, then what waits, then what is done), counts the rest, and keeps the whole plan for
+// its count and its copy; the bar turns into one track, green as far as the plan is done.
+TEST(PlanHeader, ALongPlanShowsABoundedListCountsTheRestAndKeepsItsWholeCount) {
+  struct Case {
+    int done, running, waiting;
+    QString more;
+  };
+  const Case cases[] = {
+      {1500, 1, 499, QString::fromUtf8("… and 1,960 more steps")},
+      {0, 0, 20000, QString::fromUtf8("… and 19,960 more steps")},
+      {10, 0, 30, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more.toStdString());
+    std::vector<PlanStep> steps;
+    for (int i = 0; i < c.done + c.running + c.waiting; ++i) {
+      const auto status = i < c.done ? done : i < c.done + c.running ? running : waiting;
+      steps.push_back(step(QStringLiteral("Step %1").arg(i), status));
+    }
+    QWidget window;
+    window.resize(700, 600);
+    auto* header = new AgentPlanProgressHeader(&window);
+    header->resize(600, 500);
+    header->setPlan("m1", steps, true);
+    window.show();
+    processPendingEvents();
+    const QStringList listed = listedSteps(header);
+    const int total = int(steps.size());
+    EXPECT_EQ(listed.size(), std::min(total, 40));
+    // The running step leads the rows below the finished count.
+    if (c.running > 0) EXPECT_TRUE(listed.contains(QStringLiteral("Step %1").arg(c.done)));
+    EXPECT_EQ(labelText(header, "agent_plan_more_steps"), c.more.isEmpty() ? QStringLiteral("<none>") : c.more);
+    EXPECT_EQ(labelText(header, "agent_plan_progress_label"), QStringLiteral("%1/%2 steps").arg(c.done).arg(total));
+    if (c.done > 1) EXPECT_EQ(labelText(header, "agent_plan_completed_count"), QStringLiteral("%1 tasks done").arg(c.done));
+    EXPECT_EQ(header->planText().count('\n'), total + 2);
+    auto* bar = shown(header, "agent_plan_progress_bar");
+    ASSERT_TRUE(bar);
+    const QImage image = bar->grab().toImage();
+    const double doneShare = double(c.done) / total;
+    if (total > 40 && doneShare > 0.2) {
+      // One track: green up to the done share, not green well past it.
+      const QColor inDone = image.pixelColor(int(image.width() * doneShare * 0.5), image.height() / 2);
+      const QColor pastDone = image.pixelColor(std::min(image.width() - 3, int(image.width() * (doneShare + 0.1))), image.height() / 2);
+      EXPECT_GT(inDone.green(), inDone.red() + 60) << inDone.name().toStdString();
+      EXPECT_LT(pastDone.green(), pastDone.red() + 30) << pastDone.name().toStdString();
+    }
+  }
+}
+
 TEST(PlanHeader, TheCopiedPlanHasAHeadingARuleAndOneSignedLinePerStep) {
   QWidget window;
   auto* toaster = ui::VadavuvToaster::install(&window);

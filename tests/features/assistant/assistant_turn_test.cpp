@@ -916,5 +916,53 @@ TEST(AssistantTurn, ASettingsLookupThatFailsIsARequestsFailureNotACrash) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+// What an answer asks of the app is bounded: a call id sent twice runs and is posted once, only
+// so many calls run in one answer (the rest are answered with a refusal, so the backend does not
+// wait), each said once in the turn; thinking steps keep their newest in a bounded list.
+TEST(AssistantTurn, ACallIdRunsOnceAndAnAnswersCallsAndThinkingStepsAreBounded) {
+  Engine e;
+  int runs = 0;
+  e.mcp->registerTool("count_me", [&runs](const Json&) {
+    ++runs;
+    return Json{{"ok", true}};
+  });
+  FakeAssistantBackend::Turn t;
+  t.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+           FakeAssistantBackend::toolInstruction("count_me", Json::object(), "c1") +
+           FakeAssistantBackend::toolInstruction("count_me", Json::object(), "c1");
+  for (int i = 0; i < 70; ++i) t.body += FakeAssistantBackend::toolInstruction("count_me", Json::object(), QStringLiteral("d%1").arg(i));
+  for (int i = 0; i < 150; ++i) {
+    t.body += FakeAssistantBackend::data(Json{{"type", "thinking"},
+                                              {"thinkingType", "reasoning"},
+                                              {"thinkingContent", {{"title", "Step " + std::to_string(i)}}}});
+  }
+  t.body += FakeAssistantBackend::delta("Done.") + FakeAssistantBackend::done();
+  e.fake.queueTurn(t);
+  auto chat = e.chat();
+  ASSERT_TRUE(e.turn(chat, "count"));
+  // c1 and 63 of the d calls ran: 64 in all.
+  EXPECT_EQ(runs, 64);
+  const auto posted = e.fake.toolResults();
+  ASSERT_EQ(posted.size(), 71u);
+  EXPECT_EQ(std::count_if(posted.begin(), posted.end(), [](const auto& p) { return p.body["tool_call_id"] == "c1"; }), 1);
+  for (int i = 63; i < 70; ++i) {
+    const std::string id = "d" + std::to_string(i);
+    auto it = std::find_if(posted.begin(), posted.end(), [&](const auto& p) { return p.body["tool_call_id"] == id; });
+    ASSERT_NE(it, posted.end()) << id;
+    EXPECT_EQ(it->body["status"], "error") << id;
+  }
+  const AgentMessage& m = Engine::last(chat);
+  EXPECT_EQ(m.status, AgentMessageStatus::completed);
+  EXPECT_EQ(m.content, "Done.");
+  auto said = [&](const QString& start) {
+    return std::count_if(m.toolResults.begin(), m.toolResults.end(),
+                         [&](const AgentToolResult& r) { return r.error && r.error->startsWith(start); });
+  };
+  EXPECT_EQ(said("The assistant asked for call c1 again"), 1);
+  EXPECT_EQ(said("The assistant asked for more than 64 tool calls"), 1);
+  ASSERT_EQ(m.thinkingSteps.size(), 100u);
+  EXPECT_EQ(m.thinkingSteps.back().title, "Step 149");
+}
+
 }  // namespace
 }  // namespace vadavuv::assistant

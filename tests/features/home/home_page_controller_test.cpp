@@ -405,6 +405,41 @@ TEST_F(HomePageControllerTest, AddingFromJsonUnwrapsChecksTheVersionAndPlacesBel
   EXPECT_THROW(c.addWidgetToDashboardFromJson(payload, "Nowhere"), AddWidgetError);
 }
 
+// An answer or a generation may name any size and place: every road into a dashboard holds the
+// tile to the grid (its columns, at most 24 rows), so Home never lays out a card of 99,999 rows.
+TEST_F(HomePageControllerTest, AWidgetFromAnAnswerOrAGenerationIsHeldToTheGrid) {
+  store("default", {widget("a", 0, 0)});
+  store("Other", {widget("o", 0, 0)});
+  auto& c = start();
+  windowWidth = 1400;
+  const int columns = c.getCurrentGridColumnCount();
+  auto giant = [](const QString& id) {
+    auto w = widget(id, 99999, 99999);
+    w.layout.width = 99999;
+    w.layout.height = 99999;
+    w.layout.smallScreenWidth = 99999;
+    w.layout.smallScreenHeight = -5;
+    return w;
+  };
+  auto heldToTheGrid = [&](const VadavuvWidgetSpecV2& w) {
+    EXPECT_GE(w.layout.width, 1);
+    EXPECT_LE(w.layout.width, columns) << w.id.toStdString();
+    EXPECT_GE(w.layout.x, 0);
+    EXPECT_LE(w.layout.x + w.layout.width, columns) << w.id.toStdString();
+    EXPECT_EQ(w.layout.height, 24) << w.id.toStdString();
+    EXPECT_LE(w.layout.y, 10000) << w.id.toStdString();
+    EXPECT_EQ(w.layout.smallScreenWidth, 2);
+    EXPECT_EQ(w.layout.smallScreenHeight, 1);
+  };
+  c.addWidgetToDashboardFromJson(giant("answer").toMap(), "default");
+  heldToTheGrid(repository->getDashboardByName("default")->widgets.back());
+  c.addWidgetToDashboardFromJson(giant("elsewhere").toMap(), "Other");
+  heldToTheGrid(repository->getDashboardByName("Other")->widgets.back());
+  heldToTheGrid(c.placeGeneratedWidget(giant("generated"), 0, 0));
+  c.addWidgetToLayout(giant("copied"), 0, 0);
+  heldToTheGrid(c.currentDashboardWidgets().back());
+}
+
 TEST_F(HomePageControllerTest, ReorderingThePhoneListKeepsTheDesktopLayout) {
   store("default", {widget("a", 0, 0), widget("b", 0, 2), widget("c", 0, 4)});
   auto& c = start();

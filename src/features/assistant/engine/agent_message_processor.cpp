@@ -3,14 +3,18 @@
 #include "features/assistant/api/assistant_backend.h"
 #include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/model/answer_bounds.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/state/agent_chat_state.h"
+#include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
+
+#include <set>
 
 namespace vadavuv::assistant {
 namespace {
@@ -73,6 +77,9 @@ struct AgentMessageProcessor::Turn {
   bool pumping = false;
   bool resumeQueued = false;
   int attempt = 0;
+  // Call ids this answer has asked for: each runs once, and only so many run at all.
+  std::set<QString> callIds;
+  bool saidTooMany = false;
 };
 
 namespace {
@@ -338,6 +345,8 @@ void AgentMessageProcessor::handleEvent(const SSEEvent& event) {
           last.title = step.title;
           if (step.content) last.content = step.content;
           if (step.statusKey) last.statusKey = step.statusKey;
+        } else if (m.thinkingSteps.size() >= kMaxThinkingSteps) {
+          m.thinkingSteps.back() = step;
         } else {
           m.thinkingSteps.push_back(step);
         }
@@ -424,6 +433,7 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
   });
   const QString name = event.tool.value_or(QString());
   const Json arguments = event.arguments.value_or(Json::object());
+  if (event.toolCallId && refusesCall(name, *event.toolCallId)) return;
   if (needsApproval(event)) {
     parkForApproval(name, arguments, *event.toolCallId, event.message);
     return;
@@ -434,6 +444,45 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
     return;
   }
   runTool(name, arguments, *event.toolCallId, event.message, false);
+}
+
+bool AgentMessageProcessor::refusesCall(const QString& name, const QString& callId) {
+  Turn& t = *turn_;
+  auto say = [&](const QString& text) {
+    AgentToolResult note;
+    note.toolName = name;
+    note.success = false;
+    note.error = text;
+    note.messageToUser = text;
+    note.timestamp = DateTime::now();
+    t.results.push_back(std::move(note));
+    const auto results = t.results;
+    updateTurnMessage([&](AgentMessage& m) { m.toolResults = results; });
+  };
+  if (!t.callIds.insert(callId).second) {
+    // Its result was posted once already; a second run would act twice and post twice.
+    getLogger().warning(QStringLiteral("The backend repeated tool call ") + callId + QStringLiteral("; it runs once"));
+    say(l10n::chatText(l10n::ChatText::repeatedToolCall).arg(callId));
+    return true;
+  }
+  if (int(t.callIds.size()) <= kMaxToolCallsPerTurn) return false;
+  if (!t.saidTooMany) {
+    t.saidTooMany = true;
+    say(l10n::chatText(l10n::ChatText::tooManyToolCalls).arg(kMaxToolCallsPerTurn));
+  }
+  // The backend waits for an answer to every call it made: it gets a refusal, not silence, and
+  // the stream is read on once it went out, as after a call that ran.
+  if (sessionId_) {
+    const QString text = QStringLiteral("Refused: more than %1 tool calls in one answer").arg(kMaxToolCallsPerTurn);
+    t.busy = true;
+    const int attempt = t.attempt;
+    std::weak_ptr<int> alive = alive_;
+    mcp_->backend().sendToolResult(Json{{"error", ps(text)}}, *sessionId_, false, callId, [this, alive, attempt](bool) {
+      if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+      toolDone();
+    });
+  }
+  return true;
 }
 
 bool AgentMessageProcessor::needsApproval(const SSEEvent& event) const {

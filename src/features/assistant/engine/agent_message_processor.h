@@ -80,6 +80,9 @@ class AgentMessageProcessor : public QObject {
   void pump();
   void handleEvent(const SSEEvent& event);
   void handleToolInstruction(const SSEEvent& event);
+  // A call id asked for again in this answer, or one past the answer's bound: said in the turn
+  // and not run.
+  bool refusesCall(const QString& name, const QString& callId);
   bool needsApproval(const SSEEvent& event) const;
   bool joinsParkedCalls(const SSEEvent& event) const;
   void parkForApproval(const QString& name, const Json& arguments, const QString& callId, const std::optional<QString>& message);

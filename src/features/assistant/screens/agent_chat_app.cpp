@@ -419,6 +419,15 @@ void AgentChatApp::resizeEvent(QResizeEvent* event) {
   updateLayout();
 }
 
+void AgentChatApp::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // An opened chat is typed into at once; deferred, since the press that opened it (a menu, a
+  // sheet) hands focus back to its own widget as it closes.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && input_ && !(QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget()))) input_->focusField();
+  });
+}
+
 bool AgentChatApp::eventFilter(QObject* watched, QEvent* event) {
   // Scrolling back to read stops the chat from following the end.
   if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {

@@ -257,6 +257,9 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   stop->hide();
   stop->setOnPressed([this] {
     if (options_.onStop) options_.onStop();
+    // The Stop button goes away with the turn; left with focus, Qt would hand it to the next
+    // button in the chain, and a space typed for the next question would press that.
+    focusField();
   });
   stop_ = stop;
   row->addWidget(stop_, 0, Qt::AlignBottom);
@@ -414,6 +417,8 @@ void AgentChatInputWidget::submit() {
   tokens_.clear();
   resetMention();
 }
+
+void AgentChatInputWidget::focusField() { field_->setFocus(Qt::OtherFocusReason); }
 
 void AgentChatInputWidget::injectText(const QString& text) {
   const QString current = field_->toPlainText();

@@ -69,6 +69,8 @@ class AgentChatInputWidget : public QWidget {
   void submit();
   // Text from elsewhere (a follow-up question): appended after a space, the caret at the end.
   void injectText(const QString& text);
+  // The field takes the keyboard: a chat that opens, or a turn stopped, is typed into next.
+  void focusField();
   // The data-info chips' lists (integration names, sport types).
   void setDataInfo(const QStringList& integrations, const QStringList& sportTypes);
   // The setting that approves tool calls without asking: a chip says it is on.

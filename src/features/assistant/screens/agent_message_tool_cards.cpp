@@ -1,5 +1,6 @@
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/agent_message_parts.h"
+#include "features/assistant/model/answer_bounds.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/screens/chat_spinner.h"
 
@@ -10,6 +11,7 @@
 #include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -42,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace vadavuv::assistant {
 
@@ -58,8 +61,18 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
   const QString selected = jsonString(request, "selectedOptionId");
   const auto options = request.find("confirmationOptions");
   if (options == request.end() || !options->is_array()) return box;
+  // One button an id, and only so many: the rest are counted below them.
+  std::set<QString> seen;
+  int shown = 0;
+  int more = 0;
   for (const auto& option : *options) {
     const QString id = jsonString(option, "id");
+    if (!seen.insert(id).second) continue;
+    if (shown == kShownConfirmationOptions) {
+      ++more;
+      continue;
+    }
+    ++shown;
     const QString label = jsonString(option, "label");
     auto* button = new ui::VadavuvOutlinedButton(label, box);
     button->setObjectName(QStringLiteral("agentChatConfirmationOption_") + id);
@@ -74,6 +87,12 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
       });
     }
     column->addWidget(button, 0, Qt::AlignLeft);
+  }
+  if (more > 0) {
+    auto* rest = message_parts::messageLabel(l10n::chatText(l10n::ChatText::moreOptions).arg(l10n::formatGrouped(more)), theme.bodySmall,
+                                             theme.colorScheme.onSurfaceVariant, box);
+    rest->setObjectName(QStringLiteral("agentChatConfirmationMore"));
+    column->addWidget(rest);
   }
   return box;
 }

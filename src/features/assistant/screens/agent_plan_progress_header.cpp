@@ -1,9 +1,11 @@
 #include "features/assistant/screens/agent_plan_progress_header.h"
 #include "features/assistant/screens/chat_spinner.h"
+#include "features/assistant/model/answer_bounds.h"
 
 #include "common_components/card/vadavuv_platform_card.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
+#include "l10n/number_format.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -99,6 +102,10 @@ class PlanProgressBar : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const int n = int(steps_.size());
+    if (n > kPlanBarSegments) {
+      paintOneTrack(p, high);
+      return;
+    }
     const qreal gap = 3;
     const qreal w = (width() - gap * (n - 1)) / n;
     const qreal h = height();
@@ -138,6 +145,26 @@ class PlanProgressBar : public QWidget {
   }
 
  private:
+  // A long plan: one track, done steps green from the left, running ones after them; a step
+  // would be a pixel or less wide, and a segment each costs a path a step on every frame.
+  void paintOneTrack(QPainter& p, const QColor& high) {
+    const auto& scheme = ui::currentTheme().colorScheme;
+    const qreal n = qreal(steps_.size());
+    const auto done = std::count_if(steps_.begin(), steps_.end(), [](const PlanStep& s) { return s.status == PlanStepStatus::completed; });
+    const auto running = std::count_if(steps_.begin(), steps_.end(), [](const PlanStep& s) { return s.status == PlanStepStatus::inProgress; });
+    const QRectF track(rect());
+    const qreal h = track.height();
+    QPainterPath clip;
+    clip.addRoundedRect(track, h / 2, h / 2);
+    p.fillPath(clip, planBlend(high, 0.35, scheme.surface));
+    p.save();
+    p.setClipPath(clip);
+    const qreal doneWidth = track.width() * qreal(done) / n;
+    p.fillRect(QRectF(0, 0, doneWidth, h), kPlanGreen);
+    p.fillRect(QRectF(doneWidth, 0, std::max<qreal>(track.width() * qreal(running) / n, running > 0 ? 2 : 0), h), scheme.primary);
+    p.restore();
+  }
+
   std::vector<PlanStep> steps_;
   QVariantAnimation* run_;
 };
@@ -200,11 +227,19 @@ AgentPlanProgressHeader::AgentPlanProgressHeader(QWidget* parent) : QWidget(pare
   barRow->addWidget(bar_);
   column->addWidget(barHolder_);
 
-  list_ = new QWidget(inner);
+  listScroll_ = new QScrollArea(inner);
+  listScroll_->setObjectName(QStringLiteral("agent_plan_steps_scroll"));
+  listScroll_->setFrameShape(QFrame::NoFrame);
+  listScroll_->setWidgetResizable(true);
+  listScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  listScroll_->viewport()->setAutoFillBackground(false);
+  list_ = new QWidget;
   list_->setObjectName(QStringLiteral("agent_plan_steps"));
+  list_->setAutoFillBackground(false);
   listColumn_ = new QVBoxLayout(list_);
   listColumn_->setSpacing(0);
-  column->addWidget(list_);
+  listScroll_->setWidget(list_);
+  column->addWidget(listScroll_);
   hide();
 }
 
@@ -260,14 +295,22 @@ void AgentPlanProgressHeader::rebuild() {
     }
     delete item;
   }
-  list_->setVisible(expanded_);
+  listScroll_->setVisible(expanded_);
   if (!expanded_) return;
   listColumn_->setContentsMargins(12, completed ? 8 : 0, 12, 10);
   std::vector<const PlanStep*> finished, running, waiting;
   for (const auto& step : steps_) {
     (step.status == PlanStepStatus::completed ? finished : step.status == PlanStepStatus::inProgress ? running : waiting).push_back(&step);
   }
-  if (!finished.empty()) {
+  const int finishedCount = int(finished.size());
+  // Rows cost a layout each: what runs first, then what waits, then what is done, within the bound.
+  int room = kShownPlanSteps;
+  for (auto* list : {&running, &waiting, &finished}) {
+    if (int(list->size()) > room) list->resize(size_t(room));
+    room -= int(list->size());
+  }
+  const int hidden = total - (kShownPlanSteps - room);
+  if (finishedCount > 0) {
     auto* section = new QWidget(list_);
     section->setObjectName(QStringLiteral("agent_plan_completed_section"));
     auto* sectionColumn = new QVBoxLayout(section);
@@ -278,7 +321,7 @@ void AgentPlanProgressHeader::rebuild() {
     auto* mark = new ui::VadavuvIcon(ui::LucideIcon::check, 12, section);
     mark->setColor(planFaded(kPlanGreen, 0.8));
     line->addWidget(mark);
-    const int n = int(finished.size());
+    const int n = finishedCount;
     const QString doneText = n == 1 ? l10n::chatText(l10n::ChatText::planTaskDone) : l10n::chatText(l10n::ChatText::planTasksDone).arg(n);
     auto* doneLabel = planLabel(doneText, theme.bodySmall.withWeight(500), planFaded(kPlanGreen, 0.9), section);
     doneLabel->setObjectName(QStringLiteral("agent_plan_completed_count"));
@@ -290,6 +333,26 @@ void AgentPlanProgressHeader::rebuild() {
   }
   for (const PlanStep* step : running) listColumn_->addWidget(stepRow(*step, false, list_));
   for (const PlanStep* step : waiting) listColumn_->addWidget(stepRow(*step, false, list_));
+  if (hidden > 0) {
+    auto* more = planLabel(l10n::chatText(l10n::ChatText::planMoreSteps).arg(l10n::formatGrouped(hidden)), theme.bodySmall,
+                           planFaded(theme.colorScheme.onSurface, 0.65), list_);
+    more->setObjectName(QStringLiteral("agent_plan_more_steps"));
+    listColumn_->addWidget(more);
+  }
+  fitListHeight();
+}
+
+void AgentPlanProgressHeader::fitListHeight() {
+  // The card shows up to this much of its rows and scrolls the rest.
+  constexpr int kMaxListHeight = 220;
+  list_->setMinimumWidth(0);
+  const int wanted = listColumn_->totalHeightForWidth(std::max(listScroll_->viewport()->width(), 200));
+  listScroll_->setFixedHeight(std::min(wanted > 0 ? wanted : list_->sizeHint().height(), kMaxListHeight));
+}
+
+void AgentPlanProgressHeader::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (expanded_ && !steps_.empty()) fitListHeight();
 }
 
 QWidget* AgentPlanProgressHeader::stepRow(const PlanStep& step, bool muted, QWidget* parent) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vadavuv::ui {
@@ -41,9 +42,11 @@ class AgentPlanProgressHeader : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();
+  void fitListHeight();
   QWidget* stepRow(const PlanStep& step, bool muted, QWidget* parent);
 
   QString messageId_;
@@ -58,6 +61,9 @@ class AgentPlanProgressHeader : public QWidget {
   QWidget* done_ = nullptr;
   PlanProgressBar* bar_ = nullptr;
   QWidget* barHolder_ = nullptr;
+  // The rows scroll inside the card past a few rows' height, so a long plan never squeezes them
+  // (or the conversation above the composer).
+  QScrollArea* listScroll_ = nullptr;
   QWidget* list_ = nullptr;
   QVBoxLayout* listColumn_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include "l10n/app_texts.h"
 
 namespace vadavuv::home {
@@ -148,6 +149,16 @@ CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, 
     const QString text = field_->text();
     field_->clear();
     submit(text);
+  });
+}
+
+void CopyWithAdditionsChatInterface::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The composer opens from the widget's menu, which gives focus back to the widget as it
+  // closes: the field takes it after that, so typing and Return go to the composer.
+  QPointer<QLineEdit> field(field_);
+  QTimer::singleShot(0, this, [field] {
+    if (field && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
   });
 }
 

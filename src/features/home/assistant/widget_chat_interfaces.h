@@ -86,6 +86,7 @@ class CopyWithAdditionsChatInterface : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   ui::components::AiSweepBorderBurst* burst_ = nullptr;

@@ -7,6 +7,7 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controllers/dashboard_layout_edits.h"
+#include "features/home/grid/dashboard_grid_layout.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -487,13 +488,13 @@ void HomePageController::copyWidget(const VadavuvWidgetSpecV2& spec) {
 void HomePageController::addWidgetToLayout(const VadavuvWidgetSpecV2& spec, qint64 laneIndex, qint64 sectionIndex) {
   const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
   Widgets widgets = currentDashboardWidgets();
-  VadavuvWidgetSpecV2 placed = spec;
+  VadavuvWidgetSpecV2 placed = withTileBounds(spec, getCurrentGridColumnCount());
   if (lanes) {
-    placed = spec.copyWithLayout({.x = laneIndex, .y = sectionIndex});
+    placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex});
     widgets = shiftSectionFrom(widgets, laneIndex, sectionIndex, spec.layout.z);
   } else {
-    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
-    placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
+    const QPoint at = findBestPositionForNewWidget(placed, getCurrentGridColumnCount());
+    placed = placed.copyWithLayout({.x = at.x(), .y = at.y()});
   }
   if (usesMobileGridListLayout()) placed = normalizeWidgetForMobileList(placed, nextMobileListOrderIndex(widgets));
   widgets.push_back(placed);
@@ -524,12 +525,12 @@ void HomePageController::addAiGeneratedWidgetToLayout(const VadavuvWidgetSpecV2&
 
 VadavuvWidgetSpecV2 HomePageController::placeGeneratedWidget(const VadavuvWidgetSpecV2& spec, qint64 laneIndex,
                                                              qint64 sectionIndex) {
-  VadavuvWidgetSpecV2 placed;
+  VadavuvWidgetSpecV2 placed = withTileBounds(spec, getCurrentGridColumnCount());
   if (!selectedDashboard() || selectedDashboard()->layoutType != DashboardLayoutType::grid) {
-    placed = spec.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = findNextZValueForSection(laneIndex, sectionIndex)});
+    placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = findNextZValueForSection(laneIndex, sectionIndex)});
   } else {
-    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
-    placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
+    const QPoint at = findBestPositionForNewWidget(placed, getCurrentGridColumnCount());
+    placed = placed.copyWithLayout({.x = at.x(), .y = at.y()});
   }
   auto added = addAiGeneratedWidget(placed);
   reloadWidgetData(added);
@@ -543,8 +544,10 @@ void HomePageController::addWidgetToDashboardFromJson(const Json& map, const QSt
   if (!version.is_number_integer() || version.get<qint64>() != 2) {
     throw AddWidgetError(ui::unsupportedWidgetSchemaVersionMessage().toStdString());
   }
-  const auto spec =
-      normalizeGeneratedWidgetTimeRanges(VadavuvWidgetSpecV2::fromMap(payload), QStringLiteral("add_widget_to_dashboard"));
+  // An answer's layout may name any size: it is held to the grid as the generate road's is.
+  const auto spec = withTileBounds(
+      normalizeGeneratedWidgetTimeRanges(VadavuvWidgetSpecV2::fromMap(payload), QStringLiteral("add_widget_to_dashboard")),
+      getCurrentGridColumnCount());
   auto below = [](const VadavuvWidgetSpecV2& s, const Widgets& widgets) {
     return s.copyWithLayout({.x = 0, .y = findBestPositionForWidget(widgets).y()});
   };

@@ -35,7 +35,21 @@ double dashboardGridSlotHeight(const std::vector<VadavuvWidgetSpecV2>& widgets, 
 GridCellRect validateGridPosition(qint64 height, int columns, qint64 width, qint64 x, qint64 y) {
   const qint64 w = std::clamp<qint64>(width, 1, std::max(1, columns));
   const qint64 vx = std::clamp<qint64>(x, 0, std::max<qint64>(0, columns - w));
-  return {vx, std::max<qint64>(y, 0), w, height};
+  return {vx, std::clamp<qint64>(y, 0, kMaxGridRow), w, std::clamp<qint64>(height, 1, kMaxTileRows)};
+}
+
+VadavuvWidgetSpecV2 withTileBounds(const VadavuvWidgetSpecV2& spec, int columns) {
+  const auto& l = spec.layout;
+  const GridCellRect desktop = validateGridPosition(l.height, columns, l.width, l.x, l.y);
+  ui::WidgetLayout::Changes changes{.x = desktop.x, .y = desktop.y, .width = desktop.width, .height = desktop.height};
+  auto within = [](const std::optional<qint64>& v, qint64 low, qint64 high) {
+    return v ? std::optional<qint64>(std::clamp<qint64>(*v, low, high)) : std::nullopt;
+  };
+  changes.smallScreenWidth = within(l.smallScreenWidth, 1, 2);
+  changes.smallScreenX = within(l.smallScreenX, 0, 1);
+  changes.smallScreenY = within(l.smallScreenY, 0, kMaxGridRow);
+  changes.smallScreenHeight = within(l.smallScreenHeight, 1, kMaxTileRows);
+  return spec.copyWithLayout(changes);
 }
 
 GridCellRect gridRectForSpec(const VadavuvWidgetSpecV2& spec, int columns, bool phone,

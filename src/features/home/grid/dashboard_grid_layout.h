@@ -27,8 +27,16 @@ struct GridCellRect {
 int dashboardGridColumns(double windowWidth, bool phone);
 // One row's height for a layout width: a chart anywhere sets it for the whole grid.
 double dashboardGridSlotHeight(const std::vector<VadavuvWidgetSpecV2>& widgets, double layoutWidth);
-// Width into 1..columns, x pulled in so the item fits, negative y to 0; height unchanged.
+// The tallest tile in rows, and the lowest row a tile may start on: a layout from a file or an
+// answer past these (99999 rows) would otherwise make a grid of millions of pixels.
+inline constexpr qint64 kMaxTileRows = 24;
+inline constexpr qint64 kMaxGridRow = 10000;
+// Width into 1..columns, x pulled in so the item fits, y into 0..kMaxGridRow, height into
+// 1..kMaxTileRows.
 GridCellRect validateGridPosition(qint64 height, int columns, qint64 width, qint64 x, qint64 y);
+// `spec` with its desktop and small-screen sizes within a grid of `columns` (the small screen's
+// two) and kMaxTileRows: what every road into a dashboard stores.
+VadavuvWidgetSpecV2 withTileBounds(const VadavuvWidgetSpecV2& spec, int columns);
 // The rectangle a widget is shown at: a remembered position first, then (on a phone) the
 // small-screen fields, then the desktop ones; validated.
 GridCellRect gridRectForSpec(const VadavuvWidgetSpecV2& spec, int columns, bool phone,
