@@ -27,6 +27,10 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <atomic>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -211,13 +215,28 @@ void healStoredSessionSports(ServiceRegistry& registry) {
   auto database = registry.tryFind<db::VadavuvDatabase>();
   const training::TrainingServices services = training::trainingServicesFrom(registry);
   if (!database || !services.analytical || !services.analytical->isInitialized()) return;
+  training::LoadSettings settings;
   try {
-    const training::LoadSettings settings = training::TrainingLoadService(services.athleteSettings).getAthleteSettings();
-    training::healStoredSessionSports(*database, services, settings);
+    settings = training::TrainingLoadService(services.athleteSettings).getAthleteSettings();
+    training::healStoredSessionSports(*database, services);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not put the stored sessions' sports right; trying again at the next start"),
                       QString::fromUtf8(e.what()));
+    return;
   }
+  // The load of a long history takes seconds to score again: after the start, in the background,
+  // ending after its batch on quit (the process's end waits for the pool); the rest next time.
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  if (auto* app = QCoreApplication::instance())
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [stop] { stop->store(true); });
+  QThreadPool::globalInstance()->start([database, services, settings, stop] {
+    try {
+      training::rescoreRecordedSessions(*database, services, settings, stop.get());
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Could not score the stored sessions' load again; trying again at the next start"),
+                        QString::fromUtf8(e.what()));
+    }
+  });
 }
 
 }  // namespace vadavuv::app

@@ -56,6 +56,11 @@ struct HealingPlan {
   int retyped = 0;
 };
 
+void ensureRescoringTable(duck::DuckDBConnection& c) {
+  c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS session_sport_rescoring (sqlite_session_id VARCHAR PRIMARY KEY, "
+                           "best_efforts INTEGER NOT NULL)"));
+}
+
 QString text(const db::RowCursor& row, int column) {
   const std::string_view v = row.text(column);
   return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
@@ -248,17 +253,56 @@ void writeEffortScores(duck::DuckDBConnection& c, const std::vector<std::pair<st
   c.execute(QStringLiteral("DROP TABLE %1").arg(staged));
 }
 
+}  // namespace
+
+StoredSportHealing healStoredSessionSports(db::Database& database, const TrainingServices& services) {
+  StoredSportHealing result;
+  if (!services.analytical || !services.analytical->isInitialized()) return result;
+  auto connection = services.analytical->getConnection();
+  connection->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS training_store_checks (name VARCHAR PRIMARY KEY)"));
+  ensureRescoringTable(*connection);
+  const duck::DuckValue check{QString::fromLatin1(kHealedCheck)};
+  result.ranBefore =
+      !connection->query(QStringLiteral("SELECT 1 FROM training_store_checks WHERE name = $1"), {check}).rows.empty();
+  if (result.ranBefore) return result;
+
+  std::map<QString, StoredSession> sessions = readStoredSessions(database);
+  const HealingPlan plan = planHealing(sessions);
+  // First what is to be scored, then the rows that no longer tell it.
+  std::vector<duck::DuckRow> rescore;
+  for (const auto& [id, bestEfforts] : plan.rescore) rescore.push_back({duck::DuckValue{id}, duck::DuckValue{static_cast<std::int64_t>(bestEfforts)}});
+  connection->appendWithQuery(
+      QStringLiteral("INSERT OR IGNORE INTO session_sport_rescoring SELECT col1, col2 FROM appended_data"),
+      {duck::DuckColumnType::varchar, duck::DuckColumnType::integer}, rescore);
+  writeRelationalRows(database, plan);
+  result.sessionsRetyped = plan.retyped;
+  result.bestEffortsMoved = static_cast<int>(plan.bestEffortSports.size());
+  connection->execute(QStringLiteral("INSERT OR IGNORE INTO training_store_checks VALUES ($1)"), {check});
+  result.sessionsToRescore = static_cast<int>(plan.rescore.size());
+  if (result.sessionsRetyped + result.bestEffortsMoved + result.sessionsToRescore > 0)
+    getLogger().info(QStringLiteral("Stored sessions take their sport from the file's sport field: %1 retyped, %2 "
+                                    "with best efforts moved, %3 to score again")
+                         .arg(result.sessionsRetyped)
+                         .arg(result.bestEffortsMoved)
+                         .arg(result.sessionsToRescore));
+  return result;
+}
+
 // The recorded sessions, a batch at a time: each batch's scores and its leaving the list commit
 // together, so a cut-off start goes on where it stopped.
-int rescoreRecorded(db::Database& database, const TrainingServices& services, const LoadSettings& settings) {
+int rescoreRecordedSessions(db::Database& database, const TrainingServices& services, const LoadSettings& settings,
+                            const std::atomic<bool>* stop) {
+  if (!services.analytical || !services.analytical->isInitialized()) return 0;
   duck::DuckDBService& analytical = *services.analytical;
   auto connection = analytical.getConnection();
+  ensureRescoringTable(*connection);
   const duck::DuckResult pending = connection->query(QStringLiteral(
       "SELECT r.sqlite_session_id, r.best_efforts, m.duckdb_session_id FROM session_sport_rescoring r "
       "LEFT JOIN session_mapping m ON m.sqlite_session_id = r.sqlite_session_id ORDER BY r.sqlite_session_id"));
   const TrainingLoadService load(services.athleteSettings);
   int done = 0;
   for (std::size_t first = 0; first < pending.rows.size(); first += kRescoreBatch) {
+    if (stop && stop->load()) break;
     QStringList ids;
     std::map<QString, std::pair<bool, std::optional<std::int64_t>>> byId;
     for (std::size_t k = first; k < std::min(pending.rows.size(), first + kRescoreBatch); ++k) {
@@ -286,44 +330,9 @@ int rescoreRecorded(db::Database& database, const TrainingServices& services, co
     });
     done += static_cast<int>(scored.size());
   }
+  if (done > 0) getLogger().info(QStringLiteral("Scored the load of %1 stored sessions again under their sport").arg(done));
   return done;
 }
 
-}  // namespace
-
-StoredSportHealing healStoredSessionSports(db::Database& database, const TrainingServices& services,
-                                           const LoadSettings& settings) {
-  StoredSportHealing result;
-  if (!services.analytical || !services.analytical->isInitialized()) return result;
-  auto connection = services.analytical->getConnection();
-  connection->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS training_store_checks (name VARCHAR PRIMARY KEY)"));
-  connection->execute(QStringLiteral(
-      "CREATE TABLE IF NOT EXISTS session_sport_rescoring (sqlite_session_id VARCHAR PRIMARY KEY, best_efforts INTEGER NOT NULL)"));
-  const duck::DuckValue check{QString::fromLatin1(kHealedCheck)};
-  result.ranBefore =
-      !connection->query(QStringLiteral("SELECT 1 FROM training_store_checks WHERE name = $1"), {check}).rows.empty();
-  if (result.ranBefore) return result;
-
-  std::map<QString, StoredSession> sessions = readStoredSessions(database);
-  const HealingPlan plan = planHealing(sessions);
-  // First what is to be scored, then the rows that no longer tell it.
-  std::vector<duck::DuckRow> rescore;
-  for (const auto& [id, bestEfforts] : plan.rescore) rescore.push_back({duck::DuckValue{id}, duck::DuckValue{static_cast<std::int64_t>(bestEfforts)}});
-  connection->appendWithQuery(
-      QStringLiteral("INSERT OR IGNORE INTO session_sport_rescoring SELECT col1, col2 FROM appended_data"),
-      {duck::DuckColumnType::varchar, duck::DuckColumnType::integer}, rescore);
-  writeRelationalRows(database, plan);
-  result.sessionsRetyped = plan.retyped;
-  result.bestEffortsMoved = static_cast<int>(plan.bestEffortSports.size());
-  result.sessionsRescored = rescoreRecorded(database, services, settings);
-  connection->execute(QStringLiteral("INSERT OR IGNORE INTO training_store_checks VALUES ($1)"), {check});
-  if (result.sessionsRetyped + result.bestEffortsMoved + result.sessionsRescored > 0)
-    getLogger().info(QStringLiteral("Stored sessions take their sport from the file's sport field: %1 retyped, %2 "
-                                    "with best efforts moved, %3 scored again")
-                         .arg(result.sessionsRetyped)
-                         .arg(result.bestEffortsMoved)
-                         .arg(result.sessionsRescored));
-  return result;
-}
 
 }  // namespace vadavuv::training

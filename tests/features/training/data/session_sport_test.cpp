@@ -150,9 +150,15 @@ class SessionSportTest : public fixtures::TrainingStorageTest {
     EXPECT_TRUE(loaded.has_value());
     return loaded ? TrainingLoadService::getTotalEffortForSession(*loaded) : -1.0;
   }
+  // A start's healing: the rows at once, then the recorded sessions' load, as the start's
+  // background work does.
   StoredSportHealing heal() {
-    return healStoredSessionSports(*db_, services(), TrainingLoadService(settings_).getAthleteSettings());
+    const LoadSettings settings = TrainingLoadService(settings_).getAthleteSettings();
+    StoredSportHealing healed = healStoredSessionSports(*db_, services());
+    rescored_ = rescoreRecordedSessions(*db_, services(), settings);
+    return healed;
   }
+  int rescored_ = 0;
   // A cycling best of every duration from 5 s to the ride's length, the critical-power model's
   // eFTP from them, and the cycling curve made of them (equal rides: the latest holds it).
   void expectOnTheCyclingCurve(const QString& id) {
@@ -225,6 +231,9 @@ TEST_F(SessionSportTest, AHistoryTheEarlierReleaseStoredHealsAtTheNextStartOnce)
   const StoredSportHealing first = heal();
   EXPECT_FALSE(first.ranBefore);
   EXPECT_EQ(first.sessionsRetyped, static_cast<int>(std::size(kRides)) + 1);
+  // The rides whose profile name was no cycling name, and the triathlon's best efforts.
+  EXPECT_EQ(first.sessionsToRescore, 5 + 1);
+  EXPECT_EQ(rescored_, first.sessionsToRescore);
   for (std::size_t k = 0; k < rides.size(); ++k) {
     const QString& id = rides[k].id;
     const std::string what = kRides[k].earlierType;
@@ -241,6 +250,7 @@ TEST_F(SessionSportTest, AHistoryTheEarlierReleaseStoredHealsAtTheNextStartOnce)
 
   // Once per store; importing the files again recognises every one and changes nothing.
   EXPECT_TRUE(heal().ranBefore);
+  EXPECT_EQ(rescored_, 0);
   for (const TrainingSession& ride : rides) save(ride);
   save(tri);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), sessionsBefore);
@@ -265,7 +275,7 @@ TEST_F(SessionSportTest, AHealingCutOffGoesOnAtTheNextStartAndDoesNothingTwice) 
   ASSERT_LT(storedLoad(ride.id), tss * 0.8);
 
   const StoredSportHealing resumed = heal();
-  EXPECT_EQ(resumed.sessionsRescored, 1);
+  EXPECT_EQ(rescored_, 1);
   EXPECT_EQ(resumed.sessionsRetyped, 0);
   EXPECT_EQ(bestEffortSports(ride.id), QStringList{QStringLiteral("cycling")});
   EXPECT_NEAR(storedLoad(ride.id), tss, tss * 0.02);
