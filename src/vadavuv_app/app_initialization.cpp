@@ -33,6 +33,7 @@
 #include "vadavuv_app/damaged_database_startup.h"
 #include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/worker_pool.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
@@ -373,6 +374,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     reconcileStores(registry, notices);
 
     initializeDependencies(registry);
+    if (!windowId) healStoredSessionSports(registry);
     if (!windowId) registerBackupCommands(registry);
     log.info("Dependencies initialized");
 

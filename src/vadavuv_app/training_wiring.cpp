@@ -6,6 +6,7 @@
 #include "features/activity/screens/details/activity_details_view.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/planning/repositories/planning_repositories.h"
+#include "features/training/analytics/stored_sport_healing.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "features/training/data/queries/session_split_source.h"
@@ -13,6 +14,7 @@
 #include "features/training/data/session_save_hooks.h"
 #include "features/training/efficiency/efficiency_zone_analyzer.h"
 #include "features/training/load/training_load_repository.h"
+#include "features/training/load/training_load_service.h"
 #include "features/training/power_curve/data/power_curve_repository.h"
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
 #include "features/training/screens/components/similar_sessions/assign_session_tags.h"
@@ -25,6 +27,10 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <atomic>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -203,6 +209,34 @@ training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registr
   services.notices = registry.tryFind<training::ImportNotices>();
   if (auto opener = registry.tryFind<training::ManualImportTrainingSession::SessionOpener>()) services.openSession = *opener;
   return services;
+}
+
+void healStoredSessionSports(ServiceRegistry& registry) {
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  const training::TrainingServices services = training::trainingServicesFrom(registry);
+  if (!database || !services.analytical || !services.analytical->isInitialized()) return;
+  training::LoadSettings settings;
+  try {
+    settings = training::TrainingLoadService(services.athleteSettings).getAthleteSettings();
+    training::healStoredSessionSports(*database, services);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Could not put the stored sessions' sports right; trying again at the next start"),
+                      QString::fromUtf8(e.what()));
+    return;
+  }
+  // The load of a long history takes seconds to score again: after the start, in the background,
+  // ending after its batch on quit (the process's end waits for the pool); the rest next time.
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  if (auto* app = QCoreApplication::instance())
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [stop] { stop->store(true); });
+  QThreadPool::globalInstance()->start([database, services, settings, stop] {
+    try {
+      training::rescoreRecordedSessions(*database, services, settings, stop.get());
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Could not score the stored sessions' load again; trying again at the next start"),
+                        QString::fromUtf8(e.what()));
+    }
+  });
 }
 
 }  // namespace vadavuv::app

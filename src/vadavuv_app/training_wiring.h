@@ -38,5 +38,8 @@ training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegis
 activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry);
 // The palette's and the menu's import with the stores registered now.
 training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry);
+// Stored sessions whose sport came from the profile name take the file's sport, once per store
+// (training::healStoredSessionSports); a failure is logged and the start goes on.
+void healStoredSessionSports(ServiceRegistry& registry);
 
 }  // namespace vadavuv::app

@@ -50,7 +50,10 @@ std::vector<PowerCurvePoint> PowerCurveMmpCalculator::calculate(std::vector<Time
 std::vector<SportPowerSamples> extractPowerSamplesBySport(const TrainingSession& session) {
   std::vector<SportPowerSamples> out;
   for (const auto& sub : session.sessions) {
-    const QString sport = normalizePowerCurveSportType(sub.type.isEmpty() ? session.type : sub.type);
+    const QString& type = sub.type.isEmpty() ? session.type : sub.type;
+    // A multisport file's transitions are no sport's effort.
+    if (type.trimmed().compare(QLatin1String("transition"), Qt::CaseInsensitive) == 0) continue;
+    const QString sport = normalizePowerCurveSportType(type);
     auto it = std::find_if(out.begin(), out.end(), [&](const SportPowerSamples& s) { return s.sportType == sport; });
     if (it == out.end()) it = out.insert(out.end(), SportPowerSamples{sport, {}});
     for (const auto& lap : sub.laps) {

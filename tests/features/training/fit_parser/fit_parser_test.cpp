@@ -232,7 +232,7 @@ TEST(FitParserSession, TimesDateTypeAndDuration) {
   FitFixture f;
   f.fileId(garminId()).session(runSession(lateStart, 90.9, {{ses::sportProfileName, s("Trail Run")}}));
   const TrainingSession session = parsed(f);
-  EXPECT_EQ(session.type, "trail run");
+  EXPECT_EQ(session.type, "running");  // the sport field; the profile name stays in the id
   EXPECT_EQ(session.startTime, DateTime::utcFromMilliseconds(lateStart));
   EXPECT_EQ(session.duration, vadavuv::seconds(90));
   EXPECT_EQ(session.endTime, DateTime::utcFromMilliseconds(lateStart + 90'000));
@@ -339,7 +339,7 @@ TEST(FitParserLaps, WithoutLapMessagesTheFirstSubSessionBecomesOneLap) {
   const auto& laps = session.sessions.front().laps;
   ASSERT_EQ(laps.size(), 1u);
   EXPECT_EQ(laps[0].id, session.sessions.front().id);
-  EXPECT_EQ(laps[0].type, "run");
+  EXPECT_EQ(laps[0].type, "running");
   EXPECT_NEAR(laps[0].speedAvg, 3.0, 1e-9);  // laps keep m/s
   EXPECT_EQ(laps[0].totalDistance, 1800);
   EXPECT_EQ(laps[0].hrSamples.size(), 1u);
@@ -372,7 +372,7 @@ TEST(FitParserSamples, ConversionsAndUnits) {
   EXPECT_NEAR(sub.speedAvg, 10.8, 1e-9);
   EXPECT_NEAR(session.paceAverage, 60.0 / 10.8, 1e-9);
   const Lap& lap = sub.laps.front();
-  EXPECT_EQ(lap.type, "1");
+  EXPECT_EQ(lap.type, "running");
   EXPECT_EQ(lap.triggerMethod, "7");
   EXPECT_NEAR(lap.speedAvg, 2.5, 1e-9);
   EXPECT_NEAR(lap.paceAverage, 60.0 / 9.0, 1e-9);

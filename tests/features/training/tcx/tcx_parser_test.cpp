@@ -55,7 +55,7 @@ TEST(TcxParser, SessionLapsAndSamples) {
   ASSERT_TRUE(session.has_value());
   const qint64 start = DateTime::fromQDateTime(QDateTime::fromString("2024-03-10T10:00:00Z", Qt::ISODate)).milliseconds();
   EXPECT_EQ(session->id, QString::number(start));
-  EXPECT_EQ(session->type, "Running");
+  EXPECT_EQ(session->type, "running");
   EXPECT_EQ(session->duration, vadavuv::seconds(120));
   EXPECT_EQ(session->date, DateTime::localMidnight(2024, 3, 10));
   EXPECT_EQ(session->totalDistance, 310);
@@ -260,6 +260,19 @@ TEST(TcxParser, ManufacturerFromAuthorAndCreator) {
                                             "<Author><Name>Connect Api</Name></Author>"));
   EXPECT_EQ(session->integration, "garmin");
   EXPECT_EQ(session->device->serialNumber, "");
+}
+
+TEST(TcxParser, TheSportAttributeIsNamedAsEverySourceNamesIt) {
+  // The schema's three sports; what the analyses key on is the sport's own name.
+  const std::pair<const char*, const char*> sports[] = {
+      {"Biking", "cycling"}, {"Running", "running"}, {"Other", "other"}, {"", ""}};
+  const QString lap = tcxLap("2024-03-10T10:00:00Z", "", point("2024-03-10T10:01:00Z", ""));
+  for (const auto& [written, type] : sports) {
+    const auto session = parseTcx(tcxDocument(lap, written));
+    ASSERT_TRUE(session.has_value()) << written;
+    EXPECT_EQ(session->type, type) << written;
+    EXPECT_EQ(session->sessions.front().type, type) << written;
+  }
 }
 
 }  // namespace

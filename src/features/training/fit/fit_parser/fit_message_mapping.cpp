@@ -1,5 +1,7 @@
 #include "features/training/fit/fit_parser/fit_message_mapping.h"
 
+#include "features/training/fit/fit_parser/fit_sport.h"
+
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
@@ -16,8 +18,9 @@ namespace vadavuv::training::fitparser {
 
 namespace {
 
-// Sport names for a session message that has a sport but no profile name.
-QString sportName(std::int64_t sport) {
+// The sub-session id's text for a session message that has a sport but no profile name, as
+// stored ids have it.
+QString sportIdText(std::int64_t sport) {
   static const char* const kNames[] = {
       "Generic", "Running", "Cycling", "Transition", "Fitness Equipment", "Swimming", "Basketball",
       "Soccer", "Tennis", "American Football", "Training", "Walking", "Cross Country Skiing",
@@ -129,10 +132,14 @@ TrainingSubSession fromSessionMessage(const fit::SessionMessage& m, const QStrin
   const auto elapsed = m.totalElapsedTime();
   if (!start || !elapsed) throw TrainingFileError("session message without start time or elapsed time");
 
-  QString sport = QStringLiteral("Unknown");
+  // The id keeps the profile name ("road_<start>"), as stored ids and re-imports rely on; the
+  // sport is the file's sport field, whatever the user called the profile.
+  QString idText = QStringLiteral("Unknown");
+  QString sport = QStringLiteral("unknown");
   if (const auto s = m.sport()) {
     const auto profileName = m.sportProfileName();
-    sport = profileName ? parseFitSport(QString::fromStdString(*profileName)) : sportName(*s);
+    idText = profileName ? parseFitSport(QString::fromStdString(*profileName)) : sportIdText(*s);
+    sport = fitSportName(*s);
   }
 
   TrainingSubSession sub;
@@ -155,8 +162,8 @@ TrainingSubSession fromSessionMessage(const fit::SessionMessage& m, const QStrin
   sub.aerobicTrainingEffect = m.totalTrainingEffect().value_or(0.0);
   sub.anaerobicTrainingEffect = m.totalAnaerobicTrainingEffect().value_or(0.0);
   sub.exerciseLoad = m.trainingLoadPeak().value_or(0.0);
-  sub.type = sport.toLower();
-  sub.id = sport + QLatin1Char('_') + QString::number(*start);
+  sub.type = sport;
+  sub.id = idText + QLatin1Char('_') + QString::number(*start);
   return sub;
 }
 
@@ -181,7 +188,8 @@ Lap fromLapMessage(const fit::LapMessage& m) {
   lap.powerMax = static_cast<double>(m.maxPower().value_or(0));
   lap.cadenceAverage = static_cast<double>(m.avgCadence().value_or(0));
   lap.cadenceMax = static_cast<double>(m.maxCadence().value_or(0));
-  lap.type = m.sport() ? QString::number(*m.sport()) : QStringLiteral("Unknown");
+  // Without a sport of its own the lap takes its sub-session's (attachLaps).
+  if (const auto sport = m.sport()) lap.type = fitSportName(*sport);
   if (const auto t = m.lapTrigger()) lap.triggerMethod = QString::number(*t);
   return lap;
 }
@@ -392,6 +400,7 @@ std::vector<TrainingSubSession> attachLaps(const std::vector<TrainingSubSession>
       taken[i] = true;
       Lap copy = l;
       copy.subSessionId = s.id;
+      if (copy.type.isEmpty()) copy.type = s.type;
       mine.push_back(std::move(copy));
     }
     if (mine.empty()) {

@@ -148,7 +148,7 @@ Lap lapOfSubSession(const TrainingSubSession& s) {
   lap.powerAverage = s.powerAverage;
   lap.powerMax = s.powerMax;
   lap.triggerMethod = s.triggerMethod;
-  lap.type = s.type.toLower();
+  lap.type = s.type;
   return lap;
 }
 
@@ -268,7 +268,8 @@ std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file
   if (m == Manufacturer::garmin) return creationKey(file, *id, bytes);
   if (m == Manufacturer::polarElectro) {
     if (subSessions.empty()) throw TrainingFileError("no activity in file");
-    return subSessions.front().type + QLatin1Char('_') + QString::number(subSessions.front().startTime.milliseconds());
+    // "<profile name>_<start>" in lower case, as stored ids have it: the sub-session id's text.
+    return subSessions.front().id.toLower();
   }
   const auto serial = id->serialNumber();
   const QString second = serial ? QString::number(*serial) : QString::number(id->type().value_or(-1));
@@ -312,7 +313,7 @@ std::optional<TrainingSession> sessionOfFile(const fit::codec::FitFile& file, st
   TrainingSession session;
   session.id = *id;
   session.integration = integration;
-  session.type = subs.size() == 1 ? parseFitSport(subs.front().type) : QStringLiteral("multisport");
+  session.type = subs.size() == 1 ? subs.front().type : QStringLiteral("multisport");
   session.startTime = subs.front().startTime;
   session.endTime = subs.back().endTime;
   session.duration = session.endTime.difference(session.startTime);

@@ -1,5 +1,6 @@
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
 
+#include "features/training/model/sport_key.h"
 #include "features/training/util/parsing_helpers/parsing_helpers.h"
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "utils/number_statistics.h"
@@ -402,7 +403,8 @@ std::optional<TrainingSession> parseTcx(const QString& text) {
   if (!content.isTrainingDatabase || !content.hasActivities) return std::nullopt;
   if (!content.hasActivity) throw TrainingFileError("no activity in file");
   if (content.error) std::rethrow_exception(content.error);
-  const QString& sport = content.sport;
+  // "Biking" is cycling, as FIT files and the other sources name it; the analyses key on that.
+  const QString sport = sportKey(content.sport);
   const Device device = parseDevice(content.device);
   std::vector<Lap>& laps = content.laps;
   if (laps.empty()) throw TrainingFileError("no lap with a track in file");
