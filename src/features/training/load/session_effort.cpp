@@ -43,11 +43,7 @@ SessionEffortData loadSessionEffortData(const TrainingSession& session, const Tr
     if (ref == history.ctl.begin()) return data;
     --ref;
     data.loadBefore = history.snapshotAt(ref->first);
-    if (data.totalEffort > 0) {
-      DailyValues efforts = history.dailyEfforts;
-      efforts[day] += data.totalEffort;
-      data.loadAfter = DailyEffortAggregator::calculateTrainingLoad(efforts, day).snapshotAt(day);
-    }
+    if (data.totalEffort > 0) data.loadAfter = DailyEffortAggregator::withLoadAdded(history, day, data.totalEffort);
   } catch (const std::exception& e) {
     getLogger().warning(QStringLiteral("Failed to load DuckDB training load context, showing effort only"),
                         QString::fromUtf8(e.what()));
