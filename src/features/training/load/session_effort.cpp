@@ -18,14 +18,6 @@ constexpr std::uint32_t kOrange = 0xFFFF9800;
 constexpr std::uint32_t kRed = 0xFFF44336;
 constexpr std::uint32_t kGrey = 0xFF9E9E9E;
 
-template <class Has>
-bool anyLap(const TrainingSession& session, Has has) {
-  for (const auto& sub : session.sessions)
-    for (const auto& lap : sub.laps)
-      if (has(lap)) return true;
-  return false;
-}
-
 }  // namespace
 
 SessionEffortData loadSessionEffortData(const TrainingSession& session, const TrainingLoadSource& source) {
@@ -51,13 +43,14 @@ SessionEffortData loadSessionEffortData(const TrainingSession& session, const Tr
   return data;
 }
 
-EffortType determineEffortType(const TrainingSession& session) {
-  if (anyLap(session, [](const Lap& l) { return !l.powerSamples.isEmpty(); }))
-    return {kBlue, QStringLiteral("Power-based (TSS)")};
-  if (anyLap(session, [](const Lap& l) { return !l.paceSamples.isEmpty(); }))
-    return {kGreen, QStringLiteral("Pace-based (RSS)")};
-  if (anyLap(session, [](const Lap& l) { return !l.hrSamples.isEmpty(); }))
-    return {kOrange, QStringLiteral("HR-based (TRIMP)")};
+EffortType determineEffortType(const TrainingSession& session, const LoadSettings& settings) {
+  bool scored[4] = {};
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps)
+      scored[static_cast<int>(TrainingLoadCalculator::scoreFor(lap, loadSportOfLap(session, sub, lap), settings))] = true;
+  if (scored[static_cast<int>(LoadScore::tss)]) return {kBlue, QStringLiteral("Power-based (TSS)")};
+  if (scored[static_cast<int>(LoadScore::rss)]) return {kGreen, QStringLiteral("Pace-based (RSS)")};
+  if (scored[static_cast<int>(LoadScore::trimp)]) return {kOrange, QStringLiteral("HR-based (TRIMP)")};
   return {kGrey, QStringLiteral("Effort Score")};
 }
 

@@ -114,7 +114,11 @@ TEST(SessionEffortDataTest, RecommendationAndEffortTypeTables) {
   EXPECT_EQ(determineEffortType(s).label, QStringLiteral("Power-based (TSS)"));
   for (auto& sub : s.sessions)
     for (auto& lap : sub.laps) lap.powerSamples = {};
-  EXPECT_EQ(determineEffortType(s).label, QStringLiteral("Pace-based (RSS)"));
+  // The run is scored by pace only against a threshold pace; without one, by heart rate.
+  LoadSettings withThresholdPace;
+  withThresholdPace.thresholdPace = 300;
+  EXPECT_EQ(determineEffortType(s, withThresholdPace).label, QStringLiteral("Pace-based (RSS)"));
+  EXPECT_EQ(determineEffortType(s).label, QStringLiteral("HR-based (TRIMP)"));
   for (auto& sub : s.sessions)
     for (auto& lap : sub.laps) lap.paceSamples = {};
   EXPECT_EQ(determineEffortType(s).label, QStringLiteral("HR-based (TRIMP)"));
