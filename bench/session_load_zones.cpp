@@ -1,7 +1,10 @@
 // Times the load and zone analyses of a generated 10-hour 1 Hz ride with power and heart rate
 // (36,000 samples, 20 laps): the effort series every save computes (TSS per lap), the same ride
 // scored by heart rate (TRIMP), and the heart-rate and pace zone durations of the whole session.
+// Then the fitness series (ATL, CTL, TSB, ACWR) of 5 and 20 years of daily loads, whose cost
+// must stay linear in the days.
 #include "features/athlete_settings/model/athlete_settings.h"
+#include "features/training/load/daily_effort_aggregator.h"
 #include "features/training/load/training_load_service.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 #include "generated_session.h"
@@ -88,5 +91,31 @@ int main() {
   std::printf("  zone durations, hr + pace    %8.2f ms  (%lld s credited)\n", zones, static_cast<long long>(zoneSeconds));
   std::printf("  load + zones                 %8.2f ms  (target < 100 ms, the budget of all post-save analyses)%s\n",
               tss + zones, tss + zones < 100 ? "" : "  OVER");
+
+  // Rides on five days of seven, rest days in between, as a long history has them.
+  const auto history = [](int days) {
+    training::DailyValues efforts;
+    const QDate first(2005, 1, 3);
+    for (int d = 0; d < days; ++d)
+      if (d % 7 < 5) efforts[first.addDays(d)] = 40.0 + (d * 37) % 90;
+    return efforts;
+  };
+  const auto seriesMs = [&](int days, double& ctl) {
+    const training::DailyValues efforts = history(days);
+    return medianMs([&] {
+      const auto data = training::DailyEffortAggregator::calculateTrainingLoad(efforts);
+      ctl = data.ctl.rbegin()->second;
+    });
+  };
+  double ctl5 = 0, ctl20 = 0;
+  const double fiveYears = seriesMs(1825, ctl5);
+  const double twentyYears = seriesMs(7300, ctl20);
+  const double ratio = twentyYears / fiveYears;
+  std::printf("fitness series (ATL, CTL, TSB, ACWR), median of %d runs\n", kRuns);
+  std::printf("  1,825 days (5 years)         %8.2f ms  (CTL %.1f)\n", fiveYears, ctl5);
+  std::printf("  7,300 days (20 years)        %8.2f ms  (CTL %.1f; target < 50 ms)%s\n", twentyYears, ctl20,
+              twentyYears < 50 ? "" : "  OVER");
+  std::printf("  7,300 / 1,825 days           %8.2f x   (target < 5 x: linear is 4 x)%s\n", ratio,
+              ratio < 5 ? "" : "  OVER");
   return 0;
 }

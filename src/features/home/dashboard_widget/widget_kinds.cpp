@@ -567,7 +567,9 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
      .startData = WidgetStartData::staticContent,
      .tileController = false,
      .content = kindPerformanceContent,
-     .editorForm = WidgetEditorForm::none},
+     .editorForm = WidgetEditorForm::none,
+     // The load pane's figures, form and outlook need the height of a chart on a phone.
+     .phoneFrame = {true, false, {300, 340, 420}}},
     {.view = WidgetView::readiness,
      .typeName = "Readiness",
      .icon = LucideIcon::layoutDashboard,

@@ -4,7 +4,6 @@
 #include "features/training/load/training_load_repository.h"
 #include "features/training/load/training_load_service.h"
 #include "features/training/model/session_model.h"
-#include "features/training/model/session_sports.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <exception>
@@ -18,14 +17,6 @@ constexpr std::uint32_t kGreen = 0xFF4CAF50;
 constexpr std::uint32_t kOrange = 0xFFFF9800;
 constexpr std::uint32_t kRed = 0xFFF44336;
 constexpr std::uint32_t kGrey = 0xFF9E9E9E;
-
-template <class Has>
-bool anyLap(const TrainingSession& session, Has has) {
-  for (const auto& sub : session.sessions)
-    for (const auto& lap : sub.laps)
-      if (has(lap)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -44,11 +35,7 @@ SessionEffortData loadSessionEffortData(const TrainingSession& session, const Tr
     if (ref == history.ctl.begin()) return data;
     --ref;
     data.loadBefore = history.snapshotAt(ref->first);
-    if (data.totalEffort > 0) {
-      DailyValues efforts = history.dailyEfforts;
-      efforts[day] += data.totalEffort;
-      data.loadAfter = DailyEffortAggregator::calculateTrainingLoad(efforts, day).snapshotAt(day);
-    }
+    if (data.totalEffort > 0) data.loadAfter = DailyEffortAggregator::withLoadAdded(history, day, data.totalEffort);
   } catch (const std::exception& e) {
     getLogger().warning(QStringLiteral("Failed to load DuckDB training load context, showing effort only"),
                         QString::fromUtf8(e.what()));
@@ -56,14 +43,14 @@ SessionEffortData loadSessionEffortData(const TrainingSession& session, const Tr
   return data;
 }
 
-EffortType determineEffortType(const TrainingSession& session) {
-  if (anyLap(session, [](const Lap& l) { return !l.powerSamples.isEmpty(); }))
-    return {kBlue, QStringLiteral("Power-based (TSS)")};
-  // A swim's pace is no running pace: the calculator scores it by heart rate.
-  if (!isSwimType(session.type) && anyLap(session, [](const Lap& l) { return !l.paceSamples.isEmpty(); }))
-    return {kGreen, QStringLiteral("Pace-based (RSS)")};
-  if (anyLap(session, [](const Lap& l) { return !l.hrSamples.isEmpty(); }))
-    return {kOrange, QStringLiteral("HR-based (TRIMP)")};
+EffortType determineEffortType(const TrainingSession& session, const LoadSettings& settings) {
+  bool scored[4] = {};
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps)
+      scored[static_cast<int>(TrainingLoadCalculator::scoreFor(lap, loadSportOfLap(session, sub, lap), settings))] = true;
+  if (scored[static_cast<int>(LoadScore::tss)]) return {kBlue, QStringLiteral("Power-based (TSS)")};
+  if (scored[static_cast<int>(LoadScore::rss)]) return {kGreen, QStringLiteral("Pace-based (RSS)")};
+  if (scored[static_cast<int>(LoadScore::trimp)]) return {kOrange, QStringLiteral("HR-based (TRIMP)")};
   return {kGrey, QStringLiteral("Effort Score")};
 }
 

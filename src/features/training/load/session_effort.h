@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/load/training_load_calculator.h"
 #include "features/training/load/training_load_data.h"
 
 #include <QString>
@@ -30,12 +31,13 @@ struct SessionEffortData {
 // effort.
 SessionEffortData loadSessionEffortData(const TrainingSession& session, const TrainingLoadSource& source);
 
-// What the session's effort score is based on, by the samples it has.
+// What the session's effort score is based on: the score its laps were given by the rule the
+// load follows (a ride's power before any heart rate), the power score first where laps differ.
 struct EffortType {
   std::uint32_t color;
   QString label;
 };
-EffortType determineEffortType(const TrainingSession& session);
+EffortType determineEffortType(const TrainingSession& session, const LoadSettings& settings = LoadSettings::fallback());
 
 enum class RecoveryIcon { alert, rest, ready };
 struct RecoveryRecommendation {

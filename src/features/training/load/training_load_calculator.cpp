@@ -30,30 +30,37 @@ std::vector<Point> finitePoints(const SampleSeries<T>& series, F&& toValue) {
   return out;
 }
 
-// Each value replaced by the mean of the samples within the rolling window up to it (over the
-// first window, of those there are); one sliding sum.
-void applyRollingAverage(std::vector<Point>& points) {
+// Each value replaced by the mean of the samples within the rolling window up to it: (t - 30 s, t].
+// Returns the index of the first full window, the first whose span back to the recording's start
+// reaches 30 s (the 30th sample at 1 Hz); without one, 1.
+std::size_t applyRollingAverage(std::vector<Point>& points) {
   const qint64 windowUs = static_cast<qint64>(TrainingLoadCalculator::kRollingWindowSeconds * 1'000'000);
   std::vector<double> raw(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) raw[i] = points[i].value;
   double sum = 0.0;
   std::size_t first = 0;
+  std::size_t firstFull = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     sum += raw[i];
     while (points[i].us - points[first].us >= windowUs) sum -= raw[first++];
     points[i].value = sum / static_cast<double>(i - first + 1);
+    // The sample stands for the step before it, so its window reaches back that far.
+    if (firstFull == 0 && i > 0 && points[i].us - points[0].us + (points[i].us - points[i - 1].us) >= windowUs)
+      firstFull = i;
   }
+  return firstFull == 0 ? 1 : firstFull;
 }
 
-// Time-weighted fourth-power mean of the rolling averages; each interval weighs the value at
-// its start.
+// The published normalisation: the fourth root of the mean fourth power of the 30 s rolling
+// means, from the first full window on; each rolling mean weighs the step that ends at it, so
+// at 1 Hz it is the plain mean. Zeros (dropouts, coasting) stay in.
 std::optional<double> normalizedValue(std::vector<Point> points) {
-  if (points.empty()) return std::nullopt;
-  applyRollingAverage(points);
+  if (points.size() < 2) return std::nullopt;
+  const std::size_t from = applyRollingAverage(points);
   double weight = 0.0;
   double accumulator = 0.0;
-  for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-    const double step = static_cast<double>(stepSeconds(points[k].us, points[k + 1].us));
+  for (std::size_t k = from; k < points.size(); ++k) {
+    const double step = static_cast<double>(stepSeconds(points[k - 1].us, points[k].us));
     weight += step;
     accumulator += std::pow(points[k].value, 4) * step;
   }
@@ -61,7 +68,7 @@ std::optional<double> normalizedValue(std::vector<Point> points) {
   return std::pow(accumulator / weight, 0.25);
 }
 
-// Spreads a lap total over the intervals in proportion to their length.
+// Spreads a total over the intervals in proportion to their length.
 RealSeries spreadTotal(const std::vector<Point>& points, bool utc, double total, qint64 durationSeconds) {
   RealSeries out;
   double running = 0.0;
@@ -102,17 +109,24 @@ RealSeries TrainingLoadCalculator::calculateEffortForLap(const Lap& lap, const L
   return calculateEffortForLap(lap, lap.type, settings);
 }
 
+LoadScore TrainingLoadCalculator::scoreFor(const Lap& lap, const QString& sportName, const LoadSettings& settings) {
+  const QString sport = sportName.toLower();
+  if (!lap.powerSamples.isEmpty() && isCyclingSport(sport)) return LoadScore::tss;
+  // Without a threshold pace a run is scored by heart rate, so it still counts in the load.
+  if (!lap.paceSamples.isEmpty() && isRunningSport(sport) && settings.thresholdPace && *settings.thresholdPace > 0)
+    return LoadScore::rss;
+  if (!lap.hrSamples.isEmpty()) return LoadScore::trimp;
+  return LoadScore::none;
+}
+
 RealSeries TrainingLoadCalculator::calculateEffortForLap(const Lap& lap, const QString& sportName,
                                                          const LoadSettings& settings) {
-  const QString sport = sportName.toLower();
-  if (!lap.powerSamples.isEmpty() && isCyclingSport(sport)) {
-    return calculateTSS(lap.powerSamples, settings.ftp, lap.duration);
+  switch (scoreFor(lap, sportName, settings)) {
+    case LoadScore::tss: return calculateTSS(lap.powerSamples, settings.ftp, lap.duration);
+    case LoadScore::rss: return calculateRSS(lap.paceSamples, *settings.thresholdPace, lap.duration);
+    case LoadScore::trimp: return calculateTRIMP(lap.hrSamples, settings.maxHeartRate);
+    case LoadScore::none: break;
   }
-  // Without a threshold pace a run is scored by heart rate, so it still counts in the load.
-  if (!lap.paceSamples.isEmpty() && isRunningSport(sport) && settings.thresholdPace && *settings.thresholdPace > 0) {
-    return calculateRSS(lap.paceSamples, *settings.thresholdPace, lap.duration);
-  }
-  if (!lap.hrSamples.isEmpty()) return calculateTRIMP(lap.hrSamples, settings.maxHeartRate);
   return {};
 }
 
@@ -134,16 +148,65 @@ RealSeries TrainingLoadCalculator::calculateTRIMP(const IntSeries& hr, std::int6
 }
 
 RealSeries TrainingLoadCalculator::calculateTSS(const RealSeries& power, std::int64_t ftp, Duration lapDuration) {
-  if (power.isEmpty()) return {};
+  if (wholeSeconds(lapDuration) <= 0) return {};
+  return calculateTSS(std::vector<const RealSeries*>{&power}, ftp).front();
+}
+
+std::vector<RealSeries> TrainingLoadCalculator::calculateTSS(const std::vector<const RealSeries*>& laps,
+                                                             std::int64_t ftp) {
+  std::vector<RealSeries> out(laps.size());
   const double f = ftp < 1 ? 200.0 : static_cast<double>(ftp);
-  std::vector<Point> points = finitePoints(power, [](double w) { return w; });
-  if (points.size() < 2) return {};
-  const std::optional<double> np = normalizedValue(points);
-  if (!np || *np == 0.0) return {};
-  const qint64 d = wholeSeconds(lapDuration);
-  if (d <= 0) return {};
-  const double total = static_cast<double>(d) * *np * (*np / f) / (f * 3600.0) * 100.0;
-  return spreadTotal(points, power.isUtc(), total, d);
+  std::vector<Point> points;
+  std::vector<std::size_t> lapOf;
+  bool utc = true;
+  for (std::size_t l = 0; l < laps.size(); ++l) {
+    const std::vector<Point> lapPoints = finitePoints(*laps[l], [](double w) { return w; });
+    points.insert(points.end(), lapPoints.begin(), lapPoints.end());
+    lapOf.insert(lapOf.end(), lapPoints.size(), l);
+    if (!laps[l]->isEmpty()) utc = laps[l]->isUtc();
+  }
+  // Laps come in time order; a repeated time (a lap's first sample on the last one's end) is
+  // one sample of the ride.
+  std::vector<std::size_t> order(points.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return points[a].us < points[b].us; });
+  std::vector<Point> ride;
+  std::vector<std::size_t> rideLap;
+  for (const std::size_t k : order) {
+    if (!ride.empty() && ride.back().us == points[k].us) continue;
+    ride.push_back(points[k]);
+    rideLap.push_back(lapOf[k]);
+  }
+  if (ride.size() < 2) return out;
+  const std::optional<double> np = normalizedValue(ride);
+  if (!np || *np == 0.0) return out;
+  const qint64 seconds = stepSeconds(ride.front().us, ride.back().us);
+  if (seconds <= 0) return out;
+  const double total = static_cast<double>(seconds) * *np * (*np / f) / (f * 3600.0) * 100.0;
+  // Each lap's series restarts from 0 and, as any lap's series, has no entry at its last sample
+  // (a stored lap is read back with the boundary sample it shares with the next one). The step
+  // from a lap's last sample to the next lap's first goes to the next lap.
+  std::vector<double> running(laps.size(), 0.0);
+  double carried = 0.0;
+  std::size_t lastLap = laps.size();
+  for (std::size_t k = 0; k + 1 < ride.size(); ++k) {
+    const double share = static_cast<double>(stepSeconds(ride[k].us, ride[k + 1].us)) / static_cast<double>(seconds) * total;
+    if (rideLap[k + 1] != rideLap[k]) {
+      carried += share;
+      continue;
+    }
+    const std::size_t l = rideLap[k];
+    running[l] += carried + share;
+    carried = 0.0;
+    out[l].insert(DateTime::fromMicroseconds(ride[k].us, utc), running[l]);
+    lastLap = l;
+  }
+  // Only a last lap of one sample leaves a step over; the ride's total keeps it.
+  if (carried > 0.0 && lastLap < laps.size()) {
+    auto& series = out[lastLap];
+    series.insert(series.lastTime(), running[lastLap] + carried);
+  }
+  return out;
 }
 
 RealSeries TrainingLoadCalculator::calculateRSS(const RealSeries& pace, std::int64_t thresholdPaceSeconds,

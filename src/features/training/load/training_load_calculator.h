@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vadavuv::athlete {
 class AthleteSettings;
@@ -31,6 +32,9 @@ struct LoadSettings {
   static LoadSettings from(const athlete::AthleteSettings& settings);
 };
 
+// Which score a lap's load comes from.
+enum class LoadScore { none, tss, rss, trimp };
+
 // Cumulative effort series of one lap: every sample time but the last maps to the load
 // accumulated from the first sample up to the sample that follows it.
 class TrainingLoadCalculator {
@@ -45,10 +49,18 @@ class TrainingLoadCalculator {
   // The same rules for a lap whose sport is given: the sub-session's or the session's, since a
   // parsed lap's own type may be a device's sport number or empty.
   static RealSeries calculateEffortForLap(const Lap& lap, const QString& sport, const LoadSettings& settings);
+  // The rule calculateEffortForLap follows.
+  static LoadScore scoreFor(const Lap& lap, const QString& sport, const LoadSettings& settings);
 
   // Banister's TRIMP: minutes x r x 0.64 x e^(1.92 r), r the heart-rate reserve fraction.
   static RealSeries calculateTRIMP(const IntSeries& hr, std::int64_t maxHeartRate);
+  // One lap's TSS, as a ride of that lap alone; none for a lap without duration.
   static RealSeries calculateTSS(const RealSeries& power, std::int64_t ftp, Duration lapDuration);
+  // A ride's TSS over its laps' power together (in time order): NP the fourth root of the mean
+  // fourth power of the 30 s rolling means, IF = NP / FTP, TSS = seconds x NP x IF / (FTP x
+  // 3600) x 100 over the seconds the samples span. One series per lap, each from 0; none when
+  // NP is 0.
+  static std::vector<RealSeries> calculateTSS(const std::vector<const RealSeries*>& laps, std::int64_t ftp);
   // Paces in min/km; the threshold in seconds per kilometre.
   static RealSeries calculateRSS(const RealSeries& pace, std::int64_t thresholdPaceSeconds, Duration lapDuration);
 

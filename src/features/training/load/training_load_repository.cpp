@@ -58,8 +58,13 @@ DailyValues TrainingLoadRepository::getDailyEfforts(const DateTime& lower, const
 }
 
 TrainingLoadData TrainingLoadRepository::getTrainingLoadData(const DateTime& rangeStart, const DateTime& rangeEnd) {
-  const DailyValues efforts = getDailyEfforts(rangeStart.plusSeconds(-kLeadInSeconds), rangeEnd);
-  return DailyEffortAggregator::calculateTrainingLoad(efforts, localDayOf(rangeEnd));
+  const DateTime leadIn = rangeStart.plusSeconds(-kLeadInSeconds);
+  const DailyValues efforts = getDailyEfforts(leadIn.plusSeconds(-kWarmUpSeconds), rangeEnd);
+  TrainingLoadData data = DailyEffortAggregator::calculateTrainingLoad(efforts, localDayOf(rangeEnd));
+  const QDate first = localDayOf(leadIn);
+  for (DailyValues* series : {&data.dailyEfforts, &data.atl, &data.ctl, &data.tsb, &data.acwr})
+    series->erase(series->begin(), series->lower_bound(first));
+  return data;
 }
 
 TrainingLoadSnapshot TrainingLoadRepository::getLatestTrainingLoad(const DateTime& now) {

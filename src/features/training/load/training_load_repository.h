@@ -15,11 +15,15 @@ namespace vadavuv::training {
 class TrainingLoadRepository {
  public:
   static constexpr qint64 kLeadInSeconds = 60LL * 24 * 3600;
+  // The series starts this far before the lead-in, from 0 at the first day with a load: a year
+  // of warm-up leaves (41/43)^365 < 3e-8 of an earlier history's fitness out, so every caller
+  // reads the same figures whatever its range, at a cost that does not grow with the history.
+  static constexpr qint64 kWarmUpSeconds = 365LL * 24 * 3600;
 
   explicit TrainingLoadRepository(duck::DuckDBService& service);
 
-  // Daily efforts from 60 days before `rangeStart` through `rangeEnd` (the lead-in is kept), the
-  // series running to the local day of `rangeEnd`.
+  // The series from 60 days before `rangeStart` (the lead-in is kept) to the local day of
+  // `rangeEnd`, computed from the warm-up before it.
   TrainingLoadData getTrainingLoadData(const DateTime& rangeStart, const DateTime& rangeEnd);
   // The snapshot of today, from 60 days before now.
   TrainingLoadSnapshot getLatestTrainingLoad(const DateTime& now = DateTime::now());

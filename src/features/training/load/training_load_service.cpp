@@ -8,18 +8,12 @@
 
 namespace vadavuv::training {
 
-namespace {
-
-// The sport a lap is scored by: its sub-session's as the model names it, else the session's,
-// else the lap's own; the first that names cycling or running wins.
 QString loadSportOfLap(const TrainingSession& session, const TrainingSubSession& sub, const Lap& lap) {
   for (const QString* sport : {&sub.type, &session.type, &lap.type}) {
     if (TrainingLoadCalculator::isCyclingSport(*sport) || TrainingLoadCalculator::isRunningSport(*sport)) return *sport;
   }
   return sub.type;
 }
-
-}  // namespace
 
 TrainingLoadService::TrainingLoadService(std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settings)
     : settings_(std::move(settings)) {}
@@ -44,10 +38,23 @@ TrainingSession TrainingLoadService::calculateEffortForSession(const TrainingSes
                                                                const LoadSettings& settings) const {
   try {
     TrainingSession out = session;
-    for (auto& sub : out.sessions)
-      for (auto& lap : sub.laps)
-        lap.effortScoreSamples =
-            TrainingLoadCalculator::calculateEffortForLap(lap, loadSportOfLap(session, sub, lap), settings);
+    for (auto& sub : out.sessions) {
+      // A ride's power laps are scored together: the rolling means and NP run over the whole
+      // ride, not restart on every lap.
+      std::vector<Lap*> ride;
+      for (auto& lap : sub.laps) {
+        const QString sport = loadSportOfLap(session, sub, lap);
+        if (TrainingLoadCalculator::scoreFor(lap, sport, settings) == LoadScore::tss)
+          ride.push_back(&lap);
+        else
+          lap.effortScoreSamples = TrainingLoadCalculator::calculateEffortForLap(lap, sport, settings);
+      }
+      if (ride.empty()) continue;
+      std::vector<const RealSeries*> power;
+      for (const Lap* lap : ride) power.push_back(&lap->powerSamples);
+      std::vector<RealSeries> scored = TrainingLoadCalculator::calculateTSS(power, settings.ftp);
+      for (std::size_t l = 0; l < ride.size(); ++l) ride[l]->effortScoreSamples = std::move(scored[l]);
+    }
     return out;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to calculate effort scores for session ") + session.id,

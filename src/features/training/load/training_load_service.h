@@ -11,6 +11,11 @@ class AbstractAthleteSettingsRepository;
 namespace vadavuv::training {
 
 struct TrainingSession;
+struct TrainingSubSession;
+
+// The sport a lap is scored by: its sub-session's as the model names it, else the session's,
+// else the lap's own; the first that names cycling or running wins.
+QString loadSportOfLap(const TrainingSession& session, const TrainingSubSession& sub, const Lap& lap);
 
 // Scores every lap of a session before it is saved: the cumulative effort series that the
 // analytical store keeps as `effort_score`.

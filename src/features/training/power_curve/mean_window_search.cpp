@@ -53,12 +53,20 @@ std::optional<MeanWindowSearch::Window> MeanWindowSearch::best(int durationSecon
   if (n == 0 || durationSeconds <= 0) return std::nullopt;
   const double expected = std::max(1.0, std::ceil(durationSeconds / interval_));
   const qint64 span = qint64(durationSeconds) * 1'000'000;
+  // The last sample stands for one interval, so a full window's last sample lies at least
+  // D - I after its first.
+  const qint64 reach = span - std::llround(interval_ * 1'000'000);
   std::optional<Window> bestWindow;
   std::size_t e = 0;
   for (std::size_t j = 0; j < n; ++j) {
     // The window is [j, e]: every sample before t[j] + D.
     if (e < j) e = j;
     while (e + 1 < n && samples_[e + 1].first < samples_[j].first + span) ++e;
+    if (samples_[e].first - samples_[j].first < reach) {
+      // Once the recording ends inside the window, no later start fills one either.
+      if (e + 1 == n) break;
+      continue;
+    }
     const std::size_t count = e - j + 1;
     if (static_cast<double>(count) / expected < kMinCoverage) continue;
     if (e > j && longGapCount_[e] - longGapCount_[j] >= 1) continue;

@@ -14,8 +14,10 @@ using TimedValue = std::pair<qint64, double>;
 
 // The best mean over fixed-length windows of an irregular series, shared by the mean-maximal
 // power and the threshold-pace estimate. A window starting at sample j holds the samples in
-// [t[j], t[j] + D); it counts only when it holds at least 80 % of the ceil(D / I) samples the
-// sampling interval I leads to expect, and no gap inside it is longer than 2 s. Linear per
+// [t[j], t[j] + D); it counts only when the recording covers all of it (its last sample, which
+// stands for one interval I, lies at least D - I after its first), it holds at least 80 % of the
+// ceil(D / I) samples the sampling interval I leads to expect, and no gap inside it is longer
+// than 2 s. Linear per
 // duration: prefix sums give each mean, a prefix count of long gaps the gap check, and the
 // window's end only moves forward.
 class MeanWindowSearch {

@@ -22,6 +22,14 @@ std::vector<TimedValue> paces(const std::vector<std::pair<int, double>>& runs, i
   return out;
 }
 
+// `count` seconds at one pace with every `missEvery`-th sample missing (2 s gaps).
+std::vector<TimedValue> thinned(int count, double pace, int missEvery) {
+  std::vector<TimedValue> out;
+  for (int k = 0; k < count; ++k)
+    if (k % missEvery != missEvery - 1) out.emplace_back(kStartUs + qint64(k) * 1'000'000, pace);
+  return out;
+}
+
 struct FtpaCase {
   const char* name;
   std::vector<TimedValue> samples;
@@ -41,9 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         FtpaCase{"steadyTwentyFiveMinutes", paces({{1500, 5.0}}), 315},
         // The lowest 20-minute mean: 20 minutes at 4.2 after a slow start; 4.2 x 1.05 x 60 = 264.6.
         FtpaCase{"fastestTwentyMinutes", paces({{300, 6.0}, {1200, 4.2}}), 265},
-        // 960 of the 1200 samples 20 minutes expect is just enough; one fewer is not.
-        FtpaCase{"eightyPercentCoverage", paces({{960, 5.0}}), 315},
-        FtpaCase{"belowEightyPercent", paces({{959, 5.0}}), std::nullopt},
+        // 20 minutes holding 960 of the 1200 samples they expect is just enough; 900 are not.
+        FtpaCase{"eightyPercentCoverage", thinned(1500, 5.0, 5), 315},
+        FtpaCase{"belowEightyPercent", thinned(1500, 5.0, 4), std::nullopt},
+        // 16 minutes are no 20-minute window, however many samples they hold.
+        FtpaCase{"sixteenMinutesAreNoTwenty", paces({{960, 5.0}}), std::nullopt},
         // A 5 s pause every 10 minutes leaves no 20-minute window without a long gap.
         FtpaCase{"pausedEveryTenMinutes", paces({{3000, 5.0}}, 600), std::nullopt},
         // Zero and negative paces are no paces.

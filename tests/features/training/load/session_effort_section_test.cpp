@@ -61,13 +61,16 @@ TEST(SessionEffortDataTest, BeforeIsTheSessionsDayAndAfterAddsTheSessionToIt) {
   EXPECT_EQ(asked[0].second.microseconds(), instant.microseconds() - 1);
   EXPECT_EQ(asked[0].first.microseconds(), instant.microseconds() - 60LL * 86400 * 1'000'000);
   ASSERT_TRUE(data.loadBefore && data.loadAfter);
+  // From nothing: 100 the day before, a rest day, then the session's 60 on the day.
+  const double atlBefore = 100 * 0.25 * 0.75, ctlBefore = 100 * 2.0 / 43 * 41 / 43;
   EXPECT_EQ(data.loadBefore->date, DateTime::localMidnight(2024, 5, 4));
-  EXPECT_NEAR(data.loadBefore->atl, 75.0, 1e-9);
-  EXPECT_NEAR(data.loadBefore->ctl, 100.0 * 41 / 43, 1e-9);
+  EXPECT_NEAR(data.loadBefore->atl, atlBefore, 1e-9);
+  EXPECT_NEAR(data.loadBefore->ctl, ctlBefore, 1e-9);
+  EXPECT_EQ(data.loadAfter->date, DateTime::localMidnight(2024, 5, 4));
   EXPECT_NEAR(data.loadAfter->dailyEffort, 60.0, 1e-9);
-  EXPECT_NEAR(data.loadAfter->atl, 90.0, 1e-9);
-  EXPECT_NEAR(data.loadAfter->ctl, (120.0 + 4100.0) / 43, 1e-9);
-  EXPECT_NEAR(data.loadAfter->tsb, (120.0 + 4100.0) / 43 - 90.0, 1e-9);
+  EXPECT_NEAR(data.loadAfter->atl, atlBefore + 60 * 0.25, 1e-9);
+  EXPECT_NEAR(data.loadAfter->ctl, ctlBefore + 60 * 2.0 / 43, 1e-9);
+  EXPECT_NEAR(data.loadAfter->tsb, ctlBefore + 60 * 2.0 / 43 - atlBefore - 60 * 0.25, 1e-9);
 }
 
 TEST(SessionEffortDataTest, WithoutAUsableHistoryOnlyTheEffortRemains) {
@@ -111,7 +114,11 @@ TEST(SessionEffortDataTest, RecommendationAndEffortTypeTables) {
   EXPECT_EQ(determineEffortType(s).label, QStringLiteral("Power-based (TSS)"));
   for (auto& sub : s.sessions)
     for (auto& lap : sub.laps) lap.powerSamples = {};
-  EXPECT_EQ(determineEffortType(s).label, QStringLiteral("Pace-based (RSS)"));
+  // The run is scored by pace only against a threshold pace; without one, by heart rate.
+  LoadSettings withThresholdPace;
+  withThresholdPace.thresholdPace = 300;
+  EXPECT_EQ(determineEffortType(s, withThresholdPace).label, QStringLiteral("Pace-based (RSS)"));
+  EXPECT_EQ(determineEffortType(s).label, QStringLiteral("HR-based (TRIMP)"));
   for (auto& sub : s.sessions)
     for (auto& lap : sub.laps) lap.paceSamples = {};
   EXPECT_EQ(determineEffortType(s).label, QStringLiteral("HR-based (TRIMP)"));

@@ -171,15 +171,20 @@ TEST(TrainingLoadServiceTest, ScoresEveryLapWithTheAthletesFtpOrTheFallback) {
   };
   struct Case {
     std::shared_ptr<athlete::AbstractAthleteSettingsRepository> repository;
-    double perLap;
+    double ftp;
   };
   auto failing = std::make_shared<StubSettings>();
   failing->load = []() -> athlete::AthleteSettings { throw std::runtime_error("unreadable"); };
-  const double atFallback = 0.5 * 1.25 * 1.25 * 100.0;  // 250 W against the fallback FTP of 200
-  for (const Case& c : {Case{settings, 50.0}, Case{nullptr, atFallback}, Case{failing, atFallback}}) {
+  // One ride of 3601 s at 250 W (the laps' power together, the second lap's first sample a
+  // second after the first lap's last); the second lap holds the step across the boundary.
+  for (const Case& c : {Case{settings, 250}, Case{nullptr, 200}, Case{failing, 200}}) {
+    const double ride = 3601.0 * 250.0 * (250.0 / c.ftp) / (c.ftp * 3600.0) * 100.0;
     const TrainingSession scored = TrainingLoadService(c.repository).calculateEffortForSession(rideOfTwoLaps());
-    for (const auto& lap : scored.sessions.front().laps) EXPECT_NEAR(last(lap.effortScoreSamples), c.perLap, 1e-9);
-    EXPECT_NEAR(TrainingLoadService::getTotalEffortForSession(scored), 2 * c.perLap, 1e-9);
+    const auto& laps = scored.sessions.front().laps;
+    EXPECT_NEAR(last(laps[0].effortScoreSamples), ride * 1800.0 / 3601.0, 1e-9) << c.ftp;
+    EXPECT_NEAR(last(laps[1].effortScoreSamples), ride * 1801.0 / 3601.0, 1e-9) << c.ftp;
+    for (const auto& lap : laps) EXPECT_EQ(lap.effortScoreSamples.size(), lap.powerSamples.size() - 1) << c.ftp;
+    EXPECT_NEAR(TrainingLoadService::getTotalEffortForSession(scored), ride, 1e-9) << c.ftp;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "features/training/data/save_session.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/load/session_effort.h"
 #include "features/training/load/training_load_service.h"
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
@@ -15,6 +16,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <vector>
 
 namespace vadavuv::training {
 namespace {
@@ -64,6 +66,49 @@ TrainingSession parsedLoadTcx(const QString& sport) {
   return parsed.value_or(TrainingSession{});
 }
 
+// A ride of laps recorded every second, one power value per record (0 for a dropout or
+// coasting), heart rate throughout; `sport` the FIT sport number.
+TrainingSession parsedRideFit(const std::vector<int>& lapSeconds, const std::vector<double>& watts,
+                              std::int64_t sport = 2, const char* profile = nullptr) {
+  using namespace testing;
+  FitFixture f;
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(kLoadFileStart)}});
+  FitFields session{{ses::startTime, i(kLoadFileStart)}, {ses::totalElapsedTime, r(double(watts.size()))},
+                    {ses::sport, i(sport)}};
+  if (profile) session.push_back({ses::sportProfileName, s(profile)});
+  f.session(session);
+  std::int64_t lapStart = kLoadFileStart;
+  for (const int seconds : lapSeconds) {
+    f.lap({{lapf::startTime, i(lapStart)}, {lapf::totalElapsedTime, r(seconds)}, {lapf::sport, i(sport)}});
+    lapStart += seconds * 1000LL;
+  }
+  for (std::size_t k = 0; k < watts.size(); ++k) {
+    const auto t = static_cast<std::int64_t>(k + 1);
+    f.record({{rec::timestamp, i(kLoadFileStart + t * 1000)}, {rec::speed, r(8.0)}, {rec::distance, r(t * 8.0)},
+              {rec::power, i(std::llround(watts[k]))}, {rec::heartRate, i(140)}});
+  }
+  auto parsed = fitparser::parseFit(f.bytes());
+  EXPECT_TRUE(parsed.has_value());
+  return parsed.value_or(TrainingSession{});
+}
+
+// Coggan's definitions on 1 s samples: NP the fourth root of the mean fourth power of the 30 s
+// rolling means (from the 30th second on), IF = NP / FTP, TSS = seconds x NP x IF / (FTP x
+// 3600) x 100 over the seconds the samples span.
+double publishedTss(const std::vector<double>& watts, double ftp) {
+  double fourth = 0.0;
+  int windows = 0;
+  for (std::size_t k = 29; k < watts.size(); ++k) {
+    double sum = 0.0;
+    for (std::size_t j = k - 29; j <= k; ++j) sum += watts[j];
+    fourth += std::pow(sum / 30.0, 4);
+    ++windows;
+  }
+  const double np = std::pow(fourth / windows, 0.25);
+  const double intensity = np / ftp;
+  return double(watts.size() - 1) * np * intensity / (ftp * 3600.0) * 100.0;
+}
+
 // The scores of ten minutes (599 one-second steps of a 600 s lap) at the fallback thresholds.
 constexpr double kStepShare = 599.0 / 600.0;
 const double kTenMinutesAtThreshold = kStepShare * 100.0 * 600.0 / 3600.0;  // TSS at FTP, RSS at threshold pace
@@ -108,6 +153,41 @@ TEST_F(TrainingLoadFromFilesTest, ParsedFilesAreScoredByTheSportTheirSessionName
       {"TCX run without a threshold pace: TRIMP", parsedLoadTcx(QStringLiteral("Running")), kTenMinutesTrimp},
   };
   for (const Case& c : cases) EXPECT_NEAR(storedLoad(c.session), c.expected, kLoadTolerance) << c.what;
+}
+
+TEST_F(TrainingLoadFromFilesTest, ARideIsScoredByTheNormalisedPowerOfTheWholeRideDropoutsAndCoastingIncluded) {
+  // 15 min steady with a dropout every 97 s, 20 min of 3 min at 320 W and 1 min coasting, 10 min
+  // at 200 W with 90 s coasting downhill.
+  std::vector<double> watts;
+  for (int k = 0; k < 900; ++k) watts.push_back(k % 97 == 50 ? 0.0 : 180.0 + 40.0 * std::sin(k / 50.0));
+  for (int k = 0; k < 1200; ++k) watts.push_back(k % 240 < 180 ? 320.0 : 0.0);
+  for (int k = 0; k < 600; ++k) watts.push_back(k >= 200 && k < 290 ? 0.0 : 200.0);
+  for (double& w : watts) w = std::round(w);  // FIT power is whole watts
+  auto rider = athleteFolder(QStringLiteral("rider"));
+  auto settings = athlete::AthleteSettings::defaultSettings();
+  settings.ftp = 250;
+  rider->saveAthleteSettings(settings);
+
+  for (const char* profile : {static_cast<const char*>(nullptr), "Cycling"}) {
+    const TrainingSession ride = parsedRideFit({900, 1200, 600}, watts, 2, profile);
+    ASSERT_EQ(ride.sessions.size(), 1u);
+    ASSERT_EQ(ride.sessions.front().laps.size(), 3u);
+    EXPECT_NEAR(storedLoad(ride, rider), publishedTss(watts, 250), kLoadTolerance) << (profile ? profile : "none");
+    const auto loaded = getTrainingSessionById(*db_, services(), ride.id)();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(determineEffortType(*loaded, LoadSettings::from(settings)).label, QStringLiteral("Power-based (TSS)"));
+  }
+}
+
+TEST_F(TrainingLoadFromFilesTest, TheLabelNamesTheScoreTheLoadCameFrom) {
+  // A run with a power meter and no threshold pace is scored by heart rate, and says so.
+  const std::vector<double> watts(600, 280.0);
+  const TrainingSession run = parsedRideFit({600}, watts, 1, "Run");
+  const double trimp = 599.0 / 60.0 * 80.0 / 130.0 * 0.64 * std::exp(1.92 * 80.0 / 130.0);  // 140 bpm of 60..190
+  EXPECT_NEAR(storedLoad(run), trimp, kLoadTolerance);
+  const auto loaded = getTrainingSessionById(*db_, services(), run.id)();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(determineEffortType(*loaded).label, QStringLiteral("HR-based (TRIMP)"));
 }
 
 TEST_F(TrainingLoadFromFilesTest, RunsAreScoredByPaceAgainstTheAthletesThresholdPace) {

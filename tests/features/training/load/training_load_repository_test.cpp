@@ -1,5 +1,6 @@
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/data/save_session.h"
+#include "features/training/load/daily_effort_aggregator.h"
 #include "features/training/load/training_load_repository.h"
 #include "features/training/load/training_load_service.h"
 #include "support/training_session_fixtures.h"
@@ -56,6 +57,37 @@ TEST_F(TrainingLoadRepositoryTest, HistoryRunsToTheEndDayWithRestDaysAndKeepsThe
   const TrainingLoadSnapshot latest = TrainingLoadRepository(*duck_).getLatestTrainingLoad(at("2024-05-10T12:00:00Z"));
   EXPECT_EQ(latest.date, DateTime::localMidnight(2024, 5, 10));
   EXPECT_DOUBLE_EQ(latest.atl, data.atl.at(QDate(2024, 5, 10)));
+}
+
+TEST_F(TrainingLoadRepositoryTest, EveryRangeReadsTheSeriesThatBeganWithTheHistory) {
+  // A ride every third day for a year and a half, the history's first day long before any range.
+  DailyValues everyDay;
+  const QDate first(2023, 1, 2);
+  for (int k = 0; k < 540; k += 3) {
+    const QDate day = first.addDays(k);
+    const double load = 60 + (k % 7) * 10;
+    insert(k + 1, day.toString(Qt::ISODate) + QStringLiteral("T08:00:00Z"), load);
+    everyDay[day] = load;
+  }
+  const QDate today = first.addDays(545);
+  const TrainingLoadData whole = DailyEffortAggregator::calculateTrainingLoad(everyDay, today);
+  const DateTime now = localMidnightOf(today).plusSeconds(12 * 3600);
+  TrainingLoadRepository repository(*duck_);
+  const TrainingLoadSnapshot latest = repository.getLatestTrainingLoad(now);
+  const TrainingLoadData year = repository.getTrainingLoadData(now.plusSeconds(-365LL * 86400), now);
+  const TrainingLoadData week = repository.getTrainingLoadData(now.plusSeconds(-7LL * 86400), now);
+  const TrainingLoadSnapshot expected = whole.snapshotAt(today);
+  ASSERT_GT(expected.ctl, 10.0);
+  for (const TrainingLoadSnapshot& s : {latest, year.getLatest(), week.getLatest()}) {
+    EXPECT_EQ(s.date, localMidnightOf(today));
+    EXPECT_NEAR(s.atl, expected.atl, 1e-6);
+    EXPECT_NEAR(s.ctl, expected.ctl, 1e-6);
+    EXPECT_NEAR(s.tsb, expected.tsb, 1e-6);
+  }
+  // The result still holds the range with its 60 days of lead-in, no more.
+  EXPECT_EQ(week.ctl.begin()->first, today.addDays(-67));
+  EXPECT_EQ(week.dailyEfforts.begin()->first, today.addDays(-67));
+  EXPECT_NEAR(week.ctl.begin()->second, whole.ctl.at(today.addDays(-67)), 1e-6);
 }
 
 TEST_F(TrainingLoadRepositoryTest, ASavedSessionCountsWithEveryLap) {

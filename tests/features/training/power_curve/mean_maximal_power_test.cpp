@@ -70,10 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
         MmpCase{"fiveSamplesInFiveSeconds",
                 series(join({repeat(100, 5), repeat(400, 5), repeat(100, 10)})),
                 {{5, 400, 5000}, {15, 200, 0}}},
-        // Every 2 s: 5 s expects ceil(5 / 2) = 3 samples, 15 s expects 8 and takes 7 (87.5 %).
+        // Every 2 s: 5 s expects ceil(5 / 2) = 3 samples. The 15 s window must reach the last
+        // sample's interval: from 6 s the samples stand for 14 s only, so the best full one
+        // starts at 0 (8 samples).
         MmpCase{"twoSecondSampling",
                 series({100, 100, 100, 400, 400, 400, 100, 100, 100, 100}, 2000),
-                {{5, 400, 6000}, {15, 1600.0 / 7.0, 6000}}},
+                {{5, 400, 6000}, {15, 1700.0 / 8.0, 0}}},
+        // 65 s whose last 20 s are hard: a 60 s window that ran past the end would hold 80 % of
+        // its samples and average more than any full one.
+        MmpCase{"lastWindowsMustBeFull",
+                series(join({repeat(100, 45), repeat(400, 20)})),
+                {{5, 400, 45000}, {15, 400, 45000}, {30, (400 * 20 + 100 * 10) / 30.0, 35000},
+                 {60, (400 * 20 + 100 * 40) / 60.0, 5000}}},
+        // A long gap after a window's last sample leaves it short as well; the stretch after
+        // the gap still counts.
+        MmpCase{"gapAfterTheWindow",
+                [] {
+                  auto s = series(repeat(300, 10));
+                  for (auto& t : series(repeat(500, 5))) s.emplace_back(t.first + 20'000'000, t.second);
+                  return s;
+                }(),
+                {{5, 500, 20000}}},
         // Windows over the pause do not count; the 20 s before it are too few for 30 s.
         MmpCase{"pauseSplitsWindows", pausedRide(), {{5, 400, 0}, {15, 400, 0}, {30, 200, 24000}}},
         // Every gap above 2 s: no window of several samples, and one sample covers too little.

@@ -2,6 +2,8 @@
 
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/data/save_session.h"
+#include "features/training/fit/fit_parser/fit_parser.h"
+#include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/power_curve/data/power_curve_repository.h"
 #include "support/training_storage_fixture.h"
 
@@ -9,6 +11,9 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace vadavuv::training {
 namespace {
@@ -55,10 +60,10 @@ TEST_F(PowerCurveStorageTest, ASaveStoresBestEffortsPerSportAndAResaveReplacesTh
   };
   const qint64 t0 = start.microseconds() / 1'000'000;
   // The two rides share one cycling set of 40 s; the 300 W half holds the best. A 30 s window
-  // needs 24 samples, so the best one starts 16 s in, with 24 samples left.
+  // must lie within the 40 s, so the best one starts 10 s in, with all of the 300 W half.
   const std::vector<Row> expected = {{"cycling", 5, 300, t0 + 20},
                                      {"cycling", 15, 300, t0 + 20},
-                                     {"cycling", 30, (250 * 4 + 300 * 20) / 24.0, t0 + 16},
+                                     {"cycling", 30, (250 * 10 + 300 * 20) / 30.0, t0 + 10},
                                      {"running", 5, 280, t0 + 40},
                                      {"running", 15, 280, t0 + 40}};
   ASSERT_EQ(rows.size(), expected.size());
@@ -92,6 +97,63 @@ TEST_F(PowerCurveStorageTest, EqualBestsGoToTheLaterSessionWhateverTheirOrder) {
   ASSERT_EQ(curve.points.size(), 4u);
   for (const auto& p : curve.points) EXPECT_EQ(p.sessionId, "later") << p.durationSeconds;
   EXPECT_TRUE(repository().getCurve("rowing").points.empty());
+}
+
+// A ride of 65 minutes recorded every second by the FIT writer: an easy start, a steady middle
+// with dropouts and a minute of coasting, a hard last ten minutes.
+std::vector<double> sixtyFiveMinutesOfPower() {
+  std::vector<double> watts;
+  for (int k = 0; k < 3900; ++k) {
+    double w = k < 600 ? 150.0 : k < 3300 ? 230.0 + 20.0 * std::sin(k / 40.0) : 300.0;
+    if (k % 150 == 75 || (k >= 2000 && k < 2060)) w = 0.0;
+    watts.push_back(std::round(w));
+  }
+  return watts;
+}
+
+TrainingSession parsedRide(const std::vector<double>& watts, std::int64_t startMs) {
+  using namespace testing;
+  FitFixture f;
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(startMs)}});
+  f.session({{ses::startTime, i(startMs)}, {ses::totalElapsedTime, r(double(watts.size()))}, {ses::sport, i(2)},
+             {ses::sportProfileName, s("Cycling")}});
+  f.lap({{lapf::startTime, i(startMs)}, {lapf::totalElapsedTime, r(double(watts.size()))}, {lapf::sport, i(2)}});
+  for (std::size_t k = 0; k < watts.size(); ++k)
+    f.record({{rec::timestamp, i(startMs + std::int64_t(k) * 1000)}, {rec::power, i(std::llround(watts[k]))},
+              {rec::heartRate, i(140)}});
+  auto parsed = fitparser::parseFit(f.bytes());
+  EXPECT_TRUE(parsed.has_value());
+  return parsed.value_or(TrainingSession{});
+}
+
+TEST_F(PowerCurveStorageTest, EveryBestIsTheMeanOfAFullWindowOfItsDuration) {
+  const std::vector<double> watts = sixtyFiveMinutesOfPower();
+  const std::int64_t startMs = testing::utcMs("2024-05-04T06:30:00Z");
+  const TrainingSession ride = parsedRide(watts, startMs);
+  save(ride);
+  const auto rows = db_->select(QStringLiteral(
+      "SELECT duration_seconds, avg_power_w, effort_start_at FROM power_best_efforts "
+      "WHERE sport_type = 'cycling' ORDER BY duration_seconds"));
+  ASSERT_EQ(rows.size(), kPowerCurveDurations.size());
+  for (std::size_t d = 0; d < rows.size(); ++d) {
+    // The best mean over D consecutive 1 s samples, the earliest on a tie.
+    const int duration = kPowerCurveDurations[d];
+    double sum = 0.0, best = -1.0;
+    std::size_t bestStart = 0;
+    for (std::size_t k = 0; k < watts.size(); ++k) {
+      sum += watts[k];
+      if (k + 1 < std::size_t(duration)) continue;
+      if (k + 1 > std::size_t(duration)) sum -= watts[k - duration];
+      if (sum / duration > best + 1e-9) {
+        best = sum / duration;
+        bestStart = k + 1 - duration;
+      }
+    }
+    SCOPED_TRACE(duration);
+    EXPECT_EQ(std::get<qint64>(rows[d].value(u"duration_seconds")), duration);
+    EXPECT_NEAR(std::get<double>(rows[d].value(u"avg_power_w")), best, 1e-6);
+    EXPECT_EQ(std::get<qint64>(rows[d].value(u"effort_start_at")), startMs / 1000 + qint64(bestStart));
+  }
 }
 
 struct PeriodCase {

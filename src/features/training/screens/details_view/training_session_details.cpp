@@ -361,7 +361,11 @@ void TrainingSessionDetails::addPowerCurve(QVBoxLayout* column, QWidget* body, c
 void TrainingSessionDetails::addEffortAndBiomechanics(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
   const bool effort = session.hasAnySamples() && TrainingLoadService::getTotalEffortForSession(session) > 0;
   const bool biomechanics = session.hasAnySamples() && hasSessionBiomechanicsContent(session);
-  if (effort) column->addWidget(new SessionEffortSection(session, services_.trainingLoad, body));
+  if (effort) {
+    const auto& athlete = controller_->athleteSettings();
+    column->addWidget(new SessionEffortSection(session, services_.trainingLoad, body,
+                                               athlete ? LoadSettings::from(*athlete) : LoadSettings::fallback()));
+  }
   if (effort && biomechanics) column->addSpacing(32);
   if (biomechanics) column->addWidget(new SessionBiomechanicsSection(session, body));
   if (!effort && !biomechanics) return;

@@ -121,8 +121,9 @@ QString ImpactTile::changeText(double before, double after) {
   return (delta > 0 ? QStringLiteral("+") : QString()) + l10n::formatFixed(delta, 1);
 }
 
-SessionEffortSection::SessionEffortSection(const TrainingSession& session, TrainingLoadSource source, QWidget* parent)
-    : QWidget(parent), session_(std::make_unique<TrainingSession>(session)) {
+SessionEffortSection::SessionEffortSection(const TrainingSession& session, TrainingLoadSource source, QWidget* parent,
+                                           const LoadSettings& settings)
+    : QWidget(parent), session_(std::make_unique<TrainingSession>(session)), settings_(settings) {
   setObjectName(QStringLiteral("sessionEffortSection"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -184,7 +185,7 @@ void SessionEffortSection::build() {
   column->addSpacing(16);
 
   // Effort score and ring.
-  const EffortType type = determineEffortType(*session_);
+  const EffortType type = determineEffortType(*session_, settings_);
   const QColor typeColor = argb(type.color);
   auto* scores = new RoundedBox(ui::withOpacity(typeColor, 0.1), ui::withOpacity(typeColor, 0.3), 12, this);
   scores->setObjectName(QStringLiteral("effortScores"));

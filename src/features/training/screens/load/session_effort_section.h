@@ -31,8 +31,10 @@ class SessionEffortSection : public QWidget {
  public:
   static constexpr double kEffortTarget = 300.0;
 
-  // Without a source only the effort and the recommendation show.
-  SessionEffortSection(const TrainingSession& session, TrainingLoadSource source, QWidget* parent = nullptr);
+  // Without a source only the effort and the recommendation show; `settings` are the thresholds
+  // the session's load was scored with, for what the score says it is based on.
+  SessionEffortSection(const TrainingSession& session, TrainingLoadSource source, QWidget* parent = nullptr,
+                       const LoadSettings& settings = LoadSettings::fallback());
   ~SessionEffortSection() override;
 
   bool isLoading() const { return loading_; }
@@ -46,6 +48,7 @@ class SessionEffortSection : public QWidget {
   void build();
 
   std::unique_ptr<TrainingSession> session_;
+  LoadSettings settings_;
   SessionEffortData data_;
   bool loading_ = true;
 };
