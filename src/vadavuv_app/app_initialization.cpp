@@ -33,6 +33,7 @@
 #include "vadavuv_app/damaged_database_startup.h"
 #include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/storage_folder_startup.h"
 #include "vadavuv_app/worker_pool.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
@@ -362,6 +363,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   try {
     std::vector<StartupNotice> notices;
     if (!windowId) {
+      requireChosenStorageFolder(*createSettingsRepository(registry), dynamic_cast<MissingStorageFolderPrompt*>(prompt));
       registerBackupServices(registry);
       registerOnboardingPage(registry);
       restoreBackupIfNewer(registry, notices);
