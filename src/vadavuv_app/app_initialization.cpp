@@ -133,6 +133,12 @@ void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>&
                          return std::make_pair(l10n::uiText(l10n::Text::backupRestoredNoticeTitle), launch->restoredNotice());
                        }});
   }
+  if (const QString failed = launch->failedRestoreNotice(); !failed.isEmpty()) {
+    notices.push_back({l10n::uiText(l10n::Text::backupLaunchRestoreFailedTitle), failed, /*isFault=*/true, [launch] {
+                         return std::make_pair(l10n::uiText(l10n::Text::backupLaunchRestoreFailedTitle),
+                                               launch->failedRestoreNotice());
+                       }});
+  }
 }
 
 // Before the relational store opens its file on first use: a damaged file is put to the user.
