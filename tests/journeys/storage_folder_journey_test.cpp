@@ -31,6 +31,14 @@ class StorageFolderJourney : public ::testing::TestWithParam<QSize> {
     c.customDirectoryPath = folder;
     ASSERT_TRUE(repository.saveSettings(repository.loadSettings().copyWith(c)).isSuccess());
   }
+  // Started with the data in `chosen` (made first, as the user made it), holding "the user's data".
+  static void startInChosenFolder(JourneyDriver& app, const QString& chosen) {
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    ASSERT_NO_FATAL_FAILURE(storeInChosenFolder(chosen));
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.appFolder().startsWith(chosen)) << app.appFolder().toStdString();
+    setMarker(app, "the user's data");
+  }
   static void setMarker(JourneyDriver& app, const QString& value) {
     app.database()->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS journey_marker(v TEXT)"));
     app.database()->execute(QStringLiteral("DELETE FROM journey_marker"));
@@ -81,11 +89,7 @@ TEST_P(StorageFolderJourney, AFolderThatGoesAwayIsNamedAndWaitedFor) {
 TEST_P(StorageFolderJourney, AnEmptyFolderMadeInPlaceOfTheChosenOneIsNotTakenForIt) {
   JourneyDriver app(GetParam());
   const QString chosen = app.home() + "/External/Training";
-  ASSERT_TRUE(QDir().mkpath(chosen));
-  storeInChosenFolder(chosen);
-  ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.appFolder().startsWith(chosen));
-  setMarker(app, "the user's data");
+  ASSERT_NO_FATAL_FAILURE(startInChosenFolder(app, chosen));
   const QString away = app.home() + "/External/Training-away";
   ASSERT_TRUE(QDir().rename(chosen, away));
 
@@ -113,10 +117,7 @@ TEST_P(StorageFolderJourney, AnEmptyFolderMadeInPlaceOfTheChosenOneIsNotTakenFor
 TEST_P(StorageFolderJourney, AStartWhoseChosenFolderIsMissingAsksInsteadOfStartingAfresh) {
   JourneyDriver app(GetParam());
   const QString chosen = app.home() + "/External/Training";
-  ASSERT_TRUE(QDir().mkpath(chosen));
-  storeInChosenFolder(chosen);
-  ASSERT_TRUE(app.start());
-  setMarker(app, "the user's data");
+  ASSERT_NO_FATAL_FAILURE(startInChosenFolder(app, chosen));
   const QString moved = app.home() + "/Moved/Training";
   ASSERT_TRUE(QDir().mkpath(app.home() + "/Moved"));
   app::setStorageFolderPickerForTesting([&] { return moved; });
