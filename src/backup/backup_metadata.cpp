@@ -32,6 +32,9 @@ Json ICloudBackupMetadata::toJson() const {
   Json json = Json::object();
   json["deviceId"] = deviceId.toStdString();
   json["timestamp"] = localIsoText(timestamp).toStdString();
+  // The instant beside the zone-less wall time: a reader in another zone, or after a change of
+  // zone, compares instants.
+  json["timestampUtc"] = timestamp.toUtc().toIso8601String().toStdString();
   json["dbChecksum"] = dbChecksum.toStdString();
   json["dbSizeBytes"] = dbSizeBytes;
   json["schemaVersion"] = schemaVersion;
@@ -55,8 +58,13 @@ std::optional<ICloudBackupMetadata> ICloudBackupMetadata::fromJson(const Json& j
   if (!id || !time || !checksum || !size || !schema) return std::nullopt;
   auto parsed = DateTime::tryParse(*time);
   if (!parsed) return std::nullopt;
+  // Files written before the instant was kept beside it read as local time, as before.
+  if (const auto utc = stringAt(json, "timestampUtc")) {
+    if (const auto instant = DateTime::tryParse(*utc); instant && instant->isUtc()) parsed = instant;
+  }
   m.deviceId = *id;
   m.timestamp = parsed->toLocal();
+  m.wallTimestamp = *time;
   m.dbChecksum = *checksum;
   m.dbSizeBytes = *size;
   m.schemaVersion = static_cast<int>(*schema);
@@ -91,6 +99,18 @@ bool ICloudBackupMetadata::operator==(const ICloudBackupMetadata& o) const {
 QString backupFileName(const DateTime& timestamp) {
   return QStringLiteral("vadavuv_backup_") +
          timestamp.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral(".sqlite");
+}
+
+QString backupFileName(const ICloudBackupMetadata& metadata) {
+  // "yyyy-MM-ddTHH:mm:ss" leads the wall-clock text; the fraction does not name the file.
+  // Date and time apart: a wall time in this zone's daylight-saving gap is still a name.
+  const QDate date = QDate::fromString(metadata.wallTimestamp.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QTime time = QTime::fromString(metadata.wallTimestamp.mid(11, 8), QStringLiteral("HH:mm:ss"));
+  if (!date.isValid() || !time.isValid() || metadata.wallTimestamp.mid(10, 1) != QLatin1String("T")) {
+    return backupFileName(metadata.timestamp);
+  }
+  return QStringLiteral("vadavuv_backup_") + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') +
+         time.toString(QStringLiteral("HHmmss")) + QStringLiteral(".sqlite");
 }
 
 QString metadataFileName(const QString& backupName) {

@@ -20,6 +20,9 @@ struct ICloudBackupMetadata {
   bool hasDuckDB = false;
   std::optional<QString> duckDbChecksum;
   std::optional<qint64> duckDbSizeBytes;
+  // The "timestamp" text as read: the writing device's wall clock (no zone), which named the
+  // backup's files. Empty for a record made here. Not written back: toJson writes `timestamp`.
+  QString wallTimestamp;
 
   // Keys in the file's order; absent optionals are left out.
   Json toJson() const;
@@ -35,6 +38,9 @@ struct ICloudBackupMetadata {
 
 // "vadavuv_backup_2025-03-07_142509.sqlite" for a backup taken at that local time.
 QString backupFileName(const DateTime& timestamp);
+// The file name the backup was written under: from the writer's wall clock, whatever this
+// device's zone is now.
+QString backupFileName(const ICloudBackupMetadata& metadata);
 QString metadataFileName(const QString& backupName);
 QString analyticalFileName(const QString& backupName);
 

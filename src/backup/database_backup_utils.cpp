@@ -227,6 +227,44 @@ void copyRegularFile(const QString& source, const QString& target, std::chrono::
   }
 }
 
+void writeRegularFile(const QString& path, const QByteArray& bytes) {
+  const QString temporary = path + QStringLiteral(".incoming");
+  const QByteArray native = QFile::encodeName(temporary);
+  // A link or file planted under the temporary name goes; the new one is made afresh.
+  ::unlink(native.constData());
+  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) throw failure(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+      ::close(fd);
+      ::unlink(native.constData());
+      throw failure(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason);
+    }
+    done += put;
+  }
+  const bool flushed = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!flushed) {
+    ::unlink(native.constData());
+    throw failure(QStringLiteral("cannot write ") + path);
+  }
+  try {
+    renameOver(temporary, path);
+  } catch (...) {
+    ::unlink(native.constData());
+    throw;
+  }
+}
+
+bool isRegularFile(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) {
   try {
     return openRegular(path).readAll(maxBytes);

@@ -44,6 +44,11 @@ void renameOver(const QString& source, const QString& target);
 // socket or device), giving up past `deadline`; throws with the reason. Files in the backup folder
 // come from another device or user: a FIFO there would block a plain copy for ever.
 void copyRegularFile(const QString& source, const QString& target, std::chrono::milliseconds deadline);
+// Writes `bytes` as a new regular file (created beside `path`, flushed, renamed over it): a link
+// at `path` is replaced, never written through. Throws on failure.
+void writeRegularFile(const QString& path, const QByteArray& bytes);
+// Whether `path` is a regular file itself (not a link to one).
+bool isRegularFile(const QString& path);
 // The whole of a regular file (not a link) of at most `maxBytes`; none otherwise.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
 // Empty when the SQLite file opens read-only and passes PRAGMA quick_check; else what is wrong.

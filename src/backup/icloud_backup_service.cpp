@@ -5,13 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "backup/database_backup_utils.h"
+#include "backup/icloud_backup_files.h"
 #include "backup/kill_points.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
@@ -24,41 +25,26 @@
 
 namespace vadavuv::backup {
 
+using namespace service_files;
+
 namespace {
-
-std::runtime_error fault(const QString& text) { return std::runtime_error(text.toStdString()); }
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-const QString kJournalName = QStringLiteral("restore_journal.json");
-const QString kStagedFolderName = QStringLiteral("restore_pending");
-const QString kStagedRelational = QStringLiteral("restore.sqlite");
-const QString kStagedAnalytical = QStringLiteral("restore.duckdb");
-const QString kStagedMetadata = QStringLiteral("restore.meta.json");
-const QString kStagedSwitch = QStringLiteral("restore.switch");
-const QString kBackupJournalName = QStringLiteral("backup_journal.json");
-
-void writeWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw fault(QStringLiteral("cannot write ") + path);
-  }
-}
 
 DateTime modificationTime(const QFileInfo& info) {
   return DateTime::fromQDateTime(info.lastModified()).toLocal();
 }
 
-void removeIfThere(const QString& path) {
-  if (QFileInfo::exists(path) && !QFile::remove(path)) throw fault(QStringLiteral("cannot delete ") + path);
-}
-
 }  // namespace
 
 QString backupIdentity(const ICloudBackupMetadata& metadata) {
-  return metadata.timestamp.toIso8601String() + QLatin1Char(' ') + metadata.dbChecksum;
+  return metadata.timestamp.toUtc().toIso8601String() + QLatin1Char(' ') + metadata.dbChecksum;
 }
 
 namespace {
+
+// The identity earlier builds remembered: the time in the zone of that run.
+QString localBackupIdentity(const ICloudBackupMetadata& metadata) {
+  return metadata.timestamp.toLocal().toIso8601String() + QLatin1Char(' ') + metadata.dbChecksum;
+}
 
 const QString kLoggedDatePattern = QStringLiteral("yyyy-MM-dd HH:mm");
 
@@ -97,10 +83,6 @@ QString shownRestoreError(const QString& error) {
   return error;
 }
 
-struct ICloudBackupService::Candidates {
-  QString relational;
-  std::optional<QString> analytical;
-};
 
 ICloudBackupService::ICloudBackupService(BackupServiceOptions options) : options_(std::move(options)) {}
 
@@ -122,9 +104,11 @@ bool ICloudBackupService::isDatedInFuture(const ICloudBackupMetadata& metadata) 
 
 bool ICloudBackupService::wasSettled(const ICloudBackupMetadata& metadata) const {
   if (!options_.preferences) return false;
-  const QString identity = backupIdentity(metadata);
-  return options_.preferences->getString(kAppliedBackupPreference) == identity ||
-         options_.preferences->getString(kDeclinedBackupPreference) == identity;
+  const QStringList identities{backupIdentity(metadata), localBackupIdentity(metadata)};
+  for (const QString& key : {kAppliedBackupPreference, kDeclinedBackupPreference, kFailedBackupPreference}) {
+    if (const auto settled = options_.preferences->getString(key); settled && identities.contains(*settled)) return true;
+  }
+  return false;
 }
 
 std::optional<ICloudBackupMetadata> ICloudBackupService::lastRestored() const {
@@ -258,6 +242,7 @@ bool ICloudBackupService::backupLocked() {
     written << target.filePath(metadataFileName(baseName));
     writeWhole(written.last(), metadata.toJsonString().toUtf8());
     getLogger().info(QStringLiteral("Metadata saved to ") + written.last());
+    if (const QString problem = unrestorableReason(metadata, target); !problem.isEmpty()) throw fault(problem);
     getLogger().info(QStringLiteral("iCloud backup completed successfully (DuckDB: %1)")
                          .arg(analyticalCopy ? QStringLiteral("included") : QStringLiteral("not included")));
     dropTemporaries();
@@ -274,6 +259,24 @@ bool ICloudBackupService::backupLocked() {
     QFile::remove(backupJournalPath());
     return false;
   }
+}
+
+// Empty when the backup of `metadata` lists and its copies in `folder` are regular files of the
+// recorded sizes, as a restore will find them.
+QString ICloudBackupService::unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder) {
+  const QString base = backupFileName(metadata);
+  const auto list = listLocked();
+  if (std::none_of(list.begin(), list.end(), [&](const auto& m) { return backupIdentity(m) == backupIdentity(metadata); })) {
+    return QStringLiteral("the backup written to ") + folder.path() + QStringLiteral(" does not list");
+  }
+  const auto whole = [](const QString& path, std::optional<qint64> size) {
+    return FileVerificationUtils::isRegularFile(path) && (!size || QFileInfo(path).size() == *size);
+  };
+  if (!whole(folder.filePath(base), metadata.dbSizeBytes) ||
+      (metadata.hasDuckDB && !whole(folder.filePath(analyticalFileName(base)), metadata.duckDbSizeBytes))) {
+    return QStringLiteral("the copies of the backup in ") + folder.path() + QStringLiteral(" are not as written");
+  }
+  return {};
 }
 
 // ---- listing and retention ----
@@ -334,7 +337,7 @@ void ICloudBackupService::cleanupLocked() {
     QStringList folders{QDir(*documents).filePath(kBackupFolderName)};
     if (!migrated()) folders << QDir(*documents).filePath(kLegacyBackupFolder);
     for (std::size_t i = 2; i < list.size(); ++i) {
-      const QString base = backupFileName(list[i].timestamp);
+      const QString base = backupFileName(list[i]);
       try {
         for (const QString& folder : folders) {
           const QDir dir(folder);
@@ -474,7 +477,7 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
     }
     if (!local) {
       getLogger().info(QStringLiteral("No local database, restoring from iCloud"));
-      return restoreLocked(cloud);
+      return launchRestore(cloud);
     }
     if (!cloud.timestamp.isAfter(local->timestamp) && cloud.dbSizeBytes == local->sizeBytes) {
       getLogger().info(QStringLiteral("Local database is up to date (quick check)"));
@@ -496,7 +499,7 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
         if (options_.preferences) options_.preferences->setString(kDeclinedBackupPreference, backupIdentity(cloud));
         return false;
       }
-      return restoreLocked(cloud);
+      return launchRestore(cloud);
     }
     getLogger().info(QStringLiteral("Local database is up to date (verified with checksum)"));
     return false;
@@ -506,9 +509,54 @@ bool ICloudBackupService::restoreFromICloudIfNewer() {
   }
 }
 
+// A launch restore that fails is remembered: the next launch neither asks nor tries again, and
+// this run says why once (launchFailure).
+bool ICloudBackupService::launchRestore(const ICloudBackupMetadata& metadata) {
+  if (restoreLocked(metadata)) return true;
+  if (options_.preferences) options_.preferences->setString(kFailedBackupPreference, backupIdentity(metadata));
+  std::lock_guard lock(errorMutex_);
+  launchFailure_ = LaunchFailure{metadata, lastError_};
+  return false;
+}
+
+std::optional<ICloudBackupService::LaunchFailure> ICloudBackupService::launchFailure() const {
+  std::lock_guard lock(errorMutex_);
+  return launchFailure_;
+}
+
 bool ICloudBackupService::restoreBackup(const ICloudBackupMetadata& metadata) {
   std::lock_guard lock(operation_);
   return restoreLocked(metadata);
+}
+
+// A copy whose size is not the one its metadata records is not the backup (a file grown, swapped
+// or sparse): refused before its bytes are read. So is a backup the work folder has no room for.
+void ICloudBackupService::checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
+                                                   const std::optional<QString>& analytical, const QString& workFolder) {
+  const auto sizeOf = [](const QString& path) {
+    if (QFileInfo(path).isSymLink()) throw fault(path + QStringLiteral(" is a link, not a backup file"));
+    if (!FileVerificationUtils::isRegularFile(path)) throw fault(path + QStringLiteral(" is not a regular file"));
+    return QFileInfo(path).size();
+  };
+  const qint64 relationalSize = sizeOf(relational);
+  if (relationalSize != metadata.dbSizeBytes) {
+    throw fault(QStringLiteral("SQLite backup file is %1 bytes, its metadata says %2").arg(relationalSize).arg(metadata.dbSizeBytes));
+  }
+  qint64 needed = relationalSize;
+  if (analytical) {
+    const qint64 analyticalSize = sizeOf(*analytical);
+    if (metadata.duckDbSizeBytes && analyticalSize != *metadata.duckDbSizeBytes) {
+      throw fault(QStringLiteral("DuckDB backup file is %1 bytes, its metadata says %2").arg(analyticalSize).arg(*metadata.duckDbSizeBytes));
+    }
+    needed += analyticalSize;
+  }
+  const QStorageInfo storage(workFolder);
+  if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < needed) {
+    throw fault(QStringLiteral("not enough free space for the restore: it needs %1 MB, %2 has %3 MB")
+                    .arg(needed / 1048576)
+                    .arg(workFolder)
+                    .arg(storage.bytesAvailable() / 1048576));
+  }
 }
 
 ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICloudBackupMetadata& metadata,
@@ -521,7 +569,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
   auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;
   if (!documents) throw fault(QStringLiteral("Failed to get iCloud path"));
   ensureMigrationComplete();
-  const QString base = backupFileName(metadata.timestamp);
+  const QString base = backupFileName(metadata);
   const QDir current(QDir(*documents).filePath(kBackupFolderName));
   const QDir legacy(QDir(*documents).filePath(kLegacyBackupFolder));
   const auto locate = [&](const QString& name) -> std::optional<QString> {
@@ -543,6 +591,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
     }
   }
 
+  checkCopiesBeforeCopying(metadata, *relational, analytical, workFolder);
   Candidates candidates;
   candidates.relational = QDir(workFolder).filePath(QStringLiteral("candidate.sqlite"));
   getLogger().info(QStringLiteral("Copying SQLite backup from iCloud to temporary restore file..."));
@@ -595,221 +644,6 @@ bool ICloudBackupService::restoreLocked(const ICloudBackupMetadata& metadata) {
     setError(what(e));
     return false;
   }
-}
-
-bool ICloudBackupService::stageRestore(const ICloudBackupMetadata& metadata, bool switchesStorage) {
-  std::lock_guard lock(operation_);
-  QDir().mkpath(temporaryFolder());
-  QTemporaryDir work(QDir(temporaryFolder()).filePath(QStringLiteral("vadavuv-restore-XXXXXX")));
-  const QDir staging(stagingFolder());
-  try {
-    if (!work.isValid()) throw fault(QStringLiteral("cannot create the restore work folder"));
-    const Candidates candidates = prepareCandidates(metadata, work.path());
-    QDir(staging.path()).removeRecursively();
-    if (!QDir().mkpath(staging.path())) throw fault(QStringLiteral("cannot create ") + staging.path());
-    FileVerificationUtils::replaceFile(candidates.relational, staging.filePath(kStagedRelational));
-    if (candidates.analytical) {
-      FileVerificationUtils::replaceFile(*candidates.analytical, staging.filePath(kStagedAnalytical));
-    }
-    if (switchesStorage) writeWhole(staging.filePath(kStagedSwitch), QByteArrayLiteral("iCloudDrive"));
-    passKillPoint(QStringLiteral("restore-staging"));
-    // The metadata is written last: without it the folder is not a staged restore.
-    writeWhole(staging.filePath(kStagedMetadata), metadata.toJsonString().toUtf8());
-    passKillPoint(QStringLiteral("restore-staged"));
-    getLogger().info(QStringLiteral("Restore staged for the next start: ") + staging.path());
-    setError({});
-    return true;
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error staging restore"), what(e));
-    setError(what(e));
-    QDir(staging.path()).removeRecursively();
-    return false;
-  }
-}
-
-std::optional<bool> ICloudBackupService::finishStagedRestore() {
-  std::lock_guard lock(operation_);
-  stagedSwitch_ = false;
-  const bool hadJournal = QFileInfo::exists(QDir(options_.appDirectory()).filePath(kJournalName));
-  try {
-    recoverInterruptedSwap();
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error recovering an interrupted restore"), what(e));
-    setError(what(e));
-    return false;
-  }
-  const QDir staging(stagingFolder());
-  const QString metadataPath = staging.filePath(kStagedMetadata);
-  if (!QFileInfo::exists(metadataPath)) {
-    if (staging.exists()) QDir(staging.path()).removeRecursively();
-    if (hadJournal) return false;
-    return std::nullopt;
-  }
-  bool ok = false;
-  try {
-    QFile file(metadataPath);
-    if (!file.open(QIODevice::ReadOnly)) throw fault(QStringLiteral("cannot read ") + metadataPath);
-    auto metadata = ICloudBackupMetadata::fromJsonText(file.readAll());
-    if (!metadata) throw fault(QStringLiteral("the staged restore's metadata is unreadable"));
-    const QString relational = staging.filePath(kStagedRelational);
-    std::optional<QString> analytical;
-    if (metadata->hasDuckDB) {
-      if (!QFileInfo::exists(staging.filePath(kStagedAnalytical))) {
-        throw fault(QStringLiteral("the staged restore lacks its analytical copy"));
-      }
-      analytical = staging.filePath(kStagedAnalytical);
-    }
-    const bool switchesStorage = QFileInfo::exists(staging.filePath(kStagedSwitch));
-    swapIn(relational, analytical, *metadata);
-    stagedSwitch_ = switchesStorage;
-    getLogger().info(QStringLiteral("Staged restore brought in: backup of ") + metadata->timestamp.toIso8601String());
-    setError({});
-    ok = true;
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error bringing in the staged restore"), what(e));
-    setError(what(e));
-  }
-  QDir(staging.path()).removeRecursively();
-  return ok;
-}
-
-// The swap: a journal first, then safety copies of every live file, then the replacement, then
-// the checks. A kill at any point leaves the journal, and the next start puts the old files back.
-void ICloudBackupService::swapIn(const QString& relational, const std::optional<QString>& analytical,
-                                 const ICloudBackupMetadata& metadata) {
-  const QString liveR = liveRelationalPath();
-  const QString liveA = liveAnalyticalPath();
-  const QString journalPath = QDir(options_.appDirectory()).filePath(kJournalName);
-  QDir().mkpath(options_.appDirectory());
-
-  // Fold the live write-ahead log into the file so its safety copy is whole.
-  if (QFileInfo::exists(liveR) && QFileInfo(liveR + QStringLiteral("-wal")).size() > 0) {
-    try {
-      db::SqliteConnection connection(liveR, db::SqliteConnection::Mode::readWrite);
-      connection.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-      getLogger().info(QStringLiteral("SQLite WAL checkpoint completed"));
-    } catch (const std::exception& e) {
-      // The "-wal" is kept with the safety copies below.
-      getLogger().warning(QStringLiteral("SQLite WAL checkpoint failed"), what(e));
-    }
-  }
-
-  QStringList lives{liveR, liveR + QStringLiteral("-wal"), liveR + QStringLiteral("-shm")};
-  if (analytical) lives << liveA << liveA + QStringLiteral(".wal");
-  Json entries = Json::array();
-  for (const QString& live : lives) {
-    entries.push_back({{"live", live.toStdString()}, {"existed", QFileInfo::exists(live)}});
-  }
-  const auto writeJournal = [&](const char* phase) {
-    Json journal = {{"phase", phase}, {"files", entries}};
-    writeWhole(journalPath, QByteArray::fromStdString(journal.dump()));
-  };
-  writeJournal("saving");
-  for (const QString& live : lives) {
-    if (QFileInfo::exists(live)) FileVerificationUtils::replaceFile(live, live + QStringLiteral(".backup"));
-  }
-  writeJournal("replacing");
-  try {
-    FileVerificationUtils::replaceFile(relational, liveR);
-    removeIfThere(liveR + QStringLiteral("-wal"));
-    removeIfThere(liveR + QStringLiteral("-shm"));
-    if (analytical) {
-      FileVerificationUtils::replaceFile(*analytical, liveA);
-      removeIfThere(liveA + QStringLiteral(".wal"));
-    }
-    if (!FileVerificationUtils::verifyFileCopy(liveR, metadata.dbSizeBytes) ||
-        FileVerificationUtils::sha256(liveR) != metadata.dbChecksum) {
-      throw fault(QStringLiteral("Restored SQLite database file verification failed: checksum mismatch"));
-    }
-    if (const QString problem = FileVerificationUtils::sqliteProblem(liveR); !problem.isEmpty()) {
-      throw fault(QStringLiteral("Restored SQLite database file verification failed: ") + problem);
-    }
-    if (analytical && metadata.duckDbChecksum && FileVerificationUtils::sha256(liveA) != *metadata.duckDbChecksum) {
-      throw fault(QStringLiteral("Restored DuckDB file verification failed: checksum mismatch"));
-    }
-  } catch (...) {
-    getLogger().info(QStringLiteral("Restoring previous databases from local backup"));
-    recoverInterruptedSwap();
-    throw;
-  }
-  passKillPoint(QStringLiteral("restore-swapped"));
-  for (const QString& live : lives) QFile::remove(live + QStringLiteral(".backup"));
-  QFile::remove(journalPath);
-  // Brought in once (the journal gone, the swap holds): a later launch never brings the same
-  // backup in again. A kill before this line leaves a swap that the next start undoes and does
-  // again.
-  if (options_.preferences) options_.preferences->setString(kAppliedBackupPreference, backupIdentity(metadata));
-  std::lock_guard lock(errorMutex_);
-  lastRestored_ = metadata;
-}
-
-void ICloudBackupService::removeLeftovers() {
-  std::lock_guard lock(operation_);
-  try {
-    const QString temporary = temporaryFolder();
-    if (QFileInfo(temporary).isDir() && !QDir(temporary).removeRecursively()) {
-      getLogger().warning(QStringLiteral("Could not remove what an earlier backup left in ") + temporary);
-    }
-    const QString journalPath = backupJournalPath();
-    if (!QFileInfo::exists(journalPath)) return;
-    const auto text = FileVerificationUtils::readRegularFile(journalPath, 64 * 1024);
-    if (!text) return;
-    const Json journal = Json::parse(text->constData(), text->constData() + text->size(), nullptr, false);
-    QStringList files;
-    if (journal.is_object() && journal.contains("files") && journal["files"].is_array()) {
-      for (const auto& entry : journal["files"]) {
-        if (entry.is_string()) files << QString::fromStdString(entry.get<std::string>());
-      }
-    }
-    // The metadata goes last: with it in place the backup is whole and stays.
-    bool whole = false;
-    if (!files.isEmpty()) {
-      const auto metadata = FileVerificationUtils::readRegularFile(files.last(), 64 * 1024);
-      whole = metadata && ICloudBackupMetadata::fromJsonText(*metadata).has_value();
-    }
-    for (const QString& file : files) {
-      QFile::remove(file + QStringLiteral(".incoming"));
-      if (!whole) QFile::remove(file);
-    }
-    QFile::remove(journalPath);
-    getLogger().info(whole ? QStringLiteral("Removed what a cut backup left")
-                           : QStringLiteral("Removed the files of a backup cut short"));
-  } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Error removing what an earlier backup left"), what(e));
-  }
-}
-
-void ICloudBackupService::recoverInterruptedSwap() {
-  const QString journalPath = QDir(options_.appDirectory()).filePath(kJournalName);
-  if (!QFileInfo::exists(journalPath)) return;
-  QFile file(journalPath);
-  if (!file.open(QIODevice::ReadOnly)) throw fault(QStringLiteral("cannot read ") + journalPath);
-  const QByteArray text = file.readAll();
-  file.close();
-  Json journal = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-  if (journal.is_discarded() || !journal.contains("files")) {
-    // Written through a rename: an unreadable journal is not ours to act on.
-    throw fault(QStringLiteral("the restore journal is unreadable: ") + journalPath);
-  }
-  const bool replacing = journal.value("phase", std::string()) == "replacing";
-  for (const auto& entry : journal["files"]) {
-    const QString live = QString::fromStdString(entry.value("live", std::string()));
-    const QString saved = live + QStringLiteral(".backup");
-    if (live.isEmpty()) continue;
-    if (replacing) {
-      if (entry.value("existed", false)) {
-        if (QFileInfo::exists(saved)) FileVerificationUtils::renameOver(saved, live);
-      } else {
-        removeIfThere(live);
-      }
-      QFile::remove(live + QStringLiteral(".incoming"));
-    } else {
-      QFile::remove(saved);
-      QFile::remove(saved + QStringLiteral(".incoming"));
-    }
-  }
-  QFile::remove(journalPath);
-  getLogger().warning(QStringLiteral("An interrupted restore was undone; the previous databases are in place"));
 }
 
 }  // namespace vadavuv::backup

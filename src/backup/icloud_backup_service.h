@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 #include <chrono>
@@ -34,6 +35,8 @@ inline const QString kNewerBackupRefusal = QStringLiteral("This backup was made 
 // identity (backupIdentity): neither is brought in by a later launch.
 inline const QString kAppliedBackupPreference = QStringLiteral("icloud_backup_applied_v1");
 inline const QString kDeclinedBackupPreference = QStringLiteral("icloud_backup_declined_v1");
+// The backup a launch restore failed to bring in: said once, not tried again at the next launch.
+inline const QString kFailedBackupPreference = QStringLiteral("icloud_backup_launch_failed_v1");
 // How far a backup's time may lie ahead of this device's clock (two clocks a little apart).
 inline constexpr qint64 kFutureToleranceSeconds = 5 * 60;
 
@@ -112,6 +115,12 @@ class ICloudBackupService {
   void removeLeftovers();
   // The backup a restore of this run brought in.
   std::optional<ICloudBackupMetadata> lastRestored() const;
+  // The backup this run's launch restore failed to bring in, and why (the service's words).
+  struct LaunchFailure {
+    ICloudBackupMetadata backup;
+    QString reason;
+  };
+  std::optional<LaunchFailure> launchFailure() const;
 
   std::optional<ICloudBackupMetadata> getLatestBackupMetadata();
   std::optional<ICloudBackupMetadata> getLocalDatabaseMetadata() const;
@@ -124,7 +133,11 @@ class ICloudBackupService {
   QString lastError() const;
 
  private:
-  struct Candidates;
+  // A backup's copies, checked, in the restore's work folder.
+  struct Candidates {
+    QString relational;
+    std::optional<QString> analytical;
+  };
   bool backupLocked();
   std::vector<ICloudBackupMetadata> listLocked();
   void cleanupLocked();
@@ -132,6 +145,9 @@ class ICloudBackupService {
   std::optional<QString> backupFolder() const;
   bool migrated() const;
   bool restoreLocked(const ICloudBackupMetadata& metadata);
+  QString unrestorableReason(const ICloudBackupMetadata& metadata, const QDir& folder);
+  static void checkCopiesBeforeCopying(const ICloudBackupMetadata& metadata, const QString& relational,
+                                       const std::optional<QString>& analytical, const QString& workFolder);
   Candidates prepareCandidates(const ICloudBackupMetadata& metadata, const QString& workFolder);
   void swapIn(const QString& relational, const std::optional<QString>& analytical, const ICloudBackupMetadata& metadata);
   void recoverInterruptedSwap();
@@ -147,6 +163,8 @@ class ICloudBackupService {
   mutable std::mutex errorMutex_;
   QString lastError_;
   std::optional<ICloudBackupMetadata> lastRestored_;
+  std::optional<LaunchFailure> launchFailure_;
+  bool launchRestore(const ICloudBackupMetadata& metadata);
   bool stagedSwitch_ = false;
   void setError(const QString& text);
 };

@@ -122,6 +122,8 @@ VADAVUV_TEXT(backupNewerVersionRefusal, "This backup was made by a newer version
 VADAVUV_TEXT(backupDatedAfterNowRefusal, "This backup is dated %1, after this device's clock (%2); it is not restored", "Tämän varmuuskopion aika on %1, myöhemmin kuin tämän laitteen kello (%2); sitä ei palauteta")
 VADAVUV_TEXT(backupRestoredNoticeTitle, "Backup restored", "Varmuuskopio palautettu")
 VADAVUV_TEXT(backupRestoredNotice, "Restored the backup of %1", "Palautettiin %1 tehty varmuuskopio")
+VADAVUV_TEXT(backupLaunchRestoreFailedTitle, "Backup Not Restored", "Varmuuskopiota ei palautettu")
+VADAVUV_TEXT(backupLaunchRestoreFailedNotice, "The backup of %1 could not be restored: %2. This device's data is as it was; the backup is not offered again at start, and you can restore it from the settings.", "%1 tehtyä varmuuskopiota ei voitu palauttaa: %2. Tämän laitteen tiedot ovat ennallaan; varmuuskopiota ei tarjota uudelleen käynnistettäessä, ja voit palauttaa sen asetuksista.")
 VADAVUV_TEXT(backupCommandRestoreAbout, "Replace this device's data with the newest backup", "Korvaa tämän laitteen tiedot uusimmalla varmuuskopiolla")
 VADAVUV_TEXT(backupCommandLastBackup, "Last backup %1", "Viimeisin varmuuskopio %1")
 VADAVUV_TEXT(backupCommandNoBackupYet, "No backup yet", "Ei vielä varmuuskopiota")

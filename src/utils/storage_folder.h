@@ -14,8 +14,9 @@ namespace vadavuv {
 void setStorageRoots(const QStringList& roots);
 QStringList storageRoots();
 
-// The established storage folder that holds `path` and no longer exists; none when `path` lies
-// in none of them or its storage folder is there.
+// The established storage folder that holds `path` and no longer exists (or was made again: a
+// folder counts by its device and inode, not its name); none when `path` lies in none of them or
+// its storage folder is there.
 std::optional<QString> missingStorageRootOf(const QString& path);
 // An established storage folder that is `folder` or lies inside it and no longer exists: then
 // `folder` is not made again.

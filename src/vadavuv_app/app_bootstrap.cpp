@@ -15,8 +15,10 @@
 #include "platform/window/window_chrome.h"
 #include "app_settings/repository/storage_directories.h"
 #include "utils/json_reader.h"
+#include "utils/storage_folder.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_config/build_version.h"
+#include "vadavuv_logger/file_logger.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
@@ -110,6 +112,8 @@ void setStartupApplicationDirectoryProvider(std::function<QString()> provider) {
 }
 
 void initializeLogging(bool isSecondaryWindow) {
+  // Once the storage folders of the run are established, the log makes none of them again.
+  FileLogger::setFolderMaker([](const QString& folder, QString* why) { return makeFolderInStorage(folder, why); });
   LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
   LogManager::initialize(isSecondaryWindow);
 }

@@ -33,6 +33,7 @@
 #include "vadavuv_app/damaged_database_startup.h"
 #include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/storage_folder_startup.h"
 #include "vadavuv_app/training_wiring.h"
 #include "vadavuv_app/worker_pool.h"
 #include "vadavuv_config/storage_names.h"
@@ -131,6 +132,12 @@ void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>&
   if (const QString notice = launch->restoredNotice(); !notice.isEmpty()) {
     notices.push_back({l10n::uiText(l10n::Text::backupRestoredNoticeTitle), notice, /*isFault=*/false, [launch] {
                          return std::make_pair(l10n::uiText(l10n::Text::backupRestoredNoticeTitle), launch->restoredNotice());
+                       }});
+  }
+  if (const QString failed = launch->failedRestoreNotice(); !failed.isEmpty()) {
+    notices.push_back({l10n::uiText(l10n::Text::backupLaunchRestoreFailedTitle), failed, /*isFault=*/true, [launch] {
+                         return std::make_pair(l10n::uiText(l10n::Text::backupLaunchRestoreFailedTitle),
+                                               launch->failedRestoreNotice());
                        }});
   }
 }
@@ -363,6 +370,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   try {
     std::vector<StartupNotice> notices;
     if (!windowId) {
+      requireChosenStorageFolder(*createSettingsRepository(registry), dynamic_cast<MissingStorageFolderPrompt*>(prompt));
       registerBackupServices(registry);
       registerOnboardingPage(registry);
       restoreBackupIfNewer(registry, notices);

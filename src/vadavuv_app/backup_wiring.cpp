@@ -49,6 +49,12 @@ class LaunchRestore : public LaunchBackupRestore {
     return restored ? l10n::uiText(l10n::Text::backupRestoredNotice).arg(backup::shownBackupDateText(restored->timestamp))
                     : QString();
   }
+  QString failedRestoreNotice() const override {
+    const auto failed = service_->launchFailure();
+    return failed ? l10n::uiText(l10n::Text::backupLaunchRestoreFailedNotice)
+                        .arg(backup::shownBackupDateText(failed->backup.timestamp), backup::shownRestoreError(failed->reason))
+                  : QString();
+  }
 
  private:
   std::shared_ptr<backup::ICloudBackupService> service_;

@@ -1,5 +1,9 @@
 #include "vadavuv_app/damaged_database_dialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app_settings/screens/storage_folder_watch.h"
 #include "data/database/damaged_file.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
@@ -32,6 +36,32 @@ void DamagedDatabaseDialogPrompt::reportSetAsideFailure(const db::DamagedFile& d
   options.barrierDismissible = false;
   options.actions = std::vector<VadavuvDialogAction<bool>>{{kQuit, true, VadavuvDialogActionStyle::primary}};
   VadavuvDialog::show<bool>(context_.data(), nullptr, std::move(options));
+}
+
+MissingStorageFolderChoice DamagedDatabaseDialogPrompt::askAboutMissingFolder(const QString& folder) {
+  VadavuvDialogOptions<MissingStorageFolderChoice> options;
+  options.title = settings::StorageFolderWatch::kTitle;
+  options.message = missingStorageFolderQuestion(folder);
+  options.barrierDismissible = false;
+  options.maxWidth = 560;
+  options.actions = std::vector<VadavuvDialogAction<MissingStorageFolderChoice>>{
+      {settings::StorageFolderWatch::kQuit, MissingStorageFolderChoice::quit, VadavuvDialogActionStyle::destructive},
+      {kMissingStorageFolderChoose, MissingStorageFolderChoice::chooseAgain, VadavuvDialogActionStyle::cancel},
+      {settings::StorageFolderWatch::kWait, MissingStorageFolderChoice::wait, VadavuvDialogActionStyle::primary}};
+  return VadavuvDialog::show<MissingStorageFolderChoice>(context_.data(), nullptr, std::move(options))
+      .value_or(MissingStorageFolderChoice::quit);
+}
+
+std::optional<QString> DamagedDatabaseDialogPrompt::chooseStorageFolder(const QString& missing) {
+  QString chosen;
+  if (const auto picker = storageFolderPickerForTesting()) {
+    chosen = picker();
+  } else {
+    chosen = QFileDialog::getExistingDirectory(context_.data(), settings::StorageFolderWatch::kTitle,
+                                               QFileInfo(missing).absolutePath());
+  }
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace vadavuv::app

@@ -36,6 +36,8 @@ class LaunchBackupRestore {
   }
   // After a restore at this start, the notice's text ("Restored the backup of <date>"); else empty.
   virtual QString restoredNotice() const { return {}; }
+  // After a launch restore of this start failed, why, as the notice says it; else empty.
+  virtual QString failedRestoreNotice() const { return {}; }
 };
 
 // Analytical database: opens the store; start-up registers it only when it opened.

@@ -43,13 +43,48 @@ void FileLogger::log(LogLevel level, const QString& message, const QString& erro
   }
 }
 
+namespace {
+
+std::mutex& makerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+FileLogger::FolderMaker& folderMaker() {
+  static FileLogger::FolderMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void FileLogger::setFolderMaker(FolderMaker maker) {
+  std::lock_guard lock(makerMutex());
+  folderMaker() = std::move(maker);
+}
+
+bool FileLogger::makeLogFolder(const QString& folder, QString& failure) {
+  // "<storage>/<application folder>/logs": the storage folder itself is the user's (the documents
+  // folder or the one they chose) and is never made here.
+  const QString storage = QFileInfo(QFileInfo(folder).absolutePath()).absolutePath();
+  if (!QFileInfo(storage).isDir()) {
+    failure = QStringLiteral("the folder ") + storage + QStringLiteral(" is gone; the log folder is not made in it");
+    return false;
+  }
+  FolderMaker maker;
+  {
+    std::lock_guard lock(makerMutex());
+    maker = folderMaker();
+  }
+  if (maker) return maker(folder, &failure);
+  if (QDir().mkpath(folder)) return true;
+  failure = QStringLiteral("could not create ") + folder;
+  return false;
+}
+
 bool FileLogger::append(const QString& line, QString& failure) {
   std::lock_guard lock(mutex_);
   const QString folder = QFileInfo(filePath_).absolutePath();
-  if (!QDir().mkpath(folder)) {
-    failure = QStringLiteral("could not create ") + folder;
-    return false;
-  }
+  if (!QFileInfo(folder).isDir() && !makeLogFolder(folder, failure)) return false;
   QFile file(filePath_);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
     failure = file.errorString();

@@ -22,8 +22,15 @@ class FileLogger : public Logger {
 
   const QString& filePath() const { return filePath_; }
 
+  // Makes the log folder when it is missing; false with the reason when it may not be made (its
+  // storage folder is gone). Without one the folder is made plainly. Either way the log never
+  // makes the folder above the application folder: a chosen folder that is gone stays gone.
+  using FolderMaker = std::function<bool(const QString& folder, QString* why)>;
+  static void setFolderMaker(FolderMaker maker);
+
  private:
   bool append(const QString& line, QString& failure);
+  static bool makeLogFolder(const QString& folder, QString& failure);
 
   QString filePath_;
   LogStream* stream_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -88,9 +89,12 @@ TEST_F(NotifierTest, CustomAndICloudFolders) {
   SettingsModel custom;
   custom.storageLocation = StorageLocation::custom;
   custom.customDirectoryPath = dir.filePath("Data/Training");
+  // A chosen folder that is missing (its drive not connected) is not made in its place.
+  notifier = std::make_shared<SettingsNotifier>(custom, repo);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("Data")));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("Data/Training")));
   notifier = std::make_shared<SettingsNotifier>(custom, repo);
   EXPECT_EQ(notifier->appDirectory(), dir.filePath("Data/Training"));
-  EXPECT_TRUE(QFileInfo(dir.filePath("Data/Training")).isDir());
 
   SettingsModel emptyPath = custom;
   emptyPath.customDirectoryPath = QString();

@@ -292,9 +292,9 @@ TEST_F(SettingsStoreTest, DirectoriesCreateTheChosenFoldersOnly) {
   custom.storageLocation = StorageLocation::custom;
   custom.customDirectoryPath = dir.filePath("Volumes/Data");
   prefs->setString(settingsPreferenceKey(), custom.toJson());
-  getVadavuvAppDirectory();
-  EXPECT_TRUE(QFileInfo(dir.filePath("Volumes/Data")).isDir());
-  EXPECT_FALSE(QFileInfo(dir.filePath("Volumes/Data/beta-vadavuv")).exists());
+  // The chosen folder is the user's (a drive not connected now): it is named, never made.
+  EXPECT_EQ(getVadavuvAppDirectory(), dir.filePath("Volumes/Data/beta-vadavuv"));
+  EXPECT_FALSE(QFileInfo(dir.filePath("Volumes")).exists());
 
   // iCloud: the joined folder is created; a given record overrides the stored one.
   const platform::FixedCloudDriveLocator cloud(dir.filePath("cloud"));

@@ -78,6 +78,34 @@ TEST_F(StorageFolderWatchTest, AGoneFolderIsNamedAndTheUserWaitsForItOrQuits) {
   }
 }
 
+// Something made an empty folder under the name of the one that went away: that is not the
+// user's folder coming back. The question stays, and writes into it stay refused.
+TEST_F(StorageFolderWatchTest, AFolderMadeAgainUnderTheSameNameIsStillGone) {
+  ASSERT_TRUE(QDir().rename(root(), away()));
+  ASSERT_TRUE(QDir().mkpath(root()));
+  EXPECT_EQ(missingStorageRootOf(root() + "/planned_training_sessions.json"), std::optional<QString>(root()));
+  QString why;
+  EXPECT_FALSE(makeFolderInStorage(root() + "/settings", &why));
+  EXPECT_FALSE(QFileInfo::exists(root() + "/settings"));
+  int quits = 0;
+  StorageFolderWatch watch(&window, [&] { ++quits; });
+  QStringList back;
+  QObject::connect(&watch, &StorageFolderWatch::folderBack, [&](const QString& r) { back << r; });
+  int asked = 0;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* d) {
+    // Wait once (the made folder is there all along), then quit.
+    qobject_cast<ui::VadavuvDialog*>(d)->chooseAction(asked++ == 0 ? 1 : 0);
+  });
+  watch.check();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(back.isEmpty());
+  // The user's own folder, put back, is.
+  ASSERT_TRUE(QDir(root()).removeRecursively());
+  ASSERT_TRUE(QDir().rename(away(), root()));
+  EXPECT_EQ(missingStorageRootOf(root() + "/planned_training_sessions.json"), std::nullopt);
+}
+
 TEST_F(StorageFolderWatchTest, TheCustomFolderIsNotMadeAgainOnceItWentAway) {
   platform::setPreferencesStore(std::make_shared<platform::InMemoryPreferencesStore>());
   SettingsChanges c;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/local_time.h"
+
 namespace vadavuv::backup {
 namespace {
 
@@ -27,9 +29,11 @@ TEST(BackupMetadata, FileNamesFollowTheLocalTimestamp) {
 }
 
 TEST(BackupMetadata, TextKeepsKeyOrderAndMicrosecondsAndReadsBack) {
+  ScopedTimeZone helsinki("Europe/Helsinki");
   const ICloudBackupMetadata full = sample();
   EXPECT_EQ(full.toJsonString(),
-            QStringLiteral("{\"deviceId\":\"device-1\",\"timestamp\":\"2025-03-07T14:25:09.120456\",\"dbChecksum\":\"") +
+            QStringLiteral("{\"deviceId\":\"device-1\",\"timestamp\":\"2025-03-07T14:25:09.120456\","
+                           "\"timestampUtc\":\"2025-03-07T12:25:09.120456Z\",\"dbChecksum\":\"") +
                 QString(64, 'a') +
                 "\",\"dbSizeBytes\":4096,\"schemaVersion\":36,\"deviceName\":\"desk\",\"hasDuckDB\":true,"
                 "\"duckDbChecksum\":\"" + QString(64, 'b') + "\",\"duckDbSizeBytes\":8192}");
@@ -71,6 +75,31 @@ TEST(BackupMetadata, RequiredKeysAndTypesAreChecked) {
       EXPECT_EQ(m->hasDuckDB, c.hasDuckDB) << c.text;
     }
   }
+}
+
+// The wall time names the files as the writer named them; the instant beside it says when. A
+// file without the instant reads its wall time as local, as earlier builds did.
+TEST(BackupMetadata, TheInstantDecidesAndTheWallTimeNamesTheFiles) {
+  std::optional<ScopedTimeZone> zone;
+  zone.emplace("Europe/Helsinki");
+  const ICloudBackupMetadata made = sample();
+  QByteArray written;
+  {
+    ScopedTimeZone tokyo("Asia/Tokyo");
+    written = made.toJsonString().toUtf8();
+    EXPECT_TRUE(written.contains("\"timestamp\":\"2025-03-07T21:25:09.120456\""));
+  }
+  zone.reset();
+  zone.emplace("Europe/London");
+  const auto read = ICloudBackupMetadata::fromJsonText(written);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(read->timestamp.isAtSameMomentAs(made.timestamp));
+  EXPECT_EQ(backupFileName(*read), "vadavuv_backup_2025-03-07_212509.sqlite");
+  const auto legacy = ICloudBackupMetadata::fromJsonText(
+      R"({"deviceId":"d","timestamp":"2025-03-07T21:25:09.000","dbChecksum":"c","dbSizeBytes":1,"schemaVersion":36})");
+  ASSERT_TRUE(legacy.has_value());
+  EXPECT_EQ(legacy->timestamp.toQDateTime(), QDateTime(QDate(2025, 3, 7), QTime(21, 25, 9)));
+  EXPECT_EQ(backupFileName(*legacy), "vadavuv_backup_2025-03-07_212509.sqlite");
 }
 
 TEST(BackupMetadata, RecordsDifferingOnlyInTheAnalyticalChecksumDiffer) {

@@ -136,9 +136,15 @@ TEST_F(Restore, EveryRefusedBackupLeavesTheLiveFilesByteIdentical) {
   const std::vector<Case> cases = {
       {"relational copy altered", [](Restore& t) {
          QFile f(t.newestFile(".sqlite"));
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.seek(f.size() / 2);
+         f.write("garbage");
+       }, "checksum mismatch"},
+      {"relational copy grown", [](Restore& t) {
+         QFile f(t.newestFile(".sqlite"));
          ASSERT_TRUE(f.open(QIODevice::Append));
          f.write("x");
-       }, "checksum mismatch"},
+       }, "its metadata says"},
       {"relational copy missing", [](Restore& t) { QFile::remove(t.newestFile(".sqlite")); }, "Backup file not found"},
       {"analytical copy missing", [](Restore& t) { QFile::remove(t.newestFile(".duckdb")); }, "DuckDB backup file not found"},
       {"analytical copy altered", [](Restore& t) {

@@ -358,6 +358,82 @@ TEST_P(BackupJourney, RestoreFromTheSettingsBackupBlockIsAnnouncedAfterTheRestar
   app::setRestoreExitForTesting({});
 }
 
+// The user agrees to the launch's restore, and it fails (the copy on the drive is damaged): a
+// notice says why, once; the stores are as they were and the next start does not ask again.
+TEST_P(BackupJourney, ALaunchRestoreThatFailsSaysWhyOnceAndIsNotAskedAgain) {
+  JourneyDriver app(GetParam());
+  QString live;
+  ASSERT_NO_FATAL_FAILURE(backUpThenChangeOnThisMachine(app, live));
+  const auto m = newestBackup();
+  ASSERT_TRUE(m.has_value());
+  const auto damageTheCopy = [&] {
+    QFile copy(QDir(backups()).filePath(backup::backupFileName(*m)));
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copy.seek(copy.size() / 2));
+    ASSERT_EQ(copy.write(QByteArray(64, '\x5a')), 64);
+  };
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.restart([&] {
+                              ageLiveFiles(live);
+                              damageTheCopy();
+                            })); },
+                            [&](QWidget* question) { ASSERT_TRUE(app.click("Restore Backup", question)); }));
+  EXPECT_EQ(marker(app), "changed on this machine");
+  const QString why = "The backup of " + backup::shownBackupDateText(m->timestamp) +
+                      " could not be restored: SQLite backup checksum mismatch.";
+  const auto saysIt = [&](const QString& text) {
+    for (QWidget* w : app.window()->findChildren<QWidget*>()) {
+      if (JourneyDriver::isShown(w) && visibleTextOf(w).contains(text)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(app.waitFor([&] { return saysIt(why); })) << "no notice says " << why.toStdString();
+  EXPECT_TRUE(app.find("Backup Not Restored"));
+
+  ASSERT_TRUE(app.restart([&] { ageLiveFiles(live); }));
+  EXPECT_EQ(marker(app), "changed on this machine");
+  app.settle();
+  EXPECT_FALSE(saysIt("could not be restored")) << "the failure is said again";
+}
+
+// A link planted in the backup folder under the name the next backup takes: "Back Up Now"
+// replaces it and leaves the file it points to alone; the backup it announces lists.
+TEST_P(BackupJourney, BackUpNowReplacesALinkInBackupsAndLeavesItsTargetAlone) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  setMarker(app, "kept safe");
+  QTemporaryDir elsewhere;
+  const QString victim = elsewhere.filePath("thesis.txt");
+  {
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the user's own file");
+  }
+  // The backup is named by the second it is made in: every name of the next two minutes.
+  QDir().mkpath(backups());
+  const QDateTime from = QDateTime::currentDateTime();
+  for (int s = 0; s < 120; ++s) {
+    const QString base = backup::backupFileName(DateTime::fromQDateTime(from.addSecs(s)));
+    ASSERT_TRUE(QFile::link(victim, QDir(backups()).filePath(backup::metadataFileName(base))));
+  }
+  ASSERT_TRUE(app.goByPalette("Back Up", "Back Up Now"));
+  ASSERT_TRUE(app.waitFor([&] { return !app.registry().find<settings::SettingsNotifier>()->isBackingUp() &&
+                                       (app.logged("iCloud backup completed successfully") ||
+                                        app.logged("Error backing up to iCloud")); }));
+  QFile target(victim);
+  ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+  EXPECT_EQ(target.readAll(), "the user's own file");
+  QStringList real;
+  for (const QFileInfo& info : QDir(backups()).entryInfoList({"*.meta.json"}, QDir::Files)) {
+    if (!info.isSymLink()) real << info.fileName();
+  }
+  ASSERT_EQ(real.size(), 1) << real.join(", ").toStdString();
+  EXPECT_TRUE(app.waitForWidget("Backup Complete"));
+  const auto listed = app.registry().find<backup::ICloudBackupService>()->listBackups();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(backup::metadataFileName(backup::backupFileName(listed.front())), real.front());
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, BackupJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
 

@@ -17,6 +17,7 @@
 #include "app_settings/settings_model/settings_model.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window/window_chrome.h"
+#include "utils/storage_folder.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -153,6 +154,7 @@ class StartupLoggingTest : public ::testing::Test {
 
 TEST_F(StartupLoggingTest, LogsGoToTheStorageFolderTheUserChose) {
   store(settings::StorageLocation::custom, dir.filePath("Training data"));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("Training data")));
   initializeLogging(false);
   getLogger().info("Dependencies initialized");
 
@@ -162,6 +164,29 @@ TEST_F(StartupLoggingTest, LogsGoToTheStorageFolderTheUserChose) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("[I] Dependencies initialized"));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("Documents/beta-vadavuv/logs")));
+}
+
+// The chosen folder is missing at start (its drive not connected), or the storage folder of the
+// run goes away: the log makes neither again, nor the folder above it.
+TEST_F(StartupLoggingTest, TheLogMakesNoStorageFolderThatIsGone) {
+  const QString chosen = dir.filePath("External/Training data");
+  store(settings::StorageLocation::custom, chosen);
+  initializeLogging(false);
+  getLogger().error("The storage folder is gone");
+  EXPECT_FALSE(QFileInfo::exists(chosen));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("External")));
+
+  ASSERT_TRUE(QDir().mkpath(chosen));
+  LogManager::resetForTesting();
+  initializeLogging(false);
+  getLogger().info("written");
+  const QString app = QFileInfo(LogManager::logFilePath()).absolutePath() + "/..";
+  ASSERT_TRUE(QFileInfo::exists(LogManager::logFilePath()));
+  setStorageRoots({QDir::cleanPath(app)});
+  ASSERT_TRUE(QDir(QDir::cleanPath(app)).removeRecursively());
+  getLogger().error("The storage folder is gone");
+  EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(app)));
+  setStorageRoots({});
 }
 
 TEST_F(StartupLoggingTest, OtherLocationsLogInTheDocumentsFolder) {

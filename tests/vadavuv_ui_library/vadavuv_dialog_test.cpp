@@ -94,6 +94,45 @@ TEST_F(DialogTest, TheWindowShowsDimmedUnderTheBarrier) {
   }
 }
 
+// The window's content, counting its paints.
+class PaintedContent : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++paints;
+    QPainter(this).fillRect(rect(), QColor(0, 120, 0));
+  }
+};
+
+// Held still under the dialog's picture, the window is moved away from under it: it paints
+// again at once, rather than showing black beside the dialog until it closes.
+TEST_F(DialogTest, AWindowMovedFromUnderTheBackdropPaintsWhileTheDialogIsOpen) {
+  auto* content = new PaintedContent(&window);
+  content->setGeometry(window.rect());
+  content->show();
+  QCoreApplication::processEvents();
+  bool held = false;
+  bool shownAfterMove = false;
+  int paintsBefore = 0;
+  int paintsAfter = 0;
+  onOpen([&](QDialog* d) {
+    held = !window.updatesEnabled();
+    paintsBefore = content->paints;
+    window.move(window.pos() + QPoint(150, 90));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    shownAfterMove = window.updatesEnabled();
+    paintsAfter = content->paints;
+    d->reject();
+  });
+  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
+  EXPECT_TRUE(held) << "the window was not held still under the picture";
+  EXPECT_TRUE(shownAfterMove);
+  EXPECT_GT(paintsAfter, paintsBefore) << "the moved window did not paint while the dialog was open";
+}
+
 // The window under the barrier is dimmed by the barrier once, as when it is blended over the
 // window's picture, however the dialog is repainted.
 TEST_F(DialogTest, TheBarrierDimsTheWindowOnce) {

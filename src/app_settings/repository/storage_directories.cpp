@@ -40,11 +40,8 @@ QString customDirectory(const QString& path) {
     getLogger().error(QStringLiteral("The storage folder is gone"), storageFolderGoneText(*gone));
     return joinPath(path, vadavuvStorageDirectoryName());
   }
-  if (!QFileInfo(path).isDir() && !QDir().mkpath(path)) {
-    getLogger().error(QStringLiteral("Failed to access custom directory"),
-                      QStringLiteral("could not create ") + path);
-    return localFallback();
-  }
+  // The chosen folder is the user's (a drive, a synced folder): one that is missing is not made
+  // here, where a fresh empty store would take its place; start-up asks about it.
   return joinPath(path, vadavuvStorageDirectoryName());
 }
 

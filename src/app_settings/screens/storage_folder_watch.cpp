@@ -43,8 +43,9 @@ void StorageFolderWatch::ask(const QString& root) {
     config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{kQuit, ui::VadavuvDialogActionStyle::destructive},
                                                               {kWait, ui::VadavuvDialogActionStyle::primary}};
     ui::VadavuvDialog dialog(context_, nullptr, std::move(config));
-    // The question goes by itself once the folder is back.
-    QTimer back;
+    // The question goes by itself once the folder is back (the same folder: one made again under
+    // its name is not it). The timer is the dialog's, where a look at the dialog finds it.
+    QTimer back(&dialog);
     back.setInterval(1000);
     connect(&back, &QTimer::timeout, &dialog, [&dialog, root] {
       if (!missingStorageRootOf(root)) dialog.reject();

@@ -67,8 +67,9 @@ void SettingsNotifier::toast(const QString& title, const QString& message, Snack
 
 std::optional<QString> SettingsNotifier::notifierAppDirectoryOf(const SettingsModel& s) {
   if (usesCustomFolder(s)) {
-    if (!ensureFolder(*s.customDirectoryPath)) {
-      throw std::runtime_error("could not create " + s.customDirectoryPath->toStdString());
+    // The chosen folder is the user's: never made here.
+    if (!QFileInfo(*s.customDirectoryPath).isDir()) {
+      throw std::runtime_error("the chosen folder " + s.customDirectoryPath->toStdString() + " is missing");
     }
     return *s.customDirectoryPath;
   }
@@ -80,8 +81,9 @@ std::optional<QString> SettingsNotifier::notifierAppDirectoryOf(const SettingsMo
 std::optional<QString> SettingsNotifier::notifierSettingsDirectoryOf(const SettingsModel& s,
                                                                     const platform::CloudDriveLocator* cloudDrive) {
   if (usesCustomFolder(s)) {
-    if (!ensureFolder(*s.customDirectoryPath)) {
-      throw std::runtime_error("could not create " + s.customDirectoryPath->toStdString());
+    // The chosen folder is the user's: never made here.
+    if (!QFileInfo(*s.customDirectoryPath).isDir()) {
+      throw std::runtime_error("the chosen folder " + s.customDirectoryPath->toStdString() + " is missing");
     }
     return *s.customDirectoryPath;
   }

@@ -1,6 +1,7 @@
 #include "data/table/database.h"
 
 #include "data/table/sqlite_connection.h"
+#include "utils/storage_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,7 +107,7 @@ void Database::close() {
 
 void Database::prepareFile(const QString& path) {
   const QString dir = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(dir)) throw DatabaseException(QStringLiteral("Cannot create the folder %1").arg(dir));
+  if (QString why; !makeFolderInStorage(dir, &why)) throw DatabaseException(QStringLiteral("Cannot create the folder %1: %2").arg(dir, why));
 }
 
 void Database::onWriterOpened(SqliteConnection& writer) { writer.execute(QStringLiteral("PRAGMA foreign_keys = ON")); }
@@ -115,8 +116,20 @@ void Database::onReaderOpened(SqliteConnection&) {}
 
 std::vector<std::pair<QString, ChangeKind>> Database::widenChange(const QString&, ChangeKind) const { return {}; }
 
+namespace {
+
+// The file lies in a storage folder that went away (or was made again): its connection still
+// writes to the unlinked file, and nothing written would be found again.
+void requireStorageFolder(const QString& path) {
+  if (const auto gone = missingStorageRootOf(path)) throw DatabaseException(storageFolderGoneText(*gone));
+}
+
+}  // namespace
+
 SqliteConnection& Database::writerLocked() {
   if (!writer_) throw DatabaseException(QStringLiteral("The database is closed"));
+  // Once per statement outside a transaction; a transaction is checked as it begins and commits.
+  if (transactionDepth_ == 0) requireStorageFolder(writer_->path());
   return *writer_;
 }
 
@@ -349,6 +362,7 @@ void Database::endTransaction(bool commit) {
     pendingChanges_.clear();
     if (commit) {
       try {
+        requireStorageFolder(w.path());
         w.execute(QStringLiteral("COMMIT"));
       } catch (...) {
         try {

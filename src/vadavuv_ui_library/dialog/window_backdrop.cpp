@@ -63,7 +63,8 @@ void WindowHeldStill::release() {
 }
 
 bool WindowHeldStill::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Resize) release();
+  // Moved or resized, the window no longer lies under the picture where it did: parts of it show.
+  if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) release();
   return QObject::eventFilter(watched, event);
 }
 

@@ -14,7 +14,7 @@ namespace vadavuv::ui {
 
 // While a dialog lays a backdrop's picture over the whole of a window, the window's own repaints
 // cannot be seen: `window` stops painting until every dialog that holds it so has let go (or
-// the window is resized, and parts of it may show), then paints once whole. Beside busy work a
+// the window is moved or resized, and parts of it may show), then paints once whole. Beside busy work a
 // page's repaint under an import's dialog held the dialog's progress back by some 10 ms.
 class WindowHeldStill : public QObject {
  public:

@@ -1,0 +1,137 @@
+// What lies in the backup folder and the journals comes from other devices or hands: a link is
+// never written through, a journal is obeyed only for our own files, a copy is checked against
+// its metadata before its bytes are read.
+#include "backup/database_backup_utils.h"
+#include "backup_fixture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vadavuv::backup::testing {
+namespace {
+
+class BackupFolderSafety : public BackupFixture {
+ protected:
+  QString outside(const QString& name) const { return dir_.filePath(name); }
+  static void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  // `path` grown (or shrunk) to `size` bytes without writing them.
+  static bool truncateTo(const QString& path, qint64 size) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    if (fd < 0) return false;
+    const bool ok = ::ftruncate(fd, size) == 0;
+    ::close(fd);
+    return ok;
+  }
+  ICloudBackupMetadata backUp(const QString& value) {
+    write(value);
+    EXPECT_TRUE(service_->backupDatabaseToICloud()) << service_->lastError().toStdString();
+    const auto list = service_->listBackups();
+    return list.empty() ? ICloudBackupMetadata{} : list.front();
+  }
+  QString inBackups(const QString& name) const { return QDir(backupsDir()).filePath(name); }
+};
+
+TEST_F(BackupFolderSafety, ALinkPlantedInBackupsIsReplacedNotWrittenThrough) {
+  const QString victim = outside("notes.txt");
+  writeFile(victim, "the user's own file");
+  QDir().mkpath(backupsDir());
+  const QString base = backupFileName(clock_);
+  for (const QString& name : {metadataFileName(base), base, analyticalFileName(base)}) {
+    ASSERT_TRUE(QFile::link(victim, inBackups(name))) << name.toStdString();
+  }
+  const ICloudBackupMetadata made = backUp("backed up");
+  EXPECT_EQ(bytes(victim), "the user's own file");
+  for (const QString& name : {metadataFileName(base), base, analyticalFileName(base)}) {
+    EXPECT_FALSE(QFileInfo(inBackups(name)).isSymLink()) << name.toStdString();
+  }
+  // The backup said to be made lists and restores.
+  EXPECT_EQ(backupFileName(made), base);
+  closeStores();
+  EXPECT_TRUE(service_->restoreBackup(made)) << service_->lastError().toStdString();
+  EXPECT_EQ(relationalValue(), "backed up");
+}
+
+TEST_F(BackupFolderSafety, JournalsNamingOtherPathsAreNotObeyed) {
+  const QString kept = outside("kept.txt");
+  const QString overwritten = outside("overwritten.txt");
+  writeFile(kept, "keep me");
+  writeFile(overwritten, "mine");
+  writeFile(overwritten + ".backup", "planted");
+  QDir().mkpath(backupsDir());
+  // A backup journal naming a file outside the folder, and one inside that is no backup's.
+  const QString stranger = inBackups("readme.txt");
+  writeFile(stranger, "not a backup");
+  Json planned = Json::array({kept.toStdString(), stranger.toStdString()});
+  writeFile(QDir(appDir()).filePath("backup_journal.json"), QByteArray::fromStdString(Json{{"files", planned}}.dump()));
+  // A restore journal, cut while replacing, naming paths that are not the live databases.
+  Json entries = Json::array({{{"live", kept.toStdString()}, {"existed", false}},
+                              {{"live", overwritten.toStdString()}, {"existed", true}}});
+  writeFile(QDir(appDir()).filePath("restore_journal.json"),
+            QByteArray::fromStdString(Json{{"phase", "replacing"}, {"files", entries}}.dump()));
+  closeStores();
+
+  ICloudBackupService nextStart(options());
+  nextStart.removeLeftovers();
+  nextStart.finishStagedRestore();
+  EXPECT_EQ(bytes(kept), "keep me");
+  EXPECT_EQ(bytes(overwritten), "mine");
+  EXPECT_EQ(bytes(stranger), "not a backup");
+}
+
+TEST_F(BackupFolderSafety, ACopyLargerThanItsMetadataSaysIsRefusedBeforeItIsCopied) {
+  const ICloudBackupMetadata made = backUp("backed up");
+  closeStores();
+  const QByteArray live = bytes(relationalPath());
+  // Sparse: 3 GiB long, next to nothing on the disk.
+  ASSERT_TRUE(truncateTo(inBackups(backupFileName(made)), qint64(3) << 30));
+  EXPECT_FALSE(service_->restoreBackup(made));
+  EXPECT_TRUE(service_->lastError().contains("its metadata says")) << service_->lastError().toStdString();
+  EXPECT_EQ(bytes(relationalPath()), live);
+}
+
+TEST_F(BackupFolderSafety, ABackupLargerThanTheFreeSpaceIsRefusedBeforeItIsCopied) {
+  ICloudBackupMetadata made = backUp("backed up");
+  closeStores();
+  const qint64 huge = qint64(8) << 40;
+  if (!truncateTo(inBackups(backupFileName(made)), huge)) GTEST_SKIP() << "this file system holds no 8 TiB file";
+  made.dbSizeBytes = huge;
+  writeFile(inBackups(metadataFileName(backupFileName(made))), made.toJsonString().toUtf8());
+  EXPECT_FALSE(service_->restoreBackup(made));
+  EXPECT_TRUE(service_->lastError().contains("not enough free space")) << service_->lastError().toStdString();
+}
+
+// Killed after the third backup's metadata was written: its files are whole, its journal still
+// lies in the application folder and retention never ran. The next start trims to two.
+TEST_F(BackupFolderSafety, ABackupCutAfterItsMetadataIsTrimmedAtTheNextStart) {
+  backUp("first");
+  clock_ = clock_.plusSeconds(3600);
+  const ICloudBackupMetadata second = backUp("second");
+  clock_ = clock_.plusSeconds(3600);
+  ICloudBackupMetadata third = second;
+  third.timestamp = clock_;
+  third.wallTimestamp.clear();
+  const QString from = backupFileName(second);
+  const QString base = backupFileName(third);
+  ASSERT_TRUE(QFile::copy(inBackups(from), inBackups(base)));
+  ASSERT_TRUE(QFile::copy(inBackups(analyticalFileName(from)), inBackups(analyticalFileName(base))));
+  Json planned = Json::array();
+  for (const QString& name : {base, analyticalFileName(base), metadataFileName(base)}) {
+    planned.push_back(inBackups(name).toStdString());
+  }
+  writeFile(QDir(appDir()).filePath("backup_journal.json"), QByteArray::fromStdString(Json{{"files", planned}}.dump()));
+  writeFile(inBackups(metadataFileName(base)), third.toJsonString().toUtf8());
+  ASSERT_EQ(backupFiles().filter(".meta.json").size(), 3);
+
+  ICloudBackupService nextStart(options());
+  nextStart.removeLeftovers();
+  EXPECT_EQ(backupFiles().filter(".meta.json"), (QStringList{metadataFileName(from), metadataFileName(base)}));
+  EXPECT_EQ(backupFiles().size(), 6);
+  EXPECT_FALSE(QFileInfo::exists(QDir(appDir()).filePath("backup_journal.json")));
+}
+
+}  // namespace
+}  // namespace vadavuv::backup::testing
