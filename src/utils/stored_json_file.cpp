@@ -81,6 +81,8 @@ QByteArray storableJsonText(const Json& value, JsonLimits limits) {
 
 bool keepFileAs(const QString& path, const QString& kept) {
   const QFileInfo info(path);
+  // A folder in the file's place is the user's: left where it is, and no write goes over it.
+  if (info.isDir() && !info.isSymLink()) return false;
   // A pipe, a device or a link is moved aside, never opened: copying would read it.
   if (info.isSymLink() || !info.isFile()) return QFile::rename(path, kept);
   return QFile::copy(path, kept);

@@ -35,7 +35,8 @@ QByteArray storableJsonText(const Json& value, JsonLimits limits = kDefaultJsonL
 void checkStorableSize(const QByteArray& bytes, JsonLimits limits = kDefaultJsonLimits);
 
 // Keeps `path` as `kept`: a regular file by a copy, anything else (a pipe, a device, a link) by
-// moving it, as reading it to copy could block or never end. False when neither could be done.
+// moving it, as reading it to copy could block or never end. False when neither could be done,
+// and for a folder in the file's place, which stays as it is.
 bool keepFileAs(const QString& path, const QString& kept);
 
 // Keeps the file beside itself as "<path>.<tag>-yyyyMMdd-HHmmss" (keepFileAs) before a write
