@@ -319,7 +319,7 @@ TEST_P(CustomScriptsJourney, ARefusedScriptsFileIsToldBeforeASaveAndWhereItIsKep
                           R"("scriptType":"session","usedMetrics":[],"resultQuerableVariables":[]})";
   const std::vector<Case> cases{
       {"deep", QByteArray(200, '[') + QByteArray(200, ']'), "nested deeper than 64 levels", 0},
-      {"wrong types", "[" + good + R"(,{"id":7,"name":["x"],"script":false}])", "1 entries of custom_scripts.json", 1},
+      {"wrong types", "[" + good + R"(,{"id":7,"name":["x"],"script":false}])", "Entries of custom_scripts.json that could not be read: 1 (an entry holds a value of the wrong type)", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -75,7 +75,10 @@ FileCustomScriptRepository::Stored FileCustomScriptRepository::readLocked() cons
     } catch (const std::exception& e) {
       getLogger().warning(QStringLiteral("Skipping invalid script entry: ") + QString::fromUtf8(e.what()));
       out.scripts.push_back(std::nullopt);
-      if (problem_.skippedEntries++ == 0) problem_.skippedReason = QString::fromUtf8(e.what());
+      // The library's own words name its internals; the page says what they mean.
+      const bool wrongType = dynamic_cast<const nlohmann::json::exception*>(&e) != nullptr;
+      if (problem_.skippedEntries++ == 0)
+        problem_.skippedReason = wrongType ? QStringLiteral("an entry holds a value of the wrong type") : QString::fromUtf8(e.what());
     }
     out.entries.push_back(std::move(entry));
   }
