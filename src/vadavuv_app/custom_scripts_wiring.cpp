@@ -47,6 +47,7 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
   s.remove = [controller](const QString& id) { controller->deleteScript(id); };
   if (store) {
     s.listScripts = [store] { return store->getScripts(); };
+    s.fileProblem = [store] { return store->problem(); };
     s.subscribe = [store](std::function<void(const std::vector<CustomVadavuvScript>&)> l) { return store->subscribe(std::move(l)); };
     s.unsubscribe = [store](int id) { store->unsubscribe(id); };
   }

@@ -7,6 +7,7 @@
 
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
+#include "utils/stored_json_file.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv {
@@ -56,11 +57,14 @@ QString VadavuvConfig::defaultConfigFilePath() {
 VadavuvConfig VadavuvConfig::load(const QString& configFilePath) {
   VadavuvConfig config = defaults();
   if (!configFilePath.isEmpty() && QFileInfo::exists(configFilePath)) {
-    QFile file(configFilePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-      getLogger().warning("Could not read configuration file " + configFilePath, file.errorString());
+    // The user's own file, links followed; never a pipe or a device, never past the bound.
+    auto bytesRead = readRegularFile(configFilePath, static_cast<qint64>(kDefaultJsonLimits.maxBytes), FileLinks::followed);
+    if (bytesRead.isFailure() || !bytesRead.value()) {
+      const QString reason = bytesRead.isFailure() ? bytesRead.error() : QStringLiteral("it is gone");
+      getLogger().warning("Could not read configuration file " + configFilePath, reason);
+      if (bytesRead.isFailure()) reportRefusedDocument({QFileInfo(configFilePath).fileName(), reason});
     } else {
-      const QByteArray bytes = file.readAll();
+      const QByteArray& bytes = *bytesRead.value();
       auto read = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
       const QString refusal = read.isFailure()       ? QString::fromStdString(read.error().message)
                               : !read.value().is_object() ? QStringLiteral("not a JSON object")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <map>
 #include <QFileInfo>
 
 #include "data/vadavuv_database.h"
@@ -375,6 +376,40 @@ TEST_F(GarminExportImportTest, ADayTheStoreRefusesIsAbsentAndTheOtherDaysOfItsGr
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->imported, 1);
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->alreadyStored, 2);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_daily_activity_entities")), 3);
+}
+
+// Numbers no reading holds (1e308, a 30-digit integer) are refused with their day and file named,
+// never wrapped to -2^63 (a cast out of range) where sum(steps) then overflows; a file holding
+// NaN is refused whole, named; the other days are stored as they are.
+TEST_F(GarminExportImportTest, NumbersPastTheirFieldsRangeAreRefusedNamedNeverWrapped) {
+  const QString root = dir_.filePath(QStringLiteral("export"));
+  testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Aggregator/UDSFile_2024-05-01.json"),
+                     R"([{"calendarDate": "2024-05-01", "totalSteps": 1e308},
+                         {"calendarDate": "2024-05-02", "totalSteps": 123456789012345678901234567890},
+                         {"calendarDate": "2024-05-03", "totalSteps": 7000, "floorsAscendedInMeters": -1e300},
+                         {"calendarDate": "2024-05-04", "totalSteps": 6000}])");
+  testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Aggregator/UDSFile_2024-06-01.json"),
+                     R"([{"calendarDate": "2024-06-01", "totalSteps": NaN}])");
+
+  const ExportImportReport report = run(root, {GarminHistoryFileType::dailyWellness});
+  const auto* kind = report.find(QStringLiteral("dailyActivity"));
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->imported, 1);
+  // The files' refusals are told with the files' kind.
+  const auto* files = report.find(QStringLiteral("dailyWellness"));
+  ASSERT_NE(files, nullptr) << report.summaryText().toStdString();
+  std::map<QString, QStringList> refused;
+  for (const auto& r : files->refused) refused[r.file] << r.reason;
+  ASSERT_EQ(refused[QStringLiteral("UDSFile_2024-05-01.json")].size(), 3) << report.summaryText().toStdString();
+  EXPECT_EQ(refused[QStringLiteral("UDSFile_2024-05-01.json")][0],
+            QStringLiteral("2024-05-01: \"totalSteps\" is outside the range of its field"));
+  EXPECT_EQ(refused[QStringLiteral("UDSFile_2024-05-01.json")][1],
+            QStringLiteral("2024-05-02: \"totalSteps\" is outside the range of its field"));
+  EXPECT_EQ(refused[QStringLiteral("UDSFile_2024-05-01.json")][2],
+            QStringLiteral("2024-05-03: \"floorsAscendedInMeters\" is outside the range of its field"));
+  EXPECT_EQ(refused[QStringLiteral("UDSFile_2024-06-01.json")].size(), 1) << report.summaryText().toStdString();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_daily_activity_entities WHERE steps < 0")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT sum(steps) FROM garmin_daily_activity_entities")), 6000);
 }
 
 // The dialog's range applies to every kind with dates: what lies outside is skipped and not

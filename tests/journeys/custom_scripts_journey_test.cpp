@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
@@ -27,7 +30,10 @@
 #include "dashboard_widget_steps.h"
 #include "common_components/graph/basic_graph_widget.h"
 #include "features/home/home_page.h"
+#include "features/planning/screens/planning_page.h"
 #include "vadavuv_app/startup_services.h"
+
+#include <sys/stat.h>
 
 namespace vadavuv::test {
 namespace {
@@ -297,6 +303,99 @@ TEST_P(CustomScriptsJourney, AnEndlessScriptStopsAtStopAndAHostileOneShowsItsErr
   ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
   EXPECT_EQ(editor->executionResult()->errors, QStringList{R"(Script compilation or execution error: {"code":7})"});
   EXPECT_TRUE(shownText(editor, R"({"code":7})"));
+}
+
+// A scripts file the reader refuses whole (too deep) or in part (an entry of the wrong types):
+// the page says what was left out before a save replaces anything, and after the save where the
+// refused file is kept; entries it could not read stay in the file.
+TEST_P(CustomScriptsJourney, ARefusedScriptsFileIsToldBeforeASaveAndWhereItIsKeptAfter) {
+  struct Case {
+    const char* name;
+    QByteArray content;
+    const char* before;
+    std::size_t listed;
+  };
+  const QByteArray good = R"({"id":"g1","name":"good_one","script":"function good_one(session) return {} end",)"
+                          R"("scriptType":"session","usedMetrics":[],"resultQuerableVariables":[]})";
+  const std::vector<Case> cases{
+      {"deep", QByteArray(200, '[') + QByteArray(200, ']'), "nested deeper than 64 levels", 0},
+      {"wrong types", "[" + good + R"(,{"id":7,"name":["x"],"script":false}])", "Entries of custom_scripts.json that could not be read: 1 (an entry holds a value of the wrong type)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JourneyDriver app(GetParam());
+    ASSERT_TRUE(app.start());
+    auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+    {
+      QFile file(store->filePath());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.content);
+    }
+    auto* editor = openEditor(app);
+    ASSERT_TRUE(editor);
+    QWidget* window = editor->window();
+    app.settle();
+    ASSERT_TRUE(JourneyDriver::isShown(editor->fileNotice())) << "the page says nothing of the refused file";
+    EXPECT_TRUE(editor->fileNotice()->text().contains(c.before)) << editor->fileNotice()->text().toStdString();
+    auto* load = qobject_cast<QComboBox*>(app.find("Load Saved Script", window));
+    ASSERT_TRUE(load);
+    EXPECT_EQ(static_cast<std::size_t>(load->count()), c.listed);
+
+    ASSERT_TRUE(typeScript(app, editor, "fresh", {"function fresh(session)", "return {}", "end"}));
+    ASSERT_TRUE(app.click("Save", window));
+    ASSERT_TRUE(app.waitFor([&] { return store->getScripts().size() == c.listed + 1; }));
+    const auto problem = store->problem();
+    if (c.listed == 0) {
+      // The refused file went aside under a dated name, which the page shows.
+      ASSERT_TRUE(problem && !problem->keptCopy.isEmpty());
+      QFile kept(problem->keptCopy);
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      EXPECT_EQ(kept.readAll(), c.content);
+      EXPECT_TRUE(editor->fileNotice()->text().contains(problem->keptCopy)) << editor->fileNotice()->text().toStdString();
+    } else {
+      // The unreadable entry is still in the file, and still told.
+      QFile file(store->filePath());
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(file.readAll().contains(R"("name":["x"])"));
+      EXPECT_TRUE(editor->fileNotice()->text().contains(c.before)) << editor->fileNotice()->text().toStdString();
+    }
+  }
+}
+
+// Pipes in place of the stored files the pages read: each page opens at once and says what it
+// could not read (the window's thread once blocked for good opening one), and the pipes stay.
+TEST_P(CustomScriptsJourney, PipesInPlaceOfStoredFilesNeverHoldTheWindow) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  const QDir settings(QFileInfo(store->filePath()).absolutePath());
+  const QStringList names{"custom_scripts.json", "custom_metrics.json", "planned_training_sessions.json"};
+  for (const QString& name : names) {
+    QFile::remove(settings.filePath(name));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings.filePath(name)).constData(), 0600), 0) << name.toStdString();
+  }
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  app.settle();
+  ASSERT_TRUE(JourneyDriver::isShown(editor->fileNotice()));
+  EXPECT_TRUE(editor->fileNotice()->text().contains("it is not a regular file")) << editor->fileNotice()->text().toStdString();
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
+    EXPECT_TRUE(app.waitForWidget("settingsCustomMetricsPage"));
+    ASSERT_TRUE(app.goBySidebar({"Planning"}));
+  } else {
+    // Back out of the pages the editor stands on, then the pages sheet.
+    for (int page = 0; page < 3 && app.find("pushedPageBackButton"); ++page) ASSERT_TRUE(app.click("pushedPageBackButton"));
+    app.fireTimers();
+    app.settle();
+    ASSERT_TRUE(app.goByTabBar("Home"));
+    ASSERT_TRUE(app.goByPagesSheet("Planning"));
+  }
+  EXPECT_TRUE(app.waitFor([&] { return app.first<planning::PlanningPage>() != nullptr; })) << "Planning did not open";
+  for (const QString& name : names) {
+    const QFileInfo info(settings.filePath(name));
+    EXPECT_TRUE(info.exists() && !info.isFile()) << name.toStdString() << " was replaced";
+  }
 }
 
 TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {

@@ -4,19 +4,27 @@
 // the rows the relational store holds.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/screens/components/quick_trim_view/trim_range_slider.h"
 #include "features/training/screens/details_view/training_session_details.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/manual_import_training_session/snackbar_import_notices.h"
 #include "support/journey_driver.h"
+#include "vadavuv_app/training_wiring.h"
 #include "journeys/training_file_steps.h"
 
 namespace vadavuv::test {
@@ -136,6 +144,64 @@ TEST_P(TrainingFileJourney, AnImportedFitFileIsOpenedTaggedNotedAndTrimmed) {
   EXPECT_EQ(sessions[0].durationSeconds, 1800) << "the original is kept";
   EXPECT_TRUE(sessions[1].id.startsWith(imported.id + QStringLiteral("_trimmed_"))) << sessions[1].id.toStdString();
   EXPECT_NEAR(double(sessions[1].durationSeconds), 900.0, 30.0);
+}
+
+// What a picker can be handed besides a recording: a pipe (which would hold a worker for ever),
+// a 3 GiB sparse file (read whole before its size was looked at), links to devices that never
+// end. Each is refused by its kind or size before a byte is read, said in the notice, and a
+// recording imported after them still comes in.
+TEST_P(TrainingFileJourney, PipesDevicesAndHugeFilesAreRefusedBeforeTheyAreRead) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  const QDir dir(files.path());
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.fit")).constData(), 0600), 0);
+  {
+    QFile huge(dir.filePath("huge.fit"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::ftruncate(huge.handle(), 3LL * 1024 * 1024 * 1024), 0);  // sparse: no disk is used
+  }
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath("zero.fit")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), dir.filePath("pagemap.tcx")));
+  // The window's picker lists no pipes or devices (a system picker may): the menu's import is run
+  // with a picker that hands them over.
+  const auto importUnlisted = [&](const QString& path) {
+    auto services = app::manualImportServicesFrom(app.registry());
+    if (!services.notices) services.notices = std::make_shared<training::SnackbarImportNotices>();
+    training::ManualImportTrainingSession run([path] { return QStringList{path}; }, std::move(services.save),
+                                              std::move(services.notices), std::move(services.openSession));
+    run.run();
+    ASSERT_TRUE(app.waitFor([&] { return !run.isRunning(); })) << "the import of " << path.toStdString() << " did not end";
+  };
+  struct Case {
+    const char* file;
+    const char* says;
+    bool listed;
+  };
+  for (const Case& c : {Case{"huge.fit", "it is larger than 64 MiB", true}, Case{"pipe.fit", "it is not a regular file", false},
+                        Case{"zero.fit", "it is not a regular file", false}, Case{"pagemap.tcx", "", false}}) {
+    SCOPED_TRACE(c.file);
+    if (c.listed) {
+      ASSERT_TRUE(importTrainingFile(app, dir.filePath(c.file)));
+    } else {
+      importUnlisted(dir.filePath(c.file));
+      if (HasFatalFailure()) return;
+    }
+    // The pagemap's end is a read it refuses, its words the system's.
+    const QString notice = QStringLiteral("%1: cannot read the file (%2").arg(c.file, c.says);
+    EXPECT_TRUE(app.waitFor([&] {
+      const auto labels = QApplication::allWidgets();
+      return std::any_of(labels.begin(), labels.end(), [&](QWidget* w) {
+        auto* label = qobject_cast<QLabel*>(w);
+        return label && JourneyDriver::isShown(label) && label->text().startsWith(notice);
+      });
+    })) << "no notice says why " << c.file << " was refused";
+    app.fireTimers();
+  }
+  auto database = app.database();
+  EXPECT_TRUE(database->select(QStringLiteral("SELECT id FROM training_sessions")).empty());
+  ASSERT_TRUE(importTrainingFile(app, writeMorningRunFit(files.path())));
+  EXPECT_FALSE(storedSessionId(app).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TrainingFileJourney,

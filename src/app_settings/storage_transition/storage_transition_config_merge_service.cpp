@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "utils/json.h"
+#include "utils/json_reader.h"
+#include "utils/stored_json_file.h"
 #include "utils/versioning/version_merge.h"
 #include "utils/versioning/versionable.h"
 
@@ -55,20 +57,17 @@ QString join(const QString& folder, const QString& name) { return QDir(folder).f
 
 // The file's text; none when it is missing or holds only white space.
 std::optional<QByteArray> readText(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return std::nullopt;
-  if (!file.open(QIODevice::ReadOnly)) throw failure(path + QStringLiteral(" could not be read: ") + file.errorString());
-  const QByteArray text = file.readAll();
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  return text;
+  // As the stores read them: never a pipe or a device, never past their limit.
+  auto read = readRegularFile(path, static_cast<qint64>(kDefaultJsonLimits.maxBytes), FileLinks::withinFolder);
+  if (read.isFailure()) throw failure(path + QStringLiteral(" could not be read: ") + read.error());
+  if (!read.value() || read.value()->trimmed().isEmpty()) return std::nullopt;
+  return std::move(*read.value());
 }
 
 Json decode(const QByteArray& text, const QString& path) {
-  try {
-    return Json::parse(text.toStdString());
-  } catch (const std::exception& e) {
-    throw failure(path + QStringLiteral(" is not valid JSON: ") + QString::fromUtf8(e.what()));
-  }
+  auto doc = readJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  if (doc.isFailure()) throw failure(path + QStringLiteral(" is not valid JSON: ") + QString::fromStdString(doc.error().message));
+  return std::move(doc.value());
 }
 
 ConfigRecord recordOf(const Json& map, const QString& path, bool plannedSession) {
@@ -118,7 +117,13 @@ int conflicts(const std::vector<ConfigRecord>& source, const std::vector<ConfigR
 }
 
 void writeVerified(const QString& path, const Json& value) {
-  const QByteArray text = QByteArray::fromStdString(value.dump());
+  // A merge the store's reader would refuse (two files near the limit) is not written.
+  QByteArray text;
+  try {
+    text = storableJsonText(value);
+  } catch (const std::exception& e) {
+    throw failure(path + QStringLiteral(" was not merged: ") + QString::fromUtf8(e.what()));
+  }
   StorageTransitionConfigMergeService::writeStringAtomically(path, text);
   QFile back(path);
   if (!back.open(QIODevice::ReadOnly) || back.readAll() != text) {

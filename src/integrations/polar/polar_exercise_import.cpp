@@ -97,13 +97,18 @@ Duration parsePolarDuration(const std::optional<QString>& text) {
   const qint64 h = hours.hasMatch() ? hours.captured(1).toLongLong() : 0;
   const qint64 m = minutes.hasMatch() ? minutes.captured(1).toLongLong() : 0;
   const double s = seconds.hasMatch() ? seconds.captured(1).toDouble() : 0.0;
-  qint64 us = h * 3'600'000'000LL + m * 60'000'000LL + static_cast<qint64>(std::llround(s * 1000.0)) * 1000;
+  // A duration past a century is no recording's; its sum would leave 64 bits.
+  const double total = double(h) * 3600.0 + double(m) * 60.0 + s;
+  if (!(total <= 3.2e9)) throw std::invalid_argument("a duration is outside the range of its field");
+  const qint64 us = h * 3'600'000'000LL + m * 60'000'000LL + static_cast<qint64>(std::llround(s * 1000.0)) * 1000;
   return Duration(negative ? -us : us);
 }
 
 std::vector<std::pair<DateTime, double>> parsePolarSampleSimple(const Json& sample, const DateTime& start) {
   double rate = 1;
   if (const Json* r = polarField(sample, "recording_rate"); r && r->is_number()) rate = r->get<double>();
+  // Seconds between samples: past a day (or not a number) the times would leave 64 bits.
+  if (!(std::fabs(rate) <= 86'400.0)) throw std::invalid_argument("\"recording_rate\" is outside the range of its field");
   QString data;
   if (const Json* d = polarField(sample, "data"); d && d->is_string()) data = QString::fromStdString(d->get<std::string>());
   std::vector<std::pair<DateTime, double>> values;

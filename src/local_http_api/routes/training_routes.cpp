@@ -87,13 +87,22 @@ constexpr std::array<planning::WorkoutType, 10> kWorkoutTypes{
 
 const QString kIsoHint = QStringLiteral(". Use ISO8601 format (e.g., \"2025-01-15T09:00:00Z\")");
 
+// A list read from a file that was refused is no list: a client taking it for one would drop
+// every record it holds.
+template <class Repository>
+void throwIfRefused(const Repository& repository) {
+  if (const QString problem = repository.problem(); !problem.isEmpty()) throw std::runtime_error(problem.toStdString());
+}
+
 }  // namespace
 
 ApiResponse handleListSessions(const LocalHttpApiServices& services) {
   try {
     Json list = Json::array();
     if (services.plannedSessions) {
-      for (const auto& s : services.plannedSessions->getPlannedSessions()) {
+      const auto sessions = services.plannedSessions->getPlannedSessions();
+      throwIfRefused(*services.plannedSessions);
+      for (const auto& s : sessions) {
         Json e = Json::object();
         e["id"] = s.id.toStdString();
         e["templateId"] = s.templateId.toStdString();
@@ -116,7 +125,9 @@ ApiResponse handleListTemplates(const LocalHttpApiServices& services) {
   try {
     Json list = Json::array();
     if (services.templates) {
-      for (const auto& t : services.templates->getTemplates()) {
+      const auto templates = services.templates->getTemplates();
+      throwIfRefused(*services.templates);
+      for (const auto& t : templates) {
         Json e = Json::object();
         e["id"] = t.id.toStdString();
         e["title"] = t.title.toStdString();
@@ -176,6 +187,7 @@ ApiResponse handleScheduleSession(const ApiRequest& request, const LocalHttpApiS
     }
     if (validateTemplate) {
       const auto templates = services.templates ? services.templates->getTemplates() : std::vector<planning::TrainingSessionTemplate>{};
+      if (services.templates) throwIfRefused(*services.templates);
       if (std::none_of(templates.begin(), templates.end(), [&](const auto& t) { return t.id == *templateId; })) {
         QStringList available;
         for (const auto& t : templates) available << QStringLiteral("%1 (%2)").arg(t.id, t.title);

@@ -390,7 +390,7 @@ TEST(ChatHistory, OddEntriesOfTheFolderNeverHoldTheWorkerNorShowUnderAnotherId) 
     const char* id;
     const char* says;
   };
-  for (const Case& c : std::vector<Case>{{"111", "larger than 64 MB"},
+  for (const Case& c : std::vector<Case>{{"111", "larger than 64 MiB"},
                                          {"222", "link"},
                                          {"333", "not a regular file"},
                                          {"444", "link"},
@@ -426,6 +426,31 @@ TEST(ChatHistory, OddEntriesOfTheFolderNeverHoldTheWorkerNorShowUnderAnotherId) 
   // The pipes and the huge file are left as they were.
   EXPECT_EQ(QFileInfo(chats.filePath("111.json")).size(), 300LL * 1024 * 1024);
   EXPECT_TRUE(QFileInfo(chats.filePath("222.json")).isSymLink());
+}
+
+TEST(ChatHistory, AMissingIndexIsRebuiltFromTheFilesAndTheNextSaveKeepsThemListed) {
+  QTemporaryDir dir;
+  ChatHistoryRepository history(chatsOf(dir));
+  AgentConversation first = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("first"));
+  first.id = "101";
+  AgentConversation second = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("second"));
+  second.id = "102";
+  ASSERT_EQ(save(history, first), "");
+  ASSERT_EQ(save(history, second), "");
+  ASSERT_TRUE(QFile::remove(QDir(chatsOf(dir)).filePath("_index.json")));
+
+  EXPECT_EQ(listing(history).size(), 2u);
+  ASSERT_TRUE(QFile::remove(QDir(chatsOf(dir)).filePath("_index.json")));
+  AgentConversation third = AgentConversation::create(std::nullopt).addMessage(AgentMessage::user("third"));
+  third.id = "103";
+  ASSERT_EQ(save(history, third), "");
+  std::vector<QString> ids;
+  for (const auto& m : listing(history)) ids.push_back(m.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<QString>{"101", "102", "103"}));
+  // Read again from the index the save wrote.
+  ChatHistoryRepository again(chatsOf(dir));
+  EXPECT_EQ(listing(again).size(), 3u);
 }
 
 // ---- saving off the window's thread ----

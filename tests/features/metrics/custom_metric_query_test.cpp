@@ -215,16 +215,20 @@ TEST(TemporalCustomMetricEvaluatorTest, FillsEveryDayOfTheRangeAndKeepsPointsOut
   EXPECT_EQ(evaluator.evaluateWith({m}, {}, {m.name}, {cmDay(1), cmDay(1)}, {}).rows.size(), 0u);
 }
 
-// A chain of metrics each naming the next: the order comes back dependencies first without a
-// call per link (the walk runs on a small stack) and without searching the list per name.
-TEST(TemporalCustomMetricEvaluatorTest, ALongChainOfMetricsIsOrderedAndACycleInItNamed) {
-  constexpr int kChain = 50'001;
-  std::vector<CustomMetric> stored(kChain);
-  for (int i = 0; i < kChain; ++i) {
-    stored[i].name = QStringLiteral("custom.m%1").arg(i);
-    stored[i].expression = i + 1 < kChain ? QStringLiteral("custom.m%1 + 1").arg(i + 1) : QStringLiteral("sleep.a");
-  }
-  const auto orderOnSmallStack = [&]() {
+// A chain of metrics each naming the next: one as deep as a metric may use others comes back
+// dependencies first, without a call per link (the walk runs on a small stack) and without
+// searching the list per name; one deeper (a tool can write 50,001 of them) is refused at the
+// bound, and a cycle within it is named.
+TEST(TemporalCustomMetricEvaluatorTest, AChainIsOrderedToTheDepthBoundRefusedPastItAndACycleInItNamed) {
+  const auto chainOf = [](int length) {
+    std::vector<CustomMetric> stored(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) {
+      stored[i].name = QStringLiteral("custom.m%1").arg(i);
+      stored[i].expression = i + 1 < length ? QStringLiteral("custom.m%1 + 1").arg(i + 1) : QStringLiteral("sleep.a");
+    }
+    return stored;
+  };
+  const auto orderOnSmallStack = [](const std::vector<CustomMetric>& stored) {
     QStringList order;
     QString error;
     QThread* thread = QThread::create([&] {
@@ -240,30 +244,75 @@ TEST(TemporalCustomMetricEvaluatorTest, ALongChainOfMetricsIsOrderedAndACycleInI
     delete thread;
     return std::make_pair(order, error);
   };
-  auto [order, error] = orderOnSmallStack();
+  constexpr int kDeepest = static_cast<int>(kMaxCustomMetricReferenceDepth);
+  auto stored = chainOf(kDeepest);
+  auto [order, error] = orderOnSmallStack(stored);
   EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-  ASSERT_EQ(order.size(), kChain);
-  EXPECT_EQ(order.front(), QStringLiteral("custom.m50000"));
+  ASSERT_EQ(order.size(), kDeepest);
+  EXPECT_EQ(order.front(), QStringLiteral("custom.m%1").arg(kDeepest - 1));
   EXPECT_EQ(order.back(), QStringLiteral("custom.m0"));
 
-  stored.back().expression = QStringLiteral("custom.m25000 * 2");  // closes a loop half way down
-  std::tie(order, error) = orderOnSmallStack();
-  EXPECT_EQ(error, QStringLiteral("Circular dependency detected involving metric: custom.m25000"));
+  for (int length : {kDeepest + 1, 50'001}) {
+    std::tie(order, error) = orderOnSmallStack(chainOf(length));
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Metric custom.m%1 is reached through more than 64 custom metrics that use each other")
+                         .arg(kDeepest))
+        << length;
+  }
+
+  stored.back().expression = QStringLiteral("custom.m32 * 2");  // closes a loop half way down
+  std::tie(order, error) = orderOnSmallStack(stored);
+  EXPECT_EQ(error, QStringLiteral("Circular dependency detected involving metric: custom.m32"));
 }
 
-TEST_F(CustomMetricQueryTest, AChainOfFormulasEvaluatesEveryLinkThroughTheEngine) {
-  std::vector<CustomMetric> chain(400);
-  for (int i = 0; i < 400; ++i) {
-    chain[i].id = QStringLiteral("id%1").arg(i);
-    chain[i].name = QStringLiteral("c%1").arg(i);
-    chain[i].type = CustomMetricType::calculation;
-    chain[i].expression = i + 1 < 400 ? QStringLiteral("custom.c%1 + 1").arg(i + 1) : QStringLiteral("sleep.a");
-  }
-  metrics_->replaceCustomMetrics(chain);
+TEST_F(CustomMetricQueryTest, AChainOfFormulasEvaluatesEveryLinkThroughTheEngineToTheDepthBound) {
+  const auto storeChain = [&](int length) {
+    std::vector<CustomMetric> chain(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) {
+      chain[i].id = QStringLiteral("id%1").arg(i);
+      chain[i].name = QStringLiteral("c%1").arg(i);
+      chain[i].type = CustomMetricType::calculation;
+      chain[i].expression = i + 1 < length ? QStringLiteral("custom.c%1 + 1").arg(i + 1) : QStringLiteral("sleep.a");
+    }
+    metrics_->replaceCustomMetrics(chain);
+  };
+  constexpr int kDeepest = static_cast<int>(kMaxCustomMetricReferenceDepth);
+  storeChain(kDeepest);
   auto query = engine({2});
-  const auto result = query.query({QStringLiteral("custom.c0")}, {cmDay(2), cmDay(3)});
+  auto result = query.query({QStringLiteral("custom.c0")}, {cmDay(2), cmDay(3)});
   EXPECT_TRUE(result.errors.empty());
-  EXPECT_EQ(byDay(result.rows, "custom.c0"), (std::map<int, Json>{{2, 2.0 + 399.0}}));
+  EXPECT_EQ(byDay(result.rows, "custom.c0"), (std::map<int, Json>{{2, 2.0 + (kDeepest - 1)}}));
+
+  // Past the bound the query says why and computes none of the chain (a longer chain costs only
+  // the reading and writing of its file, linear in its length).
+  storeChain(5'001);
+  result = query.query({QStringLiteral("custom.c0")}, {cmDay(2), cmDay(3)});
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_TRUE(result.errors[0].message.contains(QStringLiteral("more than 64 custom metrics"))) << result.errors[0].message.toStdString();
+  EXPECT_TRUE(byDay(result.rows, "custom.c0").empty());
+}
+
+// Thousands of formula metrics asked at once: each row finds and adds its keys without scanning
+// them (every one's value lands on its day, and only there).
+TEST_F(CustomMetricQueryTest, ThousandsOfFormulasEachLandOnTheirDay) {
+  constexpr int kMany = 5'000;
+  std::vector<CustomMetric> many(kMany);
+  QStringList names;
+  for (int i = 0; i < kMany; ++i) {
+    many[i].id = QStringLiteral("id%1").arg(i);
+    many[i].name = QStringLiteral("f%1").arg(i);
+    many[i].type = CustomMetricType::calculation;
+    many[i].expression = QStringLiteral("sleep.a * %1").arg(i);
+    names << QStringLiteral("custom.f%1").arg(i);
+  }
+  metrics_->replaceCustomMetrics(many);
+  auto query = engine({1, 2});
+  const auto result = query.query(names, {cmDay(1), cmDay(3)});
+  EXPECT_TRUE(result.errors.empty());
+  for (int i : {0, 1, 2'500, kMany - 1}) {
+    const std::string key = QStringLiteral("custom.f%1").arg(i).toStdString();
+    EXPECT_EQ(byDay(result.rows, key.c_str()), (std::map<int, Json>{{1, 1.0 * i}, {2, 2.0 * i}})) << key;
+  }
 }
 
 }  // namespace

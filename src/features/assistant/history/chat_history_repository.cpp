@@ -3,7 +3,7 @@
 #include "features/assistant/model/stored_values.h"
 
 #include "utils/json_reader.h"
-#include "utils/regular_file.h"
+#include "utils/stored_json_file.h"
 #include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -68,29 +68,10 @@ QString writeConversation(const QString& path, AgentConversation conversation) {
   return {};
 }
 
-// Reads a file of the history folder: only a regular file (never a link, a pipe or a device,
-// which could hold the worker for ever or read outside the folder), refused by its size before
-// any byte is read, and read to that bound at most. Nothing when there is no such file.
+// A file of the history folder: never a link, a pipe or a device (which could hold the worker
+// for ever or read outside the folder), refused by its size before any byte is read.
 Result<std::optional<QByteArray>, QString> readHistoryFile(const QString& path, std::size_t maxBytes) {
-  RegularFile file = RegularFile::open(path, false);
-  switch (file.refusal()) {
-    case RegularFile::Refusal::none: break;
-    case RegularFile::Refusal::missing: return Success{std::optional<QByteArray>()};
-    case RegularFile::Refusal::link: return Failure{QStringLiteral("it is a link, not a file")};
-    case RegularFile::Refusal::notRegular: return Failure{QStringLiteral("it is not a regular file")};
-    case RegularFile::Refusal::unreadable: return Failure{file.systemError()};
-  }
-  if (static_cast<std::uint64_t>(file.size()) > maxBytes) {
-    return Failure{QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))};
-  }
-  bool tooLarge = false;
-  QString error;
-  auto bytes = file.readAll(static_cast<qint64>(maxBytes), &tooLarge, &error);
-  if (!bytes) {
-    if (tooLarge) return Failure{QStringLiteral("it grew past %1 MB while read").arg(maxBytes / (1024 * 1024))};
-    return Failure{error};
-  }
-  return Success{std::optional<QByteArray>(std::move(*bytes))};
+  return readRegularFile(path, static_cast<qint64>(maxBytes), FileLinks::refused);
 }
 
 // One conversation file, which must hold the conversation its name says; nothing when there is
@@ -126,6 +107,8 @@ QString writeIndex(const QString& folder, const std::vector<ConversationMetadata
   file.setAutoRemove(true);
   if (!file.open()) return file.errorString();
   const QByteArray bytes = indexBytes(list);
+  // An index its reader would refuse is not written (the reader would rebuild it at every read).
+  if (static_cast<std::size_t>(bytes.size()) > kMaxConversationFileBytes) return QStringLiteral("the history index would be larger than 64 MiB");
   if (file.write(bytes) != bytes.size() || !file.flush()) return file.errorString();
   if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -158,7 +141,13 @@ std::vector<ConversationMetadata> rebuildIndex(const QString& folder) {
 std::vector<ConversationMetadata> loadIndex(const QString& folder) {
   const QString path = QDir(folder).filePath(QString::fromLatin1(kIndexName));
   auto read = readHistoryFile(path, kMaxConversationFileBytes);
-  if (read.isSuccess() && !read.value()) return {};
+  if (read.isSuccess() && !read.value()) {
+    // A missing index leaves the conversation files where they are: they are listed again.
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files);
+    if (files.isEmpty() || (files.size() == 1 && files.front() == QLatin1String(kIndexName))) return {};
+    getLogger().warning(QStringLiteral("The history index is missing; it is rebuilt from the conversation files"));
+    return rebuildIndex(folder);
+  }
   if (read.isFailure()) {
     getLogger().warning(QStringLiteral("The history index cannot be read (") + read.error() + QStringLiteral("); it is rebuilt from the conversation files"));
     return rebuildIndex(folder);

@@ -52,26 +52,33 @@ QString FileCustomScriptRepository::filePath() const { return directory_ + QLati
 FileCustomScriptRepository::Stored FileCustomScriptRepository::readLocked() const {
   Stored out;
   out.exists = QFileInfo::exists(filePath());
+  const QString keptCopy = problem_.keptCopy;
+  problem_ = ScriptsFileProblem{};
+  problem_.keptCopy = keptCopy;
+  const auto refuse = [&](const QString& reason) {
+    getLogger().error(QStringLiteral("Error loading custom scripts: ") + reason);
+    out.unreadable = true;
+    problem_.refusal = reason;
+    return out;
+  };
   std::optional<Json> list;
   try {
     list = readStoredJsonFile(filePath());
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error loading custom scripts: ") + QString::fromUtf8(e.what()));
-    out.unreadable = true;
-    return out;
+    return refuse(QString::fromUtf8(e.what()));
   }
   if (!list) return out;
-  if (!list->is_array()) {
-    getLogger().error(QStringLiteral("Error loading custom scripts: the file does not hold a list"));
-    out.unreadable = true;
-    return out;
-  }
+  if (!list->is_array()) return refuse(QStringLiteral("it does not hold a list"));
   for (Json& entry : *list) {
     try {
       out.scripts.push_back(scriptFromMap(entry));
     } catch (const std::exception& e) {
       getLogger().warning(QStringLiteral("Skipping invalid script entry: ") + QString::fromUtf8(e.what()));
       out.scripts.push_back(std::nullopt);
+      // The library's own words name its internals; the page says what they mean.
+      const bool wrongType = dynamic_cast<const nlohmann::json::exception*>(&e) != nullptr;
+      if (problem_.skippedEntries++ == 0)
+        problem_.skippedReason = wrongType ? QStringLiteral("an entry holds a value of the wrong type") : QString::fromUtf8(e.what());
     }
     out.entries.push_back(std::move(entry));
   }
@@ -96,17 +103,31 @@ void FileCustomScriptRepository::repairNamesLocked(Stored& stored) const {
                           .arg(QFileInfo(kept).fileName()));
 }
 
-void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, bool keepUnreadable) const {
-  if (keepUnreadable)
-    keepDatedCopy(filePath(), QStringLiteral("unreadable"),
-                  "custom_scripts.json could not be read and could not be kept aside; nothing was written");
-  if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
+void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, bool keepUnreadable) {
   Json list = Json::array();
   for (const Json& e : entries) list.push_back(e);
-  const QByteArray bytes = QByteArray::fromStdString(list.dump());
+  // What the reader would refuse is not written (the file, readable or not, stays as it is).
+  QByteArray bytes;
+  try {
+    bytes = storableJsonText(list);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string(kFileName) + " was not changed: " + e.what());
+  }
+  QString kept;
+  if (keepUnreadable)
+    kept = keepDatedCopy(filePath(), QStringLiteral("unreadable"),
+                         "custom_scripts.json could not be read and could not be kept aside; nothing was written");
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
   QSaveFile file(filePath());
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());
+  if (!kept.isEmpty()) problem_.keptCopy = kept;
+}
+
+std::optional<ScriptsFileProblem> FileCustomScriptRepository::problem() const {
+  std::lock_guard lock(*fileMutex_);
+  if (problem_ == ScriptsFileProblem{}) return std::nullopt;
+  return problem_;
 }
 
 std::vector<CustomVadavuvScript> FileCustomScriptRepository::getScripts() {

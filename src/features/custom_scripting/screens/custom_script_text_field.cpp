@@ -284,7 +284,21 @@ void CustomScriptTextField::resetToDefault() {
   updateValidation();
 }
 
+void CustomScriptTextField::showFileProblem() {
+  const auto problem = services_.fileProblem ? services_.fileProblem() : std::nullopt;
+  QStringList lines;
+  if (problem) {
+    if (!problem->refusal.isEmpty()) lines << l10n::uiText(l10n::Text::scriptsFileRefused).arg(problem->refusal);
+    if (problem->skippedEntries > 0)
+      lines << l10n::uiText(l10n::Text::scriptsEntriesSkipped).arg(problem->skippedEntries).arg(problem->skippedReason);
+    if (!problem->keptCopy.isEmpty()) lines << l10n::uiText(l10n::Text::scriptsFileKeptAs).arg(problem->keptCopy);
+  }
+  fileNotice_->setText(lines.join(QLatin1Char('\n')));
+  fileNotice_->setVisible(!lines.isEmpty());
+}
+
 void CustomScriptTextField::refreshSavedScripts(const std::vector<CustomVadavuvScript>& scripts) {
+  showFileProblem();
   saved_ = scripts;
   savedChoice_->clear();
   for (const auto& s : saved_) savedChoice_->addItem(s.name);
@@ -372,6 +386,7 @@ void CustomScriptTextField::saveScript() {
     selected_ = stored;
     const auto it = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.id == stored.id; });
     if (it != saved_.end()) savedChoice_->setCurrentIndex(static_cast<int>(it - saved_.begin()));
+    showFileProblem();
     toast(true, l10n::uiText(l10n::Text::scriptSaved));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not save script: ") + QString::fromUtf8(e.what()));

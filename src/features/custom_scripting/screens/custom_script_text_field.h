@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/custom_scripting/model/custom_script_record.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
 
 #include <QWidget>
 
@@ -36,6 +37,8 @@ struct CustomScriptEditorServices {
   std::function<CustomVadavuvScript(const CustomVadavuvScript&)> save;  // throws with the reason
   std::function<void(const QString& id)> remove;                        // throws with the reason
   std::function<std::vector<CustomVadavuvScript>()> listScripts;
+  // What the last read of the scripts file refused or left out, and where a save kept it.
+  std::function<std::optional<ScriptsFileProblem>()> fileProblem;
   std::function<int(std::function<void(const std::vector<CustomVadavuvScript>&)>)> subscribe;
   std::function<void(int)> unsubscribe;
   // The stored-session picker of the test box; it hands back the chosen session's id, or none
@@ -72,6 +75,8 @@ class CustomScriptTextField : public QWidget {
   // The result of the last run as a tree (a map or a list), else none.
   JsonTreeWidget* resultTree() const { return resultTree_; }
   QLabel* resultText() const { return resultText_; }
+  // What the page says of a scripts file it could not read whole; hidden when there is none.
+  QLabel* fileNotice() const { return fileNotice_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -110,6 +115,7 @@ class CustomScriptTextField : public QWidget {
   CustomVadavuvScript buildRecord(const QString& id) const;
   Json testInputs() const;
   void toast(bool ok, const QString& message);
+  void showFileProblem();
 
   CustomScriptEditorServices services_;
   ScriptType type_ = ScriptType::session;
@@ -136,6 +142,7 @@ class CustomScriptTextField : public QWidget {
 
   QsciScintilla* code_ = nullptr;
   QLineEdit* name_ = nullptr;
+  QLabel* fileNotice_ = nullptr;
   QLabel* nameErrorLabel_ = nullptr;
   QLabel* fixNote_ = nullptr;
   QComboBox* savedChoice_ = nullptr;

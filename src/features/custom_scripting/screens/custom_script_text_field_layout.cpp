@@ -74,6 +74,14 @@ void CustomScriptTextField::buildUi() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(12, 12, 12, 12);
   outer->addWidget(buildHeader());
+  fileNotice_ = new QLabel(this);
+  fileNotice_->setObjectName(QStringLiteral("scriptsFileNotice"));
+  fileNotice_->setWordWrap(true);
+  fileNotice_->setTextFormat(Qt::PlainText);
+  fileNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fileNotice_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+  fileNotice_->hide();
+  outer->addWidget(fileNotice_);
   QWidget* props = buildPropertiesColumn();
   QWidget* output = buildOutputColumn();
 

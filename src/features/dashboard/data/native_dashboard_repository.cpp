@@ -2,6 +2,7 @@
 
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
+#include "utils/stored_json_file.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -39,10 +40,11 @@ ListedFiles listJsonFiles(const QString& folder) {
   return out;
 }
 
+// Never a pipe or a device (the folder's listing holds them too), never past the bound.
 QByteArray readWhole(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read: " + file.errorString().toStdString());
-  return file.readAll();
+  auto read = readRegularFile(path, kMaxStoredDashboardBytes, FileLinks::withinFolder);
+  if (read.isFailure()) throw std::runtime_error("cannot read: " + read.error().toStdString());
+  return read.value().value_or(QByteArray());
 }
 
 QString storedDashboardSizeText() {
@@ -140,8 +142,11 @@ void NativeDashboardRepository::saveSingleDashboard(const Dashboard& dashboard) 
   if (base_.isEmpty()) throw std::runtime_error("there is no settings directory to store dashboards in");
   const QString folder = dashboardsFolder();
   if (QString why; !makeFolderInStorage(folder, &why)) throw std::runtime_error(why.toStdString());
-  const QByteArray bytes = QByteArray::fromStdString(dashboard.toMap().dump());
+  const Json document = dashboard.toMap();
   // A file the next load would refuse is never written.
+  if (!jsonDepthWithin(document, kDefaultJsonLimits.maxDepth))
+    throw std::runtime_error("the dashboard is nested deeper than " + std::to_string(kDefaultJsonLimits.maxDepth) + " levels");
+  const QByteArray bytes = QByteArray::fromStdString(document.dump());
   if (bytes.size() > kMaxStoredDashboardBytes)
     throw std::runtime_error("the dashboard is larger than " + storedDashboardSizeText().toStdString());
   writeFile(dashboardFilePath(dashboard.id), bytes);

@@ -3,6 +3,7 @@
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
+#include "utils/stored_json_file.h"
 #include "utils/uuid.h"
 
 #include <QDir>
@@ -36,11 +37,11 @@ namespace {
 }  // namespace
 
 std::vector<SavedVadavuvFilter> FileVadavuvFilterRepository::read() const {
-  QFile file(filePath());
-  if (!file.exists()) return {};
-  if (!file.open(QIODevice::ReadOnly)) refuseSavedFilterFile(file.errorString());
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) refuseSavedFilterFile(file.errorString());
+  // The size first, never more read than the reader's limit, never a pipe or a device.
+  auto read = readRegularFile(filePath(), static_cast<qint64>(kDefaultJsonLimits.maxBytes), FileLinks::withinFolder);
+  if (read.isFailure()) refuseSavedFilterFile(read.error());
+  if (!read.value()) return {};
+  const QByteArray& bytes = *read.value();
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) refuseSavedFilterFile(QStringLiteral("it is not UTF-8 text"));
@@ -59,10 +60,16 @@ std::vector<SavedVadavuvFilter> FileVadavuvFilterRepository::read() const {
 }
 
 void FileVadavuvFilterRepository::write(const std::vector<SavedVadavuvFilter>& filters) const {
-  if (QString why; !makeFolderInStorage(directory_, &why)) throw SavedFilterFileError(why.toStdString());
   Json list = Json::array();
   for (const auto& f : filters) list.push_back(f.toMap());
-  const QByteArray bytes = QByteArray::fromStdString(list.dump());
+  // What the reader would refuse is not written.
+  QByteArray bytes;
+  try {
+    bytes = storableJsonText(list);
+  } catch (const std::exception& e) {
+    throw SavedFilterFileError(std::string(kFileName) + " was not changed: " + e.what());
+  }
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw SavedFilterFileError(why.toStdString());
   // Written beside the file and renamed over it, so a failure leaves the old file whole.
   QSaveFile file(filePath());
   if (!file.open(QIODevice::WriteOnly)) {

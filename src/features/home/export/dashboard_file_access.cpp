@@ -1,5 +1,7 @@
 #include "features/home/export/dashboard_file_access.h"
 
+#include "utils/stored_json_file.h"
+
 #include "features/home/import/parse_dashboard_json.h"
 #include "vadavuv_ui_library/dialog/file_dialogs.h"
 
@@ -42,11 +44,14 @@ DashboardFileAccess DashboardFileAccess::platform() {
   access.pickJsonFile = [](QWidget* parent) -> std::optional<QByteArray> {
     const QString path = ui::pickOpenFileName(parent, l10n::uiText(l10n::Text::homeSelectDashboardFile), QStringLiteral("JSON (*.json)"));
     if (path.isEmpty()) return std::nullopt;
-    if (QFileInfo(path).size() > kMaxDashboardImportBytes)
-      throw std::runtime_error("the file is larger than 10 MB");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-    return file.read(kMaxDashboardImportBytes + 1);
+    // A pipe or a device picked (or a link to one) is refused before it is opened for reading.
+    auto read = readRegularFile(path, kMaxDashboardImportBytes, FileLinks::followed);
+    if (read.isFailure()) {
+      if (read.error().startsWith(QLatin1String("it is larger"))) throw std::runtime_error("the file is larger than 10 MB");
+      throw std::runtime_error(read.error().toStdString());
+    }
+    if (!read.value()) throw std::runtime_error("the file is gone");
+    return std::move(*read.value());
   };
   access.setClipboardText = [](const QString& text) {
     if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);

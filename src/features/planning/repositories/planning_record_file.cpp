@@ -3,9 +3,9 @@
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
+#include "utils/stored_json_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -66,41 +66,32 @@ void PlanningJsonFile::refuse(const QString& reason) const {
 PlanningJsonFile::Bytes PlanningJsonFile::readBytes() const {
   Bytes out;
   if (!hasDirectory()) return out;
-  QFile file(path());
-  if (!file.exists()) return out;
-  if (!file.open(QIODevice::ReadOnly)) {
-    out.refusal = file.errorString();
+  // Never more read than the limit allows, and never a pipe or a device: a huge file is refused
+  // unread, a pipe would hold the window (waiting on this file's lock) for ever.
+  auto read = readRegularFile(path(), static_cast<qint64>(kDefaultJsonLimits.maxBytes), FileLinks::withinFolder);
+  if (read.isFailure()) {
+    out.refusal = read.error();
     return out;
   }
-  // The size first, and never more read than the limit allows: a huge file is refused unread.
-  const auto maxBytes = static_cast<qint64>(kDefaultJsonLimits.maxBytes);
-  const QString tooLarge = QStringLiteral("it is larger than 64 MiB");
-  if (file.size() > maxBytes) {
-    out.refusal = tooLarge;
-    return out;
-  }
-  QByteArray bytes = file.read(maxBytes + 1);
-  if (bytes.size() > maxBytes) {
-    out.refusal = tooLarge;
-    return out;
-  }
-  if (file.error() != QFileDevice::NoError) {
-    out.refusal = file.errorString();
-    return out;
-  }
-  if (bytes.isEmpty()) return out;
-  out.bytes = std::move(bytes);
+  if (read.value() && !read.value()->isEmpty()) out.bytes = std::move(*read.value());
   return out;
 }
 
-QByteArray PlanningJsonFile::writeAtomically(const Json& array) const {
+QByteArray PlanningJsonFile::storableText(const Json& array) const {
+  // What the reader would refuse is not written: the file stays as it was.
+  try {
+    return storableJsonText(array);
+  } catch (const std::exception& e) {
+    throw PlanningFileError(fileName_.toStdString() + " was not changed: " + e.what());
+  }
+}
+
+void PlanningJsonFile::writeAtomically(const QByteArray& bytes) const {
   if (!hasDirectory()) refuse(QStringLiteral("there is no settings folder to keep it in"));
   if (QString why; !makeFolderInStorage(directory_, &why)) throw PlanningFileError(fileName_.toStdString() + ": " + why.toStdString());
-  const QByteArray bytes = QByteArray::fromStdString(array.dump());
   QSaveFile file(path());
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw PlanningFileError("cannot write " + fileName_.toStdString() + ": " + file.errorString().toStdString());
-  return bytes;
 }
 
 }  // namespace vadavuv::planning

@@ -36,9 +36,11 @@ class PlanningJsonFile {
     std::optional<QString> refusal;
   };
   Bytes readBytes() const;
+  // The text of `array`, refused (PlanningFileError naming the file) when the reader would
+  // refuse it.
+  QByteArray storableText(const Json& array) const;
   // Written beside the file and renamed over it; throws PlanningFileError naming the file.
-  // Returns the bytes written.
-  QByteArray writeAtomically(const Json& array) const;
+  void writeAtomically(const QByteArray& bytes) const;
   // "training_session_templates.json could not be read: <reason>. It is kept as it is."
   [[noreturn]] void refuse(const QString& reason) const;
 
@@ -205,6 +207,7 @@ class PlanningRecordFile {
       apply(current.records);
       Json array = Json::array();
       for (const auto& r : current.records) array.push_back(r.toMap());
+      QByteArray bytes = file_.storableText(array);
       // The list as a read of the file would give it, without reading it back; a list a read
       // would refuse (a template past the steps it may hold) is not written.
       Read written;
@@ -214,7 +217,7 @@ class PlanningRecordFile {
       } catch (const std::exception& e) {
         throw PlanningFileError(file_.fileName().toStdString() + " was not changed: " + e.what());
       }
-      QByteArray bytes = file_.writeAtomically(array);
+      file_.writeAtomically(bytes);
       cache_ = Cache{std::move(bytes), written};
       pushed = std::move(written.records);
     }

@@ -4,6 +4,7 @@
 #include "features/planning/repositories/planning_repositories.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
+#include "utils/stored_json_file.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDir>
@@ -36,18 +37,15 @@ PlanningSettings PlanningSettingsRepository::read(QString* refusal) const {
   if (directory_.isEmpty()) return {};
   // Never in place of a storage folder that went away.
   makeFolderInStorage(directory_ + QStringLiteral("/settings"));
-  QFile file(filePath());
-  if (!file.exists()) return {};
   const auto refuse = [&](const QString& reason) {
     *refusal = reason;
     return PlanningSettings{};
   };
-  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
-  const auto maxBytes = static_cast<qint64>(kDefaultJsonLimits.maxBytes);
-  if (file.size() > maxBytes) return refuse(QStringLiteral("it is larger than 64 MiB"));
-  const QByteArray bytes = file.read(maxBytes + 1);
-  if (bytes.size() > maxBytes) return refuse(QStringLiteral("it is larger than 64 MiB"));
-  if (bytes.isEmpty()) return {};
+  // The size first, never more read than the limit, never a pipe or a device.
+  auto read = readRegularFile(filePath(), static_cast<qint64>(kDefaultJsonLimits.maxBytes), FileLinks::withinFolder);
+  if (read.isFailure()) return refuse(read.error());
+  if (!read.value() || read.value()->isEmpty()) return {};
+  const QByteArray& bytes = *read.value();
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString decoded = decoder.decode(bytes);  // the decoding runs only when its result is taken
   (void)decoded;
@@ -93,7 +91,12 @@ void PlanningSettingsRepository::savePlanningSettings(const PlanningSettings& se
   const DateTime now = now_();
   written.createdAt = settings.createdAt ? settings.createdAt : stored.createdAt ? stored.createdAt : now;
   written.updatedAt = now;
-  const QByteArray bytes = QByteArray::fromStdString(written.toJson());
+  QByteArray bytes = QByteArray::fromStdString(written.toJson());
+  try {
+    checkStorableSize(bytes);  // what the reader would refuse is not written
+  } catch (const std::exception& e) {
+    throw PlanningFileError(std::string("planning_settings.json was not changed: ") + e.what());
+  }
   QSaveFile file(filePath());
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw PlanningFileError("planning_settings.json cannot be saved: " + file.errorString().toStdString());

@@ -40,13 +40,20 @@ double requireHealthKitDouble(const Json& map, const char* key) {
   return it->get<double>();
 }
 
+// A whole field: rounded, refused past what an int holds rather than wrapped.
+int healthKitWhole(const Json& map, const char* key) {
+  const double rounded = std::round(requireHealthKitDouble(map, key));
+  if (!(std::fabs(rounded) <= 2'147'483'647.0)) throw std::invalid_argument(std::string(key) + " is outside the range of its field");
+  return static_cast<int>(rounded);
+}
+
 #define VADAVUV_HEALTHKIT_SAMPLE_IMPL(Name, Field, Unit)                                                   \
   Name Name::fromJson(const Json& map) {                                                                   \
     Name s;                                                                                                \
     s.timestamp = parseHealthKitTimestamp(map);                                                            \
     using FieldType = decltype(s.Field);                                                                   \
     if constexpr (std::is_same_v<FieldType, int>) {                                                        \
-      s.Field = static_cast<int>(std::lround(requireHealthKitDouble(map, key)));                           \
+      s.Field = healthKitWhole(map, key);                                                                  \
     } else {                                                                                               \
       s.Field = requireHealthKitDouble(map, key);                                                          \
     }                                                                                                      \

@@ -13,6 +13,7 @@
 #include "features/devices/device_service.h"
 #include "features/sensing/integrations/apple_health/apple_health_vitals_processor.h"
 #include "features/sleep/sync/apple_health_sleep_processor.h"
+#include "utils/numbers.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -149,7 +150,12 @@ class AhDeviceCache {
   QHash<QString, qint64> ids_;
 };
 
-qint64 ahRound(double v) { return static_cast<qint64>(std::llround(v)); }
+// Rounded; a value past any reading (where llround gives no number) is refused, never wrapped.
+qint64 ahRound(double v) {
+  const auto whole = importedWhole(std::round(v));
+  if (!whole) throw std::invalid_argument("a Health value is outside the range of its field");
+  return *whole;
+}
 
 // The page cache a chunk's vitals are written with: a year's id index and the chunk's new pages.
 constexpr qint64 kAhVitalsCacheKib = 64 * 1024;

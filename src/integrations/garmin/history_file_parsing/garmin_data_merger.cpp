@@ -1,5 +1,7 @@
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
 
+#include "utils/numbers.h"
+
 #include <QString>
 
 #include <cmath>
@@ -93,7 +95,9 @@ Json preferMap(const Json* a, const Json* b) {
 
 std::optional<qint64> wholeSeconds(const Json* v) {
   if (!present(v) || !v->is_number()) return std::nullopt;
-  return static_cast<qint64>(std::llround(v->get<double>()));
+  if (v->is_number_integer()) return v->get<qint64>();
+  // Rounded only where the result fits: past 64 bits llround gives no number at all.
+  return wholeWithin64Bits(std::round(v->get<double>()));
 }
 
 // An offset-keyed map moved by `delta` seconds (keys that are no offsets are kept as they are).

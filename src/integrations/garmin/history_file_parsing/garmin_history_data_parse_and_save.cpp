@@ -57,6 +57,7 @@ struct ParsedGarminFile {
   std::optional<Json> fitSleep;
   std::optional<Json> fitDaily;
   QString noResultReason;
+  std::vector<QString> refusedRecords;  // of a file whose other records were read
 };
 
 // Per-date records in order of first insertion; a later record replaces the earlier in place.
@@ -89,9 +90,14 @@ class DatedRecords {
 std::optional<std::pair<qint64, qint64>> garminNightWindow(const Json& record) {
   const auto start = record.find("startTimeInSeconds");
   if (start == record.end() || !start->is_number()) return std::nullopt;
-  const qint64 from = static_cast<qint64>(start->get<double>());
+  // Seconds of a real night: a value past a few thousand years is no time (and would wrap).
+  constexpr double kMostSeconds = 1e11;
+  const double first = start->get<double>();
+  if (!(std::fabs(first) < kMostSeconds)) return std::nullopt;
+  const qint64 from = static_cast<qint64>(first);
   const auto duration = record.find("durationInSeconds");
-  const qint64 length = duration != record.end() && duration->is_number() ? static_cast<qint64>(duration->get<double>()) : 0;
+  const double span = duration != record.end() && duration->is_number() ? duration->get<double>() : 0.0;
+  const qint64 length = std::fabs(span) < kMostSeconds ? static_cast<qint64>(span) : 0;
   return std::pair<qint64, qint64>{from, from + std::max<qint64>(length, 0)};
 }
 
@@ -367,8 +373,8 @@ class GarminHistoryImportRun {
         else parsed.noResultReason = QStringLiteral("no sleep records");
         break;
       case GarminHistoryFileType::dailyWellness:
-        if (auto records = parseGarminUdsJsonData(file)) parsed.records = std::move(*records);
-        else parsed.noResultReason = QStringLiteral("no daily summaries");
+        if (auto records = parseGarminUdsJsonData(file, &parsed.refusedRecords)) parsed.records = std::move(*records);
+        else if (parsed.refusedRecords.empty()) parsed.noResultReason = QStringLiteral("no daily summaries");
         break;
       case GarminHistoryFileType::dailyActivity:
         parsed.fitSleep = parseSleepDataFromFit(file);
@@ -476,6 +482,7 @@ class GarminHistoryImportRun {
           for (const Json& record : parsed->records) jsonSleep.put(record);
           break;
         case GarminHistoryFileType::dailyWellness:
+          for (const QString& reason : parsed->refusedRecords) kindReport.refused.push_back({name, reason});
           if (!parsed->noResultReason.isEmpty()) {
             kindReport.refused.push_back({name, parsed->noResultReason});
             break;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "integrations/history_archives/export_json.h"
+#include "utils/numbers.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -33,16 +34,24 @@ Json GarminFile::readAsJson() const {
 
 namespace {
 
-// A value that must be a number when present.
+std::invalid_argument outOfRange(const char* key) {
+  return std::invalid_argument(std::string("\"") + key + "\" is outside the range of its field");
+}
+
+// A value that must be a number when present, and a finite one within kMaxImportedMagnitude.
 std::optional<double> udsNumber(const Json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return std::nullopt;
   if (!it->is_number()) throw std::invalid_argument(std::string("\"") + key + "\" is not a number");
-  return jsonReal(object, key);
+  const auto v = jsonReal(object, key);
+  if (!v || std::fabs(*v) > kMaxImportedMagnitude) throw outOfRange(key);
+  return v;
 }
+// A whole number from a real already within range: the cast cannot leave 64 bits.
+std::int64_t udsWhole(double v) { return static_cast<std::int64_t>(std::trunc(v)); }
 std::int64_t udsInt(const Json& object, const char* key, std::int64_t fallback = 0) {
   const auto v = udsNumber(object, key);
-  return v ? static_cast<std::int64_t>(std::trunc(*v)) : fallback;
+  return v ? udsWhole(*v) : fallback;
 }
 double udsReal(const Json& object, const char* key, double fallback = 0.0) {
   const auto v = udsNumber(object, key);
@@ -159,7 +168,7 @@ std::optional<Json> parseGarminUdsRecord(const Json& record) {
   out["moderateIntensityDurationInSeconds"] = udsInt(record, "moderateIntensityMinutes") * 60;
   out["vigorousIntensityDurationInSeconds"] = udsInt(record, "vigorousIntensityMinutes") * 60;
   // Floors are 3.048 m of ascent each.
-  out["floorsClimbed"] = static_cast<std::int64_t>(std::trunc(udsReal(record, "floorsAscendedInMeters") / 3.048));
+  out["floorsClimbed"] = udsWhole(udsReal(record, "floorsAscendedInMeters") / 3.048);
   out["floorsClimbedGoal"] = udsInt(record, "userFloorsAscendedGoal", 10);
   out["minHeartRateInBeatsPerMinute"] = minHr;
   out["maxHeartRateInBeatsPerMinute"] = maxHr;
@@ -197,7 +206,7 @@ std::optional<Json> parseGarminUdsRecord(const Json& record) {
   return out;
 }
 
-std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file) {
+std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file, std::vector<QString>* refusedRecords) {
   auto& log = LogManager::logger();
   Json document;
   try {
@@ -216,6 +225,13 @@ std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file) 
       if (auto record = parseGarminUdsRecord(element)) records.push_back(std::move(*record));
     } catch (const std::exception& e) {
       log.error(QStringLiteral("Failed to parse UDS record"), QString::fromUtf8(e.what()));
+      if (refusedRecords) {
+        const auto day = element.find("calendarDate");
+        const QString when = day != element.end() && day->is_string()
+                                 ? QString::fromStdString(day->get<std::string>()).left(40) + QStringLiteral(": ")
+                                 : QString();
+        refusedRecords->push_back(when + QString::fromUtf8(e.what()));
+      }
     }
   }
   log.info(QStringLiteral("Successfully parsed %1 UDS records from %2").arg(records.size()).arg(file.path));
@@ -402,6 +418,7 @@ std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& fi
         log.warning(QStringLiteral("Skipping entry missing sport or FTP: %1").arg(QString::fromStdString(element.dump())));
         continue;
       }
+      if (!(*threshold >= 0 && *threshold <= 10'000)) throw std::invalid_argument("\"functionalThresholdPower\" is outside the range of its field");
       if (!ftp || *sport == QLatin1String("CYCLING")) ftp = static_cast<std::int64_t>(std::trunc(*threshold));
       double floors[7];
       bool complete = true;

@@ -22,7 +22,9 @@ struct GarminFile {
 };
 
 // Daily summaries (UDS): one record map per accepted record (none for an empty list), or nothing.
-std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file);
+// A record refused (a value outside its field's range, of the wrong type) is left out, its day
+// and reason in `refusedRecords`.
+std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file, std::vector<QString>* refusedRecords = nullptr);
 std::optional<Json> parseGarminUdsRecord(const Json& record);
 
 // Sleep summaries: one record map per accepted night (none for an empty list), or nothing.

@@ -28,6 +28,7 @@
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
+#include "utils/numbers.h"
 #include "utils/time_utils.h"
 #include "vadavuv_logger/log_manager.h"
 #include "integrations/history_archives/export_texts.h"
@@ -203,8 +204,8 @@ bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day,
   row.lightActivityTimeSeconds = day.lowActivityTime;
   row.moderateActivityTimeSeconds = day.mediumActivityTime;
   row.highActivityTimeSeconds = day.highActivityTime;
-  // Cut to a whole number, as the sync does.
-  row.averageMetMinutes = static_cast<qint64>(std::trunc(day.averageMetMinutes));
+  // Cut to a whole number, as the sync does; one past any reading is stored as missing.
+  row.averageMetMinutes = importedWhole(day.averageMetMinutes);
   row.equivalentWalkingDistanceMeters = day.equivalentWalkingDistanceMeters;
   if (hr) {
     row.averageHeartRate = hr->average;

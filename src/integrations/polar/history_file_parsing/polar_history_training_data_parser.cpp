@@ -8,6 +8,7 @@
 #include "integrations/polar/history_file_parsing/polar_history_files.h"
 #include "integrations/polar/polar_sport_tables.h"
 #include "integrations/polar/polar_exercise_import.h"
+#include "utils/numbers.h"
 #include "utils/time_utils.h"
 #include "utils/util.h"
 
@@ -30,6 +31,14 @@ const Json* tsFirstOf(const Json& object, const char* a, const char* b) {
   const Json* v = tsEntry(object, a);
   return v ? v : tsEntry(object, b);
 }
+// A whole figure of the file: cut toward zero, refused past what any reading reaches (never
+// wrapped by a cast out of range).
+qint64 tsWhole(double value) {
+  const auto whole = importedWhole(value);
+  if (!whole) throw tsFault("a number is outside the range of its field");
+  return *whole;
+}
+
 double tsNumber(const Json& object, const char* a, const char* b = nullptr) {
   return parseNumeric(b ? tsFirstOf(object, a, b) : tsEntry(object, a));
 }
@@ -68,7 +77,7 @@ std::optional<QString> tsText(const Json& object, const char* key) {
 Duration tsDuration(const Json* v) {
   if (!v) return Duration(0);
   if (v->is_number_integer()) return std::chrono::milliseconds(v->get<qint64>());
-  if (v->is_number()) return std::chrono::milliseconds(static_cast<qint64>(std::trunc(v->get<double>())));
+  if (v->is_number()) return std::chrono::milliseconds(tsWhole(v->get<double>()));
   if (v->is_string()) return parseDuration(QString::fromStdString(v->get<std::string>()));
   return Duration(0);
 }
@@ -148,7 +157,7 @@ void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s
         const Json& v = (*values)[k];
         if (v.is_null()) continue;
         const DateTime time = base.plus(std::chrono::milliseconds(static_cast<qint64>(k) * step));
-        if (t == "HEART_RATE") s.hr.insert(time, static_cast<qint64>(std::trunc(parseNumeric(&v))));
+        if (t == "HEART_RATE") s.hr.insert(time, tsWhole(parseNumeric(&v)));
         else if (t == "CADENCE") s.cadence.insert(time, parseNumeric(&v));
         else if (t == "POWER") s.power.insert(time, parseNumeric(&v));
         else if (t == "ALTITUDE") s.altitude.insert(time, parseNumeric(&v));
@@ -182,7 +191,7 @@ void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s
         const double speed = tsNumber(sample, "value");
         s.speed.insert(*time, speed);
         if (speed > 0) s.pace.insert(*time, 60.0 / speed);
-      } else if (key == "heartRate") s.hr.insert(*time, static_cast<qint64>(std::trunc(tsNumber(sample, "value"))));
+      } else if (key == "heartRate") s.hr.insert(*time, tsWhole(tsNumber(sample, "value")));
       else if (key == "leftPedalCrankBasedPower") s.power.insert(*time, tsNumber(sample, "currentPower"));
       else if (key == "recordedRoute") s.position.insert(*time, training::Position{tsNumber(sample, "latitude"), tsNumber(sample, "longitude")});
     }
@@ -246,8 +255,8 @@ void recalculateLastLap(Lap& lap) {
 // The heart rate, cadence, power and speed figures a lap or an exercise states.
 template <class Figures>
 void tsPutStatFigures(const Json& source, Figures& out) {
-  out.hrAverage = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "avg", "HEART_RATE")));
-  out.hrMax = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "max", "HEART_RATE")));
+  out.hrAverage = tsWhole(tsStat(source, "heartRate", "avg", "HEART_RATE"));
+  out.hrMax = tsWhole(tsStat(source, "heartRate", "max", "HEART_RATE"));
   out.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
   out.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
   out.powerAverage = tsStat(source, "power", "avg", "POWER");
@@ -271,9 +280,9 @@ std::optional<qint64> tsOffsetSeconds(const Json& session) {
 void tsPutSessionSummary(TrainingSession& out, const Json& session) {
   out.totalDistance = tsNumber(session, "distanceMeters", "distance");
   out.duration = tsDuration(tsFirstOf(session, "durationMillis", "duration"));
-  out.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(session, "calories", "kiloCalories")));
-  out.hrAverage = static_cast<qint64>(std::trunc(tsNumber(session, "hrAvg", "averageHeartRate")));
-  out.hrMax = static_cast<qint64>(std::trunc(tsNumber(session, "hrMax", "maximumHeartRate")));
+  out.caloriesTotal = tsWhole(tsNumber(session, "calories", "kiloCalories"));
+  out.hrAverage = tsWhole(tsNumber(session, "hrAvg", "averageHeartRate"));
+  out.hrMax = tsWhole(tsNumber(session, "hrMax", "maximumHeartRate"));
   const QString device = tsText(session, "deviceId").value_or(QStringLiteral("unknown"));
   training::Device d;
   d.serialNumber = device;
@@ -315,7 +324,7 @@ TrainingSubSession tsSubSession(const Json& exercise, const QString& id, std::si
   sub.duration = sub.endTime.difference(sub.startTime);
   sub.type = polarExerciseFitSport(tsSportName(exercise, sessionName));
   sub.totalDistance = tsNumber(exercise, "distanceMeters", "distance");
-  sub.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(exercise, "calories")));
+  sub.caloriesTotal = tsWhole(tsNumber(exercise, "calories"));
   sub.altitudeMax = tsStat(exercise, "altitude", "max", "ALTITUDE");
   sub.altitudeMin = tsStat(exercise, "altitude", "min", "ALTITUDE");
   sub.altitudeAverage = tsStat(exercise, "altitude", "avg", "ALTITUDE");

@@ -13,6 +13,7 @@
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
+#include "utils/stored_json_file.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -52,14 +53,12 @@ AthleteSettings FileAthleteSettingsRepository::readFile() const {
 }
 
 std::optional<AthleteSettings> FileAthleteSettingsRepository::readStoredFile() const {
-  QFile file(filePath());
-  if (!file.exists()) return std::nullopt;
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw AthleteSettingsStoreError("could not read " + filePath().toStdString() + ": " +
-                                    file.errorString().toStdString());
-  }
-  const QByteArray text = file.readAll();
-  if (text.isEmpty()) return std::nullopt;
+  // The size first, never more read than the reader's limit, never a pipe or a device (which
+  // count as a damaged file: the defaults apply and a save keeps it aside).
+  auto bytes = readRegularFile(filePath(), static_cast<qint64>(kDefaultJsonLimits.maxBytes), FileLinks::withinFolder);
+  if (bytes.isFailure()) throw AthleteSettingsFormatError(bytes.error().toStdString());
+  if (!bytes.value() || bytes.value()->isEmpty()) return std::nullopt;
+  const QByteArray& text = *bytes.value();
   auto read = readJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   const QString refusal = read.isFailure()            ? QString::fromStdString(read.error().message)
                           : !read.value().is_object() ? QStringLiteral("not a JSON object")
@@ -123,14 +122,14 @@ AthleteSettings FileAthleteSettingsRepository::storedLocked() const {
 AthleteSettings FileAthleteSettingsRepository::writeLocked(const AthleteSettings& settings) {
   if (QString why; !makeFolderInStorage(folderPath(), &why)) throw AthleteSettingsStoreError(why.toStdString());
   std::optional<DateTime> storedCreatedAt;
-  if (QFileInfo::exists(filePath())) {
+  if (QFileInfo::exists(filePath()) || QFileInfo(filePath()).isSymLink()) {
     try {
       storedCreatedAt = readFile().createdAt();
     } catch (const std::exception& e) {
       // Saving must stay possible over a damaged file, without losing what it held.
       const QString aside = filePath() + QStringLiteral(".damaged");
       QFile::remove(aside);
-      if (!QFile::copy(filePath(), aside)) {
+      if (!keepFileAs(filePath(), aside)) {
         throw AthleteSettingsStoreError("could not keep a copy of the damaged file " + filePath().toStdString());
       }
       getLogger().error(QStringLiteral("Replacing damaged athlete settings; the old file is kept as ") + aside,
@@ -143,12 +142,19 @@ AthleteSettings FileAthleteSettingsRepository::writeLocked(const AthleteSettings
   changes.createdAt = settings.createdAt() ? settings.createdAt() : storedCreatedAt ? storedCreatedAt : now;
   const AthleteSettings stamped = settings.copyWith(changes);
 
+  // What the reader would refuse is not written.
+  QByteArray bytes;
+  try {
+    bytes = storableJsonText(stamped.toMap());
+  } catch (const std::exception& e) {
+    throw AthleteSettingsStoreError(std::string("athlete_settings.json was not changed: ") + e.what());
+  }
   QSaveFile file(filePath());
   if (!file.open(QIODevice::WriteOnly)) {
     throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " +
                                     file.errorString().toStdString());
   }
-  file.write(QByteArray::fromStdString(stamped.toMap().dump()));
+  file.write(bytes);
   if (!file.commit()) {
     throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " +
                                     file.errorString().toStdString());

@@ -64,26 +64,55 @@ QStringList customMetricDependencies(const CustomMetric& metric, const std::vect
   return {};
 }
 
-// Rows per calendar day in first-seen order.
+// Rows per calendar day in first-seen order, each with an index of its keys: a row object finds
+// and adds a key by scanning its list, so thousands of metrics would cost their square per row.
 class DayTable {
  public:
-  Json& rowFor(const DateTime& day) {
+  std::size_t rowFor(const DateTime& day) {
     auto [it, inserted] = index_.try_emplace(day.microseconds(), rows_.size());
     if (inserted) {
-      Json row = Json::object();
-      rows_.push_back(std::move(row));
+      rows_.push_back(Json::object());
+      keys_.emplace_back();
     }
-    return rows_[it->second];
+    return it->second;
   }
-  Json* find(const DateTime& day) {
+  std::optional<std::size_t> find(const DateTime& day) const {
     const auto it = index_.find(day.microseconds());
-    return it == index_.end() ? nullptr : &rows_[it->second];
+    return it == index_.end() ? std::nullopt : std::optional<std::size_t>(it->second);
   }
-  std::vector<Json>& rows() { return rows_; }
+  bool empty(std::size_t row) const { return rows_[row].empty(); }
+  const Json* get(std::size_t row, const std::string& key) const {
+    const auto it = keys_[row].find(key);
+    return it == keys_[row].end() ? nullptr : &(rows_[row].get_ref<const Json::object_t&>().begin() + it->second)->second;
+  }
+  void set(std::size_t row, const std::string& key, Json value) {
+    auto& object = rows_[row].get_ref<Json::object_t&>();
+    const auto [it, inserted] = keys_[row].try_emplace(key, object.size());
+    if (inserted) object.emplace_back(key, std::move(value));  // the list's own append: no scan
+    else (object.begin() + it->second)->second = std::move(value);
+  }
+  // For code that changes the rows themselves (session scripts): the key indexes are made again.
+  std::vector<Json>& rowsToChange() {
+    stale_ = true;
+    return rows_;
+  }
+  void reindex() {
+    if (!stale_) return;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      keys_[r].clear();
+      if (!rows_[r].is_object()) rows_[r] = Json::object();
+      const auto& object = rows_[r].get_ref<const Json::object_t&>();
+      for (std::size_t i = 0; i < object.size(); ++i) keys_[r].try_emplace((object.begin() + i)->first, i);
+    }
+    stale_ = false;
+  }
+  std::vector<Json> take() { return std::move(rows_); }
 
  private:
   std::vector<Json> rows_;
+  std::vector<std::unordered_map<std::string, std::size_t>> keys_;
   std::unordered_map<qint64, std::size_t> index_;
+  bool stale_ = false;
 };
 
 std::vector<DateTime> daysOfRange(const DateTimeRange& range) {
@@ -188,6 +217,11 @@ QStringList TemporalCustomMetricEvaluator::resolveDependencyOrder(const std::vec
     inProgress.insert(name);
     const CustomMetric* metric = byName.find(name);
     if (!metric) throw CustomMetricOrderError(("Metric not found: " + name).toStdString());
+    if (stack.size() >= kMaxCustomMetricReferenceDepth)
+      throw CustomMetricOrderError(QStringLiteral("Metric %1 is reached through more than %2 custom metrics that use each other")
+                                       .arg(name)
+                                       .arg(kMaxCustomMetricReferenceDepth)
+                                       .toStdString());
     stack.push_back(Frame{name, customMetricDependencies(*metric, scripts)});
   };
   for (const CustomMetric* m : requested) {
@@ -234,13 +268,13 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
     if (!point.is_object()) continue;
     const auto date = core::getSuitableDateTimeFromDataPoint(point);  // unreadable date text ends the call
     if (!date) continue;
-    Json& row = days.rowFor(date->dateOnly());
-    for (auto it = point.begin(); it != point.end(); ++it) row[it.key()] = it.value();
+    const std::size_t row = days.rowFor(date->dateOnly());
+    for (auto it = point.begin(); it != point.end(); ++it) days.set(row, it.key(), it.value());
   }
   const std::vector<DateTime> rangeDays = daysOfRange(range);
   for (const DateTime& day : rangeDays) {
-    Json& row = days.rowFor(day);
-    if (row.empty()) row["date"] = core::dateTimeValue(day);
+    const std::size_t row = days.rowFor(day);
+    if (days.empty(row)) days.set(row, "date", core::dateTimeValue(day));
   }
 
   const std::optional<QString> scriptsUnavailable =
@@ -280,18 +314,19 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
           if (!result.originalResult.is_array()) continue;
           for (const Json& element : result.originalResult) {
             const auto day = customRowDay(element);
-            Json* row = day ? days.find(*day) : nullptr;
+            const auto row = day ? days.find(*day) : std::nullopt;
             if (!row) continue;
             for (const QString& variable : script->resultQuerableVariables) {
               const Json* value = customResultValue(element, variable);
               if (!value) continue;
-              (*row)[variable.toStdString()] = *value;
-              if (!metric->expression.isEmpty() && metric->expression == variable) (*row)[name.toStdString()] = *value;
+              days.set(*row, variable.toStdString(), *value);
+              if (!metric->expression.isEmpty() && metric->expression == variable) days.set(*row, name.toStdString(), *value);
             }
           }
         } else {
           // The day rows themselves, completed in place with the script's used metrics.
-          const auto result = runSessionScript(stored, scripts, *script, days.rows());
+          const auto result = runSessionScript(stored, scripts, *script, days.rowsToChange());
+          days.reindex();
           if (!result.errors.isEmpty()) reportError(QStringLiteral("Script evaluation failed: ") + result.errors.join(QStringLiteral(", ")));
           if (!result.originalResult.is_array()) throw std::runtime_error("the script's result is not a list of maps");
           // The result variable the metric's expression names is also its value, as for date
@@ -299,11 +334,11 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
           const bool named = !metric->expression.isEmpty() && script->resultQuerableVariables.contains(metric->expression);
           for (const Json& element : result.originalResult) {
             const auto day = customRowDay(element);
-            Json* row = day ? days.find(*day) : nullptr;
+            const auto row = day ? days.find(*day) : std::nullopt;
             if (!row) continue;
-            for (auto it = element.begin(); it != element.end(); ++it) (*row)[it.key()] = it.value();
+            for (auto it = element.begin(); it != element.end(); ++it) days.set(*row, it.key(), it.value());
             if (named)
-              if (const Json* value = customResultValue(element, metric->expression)) (*row)[name.toStdString()] = *value;
+              if (const Json* value = customResultValue(element, metric->expression)) days.set(*row, name.toStdString(), *value);
           }
         }
       } catch (const std::exception& e) {
@@ -329,13 +364,13 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
     std::vector<double> values(keys.size(), 0.0);
     const std::string target = name.toStdString();
     for (const DateTime& day : rangeDays) {
-      Json* row = days.find(day);
+      const auto row = days.find(day);
       if (!row) continue;
       bool anyValue = false;
       for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto it = row->find(keys[i]);
-        if (it != row->end() && core::isNumberValue(*it)) {
-          values[i] = core::numberOf(*it);
+        const Json* found = days.get(*row, keys[i]);
+        if (found && core::isNumberValue(*found)) {
+          values[i] = core::numberOf(*found);
           anyValue = true;
         } else {
           values[i] = 0.0;
@@ -345,10 +380,10 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
       if (!keys.empty() && !anyValue) continue;
       const double value = formula->evaluate(values.data());
       if (!std::isfinite(value)) continue;
-      (*row)[target] = value;
+      days.set(*row, target, value);
     }
   }
-  out.rows = std::move(days.rows());
+  out.rows = days.take();
   return out;
 }
 
@@ -505,14 +540,14 @@ CustomScriptEvaluateResult TemporalCustomMetricEvaluator::evaluateScriptForDateR
   for (const Json& row : history) {
     const auto day = customRowDay(row);
     if (!day) continue;
-    Json& merged = days.rowFor(*day);
-    for (auto it = row.begin(); it != row.end(); ++it) merged[it.key()] = it.value();
+    const std::size_t merged = days.rowFor(*day);
+    for (auto it = row.begin(); it != row.end(); ++it) days.set(merged, it.key(), it.value());
   }
   for (const DateTime& day : daysOfRange(range)) {
-    Json& row = days.rowFor(day);
-    if (row.empty()) row["date"] = core::dateTimeValue(day);
+    const std::size_t row = days.rowFor(day);
+    if (days.empty(row)) days.set(row, "date", core::dateTimeValue(day));
   }
-  return scriptEvaluator()->evaluateScriptWithHistoricalData(script, days.rows());
+  return scriptEvaluator()->evaluateScriptWithHistoricalData(script, days.take());
 }
 
 TemporalCustomMetricEvaluationResult TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(const QStringList& metricNames,

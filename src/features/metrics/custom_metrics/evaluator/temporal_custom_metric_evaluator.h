@@ -16,7 +16,13 @@ namespace vadavuv::metrics {
 
 class AbstractCustomMetricRepository;
 
-// A dependency cycle or a metric the order needs that is not stored.
+// How many custom metrics deep one may use others (a formula naming a metric whose formula
+// names another...): each level is a metric computed first, and a chain made by a tool could be
+// thousands long.
+inline constexpr std::size_t kMaxCustomMetricReferenceDepth = 64;
+
+// A dependency cycle, a chain past kMaxCustomMetricReferenceDepth or a metric the order needs
+// that is not stored.
 class CustomMetricOrderError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

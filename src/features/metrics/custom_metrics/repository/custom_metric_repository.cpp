@@ -133,9 +133,6 @@ void LocalCustomMetricRepository::keepUnreadableLocked() {
 }
 
 void LocalCustomMetricRepository::writeLocked(const std::vector<CustomMetric>& metrics, bool cleanNames) {
-  if (unreadable_) keepUnreadableLocked();
-  if ((missingIds_ > 0 || prefixedNames_ > 0) && QFileInfo::exists(filePath())) keepBeforeRepairLocked();
-  if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
   static const QRegularExpression bad(QStringLiteral("[^a-zA-Z0-9_-]"));
   Json list = Json::array();
   for (const auto& m : metrics) {
@@ -152,7 +149,16 @@ void LocalCustomMetricRepository::writeLocked(const std::vector<CustomMetric>& m
     for (auto it = known.begin(); it != known.end(); ++it) entry[it.key()] = it.value();
     list.push_back(std::move(entry));
   }
-  const QByteArray bytes = QByteArray::fromStdString(list.dump());
+  // What the reader would refuse is not written, and nothing is kept aside for it.
+  QByteArray bytes;
+  try {
+    bytes = storableJsonText(list);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string(kFileName) + " was not changed: " + e.what());
+  }
+  if (unreadable_) keepUnreadableLocked();
+  if ((missingIds_ > 0 || prefixedNames_ > 0) && QFileInfo::exists(filePath())) keepBeforeRepairLocked();
+  if (QString why; !makeFolderInStorage(directory_, &why)) throw std::runtime_error(why.toStdString());
   QSaveFile file(filePath());
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());

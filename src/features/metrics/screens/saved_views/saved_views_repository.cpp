@@ -2,6 +2,7 @@
 
 #include "utils/storage_folder.h"
 #include "utils/json_reader.h"
+#include "utils/stored_json_file.h"
 #include "utils/refused_documents.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -82,8 +83,7 @@ QString FileSavedViewsRepository::problem() const {
 std::vector<SavedView>& FileSavedViewsRepository::loadLocked() {
   if (cache_) return *cache_;
   cache_.emplace();
-  QFile file(filePath());
-  if (!file.exists()) {
+  if (!QFileInfo::exists(filePath()) && !QFileInfo(filePath()).isSymLink()) {
     try {
       writeLocked({});
     } catch (const std::exception& e) {
@@ -92,17 +92,12 @@ std::vector<SavedView>& FileSavedViewsRepository::loadLocked() {
     return *cache_;
   }
   try {
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-    // The size first, and never more read than the limit: a huge file is refused unread.
-    const auto maxBytes = static_cast<qint64>(kDefaultJsonLimits.maxBytes);
-    if (file.size() > maxBytes) throw std::runtime_error("it is larger than 64 MiB");
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) throw std::runtime_error("it is larger than 64 MiB");
-    auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (doc.isFailure()) throw std::runtime_error(doc.error().message);
-    if (!doc.value().is_array()) throw std::runtime_error("it does not hold a list");
+    // The size first, never more read than the limit, never a pipe or a device.
+    const auto doc = readStoredJsonFile(filePath());
+    if (!doc) throw std::runtime_error("it is empty");
+    if (!doc->is_array()) throw std::runtime_error("it does not hold a list");
     std::vector<SavedView> views;
-    for (const Json& item : doc.value()) views.push_back(SavedView::fromMap(item));
+    for (const Json& item : *doc) views.push_back(SavedView::fromMap(item));
     *cache_ = std::move(views);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error loading saved views: ") + QString::fromUtf8(e.what()));
@@ -116,18 +111,27 @@ std::vector<SavedView>& FileSavedViewsRepository::loadLocked() {
 }
 
 void FileSavedViewsRepository::writeLocked(const std::vector<SavedView>& views) {
+  Json list = Json::array();
+  for (const auto& v : views) list.push_back(v.toMap());
+  // What the reader would refuse is not written.
+  QByteArray bytes;
+  try {
+    bytes = storableJsonText(list);
+  } catch (const std::exception& e) {
+    throw SavedViewsError(std::string("saved_views.json was not changed: ") + e.what());
+  }
   if (unreadable_) {
-    const QString kept = filePath() + QStringLiteral(".unreadable-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::copy(filePath(), kept))
-      throw SavedViewsError("saved_views.json could not be read and could not be kept aside; nothing was written");
+    QString kept;
+    try {
+      kept = keepDatedCopy(filePath(), QStringLiteral("unreadable"),
+                           "saved_views.json could not be read and could not be kept aside; nothing was written");
+    } catch (const std::runtime_error& e) {
+      throw SavedViewsError(e.what());
+    }
     problem_ = QStringLiteral("saved_views.json could not be read; its content was kept as %1.").arg(QFileInfo(kept).fileName());
     unreadable_ = false;
   }
   if (QString why; !makeFolderInStorage(directory_, &why)) throw SavedViewsError(why.toStdString());
-  Json list = Json::array();
-  for (const auto& v : views) list.push_back(v.toMap());
-  const QByteArray bytes = QByteArray::fromStdString(list.dump());
   QSaveFile file(filePath());
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw SavedViewsError("cannot write saved_views.json: " + file.errorString().toStdString());

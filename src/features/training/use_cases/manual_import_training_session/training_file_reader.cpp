@@ -3,9 +3,10 @@
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
 #include "features/training/util/parsing_helpers/session_child_ids.h"
+#include "utils/stored_json_file.h"
+#include "vadavuv_fit_codec/src/fit_decoder.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -29,12 +30,18 @@ ParsedTrainingFile readTrainingFile(const QString& path) {
   QElapsedTimer timer;
   timer.start();
   try {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      out.error = QStringLiteral("cannot read the file (%1)").arg(file.errorString());
+    // A pipe, a device or a link to one is refused before a byte is read (a pipe would hold the
+    // worker for ever, a device never end), and a file past what any recording reaches by its size.
+    auto read = readRegularFile(path, static_cast<qint64>(fit::kMaxFitFileBytes), FileLinks::followed);
+    if (read.isFailure()) {
+      out.error = QStringLiteral("cannot read the file (%1)").arg(read.error());
       return out;
     }
-    const QByteArray bytes = file.readAll();
+    if (!read.value()) {
+      out.error = QStringLiteral("cannot read the file (%1)").arg(QStringLiteral("it does not exist"));
+      return out;
+    }
+    const QByteArray bytes = std::move(*read.value());
     if (out.kind == TrainingFileKind::fit) {
       out.session = fitparser::parseFit(
           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
