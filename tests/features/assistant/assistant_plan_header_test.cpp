@@ -177,10 +177,14 @@ TEST(PlanHeader, ALongPlanShowsABoundedListCountsTheRestAndKeepsItsWholeCount) {
     const int total = int(steps.size());
     EXPECT_EQ(listed.size(), std::min(total, 40));
     // The running step leads the rows below the finished count.
-    if (c.running > 0) EXPECT_TRUE(listed.contains(QStringLiteral("Step %1").arg(c.done)));
+    if (c.running > 0) {
+      EXPECT_TRUE(listed.contains(QStringLiteral("Step %1").arg(c.done)));
+    }
     EXPECT_EQ(labelText(header, "agent_plan_more_steps"), c.more.isEmpty() ? QStringLiteral("<none>") : c.more);
     EXPECT_EQ(labelText(header, "agent_plan_progress_label"), QStringLiteral("%1/%2 steps").arg(c.done).arg(total));
-    if (c.done > 1) EXPECT_EQ(labelText(header, "agent_plan_completed_count"), QStringLiteral("%1 tasks done").arg(c.done));
+    if (c.done > 1) {
+      EXPECT_EQ(labelText(header, "agent_plan_completed_count"), QStringLiteral("%1 tasks done").arg(c.done));
+    }
     EXPECT_EQ(header->planText().count('\n'), total + 2);
     auto* bar = shown(header, "agent_plan_progress_bar");
     ASSERT_TRUE(bar);
