@@ -197,6 +197,8 @@ enum class ShellText {
   openSettingsCommand,
   refreshSettingsCommand,
   refreshDashboardCommand,
+  lightThemeCommand,
+  darkThemeCommand,
   backUpNowCommand,
   addReadinessWidgetCommand,
   addReadinessWidgetDetail,

@@ -14,6 +14,20 @@
 
 namespace vadavuv::test {
 
+namespace {
+
+// The fixture's bytes as `name` in `folder`; the path, empty when not written.
+QString writeFitFile(const training::testing::FitFixture& fit, const QString& folder, const QString& name) {
+  const auto bytes = fit.bytes();
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+}  // namespace
+
 QString writeMorningRunFit(const QString& folder) {
   return writeRunFit(folder, training::testing::utcMs("2024-03-10T08:00:00Z"), QStringLiteral("morning_run.fit"));
 }
@@ -36,12 +50,7 @@ QString writeSportFit(const QString& folder, std::int64_t start, const QString& 
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
                {ses::sportProfileName, s(sport == 2 ? "Ride" : "Run")}, {ses::totalDistance, r(metres)},
                {ses::avgHeartRate, i(135)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return writeFitFile(fit, folder, name);
 }
 
 QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso) {
@@ -58,12 +67,25 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
   fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(5040)}});
   fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
                {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(140)}});
-  const auto bytes = fit.bytes();
-  const QString path = QDir(folder).filePath(fileName);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return writeFitFile(fit, folder, fileName);
+}
+
+QString writeTrackSportFit(const QString& folder, const QString& fileName, std::int64_t start, int sport,
+                           double metres) {
+  using namespace training::testing;
+  FitFixture fit;
+  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
+              {fid::timeCreated, i(start + 1800 * 1000)}});
+  const double speed = metres / 1800;
+  for (int k = 0; k <= 180; ++k) {
+    fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::positionLat, r(60.1699 + k * 0.0005)},
+                {rec::positionLong, r(24.9384 + (k % 20) * 0.0002)}, {rec::heartRate, i(125 + k % 20)},
+                {rec::distance, r(k * 10 * speed)}, {rec::speed, r(speed)}});
+  }
+  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(metres)}});
+  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
+               {ses::totalDistance, r(metres)}, {ses::avgHeartRate, i(135)}});
+  return writeFitFile(fit, folder, fileName);
 }
 
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path) {

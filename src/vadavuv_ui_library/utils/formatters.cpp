@@ -284,6 +284,8 @@ QString attemptToFormatVariableData(const QString& key, const QVariant& value, b
   return plainText(value);
 }
 
+bool hasVariableDisplayUnit(const QString& key) { return groupOf(metricName(key)).has_value(); }
+
 bool isDurationMetric(const QString& key) {
   const auto group = groupOf(metricName(key));
   return group == Group::duration || group == Group::hm;

@@ -15,6 +15,10 @@ using Duration = std::chrono::microseconds;
 QString attemptToFormatVariableData(const QString& key, const QVariant& value,
                                     bool useImperialUnits = false);
 
+// Whether attemptToFormatVariableData writes the metric's values in a unit of their own
+// (distances, durations, speeds, paces, times of day).
+bool hasVariableDisplayUnit(const QString& key);
+
 // Whether the metric's values are durations in seconds, written as such above.
 bool isDurationMetric(const QString& key);
 
