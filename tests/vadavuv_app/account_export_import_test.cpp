@@ -123,6 +123,16 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     return ended && picked && shown;
   }
+  // The Garmin form with only its two zone kinds and every date ticked, `root` imported.
+  bool importZonesOnly(HistoricalImportController& controller, const QString& root, QString& report) {
+    return openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+      tick(dialog, 0);  // no training sessions
+      tick(dialog, 2);
+      tick(dialog, 3);
+      dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
+      report = importAndWait(dialog, controller, root);
+    });
+  }
   // Picks `path` through its source button (Select Folder for a folder), presses Start Import and waits for the end; the report shown.
   QString importAndWait(HistoricalImportForm& form, HistoricalImportController& controller, const QString& path) {
     auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
@@ -444,13 +454,7 @@ TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounc
   ASSERT_TRUE(QDir().mkpath(repository->filePath()));
   HistoricalImportController& controller = controllerOf(0);
   QString report;
-  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
-    tick(dialog, 0);  // no training sessions
-    tick(dialog, 2);
-    tick(dialog, 3);
-    dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
-    report = importAndWait(dialog, controller, root);
-  }));
+  ASSERT_TRUE(importZonesOnly(controller, root, report));
   EXPECT_FALSE(controller.state.importStatusText().contains(QStringLiteral("Updated"))) << controller.state.importStatusText().toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("The export's athlete settings could not be stored"))) << report.toStdString();
   EXPECT_TRUE(QFileInfo(repository->filePath()).isDir());
@@ -474,13 +478,7 @@ TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTh
   settingsAnswer = 0;
   HistoricalImportController& controller = controllerOf(0);
   QString report;
-  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
-    tick(dialog, 0);  // no training sessions
-    tick(dialog, 2);
-    tick(dialog, 3);
-    dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
-    report = importAndWait(dialog, controller, root);
-  }));
+  ASSERT_TRUE(importZonesOnly(controller, root, report));
   EXPECT_TRUE(settingsQuestion.contains(QStringLiteral("Max Heart Rate %1 bpm → 190 bpm").arg(held.maxHeartRate)))
       << settingsQuestion.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("Athlete settings kept"))) << report.toStdString();
