@@ -204,6 +204,8 @@ enum class ShellText {
   openSettingsCommand,
   refreshSettingsCommand,
   refreshDashboardCommand,
+  lightThemeCommand,
+  darkThemeCommand,
   backUpNowCommand,
   addReadinessWidgetCommand,
   addReadinessWidgetDetail,

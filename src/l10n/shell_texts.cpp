@@ -123,6 +123,8 @@ constexpr Pair kTexts[] = {
     {ShellText::openSettingsCommand, "Open settings", "Avaa asetukset"},
     {ShellText::refreshSettingsCommand, "Refresh settings", "Päivitä asetukset"},
     {ShellText::refreshDashboardCommand, "Refresh dashboard", "Päivitä koontinäyttö"},
+    {ShellText::lightThemeCommand, "Switch to light theme", "Vaihda vaaleaan teemaan"},
+    {ShellText::darkThemeCommand, "Switch to dark theme", "Vaihda tummaan teemaan"},
     {ShellText::backUpNowCommand, "Back Up Now", "Varmuuskopioi nyt"},
     {ShellText::addReadinessWidgetCommand, "Add Readiness widget", "Lisää valmiustila-widget"},
     {ShellText::addReadinessWidgetDetail, "Today's readiness from sleep, HRV and load, on this dashboard",

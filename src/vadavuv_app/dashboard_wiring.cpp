@@ -1,5 +1,6 @@
 #include "vadavuv_app/dashboard_wiring.h"
 
+#include "common_components/query/metric_query_runner.h"
 #include "core/tag_source.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
@@ -42,6 +43,10 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.hoverBus = [reg] { return reg->tryFind<ui::ChartHoverBus>(); };
   s.readiness = [reg] { return reg->tryFind<wellness::ReadinessDataSource>(); };
   s.sessionMap = [reg] { return sessionMapServicesFrom(*reg); };
+  s.now = [reg] {
+    auto clock = reg->tryFind<ui::components::WidgetClock>();
+    return clock && clock->now ? clock->now() : QDateTime::currentDateTime();
+  };
   s.tableRowMenu = [reg] { return tableRowMenuDepsFrom(*reg); };
   s.recentTrainingCard = [reg](QWidget* parent) {
     return training::buildRecentTrainingCard(recentTrainingCardServicesFrom(*reg), parent);

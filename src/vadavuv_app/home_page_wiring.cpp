@@ -30,6 +30,7 @@
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/charted_tables.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
@@ -43,10 +44,13 @@
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/page_navigator.h"
 #include "navigation/sign_in_state.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
 #include "platform/process_runner.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::app {
 namespace {
@@ -214,9 +218,19 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     list.push_back(command(l10n::shellText(l10n::ShellText::refreshDashboardCommand), ui::LucideIcon::refreshCw, [weak] {
       if (auto c = weak.lock()) c->loadDashboards();
     }));
+    // The desktop's top bar has the theme button; a phone has none but this.
+    const bool dark = ui::ThemeController::instance().isDarkMode();
+    Command theme = command(l10n::shellText(dark ? l10n::ShellText::lightThemeCommand : l10n::ShellText::darkThemeCommand),
+                            dark ? ui::LucideIcon::sun : ui::LucideIcon::moon,
+                            [] { ui::ThemeController::instance().toggleDarkMode(); });
+    theme.requiredPage = RequiredPage::any;
+    list.push_back(std::move(theme));
     return list;
   });
 }
+
+// The preference that brings the last dashboard shown back at the next start.
+QString lastDashboardKey() { return namespacedStorageName(QStringLiteral("home_last_dashboard")); }
 
 // Marks that the palette has the dashboard commands, so a second registration adds none.
 struct DashboardCommandsRegistered {};
@@ -253,6 +267,19 @@ void registerHomePageServices(ServiceRegistry& registry) {
           return;
         }
         dispatcher->syncConnectedIntegrations(std::move(done));
+      };
+      if (auto database = reg->tryFind<db::VadavuvDatabase>()) {
+        // An import or a sync shows on the tiles without a refresh.
+        services.watchData = [database](QObject* context, std::function<void()> onChange) {
+          database->watch(chartedTables(), context, std::move(onChange));
+        };
+      }
+      services.lastDashboard = []() -> std::optional<QString> {
+        auto store = platform::preferencesStore();
+        return store ? store->getString(lastDashboardKey()) : std::nullopt;
+      };
+      services.rememberDashboard = [](const QString& name) {
+        if (auto store = platform::preferencesStore()) store->setString(lastDashboardKey(), name);
       };
       auto controller = std::make_shared<home::HomePageController>(std::move(services));
       if (auto signIn = reg->tryFind<navigation::SignInState>()) {

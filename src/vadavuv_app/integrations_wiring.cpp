@@ -45,6 +45,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
+#include "integrations/screens/athlete_settings_question.h"
 #include "platform/secure_credential_store.h"
 #include "vadavuv_app/registered_services.h"
 #include "integrations/oauth/deep_link_handler.h"
@@ -413,9 +414,13 @@ void registerIntegrationServices(ServiceRegistry& registry) {
     stores.database = registry.tryFind<db::VadavuvDatabase>();
     if (!stores.database) return stores;
     stores.training = training::trainingServicesFrom(registry);
-    stores.settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
     return stores;
   });
+  screens->settleAthleteSettings = [&registry](QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
+    auto settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
+    return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
+                    : integrations::SettledAthleteSettings{};
+  };
   registry.put(screens);
   registry.put(std::make_shared<integrations::IntegrationsPageController>(signIn));
   auto controllers = integrations::IntegrationInfoControllers::create(screens);

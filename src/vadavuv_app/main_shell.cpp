@@ -1,4 +1,5 @@
 #include "vadavuv_app/main_shell.h"
+#include "vadavuv_app/charted_tables.h"
 
 #include "app_settings/repository/storage_directories.h"
 #include "vadavuv_app/planning_wiring.h"
@@ -91,21 +92,6 @@ metrics::GraphConfiguration metricsDailyGraph(const char* id, qint64 position, c
   g.position = position;
   g.metrics = {v};
   return g;
-}
-
-// The stored tables the metric query's domains read: the sessions and what the availability
-// checks of the domains name.
-QStringList chartedTables() {
-  QStringList tables{QStringLiteral("training_sessions")};
-  const auto add = [&](const core::TableCheck& check) {
-    if (check.databaseType == core::DatabaseType::sqlite && !tables.contains(check.table)) tables << check.table;
-  };
-  for (const auto& [domain, spec] : core::metricAvailabilitySpecs()) {
-    for (const auto& [integration, checks] : spec.integrationChecks)
-      for (const auto& check : checks) add(check);
-    for (const auto& conditional : spec.conditionalChecks) add(conditional.check);
-  }
-  return tables;
 }
 
 metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,

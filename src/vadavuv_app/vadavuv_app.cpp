@@ -9,6 +9,8 @@
 #include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
 #include "app_settings/screens/storage_folder_watch.h"
 #include "app_settings/screens/theme_date_format.h"
 #include "app_settings/settings_provider/settings_notifier.h"
@@ -29,11 +31,20 @@
 namespace vadavuv::app {
 namespace {
 
+// The preference that keeps the dark/light choice between runs (dark when none is stored).
+QString darkModeKey() { return namespacedStorageName(QStringLiteral("theme_dark_mode")); }
+
 // Registers the process's theme controller; the first registration wins, so every root keeps
-// the same one (and with it the dark/light choice of this run).
+// the same one (and with it the dark/light choice of this run). The first one of a run takes
+// the choice the last run left.
 ui::ThemeController& registeredThemeController() {
+  const bool first = !ServiceRegistry::instance().isRegistered<ui::ThemeController>();
   auto controller = ServiceRegistry::instance().put<ui::ThemeController>(
       std::shared_ptr<ui::ThemeController>(&ui::ThemeController::instance(), [](ui::ThemeController*) {}));
+  if (first) {
+    auto store = platform::preferencesStore();
+    controller->setDarkMode(store ? store->getBool(darkModeKey()).value_or(true) : true);
+  }
   return *controller;
 }
 
@@ -55,6 +66,9 @@ VadavuvApp::VadavuvApp(std::optional<QString> windowId, std::optional<Json> wind
   stack_->addWidget(placeholder_);
   ui::ThemeController& theme = registeredThemeController();
   connect(&theme, &ui::ThemeController::changed, this, &VadavuvApp::applyTheme);
+  connect(&theme, &ui::ThemeController::changed, this, [&theme] {
+    if (auto store = platform::preferencesStore()) store->setBool(darkModeKey(), theme.isDarkMode());
+  });
   applyTheme();
 }
 

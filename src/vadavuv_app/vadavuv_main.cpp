@@ -23,6 +23,7 @@
 #include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/instance_channel.h"
 #include "vadavuv_app/instance_windows.h"
+#include "vadavuv_app/main_window_geometry.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_config/vadavuv_config.h"
@@ -128,6 +129,11 @@ int runVadavuvApp(int argc, char** argv) {
       window->setWindowTitle(QStringLiteral("Vadavuv"));
       window->setCentralWidget(root);
       chrome.applyTo(*window);
+      // The main window comes back where the user left it; other windows open as they ask.
+      if (!startup.isSecondaryWindow) {
+        restoreMainWindowGeometry(*window);
+        rememberMainWindowGeometry(*window);
+      }
       window->show();
       QObject::connect(&channel, &InstanceChannel::requested, window.get(),
                        [&window](const InstanceRequest& later) { serveInstanceRequest(later, window.get()); });

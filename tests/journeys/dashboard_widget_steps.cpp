@@ -118,6 +118,23 @@ void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& f
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
 }
 
+void addPremadeDashboard(JourneyDriver& app, int row) {
+  const auto choose = [&](QWidget* dialog) {
+    ASSERT_TRUE(app.click("Pre-made", dialog));
+    app.settle();
+    ASSERT_TRUE(app.click(QStringLiteral("premadeRow%1").arg(row), dialog)) << "the dialog offers no pre-made row " << row;
+    ASSERT_TRUE(app.click("Add", dialog));
+  };
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus) << "the phone form shows no + button";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetDashboard", sheet)); }, choose}));
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("createDashboardButton")); }, choose));
+  }
+}
+
 void addGraphWidget(JourneyDriver& app, const QString& metric) {
   addWidget(app, [&](QWidget* dialog) { fillGraphWidget(app, dialog, metric); });
 }

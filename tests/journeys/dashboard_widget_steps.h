@@ -31,6 +31,9 @@ void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric)
 // floating "+" opens a sheet whose "Add widget" leads to the full-window form; `fill` fills it in
 // and closes it.
 void addWidget(JourneyDriver& app, const std::function<void(QWidget* dialog)>& fill);
+// Home › new dashboard › Pre-made › the template of row `row` (0 running, 1 cycling, 2 sleep):
+// the dashboard's own button on the desktop, the floating "+" sheet's "Dashboard" on a phone.
+void addPremadeDashboard(JourneyDriver& app, int row);
 // The same with a graph of one metric.
 void addGraphWidget(JourneyDriver& app, const QString& metric);
 // A dashboard tile's actions button as the user brings it up: the pointer resting on the tile on

@@ -245,20 +245,7 @@ TEST_P(HomeCalendarWidgetsJourney, ThePremadeSleepDashboardColoursItsQualityCale
                            false);
   }
   app.settle();
-  const auto choose = [&](QWidget* dialog) {
-    ASSERT_TRUE(app.click("Pre-made", dialog));
-    app.settle();
-    ASSERT_TRUE(app.click("premadeRow2", dialog)) << "the dialog offers no third pre-made dashboard";
-    ASSERT_TRUE(app.click("Add", dialog));
-  };
-  if (app.isPhone()) {
-    QWidget* plus = app.find("phoneAddButton");
-    ASSERT_TRUE(plus);
-    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
-                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetDashboard", sheet)); }, choose}));
-  } else {
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("createDashboardButton")); }, choose));
-  }
+  addPremadeDashboard(app, 2);
   if (HasFatalFailure()) return;
   auto* home = app.first<home::HomePage>();
   ASSERT_TRUE(home);

@@ -98,6 +98,24 @@ QString writeTrackRunFit(const QString& folder, const QString& fileName, const c
   return writeFitFile(fit, folder, fileName);
 }
 
+QString writeTrackSportFit(const QString& folder, const QString& fileName, std::int64_t start, int sport,
+                           double metres) {
+  using namespace training::testing;
+  FitFixture fit;
+  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
+              {fid::timeCreated, i(start + 1800 * 1000)}});
+  const double speed = metres / 1800;
+  for (int k = 0; k <= 180; ++k) {
+    fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::positionLat, r(60.1699 + k * 0.0005)},
+                {rec::positionLong, r(24.9384 + (k % 20) * 0.0002)}, {rec::heartRate, i(125 + k % 20)},
+                {rec::distance, r(k * 10 * speed)}, {rec::speed, r(speed)}});
+  }
+  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(metres)}});
+  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(sport)},
+               {ses::totalDistance, r(metres)}, {ses::avgHeartRate, i(135)}});
+  return writeFitFile(fit, folder, fileName);
+}
+
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path) {
   std::optional<::testing::AssertionResult> chosen;
   ::testing::AssertionResult opened = app.withModal(

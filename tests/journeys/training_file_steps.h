@@ -43,6 +43,12 @@ QString writeHillyRunFit(const QString& folder, std::int64_t startMs, const QStr
 // of them on other days are each other's similar sessions. Its path, empty when not written.
 QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso);
 
+// A 30-minute session of the FIT sport `sport` (2 cycling) without a profile name over `metres`
+// from `startMs` (UTC milliseconds), along a track north from Helsinki's centre with a position
+// every ten seconds, written as `fileName` into `folder`; its path, empty when not written.
+QString writeTrackSportFit(const QString& folder, const QString& fileName, std::int64_t startMs, int sport,
+                           double metres);
+
 // Imports `path` as a user does: File › Import Training File… on the desktop, the home page's
 // "Import Training File…" on a phone (which has no menu bar of its own), the picker given the path.
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path);

@@ -51,6 +51,8 @@
 #include "navigation/sidebar/sidebar_item.h"
 #include "navigation/sign_in_state.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
+#include "vadavuv_app/main_window_geometry.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "platform/directories.h"
 #include "platform/secure_credential_store.h"
 #include "platform/settings_preferences_store.h"
@@ -275,7 +277,9 @@ AssertionResult JourneyDriver::start() {
   window_->setWindowTitle(QStringLiteral("Vadavuv"));
   root_ = new app::VadavuvApp();
   window_->setCentralWidget(root_);
-  window_->resize(size_);
+  // As main places it: where the last run on this home left it, else at the asked size.
+  if (!app::restoreMainWindowGeometry(*window_)) window_->resize(size_);
+  app::rememberMainWindowGeometry(*window_);
   window_->show();
   // Keys go to the active window, as they would on a desktop with this window in front.
   window_->activateWindow();
@@ -326,8 +330,10 @@ AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped
   processPendingEvents();
   if (auto db = database()) db->close();
   if (auto duck = analytical()) duck->close();
-  // What outlives a run is on disk, in the preferences and in the keyring; the rest goes.
+  // What outlives a run is on disk, in the preferences and in the keyring; the rest goes, the
+  // process's theme flag back at its launch value as in a new process.
   ServiceRegistry::instance().reset();
+  ui::ThemeController::instance().setDarkMode(true);
   ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
   if (whileStopped) whileStopped();
   return start();

@@ -81,7 +81,8 @@ class JourneyDriver {
   // Starts the application as main does (the update and backend services, then the root in a
   // main window with the full start-up sequence over real SQLite and DuckDB files in the home)
   // and waits until its first page is up. The window chrome is left out: its 860 × 800 minimum
-  // would refuse the phone size.
+  // would refuse the phone size. The window takes the driver's size, or on a restart the size
+  // and place the last run left, as main restores them.
   ::testing::AssertionResult start();
   // Before start(): the home is a new user's, who meets the onboarding wizard. Otherwise start()
   // records onboarding as done, through the athlete settings as the wizard's Finish does.

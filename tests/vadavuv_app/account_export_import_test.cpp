@@ -18,6 +18,7 @@
 #include "data/table/sql_value.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/fit_parser/fit_fixture.h"
@@ -66,6 +67,10 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }, 20000));
     QApplication::processEvents();
   }
+  // How the question about the export's athlete settings is answered, and what it said.
+  int settingsAnswer = 1;
+  QString settingsQuestion;
+
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     root.reset();
@@ -94,8 +99,15 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
       auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
       if (!kit) return;
       auto* form = dialog->findChild<HistoricalImportForm*>();
+      const auto rows = dialog->findChildren<QWidget*>(QStringLiteral("pickerRow"));
+      if (!form && rows.isEmpty() && kit->actionButtons().size() == 2) {
+        // The question about the export's athlete settings: 0 keeps the athlete's, 1 takes the export's.
+        settingsQuestion.clear();
+        for (auto* label : kit->findChildren<QLabel*>()) settingsQuestion += label->text() + QLatin1Char('\n');
+        kit->chooseAction(settingsAnswer);
+        return;
+      }
       if (!form) {
-        const auto rows = dialog->findChildren<QWidget*>(QStringLiteral("pickerRow"));
         picked = rows.size() == 2;
         kit->pick(provider);
         return;
@@ -110,6 +122,16 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     const bool ended = waitUntil([&] { return closed; }, 120000);
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     return ended && picked && shown;
+  }
+  // The Garmin form with only its two zone kinds and every date ticked, `root` imported.
+  bool importZonesOnly(HistoricalImportController& controller, const QString& root, QString& report) {
+    return openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+      tick(dialog, 0);  // no training sessions
+      tick(dialog, 2);
+      tick(dialog, 3);
+      dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
+      report = importAndWait(dialog, controller, root);
+    });
   }
   // Picks `path` through its source button (Select Folder for a folder), presses Start Import and waits for the end; the report shown.
   QString importAndWait(HistoricalImportForm& form, HistoricalImportController& controller, const QString& path) {
@@ -432,17 +454,39 @@ TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounc
   ASSERT_TRUE(QDir().mkpath(repository->filePath()));
   HistoricalImportController& controller = controllerOf(0);
   QString report;
-  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
-    tick(dialog, 0);  // no training sessions
-    tick(dialog, 2);
-    tick(dialog, 3);
-    dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
-    report = importAndWait(dialog, controller, root);
-  }));
+  ASSERT_TRUE(importZonesOnly(controller, root, report));
   EXPECT_FALSE(controller.state.importStatusText().contains(QStringLiteral("Updated"))) << controller.state.importStatusText().toStdString();
-  EXPECT_TRUE(report.contains(QStringLiteral("Failed to update heart rate zones"))) << report.toStdString();
-  EXPECT_TRUE(report.contains(QStringLiteral("Failed to update power zones"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("The export's athlete settings could not be stored"))) << report.toStdString();
   EXPECT_TRUE(QFileInfo(repository->filePath()).isDir());
+}
+
+// The athlete's own max heart rate and FTP are not replaced behind their back: the question names
+// both values of each, "Keep mine" leaves the settings file as it was, and the report says so.
+TEST_P(AccountExportImportShellTest, KeepingTheAthletesOwnSettingsLeavesThemAsTheyWere) {
+  const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(repository);
+  auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory(), false);
+  athlete::AthleteSettingsChanges own;
+  own.maxHeartRate = 188;
+  own.ftp = 270;
+  onDisk->saveAthleteSettings(athlete::AthleteSettings::defaultSettings().copyWith(own));
+  // What the application reads as the athlete's (the test runner's store reads the defaults).
+  const athlete::AthleteSettings held =
+      ServiceRegistry::instance().find<athlete::UpdateAthleteSettingsUseCase>()->currentSettings();
+  settingsAnswer = 0;
+  HistoricalImportController& controller = controllerOf(0);
+  QString report;
+  ASSERT_TRUE(importZonesOnly(controller, root, report));
+  EXPECT_TRUE(settingsQuestion.contains(QStringLiteral("Max Heart Rate %1 bpm → 190 bpm").arg(held.maxHeartRate)))
+      << settingsQuestion.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("Athlete settings kept"))) << report.toStdString();
+  EXPECT_FALSE(controller.state.importStatusText().contains(QStringLiteral("Updated"))) << controller.state.importStatusText().toStdString();
+  const auto stored = onDisk->loadStoredAthleteSettings();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->maxHeartRate, 188);
+  EXPECT_EQ(stored->ftp, 270);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportImportShellTest, ::testing::Values(1600, 500));

@@ -4,6 +4,7 @@
 #include "common_components/query/metric_query_runner.h"
 #include "common_components/progress_bar/progress_bar_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
 
 #include <QVBoxLayout>
@@ -56,6 +57,14 @@ void ProgressBarWithQuery::refresh() {
   if (circular) {
     ring_->setValues(c.currentValue(), *c.target(), limit);
   } else {
+    // Value and target are in the metric's stored unit: a distance goal reads "42.0 km / 100.0 km"
+    // (or miles), not the metres' "42.0k".
+    const QString metric = *c.metric();
+    if (ui::hasVariableDisplayUnit(metric)) {
+      bar_->setValueFormatter([metric](double x) { return ui::attemptToFormatVariableData(metric, x); });
+    } else {
+      bar_->setValueFormatter({});
+    }
     bar_->setValues(c.currentValue(), *c.target(), limit);
   }
   showData();

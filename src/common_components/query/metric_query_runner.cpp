@@ -13,7 +13,10 @@ QString failedDomainsNotice(const QStringList& domains) {
   return QStringLiteral("Could not read the %1 data").arg(domains.join(QStringLiteral(", ")));
 }
 
-QDateTime WidgetQueryOptions::currentTime() const { return now.value_or(QDateTime::currentDateTime()); }
+QDateTime WidgetQueryOptions::currentTime() const {
+  if (now) return *now;
+  return clock ? clock() : QDateTime::currentDateTime();
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/vadavuv_metric_query.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -30,8 +31,16 @@ QString failedDomainsNotice(const QStringList& domains);
 struct WidgetQueryOptions {
   bool runQueriesAsync = true;
   std::optional<QDateTime> now = std::nullopt;
+  // The clock "now" is read from when `now` is not given; empty: the wall clock.
+  std::function<QDateTime()> clock = nullptr;
 
   QDateTime currentTime() const;
+};
+
+// The clock the dashboard's tiles resolve their ranges ("this week") against, registered by
+// whoever must pin the day (a journey); without one the tiles read the wall clock.
+struct WidgetClock {
+  std::function<QDateTime()> now;
 };
 
 // Runs the query and hands the outcome to `done` on the context's thread; `done` is dropped when

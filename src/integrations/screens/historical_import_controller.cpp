@@ -1,8 +1,11 @@
 #include "integrations/screens/historical_import_controller.h"
 
+#include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
+
 #include <QFileDialog>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "common_components/snackbar/app_snackbar.h"
@@ -171,6 +174,7 @@ bool HistoricalImportController::isFormValid() const {
 HistoryImportRequest HistoricalImportController::request() const {
   HistoryImportRequest r;
   r.provider = provider_;
+  if (provider_ == HistoryImportProvider::garmin) r.settingsProposal = std::make_shared<athlete::AthleteSettingsProposal>();
   r.path = selectedPath();
   r.shouldOverride = overrideExisting();
   if (!importAllDates()) {
@@ -293,10 +297,28 @@ void HistoricalImportController::showProgress(const history::ExportImportProgres
   onProgress(progress.fraction, progress.statusText.isEmpty() ? std::nullopt : std::optional<QString>(progress.statusText));
 }
 
+QString HistoricalImportController::settleAthleteSettings(history::ExportImportReport& report) {
+  const auto proposal = std::exchange(chosen_.settingsProposal, nullptr);
+  if (!proposal || proposal->empty() || report.cancelled) return {};
+  // The athlete sees the export's zones, FTP and max heart rate beside theirs and chooses.
+  const SettledAthleteSettings settled =
+      services_->settleAthleteSettings ? services_->settleAthleteSettings(toastContext_, *proposal) : SettledAthleteSettings{};
+  if (!settled.stored) {
+    // Kept or the same as stored: nothing of them is announced as updated.
+    for (auto& [kind, zones] : report.kinds) {
+      if (kind != QLatin1String("heartRateZones") && kind != QLatin1String("powerZones")) continue;
+      if (settled.unchanged) zones.alreadyStored += zones.imported;
+      zones.imported = 0;
+    }
+  }
+  return settled.report;
+}
+
 void HistoricalImportController::finishImport(const history::ExportImportReport& finished) {
   history::ExportImportReport report = finished;
   for (const QString& key : chosenKindKeys(chosen_)) report.kind(key);
-  state.importReport.set(report.summaryText());
+  const QString settled = settleAthleteSettings(report);
+  state.importReport.set(settled.isEmpty() ? report.summaryText() : report.summaryText() + QLatin1Char('\n') + settled);
   refreshMetricCatalogue();
   if (report.filesTotal > 0) {
     state.importFilesText.set(uiText(Text::historyFilesDone).arg(report.filesDone).arg(report.filesTotal));

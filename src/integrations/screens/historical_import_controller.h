@@ -106,6 +106,9 @@ class HistoricalImportController : public QObject {
  private:
   void showProgress(const history::ExportImportProgress& progress);
   void finishImport(const history::ExportImportReport& report);
+  // The export's athlete settings as the athlete chose (the report's zone kinds follow); the
+  // report's line of what changed or was kept, empty for none.
+  QString settleAthleteSettings(history::ExportImportReport& report);
   void failImport(const QString& message);
   void setStatusLine(const QString& text);
   void endSync(bool succeeded);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "integrations/polar/history_file_parsing/polar_history_files.h"
 
 class QWidget;
+
+namespace vadavuv::athlete {
+struct AthleteSettingsProposal;
+}
 
 namespace vadavuv::integrations {
 
@@ -27,6 +32,17 @@ struct HistoryImportRequest {
   // Both absent when every date is imported.
   std::optional<QDateTime> startDate;
   std::optional<QDateTime> endDate;
+  // Where the run leaves the athlete settings the export carries (Garmin's zones, FTP and max
+  // heart rate): they are stored only once the athlete has seen what they change.
+  std::shared_ptr<athlete::AthleteSettingsProposal> settingsProposal;
+};
+
+// What became of an export's athlete settings: stored, or kept (`unchanged` when they were the
+// athlete's already), with the report's line saying so (empty when there was nothing to say).
+struct SettledAthleteSettings {
+  bool stored = false;
+  bool unchanged = false;
+  QString report;
 };
 
 // Makes the run of a request (it executes on the import's own thread).

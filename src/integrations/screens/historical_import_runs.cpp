@@ -17,8 +17,7 @@ HistoryImportRunFactory historyImportRunsOver(std::function<HistoryImportStores(
     if (!found.database) throw std::runtime_error("The database is not open");
     auto database = std::move(found.database);
     const training::TrainingServices training = std::move(found.training);
-    auto settings = std::move(found.settings);
-    return [database, training, settings, request](const std::atomic<bool>& cancel,
+    return [database, training, request](const std::atomic<bool>& cancel,
                                                    const history::ExportImportProgressCallback& progress) {
       history::ExportImportOptions options;
       options.cancel = &cancel;
@@ -36,13 +35,20 @@ HistoryImportRunFactory historyImportRunsOver(std::function<HistoryImportStores(
       services.database = database.get();
       services.analytical = training.analytical.get();
       services.saveSessions = training::saveTrainingSessions(*database, training);
-      if (settings) {
-        services.updateHeartRateZones = [settings](const athlete::UpdateHeartRateZonesParams& p) {
-          return settings->updateHeartRateZones(p).isSuccess();
+      // The export's zones never replace the athlete's silently: the run only holds them, and the
+      // dialog asks once it has ended. Without a holder they are not stored at all.
+      if (const auto proposal = request.settingsProposal) {
+        services.updateHeartRateZones = [proposal](const athlete::UpdateHeartRateZonesParams& p) {
+          proposal->heartRate = p;
+          return true;
         };
-        services.updatePowerZones = [settings](const athlete::UpdatePowerZonesParams& p) {
-          return settings->updatePowerZones(p).isSuccess();
+        services.updatePowerZones = [proposal](const athlete::UpdatePowerZonesParams& p) {
+          proposal->power = p;
+          return true;
         };
+      } else {
+        services.updateHeartRateZones = [](const athlete::UpdateHeartRateZonesParams&) { return false; };
+        services.updatePowerZones = [](const athlete::UpdatePowerZonesParams&) { return false; };
       }
       // The dialog's range, by local calendar day, for every kind with dates; none: every date.
       if (request.startDate) options.firstDay = request.startDate->toLocalTime().date();

@@ -9,9 +9,6 @@
 namespace vadavuv::db {
 class VadavuvDatabase;
 }
-namespace vadavuv::athlete {
-class UpdateAthleteSettingsUseCase;
-}
 
 namespace vadavuv::integrations {
 
@@ -20,8 +17,6 @@ struct HistoryImportStores {
   // Null: the database is not open, and no run is made.
   std::shared_ptr<db::VadavuvDatabase> database;
   training::TrainingServices training;
-  // The Garmin export's zones go here; null: they are not stored.
-  std::shared_ptr<athlete::UpdateAthleteSettingsUseCase> settings;
 };
 
 // The account-export runs on the stores `stores` gives, asked for each time a run is made (the

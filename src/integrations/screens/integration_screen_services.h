@@ -63,6 +63,10 @@ struct IntegrationScreenServices {
   // The account-export import's run for a request, and the pickers of the export (a zip file, a
   // folder); the system's pickers when empty.
   HistoryImportRunFactory makeHistoryImportRun;
+  // Once an export's run has ended: shows the athlete what the export's settings would change and
+  // stores them only as the athlete chooses. Empty: the export's settings are not stored.
+  std::function<SettledAthleteSettings(QWidget* context, const athlete::AthleteSettingsProposal& proposal)>
+      settleAthleteSettings;
   HistoryExportPicker pickExportZip;
   HistoryExportPicker pickExportFolder;
   // Whether Apple Health data can be read on this machine (its exchange folder is there).

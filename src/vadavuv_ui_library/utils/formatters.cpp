@@ -292,6 +292,8 @@ QString formatAxisValue(const QString& key, double value, bool useImperialUnits)
   return attemptToFormatVariableData(key, value, useImperialUnits);
 }
 
+bool hasVariableDisplayUnit(const QString& key) { return groupOf(metricName(key)).has_value(); }
+
 bool isDurationMetric(const QString& key) {
   const auto group = groupOf(metricName(key));
   return group == Group::duration || group == Group::hm;

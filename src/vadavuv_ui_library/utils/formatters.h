@@ -19,6 +19,10 @@ QString attemptToFormatVariableData(const QString& key, const QVariant& value,
 // reads in miles from its first label to its last, never "0 ft" below the first mile.
 QString formatAxisValue(const QString& key, double value, bool useImperialUnits = false);
 
+// Whether attemptToFormatVariableData writes the metric's values in a unit of their own
+// (distances, durations, speeds, paces, times of day).
+bool hasVariableDisplayUnit(const QString& key);
+
 // Whether the metric's values are durations in seconds, written as such above.
 bool isDurationMetric(const QString& key);
 

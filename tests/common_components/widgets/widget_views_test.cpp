@@ -9,6 +9,7 @@
 #include "common_components/stat_card/query_value_with_query.h"
 #include "common_components/stat_card/text_query_widget_controller.h"
 #include "fake_engine.h"
+#include "vadavuv_ui_library/utils/display_unit_system.h"
 #include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/note/note_widget.h"
@@ -86,7 +87,7 @@ TEST(ProgressBarWithQuery, DrawsBarOrRingFromEngineRows) {
   c->updateWidget(c->spec());
   ASSERT_EQ(view.state(), State::data);
   EXPECT_FALSE(view.showsRing());
-  EXPECT_EQ(view.bar()->valueText(), "54.0k / 60.0k");
+  EXPECT_EQ(view.bar()->valueText(), "15:00:00 / 16:40:00");
   EXPECT_EQ(view.bar()->percentageText(), "90%");
   EXPECT_EQ(view.bar()->color(), ui::ProgressColor::lightGreen);
 
@@ -97,6 +98,25 @@ TEST(ProgressBarWithQuery, DrawsBarOrRingFromEngineRows) {
   EXPECT_EQ(view.ring()->percentageText(), "90%");
   EXPECT_EQ(view.ring()->color(), ui::ProgressColor::orange);
   EXPECT_TRUE(view.ring()->showsPercentage());
+}
+
+// The goal's sum and target are stored metres: the bar writes them in the user's unit.
+TEST(ProgressBarWithQuery, WritesValueAndTargetInTheChosenUnit) {
+  auto e = makeEngine("training", {Json{{"id", "s1"}, {"training.start_time", when(localTime(2024, 3, 18, 8))},
+                                        {"training.distance", 42000.0}},
+                                   Json{{"id", "s2"}, {"training.start_time", when(localTime(2024, 3, 19, 8))},
+                                        {"training.distance", 1200.0}}});
+  ProgressBarPresentation p;
+  p.target = 100000;
+  auto c = std::make_shared<ProgressBarController>(querySpec("goal", "training.distance", p), e.engine, kViewInPlace);
+  ProgressBarWithQuery view(c);
+  c->updateWidget(c->spec());
+  ASSERT_EQ(view.state(), State::data);
+  EXPECT_EQ(view.bar()->valueText(), "43.2 km / 100.0 km");
+  EXPECT_EQ(view.bar()->percentageText(), "43%");
+  ui::setDisplayImperialUnits(true);
+  EXPECT_EQ(view.bar()->valueText(), "26.8 mi / 62.1 mi");
+  ui::setDisplayImperialUnits(false);
 }
 
 TEST(ProgressBarWithQuery, WithoutMetricShowsNoData) {

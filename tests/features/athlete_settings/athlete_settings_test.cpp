@@ -208,6 +208,42 @@ TEST_F(AthleteStoreTest, GarminPowerZonesPickCyclingElseFirst) {
   EXPECT_EQ(s.powerZones, running);  // earlier import kept
 }
 
+// What an export's zones would change is named with both values; the same zones under other
+// names, or an FTP alone, change only what differs.
+TEST(AthleteSettingsProposals, NameEachSettingTheyWouldChangeWithBothValues) {
+  AthleteSettings own = AthleteSettings::defaultSettings();
+  own.maxHeartRate = 188;
+  own.ftp = 270;
+  own.heartRateZones = {{"Zone 1", 100, 119}, {"Zone 2", 120, 188}};
+  own.powerZones = {{"Z1", 0, 55.5}, {"Z2", 55.5, 75}};
+  const std::vector<HeartRateZone> sameHr{{"Other 1", 100, 119}, {"Other 2", 120, 192}};
+  struct Case {
+    const char* name;
+    AthleteSettingsProposal proposal;
+    std::vector<QString> lines;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, {}},
+      {"max heart rate and its top zone",
+       {UpdateHeartRateZonesParams{sameHr, 192}, std::nullopt},
+       {"Max Heart Rate 188 bpm → 192 bpm", "Heart Rate Zones 100–119, 120–188 bpm → 100–119, 120–192 bpm"}},
+      {"the same heart rate under other names",
+       {UpdateHeartRateZonesParams{{{"A", 100, 119}, {"B", 120, 188}}, 188}, std::nullopt},
+       {}},
+      {"an FTP, the cycling zones the same",
+       {std::nullopt, UpdatePowerZonesParams{{{"running", {{"R", 0, 80}}}, {"cycling", own.powerZones}}, 251}},
+       {"FTP 270 W → 251 W"}},
+      {"the first list without cycling",
+       {std::nullopt, UpdatePowerZonesParams{{{"running", {{"R", 0, 80}}}}, 270}},
+       {"Power Zones 0–55.5, 55.5–75 % FTP → 0–80 % FTP"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<QString> lines;
+    for (const auto& change : athleteSettingChanges(own, c.proposal)) lines.push_back(athleteSettingChangeText(change));
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
 TEST_F(AthleteStoreTest, NotifierLoadsOnceLazilyAndFollowsStoreWrites) {
   AthleteSettings stored = AthleteSettings::defaultSettings();
   stored.maxHeartRate = 175;

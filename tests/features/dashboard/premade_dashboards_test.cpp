@@ -144,6 +144,22 @@ TEST(PremadeDashboards, SessionsImportedFromFilesPassTheTrainingFilters) {
   }
 }
 
+// A goal named weekly sums the current week, in its data and at widget level.
+TEST(PremadeDashboards, WeeklyGoalsSumTheCurrentWeek) {
+  int goals = 0;
+  for (const auto& [id, widgets] : getPremadeDashboards(nullptr, QStringLiteral("garmin"), QStringLiteral("oura"))) {
+    for (const auto& w : widgets) {
+      if (!w.title.startsWith(QStringLiteral("Weekly")) || !w.presentation.as<ui::ProgressBarPresentation>()) continue;
+      ++goals;
+      const auto week = ui::VadavuvTimeRangeQuickSelection::currentCalendarWeek;
+      EXPECT_EQ(w.timeRange.type, week) << (id + QStringLiteral(" / ") + w.title).toStdString();
+      ASSERT_TRUE(w.data.analyticsQuery() && w.data.analyticsQuery()->timeRange);
+      EXPECT_EQ(w.data.analyticsQuery()->timeRange->type, week) << (id + QStringLiteral(" / ") + w.title).toStdString();
+    }
+  }
+  EXPECT_EQ(goals, 3);  // running's and cycling's two
+}
+
 TEST(PremadeDashboards, EveryCallDrawsFreshIds) {
   const auto first = getPremadeDashboards(nullptr, QStringLiteral("polar"), QStringLiteral("oura"));
   const auto second = getPremadeDashboards(nullptr, QStringLiteral("polar"), QStringLiteral("oura"));

@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -88,6 +89,14 @@ class HomePageControllerTest : public ::testing::Test {
     services.windowWidth = [this] { return windowWidth; };
     services.newId = [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++ids, 12, 10, QLatin1Char('0')); };
     services.loadOffUiThread = offUiThread;
+    services.watchData = [this](QObject*, std::function<void()> onChange) { dataChanged = std::move(onChange); };
+    if (keepsLastDashboard) {
+      services.lastDashboard = [this] { return remembered; };
+      services.rememberDashboard = [this](const QString& name) {
+        remembered = name;
+        ++rememberWrites;
+      };
+    }
     controller = std::make_unique<HomePageController>(std::move(services));
     controller->onInit();
     return *controller;
@@ -141,7 +150,59 @@ class HomePageControllerTest : public ::testing::Test {
   std::unique_ptr<HomePageController> controller;
   int ids = 0;
   int stored = 0;
+  // The stores' change signal as the controller subscribed to it, and the preference it keeps.
+  std::function<void()> dataChanged;
+  bool keepsLastDashboard = false;
+  std::optional<QString> remembered;
+  int rememberWrites = 0;
 };
+
+// The dashboard shown when the app was left comes back at the next start (not "default"); one
+// that was removed since leaves the usual choice.
+TEST_F(HomePageControllerTest, TheNextStartShowsTheDashboardShownLast) {
+  keepsLastDashboard = true;
+  store("default");
+  store("Rides");
+  store("Sleep");
+  {
+    auto& c = start();
+    EXPECT_EQ(c.selectedDashboardName(), "default");
+    c.switchToDashboard("Rides");
+    c.switchToDashboard("Sleep");
+    c.switchToDashboard("Rides");
+    EXPECT_EQ(remembered, "Rides");
+    const int writes = rememberWrites;
+    c.addWidget(widget("a", 0, 0));  // an edit of the same board writes nothing
+    EXPECT_EQ(rememberWrites, writes);
+  }
+  controller.reset();
+  EXPECT_EQ(start().selectedDashboardName(), "Rides");
+  controller.reset();
+  remembered = QStringLiteral("Gone");
+  EXPECT_EQ(start().selectedDashboardName(), "default");
+}
+
+// Stored data changing (an import, a sync) makes the shown board's widgets fetch again, once for a
+// burst of changes, without a refresh.
+TEST_F(HomePageControllerTest, StoredDataChangesFetchTheWidgetsAgain) {
+  const auto a = widget("a", 0, 0), b = widget("b", 4, 0);
+  store("default", {a, b});
+  auto ca = controllerFor(a), cb = controllerFor(b);
+  auto& c = start();
+  ASSERT_EQ(c.selectedDashboardName(), "default");
+  ASSERT_TRUE(dataChanged) << "the controller does not follow the stores";
+  const int beforeA = ca->fetches, beforeB = cb->fetches;
+  dataChanged();
+  dataChanged();
+  dataChanged();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ca->fetches, beforeA) << "fetched while the changes went on";
+  ASSERT_TRUE(c.dataReloadTimer()->isActive());
+  test::fireTimers(&c);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(ca->fetches, beforeA + 1);
+  EXPECT_EQ(cb->fetches, beforeB + 1);
+}
 
 TEST_F(HomePageControllerTest, FirstStartCreatesSavesAndSelectsADefaultGridDashboard) {
   auto& c = start();

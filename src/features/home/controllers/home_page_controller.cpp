@@ -51,6 +51,24 @@ HomePageController::HomePageController(HomePageServices services, QObject* paren
   copyScrollTimer_ = new QTimer(this);
   copyScrollTimer_->setSingleShot(true);
   copyScrollTimer_->setInterval(120);
+  dataReloadTimer_ = new QTimer(this);
+  dataReloadTimer_->setSingleShot(true);
+  // A run of imports commits again and again: the tiles fetch once it pauses, not after each
+  // commit while the import still works.
+  dataReloadTimer_->setInterval(300);
+  connect(dataReloadTimer_, &QTimer::timeout, this, [this] {
+    if (selectedDashboard()) reloadWidgetQueries();
+  });
+  if (services_.watchData) services_.watchData(this, [this] { dataReloadTimer_->start(); });
+  if (services_.lastDashboard) {
+    rememberedDashboard_ = services_.lastDashboard();
+    if (rememberedDashboard_ && !rememberedDashboard_->isEmpty()) selectAfterLoad_ = rememberedDashboard_;
+  }
+  rememberSelection_ = selectedDashboard.listen([this](const std::optional<Dashboard>& shown) {
+    if (!shown || !services_.rememberDashboard || shown->name == rememberedDashboard_) return;
+    rememberedDashboard_ = shown->name;
+    services_.rememberDashboard(shown->name);
+  });
 }
 
 void HomePageController::showCopyWithAdditionsOverlay(QWidget* context, QWidget* composer, qint64 laneIndex,

@@ -61,6 +61,13 @@ struct HomePageServices {
   // Reads the dashboard files on a worker thread (the application's choice); false: on the
   // calling thread, before loadDashboards returns.
   bool loadOffUiThread = false;
+  // Calls `onChange` on the UI thread, after the commit, whenever stored data the widgets read
+  // changes (an import, a sync, a removed session). None: the widgets fetch again only when asked.
+  std::function<void(QObject* context, std::function<void()> onChange)> watchData;
+  // The name of the dashboard shown when the last run ended, and remembering the one shown now.
+  // None: the first load picks "default" or the first dashboard.
+  std::function<std::optional<QString>()> lastDashboard;
+  std::function<void(const QString& name)> rememberDashboard;
 };
 
 // Something the home page tells the user about the dashboards: a file that could not be read, a
@@ -191,6 +198,8 @@ class HomePageController : public QObject, public ServiceLifecycle {
   void showAiWidgetCreatorOverlay(QWidget* context, QWidget* creator);
   void hideAiWidgetCreatorOverlay();
   QTimer* authChangeTimer() const { return authTimer_; }
+  // Runs while stored data changed and the widgets have not fetched again yet.
+  QTimer* dataReloadTimer() const { return dataReloadTimer_; }
 
  private:
   bool phoneSized() const;
@@ -220,6 +229,10 @@ class HomePageController : public QObject, public ServiceLifecycle {
   QVariantAnimation* scrollAnimation_ = nullptr;
   OverlayManager* overlayManager_ = nullptr;
   QTimer* copyScrollTimer_ = nullptr;
+  // One fetch for a burst of stored changes (a run of imported files).
+  QTimer* dataReloadTimer_ = nullptr;
+  std::optional<QString> rememberedDashboard_;
+  ui::components::Subscription rememberSelection_;
 };
 
 }  // namespace vadavuv::home

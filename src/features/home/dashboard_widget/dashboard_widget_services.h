@@ -3,6 +3,7 @@
 #include "common_components/graph/day_context_menu.h"
 #include "utils/json.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -71,6 +72,8 @@ struct DashboardWidgetServices {
   std::function<std::shared_ptr<core::TagSource>()> tagSource;
   // The charts' menu of the day under the pointer.
   ui::components::DayContextMenuSources dayMenu;
+  // The time the tiles' ranges ("this week") are resolved against; empty: the wall clock.
+  std::function<QDateTime()> now;
 };
 
 }  // namespace vadavuv::home

@@ -93,6 +93,18 @@ WidgetControllerPtr kindEngineController(const DashboardWidgetServices& services
   return kindProvide<T>(controllers, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
 }
 
+// The same for the controllers that take query options: their ranges end at the services' clock.
+template <class T>
+WidgetControllerPtr kindClockedEngineController(const DashboardWidgetServices& services,
+                                                ui::components::WidgetControllerRegistry* controllers,
+                                                const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto query = kindLookUp(services.engine);
+  if (!query) return nullptr;
+  ui::components::WidgetQueryOptions options;
+  options.clock = services.now;
+  return kindProvide<T>(controllers, tag, [&spec, query, options] { return std::make_shared<T>(spec, query, options); });
+}
+
 WidgetControllerPtr kindSessionMapController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
     const ui::VadavuvWidgetSpecV2& spec,
                                              const QString* tag) {
@@ -101,7 +113,8 @@ WidgetControllerPtr kindSessionMapController(const DashboardWidgetServices& serv
   return kindProvide<training::MultiSessionMapWithQueryController>(controllers, tag, [&services, &spec, database] {
     auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(kindLookUp(services.analyticalStore));
     // The controller reads through a reference; the database's owner keeps it alive.
-    return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points));
+    return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points),
+                                                                          services.now);
   });
 }
 
@@ -437,14 +450,14 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::statCard,
      .typeName = "Query Value",
      .icon = LucideIcon::info,
-     .controller = kindEngineController<TextQueryWidgetController>,
+     .controller = kindClockedEngineController<TextQueryWidgetController>,
      .canMakeController = kindNeedsEngine,
      .content = kindControllerView<QueryValueWithQuery, TextQueryWidgetController>,
      .editor = kindStatCardEditor},
     {.view = WidgetView::progressBar,
      .typeName = "Progress Bar",
      .icon = LucideIcon::trendingUp,
-     .controller = kindEngineController<ProgressBarController>,
+     .controller = kindClockedEngineController<ProgressBarController>,
      .canMakeController = kindNeedsEngine,
      .content = kindControllerView<ProgressBarWithQuery, ProgressBarController>,
      .editor = kindProgressBarEditor,
@@ -462,7 +475,7 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::table,
      .typeName = "Data Table",
      .icon = LucideIcon::listFilter,
-     .controller = kindEngineController<DataTableWithDataQueryController>,
+     .controller = kindClockedEngineController<DataTableWithDataQueryController>,
      .canMakeController = kindNeedsEngine,
      .content = kindTableContent,
      .editor = kindTableEditor,

@@ -233,15 +233,25 @@ SessionRouteQuery buildSessionRouteQuery(const DateTime& start, const DateTime& 
                      QStringLiteral("INNER JOIN training_session_sessions tss ON tss.session_id = ts.id"),
                      QStringLiteral("WHERE ts.start_time BETWEEN ? AND ?")};
   q.args = {db::SqlValue(start.milliseconds() / 1000), db::SqlValue(end.milliseconds() / 1000)};
+  // A condition holds when any of its values does ("bike" or "cycling"; the chosen integration
+  // or a file's maker): narrowing by the first value alone hid every session of the others.
   for (const auto& f : filters) {
     if (lastPart(f.metric) != QLatin1String("type") || f.values.empty()) continue;
-    sql << QStringLiteral("AND ts.type LIKE ? ESCAPE '\\'");
-    q.args.emplace_back(QStringLiteral("%") + likeEscaped(valueText(f.values.front())) + QStringLiteral("%"));
+    QStringList alternatives;
+    for (const auto& value : f.values) {
+      alternatives << QStringLiteral("ts.type LIKE ? ESCAPE '\\'");
+      q.args.emplace_back(QStringLiteral("%") + likeEscaped(valueText(value)) + QStringLiteral("%"));
+    }
+    sql << QStringLiteral("AND (") + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
   }
   for (const auto& f : filters) {
     if (lastPart(f.metric) != QLatin1String("integration") || f.values.empty()) continue;
-    sql << QStringLiteral("AND ts.integration = ?");
-    q.args.emplace_back(valueText(f.values.front()));
+    QStringList marks;
+    for (const auto& value : f.values) {
+      marks << QStringLiteral("?");
+      q.args.emplace_back(valueText(value));
+    }
+    sql << QStringLiteral("AND ts.integration IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
   }
   sql << QStringLiteral("ORDER BY ts.start_time DESC");
   if (limit) {

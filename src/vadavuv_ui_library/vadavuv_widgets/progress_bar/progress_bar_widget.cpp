@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vadavuv::ui {
 
@@ -73,8 +74,14 @@ double ProgressBarWidget::fill() const {
   return std::clamp(r, 0.0, 1.0);
 }
 
+void ProgressBarWidget::setValueFormatter(std::function<QString(double)> format) {
+  format_ = std::move(format);
+  update();
+}
+
 QString ProgressBarWidget::valueText() const {
-  return formatProgressValue(value_) + QStringLiteral(" / ") + formatProgressValue(target_);
+  const auto text = [this](double x) { return format_ ? format_(x) : formatProgressValue(x); };
+  return text(value_) + QStringLiteral(" / ") + text(target_);
 }
 
 QString ProgressBarWidget::percentageText() const { return formatPercentage(ratio()); }

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace vadavuv::ui {
@@ -28,6 +29,8 @@ class ProgressBarWidget : public QWidget {
   ProgressBarWidget(double value, double target, std::optional<LimitType> limitType, QWidget* parent = nullptr);
 
   void setValues(double value, double target, std::optional<LimitType> limitType);
+  // How "value / target" writes a number; none: the plain short form ("12.3k").
+  void setValueFormatter(std::function<QString(double)> format);
 
   double ratio() const { return progressRatio(value_, target_); }
   // The ratio kept within 0..1.
@@ -48,6 +51,7 @@ class ProgressBarWidget : public QWidget {
   double value_;
   double target_;
   std::optional<LimitType> limitType_;
+  std::function<QString(double)> format_;
 };
 
 }  // namespace vadavuv::ui

@@ -24,6 +24,9 @@ class FakeRoutePoints : public RoutePointSource {
 };
 
 RouteMapFilter filter(const char* metric, Json value) { return RouteMapFilter{QString::fromLatin1(metric), {std::move(value)}}; }
+RouteMapFilter anyOf(const char* metric, std::vector<Json> values) {
+  return RouteMapFilter{QString::fromLatin1(metric), std::move(values)};
+}
 
 class SessionWithRouteDb : public ::testing::Test {
  protected:
@@ -96,8 +99,8 @@ TEST(SessionRouteQuery, ColumnsAndConditionsFollowExactVariableNames) {
        filter("training.pace_max", 5.0), filter("training.hr_samples", 1), filter("training.tags", "race"),
        filter("training.calories", 100), filter("polar.training.distance", 1.0)},
       25);
-  EXPECT_EQ(q.sql.count(QStringLiteral("AND ts.type LIKE ?")), 2);
-  EXPECT_EQ(q.sql.count(QStringLiteral("AND ts.integration = ?")), 1);
+  EXPECT_EQ(q.sql.count(QStringLiteral("AND (ts.type LIKE ?")), 2);
+  EXPECT_EQ(q.sql.count(QStringLiteral("AND ts.integration IN (?)")), 1);
   EXPECT_EQ(q.extraColumns, (std::vector<QString>{QStringLiteral("calories_total")}));
   EXPECT_TRUE(q.sql.contains(QStringLiteral("ts.total_distance")));
   EXPECT_TRUE(q.sql.endsWith(QStringLiteral("LIMIT ?")));
@@ -139,6 +142,13 @@ TEST_F(SessionWithRouteDb, FiltersNarrowTheList) {
       {"tags by name", {filter("training.tags", "Big race")}, {QStringLiteral("s1")}},
       {"extra column value", {filter("garmin.training.hr_average", 140)}, {QStringLiteral("s3")}},
       {"wildcard is literal", {filter("training.type", "%")}, {}},
+      // The cycling dashboard's map asks for ["bike", "cycling"] and its chosen integration
+      // beside the makers of imported files.
+      {"any of the types", {anyOf("training.type", {"bike", "cycling"})}, {QStringLiteral("s2")}},
+      {"any of the integrations", {anyOf("integration", {"oura", "polar", "garmin"})},
+       {QStringLiteral("s2"), QStringLiteral("s1"), QStringLiteral("s3")}},
+      {"both, narrowed", {anyOf("training.type", {"bike", "cycling"}), anyOf("integration", {"garmin", "polar"})},
+       {QStringLiteral("s2")}},
   };
   for (const auto& c : cases) EXPECT_EQ(ids(read(c.filters)), c.expected) << c.name;
   EXPECT_EQ(ids(read({}, 1)), (QStringList{QStringLiteral("s2")}));

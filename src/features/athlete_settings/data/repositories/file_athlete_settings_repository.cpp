@@ -162,16 +162,17 @@ AthleteSettings FileAthleteSettingsRepository::writeLocked(const AthleteSettings
   return stamped;
 }
 
+const std::vector<PowerZone>* garminMainPowerZones(const ZonesBySport<PowerZone>& zonesBySport) {
+  if (zonesBySport.empty()) return nullptr;
+  for (const auto& [sport, zones] : zonesBySport)
+    if (sport == QLatin1String("cycling")) return &zones;
+  return &zonesBySport.front().second;
+}
+
 AthleteSettings FileAthleteSettingsRepository::updatePowerZonesFromGarmin(const ZonesBySport<PowerZone>& zonesBySport,
                                                                          std::int64_t ftp) {
-  if (zonesBySport.empty()) throw AthleteSettingsStoreError("no power zones to import");
-  const std::vector<PowerZone>* main = &zonesBySport.front().second;
-  for (const auto& [sport, zones] : zonesBySport) {
-    if (sport == QLatin1String("cycling")) {
-      main = &zones;
-      break;
-    }
-  }
+  const std::vector<PowerZone>* main = garminMainPowerZones(zonesBySport);
+  if (!main) throw AthleteSettingsStoreError("no power zones to import");
   AthleteSettingsChanges changes;
   changes.powerZones = *main;
   changes.ftp = ftp;

@@ -57,4 +57,7 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
   bool bypassDisk_;
 };
 
+// The main power zones of a Garmin import: the "cycling" list, else the first; null for none.
+const std::vector<PowerZone>* garminMainPowerZones(const ZonesBySport<PowerZone>& zonesBySport);
+
 }  // namespace vadavuv::athlete

@@ -283,8 +283,9 @@ std::vector<VadavuvWidgetSpecV2> cycling(const l10n::AppLocalizations& t, const 
                                        t.text(l10n::Text::premadeMetricNameHrPowerFactor))}),
                          ride, Q::currentCalendarYear, Q::currentCalendarYear, {8, 0, 4, 3}));
   }
+  // A weekly goal sums the week, as its name and its twin below say.
   out.push_back(widget(t.text(l10n::Text::premadeWidgetWeeklyCyclingGoal), goal(100000.0), distanceQuery(), ride,
-                       Q::currentCalendarMonth, Q::currentCalendarMonth, {4, 3, 4, 2}));
+                       Q::currentCalendarWeek, Q::currentCalendarWeek, {4, 3, 4, 2}));
   out.push_back(widget(t.text(l10n::Text::premadeWidgetTotalCyclingDistanceThisMonth),
                        statCard(CalculationType::sum, CalculationTimeType::monthly), distanceQuery(), ride,
                        Q::currentCalendarMonth, Q::currentCalendarMonth, {4, 5, 2, 2}));

@@ -95,8 +95,11 @@ TrainingSessionWithTags sessionFromRouteRecord(const TrainingSessionWithRoute& r
 MultiSessionMapWithQueryController::MultiSessionMapWithQueryController(ui::VadavuvWidgetSpecV2 spec,
                                                                        db::Database& database,
                                                                        std::shared_ptr<RoutePointSource> points,
-                                                                       QObject* parent)
-    : AbstractVadavuvWidgetController(spec, parent), database_(database), points_(std::move(points)) {
+                                                                       std::function<QDateTime()> now, QObject* parent)
+    : AbstractVadavuvWidgetController(spec, parent),
+      database_(database),
+      points_(std::move(points)),
+      now_(std::move(now)) {
   applyScope(spec);
 }
 
@@ -104,7 +107,7 @@ MultiSessionMapWithQueryController::~MultiSessionMapWithQueryController() = defa
 
 void MultiSessionMapWithQueryController::applyScope(const ui::VadavuvWidgetSpecV2& spec) {
   const ui::components::WidgetQueryScope scope = ui::components::resolveWidgetQueryScope(spec);
-  dateRange.set(scope.toDateTimeRange());
+  dateRange.set(now_ ? scope.toDateTimeRangeAt(now_()) : scope.toDateTimeRange());
   filters.set(scope.filters);
   const ui::TrainingSessionMapConfiguration configuration = mapConfigFromSpec(spec);
   maxItems.set(configuration.maxItems);

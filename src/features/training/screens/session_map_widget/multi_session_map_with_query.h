@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <QDateTime>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,8 +46,10 @@ class MultiSessionMapWithQueryController : public ui::components::AbstractVadavu
   Q_OBJECT
 
  public:
+  // `now`: the clock the range ("the past 28 days") ends at; empty: the wall clock.
   MultiSessionMapWithQueryController(ui::VadavuvWidgetSpecV2 spec, db::Database& database,
-                                     std::shared_ptr<RoutePointSource> points, QObject* parent = nullptr);
+                                     std::shared_ptr<RoutePointSource> points,
+                                     std::function<QDateTime()> now = nullptr, QObject* parent = nullptr);
   ~MultiSessionMapWithQueryController() override;
 
   // The first load, once the event loop turns (after the first frame).
@@ -66,6 +70,7 @@ class MultiSessionMapWithQueryController : public ui::components::AbstractVadavu
 
   db::Database& database_;
   std::shared_ptr<RoutePointSource> points_;
+  std::function<QDateTime()> now_;
 };
 
 // The widget's body: a progress indicator while loading, the error text, or the map its host
