@@ -195,10 +195,13 @@ int main(int argc, char** argv) {
   SseLineReader reader(qsizetype(64) << 20);
   const auto events = reader.feed(QByteArray::fromStdString(line));
   std::vector<PlanStep> steps = events.empty() || !events[0].plan ? std::vector<PlanStep>{} : *events[0].plan;
+  const double readMs = ms(t);
   header->setPlan(QStringLiteral("m"), steps, true);
   QApplication::processEvents();
   window.repaint();
   double worstPlan = ms(t);
+  const double firstShownMs = worstPlan - readMs;
+  double worstUpdate = 0;
   std::printf("  (%d steps read, %d rows laid out)\n", int(steps.size()),
               int(header->findChildren<QWidget*>(QStringLiteral("agent_plan_step")).size()));
   for (int round = 0; round < 50 && !steps.empty(); ++round) {
@@ -208,8 +211,11 @@ int main(int argc, char** argv) {
     header->setPlan(QStringLiteral("m"), steps, true);
     QApplication::processEvents();
     window.repaint();
-    worstPlan = std::max(worstPlan, ms(t));
+    worstUpdate = std::max(worstUpdate, ms(t));
   }
+  worstPlan = std::max(worstPlan, worstUpdate);
+  std::printf("  (its event line of %.1f MB read in %.2f ms, first shown in %.2f ms; worst update %.2f ms)\n", double(line.size()) / 1e6,
+              readMs, firstShownMs, worstUpdate);
   report("20,000-step plan: read, shown and updated, longest frame", worstPlan, 50);
   }
 

@@ -170,9 +170,11 @@ SSEEvent SSEEvent::failure(const QString& message, Json raw) {
   return e;
 }
 
-SSEEvent SSEEvent::fromJson(const Json& json) {
+SSEEvent SSEEvent::fromJson(const Json& json) { return fromJson(Json(json)); }
+
+SSEEvent SSEEvent::fromJson(Json&& owned) {
   SSEEvent e;
-  e.rawSseEventData = json;
+  const Json& json = owned;
   const auto type = json.find("type");
   if (type == json.end() || !type->is_string()) throw AgentRecordError("\"type\" must be text");
   e.type = typeOf(sq(*type));
@@ -241,37 +243,45 @@ SSEEvent SSEEvent::fromJson(const Json& json) {
     block.model = config;
     e.contentBlock = block;
   }
+  // Last: the fields above were read from it.
+  e.rawSseEventData = std::move(owned);
   return e;
 }
 
 std::vector<SSEEvent> SseLineReader::feed(const QByteArray& bytes) {
   std::vector<SSEEvent> out;
   if (failed_) return out;
-  for (const char c : bytes) {
-    if (c == '\n') {
-      if (lastWasCr_) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    if (*p == '\n' || *p == '\r') {
+      const bool cr = *p == '\r';
+      ++p;
+      // The \n of a \r\n pair ends nothing more.
+      if (!cr && lastWasCr_) {
         lastWasCr_ = false;
         continue;
       }
       takeLine(pending_, out);
       pending_.clear();
-    } else if (c == '\r') {
-      takeLine(pending_, out);
-      pending_.clear();
-      lastWasCr_ = true;
+      lastWasCr_ = cr;
+      if (failed_) return out;
       continue;
-    } else {
-      pending_.append(c);
-      if (pending_.size() > maxLine_) {
-        failed_ = true;
-        pending_.clear();
-        out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: the line is too long"),
-                                        Json{{"type", "parse_error"}, {"parseError", "line too long"}}));
-        return out;
-      }
     }
+    // The bytes up to the line's end go in at once: a megabyte line is one append, not a
+    // million.
+    const char* run = p;
+    while (run < end && *run != '\n' && *run != '\r') ++run;
+    if (qsizetype(run - p) > maxLine_ - pending_.size()) {
+      failed_ = true;
+      pending_.clear();
+      out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: the line is too long"),
+                                      Json{{"type", "parse_error"}, {"parseError", "line too long"}}));
+      return out;
+    }
+    pending_.append(p, qsizetype(run - p));
+    p = run;
     lastWasCr_ = false;
-    if (failed_) return out;
   }
   return out;
 }
@@ -317,7 +327,7 @@ void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out)
     problem = QStringLiteral("the event is not an object");
   } else {
     try {
-      out.push_back(SSEEvent::fromJson(parsed.value()));
+      out.push_back(SSEEvent::fromJson(std::move(parsed.value())));
       return;
     } catch (const AgentRecordError& e) {
       problem = QString::fromUtf8(e.what());

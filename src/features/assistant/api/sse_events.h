@@ -51,6 +51,8 @@ struct SSEEvent {
 
   // Throws AgentRecordError for a field of the wrong kind.
   static SSEEvent fromJson(const Json& json);
+  // The same, keeping `json` itself as the raw data rather than a copy of it.
+  static SSEEvent fromJson(Json&& json);
   static SSEEvent failure(const QString& message, Json raw);
 };
 
