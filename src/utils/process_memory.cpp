@@ -10,6 +10,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if __has_include(<mimalloc.h>)
+#include <mimalloc.h>
+#endif
 
 // DuckDB's Linux library carries its own jemalloc, which by default keeps the address space of
 // the blocks it purged (one to two seconds after they were freed) as reserved mappings, to map
@@ -52,6 +55,10 @@ std::atomic<void (*)(bool)> returnsObserver{nullptr};
 void returnFreedMemory() {
   void (*observer)(bool) = returnsObserver.load();
   if (observer) observer(false);
+#if __has_include(<mimalloc.h>)
+  mi_collect(true);
+#endif
+  // glibc's heap too: it serves whatever a checker put before the programs' own allocator takes.
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif

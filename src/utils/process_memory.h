@@ -11,7 +11,9 @@ namespace vadavuv {
 // is well above the mapping one: a whole history's query result (some 20 MB of small blocks) freed
 // and built again was otherwise handed back and faulted in anew at every query, which made the
 // query's cost per row grow with the history. The threads get at most seven arenas (see the
-// source). Call once at the start, before other threads. Settings made through `mallopt` only,
+// source). The programs link mimalloc, which serves malloc in their place; these settings are for
+// glibc's heap where it serves (a checker put before it). Call once at the start, before other
+// threads. Settings made through `mallopt` only,
 // so glibc's malloc checker, valgrind and the sanitizers see every block. Returns whether it set
 // them (glibc only).
 bool fixAllocatorThresholds();

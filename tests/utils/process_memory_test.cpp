@@ -30,6 +30,12 @@ void* touched(std::size_t bytes) {
 // with the thresholds fixed it stays mapped, and given back whole when freed. In a child process:
 // glibc cannot be given its moving thresholds back, and the other tests keep them.
 TEST(ProcessMemory, ALargeBlockFreedDoesNotMoveWhereTheNextOnesComeFrom) {
+  // The programs' own allocator serves malloc; glibc's heap serves where a checker is put first.
+  Dl_info info{};
+  void* (*const bound)(std::size_t) = std::malloc;
+  const bool glibcServes = ::dladdr(reinterpret_cast<void*>(bound), &info) &&
+                           (std::strstr(info.dli_fname, "/libc.so") || std::strstr(info.dli_fname, "/libc_malloc_debug.so"));
+  if (!glibcServes) GTEST_SKIP() << "malloc is " << info.dli_fname << "'s";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
