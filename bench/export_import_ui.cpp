@@ -841,23 +841,16 @@ int compareBesideBusyWork(const char* self, const QStringList& passOn, int busy)
 
 }  // namespace
 
-#if defined(__GLIBC__)
-// Stands in for glibc's (the bench links the app's code statically) to time each trim.
-extern "C" int malloc_trim(size_t pad) {
-  using Real = int (*)(size_t);
-  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "malloc_trim"));
-  std::size_t at = 0;
-  {
-    std::lock_guard lock(trimsMutex);
-    at = trims.size();
-    trims.push_back({monotonicMs(), 0});
-  }
-  const int released = real ? real(pad) : 0;
+namespace {
+
+// Times each trim the import makes; it makes them one at a time, on its own thread.
+void timeTrim(bool ended) {
   std::lock_guard lock(trimsMutex);
-  if (at < trims.size()) trims[at].endedMs = monotonicMs();
-  return released;
+  if (!ended) trims.push_back({monotonicMs(), 0});
+  else if (!trims.empty()) trims.back().endedMs = monotonicMs();
 }
-#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int busyThreads = 0, busyRatio = 0;
@@ -880,6 +873,7 @@ int main(int argc, char** argv) {
   // As the application does at its start.
   pinProcessTimeZone();
   fixAllocatorThresholds();
+  observeFreedMemoryReturns(timeTrim);
   preferShortTimeSlices();
   TimedApplication application(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

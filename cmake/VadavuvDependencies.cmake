@@ -14,6 +14,10 @@ pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib>=0.11)
 find_package(DuckDB REQUIRED)
 find_package(Lucide REQUIRED)
 find_package(GTest REQUIRED)
+# The allocator of every program: each thread allocates from a heap of its own, with no lock that
+# a thread which lost its processor can hold, where glibc's arenas made the window wait on a busy
+# worker's (see docs/architecture.md). It replaces malloc by being linked, before the C library.
+find_package(mimalloc 2.0 REQUIRED)
 
 find_path(GeographicLib_INCLUDE_DIR GeographicLib/Geodesic.hpp REQUIRED)
 find_library(GeographicLib_LIBRARY NAMES Geographic GeographicLib REQUIRED)

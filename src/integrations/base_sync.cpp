@@ -1,5 +1,4 @@
 #include "integrations/base_sync.h"
-#include "utils/process_memory.h"
 
 #include <QThread>
 
@@ -133,7 +132,6 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   if (*stop_) cancel->cancel();
   cancels_[integration.name()] = cancel;
   QThread* thread = QThread::create([run, range, context, outcome, cancel]() mutable {
-    leaveTheMainArena();
     const http::ScopedThreadCancel scopedCancel(cancel);
     try {
       run(range, context);

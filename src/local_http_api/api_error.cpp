@@ -23,6 +23,7 @@ ApiError ApiError::unauthorized(const QString& m) { return make(401, "Unauthoriz
 ApiError ApiError::forbidden(const QString& m) { return make(403, "Forbidden", m, std::nullopt); }
 ApiError ApiError::notFound(const QString& m, std::optional<QString> d) { return make(404, "Not Found", m, std::move(d)); }
 ApiError ApiError::payloadTooLarge(const QString& m) { return make(413, "Payload Too Large", m, std::nullopt); }
+ApiError ApiError::tooManyRequests(const QString& m) { return make(429, "Too Many Requests", m, std::nullopt); }
 ApiError ApiError::headerFieldsTooLarge(const QString& m) {
   return make(431, "Request Header Fields Too Large", m, std::nullopt);
 }

@@ -22,6 +22,7 @@ struct ApiError {
   static ApiError forbidden(const QString& message);
   static ApiError notFound(const QString& message, std::optional<QString> details = std::nullopt);
   static ApiError payloadTooLarge(const QString& message);
+  static ApiError tooManyRequests(const QString& message);
   static ApiError headerFieldsTooLarge(const QString& message);
   static ApiError serviceUnavailable(const QString& message);
   static ApiError internalServerError(const QString& message, std::optional<QString> details = std::nullopt);

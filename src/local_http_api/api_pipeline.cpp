@@ -3,6 +3,7 @@
 
 #include "local_http_api/api_error.h"
 #include "local_http_api/routes/routes.h"
+#include "local_http_api/sign_in_guard.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -41,8 +42,11 @@ QString tooLargeMessage(std::size_t maxBytes) {
   return QStringLiteral("The request body is larger than %1 bytes").arg(maxBytes);
 }
 
-void addCorsHeaders(ApiResponse& r) {
-  r.setHeader("Access-Control-Allow-Origin", "*");
+// The page's own origin, which the origin check let through; a request without one (a program,
+// not a page) is told no origin.
+void addCorsHeaders(ApiResponse& r, const ApiRequest& request) {
+  if (const auto origin = request.header("origin")) r.setHeader("Access-Control-Allow-Origin", *origin);
+  r.setHeader("Vary", "Origin");
   r.setHeader("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
   r.setHeader("Access-Control-Allow-Headers", "Origin, Content-Type, Accept, Authorization");
   r.setHeader("Access-Control-Max-Age", "86400");
@@ -111,13 +115,34 @@ Layer hostCheck(int port) {
   };
 }
 
+// A page of any site can send requests to the loopback port, and its browser names the page's
+// origin in them (the page cannot): only the server's own pages and the origins the user allows
+// get through, pre-flights included. Programs send no origin and pass.
+Layer originCheck(int port, const QStringList& allowedOrigins) {
+  const QByteArray p = QByteArray::number(port);
+  QList<QByteArray> allowed{"http://127.0.0.1:" + p, "http://localhost:" + p};
+  for (const QString& origin : allowedOrigins) {
+    QByteArray o = origin.trimmed().toUtf8().toLower();
+    while (o.endsWith('/')) o.chop(1);
+    if (!o.isEmpty()) allowed.append(o);
+  }
+  return [allowed](ApiHandler inner) {
+    return [inner, allowed](ApiRequest& r) {
+      const auto origin = r.header("origin");
+      if (origin && !allowed.contains(origin->trimmed().toLower()))
+        throw ApiException(ApiError::forbidden(QStringLiteral("Origin not allowed")));
+      return inner(r);
+    };
+  };
+}
+
 Layer preflight() {
   return [](ApiHandler inner) {
     return [inner](ApiRequest& r) {
       if (r.method != "OPTIONS") return inner(r);
       ApiResponse out;
       out.status = 200;
-      addCorsHeaders(out);
+      addCorsHeaders(out, r);
       return out;
     };
   };
@@ -127,7 +152,7 @@ Layer cors() {
   return [](ApiHandler inner) {
     return [inner](ApiRequest& r) {
       ApiResponse out = inner(r);
-      addCorsHeaders(out);
+      addCorsHeaders(out, r);
       return out;
     };
   };
@@ -152,12 +177,20 @@ ApiResponse unauthorized(const QString& message) {
   return out;
 }
 
-// Guards its own decoding only: what the routes throw passes on unchanged.
-Layer basicAuth(const ApiCredentials& credentials) {
+ApiResponse tooManySignIns(std::chrono::seconds left) {
+  ApiResponse out = errorResponse(
+      ApiError::tooManyRequests(QStringLiteral("Too many failed sign-ins; try again in %1 s").arg(left.count())));
+  out.setHeader("retry-after", QByteArray::number(static_cast<qlonglong>(left.count())));
+  return out;
+}
+
+// Guards its own decoding only: what the routes throw passes on unchanged. Credentials are
+// compared only while the guard allows it.
+Layer basicAuth(const ApiCredentials& credentials, std::shared_ptr<SignInGuard> guard) {
   const QByteArray user = credentials.username.toUtf8();
   const QByteArray password = credentials.password.toUtf8();
-  return [user, password](ApiHandler inner) {
-    return [inner, user, password](ApiRequest& r) {
+  return [user, password, guard](ApiHandler inner) {
+    return [inner, user, password, guard](ApiRequest& r) {
       const QString path = r.url.path();
       if (path.isEmpty() || path == QLatin1String("/")) return inner(r);
       const auto header = r.header("authorization");
@@ -180,15 +213,18 @@ Layer basicAuth(const ApiCredentials& credentials) {
         getLogger().warning(QStringLiteral("HTTP API: Invalid credentials format"));
         return unauthorized(QStringLiteral("Invalid credentials format"));
       }
+      if (const auto locked = guard->lockedFor()) return tooManySignIns(*locked);
       const QByteArray givenUser = decoded.decoded.left(colon);
       const QByteArray givenPassword = decoded.decoded.mid(colon + 1);
       // Both compared in full, so the answer's time says nothing about either.
       const bool userOk = constantTimeEquals(givenUser, user);
       const bool passwordOk = constantTimeEquals(givenPassword, password);
       if (!(userOk && passwordOk)) {
-        getLogger().warning(QStringLiteral("HTTP API: Invalid credentials for user \"%1\"").arg(QString::fromUtf8(givenUser)));
+        if (guard->failed())
+          getLogger().warning(QStringLiteral("HTTP API: Invalid credentials for user \"%1\"").arg(QString::fromUtf8(givenUser)));
         return unauthorized(QStringLiteral("Invalid username or password"));
       }
+      guard->succeeded();
       getLogger().debug(QStringLiteral("HTTP API: Authenticated user \"%1\"").arg(QString::fromUtf8(givenUser)));
       r.context[QStringLiteral("authenticated_user")] = QString::fromUtf8(givenUser);
       return inner(r);
@@ -301,9 +337,17 @@ bool constantTimeEquals(const QByteArray& a, const QByteArray& b) {
   return diff == 0;
 }
 
-ApiHandler buildApiHandler(const ApiCredentials& credentials, int port, std::shared_ptr<const LocalHttpApiServices> services) {
-  const std::vector<Layer> layers{logging(services ? services->requestLog : nullptr), errorTranslation(), hostCheck(port), preflight(), cors(),
-                                  securityHeaders(), basicAuth(credentials), jsonValidation()};
+ApiHandler buildApiHandler(const ApiAccess& access, int port, std::shared_ptr<const LocalHttpApiServices> services) {
+  auto guard = access.signIns ? access.signIns : std::make_shared<SignInGuard>();
+  const std::vector<Layer> layers{logging(services ? services->requestLog : nullptr),
+                                  errorTranslation(),
+                                  hostCheck(port),
+                                  originCheck(port, access.allowedOrigins),
+                                  preflight(),
+                                  cors(),
+                                  securityHeaders(),
+                                  basicAuth(access.credentials, std::move(guard)),
+                                  jsonValidation()};
   ApiHandler handler = router(std::move(services));
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) handler = (*it)(handler);
   return handler;

@@ -7,19 +7,23 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace vadavuv::local_http_api {
@@ -105,6 +109,42 @@ void lingeringClose(int fd) {
   ::close(fd);
 }
 
+bool isDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 19 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+bool namedAs(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':') return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
+  return true;
+}
+
+// Whether a whole header block says where its body ends in one way only: every Content-Length a
+// plain number and all the same, and none beside a Transfer-Encoding. Else the body's end is a
+// guess, and what a guess leaves on the wire would be read as the next request.
+bool framingIsSound(std::string_view head) {
+  std::optional<std::string_view> length;
+  bool transferEncoding = false;
+  for (std::size_t at = head.find('\n'); at != std::string_view::npos && at + 1 < head.size();) {
+    const std::size_t end = head.find('\n', at + 1);
+    const std::string_view line = head.substr(at + 1, (end == std::string_view::npos ? head.size() : end) - at - 1);
+    at = end;
+    if (namedAs(line, "transfer-encoding")) transferEncoding = true;
+    if (!namedAs(line, "content-length")) continue;
+    const std::string_view value = trimmed(line.substr(15));
+    if (!isDigits(value) || (length && *length != value)) return false;
+    length = value;
+  }
+  return !(length && transferEncoding);
+}
+
 void addressOf(int fd, bool peer, std::string& ip, int& port) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
@@ -184,17 +224,35 @@ struct BoundedHttpTransport::Impl {
         end_ = static_cast<std::size_t>(n);
       }
       // The first byte of a request, fresh from the wire or left over after the one before.
-      if (c_.phase == Phase::idle) owner_.setPhase(c_, Phase::head);
+      if (c_.phase == Phase::idle) {
+        owner_.setPhase(c_, Phase::head);
+        head_.clear();
+        headEnded_ = false;
+      }
       const std::size_t n = std::min(size, end_ - begin_);
-      std::memcpy(ptr, buffer_ + begin_, n);
-      begin_ += n;
       if (c_.phase == Phase::head) {
         c_.headBytes += n;
         if (c_.headBytes > owner_.limits.maxHeaderBytes) {
           refuseHead();
           return -1;
         }
-      } else if (c_.phase == Phase::body) {
+        // The header block's end is seen here before the library acts on it.
+        if (!headEnded_) {
+          const std::size_t from = head_.size() < 2 ? 0 : head_.size() - 2;
+          head_.append(buffer_ + begin_, n);
+          const std::size_t end = std::min(head_.find("\n\r\n", from), head_.find("\n\n", from));
+          if (end != std::string::npos) {
+            headEnded_ = true;
+            if (!framingIsSound(std::string_view(head_).substr(0, end + 1))) {
+              refuseFraming();
+              return -1;
+            }
+          }
+        }
+      }
+      std::memcpy(ptr, buffer_ + begin_, n);
+      begin_ += n;
+      if (c_.phase == Phase::body) {
         c_.bodyBytes += n;
         if (c_.bodyBytes > owner_.limits.maxBodyBytes + kFramingAllowance) return -1;
       }
@@ -237,8 +295,17 @@ struct BoundedHttpTransport::Impl {
       c_.closeAfter = true;
     }
 
+    void refuseFraming() {
+      getLogger().warning(QStringLiteral("HTTP API: a request with an unclear body length refused"));
+      sendAll(c_.fd, wire(ApiError::badRequest(QStringLiteral("Invalid Content-Length or Transfer-Encoding header"))));
+      finished_ = true;
+      c_.closeAfter = true;
+    }
+
     Impl& owner_;
     Connection& c_;
+    std::string head_;  // the request's header block so far, within the header limit
+    bool headEnded_ = false;
     char buffer_[4096];
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
@@ -308,6 +375,10 @@ struct BoundedHttpTransport::Impl {
     }
     Connection c;
     c.fd = fd;
+    // An answer goes out in two writes (its head, its body): waiting to gather the second until
+    // the first is acknowledged meets the client's delayed acknowledgement, 40 ms a request.
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     {
       std::lock_guard lock(mutex);
       if (stopping) {
@@ -346,7 +417,11 @@ struct BoundedHttpTransport::Impl {
     r.url = QUrl::fromEncoded(QByteArray::fromStdString(req.target));
     for (const auto& [k, v] : req.headers) r.headers.append({QByteArray::fromStdString(k), QByteArray::fromStdString(v)});
     r.maxBodyBytes = limits.maxBodyBytes;
-    bool consumed = reader == nullptr;
+    // A method the library reads no body for (GET, HEAD, OPTIONS) may still declare one: it is
+    // left on the wire, so the connection ends after the answer, never reading it as a request.
+    const bool declaresBody =
+        req.has_header("Transfer-Encoding") || (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+    bool consumed = reader == nullptr && !declaresBody;
     if (reader) {
       r.readBody = [&](QByteArray& into) {
         const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;

@@ -1,6 +1,7 @@
 #include "local_http_api/local_http_api_server.h"
 
 #include "local_http_api/bounded_http_transport.h"
+#include "local_http_api/sign_in_guard.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <stdexcept>
@@ -34,7 +35,9 @@ void LocalHttpApiServer::start() {
   }
   boundPort_ = bound;
   // The Host check needs the bound port, so the layers are built between the bind and the serve.
-  transport->serve(buildApiHandler({*config_.username, *config_.password}, boundPort_, services_));
+  ApiAccess access{{*config_.username, *config_.password}, config_.allowedOrigins,
+                   std::make_shared<SignInGuard>(config_.limits.clock)};
+  transport->serve(buildApiHandler(access, boundPort_, services_));
   transport_ = std::move(transport);
   running_ = true;
   getLogger().info(QStringLiteral("HTTP API server started on http://localhost:%1").arg(boundPort_));

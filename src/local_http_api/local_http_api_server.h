@@ -4,6 +4,7 @@
 #include "local_http_api/api_pipeline.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@ struct LocalHttpApiConfig {
   int port = 19001;
   std::optional<QString> username;
   std::optional<QString> password;
+  // Web origins ("http://host:port") whose pages may call besides the server's own.
+  QStringList allowedOrigins;
   ApiLimits limits;
 };
 

@@ -11,21 +11,20 @@ namespace vadavuv {
 // is well above the mapping one: a whole history's query result (some 20 MB of small blocks) freed
 // and built again was otherwise handed back and faulted in anew at every query, which made the
 // query's cost per row grow with the history. The threads get at most seven arenas (see the
-// source). Call once at the start on the window's thread, before other threads: that thread then
-// grows a block of another thread's arena in its own (see the source). Returns whether it set
+// source). The programs link mimalloc, which serves malloc in their place; these settings are for
+// glibc's heap where it serves (a checker put before it). Call once at the start, before other
+// threads. Settings made through `mallopt` only,
+// so glibc's malloc checker, valgrind and the sanitizers see every block. Returns whether it set
 // them (glibc only).
 bool fixAllocatorThresholds();
 
-// Moves the calling thread off the main thread's malloc arena when glibc gave it that one (it
-// hands arenas out in turn once all are made). A busy worker that shares the window's arena
-// holds its lock while the scheduler takes its processor, and the window's next allocation then
-// waits for it: repaints of 20-35 ms beside an import on two busy processors. Workers call it
-// first thing; it does nothing on the main thread or off glibc. Returns whether the thread is
-// now off the main arena (false on the main thread or where it cannot tell).
-bool leaveTheMainArena();
+// Hands the allocator's free pages back to the system (glibc: those of every arena, which keeps
+// them otherwise). Called between the stages of a long job that freed much on other threads.
+void returnFreedMemory();
 
-// Whether the calling thread allocates from glibc's main arena (false off glibc).
-bool allocatesFromTheMainArena();
+// Called as each returnFreedMemory begins (false) and ends (true), on the caller's thread: a
+// bench times them. None by default.
+void observeFreedMemoryReturns(void (*observer)(bool ended));
 
 // A figure of /proc/self/status in kB ("VmPeak:", "VmHWM:", "VmRSS:" ...); 0 where there is none.
 long processStatusKb(const char* key);

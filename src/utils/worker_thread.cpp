@@ -1,7 +1,5 @@
 #include "utils/worker_thread.h"
 
-#include "utils/process_memory.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <exception>
@@ -18,7 +16,6 @@ namespace vadavuv {
 namespace {
 
 void* runWorker(void* started) noexcept {
-  leaveTheMainArena();
   const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(started));
   (*run)();
   return nullptr;

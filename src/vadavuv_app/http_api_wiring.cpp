@@ -77,6 +77,7 @@ class LocalHttpApiStartup : public HttpApiStartup {
     config.port = settings.port;
     config.username = settings.username;
     config.password = settings.password;
+    config.allowedOrigins = settings.allowedOrigins;
     if (const auto reason = local_http_api::LocalHttpApiServer::refusalReason(config)) {
       getLogger().warning(QStringLiteral("HTTP API server not started: ") + *reason);
       return;

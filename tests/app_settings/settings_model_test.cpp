@@ -47,6 +47,19 @@ TEST(SettingsModel, FullRecordRoundTripsWithoutPassword) {
   EXPECT_EQ(qHash(back), qHash(s));
 }
 
+// The web origins the user lets call the local API are kept, and a stored file without any reads
+// and writes as before.
+TEST(SettingsModel, AllowedWebOriginsOfTheLocalApiRoundTrip) {
+  SettingsModel s;
+  s.httpServer.allowedOrigins = {QStringLiteral("http://127.0.0.1:5173"), QStringLiteral("https://tools.example")};
+  const QString json = s.toJson();
+  EXPECT_TRUE(json.contains(R"("allowedOrigins":["http://127.0.0.1:5173","https://tools.example"])")) << json.toStdString();
+  EXPECT_EQ(SettingsModel::fromJson(json), s);
+  EXPECT_EQ(SettingsModel::fromJson(R"({"httpServer":{"allowedOrigins":["http://a.example",7]}})").httpServer.allowedOrigins,
+            QStringList{QStringLiteral("http://a.example")});
+  EXPECT_FALSE(SettingsModel().toJson().contains("allowedOrigins"));
+}
+
 struct ReadCase {
   const char* name;
   const char* json;

@@ -8,12 +8,15 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "support/loopback_http_client.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,8 +24,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +60,27 @@ class RawClient {
   RawClient& operator=(const RawClient&) = delete;
 
   bool connected() const { return connected_; }
+  int fd() const { return fd_; }
+
+  // One whole answer on a connection that stays open: its head and the body its length names.
+  std::optional<std::string> readAnswer() {
+    std::string out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (const auto head = out.find("\r\n\r\n"); head != std::string::npos) {
+        const auto length = out.find("Content-Length: ");
+        const std::size_t body = length < head ? std::stoul(out.substr(length + 16)) : 0;
+        if (out.size() >= head + 4 + body) return out;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return std::nullopt;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+  }
 
   // Sends all of it unless the server stops reading or closes; the bytes that went out.
   std::size_t send(const std::string& bytes) {
@@ -108,6 +134,35 @@ Json bodyOf(const std::string& answer) {
   return at == std::string::npos ? Json() : Json::parse(answer.substr(at + 4), nullptr, false);
 }
 
+int countOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+int portOf(int fd, bool peer) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  const int rc = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                      : ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  return rc == 0 && address.sin_family == AF_INET ? ntohs(address.sin_port) : -1;
+}
+
+// The server's end of a loopback connection, among this process's own descriptors: the socket on
+// the server's port whose peer is the client's end.
+int serverEndOf(const RawClient& client, int serverPort) {
+  const int clientPort = portOf(client.fd(), false);
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (!fds) return -1;
+  int found = -1;
+  while (const dirent* e = ::readdir(fds)) {
+    const int fd = std::atoi(e->d_name);
+    if (fd > 2 && fd != client.fd() && portOf(fd, false) == serverPort && portOf(fd, true) == clientPort) found = fd;
+  }
+  ::closedir(fds);
+  return found;
+}
+
 bool eventually(const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
   while (std::chrono::steady_clock::now() < end) {
@@ -135,6 +190,7 @@ class HostileClients : public ::testing::Test {
     config.port = 0;
     config.username = QStringLiteral("me");
     config.password = QStringLiteral("pw");
+    config.allowedOrigins = allowedOrigins_;
     config.limits = limits_;
     server_ = std::make_unique<LocalHttpApiServer>(config, services_);
     server_->start();
@@ -161,6 +217,7 @@ class HostileClients : public ::testing::Test {
   std::shared_ptr<planning::FilePlannedTrainingSessionRepository> planned_;
   std::shared_ptr<LocalHttpApiServices> services_;
   ApiLimits limits_;
+  QStringList allowedOrigins_;
   std::atomic<std::int64_t> clockMs_{1'000'000};
   std::unique_ptr<LocalHttpApiServer> server_;
   quint16 port_ = 0;
@@ -362,6 +419,176 @@ TEST_F(HostileClients, ManyDatesAreOneWriteWithinABound) {
   EXPECT_EQ(pushes, 1);
   EXPECT_FALSE(onTestThread);
   EXPECT_EQ(planned_->getPlannedSessions().size(), static_cast<std::size_t>(kMaxScheduledDates));
+}
+
+// What the process logs while it lives; the workers write from their own threads.
+class LogCapture {
+ public:
+  LogCapture() {
+    LogManager::setConsoleSink([this](const QString& text) {
+      std::lock_guard lock(mutex_);
+      lines_ << text;
+    });
+  }
+  ~LogCapture() { LogManager::setConsoleSink(nullptr); }
+  int linesWith(const QString& part) {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(lines_.filter(part).size());
+  }
+
+ private:
+  std::mutex mutex_;
+  QStringList lines_;
+};
+
+// A guesser, however many clients it uses, gets five tries and then locks sign-ins for a time that
+// doubles at each further failure; while locked the right password is refused too, and the log
+// holds one line for each lock, not one for each guess.
+TEST_F(HostileClients, RepeatedWrongPasswordsLockSignInsAndAreLoggedTogether) {
+  LogCapture log;
+  start();
+  auto signIn = [this](const QByteArray& password) {
+    return sendRawHttp(port_, httpRequest("GET", "/health", port_, QPair<QByteArray, QByteArray>("me", password)));
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("guess" + QByteArray::number(i)).status, 401) << i;
+  EXPECT_EQ(signIn("pw").status, 200) << "five failures do not lock";
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(signIn("guess" + QByteArray::number(i)).status, 401) << i;
+  const auto locked = signIn("pw");
+  EXPECT_EQ(locked.status, 429);
+  EXPECT_EQ(locked.header("retry-after"), QByteArray("1"));
+  EXPECT_EQ(Json::parse(locked.body.toStdString())["message"], "Too many failed sign-ins; try again in 1 s");
+
+  // Clients of their own at once, on plain sockets.
+  std::vector<std::thread> guessers;
+  std::atomic<int> refused{0};
+  for (int t = 0; t < 4; ++t)
+    guessers.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        RawClient client(port_);
+        const QByteArray guess = "me:g" + QByteArray::number(t * 100 + i);
+        client.send("GET /health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\nAuthorization: Basic " +
+                    guess.toBase64().toStdString() + "\r\nConnection: close\r\n\r\n");
+        if (const auto answer = client.readToClose(); answer && statusOf(*answer) == 429) ++refused;
+      }
+    });
+  for (auto& g : guessers) g.join();
+  EXPECT_EQ(refused, 100);
+  EXPECT_EQ(log.linesWith("Invalid credentials for user"), 10);
+  EXPECT_EQ(log.linesWith("failed sign-ins in a row; sign-ins refused for 1 s"), 1);
+
+  advance(1s);
+  EXPECT_EQ(signIn("wrong").status, 401);
+  EXPECT_EQ(log.linesWith("101 sign-ins refused while sign-ins were locked"), 1);
+  EXPECT_EQ(log.linesWith("7 failed sign-ins in a row; sign-ins refused for 2 s"), 1);
+  advance(1s);
+  EXPECT_EQ(signIn("pw").status, 429) << "the second lock is twice as long";
+  advance(1s);
+  EXPECT_EQ(signIn("pw").status, 200);
+  EXPECT_EQ(log.linesWith("Invalid credentials for user"), 10);
+  // The right password ends the count: five more tries before the next lock.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("again" + QByteArray::number(i)).status, 401) << i;
+  EXPECT_EQ(signIn("pw").status, 200);
+}
+
+// A page of another site reaches the loopback port too: its browser names its origin, and a
+// foreign one is refused, its pre-flight included, unless the user allows it. Programs that send
+// no origin are served as before.
+TEST_F(HostileClients, APageOfAnotherSiteIsRefusedUnlessTheUserAllowsIt) {
+  allowedOrigins_ = {QStringLiteral("http://127.0.0.1:5173/")};
+  start();
+  const std::string own = "http://localhost:" + std::to_string(port_);
+  const std::string preflight = "Access-Control-Request-Method: GET\r\nAccess-Control-Request-Headers: authorization\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+    std::string allowOrigin;  // empty: none
+  } cases[] = {
+      {"a foreign page's pre-flight", head("OPTIONS", "/health", false, "Origin: http://evil.example\r\n" + preflight + "\r\n"), 403, ""},
+      {"a foreign page's guess", head("GET", "/health", true, "Origin: http://evil.example\r\n\r\n"), 403, ""},
+      {"a sandboxed page", head("GET", "/health", true, "Origin: null\r\n\r\n"), 403, ""},
+      {"the server's own page", head("GET", "/health", true, "Origin: " + own + "\r\n\r\n"), 200, own},
+      {"an allowed page's pre-flight", head("OPTIONS", "/health", false, "Origin: http://127.0.0.1:5173\r\n" + preflight + "\r\n"),
+       200, "http://127.0.0.1:5173"},
+      {"an allowed page", head("GET", "/health", true, "Origin: http://127.0.0.1:5173\r\n\r\n"), 200, "http://127.0.0.1:5173"},
+      {"a program", head("GET", "/health", true, "\r\n"), 200, ""},
+  };
+  for (const auto& c : cases) {
+    RawClient client(port_);
+    ASSERT_TRUE(client.connected());
+    client.send(c.request);
+    const auto answer = client.readAnswer();
+    ASSERT_TRUE(answer) << c.name;
+    EXPECT_EQ(statusOf(*answer), c.status) << c.name << "\n" << *answer;
+    const auto at = answer->find("Access-Control-Allow-Origin: ");
+    const std::string allowOrigin = at == std::string::npos ? "" : answer->substr(at + 29, answer->find("\r\n", at) - at - 29);
+    EXPECT_EQ(allowOrigin, c.allowOrigin) << c.name;
+  }
+}
+
+// A GET (or HEAD) that declares a body: the body is never read as the next request, and the
+// connection ends after the one answer.
+TEST_F(HostileClients, ABodyOfAGetIsNeverReadAsTheNextRequest) {
+  start();
+  const std::string smuggled = head("GET", "/api/v1/training/sessions", true, "\r\n");
+  for (const char* method : {"GET", "HEAD"}) {
+    RawClient client(port_);
+    ASSERT_TRUE(client.connected());
+    client.send(head(method, "/health", true, "Content-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n") + smuggled);
+    const auto answer = client.readToClose();
+    ASSERT_TRUE(answer) << method;
+    EXPECT_EQ(statusOf(*answer), 200) << method << "\n" << *answer;
+    EXPECT_EQ(countOf(*answer, "HTTP/1.1 "), 1) << method << "\n" << *answer;
+  }
+  EXPECT_EQ(health().status, 200);
+}
+
+// A body whose end the headers do not say in one way only is answered 400 and the connection
+// closed, so nothing of it is read as a request.
+TEST_F(HostileClients, AnUnclearBodyLengthIsAnsweredAndClosed) {
+  start();
+  const std::string json = "Content-Type: application/json\r\n";
+  const std::string lengths[] = {
+      "Content-Length: abc\r\n",
+      "Content-Length: -1\r\n",
+      "Content-Length: 2, 2\r\n",
+      "Content-Length: 99999999999999999999999\r\n",
+      "Content-Length:\r\n",
+      "Content-Length: 2\r\nContent-Length: 40\r\n",
+      "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n",
+  };
+  for (const auto& length : lengths) {
+    RawClient client(port_);
+    ASSERT_TRUE(client.connected());
+    client.send(head("POST", "/api/v1/training/templates", true, json + length + "\r\n") + "{}" + head("GET", "/health", true, "\r\n"));
+    const auto answer = client.readToClose();
+    ASSERT_TRUE(answer) << length << ": no answer and no close";
+    EXPECT_EQ(statusOf(*answer), 400) << length << *answer;
+    EXPECT_EQ(bodyOf(*answer).value("message", ""), "Invalid Content-Length or Transfer-Encoding header") << length;
+    EXPECT_EQ(countOf(*answer, "HTTP/1.1 "), 1) << length << *answer;
+  }
+  EXPECT_EQ(health().status, 200);
+}
+
+// An answer goes out in two writes; with Nagle's wait the second waits for the client's delayed
+// acknowledgement of the first (40 ms a request on a kept-alive connection). The server's end of
+// each connection sends at once.
+TEST_F(HostileClients, AKeptAliveConnectionIsAnsweredWithoutWaitingForTheClient) {
+  start();
+  RawClient client(port_);
+  ASSERT_TRUE(client.connected());
+  for (int i = 0; i < 3; ++i) {
+    client.send(head("GET", "/health", true, "\r\n"));
+    const auto answer = client.readAnswer();
+    ASSERT_TRUE(answer) << i;
+    EXPECT_EQ(statusOf(*answer), 200) << i;
+  }
+  const int server = serverEndOf(client, port_);
+  ASSERT_GE(server, 0) << "the server's end of the connection is not among this process's sockets";
+  int noDelay = 0;
+  socklen_t size = sizeof noDelay;
+  ASSERT_EQ(::getsockopt(server, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+  EXPECT_NE(noDelay, 0);
 }
 
 }  // namespace

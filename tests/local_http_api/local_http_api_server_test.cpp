@@ -135,7 +135,9 @@ TEST_F(LocalApi, EveryLayerAnswersAsItShould) {
   }
   const auto challenge = get("/health", false);
   EXPECT_EQ(challenge.header("www-authenticate"), QByteArray("Basic realm=\"Vadavuv HTTP API\""));
-  EXPECT_EQ(challenge.header("access-control-allow-origin"), QByteArray("*"));
+  // A program sends no origin, and is told none: no page may read what it was answered.
+  EXPECT_FALSE(challenge.header("access-control-allow-origin"));
+  EXPECT_EQ(challenge.header("access-control-allow-methods"), QByteArray("GET, POST, OPTIONS"));
   EXPECT_EQ(json(get("/")).value("name", ""), "Vadavuv HTTP API");
 }
 

@@ -79,6 +79,10 @@ HttpServerSettings readHttpServer(const Json& map) {
   }
   http.username = readOptionalString(*v, "username");
   http.password = readOptionalString(*v, "password");
+  // Entries that are not texts are left out rather than losing the whole settings over them.
+  if (const Json* origins = member(*v, "allowedOrigins"); origins && origins->is_array())
+    for (const Json& origin : *origins)
+      if (origin.is_string()) http.allowedOrigins.append(QString::fromStdString(origin.get<std::string>()));
   return http;
 }
 
@@ -151,6 +155,7 @@ QString HttpServerSettings::toString() const {
   return QStringLiteral("HttpServerSettings(enabled: ") + flag(enabled) + QStringLiteral(", port: ") +
          QString::number(port) + QStringLiteral(", username: ") + textOrNull(username) +
          QStringLiteral(", password: ") + (password ? QStringLiteral("[HIDDEN]") : QStringLiteral("null")) +
+         (allowedOrigins.isEmpty() ? QString() : QStringLiteral(", allowedOrigins: [") + allowedOrigins.join(QStringLiteral(", ")) + QLatin1Char(']')) +
          QStringLiteral(")");
 }
 
@@ -191,6 +196,11 @@ Json SettingsModel::toMap() const {
   http["enabled"] = httpServer.enabled;
   http["port"] = httpServer.port;
   http["username"] = optionalText(httpServer.username);
+  if (!httpServer.allowedOrigins.isEmpty()) {
+    Json origins = Json::array();
+    for (const QString& origin : httpServer.allowedOrigins) origins.push_back(origin.toStdString());
+    http["allowedOrigins"] = std::move(origins);
+  }
   map["httpServer"] = std::move(http);
   map["iCloudBackupEnabled"] = iCloudBackupEnabled;
   map["backupFrequency"] = settings::toString(backupFrequency).toStdString();
@@ -248,7 +258,7 @@ QString SettingsModel::toString() const {
 
 size_t qHash(const HttpServerSettings& v, size_t seed) noexcept {
   return qHashMulti(seed, v.enabled, v.port, v.username.value_or(QString()), v.username.has_value(),
-                    v.password.value_or(QString()), v.password.has_value());
+                    v.password.value_or(QString()), v.password.has_value(), v.allowedOrigins);
 }
 
 size_t qHash(const SettingsModel& v, size_t seed) noexcept {

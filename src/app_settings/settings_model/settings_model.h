@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -38,6 +39,9 @@ struct HttpServerSettings {
   int port = 19001;
   std::optional<QString> username;
   std::optional<QString> password;
+  // Web origins ("http://host:port") whose pages may call the API besides its own; stored only
+  // when the user names some.
+  QStringList allowedOrigins;
 
   bool operator==(const HttpServerSettings& other) const = default;
   QString toString() const;

@@ -1,5 +1,4 @@
 #include "data/duckdb/duckdb_worker.h"
-#include "utils/process_memory.h"
 
 #include "data/duckdb/duckdb_value.h"
 
@@ -15,10 +14,7 @@ thread_local int awaitedBy = 0;
 WorkerAwaitsThisThread::WorkerAwaitsThisThread() { ++awaitedBy; }
 WorkerAwaitsThisThread::~WorkerAwaitsThisThread() { --awaitedBy; }
 
-DuckDBWorker::DuckDBWorker() : thread_([this] {
-  leaveTheMainArena();
-  loop();
-}) {}
+DuckDBWorker::DuckDBWorker() : thread_([this] { loop(); }) {}
 
 DuckDBWorker::~DuckDBWorker() {
   {

@@ -1,5 +1,4 @@
 #include "integrations/history_archives/export_archive.h"
-#include "utils/process_memory.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -183,7 +182,6 @@ void ScratchFolder::discardAllBut(const std::vector<QString>& kept) {
   keep.reserve(static_cast<qsizetype>(kept.size()));
   for (const QString& file : kept) keep.insert(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
   discarding_ = std::thread([this, keep = std::move(keep)] {
-    leaveTheMainArena();
     // Links are never followed: nothing outside the folder is reached.
     QDirIterator files(root_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (files.hasNext() && !stopDiscarding_.load()) {

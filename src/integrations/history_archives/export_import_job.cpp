@@ -1,5 +1,4 @@
 #include "integrations/history_archives/export_import_job.h"
-#include "utils/process_memory.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -95,7 +94,6 @@ bool ExportImportJob::start(Run run) {
   frame_->stop();
   waiting_ = std::make_shared<Waiting>();
   thread_ = std::thread([this, waiting = waiting_, run = std::move(run)] {
-    leaveTheMainArena();
     lowerThisThreadsPriority();
     // The job outlives the thread: its destructor joins it.
     auto post = [this](std::function<void(ExportImportJob&)> f) {

@@ -5,12 +5,9 @@
 #include <algorithm>
 #include <new>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "data/duckdb/duckdb_service.h"
 #include "l10n/app_texts.h"
+#include "utils/process_memory.h"
 #include "vadavuv_logger/log_manager.h"
 #include "integrations/history_archives/export_texts.h"
 
@@ -103,10 +100,8 @@ void AnalyticalCheckpoints::saved(int weight) {
   } catch (const std::exception&) {
     // Logged by the store; its log is checkpointed later, at an idle moment or at close.
   }
-#if defined(__GLIBC__)
   // The parsed files were freed on the workers' arenas, which keep the pages otherwise.
-  malloc_trim(0);
-#endif
+  returnFreedMemory();
 }
 
 QString outOfMemoryReason() { return englishText(l10n::Text::archiveNotEnoughMemory); }
