@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "common_components/graph/day_context_menu.h"
 #include "utils/json.h"
 
@@ -71,6 +73,9 @@ struct DashboardWidgetServices {
   std::function<std::shared_ptr<core::TagSource>()> tagSource;
   // The charts' menu of the day under the pointer.
   ui::components::DayContextMenuSources dayMenu;
+  // The signed-in user's connected integrations ("garmin"), handed to `done` once known (the
+  // clock graph's Integration list); none while signed out.
+  std::function<void(std::function<void(QStringList)> done)> activeIntegrations;
 };
 
 }  // namespace vadavuv::home
