@@ -476,6 +476,9 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
     lua_pushcfunction(L, lua_run::callEntry);
     status = lua_pcall(L, 0, 1, 1);
   }
+  // A pcall or xpcall caught the deadline's error and, tail-called, returned straight to the
+  // host: no instruction of the script was left to raise it again.
+  if (status == LUA_OK && ctx.timedOut) status = LUA_ERRRUN;
   if (status == LUA_OK) {
     try {
       lua_run::JsonConversion conversion(L, ctx, "the result");

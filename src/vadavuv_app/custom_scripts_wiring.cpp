@@ -12,6 +12,7 @@
 #include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/training/data/queries/session_queries.h"
+#include "features/training/data/queries/session_summary_read.h"
 #include "vadavuv_app/training_wiring.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
@@ -57,12 +58,12 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
     if (!database) return nullptr;
     // The search runs on the picker's worker; the database serialises its connection.
     auto search = [database](const QString& text) { return search::performGenericSearch(*database, text); };
+    // The row as stored, its start a UTC instant: the picker shows it on the local clock, as it
+    // showed the match (a session read whole carries its own wall clock).
     auto load = [reg](const QString& id) -> std::optional<training::TrainingSession> {
       auto db = reg->tryFind<db::VadavuvDatabase>();
       if (!db) return std::nullopt;
-      auto sessions = training::loadTrainingSessionsByIds(*db, training::trainingServicesFrom(*reg), {id}, {});
-      if (sessions.empty()) return std::nullopt;
-      return std::move(sessions.front());
+      return training::loadSessionSummary(*db, id);
     };
     return new training::TrainingSessionSimpleSearchWidget(
         std::nullopt,

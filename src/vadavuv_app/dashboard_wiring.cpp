@@ -1,5 +1,6 @@
 #include "vadavuv_app/dashboard_wiring.h"
 
+#include "authentication/auth_notifier.h"
 #include "common_components/query/metric_query_runner.h"
 #include "core/tag_source.h"
 #include "core/vadavuv_metric_query.h"
@@ -65,6 +66,13 @@ home::DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& regis
   s.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
   s.tagSource = [reg] { return reg->tryFind<core::TagSource>(); };
   s.dayMenu = dayContextMenuSources(registry);
+  s.activeIntegrations = [reg](std::function<void(QStringList)> done) {
+    auto notifier = reg->tryFind<authentication::AuthNotifier>();
+    if (!notifier) return;
+    notifier->getActiveIntegrations([done](std::vector<QString> names) {
+      if (done) done(QStringList(names.begin(), names.end()));
+    });
+  };
   return s;
 }
 

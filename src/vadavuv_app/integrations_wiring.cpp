@@ -7,6 +7,8 @@
 
 #include "authentication/auth_notifier.h"
 #include "navigation/commands/command_services.h"
+#include "navigation/commands/global_command_service.h"
+#include "vadavuv_app/integration_refresh_commands.h"
 #include "common_components/notifications/notification_controller.h"
 #include "common_components/snackbar/app_snackbar.h"
 #include "common_components/snackbar/oura_error_snackbar.h"
@@ -352,6 +354,8 @@ void registerIntegrationServices(ServiceRegistry& registry) {
                           integrations::appleHealthBaseSync(appleHealthSyncServices(reg)));
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
+  if (auto commands = registry.tryFind<ui::components::GlobalCommandService>())
+    addIntegrationRefreshCommands(*commands, dispatcher, status);
   registerAppleWorkoutKit(registry);
   // On quit running syncs end after their current item.
   if (auto* app = QCoreApplication::instance()) {

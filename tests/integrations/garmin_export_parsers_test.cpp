@@ -88,7 +88,10 @@ TEST(GarminExportParsers, PowerZonesTakeTheCyclingFtpAndTheLastListOfASport) {
   ASSERT_EQ(zones->zonesBySport.size(), 2u);
   EXPECT_EQ(zones->zonesBySport[1].first, QStringLiteral("cycling"));
   // Per cent of the one FTP (250, read from a real), each zone up to the next one's floor; the
-  // last one up to the settings' top of 200 %.
+  // last one up to 1.5 x its sport's FTP: running's 420 W.
+  EXPECT_DOUBLE_EQ(zones->zonesBySport[0].second[6].lowerBound, 160.0);
+  EXPECT_DOUBLE_EQ(zones->zonesBySport[0].second[6].upperBound, 168.0);
+  // Cycling's 375.75 W lies below its 380 W floor: the settings' top of 200 % instead.
   EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[6].lowerBound, 152.0);
   EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[6].upperBound, 200.0);
   EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[3].lowerBound, 92.0);

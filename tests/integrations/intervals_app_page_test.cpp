@@ -204,6 +204,25 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
                    ->intervalsCredentials->getCredentials());
 }
 
+// A host that does not answer says nothing of the key: the page tells the error, not a refusal,
+// and stores nothing.
+TEST_P(IntervalsPageShellTest, AnUnreachableHostIsAnErrorAndNoRefusedKey) {
+  auto screens = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+  screens->intervalsClientOptions->siteUrl = QUrl(QStringLiteral("http://127.0.0.1:1"));
+  bool answered = false;
+  bool connected = true;
+  controller->validateAndSaveCredentials("right-key", "i12345", [&](bool ok) {
+    answered = true;
+    connected = ok;
+  });
+  ASSERT_TRUE(waitUntil([&] { return answered; }));
+  EXPECT_FALSE(connected);
+  const QString shown = controller->errorMessage();
+  EXPECT_TRUE(shown.startsWith("Error: ")) << shown.toStdString();
+  EXPECT_NE(shown, "Failed to connect to intervals.icu");
+  EXPECT_FALSE(screens->intervalsCredentials->getCredentials());
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, IntervalsPageShellTest, ::testing::Values(1600, 500));
 
 }  // namespace

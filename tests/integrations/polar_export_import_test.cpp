@@ -1033,12 +1033,11 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   };
   const ExportImportReport first = runSleep();
   EXPECT_EQ(first.imported(QStringLiteral("sleepResult")), 1);
-  // Both kinds asked for have their line first, in the order asked; the score file counts as its
-  // night does.
-  ASSERT_GE(first.kinds.size(), 2u);
+  // Sleep results have their line first; the score file completes its night and has no count of
+  // its own.
+  ASSERT_GE(first.kinds.size(), 1u);
   EXPECT_EQ(first.kinds[0].first, QStringLiteral("sleepResult"));
-  EXPECT_EQ(first.kinds[1].first, QStringLiteral("sleepScore"));
-  EXPECT_EQ(first.imported(QStringLiteral("sleepScore")), 1);
+  EXPECT_FALSE(first.find(QStringLiteral("sleepScore")));
   // Heart rate and recovery taken in for the nights only are not news of their own.
   EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, first, false), QStringLiteral("1 sleep records"));
   const history::KindReport* sleepReport = first.find(QStringLiteral("sleepResult"));
@@ -1064,7 +1063,7 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(second.find(QStringLiteral("sleepResult"))->alreadyStored, 1);
   EXPECT_EQ(second.imported(QStringLiteral("sleepResult")), 0);
-  EXPECT_EQ(second.find(QStringLiteral("sleepScore"))->alreadyStored, 1);
+  EXPECT_FALSE(second.find(QStringLiteral("sleepScore")));
   EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, second, false), QString());
 }
 

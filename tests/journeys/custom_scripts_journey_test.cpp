@@ -19,6 +19,10 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
+#include "features/training/data/save_session.h"
+#include "integrations/polar/polar_exercise_import.h"
+#include "vadavuv_app/training_wiring.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
@@ -176,9 +180,10 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   EXPECT_NEAR(result.originalResult[0]["custom.hr_tss"].get<double>(), 50.0, 1e-9);  // 1800 s / 36
   // The output shows what the script returned, not the whole session map it was merged into.
   EXPECT_GT(result.originalResult[0].size(), 20u);
-  EXPECT_FALSE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
-  ASSERT_TRUE(JourneyDriver::isShown(editor->resultText()));
-  EXPECT_EQ(editor->resultText()->text(), "custom.hr_tss: 50.0");
+  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
+  EXPECT_EQ(editor->resultTree()->data(), Json({{"custom.hr_tss", 50.0}}));
+  EXPECT_TRUE(app.find("Script Result", editor->resultTree()));
+  EXPECT_TRUE(app.find("Object (1)", editor->resultTree()));
 
   ASSERT_TRUE(app.click("Save", window));
   auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
@@ -551,6 +556,70 @@ TEST_P(CustomScriptsJourney, AScriptsMetricChartsTheValueItsTestRunGave) {
     return charted > 0.0;
   })) << "the chart of custom.dist_km shows no value";
   EXPECT_NEAR(charted, tested, 1e-9);
+}
+
+// The Help page's example shape: a new script returns its value under "custom.x" without any
+// declared result variable, and its test run shows it in the result tree; an empty map reads
+// "Object (0)".
+TEST_P(CustomScriptsJourney, AnUndeclaredOutputShowsInTheResultTree) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  ASSERT_TRUE(importTrainingFile(app, writeMorningRunFit(files.path())));
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  QWidget* window = editor->window();
+  ASSERT_TRUE(typeScript(app, editor, "km",
+                         {"function km(session)", "return {[\"custom.x\"] = session[\"training.distance\"] / 1000}", "end"}));
+  EXPECT_EQ(editor->usedMetrics(), QStringList{"training.distance"});
+  chooseTestRun(app, app.find("trainingSessionSimpleSearchWidget", window));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.click("Run", window));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
+  ASSERT_TRUE(editor->executionResult()->errors.isEmpty()) << editor->executionResult()->errors.join("; ").toStdString();
+  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
+  const Json shown = editor->resultTree()->data();
+  ASSERT_TRUE(shown.is_object() && shown.contains("custom.x")) << shown.dump();
+  EXPECT_EQ(shown.size(), 1u) << shown.dump();
+  EXPECT_TRUE(app.find("Object (1)", editor->resultTree()));
+
+  ASSERT_TRUE(typeScript(app, editor, "km", {"function km(session)", "return {}", "end"}));
+  ASSERT_TRUE(app.click("Run", window));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
+  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
+  EXPECT_TRUE(app.find("Object (0)", editor->resultTree()));
+  EXPECT_FALSE(JourneyDriver::isShown(editor->resultText()));
+}
+
+// A Polar session keeps the wall clock's offset it was recorded in (+2 h): once chosen for the
+// test it shows the start its match showed, the local time of its instant.
+TEST_P(CustomScriptsJourney, AChosenPolarSessionShowsTheStartItsMatchShowed) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const Json exercise = Json::parse(R"({"id": "polar-715", "start_time": "2024-01-10T07:15:00",
+    "start_time_utc_offset": 120, "duration": "PT40M", "sport": "RUNNING", "detailed_sport_info": "RUNNING",
+    "distance": 8000, "calories": 450, "heart_rate": {"average": 148, "maximum": 171}, "samples": []})");
+  // Stored as the Polar sync stores what it fetched.
+  training::saveTrainingSession(*app.database(), training::trainingServicesFrom(app.registry()))(
+      integrations::parsePolarJsonSession(exercise), {});
+
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  auto* picker = app.find("trainingSessionSimpleSearchWidget", editor->window());
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(app.type(app.find("sessionSearchField", picker), "running"));
+  app.fireTimers(picker);
+  QWidget* match = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (match = app.find("searchResultRow", picker)) != nullptr; }));
+  auto* title = app.find<QLabel>("resultTitle", match);
+  ASSERT_TRUE(title);
+  // 05:15 UTC is 07:15 in Helsinki in January.
+  EXPECT_EQ(title->text(), "RUNNING - 2024-01-10 07:15 (8.0km)");
+  ASSERT_TRUE(app.click(match));
+  app.settle();
+  auto* field = app.find<ui::OutlinedTextFieldBase>("sessionSearchField", picker);
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), "RUNNING - 2024-01-10 07:15 (8.0km)");
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomScriptsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

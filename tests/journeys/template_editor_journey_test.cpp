@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QApplication>
 #include <QSpinBox>
 #include <QTest>
 
@@ -381,6 +383,50 @@ TEST_P(TemplateEditorJourney, ALinkedSessionsDetailsPageDrawsThePlansTemplate) {
   EXPECT_EQ(graph->chartData().points.back().timeMinutes, 30.0);
   EXPECT_EQ(graph->chartData().points.front().intensity, 140.0);
   EXPECT_EQ(graph->chart()->height(), 400);
+}
+
+// A wheel turned over a phase's duration the user has not clicked into scrolls past it: the
+// duration stays as typed and the field does not take the focus.
+TEST_P(TemplateEditorJourney, AWheelOverAnUnfocusedDurationLeavesItAsTyped) {
+  // The phone's editor page lies in no scroll area this test can bring the card into view with.
+  if (GetParam() == JourneyDriver::phone()) GTEST_SKIP() << "desktop only";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  openNewTemplate(app);
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }));
+  auto* editor = page->templateEditor();
+  ASSERT_TRUE(app.click("Add First Phase", editor));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
+  auto* phase = editor->phaseEditors().front();
+  ASSERT_TRUE(app.type(phase->nameField(), "Easy Start"));
+  ASSERT_TRUE(app.type(phase->durationTimeField()->minutesBox(), "10"));
+  // The user goes back to the name: the duration no longer has the focus.
+  ASSERT_TRUE(app.click(phase->nameField()));
+  app.fireTimers(editor);
+  const QTime typed = phase->durationTimeField()->time();
+  ASSERT_EQ(typed.minute(), 10);
+  QPointer<QSpinBox> minutes = phase->durationTimeField()->minutesBox();
+  // The page scrolled to the name: the user brings the duration back into view.
+  for (int pass = 0; pass < 2; ++pass) {
+    app.settle();
+    for (QWidget* w = minutes->parentWidget(); w; w = w->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(minutes, 8, 80);
+  }
+  app.settle();
+  ASSERT_TRUE(app.wheel(minutes, minutes->rect().center(), 3));
+  // A changed duration rebuilds the card, and the field with it.
+  ASSERT_TRUE(minutes) << "the wheel changed the duration";
+  ASSERT_TRUE(app.wheel(minutes, minutes->rect().center(), -1));
+  app.fireTimers(editor);
+  ASSERT_TRUE(minutes) << "the wheel changed the duration";
+  EXPECT_EQ(editor->phaseEditors().front()->durationTimeField()->time(), typed);
+  EXPECT_FALSE(minutes->hasFocus() || minutes->isAncestorOf(QApplication::focusWidget()));
+  // Out of the phase before the window goes: its name field's focus-out rebuilds the preview.
+  ASSERT_TRUE(app.click(app.find("template_create_name_field", editor)));
+  app.fireTimers(editor);
+  app.settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TemplateEditorJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

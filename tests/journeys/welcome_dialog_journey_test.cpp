@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dependency_injection/service_registry.h"
+#include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
 #include "features/onboarding/screens/welcome_dialog.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
@@ -43,6 +44,20 @@ TEST(WelcomeDialogJourney, ClosingWithoutChoosingStillMarksItSeen) {
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Help & Getting Started")); },
                             [&](QWidget* dialog) { ASSERT_TRUE(app.click("Close", dialog)); }));
   EXPECT_TRUE(app.waitFor([&] { return settings->settings().hasSeenWelcomeDialog; }));
+}
+
+// "Add widget" closes the guide and opens the widget dialog over Home.
+TEST(WelcomeDialogJourney, AddWidgetOpensTheWidgetDialog) {
+  JourneyDriver app(JourneyDriver::desktop());
+  ASSERT_TRUE(app.start());
+  bool widgetDialog = false;
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("Help & Getting Started")); },
+                             {[&](QWidget* dialog) { ASSERT_TRUE(app.click("Add widget", dialog)); },
+                              [&](QWidget* dialog) {
+                                widgetDialog = app.first<home::AddEditWidgetDialog>(dialog) != nullptr;
+                                ASSERT_TRUE(app.click("widgetDialogClose", dialog));
+                              }}));
+  EXPECT_TRUE(widgetDialog) << "the dialog after the guide is no widget dialog";
 }
 
 }  // namespace

@@ -245,6 +245,9 @@ TEST(LuaSandbox, TheDeadlineHoldsInHandlersCloseMethodsAndErrorTexts) {
       QStringLiteral("xpcall(function() local c <close> = setmetatable({}, {__close = %1}) error('x') end, %1)").arg(loop),
       QStringLiteral("error(setmetatable({}, {__tostring = %1}))").arg(loop),
       QStringLiteral("while true do pcall(error, setmetatable({}, {__tostring = %1})) end").arg(loop),
+      // Tail calls: nothing of the script runs after the catch to meet the deadline.
+      QStringLiteral("return xpcall(%1, function(m) return m end)").arg(loop),
+      QStringLiteral("return pcall(%1)").arg(loop),
   };
   for (const QString& body : bodies) {
     clock.reads_ = 0;

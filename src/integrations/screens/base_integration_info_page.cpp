@@ -18,6 +18,7 @@
 #include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/integration_info_controller.h"
+#include "integrations/screens/manual_sync_range_dialog.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
@@ -397,57 +398,13 @@ void BaseIntegrationInfoPage::startWebFallback() {
 }
 
 void BaseIntegrationInfoPage::showManualSyncDialog() {
-  const bool isMobile = mobile();
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("manualSyncContent"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(infoPageLabel(l10n::uiText(l10n::Text::manualSyncSelectRange),
-                                  ui::currentTheme().bodyMedium));
-  column->addSpacing(16);
-  const DateTimeRange current = controller_->syncRange();
-  ui::VadavuvTimeRange shown;
-  shown.start = current.start;
-  shown.end = current.end;
-  auto* picker = new ui::VadavuvWidgetTimeRangePickerWithSettings(shown, isMobile, content);
-  picker->setObjectName(QStringLiteral("manualSyncPicker"));
   QPointer<IntegrationInfoController> controller(controller_);
-  picker->setOnChanged([controller](const ui::VadavuvTimeRange& range) {
-    if (!controller) return;
-    const QDateTime now = controller->services().now ? controller->services().now() : QDateTime::currentDateTime();
-    controller->syncRange.set(
-        DateTimeRange{range.start.value_or(now.addSecs(-2'419'200)), range.end.value_or(now)});
-  });
-  column->addWidget(picker);
-
-  ui::VadavuvDialogConfig config;
-  config.title = l10n::uiText(l10n::Text::manualSyncRangeTitle);
-  config.maxWidth = 500;
-  config.useBottomSheet = isMobile;
-  if (!isMobile) {
-    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-        {l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-        {l10n::uiText(l10n::Text::manualSyncStart),
-         ui::VadavuvDialogActionStyle::primary}};
-  }
-  ui::VadavuvDialog dialog(this, content, config);
-  if (isMobile) {
-    column->addSpacing(24);
-    auto* row = new QHBoxLayout;
-    auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel));
-    cancel->setObjectName(QStringLiteral("manualSyncCancel"));
-    auto* start = new ui::VadavuvButton(l10n::uiText(l10n::Text::manualSyncStart));
-    start->setObjectName(QStringLiteral("manualSyncStart"));
-    cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cancel->setOnPressed([&dialog] { dialog.pick(0); });
-    start->setOnPressed([&dialog] { dialog.pick(1); });
-    row->addWidget(cancel, 1);
-    row->addWidget(start, 1);
-    column->addLayout(row);
-  }
-  const int chosen = dialog.run();
-  if (chosen != 1 || !controller) return;
+  const auto now = controller_->services().now;
+  const auto chosen = runManualSyncRangeDialog(
+      this, {l10n::uiText(l10n::Text::manualSyncRangeTitle), l10n::uiText(l10n::Text::manualSyncSelectRange)},
+      controller_->syncRange(), mobile(), now);
+  if (!chosen || !controller) return;
+  controller->syncRange.set(*chosen);
   QPointer<BaseIntegrationInfoPage> self(this);
   const QString title = config_.title;
   controller->startSync(controller->syncRange(), [self, title](std::optional<QString> error) {

@@ -117,7 +117,12 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
         auto client = IntervalsApiClient::withCredentials(apiKey, athlete, options);
         const IntervalsResult valid = client->validateCredentials();
         client->dispose();
-        if (valid.isFailure()) return 0;
+        if (valid.isFailure()) {
+          // No answer, or the service failing, says nothing of the key: that is an error, not a rejection.
+          const IntervalsError& failure = valid.error();
+          if (failure.status == 0 || failure.status >= 500) throw std::runtime_error(failure.message.toStdString());
+          return 0;
+        }
         getLogger().debug(QStringLiteral("Saving Intervals credentials for athlete: ") + athlete);
         if (!credentials) throw IntervalsCredentialsError("No secure credential store");
         credentials->saveCredentials(apiKey, athlete);

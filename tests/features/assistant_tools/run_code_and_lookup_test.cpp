@@ -136,6 +136,9 @@ TEST_F(AssistantToolsTest, CodeIsStoppedAtItsTimeAndMemoryLimitsAndByCancel) {
   };
   const std::vector<Case> cases = {
       {"function main()\n  while true do end\nend", "time limit of 30 s reached"},
+      // The handler ends the catch; a tail call leaves no instruction after it to stop at.
+      {"function main()\n  return xpcall(function() while true do end end, function(m) return m end)\nend",
+       "time limit of 30 s reached"},
       {"function main()\n  local t = {}\n  while true do t[#t + 1] = string.rep('x', 1000) .. #t end\nend", "memory limit of 8 MiB reached"},
   };
   for (const auto& c : cases) {
@@ -143,6 +146,7 @@ TEST_F(AssistantToolsTest, CodeIsStoppedAtItsTimeAndMemoryLimitsAndByCancel) {
     std::optional<Json> map;
     run(Json{{"code", c.code}}, [&](assistant::ToolReply reply) { map = reply.value; });
     ASSERT_TRUE(test::pumpUntil([&] { return map.has_value(); })) << c.code;
+    EXPECT_EQ((*map)["success"], false) << c.code;
     EXPECT_EQ((*map)["structured_errors"][0]["message"], c.message);
     EXPECT_TRUE(QString::fromStdString((*map)["error"].get<std::string>()).startsWith(QStringLiteral("Execution error:\n") + c.message));
   }

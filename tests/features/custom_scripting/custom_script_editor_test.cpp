@@ -75,6 +75,12 @@ TEST(ScriptEditorRules, NamesMustBeUrlSafeAndBeTheFunction) {
   EXPECT_EQ(CustomScriptTextField::parseUsedMetrics(
                 "local a = s['sleep.score'] + s[\"training.duration\"] + s['sleep.score']\nreturn {[\"custom.hr_tss\"] = a}", results),
             QStringList({"sleep.score", "training.duration"}));
+  // What the script writes is no metric it reads, declared as a result or not; a comparison reads.
+  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics("return {[\"custom.x\"] = s['training.distance'] / 1000}", {}),
+            QStringList{"training.distance"});
+  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics("s['custom.y']  =  1\nif s[\"sleep.score\"] == 70 then end", {}),
+            QStringList{"sleep.score"});
+  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics("s['a'] = s['a'] * 2", {}), QStringList{"a"});
 }
 
 TEST(CustomScriptsPage, ATestRunNeedsItsInputsBeforeAnythingRuns) {

@@ -118,22 +118,6 @@ Json scriptReturnedValue(const Json& result, const Json& inputs, const QStringLi
   return own(result);
 }
 
-// A few plain values read best as lines of "key: value"; anything larger gets the tree.
-std::optional<QString> compactResultText(const Json& value) {
-  constexpr std::size_t kMostLines = 12;
-  const Json* map = &value;
-  if (value.is_array() && value.size() == 1) map = &value.front();
-  if (!map->is_object() || map->size() > kMostLines) return std::nullopt;
-  if (map->empty()) return QStringLiteral("{}");
-  QStringList lines;
-  for (auto it = map->begin(); it != map->end(); ++it) {
-    if (it->is_structured()) return std::nullopt;
-    const QString text = it->is_string() ? QString::fromStdString(it->get<std::string>()) : core::valueText(*it);
-    lines << QStringLiteral("%1: %2").arg(QString::fromStdString(it.key()), text);
-  }
-  return lines.join(QLatin1Char('\n'));
-}
-
 }  // namespace
 
 CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent)
@@ -180,10 +164,15 @@ QString CustomScriptTextField::defaultScript(ScriptType type) {
 
 QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results) {
   static const QRegularExpression pattern(QStringLiteral(R"re(\['([^']+)'\]|\["([^"]+)"\])re"));
+  // A key that is assigned (`t["custom.x"] = v`, `{["custom.x"] = v}`) is what the script writes.
+  static const QRegularExpression assigned(QStringLiteral(R"re(\s*=(?!=))re"));
   QStringList found;
   auto it = pattern.globalMatch(text);
   while (it.hasNext()) {
     const auto m = it.next();
+    if (assigned.match(text, m.capturedEnd(), QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+            .hasMatch())
+      continue;
     const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
     if (!found.contains(name)) found << name;
   }
@@ -583,10 +572,7 @@ void CustomScriptTextField::renderOutput() {
       logsScroll_->parentWidget()->show();
     }
     const Json& value = shown;
-    if (const auto line = compactResultText(value)) {
-      resultText_->setText(*line);
-      resultText_->show();
-    } else if (value.is_object() || value.is_array()) {
+    if (value.is_object() || value.is_array()) {
       if (!resultTree_) {
         resultTree_ = new JsonTreeWidget(value, l10n::uiText(l10n::Text::scriptResult), resultText_->parentWidget());
         resultHolder_->addWidget(resultTree_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "common_components/graph/day_context_menu.h"
 #include "utils/json.h"
 
@@ -74,6 +76,9 @@ struct DashboardWidgetServices {
   ui::components::DayContextMenuSources dayMenu;
   // The time the tiles' ranges ("this week") are resolved against; empty: the wall clock.
   std::function<QDateTime()> now;
+  // The signed-in user's connected integrations ("garmin"), handed to `done` once known (the
+  // clock graph's Integration list); none while signed out.
+  std::function<void(std::function<void(QStringList)> done)> activeIntegrations;
 };
 
 }  // namespace vadavuv::home

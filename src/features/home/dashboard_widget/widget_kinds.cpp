@@ -1,5 +1,7 @@
 #include "features/home/dashboard_widget/widget_kinds.h"
 
+#include <QPointer>
+
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/clock_graph/clock_graph_editor.h"
 #include "common_components/clock_graph/clock_graph_with_query.h"
@@ -390,8 +392,19 @@ WidgetEditor kindClockGraphEditor(const WidgetEditorRequest& r) {
   auto create = [engine = r.services.engine, spec = r.widget] {
     return kindMakeClockGraphController(spec, kindLookUp(engine));
   };
-  return kindEditorOf(
-      new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.controllers, create, r.parent));
+  auto* editor = new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.controllers, create, r.parent);
+  // Asked without waiting; the list shows once the answer comes, if the editor is still there.
+  if (r.services.activeIntegrations) {
+    QPointer<ui::components::ClockGraphEditor> guard(editor);
+    try {
+      r.services.activeIntegrations([guard](QStringList names) {
+        if (guard) guard->setActiveIntegrations(std::move(names));
+      });
+    } catch (const std::exception& error) {
+      getLogger().warning(QStringLiteral("Failed to load active integrations"), QString::fromUtf8(error.what()));
+    }
+  }
+  return kindEditorOf(editor);
 }
 
 // The preview's edits.

@@ -126,10 +126,9 @@ WelcomeDialog::~WelcomeDialog() {
   }
 }
 
-void WelcomeDialog::choose(const std::function<void(QWidget*)>& action, QWidget* context) {
-  QPointer<QWidget> target(context);
-  Q_EMIT rowChosen([action, target] {
-    if (action) action(target);
+void WelcomeDialog::choose(const std::function<void(QWidget*)>& action) {
+  Q_EMIT rowChosen([action](QWidget* context) {
+    if (action) action(context);
   });
 }
 
@@ -144,7 +143,6 @@ void WelcomeDialog::rebuild() {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   const QColor primary = theme.colorScheme.primary;
   QWidget* host = rows_->parentWidget();
-  QWidget* context = parentWidget() ? parentWidget()->window() : nullptr;
   rows_->addWidget(sectionLabel(QStringLiteral("SETUP"), host));
   const bool signedIn = actions_.auth && actions_.auth->user().has_value();
   if (signedIn) {
@@ -156,31 +154,31 @@ void WelcomeDialog::rebuild() {
                              .arg(green.name()));
     const QString email = actions_.auth->user()->email;
     rows_->addWidget(new WelcomeRow(ui::LucideIcon::circleCheck, QStringLiteral("Signed in"), email, green, badge,
-                                    [this, context] { choose(actions_.openSettings, context); }, host));
+                                    [this] { choose(actions_.openSettings); }, host));
   } else {
     rows_->addWidget(new WelcomeRow(ui::LucideIcon::user, QStringLiteral("Sign in or register"),
                                     QStringLiteral("Required for integrations & cloud sync"), primary, nullptr,
-                                    [this, context] { choose(actions_.signIn, context); }, host));
+                                    [this] { choose(actions_.signIn); }, host));
   }
   rows_->addWidget(new WelcomeRow(ui::LucideIcon::plug, QStringLiteral("Add integration"),
                                   QStringLiteral("Connect Polar, Oura, Garmin and more"), primary, nullptr,
-                                  [this, context] { choose(actions_.openIntegrations, context); }, host));
+                                  [this] { choose(actions_.openIntegrations); }, host));
   rows_->addWidget(divider(host));
   rows_->addWidget(sectionLabel(QStringLiteral("DASHBOARD"), host));
   rows_->addWidget(new WelcomeRow(ui::LucideIcon::settings, QStringLiteral("Settings"),
                                   QStringLiteral("Profile, training zones & preferences"), primary, nullptr,
-                                  [this, context] { choose(actions_.openSettings, context); }, host));
+                                  [this] { choose(actions_.openSettings); }, host));
   rows_->addWidget(new WelcomeRow(ui::LucideIcon::plus, QStringLiteral("Add widget"),
                                   QStringLiteral("Build your personal analytics dashboard"), primary, nullptr,
-                                  [this, context] { choose(actions_.addWidget, context); }, host));
+                                  [this] { choose(actions_.addWidget); }, host));
   rows_->addWidget(new WelcomeRow(ui::LucideIcon::sparkles, QStringLiteral("Open onboarding"),
                                   QStringLiteral("Walk through setup again anytime"), primary, nullptr,
-                                  [this, context] {
+                                  [this] {
                                     if (!seenMarked_ && actions_.markSeen) {
                                       seenMarked_ = true;
                                       actions_.markSeen();
                                     }
-                                    choose(actions_.openOnboarding, context);
+                                    choose(actions_.openOnboarding);
                                   },
                                   host));
 }
@@ -189,8 +187,8 @@ void showWelcomeDialog(QWidget* context, WelcomeDialogActions actions, bool phon
   if (!context) return;
   QPointer<QWidget> owner(context->window());
   auto* content = new WelcomeDialog(std::move(actions));
-  auto chosen = std::make_shared<std::function<void()>>();
-  QObject::connect(content, &WelcomeDialog::rowChosen, content, [content, chosen](std::function<void()> action) {
+  auto chosen = std::make_shared<std::function<void(QWidget*)>>();
+  QObject::connect(content, &WelcomeDialog::rowChosen, content, [content, chosen](std::function<void(QWidget*)> action) {
     *chosen = std::move(action);
     // The dialog around the content closes; the action runs once it has.
     for (QWidget* w = content->parentWidget(); w; w = w->parentWidget()) {
@@ -206,7 +204,7 @@ void showWelcomeDialog(QWidget* context, WelcomeDialogActions actions, bool phon
   options.actions = std::vector<ui::VadavuvDialogAction<int>>{
       {QStringLiteral("Close"), 0, ui::VadavuvDialogActionStyle::cancel}};
   ui::VadavuvDialog::show<int>(context, content, options);
-  if (*chosen && owner) (*chosen)();
+  if (*chosen && owner) (*chosen)(owner);
 }
 
 }  // namespace vadavuv::onboarding

@@ -35,12 +35,13 @@ class WelcomeDialog : public QWidget {
   ~WelcomeDialog() override;
 
  Q_SIGNALS:
-  // A row was pressed: the dialog around this content closes, then `action` runs.
-  void rowChosen(std::function<void()> action);
+  // A row was pressed: the dialog around this content closes, then `action` runs with the window
+  // the dialog stood over (the dialog itself is gone by then).
+  void rowChosen(std::function<void(QWidget* context)> action);
 
  private:
   void rebuild();
-  void choose(const std::function<void(QWidget*)>& action, QWidget* context);
+  void choose(const std::function<void(QWidget*)>& action);
 
   WelcomeDialogActions actions_;
   QVBoxLayout* rows_ = nullptr;

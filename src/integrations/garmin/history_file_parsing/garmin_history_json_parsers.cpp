@@ -390,8 +390,12 @@ std::vector<athlete::PowerZone> powerZonesFromWattFloors(const std::vector<athle
   std::vector<athlete::PowerZone> zones;
   for (std::size_t z = 0; z < floors.size(); ++z) {
     const double lower = percent(floors[z].lowerBound);
-    // Garmin gives the last zone no ceiling: the settings' own top (200 %) unless it starts above that.
-    const double upper = z + 1 < floors.size() ? percent(floors[z + 1].lowerBound) : (lower < 200.0 ? 200.0 : lower + 50.0);
+    // The last zone's ceiling is its own upper bound (1.5 x the sport's FTP); one that does not
+    // lie above the floor falls back to the settings' own top (200 %) unless it starts above that.
+    const bool last = z + 1 == floors.size();
+    const double upper = !last ? percent(floors[z + 1].lowerBound)
+                         : floors[z].upperBound > floors[z].lowerBound ? percent(floors[z].upperBound)
+                         : (lower < 200.0 ? 200.0 : lower + 50.0);
     zones.emplace_back(floors[z].name, lower, std::max(lower, upper), floors[z].color);
   }
   return zones;
@@ -435,6 +439,7 @@ std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& fi
       // Floors in watts for now: they become per cent of the athlete's FTP once it is known.
       std::vector<athlete::PowerZone> zones;
       for (int z = 0; z < 7; ++z) zones.emplace_back(QString::fromLatin1(names[z]), floors[z], floors[z], 0xFFFF9800u);
+      zones.back().upperBound = *threshold * 1.5;
       const QString key = sport->toLower();
       auto existing = std::find_if(result.zonesBySport.begin(), result.zonesBySport.end(),
                                    [&](const auto& entry) { return entry.first == key; });

@@ -42,6 +42,7 @@ std::optional<GarminHeartRateZonesResult> parseGarminHeartRateZones(const Garmin
 // Zones in the athlete settings' form: per cent of the FTP chosen (cycling's, else the first).
 std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& file);
 // Zones whose lower bounds are floors in watts, as per cent of ftp (above 0).
+// Floors in watts; the last zone brings its ceiling in watts as its upper bound.
 std::vector<athlete::PowerZone> powerZonesFromWattFloors(const std::vector<athlete::PowerZone>& floors, std::int64_t ftp);
 
 // "EXCELLENT" (80 or more), "GOOD" (60-79), "FAIR" (40-59), "POOR".

@@ -321,8 +321,10 @@ class PolarHistoryImportRun {
         scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent), checkpoints(services.analytical),
         sessionGroup(options.sessionsPerGroup, options.samplesPerGroup) {
     // Every kind asked for has its line, in the order asked, also when the export holds none.
+    // Sleep scores are part of the nights they complete, counted as sleep results.
     for (PolarHistoryFileType kind : fileTypes) {
-      if (kind != PolarHistoryFileType::unknown && kind != PolarHistoryFileType::ppiSamples)
+      if (kind != PolarHistoryFileType::unknown && kind != PolarHistoryFileType::ppiSamples &&
+          kind != PolarHistoryFileType::sleepScore)
         report.kind(polarHistoryFileTypeName(kind));
     }
   }
@@ -539,8 +541,6 @@ class PolarHistoryImportRun {
     }
     reportCompletingFiles(QStringLiteral("nightlyRecovery"), files);
     recoveryFileNights.clear();
-    reportCompletingFiles(QStringLiteral("sleepScore"), scoreFileNights);
-    scoreFileNights.clear();
   }
 
   // Nightly recovery by night; a later file replaces the same night.
@@ -594,14 +594,10 @@ class PolarHistoryImportRun {
         [&](std::size_t i, PolarSleepScores* parsed, std::exception_ptr error) {
           if (error) {
             log.warning(QStringLiteral("Failed to process sleep score file"), history::exceptionText(error));
-            report.kind(QStringLiteral("sleepScore")).refused.push_back({QFileInfo(scoreFiles[i].path).fileName(), history::exceptionText(error)});
+            report.kind(polarHistoryFileTypeName(PolarHistoryFileType::sleepResult))
+                .refused.push_back({QFileInfo(scoreFiles[i].path).fileName(), history::exceptionText(error)});
           } else {
-            QStringList nights;
-            for (auto& [night, entry] : *parsed) {
-              nights << night;
-              scores[night] = std::move(entry);
-            }
-            scoreFileNights.push_back(std::move(nights));
+            for (auto& [night, entry] : *parsed) scores[night] = std::move(entry);
           }
           step(QStringLiteral("sleepScore"));
         },
@@ -773,7 +769,6 @@ class PolarHistoryImportRun {
   std::map<QDate, PolarNightlyRecoveryDataPoint> recoveryData;
   std::map<QDate, PolarNightlyRecoverySampleDataPoint> recoverySamples;
   std::vector<std::vector<QDate>> recoveryFileNights;
-  std::vector<QStringList> scoreFileNights;
   PolarSleepScores scores;
   training::TrainingSessionGroup sessionGroup;
   // Activity days read but not yet saved; a file counts as done once its day joined the group.

@@ -19,6 +19,7 @@
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -605,6 +606,39 @@ TEST(ThresholdLineDialogTest, ChecksAndResult) {
   // A new line without variables starts on heart rate.
   ThresholdLineDialog empty({}, std::nullopt);
   EXPECT_EQ(empty.selectedVariable(), QStringLiteral("hr"));
+}
+
+// The selected style is the filled one, in any language; the heart-rate presets wrap inside
+// the dialog's width rather than being cut.
+TEST(ThresholdLineDialogTest, ShowsTheSelectedStyleAndWholePresetNames) {
+  ThresholdLineDialog dialog({"hr"}, std::nullopt);
+  dialog.show();
+  QApplication::processEvents();
+  auto shownStyle = [&]() -> QString {
+    QString shown;
+    for (int i = 0; i < 3; ++i) {
+      auto* filled = dialog.findChild<QWidget*>(QStringLiteral("style_%1_selected").arg(i));
+      auto* outlined = dialog.findChild<QWidget*>(QStringLiteral("style_%1").arg(i));
+      if (!filled || !outlined || filled->isVisible() == outlined->isVisible()) return QStringLiteral("mixed");
+      if (filled->isVisible()) shown += QString::number(i);
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownStyle(), QString::number(static_cast<int>(LineStyle::dashed)));
+  auto* dotted = qobject_cast<QAbstractButton*>(dialog.findChild<QWidget*>(QStringLiteral("style_%1").arg(static_cast<int>(LineStyle::dotted))));
+  ASSERT_TRUE(dotted);
+  dotted->click();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.selectedLineStyle(), LineStyle::dotted);
+  EXPECT_EQ(shownStyle(), QString::number(static_cast<int>(LineStyle::dotted)));
+
+  const auto presets = dialog.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^preset_")));
+  ASSERT_EQ(presets.size(), 4);
+  for (auto* preset : presets) {
+    EXPECT_GE(preset->width(), preset->sizeHint().width()) << preset->objectName().toStdString();
+    const QRect inDialog(preset->mapTo(&dialog, QPoint(0, 0)), preset->size());
+    EXPECT_TRUE(dialog.rect().contains(inDialog)) << preset->objectName().toStdString();
+  }
 }
 
 TEST(ThresholdLinesPanelTest, DeleteAndClearAskFirst) {

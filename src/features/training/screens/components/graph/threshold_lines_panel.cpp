@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -154,15 +155,20 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   const std::pair<QString, LineStyle> styleChoices[] = {{l10n::uiText(l10n::Text::thresholdSolid), LineStyle::solid},
                                                         {l10n::uiText(l10n::Text::thresholdDashed), LineStyle::dashed},
                                                         {l10n::uiText(l10n::Text::thresholdDotted), LineStyle::dotted}};
+  // The selected style is filled, the others outlined: each style has both, one shown.
   for (const auto& [text, style] : styleChoices) {
-    auto* b = new ui::VadavuvOutlinedButton(text, this);
-    b->setObjectName(QStringLiteral("style_") + text);
-    b->setCheckable(true);
-    b->setChecked(style == selectedLineStyle_);
     const LineStyle s = style;
-    b->setOnPressed([this, s] { selectLineStyle(s); });
-    styles->addWidget(b);
+    const QString key = QStringLiteral("style_%1").arg(static_cast<int>(style));
+    auto* filled = new ui::VadavuvButton(text, this);
+    filled->setObjectName(key + QStringLiteral("_selected"));
+    filled->setOnPressed([this, s] { selectLineStyle(s); });
+    auto* outlined = new ui::VadavuvOutlinedButton(text, this);
+    outlined->setObjectName(key);
+    outlined->setOnPressed([this, s] { selectLineStyle(s); });
+    styles->addWidget(filled);
+    styles->addWidget(outlined);
   }
+  selectLineStyle(selectedLineStyle_);
   styles->addStretch(1);
   column->addLayout(styles);
 
@@ -193,9 +199,12 @@ void ThresholdLineDialog::selectColor(const QColor& color) {
 
 void ThresholdLineDialog::selectLineStyle(LineStyle style) {
   selectedLineStyle_ = style;
-  const QString names[] = {QStringLiteral("style_Solid"), QStringLiteral("style_Dashed"), QStringLiteral("style_Dotted")};
-  for (int i = 0; i < 3; ++i)
-    if (auto* b = findChild<QAbstractButton*>(names[i])) b->setChecked(static_cast<int>(style) == i);
+  for (int i = 0; i < 3; ++i) {
+    const QString key = QStringLiteral("style_%1").arg(i);
+    const bool selected = static_cast<int>(style) == i;
+    if (auto* b = findChild<QWidget*>(key + QStringLiteral("_selected"))) b->setVisible(selected);
+    if (auto* b = findChild<QWidget*>(key)) b->setVisible(!selected);
+  }
 }
 
 void ThresholdLineDialog::selectVariable(const QString& key) {
@@ -211,16 +220,18 @@ void ThresholdLineDialog::rebuildPresets() {
   presets_->setVisible(!presets.empty());
   if (presets.empty()) return;
   presetsLayout_->addWidget(caption(l10n::uiText(l10n::Text::thresholdQuickPresets), presets_));
-  auto* row = new QHBoxLayout;
+  // Four names do not fit one row of the dialog: they wrap rather than being cut.
+  auto* host = new QWidget(presets_);
+  auto* row = new ui::FlowLayout(host, 8, 8);
+  row->setContentsMargins(0, 0, 0, 0);
   for (const auto& preset : presets) {
     const QString label = modelTextShown(preset.label);
-    auto* b = new ui::VadavuvOutlinedButton(label, presets_);
+    auto* b = new ui::VadavuvOutlinedButton(label, host);
     b->setObjectName(QStringLiteral("preset_") + preset.label);
     b->setOnPressed([this, label] { labelField_->setText(label); });
     row->addWidget(b);
   }
-  row->addStretch(1);
-  presetsLayout_->addLayout(row);
+  presetsLayout_->addWidget(host);
 }
 
 void ThresholdLineDialog::showErrors() {
