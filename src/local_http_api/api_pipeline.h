@@ -34,7 +34,7 @@ struct ApiCredentials {
 // (none: a guard of the layers' own on the steady clock).
 struct ApiAccess {
   ApiCredentials credentials;
-  QStringList allowedOrigins;
+  QStringList allowedOrigins{};
   std::shared_ptr<SignInGuard> signIns;
 };
 

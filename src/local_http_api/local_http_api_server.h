@@ -18,7 +18,7 @@ struct LocalHttpApiConfig {
   std::optional<QString> username;
   std::optional<QString> password;
   // Web origins ("http://host:port") whose pages may call besides the server's own.
-  QStringList allowedOrigins;
+  QStringList allowedOrigins{};
   ApiLimits limits;
 };
 

@@ -41,7 +41,7 @@ struct HttpServerSettings {
   std::optional<QString> password;
   // Web origins ("http://host:port") whose pages may call the API besides its own; stored only
   // when the user names some.
-  QStringList allowedOrigins;
+  QStringList allowedOrigins{};
 
   bool operator==(const HttpServerSettings& other) const = default;
   QString toString() const;
