@@ -63,8 +63,8 @@ TEST(QueryApproval, ArgumentsTheQueryCannotReadAreRefusedBeforeAskingAndTheBacke
       EXPECT_EQ(e.fake.toolResults()[0].body["status"], "success");
       continue;
     }
-    ASSERT_TRUE(pumpUntil([&] { return ended; })) << "the turn waits for a card it should not have shown";
-    EXPECT_FALSE(asked) << "the user was asked about a query that cannot run as shown";
+    ASSERT_FALSE(asked) << "the user was asked about a query that cannot run as shown";
+    ASSERT_TRUE(pumpUntil([&] { return ended; }));
     EXPECT_EQ(ran, 0);
     ASSERT_EQ(e.fake.toolResults().size(), 1u);
     const Json posted = e.fake.toolResults()[0].body;
