@@ -641,7 +641,7 @@ QWidget* AgentMessageWidget::buildStreamError(const QString& error, QWidget* par
   layout->addWidget(icon, 0, Qt::AlignTop);
   auto* text = message_parts::messageLabel(error, theme.bodyMedium, theme.colorScheme.error, row);
   text->setObjectName(QStringLiteral("agentChatStreamErrorText"));
-  layout->addWidget(text, 1);
+  layout->addWidget(text, 1, Qt::AlignTop);
   return row;
 }
 
