@@ -22,6 +22,7 @@
 #include "http/http_client_error.h"
 #include "http/http_timers.h"
 #include "http/request_log.h"
+#include "http/retry_after.h"
 #include "http/session_token_source.h"
 #include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_logger/log_manager.h"
@@ -126,15 +127,7 @@ bool isTransportFailure(QNetworkReply::NetworkError error) {
 
 std::chrono::milliseconds retryAfterDelay(const HttpResponse& response, std::chrono::milliseconds fallback) {
   const auto value = response.header("Retry-After");
-  if (!value) return fallback;
-  const QByteArray text = value->trimmed();
-  bool ok = false;
-  const qlonglong seconds = text.toLongLong(&ok);
-  if (ok) return std::chrono::milliseconds(std::max<qlonglong>(0, seconds) * 1000);
-  // An HTTP date.
-  const QDateTime when = QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
-  if (!when.isValid()) return fallback;
-  return std::chrono::milliseconds(std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(when)));
+  return value ? parseRetryAfter(*value).value_or(fallback) : fallback;
 }
 
 void traceAnswer(const QUrl& url, int status, qint64 durationMs, const HttpHeaders& headers) {

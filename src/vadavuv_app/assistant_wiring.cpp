@@ -31,6 +31,7 @@
 #include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "http/backend_client.h"
+#include "http/http_timers.h"
 #include "integrations/available_integrations.h"
 #include "navigation/page_navigator.h"
 #include "platform/directories.h"
@@ -220,6 +221,10 @@ void registerAssistantServices(ServiceRegistry& registry) {
     if (!context) context = QApplication::activeWindow();
     if (context) ui::showVadavuvErrorSnackbar(context, title, message);
   };
+  // The assistant's waits (a rate limit's Retry-After, retries, saves) on a clock handed in
+  // before start, when one is (a test's); QTimer otherwise.
+  auto timers = registry.tryFind<http::HttpTimers>();
+  options.timers = timers;
   auto backend = std::make_shared<assistant::AssistantBackend>(std::move(options));
 
   auto probe = std::make_shared<integrations::CachedIntegrationsProbe>();
@@ -233,6 +238,7 @@ void registerAssistantServices(ServiceRegistry& registry) {
   assistant::AgentChatServices services;
   services.mcp = service;
   services.history = history;
+  services.timers = timers;
   services.autoApprove = [settings] { return settings && settings->settings().allowAiToolCallsByDefault; };
   services.enableAutoApprove = [settings] {
     if (!settings) return;

@@ -1,6 +1,7 @@
 // Several writes of one answer wait for the user on one card: Approve All runs them in order and
 // the stored conversation keeps their results; in a second conversation Reject All refuses them
-// and the backend hears so for each.
+// and the backend hears so for each. A query whose arguments the tool cannot read is never put
+// to the user: the chat shows the refusal and the backend hears why.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -130,6 +131,48 @@ TEST_P(AssistantApprovalsJourney, ApproveAllRunsEveryWaitingWriteAndRejectAllRef
   EXPECT_TRUE(refused["toolResults"].empty());
   EXPECT_TRUE(refused["pendingToolCalls"].empty());
   EXPECT_EQ(storedConversation(app, first)["messages"][1]["toolResults"].size(), 2u);
+  EXPECT_TRUE(assistant.refusals().isEmpty()) << assistant.refusals().join("\n").toStdString();
+}
+
+TEST_P(AssistantApprovalsJourney, AQueryWhoseArgumentsCannotBeReadShowsTheRefusalNotACard) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+              FakeAssistantBackend::toolInstruction("vadavuv_query", Json{{"metrics", "sleep.score"}, {"dateRange", 5}, {"limit", "ten"}},
+                                                    "q1");
+  turn.afterToolResults = FakeAssistantBackend::delta("I could not read your sleep.") + FakeAssistantBackend::done();
+  assistant.queueTurn(turn);
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(openMetricsChat(app));
+  ASSERT_TRUE(chat) << "no assistant chat opened";
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "How did I sleep this week?"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatApprovalCard", chat) || !assistant.toolResults().empty(); }));
+  EXPECT_FALSE(app.find("agentChatApprovalCard", chat)) << "the user was asked about a query that cannot run as shown";
+  EXPECT_FALSE(app.find("Date Range: ", chat));
+  ASSERT_TRUE(app.waitFor([&] { return assistantText(app, chat) == "I could not read your sleep."; })) << assistantText(app, chat).toStdString();
+
+  // The backend heard why; the chat shows the refused call.
+  ASSERT_EQ(assistant.toolResults().size(), 1u);
+  const Json posted = assistant.toolResults()[0].body;
+  EXPECT_EQ(posted["tool_call_id"], "q1");
+  EXPECT_EQ(posted["status"], "error");
+  EXPECT_EQ(posted["error_message"], "Error executing tool vadavuv_query: \"metrics\" must be a list, got String");
+  QWidget* failed = app.find("agentChatToolResultFailed", chat);
+  ASSERT_TRUE(failed && JourneyDriver::isShown(failed)) << "the refusal is not shown";
+  EXPECT_TRUE(app.find("Not run, its arguments are not valid: \"metrics\" must be a list, got String", chat));
+  const QString id = chat->session()->conversation()->id;
+  ASSERT_TRUE(app.waitFor([&] {
+    const Json c = storedConversation(app, id);
+    return c.is_object() && c["messages"].size() == 2 && c["messages"][1]["status"] == "completed";
+  })) << storedConversation(app, id).dump().substr(0, 800);
+  const Json answer = storedConversation(app, id)["messages"][1];
+  EXPECT_TRUE(answer["pendingToolCalls"].empty());
+  ASSERT_EQ(answer["toolResults"].size(), 1u);
+  EXPECT_EQ(answer["toolResults"][0]["success"], false);
   EXPECT_TRUE(assistant.refusals().isEmpty()) << assistant.refusals().join("\n").toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "assistant_chat_steps.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include "dependency_injection/service_registry.h"
@@ -63,18 +64,26 @@ QString assistantText(JourneyDriver& app, QWidget* chat) {
   return text;
 }
 
-QString assistantMessageText(JourneyDriver& app, QWidget* chat) {
-  // A message may draw several texts: its streamed text, then a notice after it.
+QString assistantMessageText(JourneyDriver&, QWidget* chat) {
+  // A message may draw several texts: its streamed text, then a notice after it, then its
+  // stream's error.
   QStringList texts;
   QWidget* message = nullptr;
-  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
-    auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w);
-    if (!body) continue;
-    QWidget* owner = body->parentWidget();
+  for (QWidget* w : chat->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w); body && w->objectName() == QLatin1String("agentChatAssistantText")) {
+      text = body->markdownText();
+    } else if (auto* label = qobject_cast<QLabel*>(w); label && w->objectName() == QLatin1String("agentChatStreamErrorText")) {
+      text = label->text();
+    } else {
+      continue;
+    }
+    if (!JourneyDriver::isShown(w)) continue;
+    QWidget* owner = w->parentWidget();
     while (owner && !qobject_cast<assistant::AgentMessageWidget*>(owner)) owner = owner->parentWidget();
     if (owner != message) texts.clear();
     message = owner;
-    texts << body->markdownText();
+    texts << text;
   }
   return texts.join(QStringLiteral("\n\n"));
 }

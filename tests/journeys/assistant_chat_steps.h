@@ -29,7 +29,8 @@ QWidget* openMetricsChat(JourneyDriver& app);
 
 // The last answer's text as the user reads it.
 QString assistantText(JourneyDriver& app, QWidget* chat);
-// Every text the last message draws, in order, joined by a blank line.
+// Every text the last message draws, in order, joined by a blank line: its text, then its
+// stream's error.
 QString assistantMessageText(JourneyDriver& app, QWidget* chat);
 
 }  // namespace vadavuv::test

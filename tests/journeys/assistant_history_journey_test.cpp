@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 
@@ -319,19 +320,19 @@ TEST_P(AssistantHistoryJourney, AnAnswerCutShortFailsInItsWordsAndOffersRetry) {
   ASSERT_TRUE(app.waitFor([&] { return assistant.server().openCount() == 1 && app.find("agent_plan_step_spinner", chat); }));
   ASSERT_TRUE(assistant.server().closeOpen());
 
-  const QString said = "❌ Error: The connection closed before the answer was complete";
+  const QString said = "The connection closed before the answer was complete";
   // What came before the cut stays shown above the failure.
   ASSERT_TRUE(app.waitFor([&] { return assistantMessageText(app, chat) == "Looking at your rides\n\n" + said; }))
       << assistantMessageText(app, chat).toStdString();
   ASSERT_TRUE(app.waitFor([&] { return app.find("agentChatSend", chat) != nullptr; })) << "the chat stays busy";
   EXPECT_FALSE(app.find("agent_plan_step_spinner", chat)) << "the plan still spins";
-  for (QWidget* w : app.findAll("agentChatAssistantText", chat)) {
-    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(w); body && body->markdownText() == said) {
-      EXPECT_EQ(body->palette().color(QPalette::Text), ui::currentTheme().colorScheme.error);
-    }
-  }
+  auto* error = qobject_cast<QLabel*>(app.find("agentChatStreamErrorText", chat));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->palette().color(QPalette::WindowText), ui::currentTheme().colorScheme.error);
   const QString id = chat->session()->conversation()->id;
   ASSERT_TRUE(app.waitFor([&] { return storedConversation(app, id)["messages"][1]["status"] == "failed"; }));
+  EXPECT_EQ(storedConversation(app, id)["messages"][1]["content"], "Looking at your rides");
+  EXPECT_EQ(storedConversation(app, id)["messages"][1]["streamError"], said.toStdString());
 
   // Retry is offered on the failed answer (what it sends is the retry journeys' to follow).
   const auto answers = app.findAll("agentChatAssistantMessage", chat);

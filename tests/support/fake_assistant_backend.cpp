@@ -134,6 +134,7 @@ FakeAssistantBackend::FakeAssistantBackend(FakeHttpServer& server, Peer peer) : 
       return r;
     }
     r.status = turn.status;
+    r.headers = turn.headers;
     r.contentType = turn.status == 200 ? "text/event-stream" : "application/json";
     r.body = turn.status == 200 ? turn.body : QByteArray(R"({"error":"stream refused"})");
     r.untilClose = turn.status == 200 && turn.stayOpen;

@@ -41,6 +41,8 @@ class FakeAssistantBackend {
     // As the backend does with parallel tool calls: the stream waits, open, until a result for
     // every tool instruction of `body` has been posted, then goes on with these lines and ends.
     QByteArray afterToolResults{};
+    // Headers of the answer, such as a 429's Retry-After.
+    QList<QPair<QByteArray, QByteArray>> headers{};
   };
 
   explicit FakeAssistantBackend(FakeHttpServer& server, Peer peer = Peer::backend);

@@ -16,7 +16,7 @@ AgentChatSession::AgentChatSession(const AgentChatServices& services, QObject* p
     : QObject(parent),
       notifier_(new AgentChatStateNotifier(services.history, services.timers, this)),
       approvals_(std::make_shared<ToolApprovalManager>(services.autoApprove, services.enableAutoApprove)) {
-  if (services.mcp) processor_ = new AgentMessageProcessor(notifier_, services.mcp, approvals_, this);
+  if (services.mcp) processor_ = new AgentMessageProcessor(notifier_, services.mcp, approvals_, services.timers, this);
   progress_ = new AgentProgressTracker(notifier_, services.timers, {}, this);
   // The processor is the origin its tools publish widgets from.
   widgets_ = std::make_unique<AgentWidgetManager>(notifier_, processor_ ? static_cast<const void*>(processor_) : this,
@@ -65,6 +65,10 @@ void AgentChatSession::startNewSession(std::function<void(const QString&)> done)
   } else if (done) {
     done(QStringLiteral("The assistant is not available"));
   }
+}
+
+std::chrono::milliseconds AgentChatSession::rateLimitWait() const {
+  return processor_ ? processor_->rateLimitWait() : std::chrono::milliseconds(0);
 }
 
 void AgentChatSession::setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming) {

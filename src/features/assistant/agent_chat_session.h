@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +66,8 @@ class AgentChatSession : public QObject {
   // Before the user's message is sent again: a fresh backend session, not bound to this
   // conversation, so the next turn rebuilds the session from the transcript.
   void startNewSession(std::function<void(const QString& error)> done = {});
+  // What is left of the wait the backend asked for after a 429 (nothing goes out before it).
+  std::chrono::milliseconds rateLimitWait() const;
   // `selfConfirming`: overrides that ask the user themselves, so the chat does not ask again.
   void setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming = {});
   const AgentToolOverrides& toolOverrides() const { return overrides_; }

@@ -49,6 +49,7 @@ const QStringList& assistantToolNames() {
 void registerAssistantTools(assistant::MCP& mcp, std::shared_ptr<AssistantToolServices> services, RunCodeLimits runCodeLimits) {
   mcp.registerAsyncTool(QStringLiteral("sqlite_query"), sqliteQueryTool(services));
   mcp.registerAsyncTool(QStringLiteral("vadavuv_query"), vadavuvQueryTool(services));
+  mcp.setArgumentCheck(QStringLiteral("vadavuv_query"), vadavuvQueryArgumentCheck());
   mcp.registerTool(QStringLiteral("show_widget"), showWidgetTool(services, mcp.widgetStream()));
   mcp.registerTool(QStringLiteral("create_training_template"), createTrainingTemplateTool(services));
   mcp.registerAsyncTool(QStringLiteral("list_training_templates"), listTrainingTemplatesTool(services));

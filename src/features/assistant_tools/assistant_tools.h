@@ -19,6 +19,8 @@ void registerAssistantTools(assistant::MCP& mcp, std::shared_ptr<AssistantToolSe
                             RunCodeLimits runCodeLimits = {});
 
 assistant::AsyncAgentTool vadavuvQueryTool(std::shared_ptr<AssistantToolServices> services);
+// The query's arguments read as the tool reads them, without running it.
+assistant::AgentToolArgumentCheck vadavuvQueryArgumentCheck();
 // Shows the widget on `stream`, in the chat whose turn runs it.
 assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> services,
                                     std::shared_ptr<assistant::AgentWidgetRenderStream> stream);

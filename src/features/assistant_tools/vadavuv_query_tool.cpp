@@ -213,6 +213,17 @@ Json trimRows(const core::QueryRows& rows, const QStringList& metrics) {
 
 }  // namespace
 
+assistant::AgentToolArgumentCheck vadavuvQueryArgumentCheck() {
+  return [](const Json& arguments) -> std::optional<QString> {
+    try {
+      prepare(arguments);
+      return std::nullopt;
+    } catch (const std::exception& e) {
+      return errorText(e);
+    }
+  };
+}
+
 assistant::AsyncAgentTool vadavuvQueryTool(std::shared_ptr<AssistantToolServices> services) {
   return [services](const Json& arguments, assistant::ToolDone done) {
     std::shared_ptr<core::VadavuvMetricQuery> engine;

@@ -70,6 +70,7 @@ QStringList drawnOrder(QWidget* view) {
     if (!w->isVisibleTo(view)) continue;
     if (w->objectName() == QLatin1String("agentChatWidget")) items.emplace_back(top(w), "widget:" + w->property("embedId").toString());
     if (w->objectName() == QLatin1String("agentChatQuestion")) items.emplace_back(top(w), "question:" + static_cast<QLabel*>(w)->text());
+    if (w->objectName() == QLatin1String("agentChatStreamErrorText")) items.emplace_back(top(w), "error:" + static_cast<QLabel*>(w)->text());
     if (w->objectName() == QLatin1String("agentChatToolResult")) {
       const auto labels = w->findChildren<QLabel*>();
       items.emplace_back(top(w), "result:" + (labels.size() > 1 ? labels[1]->text() : QString()));
@@ -93,8 +94,12 @@ TEST(MessageBody, BlocksAreDrawnInTheirStoredOrderAndToolResultsFirst) {
   stopped.content += QStringLiteral("\n\n⚠️ Streaming request cancelled by user");
   stopped.status = AgentMessageStatus::cancelled;
   AgentMessage failed = bodyAnswer({bodyTextBlock("Half an ")});
-  failed.content = QStringLiteral("❌ Error: Connection failed.");
+  failed.streamError = QStringLiteral("Connection failed.");
   failed.status = AgentMessageStatus::failed;
+  // As files written before the error was kept apart hold it.
+  AgentMessage failedOld = failed;
+  failedOld.streamError.reset();
+  failedOld.content = QStringLiteral("❌ Error: Connection failed.");
   AgentMessage withResults = bodyAnswer({bodyTextBlock("Here it is.")});
   auto result = [](const QString& tool, int minute) {
     AgentToolResult r;
@@ -116,7 +121,8 @@ TEST(MessageBody, BlocksAreDrawnInTheirStoredOrderAndToolResultsFirst) {
        {"text:Your week:", "widget:w1", "text:That is all.", "question:Compare with last month"}},
       {"a stop's notice after the blocks", stopped,
        {"text:Counting your ", "question:And runs?", "text:⚠️ Streaming request cancelled by user"}},
-      {"an error that replaced the text", failed, {"text:Half an ", "text:❌ Error: Connection failed."}},
+      {"an error after the text", failed, {"text:Half an ", "error:Connection failed."}},
+      {"an old file's error that replaced the text", failedOld, {"text:Half an ", "error:Connection failed."}},
       {"tool results first, oldest first, the answer's own left out", withResults,
        {"result:vadavuv_query", "result:sqlite_query", "text:Here it is."}},
       {"inline widgets in reading order", inline_, {"text:Before.", "widget:w2", "text:After."}},

@@ -37,18 +37,18 @@ TEST(StreamEnd, AnAnswerThatDoesNotEndWellFailsTheTurnInWordsThatSayWhatHappened
     const char* what;
     // What the server sends after the plan and the first words, and how it ends.
     std::function<void(test::FakeHttpServer&)> end;
-    std::vector<QString> said;  // the acceptable texts
+    std::vector<QString> said;  // the acceptable errors, shown beside the words so far
   };
   const std::vector<Case> cases = {
       {"closed without done", [](test::FakeHttpServer& s) { s.closeOpen(); },
-       {"❌ Error: The connection closed before the answer was complete"}},
+       {"The connection closed before the answer was complete"}},
       {"cut in the middle of an event",
        [](test::FakeHttpServer& s) {
          s.sendMore(R"(data: {"type":"assistant_text_delta","del)");
          test::processPendingEvents();
          s.closeOpen();
        },
-       {"❌ Error: The connection was lost before the answer was complete"}},
+       {"The connection was lost before the answer was complete"}},
       // A reset may take the last bytes with it: either way it is a connection that ended early.
       {"reset in the middle of an event",
        [](test::FakeHttpServer& s) {
@@ -56,13 +56,13 @@ TEST(StreamEnd, AnAnswerThatDoesNotEndWellFailsTheTurnInWordsThatSayWhatHappened
          test::processPendingEvents();
          s.resetOpen();
        },
-       {"❌ Error: The connection was lost before the answer was complete",
-        "❌ Error: The connection closed before the answer was complete"}},
+       {"The connection was lost before the answer was complete",
+        "The connection closed before the answer was complete"}},
       // Unreadable bytes end the turn at once: the chat does not wait for the server to close.
       {"not UTF-8", [](test::FakeHttpServer& s) { s.sendMore("data: {\"type\":\"assistant_text_delta\",\"delta\":\"\xff\xfe\"}\n\n"); },
-       {"❌ Error: Failed to parse event: the stream is not UTF-8"}},
+       {"Failed to parse event: the stream is not UTF-8"}},
       {"a line over the limit", [](test::FakeHttpServer& s) { s.sendMore(QByteArray(8 * 1024 * 1024 + 16, 'x')); },
-       {"❌ Error: Failed to parse event: the line is too long"}},
+       {"Failed to parse event: the line is too long"}},
   };
   for (const auto& c : cases) {
     StreamingChat e;
@@ -85,7 +85,9 @@ TEST(StreamEnd, AnAnswerThatDoesNotEndWellFailsTheTurnInWordsThatSayWhatHappened
     ASSERT_TRUE(pumpUntil([&] { return ended; })) << c.what << ": the turn never ended";
     EXPECT_FALSE(ok) << c.what;
     const AgentMessage& answer = chat->conversation()->messages.back();
-    EXPECT_NE(std::find(c.said.begin(), c.said.end(), answer.content), c.said.end()) << c.what << ": " << answer.content.toStdString();
+    const QString error = answer.streamError.value_or("");
+    EXPECT_NE(std::find(c.said.begin(), c.said.end(), error), c.said.end()) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(answer.content, "Your week ") << c.what;
     EXPECT_EQ(answer.status, AgentMessageStatus::failed) << c.what;
     EXPECT_FALSE(answer.isStreaming) << c.what;
     EXPECT_FALSE(anyStepRunning(answer)) << c.what << ": a plan step still runs";

@@ -153,28 +153,30 @@ TEST(AssistantTurn, FailuresEndTheTurnWithTheirTextNeverAHang) {
   struct Case {
     const char* what;
     std::function<void(Engine&)> setUp;
-    QString content;
+    // The stream's error, kept apart from the (empty) text.
+    QString error;
     QString notice;
   };
   const std::vector<Case> cases = {
-      {"rate limited", [](Engine& e) { e.fake.queueTurn({429, {}, false, false}); }, "❌ Error: Rate limited", "Too many requests"},
+      {"rate limited", [](Engine& e) { e.fake.queueTurn({429, {}, false, false}); }, "Rate limited", "Too many requests"},
       {"not found", [](Engine& e) { e.fake.queueTurn({404, {}, false, false}); e.fake.queueTurn({404, {}, false, false}); },
-       "❌ Error: Streaming service is not available. Please try again later or switch to HTTP mode.", "Streaming Error"},
-      {"server error", [](Engine& e) { e.fake.queueTurn({503, {}, false, false}); }, "❌ Error: Connection failed. Please try again.", ""},
+       "Streaming service is not available. Please try again later or switch to HTTP mode.", "Streaming Error"},
+      {"server error", [](Engine& e) { e.fake.queueTurn({503, {}, false, false}); }, "Connection failed. Please try again.", ""},
       // Dropped twice: the network layer sends a request again once when a kept connection closes.
       {"dropped", [](Engine& e) {
          e.fake.queueTurn({200, {}, false, true});
          e.fake.queueTurn({200, {}, false, true});
-       }, "❌ Error: Connection failed. Please try again.", ""},
+       }, "Connection failed. Please try again.", ""},
       {"no session", [](Engine& e) { e.fake.sessionStartStatus = 500; },
-       "❌ Error: An error occurred during streaming. Please try again.", ""},
+       "An error occurred during streaming. Please try again.", ""},
   };
   for (const auto& c : cases) {
     Engine e;
     c.setUp(e);
     auto chat = e.chat();
     ASSERT_TRUE(e.turn(chat, "hi")) << c.what;
-    EXPECT_EQ(Engine::last(chat).content, c.content) << c.what;
+    EXPECT_EQ(Engine::last(chat).streamError.value_or(""), c.error) << c.what;
+    EXPECT_EQ(Engine::last(chat).content, "") << c.what;
     EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::failed) << c.what;
     EXPECT_FALSE(chat->notifier().state().isLoading) << c.what;
     if (!c.notice.isEmpty()) {
@@ -186,7 +188,7 @@ TEST(AssistantTurn, FailuresEndTheTurnWithTheirTextNeverAHang) {
   Engine stopped(false);
   auto chat = stopped.chat();
   ASSERT_TRUE(stopped.turn(chat, "anyone?"));
-  EXPECT_EQ(Engine::last(chat).content, "❌ Error: An error occurred during streaming. Please try again.");
+  EXPECT_EQ(Engine::last(chat).streamError.value_or(""), "An error occurred during streaming. Please try again.");
 }
 
 TEST(AssistantTurn, AStreamThatGoesQuietEndsOnTheReceiveTimerAndCancelStopsIt) {
@@ -202,8 +204,9 @@ TEST(AssistantTurn, AStreamThatGoesQuietEndsOnTheReceiveTimerAndCancelStopsIt) {
   ASSERT_TRUE(pumpUntil([&] { return Engine::last(chat).content == "Thinking about it"; }));
   e.timers->advance(std::chrono::minutes(10));
   ASSERT_TRUE(pumpUntil([&] { return ended; }));
-  EXPECT_EQ(Engine::last(chat).content,
-            "❌ Error: Connection timed out. Please check your internet connection and try again.");
+  // The words shown stay; the time-out stands beside them.
+  EXPECT_EQ(Engine::last(chat).content, "Thinking about it");
+  EXPECT_EQ(Engine::last(chat).streamError.value_or(""), "Connection timed out. Please check your internet connection and try again.");
 
   chat->send("again", {}, {});
   ASSERT_TRUE(pumpUntil([&] { return Engine::last(chat).content == "Thinking about it" && e.server.openCount() == 1; }));
@@ -484,11 +487,12 @@ TEST(AssistantTurn, ARequestThatCannotBeSentIsTriedAgainAfterOneTwoAndThreeSecon
   struct Case {
     int failures;
     QString content;
+    QString error;
     std::size_t requests;
   };
   const std::vector<Case> cases = {
-      {2, "You said: hi", 1},
-      {4, "❌ Error: Streaming failed after 3 attempts. Please try switching to HTTP mode", 0},
+      {2, "You said: hi", "", 1},
+      {4, "", "Streaming failed after 3 attempts. Please try switching to HTTP mode", 0},
   };
   for (const auto& c : cases) {
     Engine e;
@@ -506,6 +510,7 @@ TEST(AssistantTurn, ARequestThatCannotBeSentIsTriedAgainAfterOneTwoAndThreeSecon
     ASSERT_TRUE(pumpUntil([&] { return ended; })) << c.failures;
     EXPECT_EQ(e.timers->startedCount(milliseconds(4000)), 0);
     EXPECT_EQ(Engine::last(chat).content, c.content) << c.failures;
+    EXPECT_EQ(Engine::last(chat).streamError.value_or(""), c.error) << c.failures;
     EXPECT_EQ(e.fake.streamRequests().size(), c.requests) << c.failures;
     // The next turn starts counting afresh.
     e.settingsFailures = 1;

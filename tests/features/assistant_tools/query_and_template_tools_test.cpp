@@ -73,7 +73,13 @@ TEST_F(MetricQueryToolTest, QueriesReadTheRangeAndProviderAskedAndRefuseWhatDoes
   for (const auto& c : refused) {
     const auto r = call("vadavuv_query", c.arguments);
     EXPECT_EQ(r.error, QStringLiteral("Error executing tool vadavuv_query: ") + c.error) << c.name;
+    // The check asked before a call is put to the user refuses it in the same words.
+    const assistant::ToolCall asked{QStringLiteral("vadavuv_query"), c.arguments, std::nullopt};
+    const auto refusal = mcp_->argumentError(asked);
+    ASSERT_TRUE(refusal) << c.name << ": the check lets through what the tool refuses";
+    EXPECT_EQ(assistant::toolResultOf(asked, assistant::ToolReply::error(*refusal)).error, r.error) << c.name;
   }
+  EXPECT_FALSE(mcp_->argumentError({QStringLiteral("vadavuv_query"), Json{{"metrics", {"training.distance"}}, {"dateRange", january}}, std::nullopt}));
 
   // Each row keeps its times, the metrics asked and what names it; nothing else.
   const Json rows = ok("vadavuv_query", Json{{"metrics", {"training.distance"}}, {"dateRange", january}, {"orderBy", "training.distance"},

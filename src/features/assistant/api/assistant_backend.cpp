@@ -141,7 +141,7 @@ Json messageEntry(const AgentMessage& m) {
   if (m.metadata && !m.metadata->is_object()) {
     for (const auto& [key, value] : m.metadata->items()) meta[key] = value;
   }
-  meta.get_ref<Json::object_t&>().reserve(meta.size() + 15);
+  meta.get_ref<Json::object_t&>().reserve(meta.size() + 16);
   meta["originalType"] = bs(memberName(m.type));
   meta["originalStatus"] = bs(memberName(m.status));
   if (!m.attachments.empty()) meta["attachments"] = listJson(m.attachments);
@@ -157,6 +157,8 @@ Json messageEntry(const AgentMessage& m) {
   if (m.currentToolIndex) meta["currentToolIndex"] = *m.currentToolIndex;
   if (m.totalTools) meta["totalTools"] = *m.totalTools;
   if (m.progressPercentage) meta["progressPercentage"] = *m.progressPercentage;
+  // The content is the text the user saw; the stream's error goes beside it.
+  if (m.streamError) meta["streamError"] = bs(*m.streamError);
   entry["metadata"] = std::move(meta);
   return entry;
 }

@@ -6,6 +6,7 @@
 #include "features/assistant/model/answer_bounds.h"
 #include "features/assistant/model/stored_values.h"
 #include "features/assistant/state/agent_chat_state.h"
+#include "http/http_timers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
@@ -69,6 +70,8 @@ struct AgentMessageProcessor::Turn {
     QString callId;
     std::optional<QString> message;
     std::optional<std::pair<bool, std::optional<QString>>> decision;
+    // Arguments the tool refuses: not put to the user, this error goes back instead.
+    std::optional<QString> refusal;
   };
   std::deque<ParkedCall> parked;
   bool parkedRunning = false;
@@ -80,6 +83,8 @@ struct AgentMessageProcessor::Turn {
   // Call ids this answer has asked for: each runs once, and only so many run at all.
   std::set<QString> callIds;
   bool saidTooMany = false;
+  // The wait for the backend's Retry-After before the request goes out.
+  std::unique_ptr<http::HttpTimer> wait;
 };
 
 namespace {
@@ -87,13 +92,23 @@ constexpr qint64 kSliceMs = 8;
 }
 
 AgentMessageProcessor::AgentMessageProcessor(AgentChatStateNotifier* notifier, std::shared_ptr<MCPService> mcp,
-                                             std::shared_ptr<ToolApprovalManager> approvals, QObject* parent)
-    : QObject(parent), notifier_(notifier), mcp_(std::move(mcp)), approvals_(std::move(approvals)) {}
+                                             std::shared_ptr<ToolApprovalManager> approvals,
+                                             std::shared_ptr<http::HttpTimers> timers, QObject* parent)
+    : QObject(parent),
+      notifier_(notifier),
+      mcp_(std::move(mcp)),
+      approvals_(std::move(approvals)),
+      rateLimit_(std::move(timers)) {}
 
 AgentMessageProcessor::~AgentMessageProcessor() {
   stream_.reset();
   alive_.reset();
+  // The waits go before their timers.
+  turn_.reset();
+  sessionWait_.reset();
 }
+
+std::chrono::milliseconds AgentMessageProcessor::rateLimitWait() const { return rateLimit_.wait(); }
 
 QString AgentMessageProcessor::composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments) {
   if (attachments.empty()) return text;
@@ -184,6 +199,18 @@ void AgentMessageProcessor::runAttempt() {
   notifier_->persistCurrentConversationNow();
   notifier_->setLoading(true);
   const int attempt = t.attempt;
+  std::weak_ptr<int> alive = alive_;
+  // Nothing goes out before the backend's Retry-After has passed.
+  rateLimit_.after(t.wait, this, [this, alive, attempt, composed] {
+    if (!alive.expired() && turn_ && turn_->attempt == attempt) openTurnStream(attempt, composed);
+  });
+}
+
+void AgentMessageProcessor::openTurnStream(int attempt, const QString& composed) {
+  if (!notifier_->current()) {
+    finishTurn(false);
+    return;
+  }
   std::weak_ptr<int> alive = alive_;
   ensureConversationSession(*notifier_->current(), false,
                             [this, alive, attempt, composed](std::optional<ConversationSessionBinding> binding, const QString& error) {
@@ -405,10 +432,14 @@ void AgentMessageProcessor::handleEvent(const SSEEvent& event) {
       if (text.isEmpty()) text = event.message.value_or(QString());
       if (text.isEmpty()) text = QStringLiteral("Unknown streaming error");
       getLogger().error(QStringLiteral("Streaming error from backend"), text);
+      rateLimit_.note(event);
+      // The error stands apart from the text: what is stored (and sent back on hydration) is
+      // what was shown, and text that follows the error joins the text, not the error.
       updateTurnMessage([&](AgentMessage& m) {
+        // A message of the older protocol shows a progress line as its content until its answer.
+        if (!m.isAssistantV2() && isRunning(m.status)) m.content.clear();
         endRunningParts(m);
-        m.content = QStringLiteral("❌ Error: ") + text;
-        m.streamingContent = m.content;
+        m.streamError = text;
         m.status = AgentMessageStatus::failed;
       });
       break;
@@ -496,13 +527,22 @@ bool AgentMessageProcessor::joinsParkedCalls(const SSEEvent& event) const {
 
 void AgentMessageProcessor::parkForApproval(const QString& name, const Json& arguments, const QString& callId,
                                             const std::optional<QString>& message) {
+  // A card must show what would run: arguments the tool cannot read are refused before asking,
+  // in the call's place among the others.
+  if (auto refusal = mcp_->mcp().argumentError(ToolCall{name, arguments, callId}, &overrides_)) {
+    getLogger().warning(QStringLiteral("Tool call refused before approval: ") + name + QStringLiteral(" - ") + *refusal);
+    turn_->parked.push_back({name, arguments, callId, message, std::make_pair(false, std::nullopt), std::move(refusal)});
+    turn_->busy = true;
+    runDecidedCall();
+    return;
+  }
   const PendingToolCall pending = approvals_->createPendingToolCall(arguments, callId, name);
   const bool running = turn_->parkedRunning;
   updateTurnMessage([&](AgentMessage& m) {
     m.pendingToolCalls.push_back(pending);
     if (!running) m.status = AgentMessageStatus::pendingApproval;
   });
-  turn_->parked.push_back({name, arguments, callId, message, std::nullopt});
+  turn_->parked.push_back({name, arguments, callId, message, std::nullopt, std::nullopt});
   turn_->busy = true;
   const int attempt = turn_->attempt;
   std::weak_ptr<int> alive = alive_;
@@ -527,6 +567,12 @@ void AgentMessageProcessor::runDecidedCall() {
   t.parkedRunning = true;
   const Turn::ParkedCall call = t.parked.front();
   const auto& [approved, instructions] = *call.decision;
+  if (call.refusal) {
+    const ToolExecutionResult refused = toolResultOf(ToolCall{call.name, call.arguments, call.callId}, ToolReply::error(*call.refusal));
+    finishTool(refused, call.name, call.arguments, call.callId, l10n::uiText(l10n::Text::chatCallRefused).arg(*call.refusal), false,
+               t.attempt);
+    return;
+  }
   if (approved) {
     runTool(call.name, call.arguments, call.callId, call.message, true);
     return;
@@ -649,7 +695,7 @@ void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const 
 
 bool AgentMessageProcessor::canRetry() const {
   const AgentMessage* m = turnMessage();
-  return m && m->content.trimmed().isEmpty() && m->toolResults.empty() && m->pendingToolCalls.empty() &&
+  return m && m->content.trimmed().isEmpty() && !m->streamError && m->toolResults.empty() && m->pendingToolCalls.empty() &&
          m->thinkingSteps.empty() && m->planSteps.empty() && !m->confirmationRequest;
 }
 
@@ -746,71 +792,6 @@ void AgentMessageProcessor::cancelCurrentStreamingRequest() {
   }
   if (approvals_) approvals_->clearAllPending();
   finishTurn(false);
-}
-
-void AgentMessageProcessor::invalidateSession() {
-  bindingFor_.reset();
-  sessionId_.reset();
-  boundConversationId_.reset();
-  boundRevision_.reset();
-}
-
-void AgentMessageProcessor::startNewSession(std::function<void(const QString&)> done) {
-  invalidateSession();
-  std::weak_ptr<int> alive = alive_;
-  mcp_->backend().startSession([this, alive, done](const AssistantBackend::SessionAnswer& a) {
-    if (alive.expired()) return;
-    if (a.isFailure()) {
-      if (done) done(a.error());
-      return;
-    }
-    sessionId_ = a.value();
-    boundConversationId_.reset();
-    boundRevision_.reset();
-    if (done) done({});
-  });
-}
-
-void AgentMessageProcessor::ensureConversationSession(
-    const AgentConversation& conversation, bool forceHydrate,
-    std::function<void(std::optional<ConversationSessionBinding>, const QString&)> done) {
-  std::weak_ptr<int> alive = alive_;
-  if (sessionId_ && boundConversationId_ == conversation.id &&
-      (!boundRevision_ || *boundRevision_ <= conversation.conversationRevision) && !forceHydrate) {
-    ConversationSessionBinding binding{*sessionId_, false, DateTime::now()};
-    QMetaObject::invokeMethod(this, [done, binding] { done(binding, {}); }, Qt::QueuedConnection);
-    return;
-  }
-  const QString id = conversation.id;
-  if (!forceHydrate && bindingFor_ == id) {
-    bindingWaiters_.push_back(std::move(done));
-    return;
-  }
-  const qint64 revision = conversation.conversationRevision;
-  const bool hydrate = forceHydrate || !conversation.messages.empty();
-  bindingFor_ = id;
-  auto answer = [this, alive, done, id, revision, hydrate](const AssistantBackend::SessionAnswer& a) {
-    if (alive.expired()) return;
-    auto waiters = std::move(bindingWaiters_);
-    bindingWaiters_.clear();
-    if (bindingFor_ == id) bindingFor_.reset();
-    if (a.isFailure()) {
-      done(std::nullopt, a.error());
-      for (auto& w : waiters) w(std::nullopt, a.error());
-      return;
-    }
-    sessionId_ = a.value();
-    boundConversationId_ = id;
-    boundRevision_ = revision;
-    const DateTime now = DateTime::now();
-    done(ConversationSessionBinding{a.value(), hydrate, now}, {});
-    for (auto& w : waiters) w(ConversationSessionBinding{a.value(), false, now}, {});
-  };
-  if (hydrate) {
-    mcp_->backend().hydrateSession(conversation, answer);
-  } else {
-    mcp_->backend().startSession(answer);
-  }
 }
 
 }  // namespace vadavuv::assistant

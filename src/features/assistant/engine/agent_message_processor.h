@@ -2,10 +2,12 @@
 
 #include "features/assistant/api/sse_events.h"
 #include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/rate_limit_gate.h"
 
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,8 +36,10 @@ class AgentMessageProcessor : public QObject {
   Q_OBJECT
 
  public:
+  // `timers`: null for QTimer.
   AgentMessageProcessor(AgentChatStateNotifier* notifier, std::shared_ptr<MCPService> mcp,
-                        std::shared_ptr<ToolApprovalManager> approvals, QObject* parent = nullptr);
+                        std::shared_ptr<ToolApprovalManager> approvals, std::shared_ptr<http::HttpTimers> timers = nullptr,
+                        QObject* parent = nullptr);
   ~AgentMessageProcessor() override;
 
   void setToolOverrides(AgentToolOverrides overrides) { overrides_ = std::move(overrides); }
@@ -57,8 +61,12 @@ class AgentMessageProcessor : public QObject {
                                  std::function<void(std::optional<ConversationSessionBinding>, const QString& error)> done);
   void invalidateSession();
   // A fresh backend session bound to no conversation (before resending a user's message); the
-  // next turn binds its conversation again. `done(error)`: empty on success.
+  // next turn binds its conversation again. `done(error)`: empty on success. Asked again while
+  // it waits out the backend's Retry-After, the newer ask takes the older one's place.
   void startNewSession(std::function<void(const QString& error)> done = {});
+  // What is left of the wait the backend asked for (a 429's Retry-After); zero when none. Turns
+  // and new sessions go out only after it.
+  std::chrono::milliseconds rateLimitWait() const;
   const std::optional<QString>& currentSessionId() const { return sessionId_; }
 
   static QString composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments);
@@ -75,6 +83,8 @@ class AgentMessageProcessor : public QObject {
 
   void startTurn(Request request);
   void runAttempt();
+  // The turn's request: its session, then its stream.
+  void openTurnStream(int attempt, const QString& composed);
   void onEvent(int attempt, const SSEEvent& event);
   void onStreamEnd(int attempt);
   void pump();
@@ -110,6 +120,8 @@ class AgentMessageProcessor : public QObject {
   std::unique_ptr<AssistantStream> stream_;
   int attemptCounter_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  RateLimitGate rateLimit_;
+  std::unique_ptr<http::HttpTimer> sessionWait_;
 
   // A start or hydration on its way: later asks for the same conversation wait for it.
   std::optional<QString> bindingFor_;

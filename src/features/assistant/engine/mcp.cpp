@@ -55,10 +55,11 @@ void MCP::registerTool(const QString& name, AgentTool tool) {
     if (e.name == name) {
       e.run = std::move(run);
       e.plain = std::move(tool);
+      e.check = nullptr;
       return;
     }
   }
-  tools_.push_back(Entry{name, std::move(run), std::move(tool)});
+  tools_.push_back(Entry{name, std::move(run), std::move(tool), nullptr});
 }
 
 void MCP::registerAsyncTool(const QString& name, AsyncAgentTool tool) {
@@ -66,10 +67,11 @@ void MCP::registerAsyncTool(const QString& name, AsyncAgentTool tool) {
     if (e.name == name) {
       e.run = std::move(tool);
       e.plain = nullptr;
+      e.check = nullptr;
       return;
     }
   }
-  tools_.push_back(Entry{name, std::move(tool), nullptr});
+  tools_.push_back(Entry{name, std::move(tool), nullptr, nullptr});
 }
 
 const MCP::Entry* MCP::find(const QString& name) const {
@@ -86,6 +88,36 @@ std::optional<AgentTool> MCP::getTool(const QString& name) const {
 }
 
 bool MCP::hasTool(const QString& name) const { return find(name) != nullptr; }
+
+void MCP::setArgumentCheck(const QString& name, AgentToolArgumentCheck check) {
+  for (auto& e : tools_) {
+    if (e.name == name) e.check = std::move(check);
+  }
+}
+
+namespace {
+
+QString bareToolName(const QString& name) { return name.startsWith(QLatin1String("mcp.")) ? name.mid(4) : name; }
+
+// The arguments a tool gets: those of the call, or the object they wrap.
+Json toolArguments(const Json& arguments) {
+  if (const auto it = arguments.find("arguments"); it != arguments.end() && it->is_object()) return *it;
+  return arguments;
+}
+
+}  // namespace
+
+std::optional<QString> MCP::argumentError(const ToolCall& call, const AgentToolOverrides* overrides) const {
+  const QString name = bareToolName(call.toolName);
+  if (overrides && overrides->count(name) && overrides->at(name)) return std::nullopt;
+  const Entry* e = find(name);
+  if (!e || !e->check || !jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) return std::nullopt;
+  try {
+    return e->check(toolArguments(call.arguments));
+  } catch (const std::exception& ex) {
+    return QString::fromUtf8(ex.what());
+  }
+}
 
 QStringList MCP::toolNames() const {
   QStringList out;
@@ -132,11 +164,8 @@ ToolExecutionResult toolResultOf(const ToolCall& call, const ToolReply& reply) {
 void MCP::execute(const ToolCall& call, const AgentToolOverrides* overrides,
                   std::function<void(ToolExecutionResult)> done) const {
   getLogger().debug(QStringLiteral("Executing MCP tool: %1 with args: %2").arg(call.toolName, QString::fromStdString(call.arguments.dump())));
-  QString name = call.toolName;
-  if (name.startsWith(QLatin1String("mcp."))) {
-    name = name.mid(4);
-    getLogger().debug(QStringLiteral("Removed mcp. prefix from tool name: %1 -> %2").arg(call.toolName, name));
-  }
+  const QString name = bareToolName(call.toolName);
+  if (name != call.toolName) getLogger().debug(QStringLiteral("Removed mcp. prefix from tool name: %1 -> %2").arg(call.toolName, name));
   AsyncAgentTool tool;
   if (overrides) {
     if (const auto it = overrides->find(name); it != overrides->end() && it->second) {
@@ -164,8 +193,7 @@ void MCP::execute(const ToolCall& call, const AgentToolOverrides* overrides,
     done(toolResultOf(call, ToolReply::error(QStringLiteral("the arguments are nested too deeply"))));
     return;
   }
-  Json arguments = call.arguments;
-  if (const auto it = arguments.find("arguments"); it != arguments.end() && it->is_object()) arguments = Json(*it);
+  const Json arguments = toolArguments(call.arguments);
   auto once = std::make_shared<bool>(false);
   ToolDone reply = [call, done, once](ToolReply answer) {
     if (*once) return;

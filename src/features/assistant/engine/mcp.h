@@ -30,6 +30,10 @@ using ToolDone = std::function<void(ToolReply)>;
 // A tool that answers later (on the thread that called it): store reads off the user-interface
 // thread, assistant code on a worker. It calls `done` exactly once.
 using AsyncAgentTool = std::function<void(const Json& arguments, ToolDone done)>;
+// What a tool refuses in its arguments alone, before it runs: the text of the error it would
+// raise, or none. Asked before a call is put to the user, so that a card never shows arguments
+// the tool would read otherwise (or not at all).
+using AgentToolArgumentCheck = std::function<std::optional<QString>(const Json& arguments)>;
 
 struct ToolCall {
   QString toolName;
@@ -61,6 +65,12 @@ class MCP {
   // The function of a tool registered as a plain one (the dashboard's panel wraps it).
   std::optional<AgentTool> getTool(const QString& name) const;
   bool hasTool(const QString& name) const;
+  // For a registered tool; registering the tool again drops it.
+  void setArgumentCheck(const QString& name, AgentToolArgumentCheck check);
+  // The error the call's arguments alone would end it in (the check's words; `toolResultOf`
+  // words it as `execute` would); none when they pass, when the tool has no check, or when an
+  // override stands in for the tool.
+  std::optional<QString> argumentError(const ToolCall& call, const AgentToolOverrides* overrides = nullptr) const;
   // Registered names, in registration order.
   QStringList toolNames() const;
 
@@ -86,6 +96,7 @@ class MCP {
     QString name;
     AsyncAgentTool run;
     AgentTool plain;  // set for plain tools
+    AgentToolArgumentCheck check;
   };
   const Entry* find(const QString& name) const;
   std::vector<Entry> tools_;

@@ -184,7 +184,7 @@ ConversationMetadata ConversationMetadata::fromConversation(const AgentConversat
   m.updatedAt = c.updatedAt;
   m.messageCount = static_cast<qint64>(c.messages.size());
   if (!c.messages.empty()) {
-    const QString& last = c.messages.back().content;
+    const QString last = c.messages.back().summaryText();
     m.preview = last.size() > 100 ? last.left(100) + QStringLiteral("...") : last;
   }
   return m;

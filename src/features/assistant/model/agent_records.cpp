@@ -435,6 +435,25 @@ std::optional<ConfirmationRequestData> AgentMessage::confirmation() const {
   }
 }
 
+namespace {
+const QString kOldErrorPrefix = QStringLiteral("❌ Error: ");
+}
+
+std::optional<QString> AgentMessage::shownError() const {
+  if (streamError) return streamError;
+  if (content.startsWith(kOldErrorPrefix)) return content.mid(kOldErrorPrefix.size());
+  return std::nullopt;
+}
+
+QString AgentMessage::shownContent() const {
+  return !streamError && content.startsWith(kOldErrorPrefix) ? QString() : content;
+}
+
+QString AgentMessage::summaryText() const {
+  const QString text = shownContent();
+  return text.trimmed().isEmpty() ? shownError().value_or(text) : text;
+}
+
 bool AgentMessage::hasPendingConfirmation() const {
   if (!confirmationRequest) return false;
   const auto c = confirmation();
@@ -528,7 +547,7 @@ namespace {
 
 template <class Self>
 Json messageJson(Self&& m) {
-  Json out = jsonObjectWithRoom(23);
+  Json out = jsonObjectWithRoom(24);
   out["id"] = rs(m.id);
   out["type"] = rs(memberName(m.type));
   out["content"] = rs(m.content);
@@ -552,6 +571,7 @@ Json messageJson(Self&& m) {
   out["currentToolMessage"] = textOrNull(m.currentToolMessage);
   out["planSteps"] = writeList(m.planSteps);
   if (m.confirmationRequest) out["confirmationRequest"] = taken<Self>(*m.confirmationRequest);
+  if (m.streamError) out["streamError"] = rs(*m.streamError);
   return out;
 }
 
@@ -591,6 +611,7 @@ AgentMessage AgentMessage::fromJson(const Json& json) {
   if (const auto request = optionalObject(json, "confirmationRequest")) {
     m.confirmationRequest = ConfirmationRequestData::fromJson(*request).toJson();
   }
+  m.streamError = optionalText(json, "streamError");
   return m;
 }
 

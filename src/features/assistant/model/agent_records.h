@@ -176,8 +176,17 @@ struct AgentMessage {
   std::optional<QString> currentToolMessage;
   std::vector<PlanStep> planSteps;
   std::optional<Json> confirmationRequest;
+  // What went wrong in the stream, kept apart from the text it showed ("streamError").
+  std::optional<QString> streamError;
 
   std::optional<ConfirmationRequestData> confirmation() const;
+  // The stream's error as the message shows it: its own, or, in a file written before it was
+  // kept apart, what the content holds after "❌ Error: ".
+  std::optional<QString> shownError() const;
+  // The content without such an old error.
+  QString shownContent() const;
+  // What stands for the message in a list or a copy: its text, or its error when it has none.
+  QString summaryText() const;
   bool hasPendingConfirmation() const;
 
   static AgentMessage user(const QString& content);

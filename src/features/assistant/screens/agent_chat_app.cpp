@@ -527,6 +527,7 @@ void AgentChatApp::send(const QString& text) {
   if (!session_ || !signedIn()) return;
   if (!session_->conversation()) return;
   if (!session_->send(text, pending_, options_.messageDecorator)) return;
+  noticeRateLimitWait();
   if (!suggestionsFaded_) {
     suggestionsFaded_ = true;
     for (auto* label : suggestions_->findChildren<QLabel*>()) static_cast<chat_parts::PromptLabel*>(label)->setOpacity(0.0);
@@ -555,6 +556,7 @@ void AgentChatApp::retryMessage(const QString& requested) {
   if (!found || found->type != AgentMessageType::user) return;
   const QString id = found->id;
   session_->cancel();
+  noticeRateLimitWait();
   QPointer<AgentChatApp> self(this);
   // A fresh backend session first: the old one holds the turns being taken back.
   session_->startNewSession([self, id](const QString& error) {
@@ -577,6 +579,12 @@ void AgentChatApp::retryMessage(const QString& requested) {
       self->send(message.content);
     });
   });
+}
+
+void AgentChatApp::noticeRateLimitWait() {
+  const qint64 ms = session_ ? session_->rateLimitWait().count() : 0;
+  if (ms <= 0) return;
+  toast(l10n::uiText(l10n::Text::chatTooManyRequests), l10n::uiText(l10n::Text::chatRateLimitWait).arg((ms + 999) / 1000), false);
 }
 
 void AgentChatApp::deleteMessage(const QString& id) {

@@ -150,6 +150,8 @@ class AgentChatApp : public QWidget {
   QWidget* buildAppBar();
   QWidget* buildActionsRow(QWidget* parent, bool narrow);
   void retryMessage(const QString& id);
+  // After a 429 with Retry-After: says when what the user asked for goes out.
+  void noticeRateLimitWait();
   void deleteMessage(const QString& id);
   void scrollToEndSoon();
   void sendPendingInitial();

@@ -196,6 +196,7 @@ QString AgentMessageWidget::structureKey() const {
           << QString::number(message_.isStreaming);
   }
   if (message_.confirmationRequest) parts << QString::fromStdString(message_.confirmationRequest->dump());
+  parts << message_.shownError().value_or(QString());
   // The embedded pieces in order; the markdown between them only by count.
   if (message_.type != AgentMessageType::user) {
     const ShownBody& shown = shown_;
@@ -596,6 +597,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     }
   }
   if (shown.hidden > 0) column->addWidget(buildHiddenText(shown.hidden, box));
+  if (const auto error = message_.shownError()) column->addWidget(buildStreamError(*error, box));
   // Nothing to show yet while the answer is on its way: the grey placeholder.
   const bool waiting = message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
                        message_.status == AgentMessageStatus::streaming || message_.status == AgentMessageStatus::toolProgress;
@@ -625,6 +627,24 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   return box;
 }
 
+QWidget* AgentMessageWidget::buildStreamError(const QString& error, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("agentChatStreamError"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  // An icon, not the emoji: the app's fonts draw that as a box.
+  auto* icon = new ui::VadavuvIcon(ui::LucideIcon::circleAlert, 16, row);
+  icon->setObjectName(QStringLiteral("agentChatStreamErrorIcon"));
+  icon->setColor(theme.colorScheme.error);
+  layout->addWidget(icon, 0, Qt::AlignTop);
+  auto* text = message_parts::messageLabel(error, theme.bodyMedium, theme.colorScheme.error, row);
+  text->setObjectName(QStringLiteral("agentChatStreamErrorText"));
+  layout->addWidget(text, 1, Qt::AlignTop);
+  return row;
+}
+
 bool AgentMessageWidget::awaitsDecision(const PendingToolCall& call) const {
   // A call still in the list when its answer was stopped was never decided: its card stays
   // for the user to see what was asked, with nothing left to press.
@@ -642,7 +662,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 13, true, row);
   copy->setObjectName(QStringLiteral("agentChatCopyMessage"));
   copy->setTooltipText(l10n::uiText(l10n::Text::chatCopy));
-  const QString text = message_.content;
+  const QString text = message_.summaryText();
   copy->setOnPressed([self, text] {
     message_parts::copyToClipboard(text);
     if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatMessageCopied));

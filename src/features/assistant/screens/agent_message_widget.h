@@ -130,6 +130,8 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildThinkingStep(const ThinkingStep& step, bool active, QWidget* parent);
   // What stands for the text past the shown bound: a notice with "Show all", then the rest.
   QWidget* buildHiddenText(qsizetype hidden, QWidget* parent);
+  // The stream's error under the answer: an icon and its words in the error colour.
+  QWidget* buildStreamError(const QString& error, QWidget* parent);
   void showAllText();
   void endEntranceFade();
 

@@ -16,7 +16,10 @@ QString conversationToPlainText(const AgentConversation& conversation) {
     out += '\n';
     out += (message.type == AgentMessageType::user ? QStringLiteral("User") : QStringLiteral("Assistant")) +
            QStringLiteral(" (") + isoText(message.timestamp) + QStringLiteral(")\n");
-    out += (message.content.trimmed().isEmpty() ? QStringLiteral("(empty)") : message.content) + '\n';
+    const QString text = message.shownContent();
+    const auto error = message.shownError();
+    if (!text.trimmed().isEmpty() || !error) out += (text.trimmed().isEmpty() ? QStringLiteral("(empty)") : text) + '\n';
+    if (error) out += QStringLiteral("Error: ") + *error + '\n';
     if (!message.attachments.empty()) {
       out += QStringLiteral("\nAttachments:\n");
       for (const auto& a : message.attachments) out += QStringLiteral("- ") + (a.title.isEmpty() ? a.id : a.title) + '\n';

@@ -65,8 +65,10 @@ void appendEmbedded(std::vector<BodyPiece>& out, const QString& text, qsizetype&
 std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searched) {
   std::vector<BodyPiece> out;
   qsizetype budget = searched;
+  // An old file's error in the content is drawn as the message's error, not as its text.
+  const QString content = message.shownContent();
   if (message.assistantContentBlocks.empty()) {
-    appendEmbedded(out, message.content, budget);
+    appendEmbedded(out, content, budget);
     return out;
   }
   // Structured blocks in their stored order. The stream writes a widget the tools show into the
@@ -95,13 +97,13 @@ std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searche
     }
     out.push_back(std::move(b));
   }
-  // The content carries the blocks' text and what the chat added after the stream (a stop, an
-  // error): that notice follows the blocks.
+  // The content carries the blocks' text and what the chat added after the stream (a stop): that
+  // notice follows the blocks.
   QString notice;
-  if (message.content.startsWith(blockText)) {
-    notice = message.content.mid(blockText.size()).trimmed();
+  if (content.startsWith(blockText)) {
+    notice = content.mid(blockText.size()).trimmed();
   } else if (message.status == AgentMessageStatus::failed || message.status == AgentMessageStatus::cancelled) {
-    notice = message.content.trimmed();
+    notice = content.trimmed();
   }
   if (!notice.isEmpty()) {
     BodyPiece b;
