@@ -156,7 +156,7 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   if (!app.isPhone() && app.find("addWidgetButton")) {
     EXPECT_TRUE(app.click("editDashboardButton"));
   }
-  app.settle();
+  app.quiet();
   ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; }));
   auto* calendar = app.first<ui::BasicCalendarWidget>(home);
   ASSERT_TRUE(calendar);
@@ -424,15 +424,19 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
   if (!app.isPhone() && app.find("addWidgetButton")) {
     EXPECT_TRUE(app.click("editDashboardButton"));
   }
-  app.settle();
-  ui::BasicCalendarWidget* month = nullptr;
-  ASSERT_TRUE(app.waitFor([&] {
+  // Home fetches its tiles again a moment after stored data changed (the imports): that reload
+  // replaces the calendars, so it is let run before they are looked at, and each step looks the
+  // month calendar up again rather than keeping one that a reload may have taken away.
+  app.quiet();
+  auto monthCalendar = [&]() -> ui::BasicCalendarWidget* {
     for (QWidget* w : app.findAll("basicCalendarWidget", home))
       if (auto* c = qobject_cast<ui::BasicCalendarWidget*>(w);
           c && c->configuration().viewMode == ui::BasicCalendarViewMode::month && !c->sessionsOn(days[0]).empty())
-        month = c;
-    return month != nullptr;
-  })) << "the month grid shows no performed session; calendars: " << app.findAll("basicCalendarWidget", home).size()
+        return c;
+    return nullptr;
+  };
+  ui::BasicCalendarWidget* month = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (month = monthCalendar()) != nullptr; })) << "the month grid shows no performed session; calendars: " << app.findAll("basicCalendarWidget", home).size()
       << ", in the whole app: " << app.findAll("basicCalendarWidget").size() << "\n"
       << app.log().filter(QStringLiteral("alendar")).join(QLatin1Char('\n')).toStdString();
   for (std::size_t k = 0; k < performed.size(); ++k) {
@@ -449,6 +453,8 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
   // marks it.
   for (const QDate& day : days) {
     SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+    month = monthCalendar();
+    ASSERT_TRUE(month);
     auto* cell = month->monthDay(day);
     ASSERT_TRUE(cell);
     const auto markers = cell->markers();
@@ -460,10 +466,20 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
                  cell->rect().contains(m->geometry());
         })) << "no marker of the " << types[static_cast<int>(k)].toStdString() << " session";
       }
-    // Its bottom right, clear of the markers (which keep their own taps).
-    ASSERT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
-    app.settle();
-    QWidget* popup = month->openOverlay();
+    // Its bottom right, clear of the markers (which keep their own taps); pressed again should a
+    // late reload have replaced the calendar and its popup.
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(app.waitFor([&] {
+      month = monthCalendar();
+      cell = month ? month->monthDay(day) : nullptr;
+      if (!cell) return false;
+      if (!month->openOverlay()) {
+        EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
+        app.settle();
+      }
+      popup = month->openOverlay();
+      return popup != nullptr;
+    }));
     ASSERT_TRUE(popup) << "the day shows no popup";
     auto* date = popup->findChild<QLabel*>(QStringLiteral("calendarDayPopupTitle"));
     ASSERT_TRUE(date);
@@ -488,18 +504,29 @@ TEST_P(HomeCalendarWidgetsJourney, ImportedSessionsShowOnTheirDaysInTheirPopupsA
     ASSERT_TRUE(catcher);
     ASSERT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
     app.settle();
+    month = monthCalendar();
+    ASSERT_TRUE(month);
     EXPECT_FALSE(month->openOverlay());
   }
   // A day of the month without a session, the nearest to today, says so.
   for (int step = 1; step < 62; ++step) {
     const QDate d = today.addDays(step % 2 ? (step + 1) / 2 : -step / 2);
     if (d.month() != today.month() || std::find(days.begin(), days.end(), d) != days.end()) continue;
+    month = monthCalendar();
+    ASSERT_TRUE(month);
     auto* cell = month->monthDay(d);
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->markers().empty());
-    ASSERT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
-    app.settle();
-    ASSERT_TRUE(month->openOverlay());
+    ASSERT_TRUE(app.waitFor([&] {
+      month = monthCalendar();
+      cell = month ? month->monthDay(d) : nullptr;
+      if (!cell) return false;
+      if (!month->openOverlay()) {
+        EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
+        app.settle();
+      }
+      return month->openOverlay() != nullptr;
+    }));
     EXPECT_TRUE(app.find("No sessions", month->openOverlay()));
     ASSERT_TRUE(app.clickAt(app.find("calendarOverlayCatcher"), QPoint(4, 4)));
     app.settle();

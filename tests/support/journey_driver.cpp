@@ -1,4 +1,5 @@
 #include "support/journey_driver.h"
+#include "vadavuv_app/worker_pool.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -999,6 +1000,16 @@ void JourneyDriver::settle() {
     }
   }
   processPendingEvents();
+}
+
+void JourneyDriver::quiet() {
+  for (int round = 0; round < 3; ++round) {
+    if (auto workers = registry().tryFind<app::WorkerPool>()) workers->waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    fireTimers();
+    settle();
+  }
 }
 
 void JourneyDriver::fireTimers(QObject* root) {

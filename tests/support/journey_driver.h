@@ -231,6 +231,10 @@ class JourneyDriver {
   ::testing::AssertionResult moveMouseTo(QWidget* widget, QPoint pos);
   // Ends the window's running animations, delivers what is posted and lays out again.
   void settle();
+  // Waits until the app's background work is done (the worker pools, the saves' analyses) and
+  // what it set off has run (Home's reload after a change to its data): a journey that keeps
+  // widgets of a page then knows no late reload replaces them.
+  void quiet();
   // Fires the active timers under `root` (default: every top-level widget), e.g. a debounce.
   void fireTimers(QObject* root = nullptr);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common_components/graph/day_context_menu.h"
 #include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
@@ -48,7 +50,9 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFr
   // The palette's commands and the detail-window manager are there before the first screen.
   auto commands = registry.find<ui::components::GlobalCommandService>();
   ASSERT_NE(commands, nullptr);
-  EXPECT_EQ(commands->getGlobalCommands(nullptr).front().name, "Import training file (.tcx, .fit)");
+  // The integrations' refreshes come before it in the list's fixed order.
+  const auto global = commands->getGlobalCommands(nullptr);
+  EXPECT_TRUE(std::any_of(global.begin(), global.end(), [](const auto& c) { return c.name == "Import training file (.tcx, .fit)"; }));
   EXPECT_NE(registry.find<ui::components::VadavuvWindowManagerController>(), nullptr);
   // The home page finds its dashboard files and the use cases over them.
   EXPECT_NE(registry.tryFind<dashboard::AbstractDashboardRepository>(), nullptr);
