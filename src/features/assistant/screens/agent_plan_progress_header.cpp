@@ -345,7 +345,6 @@ void AgentPlanProgressHeader::rebuild() {
 void AgentPlanProgressHeader::fitListHeight() {
   // The card shows up to this much of its rows and scrolls the rest.
   constexpr int kMaxListHeight = 220;
-  list_->setMinimumWidth(0);
   const int wanted = listColumn_->totalHeightForWidth(std::max(listScroll_->viewport()->width(), 200));
   listScroll_->setFixedHeight(std::min(wanted > 0 ? wanted : list_->sizeHint().height(), kMaxListHeight));
 }
