@@ -30,6 +30,7 @@
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/charted_tables.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
@@ -267,6 +268,12 @@ void registerHomePageServices(ServiceRegistry& registry) {
         }
         dispatcher->syncConnectedIntegrations(std::move(done));
       };
+      if (auto database = reg->tryFind<db::VadavuvDatabase>()) {
+        // An import or a sync shows on the tiles without a refresh.
+        services.watchData = [database](QObject* context, std::function<void()> onChange) {
+          database->watch(chartedTables(), context, std::move(onChange));
+        };
+      }
       services.lastDashboard = []() -> std::optional<QString> {
         auto store = platform::preferencesStore();
         return store ? store->getString(lastDashboardKey()) : std::nullopt;

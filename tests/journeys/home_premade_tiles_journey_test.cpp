@@ -1,5 +1,6 @@
 // Home's pre-made cycling tiles over rides imported from FIT files: the weekly goal sums this
-// week (in the user's unit) and the rides map draws the tracks.
+// week (in the user's unit), the rides map draws the tracks, and a ride imported afterwards
+// shows on the tiles without a refresh.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,20 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     QWidget* none = app.find("No position data available", tile);
     EXPECT_FALSE(none && JourneyDriver::isShown(none)) << "the map says it has no position data";
   }
+
+  // A ride this morning, imported while Home shows: the goal counts it, no refresh pressed.
+  std::vector<Ride> more = rides;
+  more.push_back({QDateTime(QDate(2026, 11, 19), QTime(7, 0)), 2, 12250});
+  const QString path = writeTrackSportFit(files.path(), QStringLiteral("this_morning.fit"),
+                                          more.back().start.toMSecsSinceEpoch(), 2, more.back().metres);
+  ASSERT_TRUE(importTrainingFile(app, path));
+  ASSERT_TRUE(importNoticeGone(app));
+  const QString withMorning = expected(weekCyclingMetres(more, now));
+  EXPECT_TRUE(app.waitFor([&] {
+    const QStringList texts = goalTexts(home, goal);
+    return !texts.isEmpty() && texts.count(withMorning) == texts.size() && mapped() == 5;
+  })) << "after the import the goal tiles read " << goalTexts(home, goal).join(", ").toStdString()
+      << " and the map draws " << mapped() << " routes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HomePremadeTilesJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -504,11 +504,20 @@ AssertionResult JourneyDriver::click(QWidget* widget) {
 
 AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
   // A page may rebuild what it shows while the events of scrolling run (a dashboard that has
-  // loaded): the caption is then looked for again, as a user's eye would find the new button.
+  // loaded, a chat card drawn anew): the caption is then looked for again, as a user's eye would
+  // find the new button, in the new scope of the same name when the scope itself went.
+  QPointer<QWidget> scopeGuard = within;
+  const QString scopeName = within ? within->objectName() : QString();
+  QPointer<QWidget> scopeWindow = within ? within->window() : nullptr;
   for (int attempt = 0;; ++attempt) {
     bool wentAway = false;
     AssertionResult result = clickOnce(key, within, wentAway);
     if (!wentAway || attempt == 4) return result;
+    if (within && !scopeGuard) {
+      within = scopeName.isEmpty() || !scopeWindow ? nullptr : scopeWindow->findChild<QWidget*>(scopeName);
+      if (!within) return failure(QStringLiteral("\"%1\" went away with its %2 before the press").arg(key, scopeName));
+      scopeGuard = within;
+    }
   }
 }
 

@@ -664,6 +664,16 @@ void HomePage::updateSleepNotice() {
   sleepNotice_->setVisible(waiting);
 }
 
+void HomePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (env_.controller) env_.controller->setPageShown(true);
+}
+
+void HomePage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (env_.controller) env_.controller->setPageShown(false);
+}
+
 void HomePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   updateBanner();

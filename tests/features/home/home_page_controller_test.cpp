@@ -7,7 +7,9 @@
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -202,6 +204,47 @@ TEST_F(HomePageControllerTest, StoredDataChangesFetchTheWidgetsAgain) {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(ca->fetches, beforeA + 1);
   EXPECT_EQ(cb->fetches, beforeB + 1);
+}
+
+// An import watched from another page fetches nothing until Home shows again, then once; a menu
+// open over a tile holds the fetch until it closes.
+TEST_F(HomePageControllerTest, ChangesWaitForHomeToShowAndForAnOpenMenuToClose) {
+  const auto a = widget("a", 0, 0);
+  store("default", {a});
+  auto ca = controllerFor(a);
+  auto& c = start();
+  ASSERT_TRUE(dataChanged);
+  const int before = ca->fetches;
+  const auto changeAndSettle = [&] {
+    dataChanged();
+    test::fireTimers(&c);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  c.setPageShown(false);
+  changeAndSettle();
+  changeAndSettle();
+  EXPECT_EQ(ca->fetches, before) << "fetched for a page out of sight";
+  c.setPageShown(true);
+  EXPECT_EQ(ca->fetches, before + 1);
+  c.setPageShown(false);
+  c.setPageShown(true);
+  EXPECT_EQ(ca->fetches, before + 1) << "fetched again with nothing changed";
+
+  QWidget owner;
+  owner.resize(200, 100);
+  owner.show();
+  auto* menu = new QMenu(&owner);
+  menu->addAction(QStringLiteral("Edit"));
+  menu->popup(QPoint(10, 10));
+  ASSERT_TRUE(test::pumpUntil([&] { return QApplication::activePopupWidget() == menu; }));
+  changeAndSettle();
+  EXPECT_EQ(ca->fetches, before + 1) << "the tile under an open menu fetched";
+  EXPECT_TRUE(c.dataReloadTimer()->isActive());
+  menu->close();
+  ASSERT_TRUE(test::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+  test::fireTimers(&c);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(ca->fetches, before + 2);
 }
 
 TEST_F(HomePageControllerTest, FirstStartCreatesSavesAndSelectsADefaultGridDashboard) {

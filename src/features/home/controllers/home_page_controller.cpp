@@ -12,6 +12,7 @@
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCoreApplication>
@@ -57,6 +58,16 @@ HomePageController::HomePageController(HomePageServices services, QObject* paren
   // commit while the import still works.
   dataReloadTimer_->setInterval(300);
   connect(dataReloadTimer_, &QTimer::timeout, this, [this] {
+    if (!pageShown_) {
+      dataChangedUnseen_ = true;
+      return;
+    }
+    // A menu open over a tile: the fetch would rebuild the tile under it.
+    if (QApplication::activePopupWidget()) {
+      dataReloadTimer_->start();
+      return;
+    }
+    dataChangedUnseen_ = false;
     if (selectedDashboard()) reloadWidgetQueries();
   });
   if (services_.watchData) services_.watchData(this, [this] { dataReloadTimer_->start(); });
@@ -628,6 +639,15 @@ void HomePageController::reloadWidgetQueries() {
 }
 
 void HomePageController::reloadWidgetData(const VadavuvWidgetSpecV2& spec) { refreshWidgetData(spec); }
+
+void HomePageController::setPageShown(bool shown) {
+  if (pageShown_ == shown) return;
+  pageShown_ = shown;
+  if (shown && dataChangedUnseen_) {
+    dataChangedUnseen_ = false;
+    if (selectedDashboard()) reloadWidgetQueries();
+  }
+}
 
 void HomePageController::refreshIntegrations(std::function<void(std::optional<QString>)> done) {
   if (!services_.syncIntegrations) {

@@ -200,6 +200,9 @@ class HomePageController : public QObject, public ServiceLifecycle {
   QTimer* authChangeTimer() const { return authTimer_; }
   // Runs while stored data changed and the widgets have not fetched again yet.
   QTimer* dataReloadTimer() const { return dataReloadTimer_; }
+  // Home out of sight: stored changes wait for it to show again, so an import watched from
+  // another page makes no tile fetch; shown again, the tiles fetch once if anything changed.
+  void setPageShown(bool shown);
 
  private:
   bool phoneSized() const;
@@ -231,6 +234,8 @@ class HomePageController : public QObject, public ServiceLifecycle {
   QTimer* copyScrollTimer_ = nullptr;
   // One fetch for a burst of stored changes (a run of imported files).
   QTimer* dataReloadTimer_ = nullptr;
+  bool pageShown_ = true;
+  bool dataChangedUnseen_ = false;
   std::optional<QString> rememberedDashboard_;
   ui::components::Subscription rememberSelection_;
 };

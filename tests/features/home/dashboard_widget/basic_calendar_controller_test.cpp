@@ -10,6 +10,7 @@
 #include "support/event_driving.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_month_day.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,41 @@ TEST(BasicCalendarController, AnOlderLoadEndingLaterIsDroppedAndTheHostNavigates
   EXPECT_EQ(c->sessionsByDay().begin()->first.month(), 4);
   ASSERT_TRUE(host.calendar());
   EXPECT_EQ(host.calendar()->title(), "April 2024");
+}
+
+// New data while a day's popup is open (an import ending under the user's eyes): the popup and
+// the calendar under it stay; once it closes, the calendar shows the new session.
+TEST(BasicCalendarController, ADayPopupOpenThroughAReloadStaysAndTheNewDataFollowsItsClosing) {
+  const QDate day(2024, 3, 12);
+  auto rows = std::make_shared<std::vector<Json>>(std::vector<Json>{trainingRow("a", QDateTime(day, QTime(8, 0)), 600)});
+  BasicCalendarSources sources;
+  sources.trainingRows = [rows](const QDateTime&, const QDateTime&) { return *rows; };
+  auto c = std::make_shared<BasicCalendarQueryController>(calendarSpec(), sources, kCalendarNow);
+  QWidget window;
+  window.resize(900, 700);
+  auto* host = new BasicCalendarWithQuery(c, &window);
+  host->resize(900, 700);
+  window.show();
+  c->fetchData();
+  ASSERT_TRUE(test::pumpUntil([&] { return host->calendar() && host->calendar()->isVisible(); }));
+  ui::BasicCalendarWidget* shown = host->calendar();
+  ASSERT_TRUE(test::pumpUntil([&] { return shown->monthDay(day) && shown->monthDay(day)->width() > 0; }));
+  shown->monthDay(day)->openOverlay();
+  QWidget* popup = shown->openOverlay();
+  ASSERT_TRUE(popup);
+
+  rows->push_back(trainingRow("b", QDateTime(day, QTime(18, 0)), 900));
+  c->fetchData();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(host->calendar(), shown) << "the calendar was replaced under its open popup";
+  EXPECT_EQ(shown->openOverlay(), popup);
+  EXPECT_TRUE(popup->isVisible());
+
+  shown->closeOverlay();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(test::pumpUntil([&] { return host->calendar() != shown; })) << "the calendar kept the old data";
+  ASSERT_TRUE(host->calendar());
+  EXPECT_EQ(host->calendar()->sessionsOn(day).size(), 2u) << "the closed popup left the old data";
 }
 
 // The rows of the training range reader on a store the session writer filled, not hand-made ones.

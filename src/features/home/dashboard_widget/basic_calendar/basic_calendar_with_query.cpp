@@ -27,6 +27,21 @@ BasicCalendarWithQuery::BasicCalendarWithQuery(std::shared_ptr<BasicCalendarQuer
 BasicCalendarWithQuery::~BasicCalendarWithQuery() = default;
 
 void BasicCalendarWithQuery::refresh() {
+  // New data (an import, a sync) while the user reads a day's popup or a hover card: the
+  // calendar under it stays until it closes, then shows the newest answer.
+  if (calendar_) {
+    if (QWidget* open = calendar_->openOverlay()) {
+      if (waitingOn_ != open) {
+        waitingOn_ = open;
+        // Queued: the popup is mid-destruction when it reports.
+        connect(open, &QObject::destroyed, this, [this] {
+          waitingOn_ = nullptr;
+          refresh();
+        }, Qt::QueuedConnection);
+      }
+      return;
+    }
+  }
   const auto& c = *controller_;
   if (showLoadingOrError(c)) return;
   if (calendar_) {

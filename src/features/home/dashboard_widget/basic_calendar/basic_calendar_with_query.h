@@ -3,6 +3,8 @@
 #include "common_components/data_display/widget_state_view.h"
 #include "utils/observable.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,8 @@ class BasicCalendarWithQuery : public ui::components::WidgetStateView {
   std::vector<ui::components::Subscription> subscriptions_;
   QWidget* page_;
   ui::BasicCalendarWidget* calendar_ = nullptr;
+  // The open popup whose closing shows the data that came while it was open.
+  QPointer<QWidget> waitingOn_;
 };
 
 }  // namespace vadavuv::home
