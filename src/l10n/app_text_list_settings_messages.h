@@ -2,6 +2,24 @@
 // Included with VADAVUV_TEXT defined, so no include guard.
 // clang-format off
 // The settings' own notices: saving, updates, backups, storage and the account.
+VADAVUV_TEXT(storageFolderMissingTitle, "Storage Folder Missing", "Tallennuskansio puuttuu")
+VADAVUV_TEXT(storageFolderWait, "Wait for It", "Odota sitä")
+VADAVUV_TEXT(storageFolderQuit, "Quit Vadavuv", "Lopeta Vadavuv")
+VADAVUV_TEXT(storageFolderChooseAgain, "Choose Again…", "Valitse uudelleen…")
+VADAVUV_TEXT(storageFolderGoneQuestion,
+             "The storage folder %1 is gone: it was moved or deleted, or its drive is no longer connected. Nothing can be "
+             "saved until it is back, and Vadavuv does not make an empty one in its place.\n\nPut the folder back or "
+             "reconnect its drive and wait, or quit Vadavuv.",
+             "Tallennuskansio %1 on poissa: se on siirretty tai poistettu, tai sen asema ei ole enää kytkettynä. Mitään ei "
+             "voi tallentaa ennen kuin se palaa, eikä Vadavuv tee tyhjää kansiota sen tilalle.\n\nPalauta kansio tai kytke "
+             "sen asema ja odota, tai lopeta Vadavuv.")
+VADAVUV_TEXT(storageFolderMissingAtStart,
+             "Your Vadavuv data is kept in %1, and that folder is missing: it was moved or deleted, or its drive is not "
+             "connected. Vadavuv does not start with an empty store in its place.\n\nReconnect the drive or put the folder "
+             "back and wait, choose the folder where it is now, or quit Vadavuv.",
+             "Vadavuv-tietosi ovat kansiossa %1, ja se kansio puuttuu: se on siirretty tai poistettu, tai sen asema ei ole "
+             "kytkettynä. Vadavuv ei käynnisty tyhjällä tallennuksella sen tilalla.\n\nKytke asema tai palauta kansio ja "
+             "odota, valitse kansio sieltä, missä se nyt on, tai lopeta Vadavuv.")
 VADAVUV_TEXT(settingsSavedMessage, "Settings saved successfully", "Asetukset tallennettiin")
 VADAVUV_TEXT(settingsSaveFailedPrefix, "Failed to save settings: ", "Asetusten tallennus epäonnistui: ")
 VADAVUV_TEXT(settingsAutoUpdateOnTitle, "Auto-update Enabled", "Automaattinen päivitys käytössä")

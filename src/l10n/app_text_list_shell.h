@@ -286,6 +286,11 @@ VADAVUV_TEXT(httpApiPort, "Port", "Portti")
 VADAVUV_TEXT(httpApiUserName, "User name", "Käyttäjätunnus")
 VADAVUV_TEXT(httpApiPassword, "Password", "Salasana")
 VADAVUV_TEXT(httpApiModelUrl, "Custom model address", "Oman mallin osoite")
+VADAVUV_TEXT(httpApiAllowedOrigins, "Allowed web pages (origins)", "Sallitut verkkosivut (alkuperät)")
+VADAVUV_TEXT(httpApiAllowedOriginsHint, "Web pages that may call the API besides its own, comma-separated, e.g. https://example.com, http://localhost:3000",
+             "Verkkosivut, jotka saavat kutsua rajapintaa sen omien sivujen lisäksi, pilkuin eroteltuina, esim. https://example.com, http://localhost:3000")
+VADAVUV_TEXT(httpApiOriginProblem, "\"%1\" is not a web page's origin: write it as https://example.com or http://localhost:3000.",
+             "\"%1\" ei ole verkkosivun alkuperä: kirjoita se muodossa https://example.com tai http://localhost:3000.")
 VADAVUV_TEXT(httpApiRestartNote, "Changes take effect at the next start", "Muutokset tulevat voimaan seuraavassa käynnistyksessä")
 VADAVUV_TEXT(httpApiRequestLog, "Request Log", "Pyyntöloki")
 VADAVUV_TEXT(httpApiNotRunning, "Not running", "Ei käynnissä")

@@ -40,14 +40,14 @@ void DamagedDatabaseDialogPrompt::reportSetAsideFailure(const db::DamagedFile& d
 
 MissingStorageFolderChoice DamagedDatabaseDialogPrompt::askAboutMissingFolder(const QString& folder) {
   VadavuvDialogOptions<MissingStorageFolderChoice> options;
-  options.title = settings::StorageFolderWatch::kTitle;
+  options.title = settings::StorageFolderWatch::title();
   options.message = missingStorageFolderQuestion(folder);
   options.barrierDismissible = false;
   options.maxWidth = 560;
   options.actions = std::vector<VadavuvDialogAction<MissingStorageFolderChoice>>{
-      {settings::StorageFolderWatch::kQuit, MissingStorageFolderChoice::quit, VadavuvDialogActionStyle::destructive},
-      {kMissingStorageFolderChoose, MissingStorageFolderChoice::chooseAgain, VadavuvDialogActionStyle::cancel},
-      {settings::StorageFolderWatch::kWait, MissingStorageFolderChoice::wait, VadavuvDialogActionStyle::primary}};
+      {settings::StorageFolderWatch::quitText(), MissingStorageFolderChoice::quit, VadavuvDialogActionStyle::destructive},
+      {missingStorageFolderChoose(), MissingStorageFolderChoice::chooseAgain, VadavuvDialogActionStyle::cancel},
+      {settings::StorageFolderWatch::waitText(), MissingStorageFolderChoice::wait, VadavuvDialogActionStyle::primary}};
   return VadavuvDialog::show<MissingStorageFolderChoice>(context_.data(), nullptr, std::move(options))
       .value_or(MissingStorageFolderChoice::quit);
 }
@@ -57,7 +57,7 @@ std::optional<QString> DamagedDatabaseDialogPrompt::chooseStorageFolder(const QS
   if (const auto picker = storageFolderPickerForTesting()) {
     chosen = picker();
   } else {
-    chosen = QFileDialog::getExistingDirectory(context_.data(), settings::StorageFolderWatch::kTitle,
+    chosen = QFileDialog::getExistingDirectory(context_.data(), settings::StorageFolderWatch::title(),
                                                QFileInfo(missing).absolutePath());
   }
   if (chosen.isEmpty()) return std::nullopt;

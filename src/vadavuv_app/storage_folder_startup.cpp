@@ -5,6 +5,7 @@
 
 #include "app_settings/repository/abstract_settings_repository.h"
 #include "vadavuv_app/damaged_database_startup.h"
+#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
@@ -26,12 +27,10 @@ std::optional<QString> missingChosenFolder(const settings::SettingsModel& s) {
 
 }  // namespace
 
+QString missingStorageFolderChoose() { return l10n::uiText(l10n::Text::storageFolderChooseAgain); }
+
 QString missingStorageFolderQuestion(const QString& folder) {
-  return QStringLiteral("Your Vadavuv data is kept in %1, and that folder is missing: it was moved or deleted, or its "
-                        "drive is not connected. Vadavuv does not start with an empty store in its place.\n\n"
-                        "Reconnect the drive or put the folder back and wait, choose the folder where it is now, or "
-                        "quit Vadavuv.")
-      .arg(QDir::toNativeSeparators(folder));
+  return l10n::uiText(l10n::Text::storageFolderMissingAtStart).arg(QDir::toNativeSeparators(folder));
 }
 
 void requireChosenStorageFolder(settings::AbstractSettingsRepository& repository, MissingStorageFolderPrompt* prompt) {

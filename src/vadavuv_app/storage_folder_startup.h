@@ -25,7 +25,7 @@ class MissingStorageFolderPrompt {
 
 // The question's title, "Wait" and "Quit" are the running app's (StorageFolderWatch); this one
 // is its own.
-inline const QString kMissingStorageFolderChoose = QStringLiteral("Choose Again…");
+QString missingStorageFolderChoose();
 QString missingStorageFolderQuestion(const QString& folder);
 
 // Before anything reads or makes a file: when the stored settings keep the data in a chosen folder

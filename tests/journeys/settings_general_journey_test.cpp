@@ -192,15 +192,24 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
   ASSERT_TRUE(app.type(app.find("User name", form), "api"));
   ASSERT_TRUE(app.type(app.find("Password", form), "s3cret"));
   ASSERT_TRUE(app.click("httpApiEnabled", form));
+  // A web page the user allows to call the API: a page's address is not its origin, and nothing
+  // is saved while one is written so.
+  auto notifier = app.registry().find<settings::SettingsNotifier>();
+  ASSERT_TRUE(app.type(app.find("httpApiAllowedOrigins", form), "example.com/board"));
+  EXPECT_TRUE(app.find<QLabel>("httpApiProblem", form)->text().contains("\"example.com/board\" is not"));
+  ASSERT_TRUE(app.click("httpApiSave", form));
+  app.settle();
+  EXPECT_FALSE(notifier->settings().httpServer.enabled) << "saved with an origin that is none";
+  ASSERT_TRUE(app.type(app.find("httpApiAllowedOrigins", form), "https://Example.com/, http://localhost:3000"));
   ASSERT_TRUE(app.click("httpApiSave", form));
 
-  auto notifier = app.registry().find<settings::SettingsNotifier>();
   ASSERT_TRUE(app.waitFor([&] { return notifier->settings().httpServer.enabled; }));
   const auto stored = app.registry().find<settings::AbstractSettingsRepository>()->loadSettings().httpServer;
   EXPECT_TRUE(stored.enabled);
   EXPECT_EQ(stored.port, 19555);
   EXPECT_EQ(stored.username, QStringLiteral("api"));
   EXPECT_EQ(stored.password, QStringLiteral("s3cret"));
+  EXPECT_EQ(stored.allowedOrigins, QStringList({"https://Example.com", "http://localhost:3000"}));
   // The password is in the keyring, never in the stored settings text.
   const QString storedText =
       platform::preferencesStore()->getString(namespacedStorageName(QStringLiteral("app_settings"))).value_or("");
@@ -217,6 +226,7 @@ TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
   EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiUserName", form)->text(), "api");
   EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiPassword", form)->text(), "s3cret");
   EXPECT_TRUE(app.find<QAbstractButton>("httpApiEnabled", form)->isChecked());
+  EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiAllowedOrigins", form)->text(), "https://Example.com, http://localhost:3000");
 }
 
 // Without a keyring (the journey's store keeps nothing over a restart and says so): Save tells

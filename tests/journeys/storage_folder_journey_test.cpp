@@ -72,11 +72,11 @@ TEST_P(StorageFolderJourney, AFolderThatGoesAwayIsNamedAndWaitedFor) {
                               for (QWidget* w : question->findChildren<QWidget*>()) {
                                 askedAboutIt = askedAboutIt || visibleTextOf(w).contains(QDir::toNativeSeparators(folder));
                               }
-                              EXPECT_TRUE(app.find(settings::StorageFolderWatch::kTitle, question));
+                              EXPECT_TRUE(app.find(settings::StorageFolderWatch::title(), question));
                               // Nothing made a folder in its place while the question was up.
                               EXPECT_FALSE(QFileInfo::exists(folder));
                               ASSERT_TRUE(QDir().rename(away, folder));
-                              ASSERT_TRUE(app.click(settings::StorageFolderWatch::kWait, question));
+                              ASSERT_TRUE(app.click(settings::StorageFolderWatch::waitText(), question));
                             }));
   EXPECT_TRUE(askedAboutIt) << "the question does not name " << folder.toStdString();
   EXPECT_TRUE(app.logged("The storage folder is back: " + folder));
@@ -95,7 +95,7 @@ TEST_P(StorageFolderJourney, AnEmptyFolderMadeInPlaceOfTheChosenOneIsNotTakenFor
 
   ASSERT_TRUE(app.withModal([&] { app.fireTimers(app.root()); },
                             [&](QWidget* question) {
-                              EXPECT_TRUE(app.find(settings::StorageFolderWatch::kTitle, question));
+                              EXPECT_TRUE(app.find(settings::StorageFolderWatch::title(), question));
                               EXPECT_FALSE(QFileInfo::exists(chosen)) << "something made the folder again";
                               EXPECT_ANY_THROW(setMarker(app, "written while it was gone"));
                               // An empty one appears under its name; the question does not go.
@@ -105,7 +105,7 @@ TEST_P(StorageFolderJourney, AnEmptyFolderMadeInPlaceOfTheChosenOneIsNotTakenFor
                               EXPECT_ANY_THROW(setMarker(app, "written into the empty folder"));
                               ASSERT_TRUE(QDir(chosen).removeRecursively());
                               ASSERT_TRUE(QDir().rename(away, chosen));
-                              ASSERT_TRUE(app.click(settings::StorageFolderWatch::kWait, question));
+                              ASSERT_TRUE(app.click(settings::StorageFolderWatch::waitText(), question));
                             }));
   EXPECT_TRUE(app.logged("The storage folder is back: "));
   EXPECT_EQ(marker(app), "the user's data");
@@ -123,18 +123,18 @@ TEST_P(StorageFolderJourney, AStartWhoseChosenFolderIsMissingAsksInsteadOfStarti
   app::setStorageFolderPickerForTesting([&] { return moved; });
 
   const auto asked = [&](QWidget* question) {
-    EXPECT_TRUE(app.find(settings::StorageFolderWatch::kTitle, question));
+    EXPECT_TRUE(app.find(settings::StorageFolderWatch::title(), question));
     EXPECT_TRUE(says(question, QDir::toNativeSeparators(chosen))) << "the question does not name the folder";
     EXPECT_FALSE(QFileInfo::exists(chosen)) << "something made the folder in its place";
   };
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.restart([&] { ASSERT_TRUE(QDir().rename(chosen, moved)); })); },
                              {[&](QWidget* question) {
                                 asked(question);
-                                ASSERT_TRUE(app.click(settings::StorageFolderWatch::kWait, question));
+                                ASSERT_TRUE(app.click(settings::StorageFolderWatch::waitText(), question));
                               },
                               [&](QWidget* again) {
                                 asked(again);
-                                ASSERT_TRUE(app.click(app::kMissingStorageFolderChoose, again));
+                                ASSERT_TRUE(app.click(app::missingStorageFolderChoose(), again));
                               }}));
   EXPECT_FALSE(QFileInfo::exists(chosen));
   EXPECT_TRUE(app.appFolder().startsWith(moved)) << app.appFolder().toStdString();

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "l10n/app_texts.h"
 #include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -17,11 +18,12 @@ StorageFolderWatch::StorageFolderWatch(QWidget* context, std::function<void()> q
   timer_->start();
 }
 
+QString StorageFolderWatch::title() { return l10n::uiText(l10n::Text::storageFolderMissingTitle); }
+QString StorageFolderWatch::waitText() { return l10n::uiText(l10n::Text::storageFolderWait); }
+QString StorageFolderWatch::quitText() { return l10n::uiText(l10n::Text::storageFolderQuit); }
+
 QString StorageFolderWatch::question(const QString& root) {
-  return QStringLiteral("The storage folder %1 is gone: it was moved or deleted, or its drive is no longer connected. "
-                        "Nothing can be saved until it is back, and Vadavuv does not make an empty one in its place.\n\n"
-                        "Put the folder back or reconnect its drive and wait, or quit Vadavuv.")
-      .arg(QDir::toNativeSeparators(root));
+  return l10n::uiText(l10n::Text::storageFolderGoneQuestion).arg(QDir::toNativeSeparators(root));
 }
 
 void StorageFolderWatch::check() {
@@ -35,13 +37,13 @@ void StorageFolderWatch::ask(const QString& root) {
   Q_EMIT folderGone(root);
   for (;;) {
     ui::VadavuvDialogConfig config;
-    config.title = kTitle;
+    config.title = title();
     config.message = question(root);
     config.barrierDismissible = false;
     config.maxWidth = 520;
     // Quit first, Wait second.
-    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{kQuit, ui::VadavuvDialogActionStyle::destructive},
-                                                              {kWait, ui::VadavuvDialogActionStyle::primary}};
+    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{quitText(), ui::VadavuvDialogActionStyle::destructive},
+                                                              {waitText(), ui::VadavuvDialogActionStyle::primary}};
     ui::VadavuvDialog dialog(context_, nullptr, std::move(config));
     // The question goes by itself once the folder is back (the same folder: one made again under
     // its name is not it). The timer is the dialog's, where a look at the dialog finds it.

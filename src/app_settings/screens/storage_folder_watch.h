@@ -25,9 +25,10 @@ class StorageFolderWatch : public QObject {
   void check();
   bool isAsking() const { return asking_; }
 
-  static inline const QString kTitle = QStringLiteral("Storage Folder Missing");
-  static inline const QString kWait = QStringLiteral("Wait for It");
-  static inline const QString kQuit = QStringLiteral("Quit Vadavuv");
+  // The question's texts, in the app's language.
+  static QString title();
+  static QString waitText();
+  static QString quitText();
   static QString question(const QString& root);
 
  Q_SIGNALS:

@@ -1,10 +1,34 @@
 #include "features/settings_pages/advanced_settings_controller.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
+namespace {
+
+QStringList originList(const QString& text) {
+  QStringList out;
+  for (const QString& part : text.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+    QString origin = part.trimmed();
+    while (origin.endsWith(QLatin1Char('/'))) origin.chop(1);
+    if (!origin.isEmpty() && !out.contains(origin, Qt::CaseInsensitive)) out << origin;
+  }
+  return out;
+}
+
+// What a browser sends as a page's origin: the scheme, the host and a port, nothing more.
+bool isWebOrigin(const QString& origin) {
+  const QUrl url(origin, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() && url.path().isEmpty() &&
+         !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+}
+
+}  // namespace
 
 AdvancedSettingsController::AdvancedSettingsController(std::shared_ptr<SettingsNotifier> notifier,
                                                        std::function<bool()> isServerRunning,
@@ -26,6 +50,7 @@ void AdvancedSettingsController::onInit() {
   // The suggested name only when none is stored: a password that was not kept leaves its name.
   userName_ = QStringLiteral("vadavuv");
   password_.clear();
+  allowedOrigins_ = s.httpServer.allowedOrigins.join(QStringLiteral(", "));
   takeCredentials(s);
 }
 
@@ -51,6 +76,7 @@ void AdvancedSettingsController::syncFromSettings(const SettingsModel& s) {
   enabled_ = s.httpServer.enabled || running_;
   port_ = s.httpServer.port;
   portText_ = QString::number(port_);
+  allowedOrigins_ = s.httpServer.allowedOrigins.join(QStringLiteral(", "));
   takeCredentials(s);
   enableRefused_ = false;
   Q_EMIT changed();
@@ -80,6 +106,11 @@ void AdvancedSettingsController::setPasswordText(const QString& text) {
   password_ = text;
   saveNotice_.clear();
   if (!userName_.trimmed().isEmpty() && !password_.isEmpty()) enableRefused_ = false;
+  Q_EMIT changed();
+}
+
+void AdvancedSettingsController::setAllowedOriginsText(const QString& text) {
+  allowedOrigins_ = text;
   Q_EMIT changed();
 }
 
@@ -115,14 +146,21 @@ QString AdvancedSettingsController::portProblem() const {
   return QStringLiteral("The port must be a whole number from %1 to %2.").arg(kMinPort).arg(kMaxPort);
 }
 
+QString AdvancedSettingsController::originsProblem() const {
+  for (const QString& origin : originList(allowedOrigins_))
+    if (!isWebOrigin(origin)) return l10n::uiText(l10n::Text::httpApiOriginProblem).arg(origin);
+  return {};
+}
+
 bool AdvancedSettingsController::save() {
-  if (!notifier_ || !portProblem().isEmpty()) return false;
+  if (!notifier_ || !portProblem().isEmpty() || !originsProblem().isEmpty()) return false;
   if (!enableProblem().isEmpty()) return false;
   SettingsModel next = notifier_->settings();
   const QString url = customModelUrl_.trimmed();
   next.customLLMUrl = url.isEmpty() ? std::nullopt : std::optional<QString>(url);
   next.httpServer.enabled = enabled_;
   next.httpServer.port = port_;
+  next.httpServer.allowedOrigins = originList(allowedOrigins_);
   const QString user = userName_.trimmed();
   const bool credentials = !user.isEmpty() && !password_.isEmpty();
   next.httpServer.username = credentials ? std::optional<QString>(user) : std::nullopt;

@@ -39,6 +39,9 @@ class AdvancedSettingsController : public QObject {
   QString portText() const { return portText_; }
   QString userNameText() const { return userName_; }
   QString passwordText() const { return password_; }
+  // The web pages allowed to call the API besides its own, comma-separated
+  // ("https://example.com, http://localhost:3000").
+  QString allowedOriginsText() const { return allowedOrigins_; }
   bool enabled() const { return enabled_; }
   bool running() const { return running_; }
   int port() const { return port_; }
@@ -49,6 +52,7 @@ class AdvancedSettingsController : public QObject {
   void setPortText(const QString& text);
   void setUserNameText(const QString& text);
   void setPasswordText(const QString& text);
+  void setAllowedOriginsText(const QString& text);
   // Turning on needs a user name and a password (the server would refuse to start without).
   void setEnabled(bool enabled);
   // The server's running state: running forces the switch on; nothing turns it back off.
@@ -58,6 +62,8 @@ class AdvancedSettingsController : public QObject {
   QString enableProblem() const;
   // The typed port is not one the API can use.
   QString portProblem() const;
+  // An allowed origin that is not one ("scheme://host[:port]", http or https).
+  QString originsProblem() const;
   // Stores the card's values; false (and nothing stored) while a problem shows.
   bool save();
   // What the last save has to tell beside storing (the password not kept); empty otherwise.
@@ -78,6 +84,7 @@ class AdvancedSettingsController : public QObject {
   QString portText_;
   QString userName_;
   QString password_;
+  QString allowedOrigins_;
   bool enabled_ = false;
   bool running_ = false;
   int port_ = 19001;

@@ -60,9 +60,11 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   port_ = field(QStringLiteral("httpApiPort"), l10n::uiText(l10n::Text::httpApiPort), false, this);
   userName_ = field(QStringLiteral("httpApiUserName"), l10n::uiText(l10n::Text::httpApiUserName), false, this);
   password_ = field(QStringLiteral("httpApiPassword"), l10n::uiText(l10n::Text::httpApiPassword), true, this);
+  origins_ = field(QStringLiteral("httpApiAllowedOrigins"), l10n::uiText(l10n::Text::httpApiAllowedOrigins), false, this);
+  origins_->setToolTip(l10n::uiText(l10n::Text::httpApiAllowedOriginsHint));
   modelUrl_ = field(QStringLiteral("customModelUrl"), l10n::uiText(l10n::Text::httpApiModelUrl), false, this);
   for (QWidget* f : {static_cast<QWidget*>(port_), static_cast<QWidget*>(userName_), static_cast<QWidget*>(password_),
-                     static_cast<QWidget*>(modelUrl_)})
+                     static_cast<QWidget*>(origins_), static_cast<QWidget*>(modelUrl_)})
     column->addWidget(f);
 
   problem_ = new QLabel(this);
@@ -110,6 +112,9 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   connect(password_, &Field::textChanged, this, [this](const QString& t) {
     if (!refreshing_) controller_->setPasswordText(t);
   });
+  connect(origins_, &Field::textChanged, this, [this](const QString& t) {
+    if (!refreshing_) controller_->setAllowedOriginsText(t);
+  });
   connect(modelUrl_, &Field::textChanged, this, [this](const QString& t) {
     if (!refreshing_) controller_->setCustomModelUrlText(t);
   });
@@ -130,11 +135,13 @@ void LocalHttpApiForm::refresh() {
   setTextKeepingCursor(port_, controller_->portText());
   setTextKeepingCursor(userName_, controller_->userNameText());
   setTextKeepingCursor(password_, controller_->passwordText());
+  setTextKeepingCursor(origins_, controller_->allowedOriginsText());
   setTextKeepingCursor(modelUrl_, controller_->customModelUrlText());
   refreshing_ = false;
   QStringList problems;
   if (!controller_->portProblem().isEmpty()) problems << controller_->portProblem();
   if (!controller_->enableProblem().isEmpty()) problems << controller_->enableProblem();
+  if (!controller_->originsProblem().isEmpty()) problems << controller_->originsProblem();
   problem_->setText(problems.join(QLatin1Char('\n')));
   problem_->setVisible(!problems.isEmpty());
   saveNotice_->setText(controller_->saveNotice());

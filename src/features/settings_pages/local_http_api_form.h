@@ -37,6 +37,7 @@ class LocalHttpApiForm : public QWidget {
   ui::VadavuvTextField* port_;
   ui::VadavuvTextField* userName_;
   ui::VadavuvTextField* password_;
+  ui::VadavuvTextField* origins_;
   ui::VadavuvTextField* modelUrl_;
   QLabel* running_;
   QLabel* problem_;

@@ -43,6 +43,37 @@ TEST(AdvancedSettingsController, FillsFromTheSettingsWithDefaultsWithoutCredenti
   }
 }
 
+// Only what a browser sends as a page's origin is kept; a bad one keeps Save from storing anything.
+TEST(AdvancedSettingsController, AllowedOriginsAreWebOriginsAndAreSavedAsAList) {
+  const struct {
+    const char* typed;
+    bool problem;
+  } cases[] = {
+      {"", false},
+      {"https://example.com", false},
+      {"http://localhost:3000, https://a.example.org/", false},
+      {"https://example.com  http://127.0.0.1:8080", false},
+      {"example.com", true},
+      {"https://example.com/board", true},
+      {"ftp://example.com", true},
+      {"https://user@example.com", true},
+      {"https://example.com?x=1", true},
+      {"javascript:alert(1)", true},
+  };
+  for (const auto& c : cases) {
+    SettingsFixture f(withHttp(false, 19001, std::nullopt, std::nullopt));
+    AdvancedSettingsController controller(f.notifier);
+    controller.setAllowedOriginsText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(!controller.originsProblem().isEmpty(), c.problem) << c.typed;
+    EXPECT_EQ(controller.save(), !c.problem) << c.typed;
+  }
+  SettingsFixture f(withHttp(false, 19001, std::nullopt, std::nullopt));
+  AdvancedSettingsController controller(f.notifier);
+  controller.setAllowedOriginsText(QStringLiteral("http://localhost:3000/, https://a.example.org http://localhost:3000"));
+  ASSERT_TRUE(controller.save());
+  EXPECT_EQ(f.notifier->settings().httpServer.allowedOrigins, QStringList({"http://localhost:3000", "https://a.example.org"}));
+}
+
 TEST(AdvancedSettingsController, PortFollowsOnlyUsablePorts) {
   SettingsFixture f(withHttp(false, 19001, std::nullopt, std::nullopt));
   AdvancedSettingsController controller(f.notifier);
