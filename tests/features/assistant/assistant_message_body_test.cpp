@@ -236,9 +236,14 @@ TEST(SkeletonShimmer, ANewWidthIsReachedOver220msFromTheTopLeft) {
   shimmer->setGeometry(0, 0, 600, 60);
   processPendingEvents();
   EXPECT_NEAR(firstBar(), 352, 2) << "a new width is not jumped to";
-  // Half-way in time is most of the way (easing out): 352 + 176 × 0.875.
+  auto* growth = shimmer->findChild<QVariantAnimation*>("agentChatSkeletonResize");
+  ASSERT_TRUE(growth);
+  EXPECT_EQ(growth->duration(), SkeletonShimmer::kResizeMs);
+  EXPECT_EQ(growth->easingCurve().type(), QEasingCurve::OutCubic);
+  // Half-way in time is most of the way (easing out: 352 + 176 × 0.875), not half of it.
   clock.advance(SkeletonShimmer::kResizeMs / 2);
-  EXPECT_NEAR(firstBar(), 352 + 176 * 0.875, 3);
+  EXPECT_GT(firstBar(), 352 + 176 * 3 / 4);
+  EXPECT_LT(firstBar(), 526);
   clock.advance(SkeletonShimmer::kResizeMs);
   EXPECT_NEAR(firstBar(), 528, 2);
   EXPECT_EQ(shimmer->shownSize(), QSize(600, 60));

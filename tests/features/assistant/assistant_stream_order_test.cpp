@@ -31,16 +31,35 @@ struct HeldWorker {
 
 QByteArray deltaLine(const QString& text) { return FakeAssistantBackend::delta(text); }
 
-// What the pump said, in order: a delta's text, or the type of another event.
-struct Heard {
+// A pump on the held worker, and what it said in order: a delta's text, "done", or another
+// event's message.
+struct HeldPump {
+  std::unique_ptr<QObject> context = std::make_unique<QObject>();
+  HeldWorker worker;
   QStringList said;
   int stops = 0;
   bool drained = false;
-  SseEventPump::OnEvent onEvent() {
-    return [this](const SSEEvent& e) {
-      said << (e.type == SSEEventType::assistantTextDelta ? e.delta.value_or("") : e.type == SSEEventType::done ? QStringLiteral("done")
-                                                                                                                : e.message.value_or("error"));
-    };
+  std::shared_ptr<SseEventPump> pump;
+
+  HeldPump() {
+    SseEventPump::Options options;
+    options.context = context.get();
+    options.runOnWorker = worker.run();
+    pump = SseEventPump::create(
+        options,
+        [this](const SSEEvent& e) {
+          said << (e.type == SSEEventType::assistantTextDelta ? e.delta.value_or("")
+                   : e.type == SSEEventType::done             ? QStringLiteral("done")
+                                                              : e.message.value_or("error"));
+        },
+        [this] { ++stops; });
+  }
+  // Fed, then left waiting on the worker with the end asked for.
+  ::testing::AssertionResult feedUntilTheWorker(const QByteArray& bytes) {
+    pump->feed(bytes);
+    if (!pumpUntil([&] { return worker.jobs.size() == 1; })) return ::testing::AssertionFailure() << "no line went to the worker";
+    pump->whenDrained([this] { drained = true; });
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -51,65 +70,41 @@ TEST(SseEventPump, EventsAfterALongLineWaitForItsWorkerAndComeInTheirOrder) {
   // However the bytes arrive: all at once, or cut inside the long line and between the short ones.
   for (const qsizetype cut : {body.size(), qsizetype(3000), qsizetype(100 * 1024), body.size() - 20}) {
     SCOPED_TRACE(cut);
-    QObject context;
-    HeldWorker worker;
-    Heard heard;
-    SseEventPump::Options options;
-    options.context = &context;
-    options.runOnWorker = worker.run();
-    auto pump = SseEventPump::create(options, heard.onEvent(), [&] { ++heard.stops; });
-    pump->feed(body.left(cut));
+    HeldPump p;
+    p.pump->feed(body.left(cut));
     for (int i = 0; i < 5; ++i) processPendingEvents();
-    pump->feed(body.mid(cut));
-    ASSERT_TRUE(pumpUntil([&] { return worker.jobs.size() == 1; }));
-    pump->whenDrained([&] { heard.drained = true; });
+    ASSERT_TRUE(p.feedUntilTheWorker(body.mid(cut)));
     for (int i = 0; i < 20; ++i) processPendingEvents();
     // Only what came before the long line; the rest waits behind it.
-    EXPECT_EQ(heard.said, QStringList{"first "});
-    EXPECT_FALSE(heard.drained);
-    worker.runAll();
-    ASSERT_TRUE(pumpUntil([&] { return heard.drained; }));
-    EXPECT_EQ(heard.said, (QStringList{"first ", longText, "B", "C", "done"}));
-    EXPECT_EQ(heard.stops, 1);
-    EXPECT_TRUE(pump->stopped());
+    EXPECT_EQ(p.said, QStringList{"first "});
+    EXPECT_FALSE(p.drained);
+    p.worker.runAll();
+    ASSERT_TRUE(pumpUntil([&] { return p.drained; }));
+    EXPECT_EQ(p.said, (QStringList{"first ", longText, "B", "C", "done"}));
+    EXPECT_EQ(p.stops, 1);
+    EXPECT_TRUE(p.pump->stopped());
   }
 }
 
 TEST(SseEventPump, ALongLineThatCannotBeReadStopsTheStreamThere) {
-  QObject context;
-  HeldWorker worker;
-  Heard heard;
-  SseEventPump::Options options;
-  options.context = &context;
-  options.runOnWorker = worker.run();
-  auto pump = SseEventPump::create(options, heard.onEvent(), [&] { ++heard.stops; });
+  HeldPump p;
   const QByteArray unreadable = "data: {\"type\":\"assistant_text_delta\",\"delta\":\"" + QByteArray(100 * 1024, 'x') + "\xff\xfe\"}\n";
-  pump->feed(deltaLine("first ") + unreadable + deltaLine("never"));
-  ASSERT_TRUE(pumpUntil([&] { return worker.jobs.size() == 1; }));
-  pump->whenDrained([&] { heard.drained = true; });
-  worker.runAll();
-  ASSERT_TRUE(pumpUntil([&] { return heard.drained; }));
-  EXPECT_EQ(heard.said, (QStringList{"first ", "Failed to parse event: the stream is not UTF-8"}));
-  EXPECT_EQ(heard.stops, 1);
+  ASSERT_TRUE(p.feedUntilTheWorker(deltaLine("first ") + unreadable + deltaLine("never")));
+  p.worker.runAll();
+  ASSERT_TRUE(pumpUntil([&] { return p.drained; }));
+  EXPECT_EQ(p.said, (QStringList{"first ", "Failed to parse event: the stream is not UTF-8"}));
+  EXPECT_EQ(p.stops, 1);
 }
 
 TEST(SseEventPump, NothingRunsOnceItsContextIsGone) {
-  auto context = std::make_unique<QObject>();
-  HeldWorker worker;
-  Heard heard;
-  SseEventPump::Options options;
-  options.context = context.get();
-  options.runOnWorker = worker.run();
-  auto pump = SseEventPump::create(options, heard.onEvent(), [&] { ++heard.stops; });
-  pump->feed(deltaLine(QString(100 * 1024, QLatin1Char('A'))) + deltaLine("B"));
-  ASSERT_TRUE(pumpUntil([&] { return worker.jobs.size() == 1; }));
-  pump->whenDrained([&] { heard.drained = true; });
-  context.reset();
-  worker.runAll();
+  HeldPump p;
+  ASSERT_TRUE(p.feedUntilTheWorker(deltaLine(QString(100 * 1024, QLatin1Char('A'))) + deltaLine("B")));
+  p.context.reset();
+  p.worker.runAll();
   for (int i = 0; i < 5; ++i) processPendingEvents();
-  EXPECT_TRUE(heard.said.isEmpty());
-  EXPECT_FALSE(heard.drained);
-  EXPECT_EQ(heard.stops, 0);
+  EXPECT_TRUE(p.said.isEmpty());
+  EXPECT_FALSE(p.drained);
+  EXPECT_EQ(p.stops, 0);
 }
 
 // The whole road: the strict fake streams a long piece and short ones after it; the answer is
