@@ -312,6 +312,35 @@ TEST(MessageBody, AToolsProgressShowsOnlyAfter150msWithoutItsResult) {
   }
 }
 
+// An answer without structured blocks holds the tool's own words while it works: they are not
+// drawn, nor the placeholder over them; the progress line says it once the wait is over.
+TEST(MessageBody, ATextAnswerShowsNoneOfItsWordsWhileAToolWorks) {
+  AgentMessage m = AgentMessage::assistant();
+  m.id = QStringLiteral("answer");
+  m.content = QStringLiteral("🛠️ Executing: vadavuv_query...");
+  m.status = AgentMessageStatus::toolProgress;
+  m.currentToolName = QStringLiteral("vadavuv_query");
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(600, 400);
+  view.show();
+  processPendingEvents();
+  EXPECT_EQ(drawnOrder(&view), QStringList{});
+  EXPECT_EQ(view.findChild<ui::components::SkeletonShimmer*>(), nullptr);
+  test::fireTimers(view.findChild<QTimer*>("agentChatToolProgressDelay"));
+  processPendingEvents();
+  auto* line = view.findChild<QLabel*>("agentChatToolProgress");
+  ASSERT_TRUE(line && line->isVisibleTo(&view));
+  EXPECT_EQ(drawnOrder(&view), QStringList{});
+  // The tool done, the answer's words are drawn again.
+  m.status = AgentMessageStatus::completed;
+  m.content = QStringLiteral("You ran 12 km.");
+  m.currentToolName.reset();
+  view.setMessage(m);
+  processPendingEvents();
+  EXPECT_EQ(drawnOrder(&view), QStringList{"text:You ran 12 km."});
+}
+
 // The card of calls waiting for a decision stands between the name and the body.
 TEST(MessageBody, TheApprovalCardComesBeforeTheBody) {
   AgentMessage m = bodyAnswer({bodyTextBlock("I can save this workout for you.")});

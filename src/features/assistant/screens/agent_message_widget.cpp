@@ -648,7 +648,8 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     auto* progress = message_parts::messageLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
     progress->setObjectName(QStringLiteral("agentChatToolProgress"));
     column->addWidget(progress);
-  } else if (pieces.empty() && results.empty() && !message_parts::shownThinkingStep(message_) && message_.renderedWidgets.empty() &&
+  } else if (pieces.empty() && message_.content.isEmpty() && results.empty() && !message_parts::shownThinkingStep(message_) &&
+             message_.renderedWidgets.empty() &&
              (message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
               message_.status == AgentMessageStatus::streaming || message_.status == AgentMessageStatus::toolProgress)) {
     // Nothing to show yet while the answer is on its way, not even a tool at work: the grey
