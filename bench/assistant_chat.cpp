@@ -6,6 +6,7 @@
 // time. Prints each figure against its target.
 #include "data/vadavuv_database.h"
 #include "features/assistant/agent_chat_session.h"
+#include "features/assistant/api/sse_event_pump.h"
 #include "features/assistant/api/sse_events.h"
 #include "features/assistant/screens/agent_chat_search.h"
 #include "features/assistant/screens/mention_text_editing_controller.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QPixmap>
@@ -191,16 +193,39 @@ int main(int argc, char** argv) {
   column->addStretch(1);
   window.show();
   QApplication::processEvents();
-  t.restart();
-  SseLineReader reader(qsizetype(64) << 20);
-  const auto events = reader.feed(QByteArray::fromStdString(line));
-  std::vector<PlanStep> steps = events.empty() || !events[0].plan ? std::vector<PlanStep>{} : *events[0].plan;
-  const double readMs = ms(t);
-  header->setPlan(QStringLiteral("m"), steps, true);
-  QApplication::processEvents();
-  window.repaint();
-  double worstPlan = ms(t);
-  const double firstShownMs = worstPlan - readMs;
+  // As the stream reads it: in pieces a turn of the event loop each, the long line on a worker,
+  // the plan shown when its event comes; every turn meanwhile is a frame of the window.
+  std::vector<PlanStep> steps;
+  bool arrived = false;
+  SseEventPump::Options reading;
+  reading.context = &window;
+  reading.maxLine = qsizetype(64) << 20;
+  auto pump = SseEventPump::create(
+      reading,
+      [&](const SSEEvent& event) {
+        if (event.plan) steps = *event.plan;
+        header->setPlan(QStringLiteral("m"), steps, true);
+        arrived = true;
+      },
+      nullptr);
+  QElapsedTimer wall;
+  wall.start();
+  double worstPlan = 0;
+  double firstShownMs = 0;
+  int frames = 0;
+  const QByteArray bytes = QByteArray::fromStdString(line);
+  for (qsizetype at = 0; (at < bytes.size() || !arrived) && frames < 1000000; at += 16384) {
+    t.restart();
+    if (at < bytes.size()) pump->feed(bytes.mid(at, 16384));
+    QApplication::processEvents();
+    window.repaint();
+    const double frame = ms(t);
+    if (arrived && firstShownMs == 0) firstShownMs = frame;
+    worstPlan = std::max(worstPlan, frame);
+    ++frames;
+    if (!arrived) QThread::usleep(200);
+  }
+  const double readMs = ms(wall);
   double worstUpdate = 0;
   std::printf("  (%d steps read, %d rows laid out)\n", int(steps.size()),
               int(header->findChildren<QWidget*>(QStringLiteral("agent_plan_step")).size()));
@@ -214,8 +239,9 @@ int main(int argc, char** argv) {
     worstUpdate = std::max(worstUpdate, ms(t));
   }
   worstPlan = std::max(worstPlan, worstUpdate);
-  std::printf("  (its event line of %.1f MB read in %.2f ms, first shown in %.2f ms; worst update %.2f ms)\n", double(line.size()) / 1e6,
-              readMs, firstShownMs, worstUpdate);
+  std::printf("  (its event line of %.1f MB read and shown %.2f ms after its first byte, over %d frames; the frame showing it "
+              "%.2f ms; worst update %.2f ms)\n",
+              double(line.size()) / 1e6, readMs, frames, firstShownMs, worstUpdate);
   report("20,000-step plan: read, shown and updated, longest frame", worstPlan, 50);
   }
 

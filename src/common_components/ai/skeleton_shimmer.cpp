@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVariantAnimation>
 
 namespace vadavuv::ui::components {
@@ -19,7 +20,8 @@ QColor blendOver(const QColor& top, qreal alpha, const QColor& ground) {
 
 }  // namespace
 
-SkeletonShimmer::SkeletonShimmer(QWidget* parent) : QWidget(parent), cycle_(new QVariantAnimation(this)) {
+SkeletonShimmer::SkeletonShimmer(QWidget* parent)
+    : QWidget(parent), cycle_(new QVariantAnimation(this)), resize_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("agentChatSkeleton"));
   cycle_->setObjectName(QStringLiteral("agentChatSkeletonCycle"));
   cycle_->setStartValue(0.0);
@@ -28,6 +30,13 @@ SkeletonShimmer::SkeletonShimmer(QWidget* parent) : QWidget(parent), cycle_(new 
   cycle_->setLoopCount(-1);
   connect(cycle_, &QVariantAnimation::valueChanged, this, [this] { update(); });
   cycle_->start();
+  resize_->setObjectName(QStringLiteral("agentChatSkeletonResize"));
+  resize_->setDuration(kResizeMs);
+  resize_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(resize_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    shown_ = value.toSize();
+    update();
+  });
   setMinimumHeight(kMinimumHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -55,10 +64,26 @@ std::pair<qreal, qreal> SkeletonShimmer::bandSpan(qreal t, int available) {
 
 QSize SkeletonShimmer::sizeHint() const { return {400, std::max(kMinimumHeight, 3 * kBarHeight + 2 * kBarGap)}; }
 
+void SkeletonShimmer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Until it has been seen, a size is taken as it is; later ones are grown or shrunk to.
+  if (!painted_ || !shown_.isValid() || shown_.isEmpty()) {
+    shown_ = size();
+    return;
+  }
+  resize_->stop();
+  resize_->setStartValue(shown_);
+  resize_->setEndValue(size());
+  resize_->start();
+}
+
 void SkeletonShimmer::paintEvent(QPaintEvent*) {
+  painted_ = true;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const auto [from, to] = bandSpan(cycle_->currentValue().toDouble(), width());
+  const QSize drawn = shown_.isValid() ? shown_ : size();
+  p.setClipRect(QRect(QPoint(0, 0), drawn));
+  const auto [from, to] = bandSpan(cycle_->currentValue().toDouble(), drawn.width());
   QLinearGradient band(from, 0, to, 0);
   const QColor base = baseColor();
   band.setColorAt(0.0, base);
@@ -68,7 +93,7 @@ void SkeletonShimmer::paintEvent(QPaintEvent*) {
   band.setColorAt(1.0, base);
   QPainterPath bars;
   int y = 0;
-  for (const int w : barWidths(width())) {
+  for (const int w : barWidths(drawn.width())) {
     bars.addRoundedRect(QRectF(0, y, w, kBarHeight), 4, 4);
     y += kBarHeight + kBarGap;
   }

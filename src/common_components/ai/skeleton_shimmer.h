@@ -11,6 +11,7 @@ namespace vadavuv::ui::components {
 
 // The grey placeholder of an assistant message that has nothing to show yet: three bars with a
 // highlight that sweeps across them, from beyond the left edge to beyond the right, every 1.7 s.
+// A new size is reached over 220 ms (easing out), drawn from the top left.
 class SkeletonShimmer : public QWidget {
   Q_OBJECT
 
@@ -19,6 +20,7 @@ class SkeletonShimmer : public QWidget {
   static constexpr int kBarHeight = 12;
   static constexpr int kBarGap = 10;
   static constexpr int kMinimumHeight = 52;
+  static constexpr int kResizeMs = 220;
 
   explicit SkeletonShimmer(QWidget* parent = nullptr);
 
@@ -32,13 +34,19 @@ class SkeletonShimmer : public QWidget {
   static std::pair<qreal, qreal> bandSpan(qreal t, int available);
 
   QVariantAnimation* cycle() const { return cycle_; }
+  // The size drawn: the widget's own, or on the way to it.
+  QSize shownSize() const { return shown_; }
   QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QVariantAnimation* cycle_;
+  QVariantAnimation* resize_;
+  QSize shown_;
+  bool painted_ = false;
 };
 
 }  // namespace vadavuv::ui::components

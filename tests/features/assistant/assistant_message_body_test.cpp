@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,163 @@ TEST(SkeletonShimmer, ThreeBarsAndAHighlightThatSweepsAcrossThemEachCycle) {
     EXPECT_GT(x, previous);
     previous = x;
   }
+}
+
+TEST(SkeletonShimmer, ANewWidthIsReachedOver220msFromTheTopLeft) {
+  using ui::components::SkeletonShimmer;
+  test::FrozenAnimationClock clock;
+  QWidget host;
+  host.resize(400, 60);
+  auto* shimmer = new SkeletonShimmer(&host);
+  shimmer->setGeometry(0, 0, 400, 60);
+  host.show();
+  processPendingEvents();
+  // The first bar's drawn length, on its middle row.
+  auto firstBar = [&] {
+    const QImage image = shimmer->grab().toImage();
+    const int row = SkeletonShimmer::kBarHeight / 2;
+    // The bars never reach the right edge: what is there is the ground.
+    const QRgb ground = image.pixel(image.width() - 1, row);
+    int right = -1;
+    for (int x = 0; x < image.width(); ++x) {
+      if (std::abs(qGray(image.pixel(x, row)) - qGray(ground)) > 8) right = x;
+    }
+    return right + 1;
+  };
+  EXPECT_NEAR(firstBar(), 352, 2) << "the first size is drawn at once";
+  host.resize(600, 60);
+  shimmer->setGeometry(0, 0, 600, 60);
+  processPendingEvents();
+  EXPECT_NEAR(firstBar(), 352, 2) << "a new width is not jumped to";
+  auto* growth = shimmer->findChild<QVariantAnimation*>("agentChatSkeletonResize");
+  ASSERT_TRUE(growth);
+  EXPECT_EQ(growth->duration(), SkeletonShimmer::kResizeMs);
+  EXPECT_EQ(growth->easingCurve().type(), QEasingCurve::OutCubic);
+  // Half-way in time is most of the way (easing out: 352 + 176 × 0.875), not half of it.
+  clock.advance(SkeletonShimmer::kResizeMs / 2);
+  EXPECT_GT(firstBar(), 352 + 176 * 3 / 4);
+  EXPECT_LT(firstBar(), 526);
+  clock.advance(SkeletonShimmer::kResizeMs);
+  EXPECT_NEAR(firstBar(), 528, 2);
+  EXPECT_EQ(shimmer->shownSize(), QSize(600, 60));
+}
+
+AgentToolResult resultOf(const QString& tool) {
+  AgentToolResult r;
+  r.toolName = tool;
+  r.success = true;
+  r.result = Json{{"value", 1}};
+  return r;
+}
+
+// A tool at work shows its line only once it has run 150 ms without a result; until then, and
+// never beside the line, the placeholder.
+TEST(MessageBody, AToolsProgressShowsOnlyAfter150msWithoutItsResult) {
+  struct Case {
+    const char* name;
+    // What changes before the wait is over, and whether the line shows once it is.
+    std::function<void(AgentMessage&)> meanwhile;
+    bool shown;
+    QString running;
+  };
+  const std::vector<Case> cases = {
+      {"still running", [](AgentMessage&) {}, true, "vadavuv_query"},
+      {"its result came first", [](AgentMessage& m) { m.toolResults = {resultOf("vadavuv_query")}; }, false, ""},
+      {"another tool started: the wait starts over", [](AgentMessage& m) { m.currentToolName = "sqlite_query"; }, true, "sqlite_query"},
+      {"no tool any more", [](AgentMessage& m) { m.currentToolName.reset(); }, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AgentMessage m = bodyAnswer({}, true);
+    m.status = AgentMessageStatus::toolProgress;
+    m.currentToolName = QStringLiteral("vadavuv_query");
+    AgentMessageActions actions;
+    AgentMessageWidget view(m, &actions);
+    view.resize(600, 400);
+    view.show();
+    processPendingEvents();
+    auto* delay = view.findChild<QTimer*>("agentChatToolProgressDelay");
+    ASSERT_TRUE(delay);
+    EXPECT_TRUE(delay->isActive());
+    EXPECT_TRUE(delay->isSingleShot());
+    EXPECT_EQ(delay->interval(), AgentMessageWidget::kToolProgressDelayMs);
+    auto line = [&]() -> QLabel* {
+      auto* label = view.findChild<QLabel*>("agentChatToolProgress");
+      return label && label->isVisibleTo(&view) ? label : nullptr;
+    };
+    auto shimmer = [&] { return view.findChild<ui::components::SkeletonShimmer*>() != nullptr; };
+    EXPECT_FALSE(line()) << "shown before its wait was over";
+    EXPECT_TRUE(shimmer());
+    c.meanwhile(m);
+    view.setMessage(m);
+    test::fireTimers(delay);
+    processPendingEvents();
+    ASSERT_EQ(line() != nullptr, c.shown);
+    if (c.shown) {
+      EXPECT_TRUE(line()->text().contains(toolDisplayName(c.running))) << line()->text().toStdString();
+      EXPECT_FALSE(shimmer()) << "the placeholder is drawn with the progress line";
+      // Its result takes the line away.
+      m.toolResults = {resultOf(c.running)};
+      view.setMessage(m);
+      processPendingEvents();
+      EXPECT_FALSE(line());
+    }
+  }
+}
+
+// An answer without structured blocks holds the tool's own words while it works: they are not
+// drawn, nor the placeholder over them; the progress line says it once the wait is over.
+TEST(MessageBody, ATextAnswerShowsNoneOfItsWordsWhileAToolWorks) {
+  AgentMessage m = AgentMessage::assistant();
+  m.id = QStringLiteral("answer");
+  m.content = QStringLiteral("🛠️ Executing: vadavuv_query...");
+  m.status = AgentMessageStatus::toolProgress;
+  m.currentToolName = QStringLiteral("vadavuv_query");
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(600, 400);
+  view.show();
+  processPendingEvents();
+  EXPECT_EQ(drawnOrder(&view), QStringList{});
+  EXPECT_EQ(view.findChild<ui::components::SkeletonShimmer*>(), nullptr);
+  test::fireTimers(view.findChild<QTimer*>("agentChatToolProgressDelay"));
+  processPendingEvents();
+  auto* line = view.findChild<QLabel*>("agentChatToolProgress");
+  ASSERT_TRUE(line && line->isVisibleTo(&view));
+  EXPECT_EQ(drawnOrder(&view), QStringList{});
+  // The tool done, the answer's words are drawn again.
+  m.status = AgentMessageStatus::completed;
+  m.content = QStringLiteral("You ran 12 km.");
+  m.currentToolName.reset();
+  view.setMessage(m);
+  processPendingEvents();
+  EXPECT_EQ(drawnOrder(&view), QStringList{"text:You ran 12 km."});
+}
+
+// The card of calls waiting for a decision stands between the name and the body.
+TEST(MessageBody, TheApprovalCardComesBeforeTheBody) {
+  AgentMessage m = bodyAnswer({bodyTextBlock("I can save this workout for you.")});
+  m.status = AgentMessageStatus::pendingApproval;
+  PendingToolCall call;
+  call.id = call.toolCallId.emplace(QStringLiteral("c1"));
+  call.toolName = QStringLiteral("create_training_template");
+  call.arguments = Json{{"title", "Hills"}};
+  m.pendingToolCalls = {call};
+  m.toolResults = {resultOf("vadavuv_query")};
+  AgentMessageActions actions;
+  AgentMessageWidget view(m, &actions);
+  view.resize(600, 900);
+  view.show();
+  processPendingEvents();
+  auto top = [&](const char* name) {
+    QWidget* w = view.findChild<QWidget*>(name);
+    return w && w->isVisibleTo(&view) ? w->mapTo(&view, QPoint(0, 0)).y() : -1;
+  };
+  const int card = top("agentChatApprovalCard");
+  ASSERT_GE(card, 0);
+  EXPECT_GT(card, top("agentChatAssistantName"));
+  EXPECT_LT(card, top("agentChatToolResult"));
+  EXPECT_LT(card, top("agentChatAssistantText"));
 }
 
 TEST(MessageBody, StreamedPartsLayOutWhatADeltaAddedAndKeepEveryCharacter) {

@@ -4,6 +4,7 @@
 // the test moves, with its history in a temporary folder.
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/api/assistant_backend.h"
+#include "features/assistant/api/sse_event_pump.h"
 #include "features/assistant/engine/mcp.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/history/chat_history_repository.h"
@@ -32,6 +33,8 @@ struct StreamingChat {
   std::shared_ptr<MCP> mcp = std::make_shared<MCP>();
   std::shared_ptr<ChatHistoryRepository> history;
   std::unique_ptr<AgentChatSessionStore> store;
+  // Where the stream's long lines are read; none: the shared pool.
+  WorkerRun runOnWorker;
 
   StreamingChat() {
     server.start();
@@ -40,6 +43,7 @@ struct StreamingChat {
     options.baseUrl = server.baseUrl();
     options.accessToken = [] { return std::optional<QString>(QString::fromLatin1(test::FakeHttpServer::kFakeAccessToken)); };
     options.timers = timers;
+    options.runOnWorker = [this](std::function<void()> job) { (runOnWorker ? runOnWorker : globalPoolRun())(std::move(job)); };
     AgentChatServices services;
     services.mcp = std::make_shared<MCPService>(mcp, std::make_shared<AssistantBackend>(std::move(options)));
     services.history = history;

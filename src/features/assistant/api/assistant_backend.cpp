@@ -1,5 +1,7 @@
 #include "features/assistant/api/assistant_backend.h"
 
+#include "features/assistant/api/sse_event_pump.h"
+
 #include "http/http_timers.h"
 #include "features/assistant/model/stored_values.h"
 #include "http/streamed_post.h"
@@ -10,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
-#include <deque>
 
 namespace vadavuv::assistant {
 namespace {
@@ -450,61 +451,11 @@ namespace {
 struct StreamReadState {
   int status = 0;
   http::HttpHeaders headers;
-  SseLineReader reader;
+  // The body's events in order, the long lines read on a worker; the end waits for them.
+  std::shared_ptr<SseEventPump> pump;
   QByteArray errorBody;
-  bool done = false;
-  // A large read is taken in pieces, one per turn of the event loop, so a burst of events
-  // never holds the window; the end waits for the last piece.
-  std::deque<QByteArray> backlog;
-  bool draining = false;
-  std::optional<http::StreamedPostEnd> endAfterBacklog;
-  std::function<void(const http::StreamedPostEnd&)> finish;
 };
-constexpr qsizetype kStreamPiece = 4096;
 using StreamEvents = std::shared_ptr<AssistantBackend::StreamCallbacks>;
-
-// Hands on the backlog's pieces one per turn of the event loop, then the end that waited.
-std::shared_ptr<std::function<void()>> streamDrain(const std::shared_ptr<StreamReadState>& state, const StreamEvents& shared,
-                                                   http::StreamedPost* runner) {
-  auto drain = std::make_shared<std::function<void()>>();
-  std::weak_ptr<std::function<void()>> weakDrain = drain;
-  *drain = [state, shared, runner, weakDrain] {
-    if (state->backlog.empty()) {
-      state->draining = false;
-      if (state->endAfterBacklog) {
-        const auto end = *state->endAfterBacklog;
-        state->endAfterBacklog.reset();
-        state->finish(end);
-      }
-      return;
-    }
-    state->draining = true;
-    const QByteArray piece = std::move(state->backlog.front());
-    state->backlog.pop_front();
-    if (!state->done) {
-      for (const auto& event : state->reader.feed(piece)) {
-        if (state->done) break;
-        if (shared->onEvent) shared->onEvent(event);
-        // Reading stops at done, and at bytes that cannot be read (their error went out): what
-        // follows is not ours to read.
-        if (event.type == SSEEventType::done || state->reader.failed()) {
-          state->done = true;
-          state->backlog.clear();
-          QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection);
-        }
-      }
-    }
-    // The queued call keeps the drain alive: the request drops its callbacks once it has ended.
-    QPointer<http::StreamedPost> alive(runner);
-    QMetaObject::invokeMethod(
-        runner,
-        [alive, next = weakDrain.lock()] {
-          if (alive && next) (*next)();
-        },
-        Qt::QueuedConnection);
-  };
-  return drain;
-}
 
 // An HTTP status other than 200 at the end: the user hears of a rate limit or an error, and the
 // turn fails with the response's details.
@@ -540,10 +491,10 @@ void reportStreamHttpError(const StreamReadState& state, const http::StreamedPos
 // event was cut (a reset connection reads as an end here), and one that ends without done never
 // finished its answer: both fail the turn, said as what they are rather than as a bad event.
 void finishStreamBody(StreamReadState& state, const QUrl& url, const std::function<void(const SSEEvent&)>& emitEvent) {
-  const bool cutMidLine = state.reader.inMidLine();
+  const bool cutMidLine = state.pump->reader().inMidLine();
   bool sawDone = false;
   bool lost = false;
-  for (const auto& event : state.reader.finish()) {
+  for (const auto& event : state.pump->reader().finish()) {
     if (cutMidLine && event.type == SSEEventType::error && event.rawSseEventData.value("type", "") == "parse_error") {
       lost = true;
       break;
@@ -571,7 +522,7 @@ void finishStream(StreamReadState& state, const StreamEvents& shared, const http
   const std::function<void(const SSEEvent&)> emitEvent = [&](const SSEEvent& e) {
     if (shared->onEvent) shared->onEvent(e);
   };
-  if (state.done) {
+  if (state.pump->stopped()) {
     // Done was read, or the reader stopped at what it could not read.
   } else if (end.kind == http::StreamedPostEnd::Kind::cancelled) {
     getLogger().debug(QStringLiteral("SSE stream cancelled by user"));
@@ -628,31 +579,33 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
     state->status = status;
     state->headers = headers;
   };
-  auto drain = streamDrain(state, shared, runner);
-  cb.onData = [state, drain](const QByteArray& chunk) {
-    if (state->done) return;
+  SseEventPump::Options reading;
+  reading.context = runner;
+  reading.runOnWorker = options_.runOnWorker;
+  // Reading stops at done, and at bytes that cannot be read (their error went out): what
+  // follows is not ours to read.
+  state->pump = SseEventPump::create(
+      reading,
+      [shared](const SSEEvent& event) {
+        if (shared->onEvent) shared->onEvent(event);
+      },
+      [runner] { QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection); });
+  cb.onData = [state](const QByteArray& chunk) {
+    if (state->pump->stopped()) return;
     if (state->status != 200) {
       if (state->errorBody.size() < 64 * 1024) state->errorBody.append(chunk.left(64 * 1024 - state->errorBody.size()));
       return;
     }
-    for (qsizetype at = 0; at < chunk.size(); at += kStreamPiece) state->backlog.push_back(chunk.mid(at, kStreamPiece));
-    if (!state->draining) (*drain)();
+    state->pump->feed(chunk);
   };
-  cb.onEnd = [state](const http::StreamedPostEnd& end) {
-    if (state->draining || !state->backlog.empty()) {
-      state->endAfterBacklog = end;
-      return;
-    }
-    state->finish(end);
-  };
-  std::weak_ptr<StreamReadState> weakState = state;
   QPointer<AssistantBackend> self(this);
   // The notice is read when the request ends, from a backend still there.
   auto notice = [self](const QString& title, const QString& text) {
     if (self && self->options_.notice) self->options_.notice(title, text);
   };
-  state->finish = [weakState, shared, url = t.url, notice](const http::StreamedPostEnd& end) {
-    if (const auto state = weakState.lock()) finishStream(*state, shared, end, url, notice);
+  // The end waits for the events before it.
+  cb.onEnd = [state, shared, url = t.url, notice](const http::StreamedPostEnd& end) {
+    state->pump->whenDrained([state, shared, end, url, notice] { finishStream(*state, shared, end, url, notice); });
   };
   runner->start(request, std::move(cb));
   return stream;

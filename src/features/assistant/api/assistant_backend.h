@@ -38,6 +38,8 @@ struct AssistantBackendOptions {
   std::function<std::optional<QString>(const std::optional<QString>& tokenUsed)> refreshAccessToken;
   std::shared_ptr<http::HttpTimers> timers;
   AssistantNotice notice;
+  // Where a stream's long event lines are read; none: the shared pool.
+  std::function<void(std::function<void()>)> runOnWorker;
   std::chrono::milliseconds streamSendTimeout{10000};
   std::chrono::milliseconds streamReceiveTimeout{600000};
 };

@@ -251,6 +251,22 @@ SSEEvent SSEEvent::fromJson(Json&& owned) {
 std::vector<SSEEvent> SseLineReader::feed(const QByteArray& bytes) {
   std::vector<SSEEvent> out;
   if (failed_) return out;
+  for (const QByteArray& line : lines(bytes)) {
+    takeLine(line, out);
+    if (failed_) return out;
+  }
+  if (failed_) out.push_back(lineTooLong());
+  return out;
+}
+
+SSEEvent SseLineReader::lineTooLong() {
+  return SSEEvent::failure(QStringLiteral("Failed to parse event: the line is too long"),
+                           Json{{"type", "parse_error"}, {"parseError", "line too long"}});
+}
+
+std::vector<QByteArray> SseLineReader::lines(const QByteArray& bytes) {
+  std::vector<QByteArray> out;
+  if (failed_) return out;
   const char* p = bytes.constData();
   const char* const end = p + bytes.size();
   while (p < end) {
@@ -262,10 +278,9 @@ std::vector<SSEEvent> SseLineReader::feed(const QByteArray& bytes) {
         lastWasCr_ = false;
         continue;
       }
-      takeLine(pending_, out);
-      pending_.clear();
+      out.push_back(std::move(pending_));
+      pending_ = QByteArray();
       lastWasCr_ = cr;
-      if (failed_) return out;
       continue;
     }
     // The bytes up to the line's end go in at once: a megabyte line is one append, not a
@@ -275,8 +290,6 @@ std::vector<SSEEvent> SseLineReader::feed(const QByteArray& bytes) {
     if (qsizetype(run - p) > maxLine_ - pending_.size()) {
       failed_ = true;
       pending_.clear();
-      out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: the line is too long"),
-                                      Json{{"type", "parse_error"}, {"parseError", "line too long"}}));
       return out;
     }
     pending_.append(p, qsizetype(run - p));
@@ -294,6 +307,12 @@ std::vector<SSEEvent> SseLineReader::finish() {
 }
 
 void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out) {
+  bool unreadable = false;
+  if (auto event = readLine(line, &unreadable)) out.push_back(std::move(*event));
+  if (unreadable) failed_ = true;
+}
+
+std::optional<SSEEvent> SseLineReader::readLine(const QByteArray& line, bool* unreadable) {
   if (auto delta = plainTextDelta(line)) {
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = strict(QByteArrayView(delta->data(), qsizetype(delta->size())));
@@ -302,22 +321,20 @@ void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out)
       e.type = SSEEventType::assistantTextDelta;
       e.delta = std::move(text);
       e.rawSseEventData = Json{{"type", "assistant_text_delta"}, {"delta", std::move(*delta)}};
-      out.push_back(std::move(e));
-      return;
+      return e;
     }
   }
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decoder(line);
   if (decoder.hasError()) {
     // Malformed UTF-8 ends the stream: what follows cannot be trusted either.
-    failed_ = true;
-    out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: the stream is not UTF-8"),
-                                    Json{{"type", "parse_error"}, {"parseError", "malformed UTF-8"}}));
-    return;
+    if (unreadable) *unreadable = true;
+    return SSEEvent::failure(QStringLiteral("Failed to parse event: the stream is not UTF-8"),
+                             Json{{"type", "parse_error"}, {"parseError", "malformed UTF-8"}});
   }
-  if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char(':')) || !text.startsWith(QLatin1String("data: "))) return;
+  if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char(':')) || !text.startsWith(QLatin1String("data: "))) return std::nullopt;
   const QString payload = text.mid(6);
-  if (payload.trimmed().isEmpty() || payload == QLatin1String("[DONE]")) return;
+  if (payload.trimmed().isEmpty() || payload == QLatin1String("[DONE]")) return std::nullopt;
   const std::string utf8 = payload.toStdString();
   auto parsed = readJson(utf8);
   QString problem;
@@ -327,15 +344,14 @@ void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out)
     problem = QStringLiteral("the event is not an object");
   } else {
     try {
-      out.push_back(SSEEvent::fromJson(std::move(parsed.value())));
-      return;
+      return SSEEvent::fromJson(std::move(parsed.value()));
     } catch (const AgentRecordError& e) {
       problem = QString::fromUtf8(e.what());
     }
   }
   getLogger().error(QStringLiteral("Error parsing SSE data: ") + payload.left(200), problem);
-  out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: ") + problem,
-                                  Json{{"type", "parse_error"}, {"rawJsonData", utf8}, {"parseError", problem.toStdString()}}));
+  return SSEEvent::failure(QStringLiteral("Failed to parse event: ") + problem,
+                           Json{{"type", "parse_error"}, {"rawJsonData", utf8}, {"parseError", problem.toStdString()}});
 }
 
 }  // namespace vadavuv::assistant

@@ -69,6 +69,13 @@ class SseLineReader {
   explicit SseLineReader(qsizetype maxLineBytes = 8 * 1024 * 1024) : maxLine_(maxLineBytes) {}
   // The events the new bytes complete, in order.
   std::vector<SSEEvent> feed(const QByteArray& bytes);
+  // The same in two steps: the lines the new bytes complete, in order (after a line over the
+  // limit none more, and failed() is set; its error is lineTooLong())...
+  std::vector<QByteArray> lines(const QByteArray& bytes);
+  // ...and the event of one line, if it carries one; `unreadable` is set for bytes that are not
+  // UTF-8, after which nothing more may be read. Safe on any thread.
+  static std::optional<SSEEvent> readLine(const QByteArray& line, bool* unreadable);
+  static SSEEvent lineTooLong();
   // The last line when the body ends without a line break.
   std::vector<SSEEvent> finish();
   bool failed() const { return failed_; }

@@ -178,7 +178,38 @@ AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentM
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  toolProgressDelay_ = new QTimer(this);
+  toolProgressDelay_->setObjectName(QStringLiteral("agentChatToolProgressDelay"));
+  toolProgressDelay_->setSingleShot(true);
+  toolProgressDelay_->setInterval(kToolProgressDelayMs);
+  connect(toolProgressDelay_, &QTimer::timeout, this, [this] {
+    if (!trackedToolName_ || hasResultOf(*trackedToolName_)) return;
+    showToolProgress_ = true;
+    rebuild();
+  });
+  trackedToolName_ = message_.currentToolName;
+  if (trackedToolName_) toolProgressDelay_->start();
   rebuild();
+}
+
+bool AgentMessageWidget::hasResultOf(const QString& toolName) const {
+  return std::any_of(message_.toolResults.begin(), message_.toolResults.end(), [&](const AgentToolResult& r) { return r.toolName == toolName; });
+}
+
+void AgentMessageWidget::trackToolProgress() {
+  const std::optional<QString>& name = message_.currentToolName;
+  if (name != trackedToolName_) {
+    toolProgressDelay_->stop();
+    trackedToolName_ = name;
+    if (name) {
+      toolProgressDelay_->start();
+    } else {
+      showToolProgress_ = false;
+    }
+  } else if (name && showToolProgress_ && hasResultOf(*name)) {
+    toolProgressDelay_->stop();
+    showToolProgress_ = false;
+  }
 }
 
 AgentMessageWidget::~AgentMessageWidget() { MarkdownWidgetRegistry::instance().release(this); }
@@ -189,7 +220,8 @@ QString AgentMessageWidget::structureKey() const {
         << QString::number(message_parts::isStreamingNow(message_)) << QString::number(message_.toolResults.size())
         << QString::number(message_.assistantContentBlocks.size()) << QString::number(message_.attachments.size())
         << message_.currentToolName.value_or(QString()) << message_.currentToolMessage.value_or(QString())
-        << QString::number(message_.planSteps.size()) << QString::number(message_.renderedWidgets.size());
+        << QString::number(message_.planSteps.size()) << QString::number(message_.renderedWidgets.size())
+        << QString::number(showToolProgress_);
   for (const auto& call : message_.pendingToolCalls) parts << call.id << QString::number(int(call.status));
   if (const ThinkingStep* step = message_parts::shownThinkingStep(message_)) {
     parts << step->title << step->content.value_or(QString()) << step->statusKey.value_or(QString())
@@ -218,6 +250,7 @@ QString AgentMessageWidget::structureKey() const {
 void AgentMessageWidget::setMessage(const AgentMessage& message) {
   if (message == message_) return;
   message_ = message;
+  trackToolProgress();
   // Cut once per change: the key, the texts and a rebuild all read it.
   shown_ = limitShownBody(bodyPieces(message_, 2 * kShownTextLimit));
   // A finished message is shown without the fade.
@@ -507,6 +540,12 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   auto* name = message_parts::messageLabel(QStringLiteral("vadavuv.ai"), theme.labelMedium, message_parts::messageAccent(), box);
   name->setObjectName(QStringLiteral("agentChatAssistantName"));
   column->addWidget(name);
+  // What waits for the user's decision comes before the body.
+  if (std::any_of(message_.pendingToolCalls.begin(), message_.pendingToolCalls.end(),
+                  [this](const PendingToolCall& c) { return awaitsDecision(c); })) {
+    column->addWidget(buildApprovalCard(box));
+    column->addSpacing(8);
+  }
   const bool streaming = message_parts::isStreamingNow(message_);
   // Tool results first (a "message" result is the answer itself), oldest first.
   std::vector<size_t> results;
@@ -598,16 +637,10 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   }
   if (shown.hidden > 0) column->addWidget(buildHiddenText(shown.hidden, box));
   if (const auto error = message_.shownError()) column->addWidget(buildStreamError(*error, box));
-  // Nothing to show yet while the answer is on its way: the grey placeholder.
-  const bool waiting = message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
-                       message_.status == AgentMessageStatus::streaming || message_.status == AgentMessageStatus::toolProgress;
-  if (pieces.empty() && results.empty() && !message_parts::shownThinkingStep(message_) && message_.renderedWidgets.empty() && waiting) {
-    column->addWidget(new ui::components::SkeletonShimmer(box));
-  }
   if (streaming && !pieces.empty()) {
     column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   }
-  if (message_.status == AgentMessageStatus::toolProgress && message_.currentToolName) {
+  if (showToolProgress_ && message_.currentToolName) {
     QString text = message_.currentToolMessage.value_or(l10n::uiText(l10n::Text::chatRunningTool) + toolDisplayName(*message_.currentToolName));
     if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
       text += QStringLiteral(" (%1 / %2)").arg(*message_.currentToolIndex + 1).arg(*message_.totalTools);
@@ -615,10 +648,13 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     auto* progress = message_parts::messageLabel(text, theme.labelSmall, theme.colorScheme.onSurfaceVariant, box);
     progress->setObjectName(QStringLiteral("agentChatToolProgress"));
     column->addWidget(progress);
-  }
-  if (std::any_of(message_.pendingToolCalls.begin(), message_.pendingToolCalls.end(),
-                  [this](const PendingToolCall& c) { return awaitsDecision(c); })) {
-    column->addWidget(buildApprovalCard(box));
+  } else if (pieces.empty() && message_.content.isEmpty() && results.empty() && !message_parts::shownThinkingStep(message_) &&
+             message_.renderedWidgets.empty() &&
+             (message_.status == AgentMessageStatus::sending || message_.status == AgentMessageStatus::processing ||
+              message_.status == AgentMessageStatus::streaming || message_.status == AgentMessageStatus::toolProgress)) {
+    // Nothing to show yet while the answer is on its way, not even a tool at work: the grey
+    // placeholder.
+    column->addWidget(new ui::components::SkeletonShimmer(box));
   }
   if (message_.confirmationRequest && message_.confirmationRequest->is_object()) {
     column->addWidget(buildConfirmation(*message_.confirmationRequest, box));

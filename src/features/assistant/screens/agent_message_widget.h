@@ -19,6 +19,7 @@
 class QHBoxLayout;
 class QLabel;
 class QTextDocument;
+class QTimer;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -109,6 +110,9 @@ class AgentMessageWidget : public QWidget {
   // Fades the view in over 240 ms (a message first shown while it streams), once.
   void startEntranceFade();
   static constexpr int kEntranceFadeMs = 240;
+  // A tool's progress line shows once it has run this long without a result.
+  static constexpr int kToolProgressDelayMs = 150;
+  bool showsToolProgress() const { return showToolProgress_; }
 
  private:
   QString structureKey() const;
@@ -134,6 +138,9 @@ class AgentMessageWidget : public QWidget {
   QWidget* buildStreamError(const QString& error, QWidget* parent);
   void showAllText();
   void endEntranceFade();
+  bool hasResultOf(const QString& toolName) const;
+  // Follows the running tool on a new message value: its wait starts over with a new name.
+  void trackToolProgress();
 
   AgentMessage message_;
   const AgentMessageActions* actions_;
@@ -171,6 +178,9 @@ class AgentMessageWidget : public QWidget {
   std::unique_ptr<QTextDocument> restDocument_;
   QPointer<QLabel> hiddenNotice_;
   QVariantAnimation* entranceFade_ = nullptr;
+  bool showToolProgress_ = false;
+  std::optional<QString> trackedToolName_;
+  QTimer* toolProgressDelay_ = nullptr;
 };
 
 }  // namespace vadavuv::assistant

@@ -68,7 +68,8 @@ std::vector<BodyPiece> bodyPieces(const AgentMessage& message, qsizetype searche
   // An old file's error in the content is drawn as the message's error, not as its text.
   const QString content = message.shownContent();
   if (message.assistantContentBlocks.empty()) {
-    appendEmbedded(out, content, budget);
+    // While a tool works, such a text holds the tool's own words, which its progress line says.
+    if (message.status != AgentMessageStatus::toolProgress) appendEmbedded(out, content, budget);
     return out;
   }
   // Structured blocks in their stored order. The stream writes a widget the tools show into the

@@ -44,23 +44,6 @@ void splitInline(std::vector<MathSegment>& out, const QString& text) {
   appendText(out, text.mid(position));
 }
 
-// "\(...\)" and "\[...\]" become formulas too, outside code spans.
-void splitBrackets(std::vector<MathSegment>& out, const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("\\\\\\(([\\s\\S]+?)\\\\\\)|\\\\\\[([\\s\\S]+?)\\\\\\]"));
-  qsizetype position = 0;
-  for (auto it = pattern.globalMatch(text); it.hasNext();) {
-    const auto match = it.next();
-    if (insideCodeSpan(text, match.capturedStart())) continue;
-    const bool display = match.capturedStart(2) >= 0;
-    const QString formula = match.captured(display ? 2 : 1).trimmed();
-    if (formula.isEmpty()) continue;
-    splitInline(out, text.mid(position, match.capturedStart() - position));
-    out.push_back({display ? MathSegment::Kind::displayMath : MathSegment::Kind::inlineMath, formula, match.captured(0)});
-    position = match.capturedEnd();
-  }
-  splitInline(out, text.mid(position));
-}
-
 // Display math between "$$" pairs, across lines; a pair holding only blanks stays text, dollars
 // and all.
 void splitDisplay(std::vector<MathSegment>& out, const QString& text) {
@@ -75,7 +58,7 @@ void splitDisplay(std::vector<MathSegment>& out, const QString& text) {
       from = match.capturedStart() + 2;
       continue;
     }
-    splitBrackets(out, text.mid(position, match.capturedStart() - position));
+    splitInline(out, text.mid(position, match.capturedStart() - position));
     const QString formula = match.captured(1).trimmed();
     if (formula.isEmpty()) {
       appendText(out, match.captured(0));
@@ -84,7 +67,7 @@ void splitDisplay(std::vector<MathSegment>& out, const QString& text) {
     }
     position = from = match.capturedEnd();
   }
-  splitBrackets(out, text.mid(position));
+  splitInline(out, text.mid(position));
 }
 
 // A fence line: up to three spaces, then three or more backticks or tildes.

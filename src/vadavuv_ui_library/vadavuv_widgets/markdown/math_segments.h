@@ -16,8 +16,9 @@ struct MathSegment {
   bool operator==(const MathSegment&) const = default;
 };
 
-// Splits on $$...$$ (across lines), \(...\), \[...\] and $...$ (within a line; the shortest run
-// between two single dollars, so "$5 and $10" holds the formula "5 and"). There is no escape. A
+// Splits on $$...$$ (across lines) and $...$ (within a line; the shortest run between two single
+// dollars, so "$5 and $10" holds the formula "5 and"); "\(...\)" and "\[...\]" are prose, as
+// markdown reads them. There is no escape. A
 // dollar inside an inline code span (an odd number of backticks before it on its line) opens
 // nothing, and fenced code keeps all its dollars. Blank formulas and unclosed openers are prose.
 std::vector<MathSegment> splitMathSegments(const QString& text);

@@ -32,7 +32,10 @@ TEST(MathSegments, TextIsCutAtFormulasAndOnlyThere) {
        {{Kind::text, "Before\n"}, {Kind::displayMath, "\\frac{a}{b}"}, {Kind::text, "\nafter"}}},
       {"display over lines, trimmed", "$$\n  x^2 +\n  y\n$$", {{Kind::displayMath, "x^2 +\n  y"}}},
       {"blank display pair stays text", "a $$  $$ b", {{Kind::text, "a $$  $$ b"}}},
-      {"brackets", "A \\(x^2\\) and \\[y\\]", {{Kind::text, "A "}, {Kind::inlineMath, "x^2"}, {Kind::text, " and "}, {Kind::displayMath, "y"}}},
+      // Only dollars open formulas: backslashed brackets are prose (markdown drops the backslashes).
+      {"brackets are prose", "A \\(x^2\\) and \\[y\\]", {{Kind::text, "A \\(x^2\\) and \\[y\\]"}}},
+      {"brackets beside dollars", "\\(a\\) then $b$ and \\[c\\]",
+       {{Kind::text, "\\(a\\) then "}, {Kind::inlineMath, "b"}, {Kind::text, " and \\[c\\]"}}},
       {"two prices are one formula", "It costs $5 and $10 today.",
        {{Kind::text, "It costs "}, {Kind::inlineMath, "5 and"}, {Kind::text, "10 today."}}},
       {"a backslash escapes nothing", "A \\$3 fee and \\$4",
