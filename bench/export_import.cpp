@@ -3,7 +3,8 @@
 // prints phase times, records/s, the importer's peak memory (resident above the start, and less
 // DuckDB's own memory) per export year of sessions and of wellness FIT nights, and whether the
 // second import changed a row. Beside the process's virtual and resident peaks it sorts what the
-// address space held at its largest by kind (address_space.h).
+// address space held at its largest by kind (address_space.h). The exports are written by a child
+// process first (`--write-exports DIR` alone does only that), so those figures are the import's.
 //
 // The full-size figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
@@ -24,6 +25,8 @@
 // otherwise); `--sessions-only` stops after these figures; `--without-floor` leaves the floor out
 // (to profile the import alone).
 #include "address_space.h"
+
+#include <QProcess>
 #include "export_generator.h"
 
 #include "data/duckdb/duckdb_connection.h"
@@ -446,12 +449,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   bench::AddressSpaceWatch space;
-  space.doing("generating the exports");
+  space.doing("reading the exports");
   int activities = 300, years = 10;
   bool garminRun = true, polarRun = true, withAnalyses = true;
   std::size_t nightsPerBatch = integrations::history::ExportImportOptions{}.nightsPerBatch;
   std::size_t filesPerPiece = integrations::history::ExportImportOptions{}.dayFilesPerPiece;
-  QString readFrom;
+  QString readFrom, writeTo;
   std::size_t sessionsPerGroup = 0, samplesPerGroup = 0;
   std::size_t activityDaysPerGroup = integrations::history::ExportImportOptions{}.activityDaysPerGroup;
   bool sessionsOnly = false, withFloor = true;
@@ -464,6 +467,7 @@ int main(int argc, char** argv) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--nights-per-batch")) nightsPerBatch = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--files-per-piece")) filesPerPiece = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--write-exports")) writeTo = QString::fromLocal8Bit(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--group-sessions")) sessionsPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--group-samples")) samplesPerGroup = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--activity-days-per-group"))
@@ -476,14 +480,28 @@ int main(int argc, char** argv) {
   t.start();
   bench::GeneratedExports exports;
   std::printf("saves %s the app's analyses\n", withAnalyses ? "with" : "without");
-  if (!readFrom.isEmpty()) {
-    exports = bench::exportsIn(readFrom);
-    std::printf("exports from %s\n", readFrom.toUtf8().constData());
-  } else {
-    exports = bench::generateExports(work.path(), activities, years);
+  if (!writeTo.isEmpty()) {
+    exports = bench::generateExports(writeTo, activities, years);
     std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
                 exports.sampleCount, years, t.elapsed() / 1000.0);
+    return 0;
   }
+  if (readFrom.isEmpty()) {
+    // The exports are written by a child of its own: the generator's memory is not the import's,
+    // and the address space below is the importer's alone.
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--write-exports"), work.path(), QStringLiteral("--activities"), QString::number(activities),
+                  QStringLiteral("--years"), QString::number(years)});
+    if (!writer.waitForFinished(-1) || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
+      std::fprintf(stderr, "writing the exports failed\n");
+      return 1;
+    }
+    readFrom = work.path();
+  }
+  exports = bench::exportsIn(readFrom);
+  std::printf("exports from %s\n", readFrom.toUtf8().constData());
   const QString& garmin = exports.garminFolder;
   const QString& polarZip = exports.polarZip;
 

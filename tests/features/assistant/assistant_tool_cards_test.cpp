@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vadavuv_ui_library/tags/metric_chip.h"
+
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 QT_END_NAMESPACE
@@ -87,6 +89,13 @@ TEST(QuerySummary, SectionsStandInTheirOrderOnlyWhenGiven) {
   for (auto* l : view.findChildren<QLabel*>()) texts << l->text();
   EXPECT_TRUE(texts.contains("0 results"));
   EXPECT_TRUE(texts.contains("Disabled"));
+  // The metrics as the call names them, one chip of its domain's colour each.
+  VadavuvQueryParameterVisualizerWidget metrics(Json{{"variables", {"training.distance", "sleep.score"}}});
+  const auto chips = metrics.findChildren<ui::VadavuvMetricChip*>();
+  ASSERT_EQ(chips.size(), 2);
+  EXPECT_EQ(chips[0]->metric(), "training.distance");
+  EXPECT_EQ(chips[1]->metric(), "sleep.score");
+  EXPECT_NE(chips[0]->color(), chips[1]->color());
   EXPECT_TRUE(isVadavuvQueryTool("vadavuv_query_tool"));
   EXPECT_FALSE(isVadavuvQueryTool("Vadavuv_Query_Tool"));
 }

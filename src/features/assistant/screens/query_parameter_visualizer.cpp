@@ -1,6 +1,7 @@
 #include "features/assistant/screens/query_parameter_visualizer.h"
 
 #include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/tags/metric_chip.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -240,7 +241,8 @@ VadavuvQueryParameterVisualizerWidget::VadavuvQueryParameterVisualizerWidget(con
     } else {
       names << textOf(*variables);
     }
-    section(0xE2A2, QStringLiteral("Metrics"), QString(), chips(names));
+    // The metric names as written, each on its domain's colour.
+    section(0xE2A2, QStringLiteral("Metrics"), QString(), new ui::VadavuvMetricChipList(names, 1.1, 6, 6));
   }
   if (const Json* range = member(arguments, "dateRange")) {
     section(0xE063, QStringLiteral("Date Range: "), formatDateRange(*range, now, this), nullptr);

@@ -1,9 +1,7 @@
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
 
 #include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -61,43 +59,6 @@ void AddWidgetToDashboardContent::add() {
 
 void AddWidgetToDashboardContent::cancel() {
   if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->reject();
-}
-
-VadavuvMetricChip::VadavuvMetricChip(QString metric, double scale, QWidget* parent)
-    : QWidget(parent), metric_(std::move(metric)), scale_(scale) {
-  QFont f = font();
-  f.setPixelSize(11);
-  f.setWeight(QFont::DemiBold);
-  setFont(f);
-  setToolTip(metric_);
-}
-
-QColor VadavuvMetricChip::color() const {
-  return ui::getColorForVariable(metric_, ui::currentTheme().isDark() ? ui::Brightness::dark : ui::Brightness::light);
-}
-
-QSize VadavuvMetricChip::sizeHint() const {
-  const QFontMetrics fm(font());
-  return {fm.horizontalAdvance(metric_) + int(12 * scale_ + 0.5), fm.height() + int(4 * scale_ + 0.5)};
-}
-
-void VadavuvMetricChip::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QColor back = color();
-  back.setAlphaF(0.2);
-  p.setPen(Qt::NoPen);
-  p.setBrush(back);
-  p.drawRoundedRect(rect(), 4, 4);
-  p.setPen(color());
-  p.drawText(rect(), Qt::AlignCenter, metric_);
-}
-
-VadavuvMetricChipList::VadavuvMetricChipList(const QStringList& variables, double scale, int spacing, int runSpacing, QWidget* parent)
-    : QWidget(parent) {
-  auto* flow = new ui::FlowLayout(this, spacing, runSpacing);
-  flow->setContentsMargins(0, 0, 0, 0);
-  for (const auto& v : variables) flow->addWidget(new VadavuvMetricChip(v, scale, this));
 }
 
 void showAddWidgetToDashboardDialog(QWidget* context, const Json& widget, const QStringList& dashboards,

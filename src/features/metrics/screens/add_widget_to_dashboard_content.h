@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
+#include "vadavuv_ui_library/tags/metric_chip.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -32,32 +33,8 @@ class AddWidgetToDashboardContent : public QWidget {
   QComboBox* choice_ = nullptr;
 };
 
-// A metric's name on a faint box of its domain's colour.
-class VadavuvMetricChip : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit VadavuvMetricChip(QString metric, double scale = 1.0, QWidget* parent = nullptr);
-  QString metric() const { return metric_; }
-  QColor color() const;
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString metric_;
-  double scale_;
-};
-
-// Chips that flow and wrap.
-class VadavuvMetricChipList : public QWidget {
-  Q_OBJECT
-
- public:
-  VadavuvMetricChipList(const QStringList& variables, double scale = 1.1, int spacing = 6, int runSpacing = 6,
-                        QWidget* parent = nullptr);
-};
+using ui::VadavuvMetricChip;
+using ui::VadavuvMetricChipList;
 
 // Opens "Add to dashboard" for the widget over the context.
 void showAddWidgetToDashboardDialog(QWidget* context, const Json& widget, const QStringList& dashboards,
