@@ -269,7 +269,10 @@ void runOpeningSequence(SqliteConnection& w, const std::vector<TableDescription>
   w.query(QStringLiteral("PRAGMA foreign_keys = ON"));
   w.query(QStringLiteral("PRAGMA journal_mode = WAL"));
   w.query(QStringLiteral("PRAGMA auto_vacuum = 1"));
-  w.query(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedBytes));
+  // The writer reads through its own page cache: mapped, every page an import looks up or
+  // rewrites would stay in the process's resident memory. The readers (the whole-history
+  // queries) map the file.
+  w.query(QStringLiteral("PRAGMA mmap_size = 0"));
 }
 
 void runReaderOpening(SqliteConnection& reader) {
