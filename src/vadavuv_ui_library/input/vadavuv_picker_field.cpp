@@ -10,6 +10,8 @@
 
 #include <QCalendarWidget>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,20 +51,35 @@ class PickerPopup : public QFrame {
   }
 };
 
+// Below the field, or above it, inside the field's window where the window lies on the screen:
+// a phone-sized window need not reach the screen's bottom.
 void showUnder(QFrame* popup, QWidget* anchor) {
   popup->adjustSize();
-  placePopupOnScreen(popup, anchor);
+  const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+  const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->availableGeometry() : QRect(at.topLeft() - QPoint(4096, 4096), QSize(8192, 8192));
+  const QWidget* window = anchor->window();
+  const QRect inWindow = area.intersected(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+  if (inWindow.width() >= popup->width() && inWindow.height() >= popup->height()) area = inWindow;
+  popup->move(placePopup(at, popup->size(), area, 4).topLeft);
   popup->show();
 }
 
 QListWidget* numberColumn(int count, int chosen, const QString& name, QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
-  list->setFixedSize(64, 200);
+  list->setFixedSize(72, 200);
+  // The wheel and a drag scroll it; a bar beside the numbers would only crowd them.
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setFrameShape(QFrame::NoFrame);
+  QFont f = list->font();
+  f.setPixelSize(16);
+  list->setFont(f);
   for (int i = 0; i < count; ++i) {
     auto* item = new QListWidgetItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), list);
     item->setTextAlignment(Qt::AlignCenter);
+    item->setSizeHint(QSize(72, 32));
   }
   list->setCurrentRow(chosen);
   list->scrollToItem(list->item(chosen), QAbstractItemView::PositionAtCenter);
@@ -168,7 +185,9 @@ QFrame* openTimePickerPopup(QWidget* anchor, const QTime& initial, std::function
   minutes->setAccessibleName(l10n::uiText(l10n::Text::timeFieldMinutes));
   columns->addStretch(1);
   columns->addWidget(hours);
-  columns->addWidget(new QLabel(QStringLiteral(":"), popup));
+  auto* colon = new QLabel(QStringLiteral(":"), popup);
+  colon->setFont(f);
+  columns->addWidget(colon);
   columns->addWidget(minutes);
   columns->addStretch(1);
   column->addLayout(columns);
