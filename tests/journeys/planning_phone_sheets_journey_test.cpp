@@ -151,6 +151,25 @@ TEST_P(PlanningPhoneSheetsJourney, TheTemplatesSheetClosesByItsBackdropAndItsHan
       << "the handle pulled down leaves the sheet open";
 }
 
+// The window widened past the phone width while a sheet is open: the desktop arrangement comes,
+// and the sheet goes with the phone layout it belonged to.
+TEST_P(PlanningPhoneSheetsJourney, TheSheetGoesWithThePhoneLayout) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop has no phone sheets";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  openScheduleSheet(app);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.first<planning::ScheduleSessionSheet>());
+  app.window()->resize(JourneyDriver::desktop());
+  ASSERT_TRUE(app.waitFor([&] { return !page->isPhoneLayout(); }));
+  app.settle();
+  EXPECT_FALSE(app.first<planning::ScheduleSessionSheet>()) << "the phone's sheet stays over the desktop arrangement";
+  EXPECT_TRUE(app.click("Month")) << "the desktop calendar cannot be pressed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningPhoneSheetsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 

@@ -21,6 +21,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -366,6 +367,11 @@ PlanningMobileLayout::~PlanningMobileLayout() {
   if (!sheet_) return;
   disconnect(sheet_, nullptr, this, nullptr);
   sheet_->dismiss();
+}
+
+void PlanningMobileLayout::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous() && sheet_) sheet_->dismiss();
 }
 
 void PlanningMobileLayout::resizeEvent(QResizeEvent* event) {

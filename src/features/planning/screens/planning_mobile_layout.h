@@ -111,6 +111,8 @@ class PlanningMobileLayout : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Another page shown in its place: the sheet goes too.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void placeFab();
