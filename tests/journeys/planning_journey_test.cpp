@@ -30,6 +30,7 @@
 #include "navigation/mobile/speed_dial_fab.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "support/journey_driver.h"
+#include "journeys/planning_steps.h"
 #include "training_file_steps.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
@@ -130,23 +131,17 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedLinkedAndDeleted) {
     }
     ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
     app.settle();
-    ASSERT_TRUE(app.withModal(
-        [&] {
-          ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(1).toPoint()));
-          app.fireTimers(fab);
-        },
-        [&](QWidget* dialog) {
-          auto* sheet = qobject_cast<planning::ScheduleSessionSheet*>(dialog);
-          ASSERT_TRUE(sheet);
-          ASSERT_EQ(sheet->templateList()->count(), 1);
-          EXPECT_FALSE(sheet->templateList()->item(0)->icon().isNull()) << "the row shows no sport icon";
-          EXPECT_EQ(sheet->templateList()->item(0)->data(planning::kSportGlyphRole).toInt(),
-                    planning::kitSportGlyph(planning::WorkoutType::run));
-          EXPECT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
-          EXPECT_TRUE(app.type(app.find("Hours", dialog), "9"));
-          EXPECT_TRUE(app.type(app.find("Minutes", dialog), "0"));
-          EXPECT_TRUE(app.click("Schedule", dialog));
-        }));
+    ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(1).toPoint()));
+    app.fireTimers(fab);
+    auto* sheet = app.first<planning::ScheduleSessionSheet>();
+    ASSERT_TRUE(sheet) << "the speed dial's schedule item opens no schedule sheet";
+    ASSERT_EQ(sheet->templateList()->count(), 1);
+    EXPECT_FALSE(sheet->templateList()->item(0)->icon().isNull()) << "the row shows no sport icon";
+    EXPECT_EQ(sheet->templateList()->item(0)->data(planning::kSportGlyphRole).toInt(),
+              planning::kitSportGlyph(planning::WorkoutType::run));
+    EXPECT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
+    pickTime(app, sheet, "09", "00");
+    EXPECT_TRUE(app.click("Schedule", sheet));
   }
   // One planned session at 09:00 today, in the file and in the month cell.
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).size() == 1; }));
@@ -345,19 +340,13 @@ TEST_P(PlanningJourney, APhoneWeekShowsTheSessionJustScheduled) {
   ASSERT_TRUE(fab);
   ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
   app.settle();
-  ASSERT_TRUE(app.withModal(
-      [&] {
-        ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(1).toPoint()));
-        app.fireTimers(fab);
-      },
-      [&](QWidget* dialog) {
-        auto* sheet = qobject_cast<planning::ScheduleSessionSheet*>(dialog);
-        ASSERT_TRUE(sheet);
-        EXPECT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
-        EXPECT_TRUE(app.type(app.find("Hours", dialog), "21"));
-        EXPECT_TRUE(app.type(app.find("Minutes", dialog), "0"));
-        EXPECT_TRUE(app.click("Schedule", dialog));
-      }));
+  ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(1).toPoint()));
+  app.fireTimers(fab);
+  auto* sheet = app.first<planning::ScheduleSessionSheet>();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
+  pickTime(app, sheet, "21", "00");
+  EXPECT_TRUE(app.click("Schedule", sheet));
   planning::HoverableSessionWidget* block = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     auto* column = week->columnFor(day);

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QTableView>
 
 #include "dependency_injection/service_registry.h"
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
+#include "vadavuv_ui_library/input/vadavuv_picker_field.h"
 #include "navigation/mobile/speed_dial_fab.h"
 #include "support/journey_driver.h"
 
@@ -32,6 +38,40 @@ void openNewTemplate(JourneyDriver& app) {
   app.settle();
   ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(0).toPoint()));
   app.fireTimers(fab);
+}
+
+void pickTime(JourneyDriver& app, planning::ScheduleSessionSheet* sheet, const QString& hour, const QString& minute) {
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(app.click(sheet->timeField()));
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_TRUE(popup && popup->objectName() == QStringLiteral("timePickerPopup")) << "the time field opens no time picker";
+  auto* hours = popup->findChild<QListWidget*>(QStringLiteral("timePickerHours"));
+  auto* minutes = popup->findChild<QListWidget*>(QStringLiteral("timePickerMinutes"));
+  ASSERT_TRUE(hours && minutes);
+  ASSERT_TRUE(app.clickItem(hours, hour));
+  ASSERT_TRUE(app.clickItem(minutes, minute));
+  ASSERT_TRUE(app.click("Done", popup));
+  EXPECT_FALSE(QApplication::activePopupWidget()) << "the time picker stays open after Done";
+}
+
+void pickDay(JourneyDriver& app, planning::ScheduleSessionSheet* sheet, int day) {
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(day >= 14 && day <= 21);
+  ASSERT_TRUE(app.click(sheet->dateField()));
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_TRUE(popup && popup->objectName() == QStringLiteral("datePickerPopup")) << "the date field opens no calendar";
+  auto* view = popup->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  ASSERT_TRUE(view && view->model());
+  for (int r = 0; r < view->model()->rowCount(); ++r) {
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      const QModelIndex index = view->model()->index(r, c);
+      if (index.data().toString() != QString::number(day)) continue;
+      ASSERT_TRUE(app.clickAt(view->viewport(), view->visualRect(index).center()));
+      EXPECT_FALSE(QApplication::activePopupWidget()) << "the calendar stays open after a day's press";
+      return;
+    }
+  }
+  FAIL() << "the calendar shows no day " << day;
 }
 
 planning::TrainingSessionTemplate storeTemplate(JourneyDriver& app, const QString& id, const QString& title,

@@ -13,6 +13,7 @@
 
 namespace vadavuv::planning {
 class PlanningPage;
+class ScheduleSessionSheet;
 }
 
 namespace vadavuv::test {
@@ -25,6 +26,12 @@ planning::PlanningPage* goToPlanning(JourneyDriver& app);
 // Planning's "New Template": the sidebar's button on the desktop, the speed dial's first item on
 // a phone.
 void openNewTemplate(JourneyDriver& app);
+// The phone schedule sheet's time: its field pressed, the hour and minute ("09", "30") pressed
+// in the picker's columns, then "Done".
+void pickTime(JourneyDriver& app, planning::ScheduleSessionSheet* sheet, const QString& hour, const QString& minute);
+// The phone schedule sheet's day: its field pressed, then the day of the shown month in the
+// calendar popup (a day from 14 to 21, which a month grid shows once).
+void pickDay(JourneyDriver& app, planning::ScheduleSessionSheet* sheet, int day);
 // Stores a template through the running application's repository, as an earlier session left it.
 planning::TrainingSessionTemplate storeTemplate(JourneyDriver& app, const QString& id, const QString& title,
                                                 planning::WorkoutType type, const QString& description = {});

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 
 #include "data/vadavuv_database.h"
+#include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/tags/template_tags.h"
@@ -84,20 +86,21 @@ TEST_P(PlanningTemplatesJourney, ASearchNarrowsTheListATagIsKeptAndDeleteRemoves
   };
 
   if (app.isPhone()) {
-    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Templates")); },
-                              [&](QWidget* sheet) {
-                                auto* list = app.find("templateSheetList", sheet);
-                                ASSERT_TRUE(list);
-                                searchAndDelete(list, app.find("Search templates", sheet));
-                                if (HasFatalFailure()) return;
-                                auto* card = cardOf(app, list, "Pool Drills");
-                                ASSERT_TRUE(card);
-                                ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Delete", card)); }, confirmDelete));
-                                // The open sheet drops the card at once.
-                                EXPECT_TRUE(app.waitFor([&] { return shownTitles(list) == QStringList{"Tempo Run", "Long Ride"}; }))
-                                    << shownTitles(list).join(", ").toStdString();
-                                EXPECT_TRUE(app.click("Close", sheet));
-                              }));
+    ASSERT_TRUE(app.click("Templates"));
+    QPointer<planning::PlanningTemplatesSheet> sheet = app.first<planning::PlanningTemplatesSheet>();
+    ASSERT_TRUE(sheet) << "Templates opens no templates sheet";
+    auto* list = app.find("templateSheetList", sheet);
+    ASSERT_TRUE(list);
+    searchAndDelete(list, app.find("Search templates", sheet));
+    if (HasFatalFailure()) return;
+    auto* card = cardOf(app, list, "Pool Drills");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Delete", card)); }, confirmDelete));
+    // The open sheet drops the card at once.
+    EXPECT_TRUE(app.waitFor([&] { return shownTitles(list) == QStringList{"Tempo Run", "Long Ride"}; }))
+        << shownTitles(list).join(", ").toStdString();
+    EXPECT_TRUE(app.click("Close", sheet));
+    EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningTemplatesSheet>(); })) << "Close leaves the sheet";
   } else {
     auto* sidebar = page->sidebar();
     searchAndDelete(sidebar, app.find("Search templates", sidebar));

@@ -20,6 +20,7 @@
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/planning_mobile_layout.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
@@ -270,18 +271,18 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
       ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Actions", page->sidebar())); },
                                 [&](QWidget*) { ASSERT_TRUE(app.click("Edit")); }));
     } else {
-      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Templates")); },
-                                [&](QWidget* sheet) {
-                                  // The card holds its Edit and Delete; it has no grip, there is nothing to drag to.
-                                  auto* edit = app.find("Edit", sheet);
-                                  auto* card = sheet->findChild<planning::TemplateListItem*>();
-                                  ASSERT_TRUE(edit && card);
-                                  EXPECT_TRUE(card->isAncestorOf(edit) &&
-                                              card->rect().contains(QRect(edit->mapTo(card, QPoint(0, 0)), edit->size())))
-                                      << "Edit stands outside its card";
-                                  EXPECT_FALSE(app.find("Drag to schedule", sheet)) << "the sheet's card shows a drag grip";
-                                  ASSERT_TRUE(app.click("Edit", sheet));
-                                }));
+      ASSERT_TRUE(app.click("Templates"));
+      auto* sheet = app.first<planning::PlanningTemplatesSheet>();
+      ASSERT_TRUE(sheet) << "Templates opens no templates sheet";
+      // The card holds its Edit and Delete; it has no grip, there is nothing to drag to.
+      auto* edit = app.find("Edit", sheet);
+      auto* card = sheet->findChild<planning::TemplateListItem*>();
+      ASSERT_TRUE(edit && card);
+      EXPECT_TRUE(card->isAncestorOf(edit) && card->rect().contains(QRect(edit->mapTo(card, QPoint(0, 0)), edit->size())))
+          << "Edit stands outside its card";
+      EXPECT_FALSE(app.find("Drag to schedule", sheet)) << "the sheet's card shows a drag grip";
+      ASSERT_TRUE(app.click("Edit", sheet));
+      EXPECT_FALSE(app.first<planning::PlanningTemplatesSheet>()) << "the sheet stays over the editor";
     }
     ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }));
   };

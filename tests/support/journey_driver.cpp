@@ -584,24 +584,60 @@ AssertionResult JourneyDriver::drag(QWidget* from, QWidget* to) {
 }
 
 AssertionResult JourneyDriver::drag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos) {
+  return dragWith(from, fromPos, to, toPos, nullptr);
+}
+
+AssertionResult JourneyDriver::slowDrag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos,
+                                        const std::function<void()>& whileHeld) {
+  return dragWith(from, fromPos, to, toPos, &whileHeld);
+}
+
+AssertionResult JourneyDriver::dragWith(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos,
+                                        const std::function<void()>* whileHeld) {
   QPointer<QWidget> source = from;
   QPointer<QWidget> target = to;
   if (from) scrollIntoView(from);
   if (from && !source) return failure(QStringLiteral("the widget to drag went away before the press"));
-  if (AssertionResult ok = reachable(from, fromPos); !ok) return ok;
+  // A slow hand's press and moves reach whatever stands over the source when they come.
+  if (!from) return failure(QStringLiteral("no widget to drag from"));
+  if (whileHeld && !isShown(from)) return failure(QStringLiteral("%1 is not shown").arg(describe(from)));
+  if (AssertionResult ok = whileHeld ? AssertionSuccess() : reachable(from, fromPos); !ok) return ok;
   if (!QApplication::activePopupWidget() && QApplication::activeWindow() != from->window())
     QApplication::setActiveWindow(from->window());
+  QWindow* sourceWindow = from->window()->windowHandle();
+  if (whileHeld && !sourceWindow) return failure(QStringLiteral("%1 has no window to press in").arg(describe(from)));
+  const QPoint start = from->mapTo(from->window(), fromPos);
   DragCatcher catcher;
-  QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, fromPos);
-  // A small step, then one past the drag distance, as a hand moves.
-  const int step = QApplication::startDragDistance() + 2;
-  for (const QPoint by : {QPoint(1, 1), QPoint(step, step)}) {
-    if (source) QTest::mouseMove(from, fromPos + by);
+  if (whileHeld) {
+    QTest::mouseMove(sourceWindow, start);
+    processPendingEvents();
+    QTest::mousePress(sourceWindow, Qt::LeftButton, Qt::NoModifier, start);
+    processPendingEvents();
+    // A pixel at a time up to the drag distance, the hand resting between moves; then past it.
+    const int distance = QApplication::startDragDistance();
+    for (int by = 1; by <= distance + 2 && !catcher.data(); ++by) {
+      (*whileHeld)();
+      QTest::mouseMove(sourceWindow, start + QPoint(0, by));
+      processPendingEvents();
+      catcher.take();
+    }
+  } else {
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, fromPos);
+    // A small step, then one past the drag distance, as a hand moves.
+    const int step = QApplication::startDragDistance() + 2;
+    for (const QPoint by : {QPoint(1, 1), QPoint(step, step)}) {
+      if (source) QTest::mouseMove(from, fromPos + by);
+    }
   }
   catcher.take();
   // Without its source the release goes to the main window, so no button stays held.
   auto release = [&](QWidget* receiver, QPoint pos) {
-    QTest::mouseRelease(receiver ? receiver : window_.get(), Qt::LeftButton, Qt::NoModifier, pos);
+    if (whileHeld) {
+      QTest::mouseRelease(sourceWindow, Qt::LeftButton, Qt::NoModifier,
+                          receiver ? receiver->mapTo(receiver->window(), pos) : start);
+    } else {
+      QTest::mouseRelease(receiver ? receiver : window_.get(), Qt::LeftButton, Qt::NoModifier, pos);
+    }
     processPendingEvents();
     restoreActivation();
   };

@@ -190,6 +190,12 @@ class JourneyDriver {
   // when the source starts no drag or when nothing under the target accepts it.
   ::testing::AssertionResult drag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos);
   ::testing::AssertionResult drag(QWidget* from, QWidget* to);
+  // The same drag by a slow hand, through the window as a window system delivers it: the
+  // pointer onto the source, the press, then moves of a pixel each with `whileHeld` run before
+  // each (a rest: fire the timers that run meanwhile), until the source starts its drag past the
+  // drag distance. What stands over the source by then (a card opened meanwhile) gets them.
+  ::testing::AssertionResult slowDrag(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos,
+                                      const std::function<void()>& whileHeld);
   // Clicks into the field, selects what it holds and types `text` with key events.
   ::testing::AssertionResult type(QWidget* field, const QString& text);
   ::testing::AssertionResult type(const QString& key, const QString& text, QWidget* within = nullptr);
@@ -244,6 +250,8 @@ class JourneyDriver {
 
  private:
   ::testing::AssertionResult clickOnce(const QString& key, QWidget* within, bool& wentAway);
+  ::testing::AssertionResult dragWith(QWidget* from, QPoint fromPos, QWidget* to, QPoint toPos,
+                                      const std::function<void()>* whileHeld);
   ::testing::AssertionResult reachable(QWidget* widget, QPoint pos) const;
   void scrollIntoView(QWidget* widget);
   static QWidget* keyTarget();

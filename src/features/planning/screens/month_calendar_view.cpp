@@ -23,10 +23,13 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QApplication>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include "l10n/app_texts.h"
 
 namespace vadavuv::planning {
@@ -112,24 +115,47 @@ void MonthDayWidget::paintEvent(QPaintEvent*) {
     p.setPen(completionColor_);
     p.drawText(QRectF(4, 4, width() - 8, 14), Qt::AlignRight | Qt::AlignVCenter, completion_);
   }
-  qreal y = 4 + 14 + 3;
-  for (const auto& s : strips_) {
-    if (y + 6 > height() - 2) break;
-    const QRectF strip(4, y, width() - 8, 6);
+  // Each strip carries its session's title, cut to the cell; what does not fit is counted on
+  // the last line.
+  QFont sf = font();
+  sf.setPixelSize(kStripTextPx);
+  sf.setWeight(QFont::Medium);
+  const QFontMetrics sfm(sf);
+  p.setFont(sf);
+  const int room = std::max(0, static_cast<int>((height() - 2 - kStripTop + kStripGap) / (kStripHeight + kStripGap)));
+  const int total = static_cast<int>(strips_.size());
+  const int shown = total > room ? std::max(0, room - 1) : total;
+  qreal y = kStripTop;
+  for (int i = 0; i < shown; ++i) {
+    const auto& s = strips_[static_cast<std::size_t>(i)];
+    const QRectF strip(4, y, width() - 8, kStripHeight);
     QPainterPath sp;
     sp.addRoundedRect(strip, 2, 2);
     p.fillPath(sp, ui::withOpacity(s.color, s.isPlanned ? 0.22 : 0.5));
     if (s.isPlanned) p.fillRect(QRectF(strip.left(), strip.top(), 2.5, strip.height()), s.color);
-    y += 8;
+    const QRectF textRect = strip.adjusted(s.isPlanned ? 5 : 3, 0, -2, 0);
+    p.setPen(cs.onSurface);
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, sfm.elidedText(s.label, Qt::ElideRight, static_cast<int>(textRect.width())));
+    y += kStripHeight + kStripGap;
   }
+  if (shown < total && room > 0) {
+    p.setPen(cs.onSurfaceVariant);
+    p.drawText(QRectF(4, y, width() - 8, kStripHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+%1").arg(total - shown));
+  }
+}
+
+QString MonthDayWidget::stripTextAt(int y) const {
+  if (y < kStripTop) return {};
+  const int index = (y - kStripTop) / (kStripHeight + kStripGap);
+  if (index < 0 || index >= static_cast<int>(strips_.size())) return {};
+  return strips_[static_cast<std::size_t>(index)].label;
 }
 
 bool MonthDayWidget::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const int index = (help->pos().y() - 21) / 8;
-    if (help->pos().y() >= 21 && index >= 0 && index < static_cast<int>(strips_.size())) {
-      QToolTip::showText(help->globalPos(), strips_[static_cast<std::size_t>(index)].label, this);
+    if (const QString label = stripTextAt(help->pos().y()); !label.isEmpty()) {
+      QToolTip::showText(help->globalPos(), label, this);
       return true;
     }
   }
@@ -390,6 +416,8 @@ DayDetailDialog::DayDetailDialog(const QDate& date, const PlanningScreenContext&
   body->setFixedHeight(960);
   scroll->setWidget(body);
   column->addWidget(scroll, 1);
+  // Scrolled under a resting pointer, another hour lies under it.
+  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [scroll] { WeekSlot::followPointer(scroll->viewport()); });
 }
 
 int DayDetailDialog::exec() {

@@ -32,8 +32,16 @@ class MonthDayWidget : public QWidget {
  public:
   MonthDayWidget(const QDate& date, const PlanningScreenContext& ctx, QWidget* parent = nullptr);
 
+  // A strip is a bar with its session's title in it, under the day's number.
+  static constexpr int kStripTop = 4 + 14 + 3;
+  static constexpr int kStripHeight = 14;
+  static constexpr int kStripGap = 2;
+  static constexpr int kStripTextPx = 10;
+
   QDate date() const { return date_; }
   const std::vector<MonthStripData>& strips() const { return strips_; }
+  // The label of the strip at height `y` of the cell, empty where there is none.
+  QString stripTextAt(int y) const;
   // "2/3" on a past day with planned sessions, else empty.
   QString completionText() const { return completion_; }
   QColor completionColor() const { return completionColor_; }

@@ -255,6 +255,11 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
   const QPoint topLeft = anchor->mapTo(window, QPoint(0, 0));
   anchorRect_ = QRect(topLeft, anchor->size());
   card->move(placement(topLeft, anchor->width(), window->size()));
+  // The block itself is left uncovered: a press there is the block's (a tap, or a drag that
+  // wins over the card), and its enter and leave tell whether the pointer stays.
+  setMask(QRegion(rect()).subtracted(QRegion(anchorRect_)));
+  anchor_ = anchor;
+  anchor->installEventFilter(this);
   setMouseTracking(true);
   exitTimer_ = new QTimer(this);
   exitTimer_->setSingleShot(true);
@@ -292,14 +297,17 @@ void PlannedSessionHoverOverlay::mouseMoveEvent(QMouseEvent* event) {
   // Over the transparent layer, neither on the card nor on its block: the pointer has gone.
   const QPoint at = event->position().toPoint();
   if (card_->geometry().contains(at)) return;
-  if (anchorRect_.contains(mapToParent(at))) {
-    exitTimer_->stop();
-  } else if (!exitTimer_->isActive()) {
-    exitTimer_->start();
-  }
+  if (!exitTimer_->isActive()) exitTimer_->start();
 }
 
 bool PlannedSessionHoverOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == anchor_ && !closed_) {
+    if (event->type() == QEvent::Enter) {
+      exitTimer_->stop();
+    } else if (event->type() == QEvent::Leave && !pointerInside_) {
+      exitTimer_->start();
+    }
+  }
   if (watched == card_) {
     if (event->type() == QEvent::Enter) {
       exitTimer_->stop();

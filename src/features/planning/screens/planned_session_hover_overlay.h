@@ -17,9 +17,9 @@ class Database;
 namespace vadavuv::planning {
 
 // A planned session's card beside its block: template, schedule, status, planned metrics, tags
-// and notes. It covers the window with a transparent click catcher that closes it (a secondary
-// press goes on to what lies under it, so the block's menu still opens); it also closes 200 ms
-// after the pointer leaves the card, or the block, for elsewhere without coming back.
+// and notes. It covers the window but its block with a transparent click catcher that closes it
+// (a secondary press goes on to what lies under it, so the block's menu still opens); it also
+// closes 200 ms after the pointer leaves the card, or the block, for elsewhere without coming back.
 class PlannedSessionHoverOverlay : public QWidget {
   Q_OBJECT
 
@@ -54,8 +54,10 @@ class PlannedSessionHoverOverlay : public QWidget {
  private:
   QWidget* card_ = nullptr;
   QTimer* exitTimer_ = nullptr;
-  // The block's place in the window: the pointer may rest there without closing the card.
+  // The block's place in the window, left out of the overlay: the pointer may rest there
+  // without closing the card, and presses there go to the block.
   QRect anchorRect_;
+  QPointer<QWidget> anchor_;
   bool pointerInside_ = false;
   bool closed_ = false;
 };

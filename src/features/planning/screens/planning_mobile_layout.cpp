@@ -10,16 +10,18 @@
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "vadavuv_ui_library/input/vadavuv_date_picker.h"
+#include "vadavuv_ui_library/input/vadavuv_picker_field.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
-#include "vadavuv_ui_library/input/vadavuv_time_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -43,35 +45,49 @@ QLabel* heading(const QString& s, QWidget* parent, int px = 18) {
   return l;
 }
 
-// A sheet over the lower part of the window.
-void sizeAsSheet(QDialog* sheet, QWidget* parent, double fraction) {
-  QWidget* w = parent ? parent->window() : nullptr;
-  if (!w) return;
-  sheet->resize(w->width(), static_cast<int>(w->height() * fraction));
+// A 1-px line under a sheet's header.
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("color:%1;").arg(ui::withOpacity(ui::currentTheme().colorScheme.outlineVariant, 0.5).name(QColor::HexArgb)));
+  return line;
 }
 
 }  // namespace
 
 // ---- ScheduleSessionSheet ----
 
-ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const PlanningScreenContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), selectedDateTime_(QDateTime(initial.date(), QTime(initial.time().hour(), initial.time().minute()))) {
+ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const PlanningScreenContext& ctx, QWidget* context)
+    : ui::WindowSheet(context, {0.85, 0.5, 0.95}),
+      ctx_(ctx),
+      selectedDateTime_(QDateTime(initial.date(), QTime(initial.time().hour(), initial.time().minute()))) {
   setObjectName(QStringLiteral("scheduleSessionSheet"));
-  setWindowTitle(l10n::uiText(l10n::Text::planningScheduleSessionTitle));
-  setModal(true);
-  sizeAsSheet(this, parent, 0.85);
-  auto* column = new QVBoxLayout(this);
+  setAccessibleName(l10n::uiText(l10n::Text::planningScheduleSessionTitle));
+  QWidget* surface = panel();
   auto* header = new QHBoxLayout();
-  header->addWidget(heading(l10n::uiText(l10n::Text::planningScheduleSessionTitle), this), 1);
-  schedule_ = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true, this);
+  header->setContentsMargins(16, 8, 16, 8);
+  header->setSpacing(12);
+  header->addWidget(heading(l10n::uiText(l10n::Text::planningScheduleSessionTitle), surface), 1);
+  schedule_ = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true, surface);
   schedule_->setTooltipText(l10n::uiText(l10n::Text::planningSchedule));
   schedule_->setAccessibleName(l10n::uiText(l10n::Text::planningSchedule));
   schedule_->setEnabledInput(false);
   schedule_->setOnPressed([this] { scheduleSession(); });
   header->addWidget(schedule_);
-  column->addLayout(header);
-  column->addWidget(heading(l10n::uiText(l10n::Text::planningSelectTemplate), this, 13));
-  list_ = new QListWidget(this);
+  column()->addLayout(header);
+  column()->addWidget(divider(surface));
+  auto* scroll = new QScrollArea(surface);
+  scroll->setObjectName(QStringLiteral("scheduleSheetScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* body = new QWidget(scroll);
+  auto* form = new QVBoxLayout(body);
+  form->setContentsMargins(16, 16, 16, 16);
+  form->setSpacing(0);
+  form->addWidget(heading(l10n::uiText(l10n::Text::planningSelectTemplate), body, 13));
+  form->addSpacing(8);
+  list_ = new QListWidget(body);
   list_->setObjectName(QStringLiteral("scheduleTemplateList"));
   list_->setFixedHeight(200);
   for (const auto& t : ctx_.planning->templateList()) {
@@ -81,29 +97,40 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
     item->setData(kSportGlyphRole, kitSportGlyph(t.workoutType));
   }
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
-  column->addWidget(list_);
-  column->addSpacing(16);
-  column->addWidget(heading(l10n::uiText(l10n::Text::planningDate), this, 13));
-  auto* date = new ui::VadavuvOutlinedButton(QString(), this);
-  date->setObjectName(QStringLiteral("scheduleDate"));
-  date->setOnPressed([this] {
-    if (auto picked = ui::showVadavuvDatePicker(this, selectedDateTime_.date())) setDate(*picked);
+  form->addWidget(list_);
+  form->addSpacing(24);
+  form->addWidget(heading(l10n::uiText(l10n::Text::planningDate), body, 13));
+  form->addSpacing(8);
+  dateField_ = new ui::VadavuvPickerField(ui::LucideIcon::calendar, body);
+  dateField_->setObjectName(QStringLiteral("scheduleDate"));
+  connect(dateField_, &QAbstractButton::clicked, this, [this] {
+    QPointer<ScheduleSessionSheet> self = this;
+    ui::openDatePickerPopup(dateField_, selectedDateTime_.date(), QDate(2000, 1, 1), QDate(2100, 1, 1), [self](const QDate& d) {
+      if (self) self->setDate(d);
+    });
   });
-  dateText_ = date;
-  column->addWidget(date);
-  column->addSpacing(16);
-  column->addWidget(heading(l10n::uiText(l10n::Text::planningTime), this, 13));
-  auto* time = new ui::VadavuvTimeField(selectedDateTime_.time(), false, this);
-  time->setObjectName(QStringLiteral("scheduleTime"));
-  connect(time, &ui::VadavuvTimeField::timeChanged, this, [this](const QTime& t) { setTime(t); });
-  timeText_ = time;
-  column->addWidget(time);
-  column->addStretch(1);
+  form->addWidget(dateField_);
+  form->addSpacing(24);
+  form->addWidget(heading(l10n::uiText(l10n::Text::planningTime), body, 13));
+  form->addSpacing(8);
+  timeField_ = new ui::VadavuvPickerField(ui::LucideIcon::clock, body);
+  timeField_->setObjectName(QStringLiteral("scheduleTime"));
+  connect(timeField_, &QAbstractButton::clicked, this, [this] {
+    QPointer<ScheduleSessionSheet> self = this;
+    ui::openTimePickerPopup(timeField_, selectedDateTime_.time(), [self](const QTime& t) {
+      if (self) self->setTime(t);
+    });
+  });
+  form->addWidget(timeField_);
+  form->addStretch(1);
+  scroll->setWidget(body);
+  column()->addWidget(scroll, 1);
   updateTexts();
 }
 
 void ScheduleSessionSheet::updateTexts() {
-  static_cast<ui::VadavuvOutlinedButton*>(dateText_)->setLabel(ui::DateFormatHelper::formatDate(parentWidget(), selectedDateTime_));
+  dateField_->setText(ui::DateFormatHelper::formatDate(parentWidget(), selectedDateTime_));
+  timeField_->setText(ui::DateFormatHelper::formatTime(selectedDateTime_));
 }
 
 void ScheduleSessionSheet::selectTemplate(int index) {
@@ -121,15 +148,16 @@ void ScheduleSessionSheet::setDate(const QDate& date) {
 
 void ScheduleSessionSheet::setTime(const QTime& time) {
   selectedDateTime_ = QDateTime(selectedDateTime_.date(), QTime(time.hour(), time.minute()));
+  updateTexts();
 }
 
 void ScheduleSessionSheet::scheduleSession() {
-  if (!selected_) return;
+  if (!selected_ || isDismissed()) return;
   const PlannedTrainingSession session(Uuid().v4(), selected_->id, selectedDateTime_, QDateTime::currentDateTime());
   const bool ok = ctx_.planning->savePlannedSession(session);
   QPointer<QWidget> anchor = parentWidget();
   QPointer<CalendarState> calendar = ctx_.calendar;
-  accept();
+  dismiss();
   if (ok) {
     if (calendar) calendar->reloadCurrentView();
     ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::planningScheduled),
@@ -140,26 +168,24 @@ void ScheduleSessionSheet::scheduleSession() {
   }
 }
 
-int ScheduleSessionSheet::exec() {
-  ui::VadavuvDialog::runOpenHook(this);
-  return QDialog::exec();
-}
-
 // ---- PlanningTemplatesSheet ----
 
 PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx, std::function<void()> onCreateTemplate,
                                                std::function<void(const TrainingSessionTemplate&)> onEditTemplate,
-                                               QWidget* parent)
-    : QDialog(parent), ctx_(ctx), onCreateTemplate_(std::move(onCreateTemplate)), onEditTemplate_(std::move(onEditTemplate)) {
+                                               QWidget* context)
+    : ui::WindowSheet(context, {0.9, 0.5, 0.95}),
+      ctx_(ctx),
+      onCreateTemplate_(std::move(onCreateTemplate)),
+      onEditTemplate_(std::move(onEditTemplate)) {
   setObjectName(QStringLiteral("planningTemplatesSheet"));
-  setWindowTitle(l10n::uiText(l10n::Text::planningTemplates));
-  setModal(true);
-  sizeAsSheet(this, parent, 0.9);
-  auto* column = new QVBoxLayout(this);
+  setAccessibleName(l10n::uiText(l10n::Text::planningTemplates));
+  QWidget* surface = panel();
   auto* header = new QHBoxLayout();
-  header->addWidget(heading(l10n::uiText(l10n::Text::planningTemplates), this), 1);
-  const auto button = [this, header](ui::LucideIcon icon, const QString& tip, std::function<void()> action) {
-    auto* b = new ui::VadavuvIconButton(icon, 16, true, this);
+  header->setContentsMargins(16, 8, 16, 8);
+  header->setSpacing(8);
+  header->addWidget(heading(l10n::uiText(l10n::Text::planningTemplates), surface), 1);
+  const auto button = [surface, header](ui::LucideIcon icon, const QString& tip, std::function<void()> action) {
+    auto* b = new ui::VadavuvIconButton(icon, 16, true, surface);
     b->setTooltipText(tip);
     b->setAccessibleName(tip);
     b->setOnPressed(std::move(action));
@@ -167,18 +193,16 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
     return b;
   };
   // The editor opens over the page: the sheet closes first.
-  button(ui::LucideIcon::plus, l10n::uiText(l10n::Text::planningNewTemplate), [this] {
-    if (onCreateTemplate_) onCreateTemplate_();
-    accept();
-  });
+  button(ui::LucideIcon::plus, l10n::uiText(l10n::Text::planningNewTemplate), [this] { closeThen(onCreateTemplate_); });
   auto* refresh = button(ui::LucideIcon::refreshCw, l10n::uiText(l10n::Text::planningRefreshTemplates), [this] { ctx_.planning->refresh(); });
   refresh->setEnabledInput(!ctx_.planning->isLoading());
-  button(ui::LucideIcon::x, l10n::uiText(l10n::Text::commonClose), [this] { reject(); });
-  column->addLayout(header);
+  button(ui::LucideIcon::x, l10n::uiText(l10n::Text::commonClose), [this] { dismiss(); });
+  column()->addLayout(header);
+  column()->addWidget(divider(surface));
   ui::TextFieldOptions options;
   options.label = l10n::uiText(l10n::Text::planningSearch);
   options.hint = l10n::uiText(l10n::Text::planningSearchTemplates);
-  auto* search = new ui::VadavuvDenseTextField(options, this);
+  auto* search = new ui::VadavuvDenseTextField(options, surface);
   search->setObjectName(QStringLiteral("templateSheetSearch"));
   search_ = search;
   connect(search, &ui::VadavuvDenseTextField::textChanged, this, [this](const QString& t) {
@@ -187,8 +211,11 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
     // A new search lists from its first match.
     scroll_->verticalScrollBar()->setValue(0);
   });
-  column->addWidget(search);
-  auto* scroll = new QScrollArea(this);
+  auto* searchRow = new QVBoxLayout();
+  searchRow->setContentsMargins(16, 16, 16, 0);
+  searchRow->addWidget(search);
+  column()->addLayout(searchRow);
+  auto* scroll = new QScrollArea(surface);
   scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("templateSheetList"));
   scroll->setWidgetResizable(true);
@@ -198,7 +225,7 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
   list->setContentsMargins(8, 8, 8, 8);
   list->setSpacing(8);
   scroll->setWidget(listBody_);
-  column->addWidget(scroll, 1);
+  column()->addWidget(scroll, 1);
   listBody_->installEventFilter(this);
   scroll->viewport()->installEventFilter(this);
   connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleBuildInView(); });
@@ -224,10 +251,8 @@ void PlanningTemplatesSheet::rebuild() {
   }
   const auto shown = filterTemplates(ctx_.planning->templateList(), query_);
   if (shown.empty()) {
-    list->addWidget(new PlanningEmptyState(query_, [this] {
-      if (onCreateTemplate_) onCreateTemplate_();
-      accept();
-    }, listBody_, ctx_.planning->templatesProblem()), 1);
+    list->addWidget(new PlanningEmptyState(query_, [this] { closeThen(onCreateTemplate_); }, listBody_,
+                                           ctx_.planning->templatesProblem()), 1);
     return;
   }
   // Each template gets a place; its card is built when the place comes into view.
@@ -253,7 +278,7 @@ bool PlanningTemplatesSheet::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == listBody_ || watched == scroll_->viewport()) &&
       (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
     scheduleBuildInView();
-  return QDialog::eventFilter(watched, event);
+  return ui::WindowSheet::eventFilter(watched, event);
 }
 
 void PlanningTemplatesSheet::scheduleBuildInView() {
@@ -273,8 +298,10 @@ QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWid
   edit->setTooltipText(l10n::uiText(l10n::Text::editLabel));
   edit->setAccessibleName(l10n::uiText(l10n::Text::editLabel));
   edit->setOnPressed([this, t] {
-    if (onEditTemplate_) onEditTemplate_(t);
-    accept();
+    auto edit = onEditTemplate_;
+    closeThen([edit, t] {
+      if (edit) edit(t);
+    });
   });
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 18, true, card);
   remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
@@ -298,9 +325,10 @@ QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWid
   return card;
 }
 
-int PlanningTemplatesSheet::exec() {
-  ui::VadavuvDialog::runOpenHook(this);
-  return QDialog::exec();
+void PlanningTemplatesSheet::closeThen(const std::function<void()>& action) {
+  const auto run = action;
+  dismiss();
+  if (run) run();
 }
 
 // ---- PlanningMobileLayout ----
@@ -335,6 +363,17 @@ PlanningMobileLayout::PlanningMobileLayout(const PlanningScreenContext& ctx, Act
   placeFab();
 }
 
+PlanningMobileLayout::~PlanningMobileLayout() {
+  if (!sheet_) return;
+  disconnect(sheet_, nullptr, this, nullptr);
+  sheet_->dismiss();
+}
+
+void PlanningMobileLayout::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous() && sheet_) sheet_->dismiss();
+}
+
 void PlanningMobileLayout::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   placeFab();
@@ -345,15 +384,24 @@ void PlanningMobileLayout::placeFab() {
   fab_->raise();
 }
 
-void PlanningMobileLayout::showTemplatesSheet() {
-  PlanningTemplatesSheet sheet(ctx_, actions_.onCreateTemplate, actions_.onEditTemplate, window());
-  sheet.exec();
+void PlanningMobileLayout::openSheetWithoutDial(ui::WindowSheet* sheet) {
+  if (sheet_) sheet_->dismiss();
+  sheet_ = sheet;
+  fab_->collapse();
+  fab_->hide();
+  connect(sheet, &ui::WindowSheet::closed, this, [this, sheet] {
+    if (sheet_ != sheet) return;
+    fab_->show();
+    placeFab();
+  });
+  sheet->open();
 }
 
-void PlanningMobileLayout::showScheduleSheet() {
-  ScheduleSessionSheet sheet(ctx_.calendar->currentDate(), ctx_, window());
-  sheet.exec();
+void PlanningMobileLayout::showTemplatesSheet() {
+  openSheetWithoutDial(new PlanningTemplatesSheet(ctx_, actions_.onCreateTemplate, actions_.onEditTemplate, this));
 }
+
+void PlanningMobileLayout::showScheduleSheet() { openSheetWithoutDial(new ScheduleSessionSheet(ctx_.calendar->currentDate(), ctx_, this)); }
 
 void PlanningMobileLayout::showSettingsSheet() {
   auto repository = ctx_.planning->services().settings;
@@ -362,7 +410,14 @@ void PlanningMobileLayout::showSettingsSheet() {
   PlanningSettingsDialog sheet(repository->loadPlanningSettings(), repository->problem(), repository,
                                dir.isEmpty() ? QString() : PlanningSettings::getGarminExportPath(dir),
                                PlanningSettingsDialog::Form::phoneSheet, window());
-  if (sheet.exec() == QDialog::Accepted && sheet.savedSettings() && actions_.onSettingsSaved) actions_.onSettingsSaved();
+  fab_->collapse();
+  fab_->hide();
+  QPointer<PlanningMobileLayout> self = this;
+  const bool saved = sheet.exec() == QDialog::Accepted && sheet.savedSettings();
+  if (!self) return;
+  fab_->show();
+  placeFab();
+  if (saved && actions_.onSettingsSaved) actions_.onSettingsSaved();
 }
 
 }  // namespace vadavuv::planning

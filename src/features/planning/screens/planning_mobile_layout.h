@@ -2,7 +2,9 @@
 
 #include "features/planning/screens/planning_screen_context.h"
 
-#include <QDialog>
+#include "vadavuv_ui_library/dialog/window_sheet.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,25 +19,29 @@ class SpeedDialFab;
 }
 namespace vadavuv::ui {
 class VadavuvIconButton;
+class VadavuvPickerField;
 }
 
 namespace vadavuv::planning {
 
 class TemplateCardSlot;
 
-// Schedules a template at a picked day and time (the phone's form of the scheduling dialog).
-class ScheduleSessionSheet : public QDialog {
+// Schedules a template at a picked day and time (the phone's form of the scheduling dialog), as
+// a sheet inside the window: the day from a calendar popup, the time from an hours and minutes
+// picker.
+class ScheduleSessionSheet : public ui::WindowSheet {
   Q_OBJECT
 
  public:
-  ScheduleSessionSheet(const QDateTime& initial, const PlanningScreenContext& ctx, QWidget* parent = nullptr);
+  ScheduleSessionSheet(const QDateTime& initial, const PlanningScreenContext& ctx, QWidget* context = nullptr);
   QDateTime selectedDateTime() const { return selectedDateTime_; }
   QListWidget* templateList() const { return list_; }
+  ui::VadavuvPickerField* dateField() const { return dateField_; }
+  ui::VadavuvPickerField* timeField() const { return timeField_; }
   void selectTemplate(int index);
   void setDate(const QDate& date);
   void setTime(const QTime& time);
   void scheduleSession();
-  int exec() override;
 
  private:
   void updateTexts();
@@ -44,18 +50,17 @@ class ScheduleSessionSheet : public QDialog {
   std::optional<TrainingSessionTemplate> selected_;
   QListWidget* list_ = nullptr;
   ui::VadavuvIconButton* schedule_ = nullptr;
-  QWidget* dateText_ = nullptr;
-  QWidget* timeText_ = nullptr;
+  ui::VadavuvPickerField* dateField_ = nullptr;
+  ui::VadavuvPickerField* timeField_ = nullptr;
 };
 
-// The templates as a sheet: search, each card with Edit and Delete.
-class PlanningTemplatesSheet : public QDialog {
+// The templates as a sheet inside the window: search, each card with Edit and Delete.
+class PlanningTemplatesSheet : public ui::WindowSheet {
   Q_OBJECT
 
  public:
   PlanningTemplatesSheet(const PlanningScreenContext& ctx, std::function<void()> onCreateTemplate,
-                         std::function<void(const TrainingSessionTemplate&)> onEditTemplate, QWidget* parent = nullptr);
-  int exec() override;
+                         std::function<void(const TrainingSessionTemplate&)> onEditTemplate, QWidget* context = nullptr);
   void setSearchText(const QString& text);
   // How many cards exist: they are built as they come into view.
   int builtCards() const;
@@ -67,6 +72,8 @@ class PlanningTemplatesSheet : public QDialog {
 
  private:
   void rebuild();
+  // Closes the sheet, then runs `action` (the editor opens over the page, not under the sheet).
+  void closeThen(const std::function<void()>& action);
   QWidget* makeCard(const TrainingSessionTemplate& t, QWidget* parent);
   void scheduleBuildInView();
   PlanningScreenContext ctx_;
@@ -93,17 +100,26 @@ class PlanningMobileLayout : public QWidget {
     std::function<void()> onSettingsSaved;
   };
   PlanningMobileLayout(const PlanningScreenContext& ctx, Actions actions, QWidget* parent = nullptr);
+  // An open sheet goes with the layout: it works on the page's states.
+  ~PlanningMobileLayout() override;
   navigation::SpeedDialFab* speedDial() const { return fab_; }
+  // The open templates or schedule sheet, if any.
+  ui::WindowSheet* openSheet() const { return sheet_.data(); }
   void showTemplatesSheet();
   void showScheduleSheet();
   void showSettingsSheet();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Another page shown in its place: the sheet goes too.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void placeFab();
+  // While a sheet is open the speed dial is hidden: its "+" would stand over the sheet.
+  void openSheetWithoutDial(ui::WindowSheet* sheet);
   PlanningScreenContext ctx_;
+  QPointer<ui::WindowSheet> sheet_;
   Actions actions_;
   navigation::SpeedDialFab* fab_ = nullptr;
 };

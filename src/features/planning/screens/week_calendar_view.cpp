@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -68,8 +69,9 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
   hoverTimer_ = new QTimer(this);
   hoverTimer_->setSingleShot(true);
   hoverTimer_->setInterval(400);
+  // Not while the button is held: the press may become a drag.
   connect(hoverTimer_, &QTimer::timeout, this, [this] {
-    if (hovered_ && !card_) showHoverCard();
+    if (hovered_ && !card_ && !pressed_) showHoverCard();
   });
   scaleAnimation_ = new QVariantAnimation(this);
   scaleAnimation_->setObjectName(QStringLiteral("hoverScale"));
@@ -140,9 +142,7 @@ PlannedTrainingSession HoverableSessionWidget::session() const {
   return session_;
 }
 
-HoverableSessionWidget::~HoverableSessionWidget() {
-  if (card_) card_->close();
-}
+HoverableSessionWidget::~HoverableSessionWidget() { removeHoverCard(); }
 
 void HoverableSessionWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -223,12 +223,18 @@ void HoverableSessionWidget::leaveEvent(QEvent*) {
 void HoverableSessionWidget::showHoverCard() {
   if (card_ || !window()) return;
   card_ = new PlannedSessionHoverOverlay(this, session(), template_, ctx_.database, window());
-  // However it closes, a later rest opens a fresh card.
-  connect(card_, &PlannedSessionHoverOverlay::closed, this, [this] { card_.clear(); });
+  // However it closes, a later rest opens a fresh card: one that closed by itself with the
+  // pointer still resting here (it never covered the block) starts that rest.
+  connect(card_, &PlannedSessionHoverOverlay::closed, this, [this] {
+    card_.clear();
+    if (!closingOwnCard_ && hovered_ && !pressed_) hoverTimer_->start();
+  });
 }
 
 void HoverableSessionWidget::removeHoverCard() {
+  closingOwnCard_ = true;
   if (card_) card_->close();
+  closingOwnCard_ = false;
   card_.clear();
 }
 
@@ -245,6 +251,9 @@ void HoverableSessionWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void HoverableSessionWidget::mouseMoveEvent(QMouseEvent* event) {
+  // After its card closed (a tap outside it) the pointer may still be on the block: a new rest
+  // there opens a fresh card.
+  if (!pressed_ && hovered_ && !card_ && !hoverTimer_->isActive() && !event->buttons()) hoverTimer_->start();
   if (!pressed_ || (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
   pressed_ = false;
   hoverTimer_->stop();
@@ -361,6 +370,43 @@ void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_,
 
 // ---- WeekSlot ----
 
+namespace {
+// The one slot that shows the pointer's "+": a leave that never came (the timeline scrolled
+// under a resting pointer, a window over it) cannot leave a second one lit.
+QPointer<WeekSlot>& litSlot() {
+  static QPointer<WeekSlot> slot;
+  return slot;
+}
+}  // namespace
+
+void WeekSlot::setHovered(bool hovered) {
+  if (hovered) {
+    if (litSlot() && litSlot() != this) litSlot()->setHovered(false);
+    litSlot() = this;
+  } else if (litSlot() == this) {
+    litSlot() = nullptr;
+  }
+  if (hovered_ == hovered) return;
+  hovered_ = hovered;
+  update();
+}
+
+void WeekSlot::followPointer(QWidget* area) {
+  QWidget* window = area ? area->window() : nullptr;
+  if (!window) return;
+  WeekSlot* under = nullptr;
+  if (area->isVisible()) {
+    const QPoint at = window->mapFromGlobal(QCursor::pos());
+    for (QWidget* w = window->rect().contains(at) ? window->childAt(at) : nullptr; w && !under; w = w->parentWidget())
+      under = qobject_cast<WeekSlot*>(w);
+  }
+  if (under && area->isAncestorOf(under)) {
+    under->setHovered(true);
+  } else if (litSlot() && area->isAncestorOf(litSlot())) {
+    litSlot()->setHovered(false);
+  }
+}
+
 WeekSlot::WeekSlot(const QDateTime& slotTime, const TimeSlotInfo& info, const PlanningScreenContext& ctx, bool reportHover,
                    QWidget* parent)
     : QWidget(parent), slotTime_(slotTime), info_(info), ctx_(ctx), reportHover_(reportHover) {
@@ -471,15 +517,24 @@ void WeekSlot::dropEvent(QDropEvent* event) {
 }
 
 void WeekSlot::enterEvent(QEnterEvent*) {
-  hovered_ = true;
-  update();
+  setHovered(true);
   if (reportHover_ && ctx_.hover) ctx_.hover->onCalendarDayHover(slotTime_.date());
 }
 
 void WeekSlot::leaveEvent(QEvent*) {
-  hovered_ = false;
-  update();
+  setHovered(false);
   if (reportHover_ && ctx_.hover) ctx_.hover->onCalendarDayHover(std::nullopt);
+}
+
+void WeekSlot::mouseMoveEvent(QMouseEvent* event) {
+  // A slot built under a resting pointer got no enter.
+  if (!hovered_ && !event->buttons()) setHovered(true);
+  QWidget::mouseMoveEvent(event);
+}
+
+void WeekSlot::hideEvent(QHideEvent* event) {
+  setHovered(false);
+  QWidget::hideEvent(event);
 }
 
 // ---- WeekDayColumn ----
@@ -530,6 +585,8 @@ WeekCalendarView::WeekCalendarView(const PlanningScreenContext& ctx, QWidget* pa
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   column->addWidget(scroll_, 1);
+  // Scrolled under a resting pointer, another hour lies under it.
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { WeekSlot::followPointer(scroll_->viewport()); });
   connect(ctx_.calendar, &CalendarState::changed, this, [this] { rebuild(); });
   // Blocks read their session's record when acted on, so only a change of templates (titles,
   // colours) redraws the week here; moved sessions arrive through the calendar's reload.

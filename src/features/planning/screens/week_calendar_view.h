@@ -87,6 +87,8 @@ class HoverableSessionWidget : public QWidget {
   QVariantAnimation* scaleAnimation_ = nullptr;
   qreal scale_ = 1.0;
   QPointer<PlannedSessionHoverOverlay> card_;
+  // The block closes its card itself (a tap, a drag): no new rest starts.
+  bool closingOwnCard_ = false;
   bool hovered_ = false;
   bool dragging_ = false;
   double slotHeight_ = 60;
@@ -111,9 +113,17 @@ class WeekSlot : public QWidget {
   // What a drop of `payload` does (tests call it instead of a drag).
   void dropPayload(const PlanningDragPayload& payload);
   std::vector<HoverableSessionWidget*> plannedBlocks() const;
+  // Whether the slot shows the pointer's highlight (and its "+" when empty). One slot at most
+  // does: lighting one puts out the last.
+  bool isHovered() const { return hovered_; }
+  void setHovered(bool hovered);
+  // After `area` moved under a resting pointer: the slot under the pointer is lit, or none.
+  static void followPointer(QWidget* area);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;

@@ -1,0 +1,140 @@
+#include "vadavuv_ui_library/dialog/window_sheet.h"
+
+#include "vadavuv_ui_library/dialog/dialog_panel.h"
+#include "vadavuv_ui_library/dialog/kit_style.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vadavuv::ui {
+
+namespace {
+// The barrier of the kit's phone sheets.
+const QColor kBarrier(0, 0, 0, 138);
+}  // namespace
+
+WindowSheet::WindowSheet(QWidget* context, Heights heights)
+    : QWidget(context ? context->window() : nullptr), heights_(heights), fraction_(heights.initial) {
+  setObjectName(QStringLiteral("windowSheet"));
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::StrongFocus);
+  panel_ = new DialogPanel(this);
+  panel_->setObjectName(QStringLiteral("windowSheetPanel"));
+  panel_->setLook(kit::surface(this), 16, true);
+  // Presses on the panel stay there: only the backdrop's close the sheet.
+  panel_->setAttribute(Qt::WA_NoMousePropagation);
+  auto* outer = new QVBoxLayout(panel_);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  handle_ = makeDragHandle(kit::withOpacity(kit::onSurface(this), 0.3), 12, 8, panel_);
+  handle_->setObjectName(QStringLiteral("sheetGrabHandle"));
+  handle_->setCursor(Qt::SizeVerCursor);
+  handle_->installEventFilter(this);
+  outer->addWidget(handle_);
+  column_ = new QVBoxLayout();
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  outer->addLayout(column_, 1);
+  window_ = parentWidget();
+  if (window_) {
+    window_->installEventFilter(this);
+    setGeometry(window_->rect());
+  }
+  hide();
+}
+
+int WindowSheet::areaHeight() const { return std::max(1, height()); }
+
+double WindowSheet::heightFraction() const { return static_cast<double>(panel_->height()) / areaHeight(); }
+
+void WindowSheet::setHeightFraction(double fraction) {
+  fraction_ = std::clamp(fraction, heights_.minimum, heights_.maximum);
+  placePanel();
+}
+
+void WindowSheet::placePanel() {
+  const int h = static_cast<int>(areaHeight() * fraction_);
+  panel_->setGeometry(0, height() - h, width(), h);
+}
+
+void WindowSheet::open() {
+  if (window_) setGeometry(window_->rect());
+  placePanel();
+  show();
+  raise();
+  // The keys go to the sheet (Escape) unless its content takes the focus.
+  setFocus(Qt::PopupFocusReason);
+}
+
+void WindowSheet::dismiss() {
+  if (dismissed_) return;
+  dismissed_ = true;
+  // The focus goes back to the window, not to a field under the backdrop chosen by Qt.
+  if (window_) window_->setFocus(Qt::OtherFocusReason);
+  hide();
+  Q_EMIT closed();
+  deleteLater();
+}
+
+void WindowSheet::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), kBarrier);
+}
+
+void WindowSheet::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (!panel_->geometry().contains(event->position().toPoint())) dismiss();
+}
+
+void WindowSheet::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    dismiss();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void WindowSheet::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placePanel();
+}
+
+bool WindowSheet::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) {
+    setGeometry(window_->rect());
+  } else if (watched == handle_) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton) break;
+        dragging_ = true;
+        dragStartY_ = static_cast<int>(mouse->globalPosition().y());
+        dragStartFraction_ = fraction_;
+        return true;
+      case QEvent::MouseMove:
+        if (!dragging_) break;
+        fraction_ = std::clamp(dragStartFraction_ - (mouse->globalPosition().y() - dragStartY_) / areaHeight(),
+                               heights_.minimum, heights_.maximum);
+        placePanel();
+        return true;
+      case QEvent::MouseButtonRelease: {
+        if (!dragging_ || mouse->button() != Qt::LeftButton) break;
+        dragging_ = false;
+        // Pulled down well past the lowest height: the sheet goes.
+        const double wanted = dragStartFraction_ - (mouse->globalPosition().y() - dragStartY_) / areaHeight();
+        if (wanted < heights_.minimum - 0.1) dismiss();
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vadavuv::ui

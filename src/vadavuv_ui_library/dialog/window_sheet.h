@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace vadavuv::ui {
+
+class DialogPanel;
+
+// A bottom sheet inside its window: a child of the window over a dimmed backdrop, its panel
+// rising from the bottom edge with a grab handle. It is no window of its own, so it needs no
+// window manager to stand where it belongs. A tap on the backdrop, Escape, or the handle dragged
+// down past the lowest height closes it; the handle dragged up or down sizes it between its
+// lowest and highest height. It deletes itself once closed.
+class WindowSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Fractions of the window's height.
+  struct Heights {
+    double initial = 0.9;
+    double minimum = 0.5;
+    double maximum = 0.95;
+  };
+  // Over `context`'s window; without one the sheet is a window of its own (tests).
+  WindowSheet(QWidget* context, Heights heights);
+
+  DialogPanel* panel() const { return panel_; }
+  // Where the content goes, under the grab handle.
+  QVBoxLayout* column() const { return column_; }
+  QWidget* grabHandle() const { return handle_; }
+  Heights heights() const { return heights_; }
+  // The panel's height now, as a fraction of the window's.
+  double heightFraction() const;
+  void setHeightFraction(double fraction);
+  // Shows the sheet over everything else of its window, the focus inside it.
+  void open();
+  // Closes it (once): hides it, emits closed, and deletes it later.
+  void dismiss();
+  bool isDismissed() const { return dismissed_; }
+
+ Q_SIGNALS:
+  void closed();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void placePanel();
+  int areaHeight() const;
+
+  Heights heights_;
+  double fraction_ = 0.9;
+  DialogPanel* panel_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QWidget* handle_ = nullptr;
+  QPointer<QWidget> window_;
+  bool dismissed_ = false;
+  // A drag of the handle: where it started and the height then.
+  bool dragging_ = false;
+  int dragStartY_ = 0;
+  double dragStartFraction_ = 0;
+};
+
+}  // namespace vadavuv::ui

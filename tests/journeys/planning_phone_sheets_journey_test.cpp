@@ -1,0 +1,177 @@
+// Planning on a phone: the schedule and templates sheets open inside the window (over a dimmed
+// backdrop, from its bottom edge, with a grab handle) and the speed dial hides while one is open.
+// The schedule sheet's day comes from a calendar popup and its time from an hours and minutes
+// picker (the wheel over the unfocused time field changes nothing); "Schedule" writes the
+// session at that day and time into the planned-sessions file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+
+#include "features/planning/screens/planning_mobile_layout.h"
+#include "features/planning/screens/planning_page.h"
+#include "journeys/planning_steps.h"
+#include "navigation/mobile/speed_dial_fab.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/dialog/dialog_panel.h"
+#include "vadavuv_ui_library/input/vadavuv_picker_field.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+
+namespace vadavuv::test {
+namespace {
+
+class PlanningPhoneSheetsJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  // The sheet stands in the window, across its width, its panel rising from the bottom edge to
+  // `fraction` of its height, a grab handle at its top; the speed dial is hidden meanwhile.
+  void expectInWindowSheet(JourneyDriver& app, ui::WindowSheet* sheet, double fraction) {
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->isWindow()) << "the sheet is a window of its own";
+    EXPECT_EQ(sheet->parentWidget(), app.window());
+    EXPECT_EQ(sheet->geometry(), app.window()->rect()) << "the backdrop does not cover the window";
+    auto* panel = sheet->panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->width(), app.window()->width());
+    EXPECT_EQ(panel->geometry().bottom(), sheet->rect().bottom()) << "the sheet does not rise from the window's bottom";
+    EXPECT_NEAR(panel->height(), fraction * app.window()->height(), 2);
+    QWidget* handle = sheet->grabHandle();
+    ASSERT_TRUE(handle && JourneyDriver::isShown(handle)) << "the sheet has no grab handle";
+    EXPECT_LT(handle->mapTo(panel, QPoint(0, 0)).y(), 4);
+    auto* fab = app.first<navigation::SpeedDialFab>(app.window());
+    EXPECT_FALSE(fab) << "the speed dial stands over the sheet";
+  }
+  void openScheduleSheet(JourneyDriver& app) {
+    auto* fab = app.first<navigation::SpeedDialFab>();
+    ASSERT_TRUE(fab);
+    ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
+    app.settle();
+    ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(1).toPoint()));
+    app.fireTimers(fab);
+  }
+};
+
+TEST_P(PlanningPhoneSheetsJourney, TheScheduleSheetPicksADayAndATimeInsideTheWindow) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop schedules through its dialog";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  const QDate shown = page->calendarState()->currentDate().date();
+  openScheduleSheet(app);
+  if (HasFatalFailure()) return;
+  QPointer<planning::ScheduleSessionSheet> sheet = app.first<planning::ScheduleSessionSheet>();
+  expectInWindowSheet(app, sheet, 0.85);
+  if (HasFatalFailure()) return;
+  // The page under the backdrop takes no press.
+  EXPECT_FALSE(app.click("Templates", page)) << "the page under the sheet can be pressed";
+  ASSERT_TRUE(sheet);
+
+  // "Schedule" does nothing until a template is chosen.
+  app.click("Schedule", sheet);
+  ASSERT_TRUE(sheet && sheet->isVisible()) << "Schedule without a template closes the sheet";
+  EXPECT_TRUE(plannedFile(app).empty());
+  ASSERT_TRUE(app.clickItem(sheet->templateList(), QStringLiteral("Tempo Run\nRUN")));
+
+  // Each field shows its picker's affordance: its icon and a chevron.
+  EXPECT_EQ(sheet->dateField()->leadingIcon(), ui::LucideIcon::calendar);
+  EXPECT_EQ(sheet->timeField()->leadingIcon(), ui::LucideIcon::clock);
+  // A wheel over the time field, unfocused, leaves the time as it was.
+  const QDateTime before = sheet->selectedDateTime();
+  const QString timeShown = sheet->timeField()->text();
+  ASSERT_TRUE(app.wheel(sheet->timeField(), sheet->timeField()->rect().center(), 3));
+  ASSERT_TRUE(app.wheel(sheet->timeField(), sheet->timeField()->rect().center(), -5));
+  EXPECT_EQ(sheet->selectedDateTime(), before);
+  EXPECT_EQ(sheet->timeField()->text(), timeShown);
+
+  // A day from the calendar keeps the time; the time from the picker keeps the day.
+  const int day = shown.day() == 15 ? 16 : 15;
+  const QDate picked(shown.year(), shown.month(), day);
+  pickDay(app, sheet, day);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(sheet->selectedDateTime(), QDateTime(picked, before.time()));
+  EXPECT_EQ(sheet->dateField()->text(), ui::DateFormatHelper::formatDate(app.window(), QDateTime(picked, before.time())));
+  pickTime(app, sheet, "21", "30");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(sheet->selectedDateTime(), QDateTime(picked, QTime(21, 30)));
+  EXPECT_EQ(sheet->timeField()->text(), "21:30");
+  // Escape in the time picker leaves the time.
+  ASSERT_TRUE(app.click(sheet->timeField()));
+  ASSERT_TRUE(QApplication::activePopupWidget());
+  ASSERT_TRUE(app.clickItem(QApplication::activePopupWidget()->findChild<QListWidget*>("timePickerHours"), "06"));
+  ASSERT_TRUE(app.press(Qt::Key_Escape));
+  EXPECT_FALSE(QApplication::activePopupWidget());
+  EXPECT_EQ(sheet->selectedDateTime(), QDateTime(picked, QTime(21, 30)));
+
+  ASSERT_TRUE(app.click("Schedule", sheet));
+  EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::ScheduleSessionSheet>(); })) << "the sheet stays after Schedule";
+  ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).size() == 1; }));
+  const auto stored = plannedFile(app).begin()->second;
+  EXPECT_EQ(stored.templateId, "tpl-tempo");
+  EXPECT_EQ(stored.scheduledDate.toLocalTime(), QDateTime(picked, QTime(21, 30)));
+  EXPECT_TRUE(app.first<navigation::SpeedDialFab>()) << "the speed dial does not come back";
+}
+
+TEST_P(PlanningPhoneSheetsJourney, TheTemplatesSheetClosesByItsBackdropAndItsHandle) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop lists templates in its sidebar";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
+  ASSERT_TRUE(goToPlanning(app));
+  ASSERT_TRUE(app.click("Templates"));
+  QPointer<planning::PlanningTemplatesSheet> sheet = app.first<planning::PlanningTemplatesSheet>();
+  expectInWindowSheet(app, sheet, 0.9);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(app.waitForWidget("Tempo Run", sheet));
+  // A press on the backdrop above the panel closes it.
+  ASSERT_TRUE(app.clickAt(sheet, QPoint(sheet->width() / 2, 8)));
+  EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningTemplatesSheet>(); })) << "a press on the backdrop leaves the sheet";
+  EXPECT_TRUE(app.first<navigation::SpeedDialFab>());
+
+  // The handle pulled down a little lowers the sheet; pulled far down it closes it.
+  ASSERT_TRUE(app.click("Templates"));
+  sheet = app.first<planning::PlanningTemplatesSheet>();
+  ASSERT_TRUE(sheet);
+  QWidget* handle = sheet->grabHandle();
+  const QPoint grip = handle->rect().center();
+  const int tall = sheet->panel()->height();
+  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(handle, grip + QPoint(0, 120));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, 120));
+  app.settle();
+  ASSERT_TRUE(sheet);
+  EXPECT_LT(sheet->panel()->height(), tall - 100) << "the handle does not lower the sheet";
+  const QPoint moved = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, {}, moved);
+  QTest::mouseMove(handle, moved + QPoint(0, 600));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, moved + QPoint(0, 600));
+  EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningTemplatesSheet>(); }))
+      << "the handle pulled down leaves the sheet open";
+}
+
+// The window widened past the phone width while a sheet is open: the desktop arrangement comes,
+// and the sheet goes with the phone layout it belonged to.
+TEST_P(PlanningPhoneSheetsJourney, TheSheetGoesWithThePhoneLayout) {
+  if (GetParam().width() >= 850) GTEST_SKIP() << "the desktop has no phone sheets";
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  storeTemplate(app, "tpl-tempo", "Tempo Run", planning::WorkoutType::run);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  openScheduleSheet(app);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.first<planning::ScheduleSessionSheet>());
+  app.window()->resize(JourneyDriver::desktop());
+  ASSERT_TRUE(app.waitFor([&] { return !page->isPhoneLayout(); }));
+  app.settle();
+  EXPECT_FALSE(app.first<planning::ScheduleSessionSheet>()) << "the phone's sheet stays over the desktop arrangement";
+  EXPECT_TRUE(app.click("Month")) << "the desktop calendar cannot be pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlanningPhoneSheetsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
