@@ -22,6 +22,7 @@
 #include "common_components/filter/filter_input.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/filter/data/vadavuv_filter_repository.h"
 #include "features/home/controllers/home_page_controller.h"
