@@ -63,8 +63,8 @@ QString AppLocalizationsFi::onboardingText(OnboardingText text) const {
     case OnboardingText::ftpSection: return QString::fromUtf8("FTP – funktionaalinen kynnysteho");
     case OnboardingText::ftpHint: return QString::fromUtf8("Käytetään pyöräilyn tehoalueisiin");
     case OnboardingText::speedUnit: return QString::fromUtf8("Ensisijainen nopeusyksikkö");
-    case OnboardingText::metricUnit: return QString::fromUtf8("Metrinen (m/min)");
-    case OnboardingText::imperialUnit: return QString::fromUtf8("Brittiläinen (mi/min)");
+    case OnboardingText::metricUnit: return QString::fromUtf8("Metriset yksiköt (m/min)");
+    case OnboardingText::imperialUnit: return QString::fromUtf8("Brittiläiset yksiköt (mi/min)");
     case OnboardingText::zonesLater: return QString::fromUtf8("Jos ohitat tämän vaiheen, käytetään oletusarvoja.");
     case OnboardingText::dashboardTitle: return QString::fromUtf8("Luo ensimmäinen koontinäyttösi");
     case OnboardingText::dashboardBody: return QString::fromUtf8("Valitse pohja, niin pääset nopeasti alkuun");

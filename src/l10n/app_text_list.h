@@ -6,6 +6,7 @@
 #include "l10n/app_text_list_scripts_and_chat.h"
 #include "l10n/app_text_list_home_and_metrics.h"
 #include "l10n/app_text_list_session_details.h"
+#include "l10n/app_text_list_wizard_and_durations.h"
 #include "l10n/app_text_list_charts_and_editors.h"
 #include "l10n/app_text_list_integrations.h"
 #include "l10n/app_text_list_routes_zones_plans.h"

@@ -1244,6 +1244,28 @@ TEST_F(PolarExportImportTest, AnArchiveOfOnlyArchivesAndAFolderWithoutAnExportSa
   EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
 }
 
+// An archive holding archives ten deep (each holding the next, the last an activity) is refused by
+// the entry past the depth limit, named by its path inside the chosen archive, and the limit;
+// nothing is stored and the scratch folder goes.
+TEST_F(PolarExportImportTest, AnArchiveNestedTenDeepIsRefusedNamingTheEntryPastTheLimit) {
+  QByteArray inner = testing::zipBytes({{"polar/activity-2024-05-01-1.json", kActivity}}, dir_.filePath(QStringLiteral("tmp.zip")));
+  for (int level = 10; level >= 2; --level) {
+    inner = testing::zipBytes({{QStringLiteral("inner/level%1.zip").arg(level), inner}},
+                              dir_.filePath(QStringLiteral("tmp.zip")));
+  }
+  const QString zip = dir_.filePath(QStringLiteral("nested-ten.zip"));
+  testing::writeFile(zip, inner);
+  try {
+    run(zip);
+    ADD_FAILURE() << "imported";
+  } catch (const history::ExportImportError& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("nested-ten.zip was refused: its entry \"inner/level2.zip/inner/level3.zip/inner/level4.zip\" "
+                                          "is an archive nested deeper than 3 levels; nothing was imported"));
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_activity_summary")), 0);
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
+}
+
 TEST_F(PolarExportImportTest, APathThatIsNeitherZipNorFolderIsRefusedWithItsType) {
   testing::writeFile(dir_.filePath(QStringLiteral("one.json")), "{}");
   for (const auto& [path, type] : {std::pair{dir_.filePath(QStringLiteral("one.json")), "file"},

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTest>
 
 #include "app_settings/repository/file_settings_repository.h"
@@ -29,6 +31,7 @@
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/repositories/planning_repositories.h"
+#include "features/planning/screens/multi_level_calendar_widget.h"
 #include "features/planning/screens/planning_page.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "journeys/finnish_text_checks.h"
@@ -46,6 +49,7 @@
 #include "navigation/commands/command_dialog.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
 
 namespace vadavuv::test {
 namespace {
@@ -109,6 +113,31 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
   app.settle();
   auto* week = app.first<planning::WeekCalendarView>();
   ASSERT_TRUE(week);
+  // The week's title in Finnish order, its days as dates; the performed run's block names its
+  // sport in Finnish.
+  {
+    auto* calendar = app.first<planning::MultiLevelCalendarWidget>();
+    ASSERT_TRUE(calendar);
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate sunday = monday.addDays(6);
+    const QString title = calendar->titleText();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Viikko %1, %2.").arg(monday.weekNumber()).arg(monday.day())))
+        << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("%1.%2.%3").arg(sunday.day()).arg(sunday.month()).arg(sunday.year())))
+        << title.toStdString();
+    QWidget* performed = nullptr;
+    EXPECT_TRUE(app.waitFor([&] {
+      performed = week->findChild<QWidget*>(QStringLiteral("performedBlock_") + runId);
+      return performed != nullptr;
+    }));
+    if (auto* run = qobject_cast<ui::TrainingSessionCalendarWidget*>(performed)) {
+      ASSERT_FALSE(run->lines().isEmpty());
+      EXPECT_TRUE(run->lines().front().startsWith(QStringLiteral("Juoksu"))) << run->lines().join(" | ").toStdString();
+      EXPECT_TRUE(englishIn(run->lines().join(QLatin1Char(' '))).isEmpty()) << run->lines().join(" | ").toStdString();
+    } else {
+      ADD_FAILURE() << "the run's block is no session card";
+    }
+  }
   const auto block = [&]() -> planning::HoverableSessionWidget* {
     planning::HoverableSessionWidget* found = nullptr;
     app.waitFor([&] {
@@ -120,6 +149,24 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
     });
     return found;
   };
+  // Resting on the planned block opens its card, in Finnish: the sport, the status, the figures.
+  {
+    auto* planned = block();
+    ASSERT_TRUE(planned) << "the week shows no planned block at 09:00";
+    app.settle();
+    if (auto* timeline = week->findChild<QScrollArea*>(QStringLiteral("weekTimeline"))) {
+      timeline->verticalScrollBar()->setValue(planned->mapTo(timeline->widget(), QPoint(0, 0)).y() - 8);
+    }
+    app.settle();
+    ASSERT_TRUE(app.moveMouseTo(planned, QPoint(6, planned->height() / 2)));
+    app.fireTimers(planned);
+    ASSERT_TRUE(planned->openCard()) << "resting on the block opens no card";
+    EXPECT_TRUE(app.find(QStringLiteral("Juoksu"), planned->openCard()));
+    expectNoEnglish(planned->openCard(), QStringLiteral("suunnitellun harjoituksen kortti"),
+                    {QStringLiteral("tempo"), QStringLiteral("run")});  // the template's name
+    QTest::mouseClick(planned->openCard(), Qt::LeftButton, {}, QPoint(2, 2));
+    app.settle();
+  }
   // The block's menu opens the dialog; `inside` runs with it.
   const auto withLinkDialog = [&](const std::function<void(QWidget*)>& inside) {
     auto* at = block();

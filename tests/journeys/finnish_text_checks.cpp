@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -95,7 +96,7 @@ const std::set<QString>& englishWords() {
 // The words a user reads as language: identifiers (snake_case, dotted metric keys such as
 // training.distance) and web addresses are names.
 QStringList readWordsOf(const QString& shown) {
-  static const QRegularExpression token(QStringLiteral("[A-Za-z0-9]+(?:[_.][A-Za-z0-9]+)*"));
+  static const QRegularExpression token(QStringLiteral("[\\p{L}0-9]+(?:[_.][\\p{L}0-9]+)*"));
   // An address is a name, whatever words its path holds.
   static const QRegularExpression address(QStringLiteral("https?://\\S+"));
   const QString text = QString(shown).remove(address);
@@ -103,6 +104,8 @@ QStringList readWordsOf(const QString& shown) {
   for (auto it = token.globalMatch(text); it.hasNext();) {
     const QString t = it.next().captured();
     if (t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('.'))) continue;
+    // A word with "ä", "ö" or another letter past ASCII is no English one ("pääset" holds no "set").
+    if (std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0x7F; })) continue;
     words << wordsOf(t);
   }
   return words;

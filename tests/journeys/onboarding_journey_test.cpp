@@ -19,6 +19,7 @@
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "support/fake_vadavuv_backend.h"
+#include "journeys/finnish_text_checks.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -210,32 +211,52 @@ TEST_P(OnboardingJourney, TheWizardsTextsReadWholeInTheTextFace) {
   }
 }
 
-// With Finnish chosen, the wizard speaks Finnish (its shared buttons and field labels stay English).
+// With Finnish chosen, the wizard speaks Finnish: each step with its frame (the progress line,
+// Back, Continue and Finish), its fields and the integration rows.
 TEST_P(OnboardingJourney, TheWizardInFinnish) {
   JourneyDriver app(GetParam());
   app.setNewUser(true);
   platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
   ASSERT_TRUE(app.start());
+  const auto step = [&](const char* where) {
+    auto* wizard = app.first<onboarding::OnboardingWizardScreen>();
+    ASSERT_TRUE(wizard);
+    expectNoEnglish(wizard, QString::fromUtf8(where));
+  };
   ASSERT_TRUE(app.waitForWidget("Tervetuloa Vadavuviin!"));
+  step("tervetuloa");
   ASSERT_TRUE(app.click("Aloita"));
   ASSERT_TRUE(app.waitForWidget("Mitä voit tehdä Vadavuvilla?"));
   EXPECT_TRUE(app.find("Luo ja hallitse harjoitussuunnitelmia"));
-  ASSERT_TRUE(app.click("Continue"));
+  EXPECT_TRUE(app.find("Käyttöönoton eteneminen"));
+  EXPECT_TRUE(app.find("Takaisin"));
+  step("ominaisuudet");
+  ASSERT_TRUE(app.click("Jatka"));
   ASSERT_TRUE(app.waitForWidget("Luo tilisi"));
   EXPECT_TRUE(app.find("Sähköposti"));
+  step("tili");
   ASSERT_TRUE(app.click("Ohita toistaiseksi"));
   ASSERT_TRUE(app.waitForWidget("Yhdistä liikuntalaitteesi"));
   EXPECT_TRUE(app.find("Voit lisätä integraatioita myöhemmin asetuksista"));
-  ASSERT_TRUE(app.click("Continue"));
+  EXPECT_TRUE(app.find("Tämän integraation yhdistäminen vaatii kirjautumisen"));
+  EXPECT_TRUE(app.find("Ei yhdistetty"));
+  EXPECT_TRUE(app.find("Yhdistä"));
+  step("integraatiot");
+  ASSERT_TRUE(app.click("Jatka"));
   ASSERT_TRUE(app.waitForWidget("Määritä harjoitusalueesi"));
-  ASSERT_TRUE(app.type("Max HR (bpm)", "185"));
-  ASSERT_TRUE(app.click("Continue"));
+  EXPECT_TRUE(app.find("Brittiläiset yksiköt (mi/min)"));
+  step("harjoitusalueet");
+  ASSERT_TRUE(app.type("Maksimisyke (bpm)", "185"));
+  ASSERT_TRUE(app.type("FTP (wattia)", "240"));
+  ASSERT_TRUE(app.click("Jatka"));
   ASSERT_TRUE(app.waitForWidget("Luo ensimmäinen koontinäyttösi"));
   EXPECT_TRUE(app.find("Aloita tyhjällä koontinäytöllä"));
-  ASSERT_TRUE(app.click("Continue"));
+  step("koontinäyttö");
+  ASSERT_TRUE(app.click("Jatka"));
   ASSERT_TRUE(app.waitForWidget("Tekoäly osaa:"));
   EXPECT_TRUE(app.find(QString::fromUtf8("\u201CMiten nukuin viime viikolla?\u201D")));  // quoted, as an example
-  ASSERT_TRUE(app.click("Finish"));
+  step("tekoäly");
+  ASSERT_TRUE(app.click("Valmis"));
   ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.registry().find<athlete::AbstractAthleteSettingsRepository>());
@@ -244,6 +265,7 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   const auto stored = onDisk.loadStoredAthleteSettings();
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->maxHeartRate, 185);
+  EXPECT_EQ(stored->ftp, 240);
   EXPECT_TRUE(stored->onboardingCompleted);
 }
 

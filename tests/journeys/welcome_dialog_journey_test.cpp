@@ -8,6 +8,10 @@
 #include "features/onboarding/screens/welcome_dialog.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "app_settings/settings_provider/settings_notifier.h"
+#include "journeys/finnish_text_checks.h"
+#include "l10n/app_texts.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -35,6 +39,21 @@ TEST(WelcomeDialogJourney, HelpOpensTheGuideAndItsOnboardingClosesOnFinish) {
   ASSERT_TRUE(app.waitFor([&] { return !app.first<onboarding::OnboardingWizardScreen>(); }))
       << "the wizard stays open after Finish";
   EXPECT_TRUE(app.registry().find<athlete::AthleteSettingsNotifier>()->settings().onboardingCompleted);
+}
+
+// In Finnish the guide reads Finnish: its title, sections, rows and Close.
+TEST(WelcomeDialogJourney, TheGuideInFinnish) {
+  JourneyDriver app(JourneyDriver::desktop());
+  platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::helpAndGettingStarted))); },
+                            [&](QWidget* dialog) {
+                              ASSERT_TRUE(app.first<onboarding::WelcomeDialog>(dialog));
+                              EXPECT_TRUE(app.find("Ohjeet ja aloitusopas", dialog));
+                              EXPECT_TRUE(app.find("Lisää widget", dialog));
+                              expectNoEnglish(dialog, QStringLiteral("ohje ja aloitus"));
+                              ASSERT_TRUE(app.click("Sulje", dialog));
+                            }));
 }
 
 TEST(WelcomeDialogJourney, ClosingWithoutChoosingStillMarksItSeen) {

@@ -78,7 +78,10 @@ TEST(SportDisplayName, AppNamesFollowTheLanguageUserNamesStay) {
     const char* finnish;
   };
   const Case sports[] = {{"running", "Juoksu"},        {"RUN", "Juoksu"},   {"bike", "Pyöräily"},
-                         {"trail_running", "Polkujuoksu"}, {"swim", "Uinti"}, {"kite_surfing", "Kite surfing"}};
+                         {"trail_running", "Polkujuoksu"}, {"swim", "Uinti"}, {"kite_surfing", "Kite surfing"},
+                         // The providers' sub-sports, spelt with "_" or blanks.
+                         {"pool swimming", "Allasuinti"}, {"LAP_SWIMMING", "Allasuinti"}, {"Pool swim", "Allasuinti"},
+                         {"road_biking", "Maantiepyöräily"}, {"open water swimming", "Avovesiuinti"}};
   const Case zones[] = {{"Zone 1", "Alue 1"},
                         {"Zone 12", "Alue 12"},
                         {"Z2 Endurance", "Z2 Peruskestävyys"},
@@ -93,6 +96,7 @@ TEST(SportDisplayName, AppNamesFollowTheLanguageUserNamesStay) {
   l10n::AppLocalizations::setCurrentLocale("en");
   for (const Case& c : zones) EXPECT_EQ(zoneDisplayName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.stored)) << c.stored;
   EXPECT_EQ(sportDisplayName(QStringLiteral("trail_running")), QStringLiteral("Trail running"));
+  EXPECT_EQ(sportDisplayName(QStringLiteral("pool_swimming")), QStringLiteral("Pool swimming"));
   l10n::AppLocalizations::clearCurrent();
 }
 

@@ -1,5 +1,6 @@
 #include "common_components/data_display/attempt_to_format_data.h"
 
+#include "l10n/period_format.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ QString generalRule(const QVariant& value) {
 }
 
 QString hoursMinutes(qint64 seconds) {
-  return QStringLiteral("%1h %2m").arg(seconds / 3600).arg((seconds / 60) % 60);
+  return l10n::hoursMinutesText(seconds / 3600, (seconds / 60) % 60);
 }
 
 const std::set<QString>& durationNames() {

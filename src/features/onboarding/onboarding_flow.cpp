@@ -119,9 +119,9 @@ void OnboardingFlow::loadIntegrationStatuses() {
 }
 
 std::optional<QString> OnboardingFlow::getIntegrationDisabledReason(const QString& name) const {
-  if (name == QLatin1String("apple_health")) return QStringLiteral("Only available on iOS devices");
+  if (name == QLatin1String("apple_health")) return l10n::uiText(l10n::Text::integrationsIosOnly);
   if (isSignedIn() || name == QLatin1String("intervals")) return std::nullopt;
-  return QStringLiteral("Sign in required to connect this integration");
+  return l10n::uiText(l10n::Text::wizardSignInToConnect);
 }
 
 bool OnboardingFlow::isIntegrationToggleEnabled(const QString& name) const {

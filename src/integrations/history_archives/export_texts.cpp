@@ -27,7 +27,7 @@ constexpr Text kArchiveTexts[] = {
     Text::archiveEntryCannotUnpack,    Text::archiveEntryCannotWrite, Text::archiveExportTooLarge,
     Text::archiveFileNotRegular,       Text::archiveFileCannotBeRead, Text::archiveFileTooLarge,
     Text::archiveNotEnoughMemory,      Text::archiveUnknownError,     Text::archiveNotAZip,
-    Text::archiveInvalidPath,          Text::archiveNoGarminFiles,    Text::archiveNestedTooDeep,
+    Text::archiveInvalidPath,          Text::archiveNoGarminFiles,    Text::archiveNestedTooDeep, Text::archiveNestedEntryTooDeep,
     Text::archiveNoPolarFiles,         Text::archiveUnsupportedPath,
 };
 

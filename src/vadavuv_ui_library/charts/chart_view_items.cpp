@@ -191,7 +191,9 @@ void ChartView::setAnnotations(std::vector<ChartAnnotation> annotations) {
     if (a.pinToBottom) {
       text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
       text->position->setCoords(a.x, 1.0);
-      text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      // From the mark on into its span: centred on it, the first lap's label was cut in half at
+      // the plot's left edge.
+      text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
     } else {
       text->position->setCoords(a.x, a.y);
       text->setPositionAlignment(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 #include "l10n/app_texts.h"
+#include "l10n/period_format.h"
 #include "l10n/number_format.h"
 
 namespace vadavuv::ui {
@@ -99,7 +100,7 @@ QString metricName(const QString& key) {
 QString hoursAndMinutes(qint64 totalSeconds) {
   const qint64 h = totalSeconds / 3600;
   const qint64 m = totalSeconds / 60 - h * 60;
-  return QStringLiteral("%1h %2m").arg(h).arg(m);
+  return l10n::hoursMinutesText(h, m);
 }
 
 QString distance(double d, bool imperial) {
@@ -391,9 +392,9 @@ QString DataFormatters::formatDuration(Duration d) {
   const qint64 totalMinutes = duration_cast<minutes>(d).count();
   const qint64 m = totalMinutes - 60 * h;
   const qint64 s = duration_cast<seconds>(d).count() - 60 * totalMinutes;
-  if (h >= 1) return QStringLiteral("%1h %2m").arg(h).arg(m);
-  if (m >= 1) return QStringLiteral("%1m").arg(m);
-  return QStringLiteral("%1s").arg(s);
+  if (h >= 1) return l10n::hoursMinutesText(h, m);
+  if (m >= 1) return l10n::minutesText(m);
+  return l10n::secondsText(s);
 }
 
 QString DataFormatters::formatDistance(double meters) {

@@ -30,14 +30,30 @@ QString sportDisplayName(const QString& sportType) {
       {"generic", l10n::Text::sportGeneric},
       {"yoga", l10n::Text::sportYoga},
       {"multisport", l10n::Text::sportMultisport},
+      {"pool_swimming", l10n::Text::sportPoolSwimming},
+      {"lap_swimming", l10n::Text::sportPoolSwimming},
+      {"pool_swim", l10n::Text::sportPoolSwimming},
+      {"open_water_swimming", l10n::Text::sportOpenWaterSwimming},
+      {"road_running", l10n::Text::sportRoadRunning},
+      {"treadmill_running", l10n::Text::sportTreadmillRunning},
+      {"road_biking", l10n::Text::sportRoadBiking},
+      {"road_cycling", l10n::Text::sportRoadBiking},
+      {"indoor_cycling", l10n::Text::sportIndoorCycling},
+      {"mountain_biking", l10n::Text::sportMountainBiking},
+      {"nordic_walking", l10n::Text::sportNordicWalking},
+      {"ice_skating", l10n::Text::sportIceSkating},
+      {"other_indoor", l10n::Text::sportOtherIndoor},
+      {"other_outdoor", l10n::Text::sportOtherOutdoor},
   };
   QString text = sportType.trimmed().toLower();
   if (text.isEmpty()) return text;
   for (const auto& [shortName, name] : aliases) {
     if (text == QLatin1String(shortName)) text = QString::fromLatin1(name);
   }
-  for (const auto& [type, key] : named) {
-    if (text == QLatin1String(type)) return l10n::uiText(key);
+  // "pool swimming" and "pool_swimming" are one type, as the providers spell it either way.
+  const QString key = QString(text).replace(QLatin1Char(' '), QLatin1Char('_'));
+  for (const auto& [type, name] : named) {
+    if (key == QLatin1String(type)) return l10n::uiText(name);
   }
   text.replace(QLatin1Char('_'), QLatin1Char(' '));
   text[0] = text[0].toUpper();

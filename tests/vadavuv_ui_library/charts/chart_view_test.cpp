@@ -253,6 +253,28 @@ TEST_F(ChartViewTest, BandsAndAnnotationsAreReplacedGroupByGroup) {
   chart.replotNow();  // items on a live plot draw without trouble
 }
 
+// A lap's label at the foot of the plot starts at its lap: the first lap's, at the plot's left
+// edge, is read whole ("Kierros 1" was cut to "ros 1" when centred on the edge).
+TEST_F(ChartViewTest, ALabelPinnedToTheFootStartsAtItsMarkInsideThePlot) {
+  addGappedSeries();
+  chart.resize(600, 300);
+  ChartAnnotation first;
+  first.x = chart.xRange().first;
+  first.pinToBottom = true;
+  first.text = QStringLiteral("Kierros 1");
+  first.background = Qt::red;
+  chart.setAnnotations({first});
+  chart.replotNow();
+  QCustomPlot* plot = chart.plot();
+  ASSERT_EQ(plot->itemCount(), 1);
+  auto* label = qobject_cast<QCPItemText*>(plot->item(0));
+  ASSERT_TRUE(label);
+  const QRect inside = plot->axisRect()->rect();
+  EXPECT_GE(label->topLeft->pixelPosition().x(), inside.left() - 0.5);
+  EXPECT_LE(label->bottomRight->pixelPosition().y(), inside.bottom() + 1.0);
+  EXPECT_NEAR(label->left->pixelPosition().x(), plot->xAxis->coordToPixel(first.x), 1.0);
+}
+
 // A band is drawn with the very pixels of one plain rectangle item of the same fill and border,
 // whatever its height, edges (fractional, off the plot) or overlap with others.
 TEST(ChartViewBands, TallBandsLookLikeOnePlainRectangle) {

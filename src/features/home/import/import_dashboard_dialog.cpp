@@ -136,6 +136,9 @@ void ImportDashboardDialogContent::tryImportJson() {
   try {
     const DashboardImport result = parseDashboardJson(editor_->toPlainText());
     if (onDone_) onDone_(result);
+  } catch (const DashboardImportError& e) {
+    // Read as the format error it is, as a widget's refusal is read by its own text.
+    setError(l10n::uiText(l10n::Text::homeInvalidJson) + QStringLiteral("FormatException: ") + QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
     setError(l10n::uiText(l10n::Text::homeInvalidJson) + QString::fromUtf8(e.what()));
   }

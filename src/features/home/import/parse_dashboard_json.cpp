@@ -72,11 +72,8 @@ DashboardImport parseDashboardJson(const QString& input) {
       const auto version = element.find("version");
       if (version == element.end() || !version->is_number() || *version != 2)
         throw DashboardImportError(ui::unsupportedWidgetSchemaVersionMessage().toStdString());
-      try {
-        widgets.push_back(ui::VadavuvWidgetSpecV2::fromMap(element));
-      } catch (const std::exception& e) {
-        throw DashboardImportError(std::string("A widget of \"") + name + "\" cannot be read: " + e.what());
-      }
+      // The widget reader's own refusal reaches the dialog as it stands.
+      widgets.push_back(ui::VadavuvWidgetSpecV2::fromMap(element));
     }
     out.emplace_back(QString::fromStdString(name), std::move(widgets));
   }

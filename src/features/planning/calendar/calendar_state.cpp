@@ -9,6 +9,7 @@
 
 #include <exception>
 #include "l10n/app_texts.h"
+#include "l10n/period_format.h"
 
 namespace vadavuv::planning {
 
@@ -236,18 +237,8 @@ std::vector<CalendarTrainingSessionItem> CalendarState::getTrainingSessionsForDa
 
 QString CalendarState::displayTitle() const {
   switch (viewMode_) {
-    case CalendarViewMode::week: {
-      const QDate monday = currentWeek().date();
-      const QDate sunday = monday.addDays(6);
-      if (monday.month() == sunday.month())
-        return QStringLiteral("%1 %2-%3, %4").arg(monthName(monday.month())).arg(monday.day()).arg(sunday.day()).arg(monday.year());
-      return QStringLiteral("%1 %2 - %3 %4, %5")
-          .arg(monthName(monday.month()))
-          .arg(monday.day())
-          .arg(monthName(sunday.month()))
-          .arg(sunday.day())
-          .arg(monday.year());
-    }
+    case CalendarViewMode::week:
+      return l10n::weekRangeTitle(currentWeek().date());
     case CalendarViewMode::month:
       return monthName(currentDate_.date().month()) + QLatin1Char(' ') + QString::number(currentDate_.date().year());
     case CalendarViewMode::year:

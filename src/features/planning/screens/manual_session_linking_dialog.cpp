@@ -13,6 +13,7 @@
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
+#include "l10n/period_format.h"
 #include "l10n/number_format.h"
 
 #include <QFrame>
@@ -125,8 +126,8 @@ QString ManualSessionLinkingDialog::descriptionText() const {
 QString ManualSessionLinkingDialog::formatLinkDuration(qint64 seconds) {
   const qint64 hours = seconds / 3600;
   const qint64 minutes = (seconds % 3600) / 60;
-  if (hours == 0) return QString::number(minutes) + QStringLiteral("m");
-  return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) + QStringLiteral("m");
+  if (hours == 0) return l10n::minutesText(minutes);
+  return l10n::hoursMinutesText(hours, minutes);
 }
 
 QColor ManualSessionLinkingDialog::sportColor(const QString& type, bool dark) {

@@ -9,7 +9,9 @@
 #include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/period_format.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -77,39 +79,40 @@ QHBoxLayout* iconLine(ui::LucideIcon glyph, const QColor& color, QLabel* line, c
 
 QString PlannedSessionHoverOverlay::statusLabel(PlannedSessionStatus status) {
   switch (status) {
-    case PlannedSessionStatus::scheduled: return QStringLiteral("Scheduled");
-    case PlannedSessionStatus::completed: return QStringLiteral("Completed");
-    case PlannedSessionStatus::skipped: return QStringLiteral("Skipped");
-    case PlannedSessionStatus::rescheduled: return QStringLiteral("Rescheduled");
+    case PlannedSessionStatus::scheduled: return l10n::uiText(l10n::Text::hoverStatusScheduled);
+    case PlannedSessionStatus::completed: return l10n::uiText(l10n::Text::calendarCompleted);
+    case PlannedSessionStatus::skipped: return l10n::uiText(l10n::Text::hoverStatusSkipped);
+    case PlannedSessionStatus::rescheduled: return l10n::uiText(l10n::Text::hoverStatusRescheduled);
   }
   return {};
 }
 
 QString PlannedSessionHoverOverlay::sportLabel(WorkoutType type) {
   switch (type) {
-    case WorkoutType::swim: return QStringLiteral("Swim");
-    case WorkoutType::bike: return QStringLiteral("Bike");
-    case WorkoutType::run: return QStringLiteral("Run");
-    case WorkoutType::xTrain: return QStringLiteral("Cross Training");
-    case WorkoutType::mtb: return QStringLiteral("Mountain Bike");
-    case WorkoutType::strength: return QStringLiteral("Strength");
-    case WorkoutType::xcSki: return QStringLiteral("Cross Country Ski");
-    case WorkoutType::rowing: return QStringLiteral("Rowing");
-    case WorkoutType::walk: return QStringLiteral("Walk");
+    case WorkoutType::swim: return l10n::uiText(l10n::Text::workoutSwim);
+    case WorkoutType::bike: return l10n::uiText(l10n::Text::workoutBike);
+    case WorkoutType::run: return l10n::uiText(l10n::Text::workoutRun);
+    case WorkoutType::xTrain: return l10n::uiText(l10n::Text::workoutCrossTraining);
+    case WorkoutType::mtb: return l10n::uiText(l10n::Text::hoverSportMountainBike);
+    case WorkoutType::strength: return l10n::uiText(l10n::Text::workoutStrength);
+    case WorkoutType::xcSki: return l10n::uiText(l10n::Text::hoverSportCrossCountrySki);
+    case WorkoutType::rowing: return l10n::uiText(l10n::Text::workoutRowing);
+    case WorkoutType::walk: return l10n::uiText(l10n::Text::workoutWalk);
     case WorkoutType::other: break;
   }
-  return QStringLiteral("Other");
+  return l10n::uiText(l10n::Text::workoutOther);
 }
 
 QString PlannedSessionHoverOverlay::stepsText(std::size_t steps) {
-  return QString::number(steps) + (steps == 1 ? QStringLiteral(" Step") : QStringLiteral(" Steps"));
+  return QString::number(steps) + QLatin1Char(' ') + l10n::uiText(steps == 1 ? l10n::Text::hoverStep : l10n::Text::hoverSteps);
 }
 
 QString PlannedSessionHoverOverlay::durationText(double hours) {
   const int h = static_cast<int>(hours);
   const int m = static_cast<int>(std::lround((hours - h) * 60));
-  if (h == 0) return QString::number(m) + QLatin1Char('m');
-  return QString::number(h) + QStringLiteral("h ") + (m >= 1 ? QString::number(m) + QLatin1Char('m') : QString());
+  if (h == 0) return l10n::minutesText(m);
+  // Whole hours keep the blank the card's chip trims.
+  return m >= 1 ? l10n::hoursMinutesText(h, m) : l10n::hoursMinutesText(h, 0, true) + QLatin1Char(' ');
 }
 
 QPoint PlannedSessionHoverOverlay::placement(QPoint anchorTopLeft, int anchorWidth, QSize window) {
@@ -177,7 +180,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
   sc->setSpacing(6);
   const QDateTime when = session.scheduledDate.toLocalTime();
   sc->addLayout(iconLine(ui::LucideIcon::clock, cs.onSurfaceVariant,
-                         text(ui::DateFormatHelper::formatDate(anchor, when) + QStringLiteral(" at ") +
+                         text(ui::DateFormatHelper::formatDate(anchor, when) + l10n::uiText(l10n::Text::detailsDateAtTime) +
                                   when.toString(QStringLiteral("HH:mm")),
                               schedule, 12, QFont::Medium),
                          QStringLiteral("hoverCardClock"), schedule));
@@ -215,9 +218,9 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
     row->addWidget(n);
     chips->addWidget(c);
   };
-  if (t.totalTimePlanned) chip(ui::LucideIcon::clock, durationText(*t.totalTimePlanned).trimmed(), QStringLiteral("Duration"));
+  if (t.totalTimePlanned) chip(ui::LucideIcon::clock, durationText(*t.totalTimePlanned).trimmed(), l10n::uiText(l10n::Text::sectionDuration));
   if (t.distancePlanned) chip(ui::LucideIcon::route, l10n::formatFixed(*t.distancePlanned / 1000.0, 1) + QStringLiteral(" km"),
-                              QStringLiteral("Distance"));
+                              l10n::uiText(l10n::Text::hoverDistance));
   if (t.tssPlanned) chip(ui::LucideIcon::zap, QString::number(*t.tssPlanned, 'f', 0), QStringLiteral("TSS"));
   if (t.ifPlanned) chip(ui::LucideIcon::gauge, l10n::formatFixed(*t.ifPlanned, 2), QStringLiteral("IF"));
   if (!t.structure.empty())
@@ -229,7 +232,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
     try {
       const auto found = tags::getTemplateTagsWithAbstractTag(*database, t.id);
       if (!found.empty()) {
-        column->addWidget(text(QStringLiteral("Tags"), body, 11, QFont::Medium, cs.onSurfaceVariant));
+        column->addWidget(text(l10n::uiText(l10n::Text::hoverTags), body, 11, QFont::Medium, cs.onSurfaceVariant));
         auto* tagRow = new QWidget(body);
         tagRow->setObjectName(QStringLiteral("hoverCardTags"));
         auto* flow = new ui::FlowLayout(tagRow, 6, 6);
@@ -242,7 +245,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
     }
   }
   if (session.notes && !session.notes->isEmpty()) {
-    column->addWidget(text(QStringLiteral("Notes"), body, 11, QFont::Medium, cs.onSurfaceVariant));
+    column->addWidget(text(l10n::uiText(l10n::Text::hoverNotes), body, 11, QFont::Medium, cs.onSurfaceVariant));
     auto* notes = text(*session.notes, body, 12, QFont::Normal, cs.onSurfaceVariant);
     QFont f = notes->font();
     f.setItalic(true);

@@ -3,6 +3,7 @@
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/state/planning_state.h"
 #include "l10n/app_texts.h"
+#include "l10n/period_format.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -189,9 +190,8 @@ QColor weekTrainingTypeColor(const QString& type) {
 QString formatStripDuration(qint64 seconds) {
   const qint64 h = seconds / 3600;
   const qint64 m = (seconds % 3600) / 60;
-  if (h < 1) return QString::number(m) + QLatin1Char('m');
-  if (m < 1) return QString::number(h) + QLatin1Char('h');
-  return QStringLiteral("%1h %2m").arg(h).arg(m);
+  if (h < 1) return l10n::minutesText(m);
+  return l10n::hoursMinutesText(h, m, /*omitZeroMinutes=*/true);
 }
 
 QString formatTimeSlot(const QDateTime& t) { return t.toString(QStringLiteral("HH:mm")); }

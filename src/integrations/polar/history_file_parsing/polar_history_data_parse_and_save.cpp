@@ -404,6 +404,10 @@ class PolarHistoryImportRun {
     }
     // Nothing of an export (an archive of other archives, say): said, not reported as 0 of 0 files.
     if (!anyPolarFile) {
+      const bool holdsArchives = std::any_of(found.leftPacked.begin(), found.leftPacked.end(), [](const QString& file) {
+        return file.toLower().endsWith(QLatin1String(".zip"));
+      });
+      if (holdsArchives) refuseArchivesNestedTooDeep(path, scratch, options.limits, options.cancel);
       throw history::ExportImportError(
           history::englishText(l10n::Text::archiveNoPolarFiles));
     }

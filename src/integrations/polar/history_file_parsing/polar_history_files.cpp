@@ -58,7 +58,65 @@ void walkForJson(const QString& folder, int depth, history::FolderWalkGuard& wal
   for (const QString& sub : history::listFolders(folder)) walkForJson(sub, depth + 1, walk, out);
 }
 
+bool isZipName(const QString& name) { return name.toLower().endsWith(QLatin1String(".zip")); }
+
+// The archives below `folder` (all depths), as paths relative to it.
+void archivesBelow(const QString& folder, const QString& relative, int depth, history::FolderWalkGuard& walk,
+                   QStringList& out) {
+  if (!walk.enter(folder, depth)) return;
+  for (const QString& file : history::listFiles(folder)) {
+    const QString name = QFileInfo(file).fileName();
+    if (isZipName(name)) out << relative + name;
+  }
+  for (const QString& sub : history::listFolders(folder)) {
+    archivesBelow(sub, relative + QFileInfo(sub).fileName() + QLatin1Char('/'), depth + 1, walk, out);
+  }
+}
+
+struct NestingProbe {
+  const QString& chosenName;
+  history::ScratchFolder& scratch;
+  const history::ExportImportLimits& limits;
+  const std::atomic<bool>* cancel;
+  history::ExtractionBudget budget;
+
+  // `archive` lies at `level` (the chosen one at 1) and at `inside` in the chosen archive.
+  void probe(const QString& archive, const QString& inside, int level) {
+    const QString folder = scratch.newArchiveFolder();
+    std::vector<history::Refusal> refusals;
+    std::vector<QString> leftPacked;
+    history::ExtractOptions options;
+    options.limits = &limits;
+    options.budget = &budget;
+    options.refusals = &refusals;
+    options.cancel = cancel;
+    options.wanted = [](const QString& name) { return isZipName(name); };
+    options.skipped = &leftPacked;
+    history::extractZip(archive, folder, options);
+    QStringList inner;
+    history::FolderWalkGuard walk(limits.maxFolderDepth);
+    archivesBelow(folder, QString(), 0, walk, inner);
+    for (const QString& entry : inner) {
+      if (cancel && cancel->load()) return;
+      const QString path = inside.isEmpty() ? entry : inside + QLatin1Char('/') + entry;
+      if (level + 1 > limits.maxArchiveDepth) {
+        throw history::ExportImportError(history::englishText(l10n::Text::archiveNestedEntryTooDeep)
+                                             .arg(chosenName, path)
+                                             .arg(limits.maxArchiveDepth));
+      }
+      probe(QDir(folder).filePath(entry), path, level + 1);
+    }
+  }
+};
+
 }  // namespace
+
+void refuseArchivesNestedTooDeep(const QString& zipPath, history::ScratchFolder& scratch,
+                                 const history::ExportImportLimits& limits, const std::atomic<bool>* cancel) {
+  const QString chosenName = QFileInfo(zipPath).fileName();
+  NestingProbe probe{chosenName, scratch, limits, cancel, {}};
+  probe.probe(zipPath, QString(), 1);
+}
 
 PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::ScratchFolder& scratch,
                                                const history::ExportImportLimits& limits,

@@ -34,6 +34,14 @@ PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::Scr
                                                const std::atomic<bool>* cancel = nullptr,
                                                std::function<bool(const QString& fileName)> wanted = {});
 
+// An export holds its JSON files itself; archives inside the chosen one are not read. One that
+// holds no export files but archives nested past limits.maxArchiveDepth (the chosen archive is
+// level 1) is refused with history::ExportImportError naming the deepest entry by its path inside
+// the chosen archive ("a.zip/b.zip/c.zip") and the limit. Only the archives' archive entries are
+// unpacked, into `scratch`, within the limits.
+void refuseArchivesNestedTooDeep(const QString& zipPath, history::ScratchFolder& scratch,
+                                 const history::ExportImportLimits& limits, const std::atomic<bool>* cancel = nullptr);
+
 // The 36-character lower-case identifier before ".json" at the end of the name, else the name up
 // to its first ".".
 QString extractIdFromFilePath(const QString& path);

@@ -23,6 +23,8 @@
 #include <chrono>
 #include <cmath>
 #include "l10n/app_texts.h"
+#include "l10n/period_format.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 namespace vadavuv::ui {
 
@@ -94,20 +96,9 @@ DateTimeRange basicCalendarRangeFor(BasicCalendarViewMode mode, const QDate& anc
 
 QString monthHeaderTitle(const QDate& month) { return monthName(month) + u' ' + QString::number(month.year()); }
 
-QString weekHeaderTitle(const QDate& weekStart) {
-  const QDate end = weekStart.addDays(6);
-  const QString year = QString::number(weekStart.year());
-  if (end.month() == weekStart.month())
-    return monthName(weekStart) + u' ' + QString::number(weekStart.day()) + QStringLiteral(" - ") +
-           QString::number(end.day()) + QStringLiteral(", ") + year;
-  return monthName(weekStart) + u' ' + QString::number(weekStart.day()) + QStringLiteral(" - ") + monthName(end) + u' ' +
-         QString::number(end.day()) + QStringLiteral(", ") + year;
-}
+QString weekHeaderTitle(const QDate& weekStart) { return l10n::calendarWeekTitle(weekStart); }
 
-QString dayHeaderTitle(const QDate& day) {
-  return weekdayOf(day) + QStringLiteral(", ") + monthName(day) + u' ' +
-         QString::number(day.day()) + QStringLiteral(", ") + QString::number(day.year());
-}
+QString dayHeaderTitle(const QDate& day) { return l10n::calendarDayTitle(day); }
 
 int weekBlockTop(const QTime& start) { return start.hour() * 60; }
 
@@ -118,9 +109,9 @@ int weekBlockHeight(std::optional<qint64> durationSeconds) {
 
 QString weekBlockDurationText(qint64 seconds) {
   const qint64 h = seconds / 3600, m = (seconds / 60) % 60;
-  if (h == 0) return QString::number(m) + u'm';
-  if (m == 0) return QString::number(h) + u'h';
-  return QString::number(h) + u'h' + QString::number(m) + u'm';
+  if (h == 0) return l10n::minutesText(m);
+  if (m == 0) return l10n::hoursMinutesText(h, 0, /*omitZeroMinutes=*/true);
+  return l10n::uiText(l10n::Text::durationHoursMinutesCompact).arg(h).arg(m);
 }
 
 QPoint hoverCardPosition(const QRect& block, const QSize& window, int cardWidth) {
@@ -586,7 +577,7 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   QString title = session.templateTitle.value_or(session.title);
   if (title.isEmpty()) title = l10n::uiText(l10n::Text::homeCalPlannedSession);
   col->addWidget(label(title, card, QStringLiteral("calendarHoverCardTitle")));
-  QString line = session.sportType + QStringLiteral(" · ") + session.startTime.toString(QStringLiteral("HH:mm"));
+  QString line = sportDisplayName(session.sportType) + QStringLiteral(" · ") + session.startTime.toString(QStringLiteral("HH:mm"));
   if (session.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*session.durationSeconds));
   col->addWidget(label(line, card));
   // The day page's card leaves out the distance and the splits.

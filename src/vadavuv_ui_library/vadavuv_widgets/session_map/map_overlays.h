@@ -127,8 +127,7 @@ class NoPositionDataOverlay : public QWidget {
   Q_OBJECT
 
  public:
-  explicit NoPositionDataOverlay(QString message = QStringLiteral("No position data available"),
-                                 LucideIcon icon = LucideIcon::mapPinOff, QWidget* parent = nullptr);
+  explicit NoPositionDataOverlay(QString message, LucideIcon icon = LucideIcon::mapPinOff, QWidget* parent = nullptr);
   const QString& message() const { return message_; }
   QSize sizeHint() const override { return QSize(240, 110); }
 

@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
+#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
 
 #include <QDesktopServices>
@@ -341,7 +342,7 @@ void SessionMapWidget::rebuildOverlays() {
   delete banner_;
   delete noData_;
   if (!hasData()) {
-    noData_ = new NoPositionDataOverlay(QStringLiteral("No position data available"), LucideIcon::mapPinOff, this);
+    noData_ = new NoPositionDataOverlay(l10n::uiText(l10n::Text::mapNoPositionData), LucideIcon::mapPinOff, this);
     noData_->resize(noData_->sizeHint());
     noData_->move((width() - noData_->width()) / 2, (height() - noData_->height()) / 2);
     noData_->show();

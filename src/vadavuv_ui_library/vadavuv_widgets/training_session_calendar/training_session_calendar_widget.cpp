@@ -1,15 +1,19 @@
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
 
 #include "l10n/app_texts.h"
+#include "l10n/period_format.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace vadavuv::ui {
 
@@ -40,13 +44,10 @@ QString calendarCardDurationText(qint64 seconds) {
   const qint64 h = seconds / 3600;
   const qint64 m = seconds / 60;
   if (h < 1) {
-    if (m > 0) return QString::number(m) + u'm';
-    if (seconds < 1) return QStringLiteral("0s");
-    return QString::number(seconds) + u's';
+    if (m > 0) return l10n::minutesText(m);
+    return l10n::secondsText(std::max<qint64>(seconds, 0));
   }
-  const qint64 r = m % 60;
-  if (r < 1) return QString::number(h) + u'h';
-  return QString::number(h) + QStringLiteral("h ") + QString::number(r) + u'm';
+  return l10n::hoursMinutesText(h, m % 60, /*omitZeroMinutes=*/true);
 }
 
 QString calendarCardMetricsText(std::optional<double> distance, const QString& unit, std::optional<int> hr) {
@@ -80,10 +81,10 @@ QString TrainingSessionCalendarWidget::secondLine() const {
 
 QStringList TrainingSessionCalendarWidget::lines() const {
   if (isCompact()) {
-    const QString type = data_.type.trimmed();
+    const QString type = sportDisplayName(data_.type);
     return {(type.isEmpty() ? l10n::uiText(l10n::Text::planningSession) : type) + QStringLiteral(" · ") + secondLine()};
   }
-  QStringList out{data_.type, secondLine()};
+  QStringList out{sportDisplayName(data_.type), secondLine()};
   if (data_.averageHeartRate && *data_.averageHeartRate > 0)
     out << QString::number(*data_.averageHeartRate) + QStringLiteral(" bpm");
   return out;

@@ -410,14 +410,16 @@ void IntegrationsStep::refresh() {
     const bool loading = controller_.isIntegrationLoading(integration.name);
     texts->addWidget(faint(reason                ? *reason
                            : loading           ? onboardingText(O::integrationWorking)
-                           : connected         ? QStringLiteral("Connected")
-                                               : QStringLiteral("Not connected"),
+                           : connected         ? l10n::uiText(l10n::Text::wizardConnected)
+                                               : l10n::uiText(l10n::Text::wizardNotConnected),
                            row));
     layout->addLayout(texts, 1);
     if (!connected) {
       auto* connect = new ui::VadavuvButton(
-          controller_.isIntegrationLoading(integration.name) ? QStringLiteral("Connecting…") : QStringLiteral("Connect"), row);
-      connect->setAccessibleName(QStringLiteral("Connect ") + integration.displayName);
+          l10n::uiText(controller_.isIntegrationLoading(integration.name) ? l10n::Text::wizardConnecting
+                                                                         : l10n::Text::integrationsConnect),
+          row);
+      connect->setAccessibleName(l10n::uiText(l10n::Text::wizardConnectNamed).arg(integration.displayName));
       connect->setEnabledInput(controller_.isIntegrationToggleEnabled(integration.name) &&
                                !controller_.isIntegrationLoading(integration.name));
       const QString n = integration.name;
@@ -448,11 +450,11 @@ TrainingZonesStep::TrainingZonesStep(OnboardingController& controller, QWidget* 
     column->addWidget(faint(hint, this));
   };
   section(onboardingText(O::maxHeartRate), onboardingText(O::maxHeartRateHint));
-  maxHr_ = labelledField(QStringLiteral("Max HR (bpm)"), ui::VadavuvKeyboardType::number, false, this);
+  maxHr_ = labelledField(l10n::uiText(l10n::Text::wizardMaxHrField), ui::VadavuvKeyboardType::number, false, this);
   maxHr_->setText(QString::number(controller.maxHeartRate().value_or(180)));
   column->addWidget(maxHr_);
   section(onboardingText(O::ftpSection), onboardingText(O::ftpHint));
-  ftp_ = labelledField(QStringLiteral("FTP (watts)"), ui::VadavuvKeyboardType::number, false, this);
+  ftp_ = labelledField(l10n::uiText(l10n::Text::wizardFtpField), ui::VadavuvKeyboardType::number, false, this);
   ftp_->setText(QString::number(controller.ftp().value_or(250)));
   column->addWidget(ftp_);
   section(onboardingText(O::speedUnit), QString());

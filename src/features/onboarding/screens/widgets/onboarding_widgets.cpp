@@ -1,6 +1,7 @@
 #include "features/onboarding/screens/widgets/onboarding_widgets.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ OnboardingProgressIndicator::OnboardingProgressIndicator(int currentStep, int to
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(QStringLiteral("Setup progress"), this);
+  auto* title = new QLabel(l10n::uiText(l10n::Text::wizardSetupProgress), this);
   title->setFont(theme.labelMedium.font());
   count_ = new QLabel(QStringLiteral("%1/%2").arg(shown_).arg(totalSteps - 1), this);
   count_->setTextFormat(Qt::PlainText);
@@ -86,7 +87,7 @@ StepNavigationButtons::StepNavigationButtons(bool isLastStep, std::function<void
     : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 8, 0, 0);
-  auto* primary = new ui::VadavuvButton(isLastStep ? QStringLiteral("Finish") : QStringLiteral("Continue"), this);
+  auto* primary = new ui::VadavuvButton(l10n::uiText(isLastStep ? l10n::Text::wizardFinish : l10n::Text::wizardContinue), this);
   primary->setObjectName(isLastStep ? QStringLiteral("onboardingFinish") : QStringLiteral("onboardingContinue"));
   primary->setOnPressed(std::move(onContinue));
   primary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

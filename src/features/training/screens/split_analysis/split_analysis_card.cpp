@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include "l10n/app_texts.h"
+#include "l10n/period_format.h"
 #include "l10n/number_format.h"
 
 namespace vadavuv::training {
@@ -34,8 +35,7 @@ Look lookOf(SplitType type) {
 
 QString spanText(Duration d) {
   const qint64 seconds = wholeSeconds(d);
-  return QString::number(seconds / 60) + QStringLiteral("m ") + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')) +
-         QStringLiteral("s");
+  return l10n::minutesSecondsText(seconds / 60, seconds % 60);
 }
 
 }  // namespace

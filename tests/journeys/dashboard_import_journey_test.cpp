@@ -1,0 +1,125 @@
+// Home's dashboard import, opened by the palette (and the dashboard menu on the desktop): every
+// way a text or a file can fail says so in the dialog's own words and leaves it open with
+// nothing stored; a good file fills the editor and is stored once Import is pressed.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/home/export/export_dialogs.h"
+#include "features/home/import/import_dashboard_dialog.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+class DashboardImportJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  QStringList storedNames() const {
+    QStringList names;
+    for (const auto& d : app.registry().find<dashboard::AbstractDashboardRepository>()->loadDashboards()) names << d.name;
+    return names;
+  }
+  QString shownError(QWidget* dialog) const {
+    auto* content = dialog->findChild<home::ImportDashboardDialogContent*>();
+    return content ? content->errorText() : QStringLiteral("(no import dialog)");
+  }
+  QString writeFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = app.home() + QLatin1Char('/') + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  JourneyDriver app{GetParam()};
+};
+
+TEST_P(DashboardImportJourney, EachFailureReadsAsTheDialogSaysAndAGoodFileIsStored) {
+  ASSERT_TRUE(app.start());
+  app.quiet();
+  const QStringList before = storedNames();
+  const QString notUtf8 = writeFile(QStringLiteral("broken.json"), QByteArray("{\"a\": \xff\xfe []}", 12));
+  const QString good = writeFile(
+      QStringLiteral("morning.json"),
+      home::exportDashboardJson(QStringLiteral("Morning routine"), {}).toUtf8());
+
+  struct Typed {
+    const char* text;
+    QString shown;
+    bool decoderPlace = false;  // the decoder's own words end with the column it stopped at
+  };
+  const QString invalid = QStringLiteral("Invalid JSON format: ");
+  const std::vector<Typed> typed = {
+      {"   ", invalid + QStringLiteral("FormatException: Please enter JSON data")},
+      {"{\"a\": [1,}", invalid + QStringLiteral("FormatException: The text is not valid JSON (line 1, column "), true},
+      {"[1, 2]", invalid + QStringLiteral("FormatException: Invalid dashboard format")},
+      {"{\"a\": [7]}", invalid + QStringLiteral("FormatException: Invalid widget payload")},
+      {"{\"ok\": [], \"a\": [{\"version\": 1}]}",
+       invalid + QStringLiteral("FormatException: Unsupported widget schema version. Expected VadavuvWidgetSpecV2 with version: 2.")},
+      {"{\"a\": [{\"version\": 2, \"presentation\": {\"view\": \"pie\"}}]}",
+       invalid + QStringLiteral("Unknown WidgetView: pie")},
+  };
+  const auto failures = [&](QWidget* dialog) {
+    auto* editor = app.find<QPlainTextEdit>("importJsonEditor", dialog);
+    ASSERT_TRUE(editor);
+    for (const Typed& t : typed) {
+      SCOPED_TRACE(t.text);
+      ASSERT_TRUE(app.type(editor, QString::fromUtf8(t.text)));
+      ASSERT_TRUE(app.click("importJson", dialog));
+      const QString shown = shownError(dialog);
+      if (t.decoderPlace) {
+        EXPECT_TRUE(shown.startsWith(t.shown)) << shown.toStdString();
+      } else {
+        EXPECT_EQ(shown, t.shown);
+      }
+      EXPECT_TRUE(app.find(shown, dialog)) << "the message is not shown under the editor";
+    }
+    // The picker cancelled, then a file that is no UTF-8 text.
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("selectFile", dialog)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.click("Cancel", picker)); }));
+    EXPECT_EQ(shownError(dialog), QStringLiteral("No file received"));
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("selectFile", dialog)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.chooseFile(picker, notUtf8)); }));
+    EXPECT_EQ(shownError(dialog), QStringLiteral("Error reading file: the file is not UTF-8 text"));
+    // Pre-made with no row chosen.
+    ASSERT_TRUE(app.click("Pre-made", dialog));
+    EXPECT_TRUE(shownError(dialog).isEmpty()) << "switching tabs clears the message";
+    ASSERT_TRUE(app.click("importSelected", dialog));
+    EXPECT_EQ(shownError(dialog), QStringLiteral("Please select a dashboard"));
+    EXPECT_TRUE(app.find("Please select a dashboard", dialog));
+    ASSERT_TRUE(app.click("Import JSON", dialog));
+    // A good file fills the editor; Import stores it.
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("selectFile", dialog)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.chooseFile(picker, good)); }));
+    EXPECT_TRUE(shownError(dialog).isEmpty());
+    EXPECT_EQ(storedNames(), before) << "choosing a file imports nothing by itself";
+    ASSERT_TRUE(app.click("importJson", dialog));
+  };
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Import dashboard", "Import dashboard")); }, failures));
+  app.quiet();
+  EXPECT_EQ(storedNames(), before + QStringList{QStringLiteral("Morning routine")});
+
+  // The desktop's dashboard menu (in edit mode) opens the same dialog; a refusal there stores nothing.
+  if (app.isPhone()) return;
+  ASSERT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("moreDashboardButton")); },
+                             {[&](QWidget* menu) { ASSERT_TRUE(app.click("Import dashboard", menu)); },
+                              [&](QWidget* dialog) {
+                                ASSERT_TRUE(app.type("importJsonEditor", "[]", dialog));
+                                ASSERT_TRUE(app.click("importJson", dialog));
+                                EXPECT_EQ(shownError(dialog), invalid + QStringLiteral("FormatException: Invalid dashboard format"));
+                                ASSERT_TRUE(app.press(Qt::Key_Escape));
+                              }}));
+  app.quiet();
+  EXPECT_EQ(storedNames(), before + QStringList{QStringLiteral("Morning routine")});
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, DashboardImportJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
