@@ -160,8 +160,13 @@ TEST_P(HomeTileLooksJourney, PerformanceAndReadinessReadOnTheLightThemeAndKeepCl
   const QRect toggleRect(toggle->mapTo(tile, QPoint(0, 0)), toggle->size());
   const QRect actionsRect(actions->mapTo(tile, QPoint(0, 0)), actions->size());
   EXPECT_FALSE(toggleRect.intersects(actionsRect)) << "the \"…\" covers the Load/Power toggle";
-  // And the toggle takes its press there.
-  ASSERT_TRUE(app.click(toggle->segment(1)));
+
+  // Out of edit mode the toggle takes its press and the power pane shows.
+  home->setEditMode(false);
+  app.settle();
+  performance = app.first<home::PerformanceWidgetContent>();
+  ASSERT_TRUE(performance);
+  ASSERT_TRUE(app.click(performance->paneSwitch()->segment(1)));
   ASSERT_TRUE(app.waitFor([&] { return performance->showsPower(); })) << "Power did not take the press";
 }
 
