@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/preferences_store.h"
+#include "platform/window/window_chrome.h"
 #include "vadavuv_config/storage_names.h"
 
 namespace vadavuv::app {
@@ -81,7 +82,12 @@ bool restoreMainWindowGeometry(QWidget& window) {
   if (!preferences) return false;
   const QRect stored = parseGeometry(preferences->getString(geometryKey()).value_or(QString()));
   if (!stored.isValid() || !onSomeScreen(stored)) return false;
-  window.setGeometry(stored);
+  // Kept from a larger screen, or from before the title bar was counted: back inside this one.
+  QScreen* screen = QGuiApplication::screenAt(stored.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  window.setGeometry(screen ? platform::fittedWindowGeometry(stored, window.minimumSize(), platform::windowFrameMargins(window),
+                                                             screen->availableGeometry(), false)
+                            : stored);
   if (preferences->getBool(maximizedKey()).value_or(false)) window.setWindowState(window.windowState() | Qt::WindowMaximized);
   return true;
 }

@@ -108,7 +108,7 @@ TEST_P(DetailsPageLaysOutForItsWindow, AndAgainWhenTheWindowCrossesThePhoneWidth
   EXPECT_EQ(page->isNarrowLayout(), phone);
   auto* body = page->findChild<QWidget*>(QStringLiteral("detailsBody"));
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->maximumWidth() == 900, !phone);
+  EXPECT_EQ(body->maximumWidth() == training::kDetailsBodyMaxWidth, !phone);
 
   resizeTo(phone ? 1600 : 500);
   page = root->findChild<training::TrainingSessionDetails*>();
@@ -116,7 +116,7 @@ TEST_P(DetailsPageLaysOutForItsWindow, AndAgainWhenTheWindowCrossesThePhoneWidth
   EXPECT_EQ(page->isNarrowLayout(), !phone) << "the page kept the layout of its first width";
   body = page->findChild<QWidget*>(QStringLiteral("detailsBody"));
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->maximumWidth() == 900, phone);
+  EXPECT_EQ(body->maximumWidth() == training::kDetailsBodyMaxWidth, phone);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, DetailsPageLaysOutForItsWindow, ::testing::Values(1600, 849, 500));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+
 #include <cmath>
 #include <string>
 
@@ -74,14 +76,22 @@ TEST(VadavuvThemeData, ButtonsFieldsAndSegmentsDifferByBrightness) {
   EXPECT_EQ(dark.textSelection.selection.rgba(), 0x993B4D6Bu);
 }
 
-TEST(VadavuvThemeData, TextStylesUseInterAndMonoForTheSmallStyles) {
+// Captions, hints and buttons read in the UI font in both themes, the small styles too: a
+// monospaced caption or button looked like code.
+TEST(VadavuvThemeData, EveryTextStyleUsesTheUiFont) {
   const VadavuvThemeData light = vadavuvThemeLight();
   EXPECT_EQ(light.titleLarge.size, 19);
   EXPECT_EQ(light.titleLarge.weight, 500);
   EXPECT_EQ(light.bodySmall.size, 11);
   EXPECT_EQ(light.labelSmall.letterSpacing, 0.5);
-  EXPECT_NE(light.bodySmall.family, light.bodyMedium.family);
-  EXPECT_EQ(light.labelSmall.family, light.bodySmall.family);
+  for (const VadavuvThemeData& theme : {light, vadavuvThemeDark()}) {
+    for (const TextStyle* style : {&theme.titleLarge, &theme.titleMedium, &theme.titleSmall, &theme.bodyLarge,
+                                   &theme.bodyMedium, &theme.bodySmall, &theme.labelLarge, &theme.labelMedium,
+                                   &theme.labelSmall}) {
+      EXPECT_EQ(style->family, light.bodyMedium.family) << style->size << " px";
+      EXPECT_FALSE(QFontInfo(style->font()).fixedPitch()) << style->size << " px in " << style->family.toStdString();
+    }
+  }
   EXPECT_EQ(light.titleMedium.color.rgba(), 0xDD000000u);
   EXPECT_EQ(vadavuvThemeDark().titleMedium.color.rgba(), 0xFFFFFFFFu);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -23,6 +24,17 @@ class WindowChrome {
 
 // The asked minimum, no larger than the screen's available area.
 QSize minimumSizeOnScreen(QSize minimum, QRect available);
+
+// What the desktop draws around a window (title bar, borders): the frame a shown window has, or
+// before it is shown (the frame is not known yet) room for a title bar and thin borders.
+QMargins windowFrameMargins(const QWidget& window);
+inline constexpr QMargins kAssumedWindowFrame{4, 36, 4, 4};
+
+// The client geometry of a window of `client` size (at `client`'s place unless `centre`) whose
+// frame lies wholly inside `available`: shrunk to fit (never below `minimum` where the screen
+// has room for it), moved in, or centred. A window at 1,366 × 860 no longer runs past the
+// screen's bottom by its title bar.
+QRect fittedWindowGeometry(QRect client, QSize minimum, QMargins frame, QRect available, bool centre);
 
 // Qt's own decoration: the title bar stays (the desktop draws it); minimum size and centring
 // are applied to the window.

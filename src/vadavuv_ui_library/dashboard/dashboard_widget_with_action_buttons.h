@@ -53,6 +53,9 @@ class DashboardWidgetWithActionButtons : public QWidget {
   Q_OBJECT
 
  public:
+  // The width the actions button and its margin take at the tile's top right: content that puts
+  // a control up there (a widget without a title row) keeps it free, as edit mode shows it always.
+  static constexpr int kActionsRoom = 52;
   struct Options {
     std::function<QWidget*(QWidget* parent)> contentBuilder;
     // (isEditing, isMobile, laneIndex, sectionIndex).

@@ -26,9 +26,8 @@ TextStyle inter(qreal size, int weight, const QColor& color, qreal lineHeight = 
   return TextStyle{textFontFamily(), size, weight, lineHeight, 0, color};
 }
 
-TextStyle mono(qreal size, int weight, const QColor& color, qreal lineHeight = 0,
-               qreal spacing = 0) {
-  return TextStyle{monoFontFamily(), size, weight, lineHeight, spacing, color};
+TextStyle interSpaced(qreal size, int weight, const QColor& color, qreal spacing) {
+  return TextStyle{textFontFamily(), size, weight, 0, spacing, color};
 }
 
 ButtonStyle button(const QColor& fg, const QColor& bg, const QColor& border, qreal borderWidth,
@@ -42,10 +41,12 @@ void fillTextStyles(VadavuvThemeData& t, const QColor& strong, const QColor& nor
   t.titleSmall = inter(13, 500, normal, 1.4);
   t.bodyLarge = inter(16, 400, normal, 1.5);
   t.bodyMedium = inter(13, 400, normal, 1.5);
-  t.bodySmall = mono(11, 400, normal, 1.6);
+  // The small styles are captions, hints and buttons, not code: the UI font too (code views set
+  // their own monospace family).
+  t.bodySmall = inter(11, 400, normal, 1.6);
   t.labelLarge = inter(12, 500, strong);
   t.labelMedium = inter(12, 400, normal);
-  t.labelSmall = mono(9, 400, normal, 0, 0.5);
+  t.labelSmall = interSpaced(9, 400, normal, 0.5);
 }
 
 ComponentKitColors kitColors(bool dark) {

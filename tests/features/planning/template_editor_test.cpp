@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QDropEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -436,6 +437,50 @@ TEST_F(TemplateEditorTest, SaveTakesTheChangeStillWaitingInACard) {
   ASSERT_TRUE(editor->saveTemplate());
   ASSERT_EQ(stored().size(), 1u);
   EXPECT_EQ(stored().front().structure.front().name, "Main Set");
+}
+
+// The card that sent a change keeps its widgets (a drop-down pressed as the name's focus-out sent
+// the name stays open under the press); a change of its sub-phase list makes it anew.
+TEST_F(TemplateEditorTest, ACardsOwnChangesKeepTheCardAndASubPhaseDeletionMakesItAnew) {
+  open();
+  editor->addPhase();
+  editor->addPhase();
+  editor->addSubPhase(1);
+  test::processPendingEvents();
+  ASSERT_EQ(editor->phaseEditors().size(), 2u);
+  QPointer<PhaseEditor> plain = editor->phaseEditors().front();
+  QPointer<PhaseEditor> block = editor->phaseEditors().back();
+  typeInto(plain->nameField(), "Warm-up");
+  ASSERT_TRUE(plain->flushPending());
+  plain->chooseIntensityClass(IntensityClass::warmUp);
+  block->toggleSubPhases();
+  typeInto(block->subPhaseEditors().front()->nameField(), "Hill");
+  ASSERT_TRUE(block->flushPending());
+  test::processPendingEvents();
+  EXPECT_TRUE(plain) << "the card was made anew after its own change";
+  EXPECT_TRUE(block) << "the block was made anew after its sub-phase's change";
+  ASSERT_TRUE(block && plain);
+  EXPECT_TRUE(block->subPhasesExpanded()) << "the block's sub-phases shut";
+  EXPECT_EQ(editor->phases().front().name, "Warm-up");
+  EXPECT_EQ(editor->phases().front().intensityClass, IntensityClass::warmUp);
+  ASSERT_TRUE(editor->phases().back().steps.has_value());
+  EXPECT_EQ(editor->phases().back().steps->front().name, "Hill");
+  // Later changes still build on what the card sent.
+  plain->chooseIntensityClass(IntensityClass::rest);
+  test::processPendingEvents();
+  EXPECT_EQ(editor->phases().front().name, "Warm-up");
+  EXPECT_EQ(editor->phases().front().intensityClass, IntensityClass::rest);
+
+  // Deleting the block's only sub-phase changes its list: the card is made anew as a plain step.
+  QWidget* remove = block->subPhaseEditors().front()->findChild<QWidget*>("deletePhase");
+  ASSERT_TRUE(remove);
+  QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_FALSE(block) << "the card kept a sub-phase list that is gone";
+  EXPECT_FALSE(editor->phases().back().steps && !editor->phases().back().steps->empty());
+  ASSERT_EQ(editor->phaseEditors().size(), 2u);
+  EXPECT_EQ(editor->phaseEditors().back()->findChild<QWidget*>("repeatConditionBox"), nullptr);
 }
 
 TEST_F(TemplateEditorTest, ClosingWithChangesWaitingInTheCardsStoresNothing) {

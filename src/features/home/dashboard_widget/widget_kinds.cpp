@@ -602,7 +602,10 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
      .startData = WidgetStartData::staticContent,
      .tileController = false,
      .content = kindReadinessContent,
-     .editorForm = WidgetEditorForm::none},
+     .editorForm = WidgetEditorForm::none,
+     // The score, its advice, four factor rows, an insight and the note: the default phone
+     // height crushed them into each other.
+     .phoneFrame = {true, false, {280, 320, 380}}},
 };
 
 }  // namespace

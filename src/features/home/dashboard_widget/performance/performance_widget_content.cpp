@@ -13,7 +13,9 @@
 #include "features/training/screens/power_curve/power_unit_switch.h"
 #include "utils/date_time.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/theme/contrast.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
@@ -95,14 +97,21 @@ class Sparkline : public QWidget {
   QColor color_;
 };
 
+// A text colour as it reads on the tile's ground in the theme in effect: a data colour (green,
+// orange, the form's) is darkened on the light theme until it has a body text's contrast.
+QColor ink(const QColor& color) {
+  const auto& theme = ui::currentTheme();
+  return theme.isDark() ? color : ui::readableOn(color, theme.colorScheme.surfaceContainerLow);
+}
+
 QWidget* metricTile(const QString& label, const QString& value, const QColor& color, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   auto* tile = new TintedBox(color, 0.08, 0.2, 8, parent);
   auto* layout = new QVBoxLayout(tile);
   layout->setContentsMargins(12, 8, 12, 8);
   layout->setSpacing(2);
-  layout->addWidget(training::styledLabel(label, theme.labelSmall, tile, faded(theme.colorScheme.onSurface, 0.6)));
-  auto* valueLabel = training::styledLabel(value, theme.titleLarge.withWeight(700), tile, color);
+  layout->addWidget(training::styledLabel(label, theme.labelSmall, tile, ink(faded(theme.colorScheme.onSurface, 0.6))));
+  auto* valueLabel = training::styledLabel(value, theme.titleLarge.withWeight(700), tile, ink(color));
   valueLabel->setObjectName(QStringLiteral("metricTileValue"));
   layout->addWidget(valueLabel);
   return tile;
@@ -129,6 +138,10 @@ PmcWidgetContent::PmcWidgetContent(std::shared_ptr<duck::DuckDBService> service,
   layout_->setContentsMargins(0, 0, 0, 0);
   present(State::loading, centredBike(this));
   QTimer::singleShot(0, this, [this] { load(); });
+  // Drawn again in the theme in effect: colours taken from the other one vanished on this one.
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] {
+    if (state_ != State::loading) showResult();
+  });
 }
 
 void PmcWidgetContent::load() {
@@ -151,6 +164,10 @@ void PmcWidgetContent::load() {
       error_ = l10n::uiText(l10n::Text::homePmcLoadFailed);
     }
   }
+  showResult();
+}
+
+void PmcWidgetContent::showResult() {
   if (data_) {
     present(State::data, buildDataView(*data_));
     return;
@@ -205,11 +222,11 @@ QWidget* PmcWidgetContent::buildDataView(const PmcData& data) {
   formRow->setContentsMargins(12, 10, 12, 10);
   auto* formColumn = new QVBoxLayout;
   formColumn->setSpacing(0);
-  formColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePmcForm), theme.labelSmall, formBox, faded(onSurface, 0.6)));
-  auto* formValue = training::styledLabel(formatFormValue(data.form), theme.titleLarge.withWeight(700), formBox, c);
+  formColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePmcForm), theme.labelSmall, formBox, ink(faded(onSurface, 0.6))));
+  auto* formValue = training::styledLabel(formatFormValue(data.form), theme.titleLarge.withWeight(700), formBox, ink(c));
   formValue->setObjectName(QStringLiteral("formValue"));
   formColumn->addWidget(formValue);
-  auto* formLabel = training::styledLabel(formCategoryLabel(category), theme.labelMedium, formBox, c);
+  auto* formLabel = training::styledLabel(formCategoryLabel(category), theme.labelMedium, formBox, ink(c));
   formLabel->setObjectName(QStringLiteral("formCategory"));
   formColumn->addWidget(formLabel);
   formRow->addLayout(formColumn, 1);
@@ -221,17 +238,17 @@ QWidget* PmcWidgetContent::buildDataView(const PmcData& data) {
   projection->setObjectName(QStringLiteral("formProjection"));
   const auto coloured = [](double tsb) {
     return QStringLiteral("<span style=\"color:%1\">%2</span>")
-        .arg(formCategoryQColor(training::formCategoryOf(tsb)).name(), formatProjection(tsb).toHtmlEscaped());
+        .arg(ink(formCategoryQColor(training::formCategoryOf(tsb))).name(), formatProjection(tsb).toHtmlEscaped());
   };
   projection->setTextFormat(Qt::RichText);
   projection->setText(QStringLiteral("<span style=\"color:%1\">+7d </span>%2<span style=\"color:%1\">"
                                      "&nbsp;&nbsp;&nbsp;+14d </span>%3")
-                          .arg(faded(onSurface, 0.7).name(QColor::HexArgb), coloured(data.projectedForm7d),
+                          .arg(ink(faded(onSurface, 0.7)).name(QColor::HexArgb), coloured(data.projectedForm7d),
                                coloured(data.projectedForm14d)));
   column->addLayout(projectionRow);
 
   if (data.peakFitness > 0) {
-    const QColor peakColor = isAtPeak(data) ? QColor(0xFFFFC107) : faded(onSurface, 0.5);
+    const QColor peakColor = ink(isAtPeak(data) ? QColor(0xFFFFC107) : faded(onSurface, 0.5));
     auto* peakRow = new QHBoxLayout;
     auto* peak = smallIconLine(view, peakRow, ui::LucideIcon::target, peakColor);
     peak->setObjectName(QStringLiteral("peakFitness"));
@@ -355,7 +372,12 @@ PerformanceWidgetContent::PerformanceWidgetContent(PerformanceWidgetServices ser
   layout_->setSpacing(8);
   switch_ = new SegmentedChoice({l10n::uiText(l10n::Text::premadeMetricNameLoad), l10n::uiText(l10n::Text::homePmcPower)}, 0,
                                 [this](int index) { setShowPower(index == 1); }, this);
-  layout_->addWidget(switch_, 0, Qt::AlignRight);
+  // Right-aligned, clear of the tile's actions button ("…"), which edit mode always shows.
+  auto* switchRow = new QHBoxLayout;
+  switchRow->setContentsMargins(0, 0, ui::DashboardWidgetWithActionButtons::kActionsRoom, 0);
+  switchRow->addStretch(1);
+  switchRow->addWidget(switch_);
+  layout_->addLayout(switchRow);
   buildPane();
 }
 

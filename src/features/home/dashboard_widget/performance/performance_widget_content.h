@@ -43,6 +43,7 @@ class PmcWidgetContent : public QWidget {
 
  private:
   void present(State state, QWidget* view);
+  void showResult();
   QWidget* buildDataView(const PmcData& data);
 
   std::shared_ptr<duck::DuckDBService> service_;

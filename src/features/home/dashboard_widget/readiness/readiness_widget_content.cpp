@@ -1,7 +1,9 @@
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 
+#include "features/assistant/screens/agent_message_parts.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/theme/contrast.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
@@ -25,10 +27,21 @@ namespace {
 
 QColor readinessArgb(unsigned argb) { return QColor::fromRgba(argb); }
 
-QColor dimmedWhite(double opacity) {
-  QColor c(Qt::white);
+// The dimmed texts: white at reduced opacity on the dark theme; on the light one the theme's text
+// colour, kept at a body text's contrast on the tile (white there was all but invisible).
+QColor dimmedText(double opacity) {
+  const auto& theme = ui::currentTheme();
+  QColor c = theme.isDark() ? QColor(Qt::white) : theme.colorScheme.onSurface;
   c.setAlphaF(static_cast<float>(opacity));
-  return c;
+  if (theme.isDark() || opacity < 0.3) return c;
+  return ui::readableOn(c, theme.colorScheme.surfaceContainerLow);
+}
+
+// A level's colour for text and the score: as it is on the dark theme, darkened to read on the
+// light one (a yellow "Good" on white could not be read).
+QColor levelInk(const QColor& level) {
+  const auto& theme = ui::currentTheme();
+  return theme.isDark() ? level : ui::readableOn(level, theme.colorScheme.surfaceContainerLow);
 }
 
 QLabel* readinessLabel(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent,
@@ -41,6 +54,18 @@ QLabel* readinessLabel(const QString& text, const ui::TextStyle& style, const QC
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, color);
   label->setPalette(p);
+  return label;
+}
+
+// At most two wrapped lines, the rest cut with an ellipsis at the width the tile gives: a height
+// capped at two lines cut a third line through the middle, and a narrow tile wrapped it so.
+QLabel* twoLines(const QString& text, const ui::TextStyle& style, const QColor& color, QWidget* parent) {
+  auto* label = new assistant::message_parts::LineLimitedLabel(text, 2, parent);
+  label->setFont(style.font());
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, color);
+  label->setPalette(p);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return label;
 }
 
@@ -63,6 +88,7 @@ class ReadinessScoreCircle : public QWidget {
     QFont font = ui::currentTheme().titleLarge.font();
     font.setBold(true);
     p.setFont(font);
+    p.setPen(levelInk(color));
     p.drawText(rect(), Qt::AlignCenter, QString::number(score_.score));
   }
 
@@ -84,7 +110,7 @@ class ReadinessFactorBar : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(dimmedWhite(0.1));
+    p.setBrush(dimmedText(0.1));
     p.drawRoundedRect(rect(), 2, 2);
     QRectF filled = rect();
     filled.setWidth(filled.width() * std::clamp(subScore_, 0, 100) / 100.0);
@@ -103,11 +129,11 @@ QWidget* readinessFactorRow(const QString& label, const std::optional<int>& subS
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  auto* name = readinessLabel(label, theme.bodySmall, dimmedWhite(0.6), row);
+  auto* name = readinessLabel(label, theme.bodySmall, dimmedText(0.6), row);
   name->setFixedWidth(40);
   layout->addWidget(name);
   if (!subScore) {
-    auto* dash = readinessLabel(QStringLiteral("\u2014"), theme.bodySmall, dimmedWhite(0.3), row);
+    auto* dash = readinessLabel(QStringLiteral("\u2014"), theme.bodySmall, dimmedText(0.3), row);
     dash->setObjectName(QStringLiteral("readinessFactorMissing"));
     layout->addWidget(dash, 1);
     return row;
@@ -116,7 +142,7 @@ QWidget* readinessFactorRow(const QString& label, const std::optional<int>& subS
   bar->setObjectName(QStringLiteral("readinessFactorBar"));
   bar->setProperty("fillColor", bar->fill());
   layout->addWidget(bar, 1, Qt::AlignVCenter);
-  auto* value = readinessLabel(QString::number(*subScore), theme.bodySmall, dimmedWhite(0.8), row);
+  auto* value = readinessLabel(QString::number(*subScore), theme.bodySmall, dimmedText(0.8), row);
   value->setObjectName(QStringLiteral("readinessFactorValue"));
   value->setFixedWidth(28);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -140,6 +166,11 @@ ReadinessWidgetContent::ReadinessWidgetContent(std::shared_ptr<const wellness::R
   present(State::loading, loading);
   // The watcher is a child: a content deleted first never hears of the result.
   connect(watcher_, &QFutureWatcher<ReadinessLoadResult>::finished, this, [this] { finish(); });
+  // Drawn again in the theme in effect, whose text colours it takes.
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] {
+    if (state_ == State::content && score_) present(State::content, buildContent(*score_));
+    else if (state_ == State::failed) present(State::failed, buildNoData());
+  });
   load();
 }
 
@@ -201,13 +232,11 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
   head->addWidget(new ReadinessScoreCircle(score, view), 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* level = readinessLabel(wellness::readinessLevelLabel(score.level), theme.titleMedium, levelColor, view, true);
+  auto* level = readinessLabel(wellness::readinessLevelLabel(score.level), theme.titleMedium, levelInk(levelColor), view, true);
   level->setObjectName(QStringLiteral("readinessLevel"));
   texts->addWidget(level);
-  auto* advice = readinessLabel(score.recommendation, theme.bodySmall, dimmedWhite(0.6), view);
+  auto* advice = twoLines(score.recommendation, theme.bodySmall, dimmedText(0.6), view);
   advice->setObjectName(QStringLiteral("readinessRecommendation"));
-  advice->setWordWrap(true);
-  advice->setMaximumHeight(advice->fontMetrics().lineSpacing() * 2 + 2);
   texts->addWidget(advice);
   head->addLayout(texts, 1);
   column->addLayout(head);
@@ -215,7 +244,9 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
   auto* divider = new QFrame(view);
   divider->setFrameShape(QFrame::HLine);
   divider->setFixedHeight(1);
-  divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,25); border: none;"));
+  QColor line = theme.isDark() ? QColor(Qt::white) : theme.colorScheme.onSurface;
+  line.setAlpha(25);
+  divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(line.name(QColor::HexArgb)));
   column->addWidget(divider);
 
   column->addWidget(readinessFactorRow(l10n::uiText(l10n::Text::homeReadinessSleep), score.factors.sleep, view));
@@ -224,15 +255,13 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
   column->addWidget(readinessFactorRow(QStringLiteral("TSB"), score.factors.tsb, view));
 
   if (!score.insights.isEmpty()) {
-    auto* insight = readinessLabel(l10n::shownReadinessInsight(score.insights.front()), theme.bodySmall, dimmedWhite(0.6), view);
+    auto* insight = twoLines(l10n::shownReadinessInsight(score.insights.front()), theme.bodySmall, dimmedText(0.6), view);
     insight->setObjectName(QStringLiteral("readinessInsight"));
-    insight->setWordWrap(true);
-    insight->setMaximumHeight(insight->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(insight);
   }
   if (score.confidence < 0.5) {
     auto* note = readinessLabel(l10n::uiText(l10n::Text::homeReadinessLimited), theme.bodySmall,
-                                dimmedWhite(0.4), view);
+                                dimmedText(0.4), view);
     note->setObjectName(QStringLiteral("readinessLimitedData"));
     note->setWordWrap(true);
     column->addWidget(note);
@@ -249,13 +278,13 @@ QWidget* ReadinessWidgetContent::buildNoData() {
   column->setContentsMargins(24, 24, 24, 24);
   column->addStretch();
   auto* icon = new ui::VadavuvIcon(ui::LucideIcon::moon, 32, box);
-  icon->setColor(dimmedWhite(0.4));
+  icon->setColor(dimmedText(0.4));
   column->addWidget(icon, 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  auto* title = readinessLabel(l10n::uiText(l10n::Text::homeNoReadinessData), theme.bodyMedium, dimmedWhite(0.8), box);
+  auto* title = readinessLabel(l10n::uiText(l10n::Text::homeNoReadinessData), theme.bodyMedium, dimmedText(0.8), box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* hint = readinessLabel(l10n::uiText(l10n::Text::homeReadinessSyncSleep), theme.bodySmall, dimmedWhite(0.5), box);
+  auto* hint = readinessLabel(l10n::uiText(l10n::Text::homeReadinessSyncSleep), theme.bodySmall, dimmedText(0.5), box);
   hint->setAlignment(Qt::AlignCenter);
   column->addWidget(hint);
   column->addStretch();

@@ -14,28 +14,37 @@ SegmentedChoice::SegmentedChoice(const QStringList& labels, int selected, std::f
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  const auto& theme = ui::currentTheme();
-  const QString primary = theme.colorScheme.primary.name();
-  // The chosen segment's text on the primary fill: white on a white primary would vanish.
-  const QString onPrimary = theme.colorScheme.onPrimary.name();
-  const QString border = theme.colorScheme.outlineVariant.name();
   for (int i = 0; i < labels.size(); ++i) {
     auto* button = new QPushButton(labels[i], this);
     button->setCheckable(true);
     button->setChecked(i == selected);
     button->setCursor(Qt::PointingHandCursor);
-    const QString radius = i == 0 ? QStringLiteral("border-top-left-radius:8px;border-bottom-left-radius:8px;")
-                           : i == labels.size() - 1
-                               ? QStringLiteral("border-top-right-radius:8px;border-bottom-right-radius:8px;")
-                               : QString();
-    button->setStyleSheet(QStringLiteral("QPushButton{padding:4px 12px;border:1px solid %1;%2}"
-                                         "QPushButton:checked{background:%3;color:%4;border-color:%3;}")
-                              .arg(border, radius, primary, onPrimary));
     group_->addButton(button, i);
     layout->addWidget(button);
   }
+  restyle();
+  // Drawn in the theme in effect: colours kept from the theme the tile was made in vanished on
+  // the other (dark text on a dark tile, white on a light one).
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] { restyle(); });
   group_->setExclusive(true);
   connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choose(id); });
+}
+
+void SegmentedChoice::restyle() {
+  // The theme's segmented-button colours: every segment's text in its own ground's contrast.
+  const auto& style = ui::currentTheme().segmentedButton;
+  const auto buttons = group_->buttons();
+  for (int i = 0; i < buttons.size(); ++i) {
+    const QString radius = i == 0 ? QStringLiteral("border-top-left-radius:8px;border-bottom-left-radius:8px;")
+                           : i == buttons.size() - 1
+                               ? QStringLiteral("border-top-right-radius:8px;border-bottom-right-radius:8px;")
+                               : QString();
+    buttons[i]->setStyleSheet(QStringLiteral("QPushButton{padding:4px 12px;border:1px solid %1;%2background:%3;color:%4;}"
+                                             "QPushButton:checked{background:%5;color:%6;}")
+                                  .arg(style.border.name(), radius, style.unselectedBackground.name(QColor::HexArgb),
+                                       style.unselectedForeground.name(), style.selectedBackground.name(),
+                                       style.selectedForeground.name()));
+  }
 }
 
 void SegmentedChoice::choose(int index) {

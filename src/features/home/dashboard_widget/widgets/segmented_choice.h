@@ -27,6 +27,8 @@ class SegmentedChoice : public QWidget {
   int count() const;
 
  private:
+  void restyle();
+
   QButtonGroup* group_;
   int selected_;
   std::function<void(int)> onChanged_;

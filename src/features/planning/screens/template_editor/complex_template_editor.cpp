@@ -674,6 +674,15 @@ void ComplexTemplateEditor::applyPhaseUpdate(int id, const WorkoutStep& step) {
   node.step = step;
   ++node.revision;
   if (flushing_) return;
+  // The card already shows what it sent: it keeps its widgets, so the drop-down pressed while
+  // the name's focus-out sent this stays open, and the column keeps its place. Only a change of
+  // the card's sub-phase list makes it anew.
+  for (auto& card : cards_) {
+    if (card.id != id || !card.editor || !card.editor->adoptPhase(step)) continue;
+    card.revision = node.revision;
+    refreshPreview();
+    return;
+  }
   // The card that sent it is still on the stack: it is replaced once the event loop is back.
   QPointer<ComplexTemplateEditor> self(this);
   QMetaObject::invokeMethod(this, [self] {

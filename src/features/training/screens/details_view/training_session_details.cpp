@@ -215,8 +215,14 @@ void TrainingSessionDetails::buildBody() {
   outer->setContentsMargins(32, 32, 32, 0);
   auto* body = new QWidget(page);
   body->setObjectName(QStringLiteral("detailsBody"));
-  if (!narrow) body->setMaximumWidth(900);
-  outer->addWidget(body, 1, narrow ? Qt::Alignment() : Qt::AlignHCenter);
+  // Centred in the free width and as wide as it allows up to a reading width that holds the
+  // laps table; aligned in its cell the body took only its hinted width, a narrow column.
+  if (!narrow) {
+    body->setMaximumWidth(kDetailsBodyMaxWidth);
+    outer->addStretch(1);
+  }
+  outer->addWidget(body, narrow ? 1 : 1000);
+  if (!narrow) outer->addStretch(1);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

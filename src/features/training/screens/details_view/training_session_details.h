@@ -74,6 +74,9 @@ struct TrainingSessionDetailsServices {
   DetailScreens screens = {};
 };
 
+// The widest the page's body grows on a wide window (below 850 px it takes the whole width).
+inline constexpr int kDetailsBodyMaxWidth = 1280;
+
 // The details page of one stored session in one vertical scroll: the header with the elevation
 // profile, actions, title and tags, key figures, statistics, the planned-session link and
 // notes, efficiency, the planned session's template, biomechanics and laps. It owns its controller, which

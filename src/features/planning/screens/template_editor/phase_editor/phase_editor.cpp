@@ -697,6 +697,15 @@ WorkoutStep PhaseEditor::rebuiltStep() const {
   return step;
 }
 
+bool PhaseEditor::adoptPhase(const WorkoutStep& step) {
+  const bool listed = step.steps && !step.steps->empty();
+  if (listed != hasSubSteps_ || step.type != phase_.type) return false;
+  // The card's own step carries its sub-phases as listed; a deletion changes their count.
+  if (listed && (!phase_.steps || step.steps->size() != phase_.steps->size())) return false;
+  phase_ = step;
+  return true;
+}
+
 void PhaseEditor::updatePhase(bool immediate) {
   if (immediate) {
     // What was typed a moment ago is part of this step, not lost with the card.

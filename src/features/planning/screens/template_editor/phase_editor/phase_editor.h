@@ -67,6 +67,9 @@ class PhaseEditor : public QWidget {
   // true when one was sent.
   bool flushPending();
   bool hasPendingUpdate() const;
+  // The step this card sent, taken as its phase without making anything anew; false when the
+  // step's sub-phases are not the ones the card lists (the card must then be made anew).
+  bool adoptPhase(const WorkoutStep& step);
   // The step the card's fields and sub-phases describe now.
   WorkoutStep rebuiltStep() const;
   const WorkoutStep& phase() const { return phase_; }
