@@ -24,6 +24,7 @@
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {
 namespace {
