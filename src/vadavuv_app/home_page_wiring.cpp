@@ -16,6 +16,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
 #include "features/home/add_dashboard_dialog_content.h"
@@ -47,7 +48,6 @@
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "platform/process_runner.h"
-#include "app_settings/settings_provider/settings_notifier.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -308,9 +308,11 @@ namespace {
 // The dialogs of the home page and of its commands in the top bar.
 home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shared_ptr<home::HomePageController>& controller) {
   home::HomePageDialogs dialogs;
-  auto settings = registry.tryFind<settings::SettingsNotifier>();
-  dialogs.applicationDirectory = [settings]() -> std::optional<QString> {
-    return settings ? settings->appDirectory() : std::nullopt;
+  dialogs.dashboardFile = [&registry](const QString& id) -> std::optional<QString> {
+    auto store = std::dynamic_pointer_cast<dashboard::NativeDashboardRepository>(
+        registry.tryFind<dashboard::AbstractDashboardRepository>());
+    if (!store || store->baseDirectory().isEmpty()) return std::nullopt;
+    return store->dashboardFilePath(id);
   };
   dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
   dialogs.importTrainingFile = [&registry] {

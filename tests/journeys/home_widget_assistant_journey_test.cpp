@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "assistant_chat_steps.h"
 #include "dependency_injection/service_registry.h"
@@ -260,6 +263,139 @@ TEST_P(HomeWidgetAssistantJourney, TheWidgetDialogsChatShapesTheWidgetThatSaveSt
   }
   ASSERT_TRUE(app.waitFor([&] { return storedTitles(app).contains("Nights from the dialog"); }))
       << "the dashboard file holds " << storedTitles(app).join(", ").toStdString();
+}
+
+// Shown in any window now (the toasts lie over the window on their own layer).
+bool anyWindowShows(JourneyDriver& app, const QString& text) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (JourneyDriver::isShown(top) && app.find(text, top)) return true;
+  return false;
+}
+
+// The widget composer's attach button: with nothing on the dashboard it says to add widgets
+// first; on a lane dashboard (desktop) the section's composer lists the dashboard's widgets, the
+// chosen one shows as a chip that can be dropped again, and the prompt goes out with it as context.
+TEST_P(HomeWidgetAssistantJourney, TheComposerAttachesADashboardWidgetAsContext) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  assistant.widgetGenerateAnswer = tableAnswer("nights-widget", "Nights");
+  app.backend().addAccount(kChatUserEmail, kChatUserPassword, "Aino");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(signInToChat(app));
+  ASSERT_TRUE(app.isPhone() ? app.goByTabBar("Home") : app.goBySidebar({"Home"}));
+  app.settle();
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+
+  // The empty dashboard: nothing to attach.
+  QWidget* attach = app.waitForWidget("aiWidgetAttach", home);
+  ASSERT_TRUE(attach) << "the empty dashboard's composer has no attach button";
+  ASSERT_TRUE(app.click(attach));
+  EXPECT_TRUE(app.waitFor([&] { return anyWindowShows(app, "Add widgets to the dashboard first."); }))
+      << "no notice that the dashboard has no widgets";
+  EXPECT_TRUE(anyWindowShows(app, "No widgets available"));
+  if (app.isPhone()) return;
+
+  // A lane dashboard with one described widget.
+  auto controller = app.registry().tryFind<home::HomePageController>();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Create new dashboard", "Create new dashboard")); },
+                            [&](QWidget* dialog) {
+                              ASSERT_TRUE(app.type("dashboardName", "Nights lanes", dialog));
+                              ASSERT_TRUE(app.click("laneLayout", dialog));
+                              ASSERT_TRUE(app.click("Add", dialog));
+                            }));
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto& d = controller->selectedDashboard();
+    return d && d->name == "Nights lanes" && d->layoutType == dashboard::DashboardLayoutType::lane;
+  })) << "the new lane dashboard is not shown";
+  app.settle();
+  ASSERT_TRUE(app.click(app.waitForWidget("+ Add Lane")));
+  app.settle();
+  const auto describe = [&]() -> ::testing::AssertionResult {
+    // A new lane has no section yet: its Add Section makes one.
+    QWidget* button = app.find("Describe new widget");
+    if (!button) {
+      if (auto ok = app.click("Add Section"); !ok) return ok;
+      app.settle();
+      button = app.waitForWidget("Describe new widget");
+    }
+    if (!button) return ::testing::AssertionFailure() << "the lane's section offers no Describe new widget";
+    return app.click(button);
+  };
+  ASSERT_TRUE(describe());
+  app.settle();
+  QWidget* prompt = app.waitForWidget("aiWidgetPrompt");
+  ASSERT_TRUE(prompt) << "Describe new widget opened no composer";
+  ASSERT_TRUE(app.type(prompt, "a table of my nights"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] {
+    for (const auto& w : controller->currentDashboardWidgets())
+      if (w.title == "Nights") return true;
+    return false;
+  })) << "the described widget is not on the lane dashboard";
+  app.settle();
+
+  // The next composer offers it; attached, it shows as a chip, which drops it again. (The
+  // dashboard's docked composer has a prompt too: this one is the card's, which has the button.)
+  assistant.widgetGenerateAnswer = tableAnswer("naps-widget", "Naps");
+  ASSERT_TRUE(describe());
+  app.settle();
+  QWidget* attachButton = app.waitForWidget("aiWidgetAttach");
+  ASSERT_TRUE(attachButton) << "the section's composer has no attach button";
+  QPointer<QWidget> creator = attachButton->parentWidget();
+  const auto attachNights = [&] {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("aiWidgetAttach", creator)); },
+                              [&](QWidget* sheet) {
+                                EXPECT_TRUE(app.find("Attach widget context", sheet));
+                                ASSERT_TRUE(app.click("Nights", sheet));
+                              }));
+    app.settle();
+  };
+  attachNights();
+  QWidget* chip = app.waitForWidget("widgetAttachmentChip", creator);
+  ASSERT_TRUE(chip) << "the attached widget shows no chip";
+  EXPECT_EQ(chip->accessibleName(), "Nights");
+  ASSERT_TRUE(app.click("removeWidgetAttachment", chip));
+  app.settle();
+  EXPECT_TRUE(app.waitFor([&] { return creator && !app.find("widgetAttachmentChip", creator); }))
+      << "the dropped widget's chip stays";
+  attachNights();
+  ASSERT_TRUE(app.waitForWidget("widgetAttachmentChip", creator));
+  // The card grows with its chips: nothing of the composer scrolls out of it.
+  QScrollArea* cardScroll = nullptr;
+  for (QWidget* up = creator; up && !cardScroll; up = up->parentWidget()) cardScroll = qobject_cast<QScrollArea*>(up);
+  ASSERT_TRUE(cardScroll);
+  EXPECT_FALSE(cardScroll->verticalScrollBar()->isVisible()) << "the composer's card scrolls its composer";
+
+  const auto generations = [&] { return app.backend().backend().requestsTo("/api/ai/widget-generate"); };
+  const std::size_t sent = generations().size();
+  ASSERT_TRUE(app.type("aiWidgetPrompt", "naps like these nights", creator));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return generations().size() > sent; })) << "the prompt was not sent";
+  const QByteArray body = generations().back().body;
+  // The context is the widget as the dashboard holds it (placed under an id of its own).
+  QString nightsId;
+  for (const auto& w : controller->currentDashboardWidgets())
+    if (w.title == "Nights") nightsId = w.id;
+  ASSERT_FALSE(nightsId.isEmpty());
+  // The input carries the user's words and, after them, the attached widgets.
+  const Json request = Json::parse(body.toStdString(), nullptr, false);
+  ASSERT_TRUE(request.is_object() && request.contains("input")) << body.toStdString();
+  const QString input = QString::fromStdString(request["input"].get<std::string>());
+  const QString open = QStringLiteral("<user_attached_context>");
+  const qsizetype from = input.indexOf(open);
+  const qsizetype to = input.indexOf(QStringLiteral("</user_attached_context>"));
+  ASSERT_TRUE(from >= 0 && to > from) << input.toStdString();
+  const Json context = Json::parse(input.mid(from + open.size(), to - from - open.size()).toStdString(), nullptr, false);
+  ASSERT_TRUE(context.contains("attachments") && context["attachments"].size() == 1) << input.toStdString();
+  EXPECT_EQ(context["attachments"][0]["widget_id"], nightsId.toStdString());
+  EXPECT_EQ(context["attachments"][0]["widget_name"], "Nights");
+  ASSERT_TRUE(app.waitFor([&] {
+    for (const auto& w : controller->currentDashboardWidgets())
+      if (w.title == "Naps") return true;
+    return false;
+  })) << "the second widget is not placed";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeWidgetAssistantJourney,

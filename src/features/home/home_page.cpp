@@ -467,6 +467,7 @@ QWidget* HomePage::buildCreator(qint64 lane, qint64 section, QWidget* parent, bo
     });
   };
   options.availableWidgets = env_.controller->currentDashboardWidgets();
+  options.showAttachButton = !docked;
   auto* creator = new GenerateWidgetChatInterface(std::move(options), parent);
   creator->setMinimumHeight(44);
   return creator;

@@ -100,10 +100,12 @@ std::vector<ProcessCommand> revealInFileManagerCommands(const QString& path, boo
   return commands;
 }
 
-void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& dialogs) {
-  const auto directory = dialogs.applicationDirectory ? dialogs.applicationDirectory() : std::nullopt;
-  if (!directory) return;
-  const QString path = *directory + QStringLiteral("/dashboard.json");
+void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& dialogs, const QString& dashboardId) {
+  // The file the store reads the dashboard from (each dashboard has its own), not the single
+  // "dashboard.json" of the old format, which the store skips.
+  const auto file = dialogs.dashboardFile && !dashboardId.isEmpty() ? dialogs.dashboardFile(dashboardId) : std::nullopt;
+  if (!file) return;
+  const QString path = *file;
   const auto& theme = ui::currentTheme();
   auto* content = new QWidget;
   auto* layout = new QHBoxLayout(content);
@@ -123,7 +125,7 @@ void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& di
   open->setObjectName(QStringLiteral("openInExplorerButton"));
   open->setTooltipText(l10n::uiText(l10n::Text::homeOpenInExplorer));
   auto runner = dialogs.processRunner;
-  const QString folder = *directory;
+  const QString folder = QFileInfo(path).absolutePath();
   open->setOnPressed([runner, path, folder] {
     if (!runner) return;
     for (const auto& command : revealInFileManagerCommands(path, QFileInfo(path).isFile(), folder)) {

@@ -35,8 +35,8 @@ struct HomePageDialogs {
   std::function<void(QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial, std::optional<qint64> lane,
                      std::optional<qint64> section, std::function<void(const ui::VadavuvWidgetSpecV2&)> save)>
       addEditWidget;
-  // The settings' application folder; none until it is known.
-  std::function<std::optional<QString>()> applicationDirectory;
+  // The file that stores a dashboard (by its id); none while the store has no folder.
+  std::function<std::optional<QString>(const QString& dashboardId)> dashboardFile;
   std::shared_ptr<platform::ProcessRunner> processRunner;
   // What a new user can do before any widget exists.
   std::function<void()> importTrainingFile;
@@ -56,8 +56,8 @@ struct ProcessCommand {
 // "show item" call and then the folder; else the folder.
 std::vector<ProcessCommand> revealInFileManagerCommands(const QString& path, bool fileExists, const QString& folder);
 
-// The "Configuration Location" dialog for `<applicationDirectory>/dashboard.json`; nothing
-// opens while the directory is not known.
-void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& dialogs);
+// The "Configuration Location" dialog for the file that stores the dashboard `dashboardId`;
+// nothing opens while that file's place is not known.
+void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& dialogs, const QString& dashboardId);
 
 }  // namespace vadavuv::home

@@ -77,6 +77,7 @@ BaseAiChatOverlay::BaseAiChatOverlay(Options options, QWidget* window)
     close->setOnPressed([this] { closeLater(); });
     row->addWidget(close);
     column->addWidget(header);
+    header_ = header;
   }
   if (options_.showDivider) {
     auto* divider = new QFrame(card_);
@@ -108,7 +109,8 @@ BaseAiChatOverlay::BaseAiChatOverlay(Options options, QWidget* window)
 }
 
 int BaseAiChatOverlay::wantedCardHeight() const {
-  const int chrome = (options_.showHeader ? 48 : 0) + (options_.showDivider ? 1 : 0) +
+  // The header as tall as its title and button lay out (the font decides), not a guess.
+  const int chrome = (header_ ? header_->sizeHint().height() : 0) + (options_.showDivider ? 1 : 0) +
                      ((options_.showHeader || options_.showDivider) ? 8 : 0);
   const int content = options_.child ? options_.child->sizeHint().height() : 0;
   const int inner = std::min(std::max(0, options_.maxHeight - chrome),

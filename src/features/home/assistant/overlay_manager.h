@@ -63,6 +63,7 @@ class BaseAiChatOverlay : public QWidget {
 
   Options options_;
   QWidget* card_;
+  QWidget* header_ = nullptr;
   QVariantAnimation* heightAnimation_;
   bool closing_ = false;
 };

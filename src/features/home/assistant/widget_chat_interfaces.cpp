@@ -1,5 +1,7 @@
 #include "features/home/assistant/widget_chat_interfaces.h"
 
+#include "features/home/assistant/widget_attachment_views.h"
+
 #include "common_components/ai/ai_sweep_border_burst.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -13,6 +15,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include "l10n/app_texts.h"
 
 namespace vadavuv::home {
@@ -59,13 +62,30 @@ void CopyWithAdditionsChatInterface::paintEvent(QPaintEvent*) { paintComposerFra
 GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("lane_%1_section_%2").arg(options_.laneIndex).arg(options_.sectionIndex));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 6, 6, 6);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(10, 6, 6, 6);
+  column->setSpacing(4);
+  chips_ = new WidgetAttachmentChips([this](const QString& id) { removeAttachment(id); }, this);
+  column->addWidget(chips_);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(row);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("aiWidgetPrompt"));
   field_->setPlaceholderText(l10n::uiText(l10n::Text::homeDescribeWidget));
   field_->setFrame(false);
   row->addWidget(field_, 1);
+  if (options_.showAttachButton) {
+    auto* attach = new ui::VadavuvIconButton(ui::LucideIcon::link, 16, true, this);
+    attach->setObjectName(QStringLiteral("aiWidgetAttach"));
+    attach->setTooltipText(l10n::uiText(l10n::Text::homeAttachWidgetContext));
+    // The sheet runs its own loop: not inside the button's press.
+    QPointer<GenerateWidgetChatInterface> self(this);
+    attach->setOnPressed([self] {
+      QTimer::singleShot(0, self, [self] { if (self) self->pickAttachment(); });
+    });
+    row->addWidget(attach);
+  }
   send_ = new ui::VadavuvIconButton(ui::LucideIcon::sparkles, 16, true, this);
   send_->setObjectName(QStringLiteral("aiWidgetSend"));
   send_->setTooltipText(l10n::uiText(l10n::Text::homeCreateWidget));
@@ -93,10 +113,27 @@ void GenerateWidgetChatInterface::attach(const VadavuvWidgetSpecV2& spec) {
     if (a.widgetId == spec.id) return;
   }
   attachments_.push_back({spec.id, spec.title, ui::enumTexts(spec.view()).name(spec.view()), spec.toMap()});
+  showAttachments();
 }
 
 void GenerateWidgetChatInterface::removeAttachment(const QString& widgetId) {
   std::erase_if(attachments_, [&](const auto& a) { return a.widgetId == widgetId; });
+  showAttachments();
+}
+
+void GenerateWidgetChatInterface::showAttachments() {
+  chips_->setAttachments(attachments_);
+  updateGeometry();
+}
+
+void GenerateWidgetChatInterface::pickAttachment() {
+  if (loading_) return;
+  if (options_.availableWidgets.empty()) {
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::homeNoWidgetsAvailable),
+                                 l10n::uiText(l10n::Text::homeAddWidgetsFirst));
+    return;
+  }
+  if (const auto chosen = pickWidgetToAttach(this, options_.availableWidgets, attachments_)) attach(*chosen);
 }
 
 void GenerateWidgetChatInterface::submit(const QString& raw) {
@@ -114,6 +151,7 @@ void GenerateWidgetChatInterface::submit(const QString& raw) {
       if (self) {
         self->setLoading(false);
         self->attachments_.clear();
+        self->showAttachments();
       }
       if (onGenerated) onGenerated(result.value());
       return;

@@ -18,9 +18,12 @@ class AiSweepBorderBurst;
 
 namespace vadavuv::home {
 
+class WidgetAttachmentChips;
+
 // The assistant's widget creator: a prompt field whose text becomes a widget at the given lane
-// and section (the page places it); disabled while a request runs. A failure shows "Failed to
-// generate widget" with its message and keeps the attachments.
+// and section (the page places it); disabled while a request runs. Widgets attached as context
+// show as chips above the field; its attach button picks them from `availableWidgets`. A failure
+// shows "Failed to generate widget" with its message and keeps the attachments.
 class GenerateWidgetChatInterface : public QWidget {
   Q_OBJECT
 
@@ -33,6 +36,8 @@ class GenerateWidgetChatInterface : public QWidget {
     std::function<std::optional<qint64>()> getPosition;
     std::function<void()> onEnterEditMode;
     std::vector<VadavuvWidgetSpecV2> availableWidgets;
+    // The docked composer brings its own attach button beside the creator.
+    bool showAttachButton = true;
   };
 
   explicit GenerateWidgetChatInterface(Options options, QWidget* parent = nullptr);
@@ -42,6 +47,8 @@ class GenerateWidgetChatInterface : public QWidget {
   void attach(const VadavuvWidgetSpecV2& spec);
   void removeAttachment(const QString& widgetId);
   const std::vector<WidgetAttachment>& attachments() const { return attachments_; }
+  // The attach button's press: the picker, or a notice when the dashboard has no widgets.
+  void pickAttachment();
   bool isLoading() const { return loading_; }
   QLineEdit* field() const { return field_; }
   // The arc that runs round the composer after a prompt is sent.
@@ -52,7 +59,9 @@ class GenerateWidgetChatInterface : public QWidget {
 
  private:
   void setLoading(bool loading);
+  void showAttachments();
   ui::components::AiSweepBorderBurst* burst_ = nullptr;
+  WidgetAttachmentChips* chips_ = nullptr;
 
   Options options_;
   QLineEdit* field_ = nullptr;

@@ -172,8 +172,10 @@ void HomePageTopActions::openMoreMenu() {
                      if (!context || !c || !dialogs.exportDashboard) return;
                      dialogs.exportDashboard(context, c->selectedDashboardName(), c->currentDashboardWidgets());
                    })});
-  items.push_back({ui::LucideIcon::folderOpen, l10n::uiText(l10n::Text::homeConfigurationLocation), later([dialogs, context] {
-                     if (context) showConfigurationLocationDialog(context, dialogs);
+  items.push_back({ui::LucideIcon::folderOpen, l10n::uiText(l10n::Text::homeConfigurationLocation), later([dialogs, context, weak] {
+                     auto c = weak.lock();
+                     if (context && c && c->selectedDashboard())
+                       showConfigurationLocationDialog(context, dialogs, c->selectedDashboard()->id);
                    })});
   const QColor red = ui::currentTheme().colorScheme.error;
   ui::VadavuvMenuItem remove{ui::LucideIcon::trash, l10n::uiText(l10n::Text::homeDeleteDashboard), later([dialogs, context, weak] {

@@ -1,5 +1,6 @@
 #include "features/planning/screens/template_sidebar.h"
 
+#include "features/planning/screens/garmin_workouts_section.h"
 #include "features/planning/screens/template_data_conversion.h"
 #include "features/planning/state/planning_state.h"
 #include "features/tags/template_tags.h"
@@ -370,6 +371,8 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
   list_->addStretch(1);
   scroll->setWidget(listBody_);
   column->addWidget(scroll, 1);
+  garmin_ = new GarminWorkoutsSection(ctx_.planning, this);
+  column->addWidget(garmin_);
   listBody_->installEventFilter(this);
   scroll->viewport()->installEventFilter(this);
   connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildCardsInView(); });
@@ -381,6 +384,7 @@ void TemplateSidebar::setSearchText(const QString& text) { search_->setText(text
 
 void TemplateSidebar::refreshFromState() {
   refresh_->setEnabled(!ctx_.planning->isLoading());
+  if (garmin_) garmin_->refreshFromState();
   // The FIT folder card only when the switch or the folder changed.
   const bool fitOn = ctx_.planning->settings().garminExportEnabled;
   const QString directory = ctx_.appDirectory ? ctx_.appDirectory() : QString();

@@ -19,6 +19,8 @@ class VadavuvDenseTextField;
 
 namespace vadavuv::planning {
 
+class GarminWorkoutsSection;
+
 // Templates whose title, sport name or description holds the (lower-cased) query; all for an
 // empty one; stored order.
 bool templateMatches(const TrainingSessionTemplate& t, const QString& query);
@@ -107,7 +109,8 @@ void buildPlacesInView(QScrollArea* scroll, const std::vector<TemplateCardSlot*>
 inline constexpr int kEstimatedCardHeight = 170;
 
 // The desktop page's 300-px column of templates: new, refresh, settings, search, the FIT
-// folder (when the FIT export is on) and the draggable cards.
+// folder (when the FIT export is on), the draggable cards and, with Garmin connected, the
+// account's Garmin workouts.
 class TemplateSidebar : public QWidget {
   Q_OBJECT
 
@@ -156,6 +159,7 @@ class TemplateSidebar : public QWidget {
   QWidget* fitPath_ = nullptr;
   QWidget* listBody_ = nullptr;
   QVBoxLayout* list_ = nullptr;
+  GarminWorkoutsSection* garmin_ = nullptr;
 };
 
 // Asks before deleting a template, then deletes it through the planning state.

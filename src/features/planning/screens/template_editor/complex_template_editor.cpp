@@ -51,7 +51,7 @@ namespace {
 constexpr const char* kPhaseMime = "application/x-vadavuv-phase-index";
 constexpr int kNarrowWidth = 850;
 
-QLabel* heading(const QString& text, QWidget* parent, int size = 16) {
+QLabel* editorHeading(const QString& text, QWidget* parent, int size = 16) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
@@ -303,7 +303,7 @@ void ComplexTemplateEditor::buildHeader(QVBoxLayout* column) {
     if (onClose_) onClose_();
   });
   row->addWidget(back);
-  heading_ = heading(editing_ ? l10n::uiText(l10n::Text::templateEditTitle) : l10n::uiText(l10n::Text::templateCreateTitle), header, 18);
+  heading_ = editorHeading(editing_ ? l10n::uiText(l10n::Text::templateEditTitle) : l10n::uiText(l10n::Text::templateCreateTitle), header, 18);
   row->addWidget(heading_);
   row->addStretch(1);
   assistantControl_ = new QWidget(header);
@@ -360,7 +360,7 @@ void ComplexTemplateEditor::buildProperties() {
   auto* column = new QVBoxLayout(properties_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(heading(l10n::uiText(l10n::Text::templateProperties), properties_));
+  column->addWidget(editorHeading(l10n::uiText(l10n::Text::templateProperties), properties_));
   column->addSpacing(8);
   column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateName), properties_));
   ui::TextFieldOptions titleOptions;
@@ -402,7 +402,7 @@ void ComplexTemplateEditor::buildProperties() {
   exportSection_->setObjectName(QStringLiteral("templateExportSection"));
   auto* exportColumn = new QVBoxLayout(exportSection_);
   exportColumn->setContentsMargins(0, 8, 0, 0);
-  exportColumn->addWidget(heading(l10n::uiText(l10n::Text::templateExport), exportSection_, 14));
+  exportColumn->addWidget(editorHeading(l10n::uiText(l10n::Text::templateExport), exportSection_, 14));
   auto* box = new ClickableBox([this] {
     const QString folder = QFileInfo(exportFilePath()).absolutePath();
     bool ok = false;
@@ -448,13 +448,13 @@ void ComplexTemplateEditor::buildStructure() {
   previewSection_ = new QWidget(structure_);
   auto* previewColumn = new QVBoxLayout(previewSection_);
   previewColumn->setContentsMargins(0, 0, 0, 0);
-  previewColumn->addWidget(heading(l10n::uiText(l10n::Text::templatePreview), previewSection_));
+  previewColumn->addWidget(editorHeading(l10n::uiText(l10n::Text::templatePreview), previewSection_));
   // Empty until the cards are made: refreshPreview() draws it once, with them.
   preview_ = new TrainingTemplateGraphWidget({}, 300, services_.athlete, previewSection_);
   previewColumn->addWidget(preview_);
   column->addWidget(previewSection_);
   auto* row = new QHBoxLayout();
-  row->addWidget(heading(l10n::uiText(l10n::Text::templateSessionStructure), structure_));
+  row->addWidget(editorHeading(l10n::uiText(l10n::Text::templateSessionStructure), structure_));
   row->addStretch(1);
   auto* add = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::templateAddPhase), structure_);
   add->setObjectName(QStringLiteral("templateAddPhase"));
@@ -475,7 +475,7 @@ void ComplexTemplateEditor::buildStructure() {
   auto* art = new ui::VadavuvIconSvg(ui::VadavuvSvgVariant::bike, emptyState_);
   art->setFixedSize(96, 96);
   empty->addWidget(art, 0, Qt::AlignHCenter);
-  auto* none = heading(l10n::uiText(l10n::Text::templateNoPhases), emptyState_);
+  auto* none = editorHeading(l10n::uiText(l10n::Text::templateNoPhases), emptyState_);
   none->setAlignment(Qt::AlignCenter);
   empty->addWidget(none);
   auto* hint = new QLabel(l10n::uiText(l10n::Text::templateAddPhasesHint), emptyState_);
