@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QThreadPool>
 
 #include <ctime>
@@ -8,6 +10,19 @@
 int main(int argc, char** argv) {
   qputenv("VADAVUV_TEST", "1");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen screen is 800 px square unless told otherwise: a desktop journey's 1,600 px
+  // window and the place it is restored to after a restart fit on a desktop monitor's.
+  const QString screens =
+      QDir::temp().filePath(QStringLiteral("vadavuv-test-screens-%1.json").arg(QCoreApplication::applicationPid()));
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+    QFile config(screens);
+    if (config.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 2560, "height": 1600, )"
+                   R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+      config.close();
+      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
+    }
+  }
   // Tests run in a zone with daylight saving so that zone mistakes show.
   if (qEnvironmentVariableIsEmpty("TZ")) {
     qputenv("TZ", "Europe/Helsinki");
@@ -15,6 +30,7 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  QFile::remove(screens);  // read by the platform as the application started
   const int result = RUN_ALL_TESTS();
   // Pooled threads end while the application still lives: a thread's network manager stops its
   // helper thread as the thread ends, which crashed inside the application's destructor. A test
