@@ -396,6 +396,12 @@ VADAVUV_TEXT(importImportingMany, "Importing %1 sessions", "Tuodaan %1 harjoitus
 VADAVUV_TEXT(importImportedMany, "Imported %1 sessions", "Tuotiin %1 harjoitusta")
 VADAVUV_TEXT(importRefusedOne, "refused 1 file", "1 tiedosto hylättiin")
 VADAVUV_TEXT(importRefusedMany, "refused %1 files", "%1 tiedostoa hylättiin")
+VADAVUV_TEXT(importAlreadyStoredTitle, "Already stored", "Jo tallennettu")
+VADAVUV_TEXT(importAlreadyStoredOne, "This session is already stored", "Tämä harjoitus on jo tallennettu")
+VADAVUV_TEXT(importAlreadyStoredMany, "%1 already stored", "%1 oli jo tallennettu")
+VADAVUV_TEXT(importNothingNew, "No new sessions: %1 already stored", "Ei uusia harjoituksia: %1 oli jo tallennettu")
+VADAVUV_TEXT(importSomeFailedTitle, "Some files not imported", "Osa tiedostoista jäi tuomatta")
+VADAVUV_TEXT(importAllFailedTitle, "Import failed", "Tuonti epäonnistui")
 
 // Settings (phone).
 VADAVUV_TEXT(settingsAccount, "Account", "Tili")

@@ -205,6 +205,9 @@ training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registr
     services.save = [database, bound](const training::TrainingSession& s, training::SaveTrainingSessionOptions o) {
       bound(s, o);
     };
+    services.isStored = [database](const QString& id) {
+      return !database->select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ?"), {id}).empty();
+    };
   }
   services.notices = registry.tryFind<training::ImportNotices>();
   if (auto opener = registry.tryFind<training::ManualImportTrainingSession::SessionOpener>()) services.openSession = *opener;

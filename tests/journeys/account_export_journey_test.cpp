@@ -76,10 +76,10 @@ int nightsListed(SleepExplorerPageWithDrawer* page) {
     if (auto ok = app.type(app.find(names + "Search", within), metric); !ok) return ok;
     auto* list = app.find<QAbstractItemView>(names + "List", within);
     if (!list) return ::testing::AssertionFailure() << "the picker shows no list";
-    // A sheet's rows read the key, then its description on a line of its own.
+    // A row reads the metric's name, then its key (and on a sheet its description) below.
     for (int r = 0; r < list->model()->rowCount(); ++r) {
       const QModelIndex at = list->model()->index(r, 0);
-      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() != metric) continue;
+      if (at.data().toString().section(QLatin1Char('\n'), 1, 1).trimmed() != metric) continue;
       list->scrollTo(at);
       return app.clickAt(list->viewport(), list->visualRect(at).center());
     }

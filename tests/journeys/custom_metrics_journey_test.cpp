@@ -27,6 +27,7 @@
 #include "common_components/graph/multidata/graph_frame_chart.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 
 namespace vadavuv::test {
 namespace {
@@ -194,7 +195,7 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
   ASSERT_TRUE(app.type(app.find("metricPickerSearch"), "custom.weight"));
   auto* list = app.find<QAbstractItemView>("metricPickerList");
   ASSERT_TRUE(list) << "the metric picker shows no list";
-  ASSERT_TRUE(app.clickItem(list, "custom.weight"));
+  ASSERT_TRUE(app.clickItem(list, ui::metricDisplayName("custom.weight") + "\ncustom.weight"));
   ASSERT_TRUE(app.waitFor([&] {
     const auto graph = page->controller()->graph(frame->objectName().mid(QStringLiteral("metricsGraph_").size()));
     if (!graph) return false;
@@ -221,7 +222,7 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
   ASSERT_TRUE(app.type(app.find("metricPickerSearch"), "custom.half"));
   list = app.find<QAbstractItemView>("metricPickerList");
   ASSERT_TRUE(list);
-  ASSERT_TRUE(app.clickItem(list, "custom.half_sleep"));
+  ASSERT_TRUE(app.clickItem(list, ui::metricDisplayName("custom.half_sleep") + "\ncustom.half_sleep"));
   EXPECT_TRUE(app.waitFor([&] {
     const auto graph = page->controller()->graph(frame->objectName().mid(QStringLiteral("metricsGraph_").size()));
     if (!graph) return false;

@@ -133,15 +133,38 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   ASSERT_TRUE(editor);
   QWidget* window = editor->window();
   app.settle();
-  // A fresh editor holds the default session script, whose function has no name yet.
+  // A fresh editor holds the default session script, named after its function: nothing is wrong
+  // on a fresh form and it can run as it is.
   EXPECT_TRUE(editor->scriptText().startsWith("function calculate_session_metric(session"));
-  // Nothing is wrong yet on a fresh form: no error greets the user, Run and Save wait for a name.
+  auto* name = qobject_cast<QLineEdit*>(app.find("Script Name", window));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->text(), "calculate_session_metric");
   EXPECT_FALSE(shownText(window, "Script name cannot be empty"));
   EXPECT_FALSE(shownText(window, "Fix script name errors to run/save"));
   ASSERT_TRUE(app.find("Run", window));
-  EXPECT_FALSE(app.find("Run", window)->isEnabled());
+  EXPECT_TRUE(app.find("Run", window)->isEnabled());
 
-  ASSERT_TRUE(app.type(app.find("Script Name", window), "hr_tss"));
+  // A name typed key by key renames the template's function with it: no key turns the form red.
+  ASSERT_TRUE(app.click(name));
+  ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
+  for (const QChar c : QStringLiteral("hr_tss")) {
+    ASSERT_TRUE(app.typeHere(QString(c)));
+    EXPECT_FALSE(shownText(window, "must appear as a function name")) << "red after " << name->text().toStdString();
+    EXPECT_TRUE(app.find("Save", window)->isEnabled());
+  }
+  EXPECT_TRUE(editor->scriptText().startsWith("function hr_tss(session")) << editor->scriptText().toStdString();
+  // The date template takes the name given.
+  ASSERT_TRUE(chooseDateType(app, window));
+  EXPECT_TRUE(editor->scriptText().startsWith("function hr_tss(historicalData")) << editor->scriptText().toStdString();
+  EXPECT_EQ(name->text(), "hr_tss");
+  EXPECT_FALSE(shownText(window, "must appear as a function name"));
+  auto* type = qobject_cast<QComboBox*>(app.find("Script Type", window));
+  ASSERT_TRUE(app.click(type));
+  ASSERT_TRUE(app.press(Qt::Key_Up));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  if (QApplication::activePopupWidget()) app.press(Qt::Key_Escape);
+  ASSERT_EQ(type->currentText(), "session");
+
   // Near its first line: a code field scrolls into view by its caret, not by its middle.
   ASSERT_TRUE(app.clickAt(editor->codeField(), QPoint(80, 12)));
   ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));

@@ -12,6 +12,7 @@
 
 #include "common_components/graph/graph_with_data_query.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 
 namespace vadavuv::test {
@@ -55,7 +56,8 @@ void pickMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
     ASSERT_TRUE(app.type(app.find("metricPickerSearch"), metric));
     auto* list = app.find<QAbstractItemView>("metricPickerList");
     ASSERT_TRUE(list) << "the metric picker offers no " << metric.toStdString();
-    ASSERT_TRUE(app.clickItem(list, metric));
+    // A row reads the metric's name over its key.
+    ASSERT_TRUE(app.clickItem(list, ui::metricDisplayName(metric) + QLatin1Char('\n') + metric));
     return;
   }
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(field)); }, [&](QWidget* sheet) {
@@ -65,7 +67,7 @@ void pickMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
     QModelIndex row;
     for (int r = 0; r < list->model()->rowCount() && !row.isValid(); ++r) {
       const QModelIndex at = list->model()->index(r, 0);
-      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() == metric) row = at;
+      if (at.data().toString().section(QLatin1Char('\n'), 1, 1).trimmed() == metric) row = at;
     }
     ASSERT_TRUE(row.isValid()) << "the metric sheet offers no " << metric.toStdString();
     list->scrollTo(row);
@@ -73,8 +75,7 @@ void pickMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
   }));
 }
 
-// Inside the widget dialog: the Graph type, one series of `metric`, its preview with data, Save.
-void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric) {
+void addGraphSeries(JourneyDriver& app, QWidget* dialog, const QString& metric) {
   chooseWidgetType(app, dialog, "Graph");
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
@@ -92,6 +93,12 @@ void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric)
   pickMetric(app, app.findAll("metricField", editor).back(), metric);
   if (::testing::Test::HasFatalFailure()) return;
   app.settle();
+}
+
+// Inside the widget dialog: the Graph type, one series of `metric`, its preview with data, Save.
+void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric) {
+  addGraphSeries(app, dialog, metric);
+  if (::testing::Test::HasFatalFailure()) return;
   // The preview draws the stored days before the widget is saved.
   EXPECT_TRUE(app.waitFor([&] {
     auto* preview = app.find("widgetPreview", dialog);

@@ -23,8 +23,11 @@ void chooseInDropdown(JourneyDriver& app, QWidget* dropdown, const QString& labe
 // The widget dialog's type drop-down set to `label`.
 void chooseWidgetType(JourneyDriver& app, QWidget* dialog, const QString& label);
 // The series row's metric field set to `metric`, found by searching: on the desktop in its popover,
-// on a phone in the bottom sheet it opens (whose rows show a description under the key).
+// on a phone in the bottom sheet it opens (whose rows show the metric's name, its key and its
+// description).
 void pickMetric(JourneyDriver& app, QWidget* field, const QString& metric);
+// Inside the widget dialog: the Graph type and one series of `metric` picked in its row.
+void addGraphSeries(JourneyDriver& app, QWidget* dialog, const QString& metric);
 // Inside the widget dialog: the Graph type, one series of `metric`, its preview with data, Save.
 void fillGraphWidget(JourneyDriver& app, QWidget* dialog, const QString& metric);
 // Home › Add widget: on the desktop the dashboard's own button opens the dialog; on a phone the

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 
 #include "common_components/graph/graph_with_data_query.h"
@@ -62,6 +63,36 @@ TEST_P(HomeChartWidgetsJourney, ASleepAndAnActivityGraphAreAddedAndShowData) {
     }
     return withData == 2;
   })) << "the dashboard does not show both graphs with data";
+}
+
+// A new user with nothing stored: the graph's preview says there is no data yet (not "try to
+// modify the selected metrics"), the picked metric reads by its name in the field, and the
+// widget is named after it.
+TEST_P(HomeChartWidgetsJourney, ANewUsersGraphSaysThereIsNoDataYetAndNamesItsMetric) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  addWidget(app, [&](QWidget* dialog) {
+    addGraphSeries(app, dialog, QStringLiteral("training.power_average"));
+    if (HasFatalFailure()) return;
+    auto* preview = app.find("widgetPreview", dialog);
+    ASSERT_TRUE(preview);
+    QLabel* message = nullptr;
+    EXPECT_TRUE(app.waitFor([&] {
+      message = qobject_cast<QLabel*>(app.find("graphMessage", preview));
+      return message && JourneyDriver::isShown(message);
+    })) << "the preview of a metric without data shows no message";
+    if (message) {
+      EXPECT_FALSE(message->text().contains("modify")) << message->text().toStdString();
+      EXPECT_TRUE(message->text().startsWith("No data")) << message->text().toStdString();
+    }
+    QString shownTitle;
+    EXPECT_TRUE(app.waitFor([&] {
+      for (auto* title : preview->findChildren<QLabel*>(QStringLiteral("tileTitle")))
+        if (JourneyDriver::isShown(title)) shownTitle = title->text();
+      return shownTitle == QLatin1String("Average power");
+    })) << "the graph is titled " << shownTitle.toStdString();
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
 }
 
 // The day menu, opened as the window system opens it: a context-menu event on yesterday's bar of

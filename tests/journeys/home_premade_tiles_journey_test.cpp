@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -133,6 +134,35 @@ TEST_P(HomePremadeTilesJourney, TheCyclingDashboardsGoalSumsThisWeekItsMapDrawsT
     return !texts.isEmpty() && texts.count(withMorning) == texts.size() && mapped() == 5;
   })) << "after the import the goal tiles read " << goalTexts(home, goal).join(", ").toStdString()
       << " and the map draws " << mapped() << " routes";
+}
+
+// Each pre-made dashboard's tiles show their titles whole: a long one takes a second line rather
+// than losing its end ("Total Cycling distance this month" in a 2-column tile).
+TEST_P(HomePremadeTilesJourney, EveryPremadeTileShowsItsWholeTitle) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    addPremadeDashboard(app, row);
+    if (HasFatalFailure()) return;
+    app.settle();
+    auto* home = app.first<home::HomePage>();
+    ASSERT_TRUE(home);
+    int titles = 0;
+    for (QWidget* tile : home->findChildren<QWidget*>(QStringLiteral("vadavuvWidgetWidget"))) {
+      auto* label = tile->findChild<QLabel*>(QStringLiteral("tileTitle"));
+      if (!label || !JourneyDriver::isShown(label) || !JourneyDriver::isShown(tile)) continue;
+      ++titles;
+      const QString full = label->toolTip();
+      EXPECT_EQ(QString(label->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), full) << "cut: " << label->text().toStdString();
+      const QFontMetrics fm(label->font());
+      const QStringList lines = label->text().split(QLatin1Char('\n'));
+      EXPECT_GE(label->contentsRect().height(), fm.lineSpacing() * static_cast<int>(lines.size()) - 2) << full.toStdString();
+      for (const QString& line : lines)
+        EXPECT_LE(fm.horizontalAdvance(line), label->contentsRect().width()) << full.toStdString();
+    }
+    EXPECT_GT(titles, 0) << "no tile shows a title";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HomePremadeTilesJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -1,4 +1,4 @@
-// Home's tiles: a new Query Value tile, at its default size, shows its whole number.
+// Home's tiles: a new Query Value tile, at its default size, shows its title and its whole number.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -6,7 +6,10 @@
 #include <QStyle>
 
 #include "dependency_injection/service_registry.h"
+#include "common_components/widget_editor/widget_header_editor.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
@@ -32,21 +35,51 @@ TEST_P(HomeTilesJourney, ANewQueryValueTileShowsItsWholeNumber) {
     app.settle();
     QWidget* field = app.waitForWidget("metricField", dialog);
     ASSERT_TRUE(field) << "the Query Value form shows no metric";
+    auto* preview = app.find("widgetPreview", dialog);
+    ASSERT_TRUE(preview);
+    // The tile builds its frame again when its content changes: the title shown, not a gone one.
+    const auto previewTitle = [&] {
+      for (auto* title : preview->findChildren<QLabel*>(QStringLiteral("tileTitle")))
+        if (JourneyDriver::isShown(title)) return title->text();
+      return QString();
+    };
+    // Named after its type until a metric names it; no "New Widget".
+    EXPECT_TRUE(app.waitFor([&] { return previewTitle() == QLatin1String("Query Value"); })) << previewTitle().toStdString();
     pickMetric(app, field, QStringLiteral("training.duration"));
     app.settle();
+    EXPECT_TRUE(app.waitFor([&] { return previewTitle() == QLatin1String("Duration"); })) << previewTitle().toStdString();
+    // A title typed reaches the preview as it is typed, with no save icon to press.
+    ui::components::WidgetHeaderEditor* header = nullptr;
+    for (auto* h : dialog->findChildren<ui::components::WidgetHeaderEditor*>())
+      if (JourneyDriver::isShown(h)) header = h;
+    ASSERT_TRUE(header) << "the form shows no title";
+    ASSERT_TRUE(app.type(header->titleField()->field(), "Weekly time"));
+    app.settle();
+    EXPECT_EQ(previewTitle(), "Weekly time");
+    EXPECT_FALSE(JourneyDriver::isShown(header->titleField()->saveButton()));
     ASSERT_TRUE(app.click("widgetDialogSave", dialog));
   });
   if (HasFatalFailure()) return;
   auto home = app.registry().tryFind<home::HomePageController>();
   ASSERT_TRUE(home);
   ASSERT_TRUE(app.waitFor([&] { return home->currentDashboardWidgets().size() == 1; }));
-  EXPECT_EQ(home->currentDashboardWidgets().front().layout.width, 1);
+  const auto saved = home->currentDashboardWidgets().front();
+  EXPECT_EQ(saved.title, "Weekly time");
+  // Two rows high, so the tile shows its title.
+  EXPECT_EQ(saved.layout.width, 2);
+  EXPECT_EQ(saved.layout.height, 2);
   ui::QueryValueWidget* value = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
     value = app.first<ui::QueryValueWidget>();
     return value && value->values().value.has_value();
   })) << "the tile shows no value";
   app.settle();
+  QWidget* tile = value;
+  while (tile && tile->objectName() != QLatin1String("vadavuvWidgetWidget")) tile = tile->parentWidget();
+  ASSERT_TRUE(tile);
+  auto* title = tile->findChild<QLabel*>(QStringLiteral("tileTitle"));
+  EXPECT_TRUE(title && JourneyDriver::isShown(title) && title->text() == QLatin1String("Weekly time"))
+      << "the tile hides its title";
   QLabel* number = value->valueLabel();
   ASSERT_TRUE(JourneyDriver::isShown(number));
   const QFontMetrics fm(number->font());

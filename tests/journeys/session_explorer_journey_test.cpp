@@ -3,12 +3,20 @@
 // across a restart.
 #include <gtest/gtest.h>
 
-#include <QDateTime>
+#include <algorithm>
 
+#include <QDateTime>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "data/vadavuv_database.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 
 namespace vadavuv::test {
 namespace {
@@ -55,9 +63,89 @@ TEST_P(SessionExplorerJourney, OlderSessionsAreOfferedAndTheChosenRangeOutlivesA
       << "after a restart the explorer forgot its range";
 }
 
+// The explorer's table: the text of column `header` in row `row`; empty when there is none.
+QString cellText(QTableView* view, const QString& header, int row) {
+  auto* model = view->model();
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->headerData(c, Qt::Horizontal).toString() == header) return model->index(row, c).data().toString();
+  }
+  return {};
+}
+
+// A run tagged on its page shows the tag in the explorer's Tags column, also when the explorer
+// was open before (on a desktop the page is opened from the row's "…"); on a desktop the "…"
+// stays on screen with the sidebar and the explorer's own sidebar open, also at 1,366 px.
+TEST_P(SessionExplorerJourney, ATaggedRunShowsItsTagAndItsMenuColumnIsOnScreen) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const std::int64_t recent = QDateTime(QDate::currentDate().addDays(-2), QTime(7, 0)).toMSecsSinceEpoch();
+  ASSERT_TRUE(importTrainingFile(app, writeRunFit(app.home(), recent, QStringLiteral("recent_run.fit"))));
+  training::TrainingSessionDetails* details = app.isPhone() ? viewImportedSession(app) : nullptr;
+
+  ui::VadavuvDataTableWithColumnSelector* table = nullptr;
+  const auto explorerTable = [&]() -> QTableView* {
+    if (auto went = openExplorer(app); !went) {
+      ADD_FAILURE() << went.message();
+      return nullptr;
+    }
+    auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
+    if (!page) return nullptr;
+    auto* state = page->state();
+    if (!app.waitFor([&] { return !state->isLoading() && state->sessionRows().size() == 1; })) return nullptr;
+    app.settle();
+    table = nullptr;
+    for (auto* t : page->findChildren<ui::VadavuvDataTableWithColumnSelector*>(QStringLiteral("explorerTable")))
+      if (JourneyDriver::isShown(t)) table = t;
+    if (!table) ADD_FAILURE() << "the explorer shows no table";
+    return table ? table->table()->view() : nullptr;
+  };
+  QTableView* view = nullptr;
+  if (!app.isPhone()) {
+    view = explorerTable();
+    ASSERT_TRUE(view) << "the explorer shows no table with the run";
+    EXPECT_EQ(cellText(view, QStringLiteral("Tags"), 0), "-");
+    const auto& columns = table->table()->columns();
+    const auto menu = std::find_if(columns.begin(), columns.end(),
+                                   [](const auto& c) { return c.kind == ui::VadavuvDataTable::ColumnKind::menu; });
+    ASSERT_NE(menu, columns.end()) << "the table has no menu column";
+    const int at = static_cast<int>(menu - columns.begin());
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+    EXPECT_GE(view->columnViewportPosition(at), 0);
+    EXPECT_LE(view->columnViewportPosition(at) + view->columnWidth(at), view->viewport()->width())
+        << "the row's menu column is off screen at " << GetParam().width() << " px";
+    ASSERT_TRUE(app.withModal(
+        [&] { ASSERT_TRUE(app.clickAt(view->viewport(), view->visualRect(view->model()->index(0, at)).center())); },
+        [&](QWidget* menuPopup) { ASSERT_TRUE(app.click("Open Details", menuPopup)); }));
+    ASSERT_TRUE(app.waitFor([&] {
+      details = app.first<training::TrainingSessionDetails>();
+      return details && JourneyDriver::isShown(details);
+    })) << "Open Details opened no page";
+    app.settle();
+  }
+  ASSERT_TRUE(details) << "no details page of the run";
+  ASSERT_TRUE(app.click("Add tag", details));
+  app.fireTimers(details);
+  app.settle();
+  ASSERT_TRUE(app.type(app.find("Tag name", details), "tempo"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return !app.database()->select(QStringLiteral("SELECT id FROM tags")).empty(); }))
+      << "the tag was not stored";
+  app.quiet();
+  // A phone's details page stands over the pages; its back arrow returns.
+  for (int page = 0; page < 3 && app.find("pushedPageBackButton"); ++page) ASSERT_TRUE(app.click("pushedPageBackButton"));
+  app.settle();
+
+  view = explorerTable();
+  ASSERT_TRUE(view) << "the explorer shows no table with the run";
+  EXPECT_TRUE(app.waitFor([&] { return cellText(view, QStringLiteral("Tags"), 0) == QLatin1String("tempo"); }))
+      << "the Tags column shows \"" << cellText(view, QStringLiteral("Tags"), 0).toStdString() << "\" for the tagged run";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SessionExplorerJourney,
-                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
-                         JourneyDriver::formName);
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone(), QSize(1366, 768)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return info.param.width() == 1366 ? std::string("Laptop") : JourneyDriver::formName(info);
+                         });
 
 }  // namespace
 }  // namespace vadavuv::test

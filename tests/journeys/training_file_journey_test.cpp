@@ -204,6 +204,47 @@ TEST_P(TrainingFileJourney, PipesDevicesAndHugeFilesAreRefusedBeforeTheyAreRead)
   EXPECT_FALSE(storedSessionId(app).isEmpty());
 }
 
+// Whether a notice the user sees holds a label starting with `text`, once one does.
+bool noticeShows(JourneyDriver& app, const QString& text) {
+  return app.waitFor([&] {
+    const auto widgets = QApplication::allWidgets();
+    return std::any_of(widgets.begin(), widgets.end(), [&](QWidget* w) {
+      auto* label = qobject_cast<QLabel*>(w);
+      return label && JourneyDriver::isShown(label) && label->text().startsWith(text);
+    });
+  });
+}
+
+// Several files picked at once: the notice is titled by how the run went, and the same files
+// picked again store nothing and say they were there already.
+TEST_P(TrainingFileJourney, AMultiFileImportIsTitledByItsOutcomeAndARepeatStoresNothing) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  const QDateTime today(QDate::currentDate(), QTime(7, 0));
+  const QString first = writeRunFit(files.path(), today.addDays(-3).toMSecsSinceEpoch(), QStringLiteral("first.fit"));
+  const QString second = writeRunFit(files.path(), today.addDays(-2).toMSecsSinceEpoch(), QStringLiteral("second.fit"));
+  const QString broken = QDir(files.path()).filePath(QStringLiteral("broken.fit"));
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(64, 'x'));
+  }
+  ASSERT_TRUE(importTrainingFiles(app, {first, second, broken}));
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("Some files not imported"))) << "the notice is not titled by its outcome";
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("Imported 2 sessions, refused 1 file:")));
+  ASSERT_TRUE(app.waitFor([&] { return storedSessions(app).size() == 2; }));
+  app.fireTimers();
+
+  ASSERT_TRUE(importTrainingFiles(app, {first, second}));
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("No new sessions: 2 already stored")));
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("Already stored")));
+  app.fireTimers();
+  ASSERT_TRUE(importTrainingFile(app, first));
+  EXPECT_TRUE(noticeShows(app, QStringLiteral("This session is already stored")));
+  EXPECT_EQ(storedSessions(app).size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TrainingFileJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);

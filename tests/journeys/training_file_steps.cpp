@@ -116,6 +116,12 @@ QString writeTrackSportFit(const QString& folder, const QString& fileName, std::
   return writeFitFile(fit, folder, fileName);
 }
 
+::testing::AssertionResult importTrainingFiles(JourneyDriver& app, const QStringList& paths) {
+  QStringList quoted;
+  for (const QString& path : paths) quoted << QLatin1Char('"') + path + QLatin1Char('"');
+  return importTrainingFile(app, paths.size() == 1 ? paths.front() : quoted.join(QLatin1Char(' ')));
+}
+
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path) {
   std::optional<::testing::AssertionResult> chosen;
   ::testing::AssertionResult opened = app.withModal(

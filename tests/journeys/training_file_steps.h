@@ -52,6 +52,9 @@ QString writeTrackSportFit(const QString& folder, const QString& fileName, std::
 // Imports `path` as a user does: File › Import Training File… on the desktop, the home page's
 // "Import Training File…" on a phone (which has no menu bar of its own), the picker given the path.
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path);
+// The same with several files chosen at once, typed into the picker's name field as its own
+// multiple choice writes them (each name in quotes).
+::testing::AssertionResult importTrainingFiles(JourneyDriver& app, const QStringList& paths);
 // The id of the one session the store holds, once an import has stored it; empty when none
 // comes (or more than one is stored).
 QString storedSessionId(JourneyDriver& app);

@@ -289,7 +289,7 @@ TEST(VadavuvWidgetSpecV2, CopiesNeverRemoveOptionalParts) {
 
 TEST(VadavuvWidgetSpecV2, DefaultDimensionsByView) {
   using D = VadavuvWidgetDimensions;
-  EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::statCard), (D{1, 1, 1, 1}));
+  EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::statCard), (D{2, 2, 1, 1}));  // two rows: a one-row tile hides its title
   EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::readiness), (D{3, 3, 2, 2}));
   EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::chart), (D{8, 4, 4, 4}));
   EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::progressBar), (D{6, 2, 1, 1}));

@@ -16,8 +16,6 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-const char* const kNoData = "No data to display. Check your filters, timerange and variable confgurations.";
-
 bool hasAnyRows(const std::vector<ui::VadavuvVariableWithData>& series) {
   return std::any_of(series.begin(), series.end(), [](const auto& s) { return !s.seriesData.empty(); });
 }

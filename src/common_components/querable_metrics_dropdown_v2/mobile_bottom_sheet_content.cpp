@@ -4,6 +4,7 @@
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/input/field_editor.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -86,12 +87,13 @@ void MobileBottomSheetContent::applyFilter(const QString& text) {
   const auto brightness = theme.colorScheme.dark ? Brightness::dark : Brightness::light;
   for (const auto& m : filtered_) {
     const bool selected = selected_ && selected_->variable == m.variable;
-    QString label = m.variable;
+    // The name a user reads first, then the key the search matches, then what it means.
+    QString label = metricDisplayName(m.variable) + QLatin1Char('\n') + m.variable;
     if (!m.description.isEmpty()) label += QLatin1Char('\n') + m.description;
     auto* item = new QListWidgetItem(selected ? label + QStringLiteral("  ✓") : label, list_);
     item->setFont(theme.bodyMedium.font());
     item->setForeground(getColorForVariable(m.variable, brightness));
-    item->setSizeHint(QSize(0, m.description.isEmpty() ? 44 : 60));
+    item->setSizeHint(QSize(0, m.description.isEmpty() ? 60 : 80));
     if (selected) item->setBackground(withOpacity(theme.colorScheme.primary, 0.1));
   }
   const bool empty = filtered_.empty();

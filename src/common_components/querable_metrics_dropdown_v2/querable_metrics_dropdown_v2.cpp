@@ -10,6 +10,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/utils/popup_placement.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -34,6 +35,8 @@ namespace vadavuv::ui::components {
 namespace {
 
 constexpr int kRowHeight = 40;
+// A metric row's key beside its two-line text.
+constexpr int kMetricKeyRole = Qt::UserRole + 2;
 constexpr int kPopoverWidth = 600;
 constexpr int kNarrowPopoverWidth = 300;
 constexpr int kPopoverMaxHeight = 400;
@@ -64,7 +67,7 @@ class MetricField : public QWidget {
     p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), d.radius, d.radius);
     const QString text = owner_->shownText();
     p.setFont(theme.bodySmall.font());
-    p.setPen(getColorForVariable(text, themeBrightness()));
+    p.setPen(getColorForVariable(owner_->shownKey(), themeBrightness()));
     const QRect textRect = rect().adjusted(10, 0, -28, 0);
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
@@ -166,7 +169,7 @@ void QuerableMetricsDropdown2::buildField() {
     field_->setFixedWidth(static_cast<int>(w));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
-  field_->setToolTip(shownText());
+  field_->setToolTip(shownKey());
   column->addWidget(field_);
 }
 
@@ -174,7 +177,7 @@ QSize QuerableMetricsDropdown2::sizeHint() const { return QWidget::sizeHint(); }
 
 void QuerableMetricsDropdown2::setSelectedMetric(std::optional<VadavuvQuerableMetric> metric) {
   options_.selectedMetric = std::move(metric);
-  field_->setToolTip(shownText());
+  field_->setToolTip(shownKey());
   field_->update();
 }
 
@@ -190,6 +193,10 @@ void QuerableMetricsDropdown2::setMetricsProvider(std::shared_ptr<core::Queryabl
 }
 
 QString QuerableMetricsDropdown2::shownText() const {
+  return options_.selectedMetric ? metricDisplayName(options_.selectedMetric->variable) : options_.label;
+}
+
+QString QuerableMetricsDropdown2::shownKey() const {
   return options_.selectedMetric ? options_.selectedMetric->variable : options_.label;
 }
 
@@ -330,7 +337,9 @@ void QuerableMetricsDropdown2::rebuildList() {
       if (r.dividerAbove) item->setData(Qt::UserRole + 1, true);
     } else {
       const auto& m = filtered_[static_cast<std::size_t>(r.metricIndex)];
-      item->setText(m.variable);
+      // The name a user reads, the key under it (what search and the query use).
+      item->setText(metricDisplayName(m.variable) + QLatin1Char('\n') + m.variable);
+      item->setData(kMetricKeyRole, m.variable);
       item->setFont(rowFont);
       item->setForeground(getColorForVariable(m.variable, brightness));
       item->setFlags(Qt::ItemIsEnabled);

@@ -66,8 +66,9 @@ class QuerableMetricsDropdown2 : public QWidget {
   // Overrides the provider found above the picker (tests, owners that hold one).
   void setMetricsProvider(std::shared_ptr<core::QueryableMetricsProvider> provider);
 
-  // The closed field's text: the selected key, else the label.
+  // The closed field's text: the chosen metric's name, else the label; and the chosen key.
   QString shownText() const;
+  QString shownKey() const;
   QWidget* field() const { return field_; }
   // A tap on the closed field: the sheet on a phone-sized window, else toggles the popover.
   void tapField();

@@ -21,6 +21,8 @@ WidgetHeaderEditor::WidgetHeaderEditor(ui::VadavuvWidgetSpecV2 widget, OnWidgetC
   options.label = l10n::uiText(l10n::Text::homeTitleField);
   options.hint = l10n::uiText(l10n::Text::homeTitleField);
   options.enterAlwaysSaves = true;
+  // The preview's title follows each key, as the user expects of a title.
+  options.saveAsTyped = true;
   titleField_ = new ui::VadavuvTextFieldWithSave(options, [this](const QString& title) { saveTitle(title); });
   titleRow_ = new ui::FormRow(nullptr, titleField_);
 

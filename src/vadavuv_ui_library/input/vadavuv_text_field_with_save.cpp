@@ -43,8 +43,14 @@ VadavuvTextFieldWithSave::VadavuvTextFieldWithSave(const Options& options,
   row->addSpacing(0);
   row->addWidget(saveButton_);
 
-  connect(field_, &OutlinedTextFieldBase::textChanged, this,
-          [this](const QString& text) { setChanged(text != options_.initialValue); });
+  connect(field_, &OutlinedTextFieldBase::textChanged, this, [this](const QString& text) {
+    if (!options_.saveAsTyped) {
+      setChanged(text != options_.initialValue);
+    } else if (text != options_.initialValue) {
+      options_.initialValue = text;
+      if (onSave_) onSave_(text);
+    }
+  });
   connect(field_, &OutlinedTextFieldBase::submitted, this, [this] { submit(); });
 }
 

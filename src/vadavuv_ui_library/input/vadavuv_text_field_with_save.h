@@ -27,6 +27,8 @@ class VadavuvTextFieldWithSave : public QWidget {
     VadavuvTextFieldType type = VadavuvTextFieldType::text;
     std::optional<int> minLines;
     bool enterAlwaysSaves = false;
+    // Every change is saved as it is typed; no save button shows.
+    bool saveAsTyped = false;
   };
 
   explicit VadavuvTextFieldWithSave(const Options& options,

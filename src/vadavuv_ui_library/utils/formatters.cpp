@@ -3,6 +3,8 @@
 #include "vadavuv_ui_library/utils/display_unit_system.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "l10n/period_format.h"
 #include "l10n/number_format.h"
@@ -373,6 +376,52 @@ QString getVariableFieldName(const QString& key) {
     if (name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return l10n::uiText(text);
   }
   return cap(name);
+}
+
+QString metricDisplayName(const QString& key) {
+  const QStringList parts = key.split(QLatin1Char('.'));
+  const QString name = parts.back();
+  const QString domain = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
+  const QString source = parts.size() >= 3 ? cap(parts.front()) : QString();
+  const auto withSource = [&](const QString& text) { return source.isEmpty() ? text : text + QStringLiteral(" (") + source + QLatin1Char(')'); };
+  static const std::pair<const char*, l10n::Text> kNames[] = {
+      {"duration", l10n::Text::metricFieldDuration},       {"distance", l10n::Text::metricFieldDistance},
+      {"calories", l10n::Text::metricFieldCalories},       {"hr_average", l10n::Text::metricNameHrAverage},
+      {"hr_max", l10n::Text::metricNameHrMax},             {"hr_min", l10n::Text::metricNameHrMin},
+      {"speed_average", l10n::Text::metricNameSpeedAverage}, {"speed_max", l10n::Text::metricNameSpeedMax},
+      {"pace_average", l10n::Text::metricNamePaceAverage}, {"pace_max", l10n::Text::metricNamePaceMax},
+      {"power_average", l10n::Text::metricNamePowerAverage}, {"power_max", l10n::Text::metricNamePowerMax},
+      {"cadence_average", l10n::Text::metricNameCadenceAverage}, {"ascent", l10n::Text::metricFieldAscent},
+      {"descent", l10n::Text::metricFieldDescent},         {"exercise_load", l10n::Text::metricNameExerciseLoad},
+      {"cardio_load", l10n::Text::metricNameCardioLoad},   {"type", l10n::Text::metricFieldType},
+  };
+  for (const auto& [field, text] : kNames) {
+    if (name == QLatin1String(field)) return withSource(l10n::uiText(text));
+  }
+  static const QRegularExpression zone(QStringLiteral("^(hr|power)_zone_(\\d+)$"));
+  if (const auto m = zone.match(name); m.hasMatch()) {
+    const auto text = m.captured(1) == QLatin1String("hr") ? l10n::Text::metricNameHrZone : l10n::Text::metricNamePowerZone;
+    return withSource(l10n::uiText(text).arg(m.captured(2)));
+  }
+  // The others from their words: known abbreviations in capitals, the first word capitalised;
+  // the domain named where the metric alone would not say it ("sleep.score" -> "Sleep score").
+  // Those words are English: in another language the key itself, a name, rather than English.
+  const auto* language = l10n::AppLocalizations::of();
+  if (language && language->localeName() != QLatin1String("en")) return key;
+  static const QHash<QString, QString> kWords = {
+      {QStringLiteral("hr"), QStringLiteral("HR")},       {QStringLiteral("hrv"), QStringLiteral("HRV")},
+      {QStringLiteral("tss"), QStringLiteral("TSS")},     {QStringLiteral("ftp"), QStringLiteral("FTP")},
+      {QStringLiteral("np"), QStringLiteral("NP")},       {QStringLiteral("vo2max"), QStringLiteral("VO2max")},
+      {QStringLiteral("rmssd"), QStringLiteral("RMSSD")}, {QStringLiteral("spo2"), QStringLiteral("SpO2")},
+      {QStringLiteral("id"), QStringLiteral("ID")},       {QStringLiteral("avg"), QStringLiteral("average")},
+  };
+  QStringList words;
+  for (const QString& word : name.split(QLatin1Char('_'), Qt::SkipEmptyParts)) words << kWords.value(word.toLower(), word.toLower());
+  if (words.isEmpty()) return key;
+  if (name.size() <= 6 && !domain.isEmpty() && domain != QLatin1String("training") && domain != QLatin1String("custom"))
+    words.prepend(domain.toLower());
+  if (words.front().front().isLower()) words.front() = cap(words.front());
+  return withSource(words.join(QLatin1Char(' ')));
 }
 
 QString formatPercentage(double fraction) {

@@ -35,6 +35,10 @@ QString cap(const QString& text);
 
 // Display name of a metric key's metric part ("training.avg_hr" -> "Avg_hr").
 QString getVariableFieldName(const QString& key);
+// What a user reads for a metric key in legends, pickers and titles: "training.hr_zone_1" ->
+// "HR zone 1", "training.power_average" -> "Average power", "garmin.sleep.score" -> "Sleep score
+// (Garmin)"; the common ones in the language in effect.
+QString metricDisplayName(const QString& key);
 // 0.456 -> "46%".
 QString formatPercentage(double fraction);
 // 12345 -> "12.3k", 7.26 -> "7.3", 42 -> "42".

@@ -145,7 +145,7 @@ VadavuvWidgetDimensions VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView vie
   // In WidgetView order.
   static constexpr std::array<std::array<qint64, 4>, 16> kSizes = {{
       {8, 4, 4, 4},  // chart
-      {1, 1, 1, 1},  // statCard
+      {2, 2, 1, 1},  // statCard: one row of the grid is too low for its title
       {6, 2, 1, 1},  // progressBar
       {6, 8, 6, 8},  // progressCalendar
       {4, 4, 2, 2},  // table

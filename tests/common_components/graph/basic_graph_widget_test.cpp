@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "vadavuv_ui_library/utils/formatters.h"
+
 #include "common_components/graph/basic_graph_widget.h"
 #include "core/query_row.h"
 #include "utils/date_time.h"
@@ -71,7 +73,8 @@ TEST(BasicGraphWidget, CompositesStackAndBandWhileTheTrackballReadsEachChildsOwn
     config.metrics = {composite};
     graph.setGraph(config, {entry});
     EXPECT_EQ(trackedAt(graph, 2), c.onDay2) << static_cast<int>(c.type);
-    EXPECT_TRUE(graph.legendText().contains("x.a")) << static_cast<int>(c.type);
+    // An unnamed child reads by its metric's name.
+    EXPECT_TRUE(graph.legendText().contains(ui::metricDisplayName("x.a"))) << static_cast<int>(c.type);
   }
 }
 

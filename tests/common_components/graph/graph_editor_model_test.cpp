@@ -185,9 +185,12 @@ TEST(SeriesWithMetric, ANameThatEchoedTheMetricFollowsIt) {
     const char* newMetric;
     const char* expected;
   };
-  for (const Case& c : {Case{"Distance", "training.distance", "activity.steps", "Steps"},
-                        Case{"", "training.distance", "activity.steps", "Steps"},
+  // The name it takes is the metric's display name, never its key.
+  for (const Case& c : {Case{"Distance", "training.distance", "activity.steps", "Activity steps"},
+                        Case{"", "training.distance", "activity.steps", "Activity steps"},
                         Case{"training.distance", "training.distance", "sleep.duration", "Duration"},
+                        Case{"", "", "training.hr_zone_1", "HR zone 1"},
+                        Case{"Hr_zone_1", "training.hr_zone_1", "training.power_average", "Average power"},
                         Case{"My long runs", "training.distance", "activity.steps", "My long runs"},
                         Case{"Distance", "training.distance", "training.distance", "Distance"}}) {
     SCOPED_TRACE(c.name);

@@ -306,7 +306,9 @@ TEST_F(MetricPickerTest, HoverShowsTheDescriptionAndTapPicksTheEntryAsOffered) {
   EXPECT_TRUE(picker->hoveredDescription().isEmpty());
   // Picking the entry that is already selected reports it again.
   picker->setSelectedMetric(distance);
-  EXPECT_EQ(picker->shownText(), "training.distance");
+  // The field reads the metric's name, not its key.
+  EXPECT_EQ(picker->shownText(), "Distance");
+  EXPECT_EQ(picker->shownKey(), "training.distance");
   picker->openPopover();
   picker->tapRow(1);
   EXPECT_EQ(picks.size(), 2u);

@@ -1,4 +1,5 @@
 #include "common_components/widget_editor/widget_header_editor.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
@@ -53,8 +54,9 @@ TEST(WidgetHeaderEditorTest, TitleIsSavedAsTypedEvenWhenEmpty) {
   for (const QString& typed : {QStringLiteral("  Load  "), QString()}) {
     Recorder recorder;
     WidgetHeaderEditor editor(chartSpec(), recorder.callback());
+    // Saved as typed: no save icon to press.
     editor.titleField()->field()->setText(typed);
-    editor.titleField()->save();
+    EXPECT_TRUE(editor.titleField()->saveButton()->isHidden());
     ASSERT_EQ(recorder.specs.size(), 1u) << typed.toStdString();
     EXPECT_EQ(recorder.specs[0].title, typed);
     EXPECT_FALSE(recorder.specs[0].layout.hideHeader);

@@ -97,8 +97,10 @@ QRgb ensureColorNotTransparent(QRgb color) { return qAlpha(color) == 0 ? (color 
 VadavuvVariable seriesWithMetric(const VadavuvVariable& series, const QString& metric, QRgb color) {
   VadavuvVariable next = series.copyWith({.metric = metric, .color = color});
   const bool echoedMetric = series.name.isEmpty() || series.name == series.metric ||
-                            series.name.compare(getVariableFieldName(series.metric), Qt::CaseInsensitive) == 0;
-  if (echoedMetric && metric != series.metric) next.name = metric.isEmpty() ? QString() : getVariableFieldName(metric);
+                            series.name.compare(getVariableFieldName(series.metric), Qt::CaseInsensitive) == 0 ||
+                            series.name == metricDisplayName(series.metric);
+  // A name the user did not give follows the metric, as the metric's display name.
+  if (echoedMetric && metric != series.metric) next.name = metric.isEmpty() ? QString() : metricDisplayName(metric);
   return next;
 }
 

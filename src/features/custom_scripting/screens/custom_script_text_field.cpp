@@ -162,6 +162,10 @@ QString CustomScriptTextField::defaultScript(ScriptType type) {
   return QString::fromUtf8(type == ScriptType::date ? kDateDefault : kSessionDefault);
 }
 
+QString CustomScriptTextField::defaultFunctionName(ScriptType type) {
+  return type == ScriptType::date ? QStringLiteral("calculate_daily_metric") : QStringLiteral("calculate_session_metric");
+}
+
 QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results) {
   static const QRegularExpression pattern(QStringLiteral(R"re(\['([^']+)'\]|\["([^"]+)"\])re"));
   // A key that is assigned (`t["custom.x"] = v`, `{["custom.x"] = v}`) is what the script writes.
@@ -228,7 +232,32 @@ void CustomScriptTextField::onNameChanged() {
     selected_.reset();
     savedChoice_->setCurrentIndex(-1);
   }
+  renameNamedFunction();
   updateValidation();
+}
+
+void CustomScriptTextField::renameNamedFunction() {
+  // The name must be the function's: renaming the script renames the function it names, so
+  // the form never turns red while the user types a new name for the template.
+  const QString name = name_->text().trimmed();
+  if (name.isEmpty() || !NameValidation::isUrlSafeName(name) || name == namedFunction_) return;
+  const QString text = code_->text();
+  const QRegularExpression definition(QStringLiteral("\\bfunction\\s+(") + QRegularExpression::escape(namedFunction_) +
+                                      QStringLiteral(")\\s*\\("));
+  const QRegularExpressionMatch match = namedFunction_.isEmpty() ? QRegularExpressionMatch() : definition.match(text);
+  namedFunction_ = name;
+  if (!match.hasMatch()) return;
+  // In place, as an edit of the user's: the caret, the scroll and the undo history stay.
+  int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
+  const int from = static_cast<int>(text.left(match.capturedStart(1)).toUtf8().size());
+  const int to = from + static_cast<int>(match.captured(1).toUtf8().size());
+  code_->lineIndexFromPosition(from, &fromLine, &fromIndex);
+  code_->lineIndexFromPosition(to, &toLine, &toIndex);
+  int line = 0, index = 0;
+  code_->getCursorPosition(&line, &index);
+  code_->setSelection(fromLine, fromIndex, toLine, toIndex);
+  code_->replaceSelectedText(name);
+  code_->setCursorPosition(line, index);
 }
 
 void CustomScriptTextField::updateValidation() {
@@ -256,7 +285,9 @@ void CustomScriptTextField::parseVariables() {
 void CustomScriptTextField::resetToDefault() {
   selected_.reset();
   savedChoice_->setCurrentIndex(-1);
-  name_->clear();
+  // A new script is named after its template's function, so the form starts valid.
+  name_->setText(defaultFunctionName(type_));
+  namedFunction_ = defaultFunctionName(type_);
   nameTouched_ = false;
   results_.clear();
   preCalculated_.clear();
@@ -310,6 +341,7 @@ void CustomScriptTextField::loadScript(int index) {
   const CustomVadavuvScript script = saved_[static_cast<std::size_t>(index)];
   loading_ = true;
   name_->setText(script.name);
+  namedFunction_ = script.name;
   type_ = script.scriptType;
   typeChoice_->setCurrentIndex(type_ == ScriptType::date ? 1 : 0);
   selected_ = script;
@@ -333,6 +365,11 @@ void CustomScriptTextField::changeType(int index) {
   if (index < 0) return;
   type_ = index == 1 ? ScriptType::date : ScriptType::session;
   code_->setText(defaultScript(type_));
+  // The new template takes the name given so far; without one, the script is named after it.
+  namedFunction_ = defaultFunctionName(type_);
+  if (name_->text().trimmed().isEmpty()) name_->setText(namedFunction_);
+  renameNamedFunction();
+  updateValidation();
   const QDate yesterday = QDate::currentDate().addDays(-1);
   endDate_->setDate(yesterday);
   startDate_->setDate(yesterday.addDays(-30));

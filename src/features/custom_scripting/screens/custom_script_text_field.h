@@ -58,6 +58,8 @@ class CustomScriptTextField : public QWidget {
   ~CustomScriptTextField() override;
 
   static QString defaultScript(ScriptType type);
+  // The function the default text of the type defines, which a new script is named after.
+  static QString defaultFunctionName(ScriptType type);
   // The used-metric rule: every ['name'] or ["name"] in the text, less the result variables.
   static QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results);
   // None for a good name, else the message the name field shows.
@@ -98,6 +100,7 @@ class CustomScriptTextField : public QWidget {
   void onTextChanged();
   void onNameChanged();
   void updateValidation();
+  void renameNamedFunction();
   void parseVariables();
   void resetToDefault();
   void loadScript(int index);
@@ -134,6 +137,8 @@ class CustomScriptTextField : public QWidget {
   bool loading_ = false;
   // The user has typed in the name field: from then on a bad name is shown, not on a fresh form.
   bool nameTouched_ = false;
+  // The function the name field names: while the text defines it, a new name renames it.
+  QString namedFunction_;
   // What the last run was given, to tell the script's own values from the session it read.
   Json runInputs_;
   QStringList runReads_;

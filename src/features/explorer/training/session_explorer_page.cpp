@@ -262,7 +262,8 @@ QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabB
     auto remove = training::deleteTrainingSession(*database, training);
     services.deleteSession = [database, remove](const QString& id) { remove(id); };
     services.watchSessions = [database](QObject* context, std::function<void()> onChange) {
-      database->watch({QStringLiteral("training_sessions")}, context, std::move(onChange));
+      // A tag placed or removed elsewhere (the session's page, the palette) is the rows' too.
+      database->watch({QStringLiteral("training_sessions"), QStringLiteral("tags")}, context, std::move(onChange));
     };
     services.oldestSessionStart = [database]() -> std::optional<QDateTime> {
       const auto rows = database->select(QStringLiteral("SELECT MIN(start_time) AS oldest FROM training_sessions"));

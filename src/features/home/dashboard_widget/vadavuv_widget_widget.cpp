@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -61,6 +62,27 @@ TileFrameMetrics tileFrameMetrics(ui::WidgetView view, std::optional<double> off
     m.separatorHeight = m.padding / 2;
   }
   return m;
+}
+
+QString tileTitleLines(const QFontMetrics& metrics, const QString& title, int room) {
+  if (metrics.horizontalAdvance(title) <= room) return title;
+  // A long title takes more lines rather than losing its end; only past the third is it cut.
+  constexpr int kMaxLines = 3;
+  const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QStringList lines;
+  int taken = 0;
+  while (taken < words.size() && lines.size() < kMaxLines - 1) {
+    QString line;
+    for (; taken < words.size(); ++taken) {
+      const QString next = line.isEmpty() ? words[taken] : line + QLatin1Char(' ') + words[taken];
+      if (metrics.horizontalAdvance(next) > room) break;
+      line = next;
+    }
+    if (line.isEmpty()) break;  // a word wider than the room: cut below
+    lines << line;
+  }
+  if (taken < words.size()) lines << metrics.elidedText(words.mid(taken).join(QLatin1Char(' ')), Qt::ElideRight, room);
+  return lines.join(QLatin1Char('\n'));
 }
 
 namespace {
@@ -248,7 +270,7 @@ void VadavuvWidgetWidget::applyTitle() {
   title_->setFont(font);
   title_->setContentsMargins(metrics_.padding, metrics_.padding, metrics_.padding, metrics_.padding);
   const int room = std::max(0, title_->width() - 2 * metrics_.padding);
-  title_->setText(room > 0 ? title_->fontMetrics().elidedText(source.title, Qt::ElideRight, room) : source.title);
+  title_->setText(room > 0 ? tileTitleLines(title_->fontMetrics(), source.title, room) : source.title);
   title_->setToolTip(source.title);
   title_->setVisible(show);
   static_cast<Separator*>(separator_)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QFontMetrics;
 class QLabel;
 class QVBoxLayout;
 
@@ -40,6 +41,10 @@ class WidgetTileNotifier : public QObject {
  private:
   ui::VadavuvWidgetSpecV2 spec_;
 };
+
+// A tile's title within `room` pixels: whole on one line, else broken between words over up to
+// three lines, cut with an ellipsis only on the third.
+QString tileTitleLines(const QFontMetrics& metrics, const QString& title, int room);
 
 // How the tile frames its content at a height (unbounded heights lay out as 200).
 struct TileFrameMetrics {

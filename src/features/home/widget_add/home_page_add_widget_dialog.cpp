@@ -99,6 +99,8 @@ AddEditWidgetDialog::AddEditWidgetDialog(DashboardWidgetServices services, ui::c
   if (isNewWidget_) {
     const QString id = services_.newId ? services_.newId() : Uuid().v4();
     current_ = newWidgetSpec(id, laneIndex_, sectionIndex_, QDateTime::currentDateTime());
+    titleIsDefault_ = true;
+    defaultTitles_ = {current_.title};
     selectedView_ = current_.view();
     registerControllerForWidget(current_);
   } else {
@@ -183,6 +185,11 @@ void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& inco
   ui::VadavuvWidgetSpecV2Changes changes;
   changes.id = workingId;
   ui::VadavuvWidgetSpecV2 next = incoming.copyWith(changes);
+  if (titleIsDefault_) {
+    // A title the assistant chose is the widget's name; the kept default follows the new type.
+    if (!defaultTitles_.contains(next.title)) titleIsDefault_ = false;
+    else defaultTitles_.insert(next.title = defaultWidgetTitle(next));
+  }
   if (next.view() == oldView) {
     if (auto controller = controllers_.find(workingId)) controller->updateWidget(next);
   } else {
@@ -198,19 +205,35 @@ void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& inco
 void AddEditWidgetDialog::handleTypeChanged(WidgetView view) { transitionToWidget(specForTypeChange(current_, view)); }
 
 void AddEditWidgetDialog::onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec) {
-  current_ = spec;
-  if (auto controller = controllers_.find(spec.id)) {
-    controller->updateWidget(spec);
-    if (auto graph = std::dynamic_pointer_cast<GraphWithDataQueryController>(controller)) {
-      getLogger().debug(QStringLiteral("Dialog preview: forcing graph refetch for ") + spec.id +
-                        QStringLiteral(" after widget change"));
-      graph->fetchData();
-    } else if (std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(controller) ||
-               std::dynamic_pointer_cast<ui::components::ProgressBarController>(controller)) {
-      controller->fetchData();
+  ui::VadavuvWidgetSpecV2 next = spec;
+  if (titleIsDefault_) {
+    if (!defaultTitles_.contains(spec.title)) titleIsDefault_ = false;  // the user named it
+    else defaultTitles_.insert(next.title = defaultWidgetTitle(spec));
+  }
+  ui::VadavuvWidgetSpecV2Changes sameTitle;
+  sameTitle.title = current_.title;
+  const bool onlyTitle = next.copyWith(sameTitle) == current_;
+  const bool retitled = next.title != spec.title;
+  current_ = next;
+  if (auto controller = controllers_.find(next.id)) {
+    if (onlyTitle) {
+      // A title typed key by key reaches the tile without fetching its data again.
+      controller->spec.set(next);
+    } else {
+      controller->updateWidget(next);
+      if (auto graph = std::dynamic_pointer_cast<GraphWithDataQueryController>(controller)) {
+        getLogger().debug(QStringLiteral("Dialog preview: forcing graph refetch for ") + next.id +
+                          QStringLiteral(" after widget change"));
+        graph->fetchData();
+      } else if (std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(controller) ||
+                 std::dynamic_pointer_cast<ui::components::ProgressBarController>(controller)) {
+        controller->fetchData();
+      }
     }
   }
   refresh(false);
+  // The header's field shows the title the metric gave.
+  if (retitled && manual_) manual_->setWidget(current_);
 }
 
 void AddEditWidgetDialog::handleSave() {

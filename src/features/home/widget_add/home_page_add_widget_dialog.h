@@ -6,6 +6,7 @@
 #include "utils/json.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -106,6 +107,10 @@ class AddEditWidgetDialog : public QWidget {
   std::optional<int> sectionIndex_;
   bool isDialog_;
   bool isNewWidget_;
+  // A new widget's title follows its type and first metric until the user names it.
+  bool titleIsDefault_ = false;
+  // The titles it was given so: an editor holding an older copy hands one back unchanged.
+  QSet<QString> defaultTitles_;
   bool finished_ = false;
   ui::VadavuvWidgetSpecV2 current_;
   ui::WidgetView selectedView_;

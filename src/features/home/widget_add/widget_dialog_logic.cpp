@@ -3,6 +3,7 @@
 #include "features/home/dashboard_widget/widget_kinds.h"
 
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "l10n/app_texts.h"
 
 #include <utility>
@@ -80,7 +81,7 @@ ui::VadavuvWidgetSpecV2 newWidgetSpec(const QString& id, std::optional<int> lane
   const auto size = ui::VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::statCard);
   ui::VadavuvWidgetSpecV2 spec;
   spec.id = id;
-  spec.title = l10n::uiText(l10n::Text::homeNewWidget);
+  spec.title = widgetTypeDisplayName(WidgetView::statCard);
   spec.kind = ui::WidgetKind::visualization;
   spec.layout.x = laneIndex.value_or(0);
   spec.layout.y = sectionIndex.value_or(0);
@@ -94,6 +95,15 @@ ui::VadavuvWidgetSpecV2 newWidgetSpec(const QString& id, std::optional<int> lane
   spec.presentation = ui::WidgetPresentation::defaultFor(WidgetView::statCard);
   spec.timeRange = ui::VadavuvTimeRange::defaultTimeRange(now);
   return spec;
+}
+
+QString defaultWidgetTitle(const ui::VadavuvWidgetSpecV2& spec) {
+  if (const auto* query = spec.data.analyticsQuery()) {
+    for (const ui::QueryMetric& m : query->metrics) {
+      if (!m.metric.isEmpty()) return ui::metricDisplayName(m.metric);
+    }
+  }
+  return widgetTypeDisplayName(spec.view());
 }
 
 ui::VadavuvWidgetSpecV2 workingCopyOf(const ui::VadavuvWidgetSpecV2& widget, std::optional<int> laneIndex,

@@ -24,10 +24,12 @@ std::vector<ui::WidgetView> offeredWidgetViews(ui::WidgetView current);
 // content.
 ui::WidgetData defaultDataForView(ui::WidgetView view);
 
-// A new widget: a 1×1 stat card titled "New Widget" at the lane and section given (0 when not),
+// A new widget: a stat card named after its type at the lane and section given (0 when not),
 // over the last 30 days up to `now`.
 ui::VadavuvWidgetSpecV2 newWidgetSpec(const QString& id, std::optional<int> laneIndex, std::optional<int> sectionIndex,
                                       const QDateTime& now);
+// The title a widget the user has not named takes: its first metric's name, else its type's.
+QString defaultWidgetTitle(const ui::VadavuvWidgetSpecV2& spec);
 // The working copy of an edited widget: the preview id, moved to the lane and section given;
 // notes and markdown hide their header.
 ui::VadavuvWidgetSpecV2 workingCopyOf(const ui::VadavuvWidgetSpecV2& widget, std::optional<int> laneIndex,

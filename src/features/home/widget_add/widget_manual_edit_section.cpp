@@ -58,8 +58,9 @@ void WidgetManualEditSection::report(const ui::VadavuvWidgetSpecV2& spec) {
   widget_ = spec;
   if (onWidgetChanged_) onWidgetChanged_(spec);
   // The header and the view's editor each hold a copy: the next edit in either must start from
-  // this one, or it would hand back the other's change undone.
-  if (handOver_) handOver_(spec);
+  // this one, or it would hand back the other's change undone. The dialog may have changed it
+  // in turn (a default title), and handed that back already.
+  if (handOver_) handOver_(widget_);
 }
 
 void WidgetManualEditSection::rebuild() {

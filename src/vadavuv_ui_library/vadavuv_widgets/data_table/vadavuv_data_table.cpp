@@ -167,12 +167,14 @@ void VadavuvDataTable::rebuildColumns() {
   builtForPhone_ = isPhoneSize();
   std::vector<Column> cols;
   if (config_.selectable) cols.push_back({ColumnKind::check, {}});
+  // The row's "…" leads the row: at the end it went off screen whenever the columns outgrew the
+  // table (a laptop with both sidebars open), and a menu must never need a sideways scroll.
+  if (!isPhoneSize()) cols.push_back({ColumnKind::menu, {}});
   cols.push_back({ColumnKind::date, {}});
   for (const auto& key : config_.columns) {
     if (key != QLatin1String("tags")) cols.push_back({ColumnKind::metric, key});
   }
   if (config_.columns.contains(QStringLiteral("tags"))) cols.push_back({ColumnKind::tags, {}});
-  if (!isPhoneSize()) cols.push_back({ColumnKind::menu, {}});
   model_->setColumns(std::move(cols));
   header_->setSortIndicatorShown(userSorted_ && !config_.columns.isEmpty());
   applyWidths();
@@ -180,10 +182,10 @@ void VadavuvDataTable::rebuildColumns() {
 
 void VadavuvDataTable::applyWidths() {
   const bool phone = isPhoneSize();
-  const bool hasTags = config_.columns.contains(QStringLiteral("tags"));
   const auto& cols = columns();
-  // Fixed columns take their width; the others share what is left, never going below their
-  // slot of the least width, so a narrow table scrolls instead of squeezing.
+  // Fixed columns take their width; the others share what is left by weight (tags twice a
+  // metric's share), never going below their least width, so a narrow table scrolls instead of
+  // squeezing.
   int fixedSum = 0;
   std::vector<int> flexible;
   std::vector<int> widths(cols.size(), 0);
@@ -202,7 +204,7 @@ void VadavuvDataTable::applyWidths() {
         widths[i] = 60;
         break;
       case ColumnKind::metric:
-        if (phone || hasTags) widths[i] = phone ? 130 : 120;
+        if (phone) widths[i] = 130;
         break;
       case ColumnKind::tags:
         break;
@@ -214,11 +216,14 @@ void VadavuvDataTable::applyWidths() {
     }
   }
   if (!flexible.empty()) {
+    const auto isTags = [&](int i) { return cols[static_cast<std::size_t>(i)].kind == ColumnKind::tags; };
+    int weights = 0;
+    for (int i : flexible) weights += isTags(i) ? 2 : 1;
     const int available = std::max(0, view_->viewport()->width() - fixedSum);
-    const int share = available / static_cast<int>(flexible.size());
+    const int share = available / std::max(1, weights);
     for (int i : flexible) {
-      const int least = cols[static_cast<std::size_t>(i)].kind == ColumnKind::tags ? 270 : 120;
-      widths[static_cast<std::size_t>(i)] = std::max(least, share);
+      const int least = isTags(i) ? 150 : 96;
+      widths[static_cast<std::size_t>(i)] = std::max(least, share * (isTags(i) ? 2 : 1));
     }
   }
   header_->setMinimumSectionSize(20);

@@ -77,7 +77,8 @@ double legendItemMaxWidth(double available) {
 }
 
 QString legendDisplayName(const VadavuvVariable& variable) {
-  return variable.name.isEmpty() ? variable.metric : variable.name;
+  // A series the user did not name reads by its metric's name, not its key.
+  return variable.name.isEmpty() ? metricDisplayName(variable.metric) : variable.name;
 }
 
 QStringList legendStatPrefixes(GraphLegendStyle style) {

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -259,25 +260,39 @@ TEST_F(DashboardTileTest, ATinyTileFloatsItsTitleWhileHovered) {
   EXPECT_EQ(tile.overlayHeader(), nullptr);
 }
 
-TEST_F(DashboardTileTest, TheTitleIsElidedToTheWidthTheTileEndsUpWith) {
+// A title too long for the tile takes a second line, laid out for the width the tile ends up with.
+TEST_F(DashboardTileTest, TheTitleIsBrokenToTheWidthTheTileEndsUpWith) {
   QWidget host;
   auto& tile = *new VadavuvWidgetWidget(services, controllers, specOf(WidgetView::chart), false, std::nullopt, &host);
   auto* title = tile.findChild<QLabel*>(QStringLiteral("tileTitle"));
   ASSERT_NE(title, nullptr);
   struct Step {
     int width;
-    bool whole;
+    int lines;
   };
   // Resized while hidden, as the grid places its cells: narrow, then wide, then narrow again.
-  for (const Step step : {Step{110, false}, Step{700, true}, Step{110, false}}) {
+  for (const Step step : {Step{110, 2}, Step{700, 1}, Step{110, 2}}) {
     host.show();
     tile.hide();
     tile.setGeometry(0, 0, step.width, 300);
     tile.show();
     test::processPendingEvents();
-    EXPECT_EQ(title->text() == QStringLiteral("Weekly distance"), step.whole) << step.width << " " << title->text().toStdString();
-    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width()) << step.width;
+    const QStringList lines = title->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), step.lines) << step.width << " " << title->text().toStdString();
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("Weekly distance")) << step.width;
+    for (const QString& line : lines)
+      EXPECT_LE(title->fontMetrics().horizontalAdvance(line), title->contentsRect().width()) << step.width;
   }
+  // Only what a third line cannot hold is cut.
+  const QFontMetrics fm(title->font());
+  const QString month = QStringLiteral("Total Cycling distance this month");
+  const QString whole = tileTitleLines(fm, month, fm.horizontalAdvance(QStringLiteral("distance this")) + 2);
+  EXPECT_EQ(whole.count(QLatin1Char('\n')), 2) << whole.toStdString();
+  EXPECT_EQ(QString(whole).replace(QLatin1Char('\n'), QLatin1Char(' ')), month);
+  const QString cut = tileTitleLines(fm, month + QStringLiteral(" and a good many more words"), 80);
+  EXPECT_EQ(cut.count(QLatin1Char('\n')), 2) << cut.toStdString();
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+  EXPECT_EQ(tileTitleLines(fm, QStringLiteral("Total"), 400), QStringLiteral("Total"));
 }
 
 TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {

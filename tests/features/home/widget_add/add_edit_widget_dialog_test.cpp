@@ -158,7 +158,9 @@ TEST_F(WidgetDialogTest, SaveCommitsEveryPendingEdit) {
   auto* header = dialog->findChild<ui::components::WidgetHeaderEditor*>();
   ASSERT_NE(header, nullptr);
   header->titleField()->field()->setText(QStringLiteral("Weekly km"));
-  ASSERT_TRUE(header->titleField()->isChanged());
+  // The title reaches the working copy (and so the preview) as it is typed, with no save icon.
+  EXPECT_FALSE(header->titleField()->isChanged());
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("Weekly km"));
   dialog->handleSave();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].title, QStringLiteral("Weekly km")) << "the typed title was lost on Save";
@@ -242,11 +244,11 @@ TEST_F(WidgetDialogTest, ANewWidgetStartsAsAStatCardAndSavesUnderItsOwnId) {
   auto dialog = open(std::nullopt);
   const ui::VadavuvWidgetSpecV2& w = dialog->currentWidget();
   EXPECT_TRUE(dialog->isNewWidget());
-  EXPECT_EQ(w.title, QStringLiteral("New Widget"));
+  EXPECT_EQ(w.title, QStringLiteral("Query Value"));  // named after its type until a metric names it
   EXPECT_EQ(w.view(), WidgetView::statCard);
   EXPECT_EQ(w.kind, ui::WidgetKind::visualization);
   EXPECT_EQ((std::array<qint64, 5>{w.layout.x, w.layout.y, w.layout.z, w.layout.width, w.layout.height}),
-            (std::array<qint64, 5>{0, 0, 0, 1, 1}));
+            (std::array<qint64, 5>{0, 0, 0, 2, 2}));  // high enough to show its title
   EXPECT_EQ(w.layout.smallScreenWidth, 1);
   EXPECT_EQ(w.timeRange.type, Q::customDynamicFromCurrentDate);
   EXPECT_TRUE(w.data.analyticsQuery()->metrics.empty());
@@ -262,6 +264,41 @@ TEST_F(WidgetDialogTest, ANewWidgetStartsAsAStatCardAndSavesUnderItsOwnId) {
   EXPECT_EQ(controllerUnder(id), nullptr);  // released on save
   dialog.reset();
   EXPECT_EQ(controllerUnder(id), nullptr);
+}
+
+// A new widget's title follows its type and its first metric until the user types one; an
+// edited widget keeps its own.
+TEST_F(WidgetDialogTest, ANewWidgetsTitleFollowsItsTypeAndMetricUntilNamed) {
+  auto dialog = open(std::nullopt);
+  const auto withMetric = [&](const QString& metric) {
+    ui::VadavuvWidgetSpecV2 spec = dialog->currentWidget();
+    ui::AnalyticsQueryData query;
+    ui::QueryMetric m;
+    m.key = QStringLiteral("m1");
+    m.metric = metric;
+    query.metrics = {m};
+    spec.data = ui::WidgetData(query);
+    return spec;
+  };
+  dialog->onWidgetChanged(withMetric(QStringLiteral("training.power_average")));
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("Average power"));
+  dialog->onWidgetChanged(withMetric(QStringLiteral("training.hr_zone_1")));
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("HR zone 1"));
+  dialog->handleTypeChanged(WidgetView::progressBar);
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("Progress Bar"));
+
+  ui::VadavuvWidgetSpecV2 named = dialog->currentWidget();
+  named.title = QStringLiteral("My bar");
+  dialog->onWidgetChanged(named);
+  dialog->onWidgetChanged(withMetric(QStringLiteral("training.duration")));
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("My bar"));
+  dialog->handleTypeChanged(WidgetView::statCard);
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("My bar"));
+
+  auto edited = open(chartSpec());
+  const QString own = edited->currentWidget().title;
+  edited->handleTypeChanged(WidgetView::statCard);
+  EXPECT_EQ(edited->currentWidget().title, own);
 }
 
 TEST_F(WidgetDialogTest, EditingUsesAPreviewTagAndNeverTouchesTheDashboardsController) {
@@ -379,7 +416,7 @@ TEST_F(WidgetDialogTest, TheAssistantsToolAnswersAreResultMaps) {
   EXPECT_EQ(answer["widget_type"], "statCard");
   EXPECT_EQ(answer["action"], "previewed");
   EXPECT_EQ(dialog->currentWidget().view(), WidgetView::statCard);
-  EXPECT_EQ(dialog->currentWidget().layout.width, 1);
+  EXPECT_EQ(dialog->currentWidget().layout.width, 2);
   EXPECT_TRUE(dialog->isPreviewHighlighted());
   EXPECT_NE(std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(controllerUnder(QStringLiteral("preview_X"))),
             nullptr);

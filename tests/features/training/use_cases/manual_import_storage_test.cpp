@@ -424,7 +424,8 @@ TEST_F(ManualImportStorageTest, ASeveralFileImportEndsWithOneSummaryOfEveryOutco
   ASSERT_EQ(reasons.size(), 2) << reasons.join("; ").toStdString();
   EXPECT_EQ(sessionRows(), 2);
   EXPECT_EQ(notices->shown, (QStringList{"info: Importing: Importing 4 sessions",
-                                         "error: Error: Imported 2 sessions, refused 2 files:\n" + reasons.join("\n")}));
+                                         "error: Some files not imported: Imported 2 sessions, refused 2 files:\n" +
+                                             reasons.join("\n")}));
 }
 
 TEST_F(ManualImportStorageTest, WithoutTheAnalyticalStoreAFileWithSamplesFailsWithItsReason) {

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -104,6 +105,7 @@ class ManualImportTest : public ::testing::Test {
     ManualImportTrainingSession::SessionOpener opener;
     if (withOpener) opener = [this](const TrainingSession& s) { opened.push_back(s); };
     ManualImportTrainingSession useCase([paths] { return paths; }, save, notices, opener);
+    useCase.setStoredCheck(storedCheck);
     std::vector<ImportedFileResult> results;
     QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled,
                      [&](const ImportedFileResult& r) { results.push_back(r); });
@@ -120,6 +122,7 @@ class ManualImportTest : public ::testing::Test {
   QTemporaryDir dir;
   std::shared_ptr<RecordingSaver> saver = std::make_shared<RecordingSaver>();
   SaveTrainingSessionFunction saveFunction;
+  ManualImportTrainingSession::StoredCheck storedCheck;
   std::size_t handledBeforeLoop = 0;
   std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
   std::vector<TrainingSession> opened;
@@ -154,7 +157,8 @@ TEST_F(ManualImportTest, BadFilesGetAnErrorAndTheOthersGoOn) {
   for (const auto& n : notices->notices) kinds.push_back(n.kind);
   EXPECT_EQ(kinds, (std::vector<QString>{"info", "error"}));
   EXPECT_EQ(notices->notices[0].title, "Importing");
-  EXPECT_EQ(notices->notices[1].title, "Error");
+  // Some files went in: the title says so rather than a bare "Error".
+  EXPECT_EQ(notices->notices[1].title, "Some files not imported");
   const QStringList lines = notices->notices[1].message.split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 3) << notices->notices[1].message.toStdString();
   EXPECT_EQ(lines[0], "Imported 2 sessions, refused 2 files:");
@@ -172,6 +176,58 @@ TEST_F(ManualImportTest, BadFilesGetAnErrorAndTheOthersGoOn) {
   ASSERT_EQ(opened.size(), 1u);
   ASSERT_EQ(saver->saved.size(), 2u);
   EXPECT_EQ(opened[0].id, saver->saved[1].first.id);
+}
+
+// The run's notice is titled by how it went; sessions stored before are counted apart and left
+// alone, so a second import of the same files stores nothing and says so.
+TEST_F(ManualImportTest, ARunIsTitledByItsOutcomeAndStoredSessionsAreNotImportedAgain) {
+  QSet<QString> stored;
+  storedCheck = [&stored](const QString& id) { return stored.contains(id); };
+  auto corrupt = rideFit(1);
+  corrupt[20] ^= 0xFF;
+  const QString garmin = writeFit("garmin.fit", rideFit(1));
+  const QString other = writeFit("other.fit", rideFit(263));
+  const QString broken = writeFit("broken.fit", corrupt);
+  struct Case {
+    const char* name;
+    QStringList paths;
+    QStringList storedBefore;
+    QString kind, title, firstLine;
+    int saves;
+  };
+  const QString garminId = QString::number(kImportStart);
+  const std::vector<Case> cases = {
+      {"all refused", {broken, writeFit("broken2.fit", corrupt)}, {}, "error", "Import failed", "Imported 0 sessions, refused 2 files:", 0},
+      {"one new, one stored", {garmin, other}, {garminId}, "success", "Imported", "Imported 1 session, 1 already stored", 1},
+      {"all stored", {garmin, garmin}, {garminId}, "info", "Already stored", "No new sessions: 2 already stored", 0},
+      {"stored and refused", {garmin, broken}, {garminId}, "error", "Some files not imported",
+       "No new sessions: 1 already stored, refused 1 file:", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices->notices.clear();
+    saver->saved.clear();
+    stored = QSet<QString>(c.storedBefore.begin(), c.storedBefore.end());
+    const auto results = import(c.paths);
+    ASSERT_EQ(results.size(), static_cast<std::size_t>(c.paths.size()));
+    EXPECT_EQ(static_cast<int>(saver->saved.size()), c.saves);
+    ASSERT_EQ(notices->notices.size(), 2u);
+    EXPECT_EQ(notices->notices[1].kind, c.kind);
+    EXPECT_EQ(notices->notices[1].title, c.title);
+    EXPECT_EQ(notices->notices[1].message.split(QLatin1Char('\n')).front(), c.firstLine);
+  }
+  // One stored file alone: its own notice says it is there already.
+  notices->notices.clear();
+  saver->saved.clear();
+  stored = {garminId};
+  const auto results = import({garmin});
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].outcome, ImportedFileResult::Outcome::alreadyStored);
+  EXPECT_TRUE(saver->saved.empty());
+  ASSERT_EQ(notices->notices.size(), 2u);
+  EXPECT_EQ(notices->notices[1].kind, "info");
+  EXPECT_EQ(notices->notices[1].title, "Already stored");
+  EXPECT_EQ(notices->notices[1].message, "This session is already stored");
 }
 
 TEST_F(ManualImportTest, AFailedSaveIsReportedAndTheNextFileIsSaved) {

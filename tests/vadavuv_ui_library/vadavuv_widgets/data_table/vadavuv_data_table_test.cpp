@@ -129,15 +129,16 @@ class DataTableTest : public ::testing::Test {
   }
 };
 
-TEST_F(DataTableTest, ColumnsInOrderWithTagsLastAndMenuOnWideWindows) {
+TEST_F(DataTableTest, ColumnsInOrderWithTagsLastAndTheMenuFirstOnWideWindows) {
   VadavuvDataTableConfig config;
   config.columns = {"tags", "training.distance", "position_samples"};
   config.selectable = true;
   auto table = make(config);
   QStringList headers;
   for (int i = 0; i < static_cast<int>(table->columns().size()); ++i) headers << table->headerText(i);
-  EXPECT_EQ(headers, (QStringList{"", "Date", "Distance", "Route Preview", "Tags", ""}));
-  EXPECT_EQ(table->columns().back().kind, VadavuvDataTable::ColumnKind::menu);
+  EXPECT_EQ(headers, (QStringList{"", "", "Date", "Distance", "Route Preview", "Tags"}));
+  // Beside the check box, where no width of the table can push it off screen.
+  EXPECT_EQ(table->columns()[1].kind, VadavuvDataTable::ColumnKind::menu);
 
   VadavuvDataTableConfig none;
   auto empty = make(none);
@@ -278,12 +279,13 @@ TEST_F(DataTableTest, CellsFormatDatesValuesAndTags) {
   const qint64 ms = QDateTime(QDate(2024, 3, 5), QTime(23, 30)).toMSecsSinceEpoch();
   table->setRows({row({{"id", "a"}, {"date", "dt:" + std::to_string(ms)}, {"training.distance", 5000.0}}),
                   row({{"id", "b"}})});
-  EXPECT_EQ(table->cellText(0, 0), "2024-03-05");
-  EXPECT_EQ(table->cellText(1, 0), "-");
+  // Column 0 is the row's menu.
+  EXPECT_EQ(table->cellText(0, 1), "2024-03-05");
   EXPECT_EQ(table->cellText(1, 1), "-");
-  EXPECT_EQ(table->cellText(0, 2), "Easy");
-  EXPECT_EQ(table->cellText(1, 2), "3 tags");
-  EXPECT_EQ(table->cellToolTip(1, 2), "Race\nHot\nLong");
+  EXPECT_EQ(table->cellText(1, 2), "-");
+  EXPECT_EQ(table->cellText(0, 3), "Easy");
+  EXPECT_EQ(table->cellText(1, 3), "3 tags");
+  EXPECT_EQ(table->cellToolTip(1, 3), "Race\nHot\nLong");
 }
 
 TEST_F(DataTableTest, SortingOrdersItsOwnCopyAndPutsAbsentWhereZeroWouldBe) {

@@ -51,7 +51,7 @@ TEST(DataTableWithColumnSelectorTest, RemovingReportsOnceAndNewRowsDropUnavailab
   config.selectedColumns = {"x", "y", "z"};
   config.onColumnsChanged = [&](const QStringList& c) { reports.push_back(c); };
   VadavuvDataTableWithColumnSelector selector(config);
-  selector.table()->clickHeaderAction(3, true);  // check-box-free table: date, x, y, z -> z
+  selector.table()->clickHeaderAction(4, true);  // check-box-free table: menu, date, x, y, z -> z
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], (QStringList{"x", "y"}));
 

@@ -56,6 +56,33 @@ TEST_P(ChartTextsLanguage, AxisDatesNameMonthsAndWeekdaysInTheLanguage) {
             pick("Nov 14, 2023", "marras 14, 2023"));
 }
 
+// A series without a name of its own reads by its metric's name, never its key.
+TEST_P(ChartTextsLanguage, AnUnnamedSeriesReadsByItsMetricsName) {
+  struct Case {
+    const char* key;
+    const char* english;
+    const char* finnish;
+  };
+  const Case cases[] = {
+      {"training.hr_zone_1", "HR zone 1", "Sykealue 1"},
+      {"training.power_average", "Average power", "Keskiteho"},
+      {"garmin.training.power_zone_3", "Power zone 3 (Garmin)", "Tehoalue 3 (Garmin)"},
+      {"training.duration", "Duration", "Kesto"},
+      // Without a Finnish name a metric keeps its key there, a name, not English words.
+      {"training.hrv_rmssd", "HRV RMSSD", "training.hrv_rmssd"},
+      {"sleep.score", "Sleep score", "sleep.score"},
+      {"training.running_economy", "Running economy", "training.running_economy"},
+  };
+  for (const Case& c : cases) {
+    VadavuvVariable variable;
+    variable.key = "m";
+    variable.metric = QString::fromLatin1(c.key);
+    EXPECT_EQ(rich_legend::legendDisplayName(variable), pick(c.english, c.finnish)) << c.key;
+    variable.name = "Mine";
+    EXPECT_EQ(rich_legend::legendDisplayName(variable), "Mine");
+  }
+}
+
 TEST_P(ChartTextsLanguage, TheLegendsStatisticsAndTheCorrelationWords) {
   EXPECT_EQ(rich_legend::legendStatPrefixes(GraphLegendStyle::classic),
             finnish() ? QStringList({"maks: ", "ka: ", "min: "}) : QStringList({"max: ", "avg: ", "min: "}));

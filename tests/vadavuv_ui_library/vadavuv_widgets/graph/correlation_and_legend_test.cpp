@@ -116,7 +116,7 @@ TEST(RichLegend, EntriesSplitCompositesAndComputeMissingStatistics) {
   EXPECT_DOUBLE_EQ(entries[0].statistics.averageValue(), -2);
   for (const Json& v : {entries[1].statistics.max, entries[1].statistics.average, entries[1].statistics.min})
     EXPECT_DOUBLE_EQ(v.get<double>(), 0.0);
-  EXPECT_EQ(rich_legend::legendDisplayName(entries[1].variable), "x.b");
+  EXPECT_EQ(rich_legend::legendDisplayName(entries[1].variable), "X b");  // by the metric's words
   EXPECT_EQ(entries[2].variable.name, "High");
   EXPECT_DOUBLE_EQ(entries[2].statistics.maxValue(), 99);  // from the parent's map
   EXPECT_EQ(entries[3].variable.name, "Low");

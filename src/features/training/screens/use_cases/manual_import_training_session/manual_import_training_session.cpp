@@ -53,7 +53,7 @@ void ManualImportTrainingSession::importFiles(const QStringList& paths) {
 void ManualImportTrainingSession::startNext() {
   if (queue_.isEmpty()) {
     if (runFiles_ > 1) showRunSummary();
-    runFiles_ = runImported_ = 0;
+    runFiles_ = runImported_ = runStored_ = 0;
     runRefused_.clear();
     lastImported_.reset();
     running_ = false;
@@ -80,6 +80,9 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
   if (!parsed.error.isEmpty()) {
     result.outcome = ImportedFileResult::Outcome::failed;
     result.error = parsed.error;
+  } else if (parsed.session && isStored_ && isStored_(parsed.session->id)) {
+    // Imported before: saving it again would only put back what is there (and drop edits).
+    result.outcome = ImportedFileResult::Outcome::alreadyStored;
   } else if (parsed.session) {
     QElapsedTimer timer;
     timer.start();
@@ -107,6 +110,10 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
   } else if (result.outcome == ImportedFileResult::Outcome::imported) {
     ++runImported_;
     lastImported_ = *result.session;
+  } else if (result.outcome == ImportedFileResult::Outcome::alreadyStored) {
+    ++runStored_;
+    if (notices_ && ownNotice)
+      notices_->showInfo(l10n::uiText(l10n::Text::importAlreadyStoredTitle), l10n::uiText(l10n::Text::importAlreadyStoredOne));
   }
   if (result.outcome == ImportedFileResult::Outcome::imported && notices_ && ownNotice) {
     // "View Session" only where something can open the session.
@@ -125,21 +132,34 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
 
 void ManualImportTrainingSession::showRunSummary() {
   if (!notices_) return;
-  const QString imported = runImported_ == 1 ? l10n::uiText(l10n::Text::importImportedOne)
-                                             : l10n::uiText(l10n::Text::importImportedMany).arg(runImported_);
+  QStringList parts;
+  if (runImported_ == 0 && runStored_ > 0) {
+    parts << l10n::uiText(l10n::Text::importNothingNew).arg(runStored_);
+  } else {
+    parts << (runImported_ == 1 ? l10n::uiText(l10n::Text::importImportedOne)
+                                : l10n::uiText(l10n::Text::importImportedMany).arg(runImported_));
+    if (runStored_ > 0) parts << l10n::uiText(l10n::Text::importAlreadyStoredMany).arg(runStored_);
+  }
   if (runRefused_.isEmpty()) {
+    if (runImported_ == 0) {
+      notices_->showInfo(l10n::uiText(l10n::Text::importAlreadyStoredTitle), parts.join(QStringLiteral(", ")));
+      return;
+    }
     std::function<void()> view;
     if (openSession_ && lastImported_) {
       SessionOpener open = openSession_;
       view = [open, session = *lastImported_] { open(session); };
     }
-    notices_->showSuccess(l10n::uiText(l10n::Text::importImported), imported, l10n::uiText(l10n::Text::importViewSession), std::move(view));
+    notices_->showSuccess(l10n::uiText(l10n::Text::importImported), parts.join(QStringLiteral(", ")),
+                          l10n::uiText(l10n::Text::importViewSession), std::move(view));
     return;
   }
-  const QString refused = runRefused_.size() == 1 ? l10n::uiText(l10n::Text::importRefusedOne)
-                                                  : l10n::uiText(l10n::Text::importRefusedMany).arg(runRefused_.size());
-  notices_->showError(l10n::uiText(l10n::Text::errorTitle), imported + QStringLiteral(", ") + refused + QStringLiteral(":\n") +
-                                                   runRefused_.join(QLatin1Char('\n')));
+  parts << (runRefused_.size() == 1 ? l10n::uiText(l10n::Text::importRefusedOne)
+                                    : l10n::uiText(l10n::Text::importRefusedMany).arg(runRefused_.size()));
+  // Titled by the outcome: some files went in (or were there already), or none did.
+  const bool allRefused = runImported_ == 0 && runStored_ == 0;
+  notices_->showError(l10n::uiText(allRefused ? l10n::Text::importAllFailedTitle : l10n::Text::importSomeFailedTitle),
+                      parts.join(QStringLiteral(", ")) + QStringLiteral(":\n") + runRefused_.join(QLatin1Char('\n')));
 }
 
 QStringList pickTrainingFiles() {
@@ -157,6 +177,7 @@ void manualImportTrainingSession(ManualImportServices services) {
   if (!services.notices) services.notices = std::make_shared<SnackbarImportNotices>();
   auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, std::move(services.save),
                                                   std::move(services.notices), std::move(services.openSession), qApp);
+  useCase->setStoredCheck(std::move(services.isStored));
   QObject::connect(useCase, &ManualImportTrainingSession::finished, useCase, &QObject::deleteLater);
   useCase->run();
   if (!useCase->isRunning()) useCase->deleteLater();

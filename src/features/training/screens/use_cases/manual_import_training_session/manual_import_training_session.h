@@ -14,7 +14,8 @@ namespace vadavuv::training {
 
 // How one picked file ended.
 struct ImportedFileResult {
-  enum class Outcome { imported, skipped, failed };
+  // alreadyStored: a session of that id is stored already and was left as it is.
+  enum class Outcome { imported, skipped, failed, alreadyStored };
   QString path;
   Outcome outcome = Outcome::skipped;
   QString error;
@@ -25,14 +26,18 @@ struct ImportedFileResult {
 
 // Imports picked FIT and TCX files one after another: each file is read and parsed on a worker
 // thread, then saved on the thread that owns this object. A file that fails stores nothing; the
-// other files go on. One file gets its own notice; a run of several ends with one notice that
-// counts the imported files and names each refused one with its reason.
+// other files go on. A session already stored is left alone, so a second import of the same
+// files changes nothing. One file gets its own notice; a run of several ends with one notice
+// that counts the new sessions and those already stored and names each refused file with its
+// reason, titled by how the run went.
 class ManualImportTrainingSession : public QObject {
   Q_OBJECT
 
  public:
   using FilePicker = std::function<QStringList()>;
   using SessionOpener = std::function<void(const TrainingSession&)>;
+  // Whether a session of this id is stored; empty: every parsed session is saved.
+  using StoredCheck = std::function<bool(const QString& sessionId)>;
 
   ManualImportTrainingSession(FilePicker picker, SaveTrainingSessionFunction save,
                               std::shared_ptr<ImportNotices> notices, SessionOpener openSession,
@@ -44,6 +49,7 @@ class ManualImportTrainingSession : public QObject {
   // Imports the given files; returns at once (finished() follows).
   void importFiles(const QStringList& paths);
   bool isRunning() const { return running_; }
+  void setStoredCheck(StoredCheck isStored) { isStored_ = std::move(isStored); }
 
  Q_SIGNALS:
   void fileHandled(const vadavuv::training::ImportedFileResult& result);
@@ -58,12 +64,14 @@ class ManualImportTrainingSession : public QObject {
   SaveTrainingSessionFunction save_;
   std::shared_ptr<ImportNotices> notices_;
   SessionOpener openSession_;
+  StoredCheck isStored_;
   QStringList queue_;
   bool running_ = false;
   // The run under way: its files, the imported ones (the last kept for "View Session") and the
   // refusals as "file: reason".
   int runFiles_ = 0;
   int runImported_ = 0;
+  int runStored_ = 0;
   std::optional<TrainingSession> lastImported_;
   QStringList runRefused_;
 };
@@ -79,6 +87,8 @@ struct ManualImportServices {
   std::shared_ptr<ImportNotices> notices;
   // What "View Session" opens; empty: the notice offers no action.
   ManualImportTrainingSession::SessionOpener openSession;
+  // Whether a session is stored already; empty without a database.
+  ManualImportTrainingSession::StoredCheck isStored;
 };
 
 // The entry of the palette and the menu: picks the files and imports them. Without a save it
