@@ -540,8 +540,9 @@ DomainReadCache::~DomainReadCache() = default;
 
 VadavuvMetricQuery::VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers,
                                        std::shared_ptr<TagSource> tags,
-                                       std::shared_ptr<CustomMetricSource> customMetrics)
-    : tags_(std::move(tags)), customMetrics_(std::move(customMetrics)) {
+                                       std::shared_ptr<CustomMetricSource> customMetrics,
+                                       OptimalHrZoneSource optimalHrZone)
+    : tags_(std::move(tags)), customMetrics_(std::move(customMetrics)), optimalHrZone_(std::move(optimalHrZone)) {
   for (auto& r : readers)
     if (r) readers_.try_emplace(r->domain(), std::move(r));  // the first reader of a domain wins
 }
@@ -578,6 +579,9 @@ struct VadavuvMetricQuery::Plan {
   bool wantsSamples = false;
   bool wantsTags = false;
   bool rollsUp = false;
+  // The sport whose optimal heart-rate zone is read beside the domains (a name asks for the
+  // zone and an equal filter on the type names the sport).
+  std::optional<QString> optimalZoneSport;
 };
 
 VadavuvMetricQuery::Plan VadavuvMetricQuery::plan(const QStringList& requested, const DateTimeRange& range,
@@ -623,6 +627,10 @@ VadavuvMetricQuery::Plan VadavuvMetricQuery::plan(const QStringList& requested, 
     return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags"));
   });
   p.rollsUp = options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record;
+  if (optimalHrZone_ && std::any_of(p.metrics.begin(), p.metrics.end(), [](const QString& n) {
+        return n.contains(QLatin1String("optimal_hr_zone"));
+      }))
+    p.optimalZoneSport = extractSportTypeFromFilters(options.filters);
   return p;
 }
 
@@ -630,7 +638,8 @@ bool VadavuvMetricQuery::shareFilteredRead(const Plan& p, const MetricQueryOptio
                                            MetricQueryResult& result) const {
   // A query that only filters one domain's read of the run shares the read's rows when it
   // keeps all of them: a chart's series that differ only in their filters hold one set.
-  const bool onlyFilters = options.shareRows && !p.custom && p.domains.size() == 1 && p.tagFilters.empty() &&
+  const bool onlyFilters = options.shareRows && !p.custom && !p.optimalZoneSport && p.domains.size() == 1 &&
+                           p.tagFilters.empty() &&
                            !options.orderBy && !options.limit && !options.performDateCombining && !p.rollsUp &&
                            !p.wantsSamples && !p.wantsTags;
   if (!onlyFilters) return false;
@@ -732,6 +741,15 @@ QueryRows VadavuvMetricQuery::readRows(const Plan& p, const DateTimeRange& range
       const QString message = QString::fromUtf8(e.what());
       getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
       errors.push_back(DomainQueryError{domain, message});
+    }
+  }
+  if (p.optimalZoneSport) {
+    try {
+      QueryRows zone = optimalHrZone_(*p.optimalZoneSport, range.start, range.end);
+      std::move(zone.begin(), zone.end(), std::back_inserter(rows));
+    } catch (const std::exception& e) {
+      // The zone's failure costs its row only.
+      getLogger().error(QStringLiteral("Failed to query optimal HR zone metric"), QString::fromUtf8(e.what()));
     }
   }
   return rows;

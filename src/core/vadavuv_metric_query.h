@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,9 +78,16 @@ class DomainReadCache {
 // from the worker thread of queryAsync.
 class VadavuvMetricQuery {
  public:
-  // Without a custom-metric source every custom name is one without a metric.
+  // The optimal heart-rate zone of a sport over a range, as query rows (none when there is no
+  // zone); raises when it cannot be read.
+  using OptimalHrZoneSource =
+      std::function<QueryRows(const QString& sportType, const QDateTime& start, const QDateTime& end)>;
+
+  // Without a custom-metric source every custom name is one without a metric; without a zone
+  // source the optimal_hr_zone names give no row of their own.
   VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers, std::shared_ptr<TagSource> tags,
-                     std::shared_ptr<CustomMetricSource> customMetrics = nullptr);
+                     std::shared_ptr<CustomMetricSource> customMetrics = nullptr,
+                     OptimalHrZoneSource optimalHrZone = {});
 
   // The caller's list is read, never changed.
   MetricQueryResult query(const QStringList& metrics, const DateTimeRange& range,
@@ -117,6 +125,7 @@ class VadavuvMetricQuery {
   std::map<QString, std::shared_ptr<DomainReader>> readers_;
   std::shared_ptr<TagSource> tags_;
   std::shared_ptr<CustomMetricSource> customMetrics_;
+  OptimalHrZoneSource optimalHrZone_;
 };
 
 // The domains the names ask for, in the order the names give them ("custom" for custom

@@ -40,6 +40,7 @@
 #include "features/tags/query_tag_source.h"
 #include "features/sleep/data/sleep_domain_reader.h"
 #include "features/training/data/training_domain_reader.h"
+#include "features/training/efficiency/efficiency_zone_analyzer.h"
 #include "features/wellness/readiness/readiness_sleep_source.h"
 #include "features/wellness/readiness/wellness_domain_reader.h"
 #include "features/training/screens/details_view/session_route_services.h"
@@ -309,8 +310,13 @@ void registerMetricQuery(ServiceRegistry& registry) {
       custom = std::make_shared<metrics::CustomMetricQuerySource>(
           store, registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only")),
           registry.tryFind<metrics::CustomScriptEvaluator>(), database, query);
+    // The optimal heart-rate zone of a sport, from its stored sessions, for the zone's names.
+    auto optimalZone = [database](const QString& sportType, const QDateTime& start, const QDateTime& end) {
+      return training::getOptimalHrZoneForSport(*database, sportType, start, end);
+    };
     auto engine = std::make_shared<core::VadavuvMetricQuery>(
-        std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness}, registry.find<core::TagSource>(), custom);
+        std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness},
+        registry.find<core::TagSource>(), custom, optimalZone);
     *self = engine;
     // Scripts read their pre-calculated metrics through the engine too.
     if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(registry.tryFind<metrics::CustomScriptEvaluator>()))

@@ -121,6 +121,54 @@ TEST_F(MetricQueryTest, AFailingReaderIsReportedForItsDomainAndTheOthersStillAns
   EXPECT_TRUE(run({"activity.steps"}).errors.empty());
 }
 
+TEST_F(MetricQueryTest, TheOptimalZoneIsReadBesideTheDomainsOnlyForItsNamesWithASport) {
+  std::vector<std::tuple<QString, QDateTime, QDateTime>> asked;
+  bool fails = false;
+  const VadavuvMetricQuery withZone({training, sleepReader}, nullptr, nullptr,
+                                    [&](const QString& sport, const QDateTime& start, const QDateTime& end) {
+                                      asked.emplace_back(sport, start, end);
+                                      if (fails) throw std::runtime_error("database is locked");
+                                      return QueryRows{Json{{"date", start.toMSecsSinceEpoch()},
+                                                            {"type", sport.toStdString()},
+                                                            {"training.type", sport.toStdString()},
+                                                            {"training.optimal_hr_zone_min", 140},
+                                                            {"training.optimal_hr_zone_max", 150},
+                                                            {"domainType", "training"}}};
+                                    });
+  MetricQueryOptions running;
+  running.performDateCombining = false;
+  running.filters = {filter("training.type", ui::QuerableItemFilterComparison::equal, {"running"})};
+  // Without the zone's name, or without a sport, it is not read.
+  withZone.query({"training.distance"}, range, running);
+  MetricQueryOptions noSport = running;
+  noSport.filters.clear();
+  withZone.query({"training.optimal_hr_zone_min"}, range, noSport);
+  EXPECT_TRUE(asked.empty());
+
+  // Its row follows the domain's rows and meets the filters like them.
+  auto result = withZone.query({"training.optimal_hr_zone_min"}, range, running);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], std::make_tuple(QStringLiteral("running"), range.start, range.end));
+  ASSERT_FALSE(result.rows.empty());
+  EXPECT_EQ(result.rows.back()["training.optimal_hr_zone_min"], 140);
+
+  // A query that could share the domain's read still gets the zone's row.
+  DomainReadCache cache;
+  MetricQueryOptions shared = running;
+  shared.shareRows = true;
+  withZone.expectQuery(cache, {"training.optimal_hr_zone_max"}, range, shared);
+  result = withZone.query({"training.optimal_hr_zone_max"}, range, shared, cache);
+  ASSERT_FALSE(result.rows.empty());
+  EXPECT_EQ(result.rows.back()["training.optimal_hr_zone_max"], 150);
+
+  // A zone that cannot be read costs its row only.
+  fails = true;
+  const QStringList names{"training.optimal_hr_zone_min", "training.distance"};
+  result = withZone.query(names, range, running);
+  EXPECT_TRUE(result.errors.empty());
+  EXPECT_EQ(result.rows, engine().query(names, range, running).rows);
+}
+
 TEST_F(MetricQueryTest, TheDayMergeJoinsDomainsAndKeepsEverySession) {
   const auto result = run({"training.distance", "sleep.duration"});
   ASSERT_EQ(result.rows.size(), 3u);

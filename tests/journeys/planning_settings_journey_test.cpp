@@ -1,9 +1,16 @@
 // Planning › Settings: on the desktop a dialog with the FIT export, Apple Watch and Intervals.icu
 // switches, on a phone a sheet without the FIT switch. A switch shows its details at once; Cancel
 // writes nothing; Save writes the switches to the settings file and keeps the one no screen
-// offers (the Garmin API export); the sidebar then shows the FIT folder.
+// offers (the Garmin API export); the sidebar then shows the FIT folder, whose card copies its
+// path from its menu and opens the folder, made first, with a click.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QTest>
+
+#include <memory>
 #include <tuple>
 
 #include "dependency_injection/service_registry.h"
@@ -13,6 +20,7 @@
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/state/planning_state.h"
 #include "journeys/planning_steps.h"
+#include "platform/process_runner.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 
@@ -20,6 +28,39 @@ namespace vadavuv::test {
 namespace {
 
 class PlanningSettingsJourney : public ::testing::TestWithParam<QSize> {};
+
+// Records what the file manager was asked to open, as the desktop's opener would be asked.
+class RecordingRunner : public platform::ProcessRunner {
+ public:
+  platform::ProcessResult run(const QString&, const QStringList&, const QByteArray&, int) override { return {}; }
+  bool startDetached(const QString&, const QStringList& arguments) override {
+    opened << arguments;
+    return true;
+  }
+  bool isAvailable(const QString&) const override { return true; }
+  QList<QStringList> opened;
+};
+
+// The desktop sidebar's FIT folder card: its menu copies the path, a click makes the folder and
+// opens it.
+void useFitFolderCard(JourneyDriver& app, QWidget* sidebar, const QString& folder) {
+  QWidget* card = app.find("fitExportPath", sidebar);
+  ASSERT_TRUE(card) << "the sidebar shows no FIT folder card";
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(app.withModal([&] { QTest::mouseClick(card, Qt::RightButton, {}, card->rect().center()); },
+                            [&](QWidget*) { EXPECT_TRUE(app.click("Copy to clipboard")); }))
+      << "the card has no menu";
+  EXPECT_EQ(QApplication::clipboard()->text(), folder);
+  auto runner = std::make_shared<RecordingRunner>();
+  platform::setProcessRunner(runner);
+  ASSERT_FALSE(QDir(folder).exists()) << "the folder is there before the first click";
+  const auto clicked = app.click(card);
+  platform::setProcessRunner(std::make_shared<platform::QtProcessRunner>());
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(QDir(folder).exists()) << "the click did not make the folder";
+  ASSERT_EQ(runner->opened.size(), 1);
+  EXPECT_EQ(runner->opened.front().last(), folder);
+}
 
 TEST_P(PlanningSettingsJourney, SwitchesShowTheirDetailsCancelKeepsTheFileAndSaveWritesIt) {
   JourneyDriver app(GetParam());
@@ -95,6 +136,7 @@ TEST_P(PlanningSettingsJourney, SwitchesShowTheirDetailsCancelKeepsTheFileAndSav
   EXPECT_FALSE(file().intervalsPlannedSessionSyncEnabled);
   EXPECT_TRUE(app.waitFor([&] { return app.find("FIT Export Path", page->sidebar()) != nullptr; }))
       << "the sidebar does not show the FIT folder after Save";
+  useFitFolderCard(app, page->sidebar(), folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlanningSettingsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

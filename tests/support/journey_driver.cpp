@@ -945,15 +945,21 @@ AssertionResult JourneyDriver::goByPagesSheet(const QString& page) {
 
 AssertionResult JourneyDriver::goByMenu(const QStringList& path) {
   if (path.size() < 2) return failure(QStringLiteral("a menu path needs a menu and an item"));
+  // The shown bar that has the menu: a page's own bar (a session graph's) may be shown too.
   QMenuBar* bar = nullptr;
+  QAction* menuAction = nullptr;
   for (auto* candidate : window_->findChildren<QMenuBar*>()) {
-    if (isShown(candidate)) bar = candidate;
+    if (!isShown(candidate)) continue;
+    if (!bar) bar = candidate;
+    for (QAction* a : candidate->actions()) {
+      if (a->text().remove(QLatin1Char('&')) == path.front()) {
+        bar = candidate;
+        menuAction = a;
+      }
+    }
+    if (menuAction) break;
   }
   if (!bar) return failure(QStringLiteral("no menu bar is shown"));
-  QAction* menuAction = nullptr;
-  for (QAction* a : bar->actions()) {
-    if (a->text().remove(QLatin1Char('&')) == path.front()) menuAction = a;
-  }
   if (!menuAction || !menuAction->menu()) return failure(QStringLiteral("the menu bar has no \"%1\"").arg(path.front()));
   if (AssertionResult ok = clickAt(bar, bar->actionGeometry(menuAction).center()); !ok) return ok;
   QMenu* menu = menuAction->menu();

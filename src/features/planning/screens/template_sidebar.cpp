@@ -1,5 +1,6 @@
 #include "features/planning/screens/template_sidebar.h"
 
+#include "common_components/vadavuv_clickable_path/vadavuv_clickable_path.h"
 #include "features/planning/screens/garmin_workouts_section.h"
 #include "features/planning/screens/template_data_conversion.h"
 #include "features/planning/state/planning_state.h"
@@ -16,7 +17,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_template/training_session_template_widget.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -28,7 +28,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -515,18 +514,16 @@ void confirmTemplateDelete(QWidget* context, PlanningState& planning, const Trai
 
 QWidget* buildFitExportPathCard(const QString& appDirectory, QWidget* parent) {
   if (appDirectory.isEmpty()) return text(l10n::uiText(l10n::Text::planningLoadingAppDirectory), parent);
-  const QString path = PlanningSettings::getGarminExportPath(appDirectory);
-  auto* card = new QFrame(parent);
-  card->setObjectName(QStringLiteral("fitExportPathCard"));
-  card->setStyleSheet(QStringLiteral("#fitExportPathCard { border:1px solid %1; border-radius:8px; }")
-                          .arg(ui::currentTheme().colorScheme.outlineVariant.name()));
-  auto* column = new QVBoxLayout(card);
-  column->addWidget(text(l10n::uiText(l10n::Text::planningFitExportPath), card, 11, QFont::DemiBold));
-  auto* link = new ui::VadavuvTextButton(path, card);
-  link->setObjectName(QStringLiteral("fitExportPath"));
-  link->setToolTip(l10n::uiText(l10n::Text::planningOpenInFileExplorer));
-  link->setOnPressed([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-  column->addWidget(link);
+  // The kit's path card: a click opens the folder (made first when missing), a secondary click
+  // offers copying the path.
+  const QString label = l10n::uiText(l10n::Text::planningFitExportPath);
+  auto* card = new ui::components::VadavuvClickablePath(label, PlanningSettings::getGarminExportPath(appDirectory),
+                                                        ui::components::PathType::directory,
+                                                        ui::components::PathStyle::card, ui::LucideIcon::folderOpen,
+                                                        parent);
+  card->setObjectName(QStringLiteral("fitExportPath"));
+  card->setAccessibleName(label);
+  card->setToolTip(l10n::uiText(l10n::Text::planningOpenInFileExplorer));
   return card;
 }
 

@@ -114,6 +114,8 @@ std::vector<Json> getOptimalHrZoneForSport(db::Database& database, const QString
   Json row = Json::object();
   row["date"] = start.toMSecsSinceEpoch();
   row["type"] = sportType.toStdString();
+  // Also under the domain's name, so the filter that named the sport ("training.type") keeps it.
+  row["training.type"] = sportType.toStdString();
   row["training.optimal_hr_zone_min"] = zone->minBpm;
   row["training.optimal_hr_zone_max"] = zone->maxBpm;
   row["domainType"] = "training";

@@ -100,6 +100,8 @@ TEST_F(EfficiencyZoneAnalyzerTest, RecentNinetyDaysAgainstAllTimeAndTheMetricRow
   EXPECT_EQ(rows[0]["training.optimal_hr_zone_min"], 160);
   EXPECT_EQ(rows[0]["training.optimal_hr_zone_max"], 170);
   EXPECT_EQ(rows[0]["domainType"], "training");
+  EXPECT_EQ(rows[0]["type"], "running");
+  EXPECT_EQ(rows[0].value("training.type", std::string()), "running") << "a filter on training.type would drop the row";
   EXPECT_EQ(rows[0]["date"], (kNow - 30 * kDay) * 1000);
   EXPECT_TRUE(getOptimalHrZoneForSport(*db_, QStringLiteral("running"), now().addDays(-5), now()).empty());
 }
