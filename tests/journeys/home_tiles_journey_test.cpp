@@ -14,6 +14,7 @@
 #include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/query_value/query_value_widget.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {
 namespace {
