@@ -160,9 +160,8 @@ TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledI
   settleShell();
   ASSERT_TRUE(scroll && bar) << "Apple Health's own report rebuilt the page";
   ASSERT_EQ(page()->findChild<QScrollArea*>(), scroll.data());
-  // A running import shows a shorter status on a phone: the position stays as far as the page
-  // still reaches.
-  ASSERT_GT(bar->maximum(), 0);
+  // A running import shows a shorter status on a phone (the page may then fit whole): the
+  // position stays as far as the page still reaches.
   EXPECT_EQ(bar->value(), std::min(position, bar->maximum())) << "Apple Health's own report";
   QStringList texts;
   for (auto* label : page()->findChildren<QLabel*>()) {

@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  QFile::remove(screens);  // read by the platform as the application started
+  // Read by the platform as the application started; child processes the tests start make
+  // their own.
+  if (QFile::remove(screens)) qputenv("QT_QPA_PLATFORM", "offscreen");
   const int result = RUN_ALL_TESTS();
   // Pooled threads end while the application still lives: a thread's network manager stops its
   // helper thread as the thread ends, which crashed inside the application's destructor. A test
