@@ -438,7 +438,8 @@ TEST(BackendClientExit, ARequestCancelledWhileTheApplicationClosesDoesNotHoldUpT
 
 TEST(BackendClientExit, DISABLED_Child) {
   // Kept for the rest of the process: its held connection must stay open while the app closes.
-  auto* server = new FakeHttpServer;
+  // Held by a static, so a leak check at the exit finds it still reachable.
+  static FakeHttpServer* const server = new FakeHttpServer;
   ASSERT_TRUE(server->start());
   server->route("/hang", hangingAnswer());
   auto client = std::make_shared<BackendClient>(optionsFor(server->baseUrl()), nullptr, nullptr);
