@@ -12,9 +12,9 @@
 // queries VADAVUV_BENCH_RUNS rounds (15 by default), medians. Each store is warmed alike first:
 // a group of 50 saved and each query run once, untimed.
 //
-// Targets: a save's cost per session at 20,000 within 1.3x its cost at 1,250; each whole-history
-// query at 20,000 under 150 ms with an exponent under 1.05; every start under 500 ms. Sizes as
-// arguments ("1250 5000") run only those.
+// Targets: a save's cost per session at 20,000 within 1.3x its cost at 1,250; the whole-history
+// daily query at 20,000 under 50 ms with an exponent of at most 1.0, the monthly under 150 ms
+// with one under 1.05; every start under 500 ms. Sizes as arguments ("1250 5000") run only those.
 #include "startup_bench.h"
 
 #include "core/vadavuv_metric_query.h"
@@ -41,8 +41,10 @@ constexpr int kWarmSessions = 50;
 constexpr int kMoreSessions = 100;
 constexpr int kSaveRounds = 3;
 constexpr double kSaveGrowthTarget = 1.3;
-constexpr double kQueryTargetMs = 150;
-constexpr double kQueryExponentTarget = 1.05;
+constexpr double kDailyQueryTargetMs = 50;
+constexpr double kDailyQueryExponentTarget = 1.0;  // at most
+constexpr double kMonthlyQueryTargetMs = 150;
+constexpr double kMonthlyQueryExponentTarget = 1.05;  // under
 constexpr double kStartTargetMs = 500;
 
 // Session n of a history, n days/2 back from the last date; negative n come after it.
@@ -233,17 +235,18 @@ int main(int argc, char** argv) {
     };
     start("first ", s.firstStartMs);
     start("second", s.secondStartMs);
-    const auto query = [&](const char* what, const std::vector<double>& at, std::size_t rows) {
+    const auto query = [&](const char* what, const std::vector<double>& at, std::size_t rows, double targetMs) {
       const double m = median(at);
       const bool held = s.sessions() >= 20000;
-      const bool miss = held && !(m < kQueryTargetMs);
+      const bool miss = held && !(m < targetMs);
       missed = missed || miss;
-      std::printf("  whole-history %s query: %7.1f ms (%.2f us a session; fastest %.1f), %zu rows%s%s\n", what, m,
-                  1000 * m / s.sessions(), *std::min_element(at.begin(), at.end()), rows,
-                  held ? " (target < 150 ms at 20,000)" : "", over(miss));
+      std::printf("  whole-history %s query: %7.1f ms (%.2f us a session; fastest %.1f), %zu rows", what, m,
+                  1000 * m / s.sessions(), *std::min_element(at.begin(), at.end()), rows);
+      if (held) std::printf(" (target < %.0f ms at 20,000)", targetMs);
+      std::printf("%s\n", over(miss));
     };
-    query("daily  ", s.dailyMs, s.dailyRows);
-    query("monthly", s.monthlyMs, s.monthlyRows);
+    query("daily  ", s.dailyMs, s.dailyRows, kDailyQueryTargetMs);
+    query("monthly", s.monthlyMs, s.monthlyRows, kMonthlyQueryTargetMs);
   }
   std::printf("(queries: medians of %d rounds; each round took every store in turn)\n", rounds);
 
@@ -264,13 +267,15 @@ int main(int argc, char** argv) {
     std::printf("  save a session:        %5.2fx its cost, exponent %.2f (flat is 0; target within %.1fx)%s\n",
                 saveRatio, fittedExponent(points([](const Store& s) { return median(s.saveMs); })), kSaveGrowthTarget,
                 over(saveMiss));
-    const auto grows = [&](const char* what, double e) {
-      const bool miss = !(e < kQueryExponentTarget);
+    const auto grows = [&](const char* what, double e, double target, bool atMost) {
+      const bool miss = atMost ? !(e <= target) : !(e < target);
       missed = missed || miss;
-      std::printf("  %s exponent %.2f (target < %.2f)%s\n", what, e, kQueryExponentTarget, over(miss));
+      std::printf("  %s exponent %.3f (target %s %.2f)%s\n", what, e, atMost ? "<=" : "<", target, over(miss));
     };
-    grows("daily query:          ", fittedExponent(points([](const Store& s) { return median(s.dailyMs); })));
-    grows("monthly query:        ", fittedExponent(points([](const Store& s) { return median(s.monthlyMs); })));
+    grows("daily query:          ", fittedExponent(points([](const Store& s) { return median(s.dailyMs); })),
+          kDailyQueryExponentTarget, true);
+    grows("monthly query:        ", fittedExponent(points([](const Store& s) { return median(s.monthlyMs); })),
+          kMonthlyQueryExponentTarget, false);
     std::printf("  first start:           exponent %.2f (target: every start < %.0f ms)\n",
                 fittedExponent(points([](const Store& s) { return s.firstStartMs; })), kStartTargetMs);
     std::printf("  second start:          exponent %.2f (target: every start < %.0f ms)\n",

@@ -245,23 +245,21 @@ void AuthNotifier::syncIntegrations(std::vector<QString> names, std::function<vo
     if (done) done();
     return;
   }
-  // One after another: each starts when the previous one has finished.
+  // One after another: each starts when the previous one has finished. The step is held by the
+  // sync it waits for, not by itself: a sync that never answers then frees it.
   auto queue = std::make_shared<std::vector<QString>>(std::move(names));
   auto index = std::make_shared<size_t>(0);
   auto next = std::make_shared<std::function<void()>>();
-  *next = [this, queue, index, next, done] {
+  *next = [this, queue, index, self = std::weak_ptr<std::function<void()>>(next), done] {
     if (*index >= queue->size() || !sync_ || !user_) {
-      // Clearing the self-reference destroys this closure and its captures: `done` is kept first.
+      // A copy: what `done` does may free the sync that holds this step.
       const std::function<void()> finish = done;
-      *next = nullptr;
       if (finish) finish();
       return;
     }
     const QString name = (*queue)[(*index)++];
     const QDateTime end = now_();
-    sync_(name, DateTimeRange{end.addSecs(-kSyncWindowSeconds), end}, [next] {
-      if (*next) (*next)();
-    });
+    sync_(name, DateTimeRange{end.addSecs(-kSyncWindowSeconds), end}, [step = self.lock()] { (*step)(); });
   };
   (*next)();
 }

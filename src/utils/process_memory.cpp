@@ -10,7 +10,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if __has_include(<mimalloc.h>)
+// The header is there in a sanitizer build too, which links no mimalloc.
+#if __has_include(<mimalloc.h>) && !defined(VADAVUV_WITHOUT_MIMALLOC)
+#define VADAVUV_MIMALLOC 1
 #include <mimalloc.h>
 #endif
 
@@ -55,7 +57,7 @@ std::atomic<void (*)(bool)> returnsObserver{nullptr};
 void returnFreedMemory() {
   void (*observer)(bool) = returnsObserver.load();
   if (observer) observer(false);
-#if __has_include(<mimalloc.h>)
+#if defined(VADAVUV_MIMALLOC)
   mi_collect(true);
 #endif
   // glibc's heap too: it serves whatever a checker put before the programs' own allocator takes.

@@ -420,6 +420,12 @@ TEST_F(BackendClientTest, AnAnswerLargerThanItsCapIsRefused) {
 void expectChildExitsCleanly(const char* test, int guardMs, const char* whenItHangs) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // The child ends on purpose with its server, a client and a request on a pooled thread still
+  // there: a leak check at its exit would find them, not a fault.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                     environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+  child.setProcessEnvironment(environment);
   child.start(QCoreApplication::applicationFilePath(),
               {"--gtest_also_run_disabled_tests", QStringLiteral("--gtest_filter=BackendClientExit.%1").arg(QLatin1String(test))});
   ASSERT_TRUE(child.waitForStarted());

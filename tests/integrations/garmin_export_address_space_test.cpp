@@ -60,6 +60,11 @@ TEST_F(GarminExportInChildProcess, DISABLED_ImportsTheGivenExportAndPrintsItsCou
 }
 
 TEST(GarminExportAddressSpace, AnExportImportsWholeUnderASixGiBLimitAndItsVirtualPeakStaysNearItsResidentOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer reserves terabytes of shadow address space at the start: no child
+  // starts under an address-space limit, and the peaks measured would be the sanitizer's.
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
+#endif
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   // The generator's activities (30 min to 2 h at 1 Hz) in its nested archives.

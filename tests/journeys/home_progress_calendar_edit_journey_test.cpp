@@ -126,7 +126,8 @@ TEST_P(HomeProgressCalendarEditJourney, AStoredCalendarIsEditedToAYearlyTargetAn
       << storedCalendars(app).size() << " calendars stored, the edited one not yearly";
   EXPECT_EQ(saved()->target, 7.5);
   EXPECT_EQ(saved()->limitType, std::optional(ui::LimitType::moreThan));
-  const auto* query = storedCalendars(app).front().data.analyticsQuery();
+  const auto calendars = storedCalendars(app);  // kept: the query is read from it
+  const auto* query = calendars.front().data.analyticsQuery();
   ASSERT_TRUE(query && query->metrics.size() == 1);
   EXPECT_EQ(query->metrics.front().metric, "sleep.duration") << "the edit lost the metric";
   EXPECT_TRUE(app.waitFor([&] { return shownDays(app, home) >= 365; })) << "the dashboard's calendar does not show the year";

@@ -68,6 +68,9 @@ TEST(QuitAfterChat, TheRealExecutableEndsWithStatusZeroAndClosedStores) {
   for (const char* name : {"VADAVUV_API_BASE_URL", "VADAVUV_AUTH_SERVICE_URL", "VADAVUV_WEB_BASE_URL", "VADAVUV_INTERVALS_BASE_URL"})
     environment.insert(name, "http://127.0.0.1:9");
   environment.insert("LD_PRELOAD", CHAT_AND_QUIT_PROBE);
+  // Under the address sanitizer the probe comes before its runtime in the library list, which
+  // the probe (no sanitized code of its own) may.
+  environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
   // Freed memory is overwritten and a bad free aborts, so a use after its end cannot pass unseen.
   environment.insert("MALLOC_CHECK_", "3");
   environment.insert("MALLOC_PERTURB_", "165");

@@ -73,7 +73,8 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
   const bool training = domain == db::DomainType::training;
   const auto date = rowDate(row);
   const auto id = getIdFromDataPoint(row);
-  const auto now = [&s] { return s.now ? s.now() : QDateTime::currentDateTime(); };
+  // The clock by value: the items outlive the call and the services it was given.
+  const auto now = [clock = s.now] { return clock ? clock() : QDateTime::currentDateTime(); };
 
   if (!date || training) {
     auto open = s.openSession;

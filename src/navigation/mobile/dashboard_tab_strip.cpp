@@ -164,7 +164,8 @@ void DashboardTabStrip::refresh() {
         ++it;
       }
     }
-    while (rowLayout_->count() > 0) rowLayout_->takeAt(0);
+    // The layout's items are ours once taken (the pills stay: an item does not own its widget).
+    while (rowLayout_->count() > 0) delete rowLayout_->takeAt(0);
     for (const QString& name : names) {
       DashboardPill* p = pill(name);
       if (!p) {

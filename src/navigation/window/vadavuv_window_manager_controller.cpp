@@ -31,7 +31,12 @@ VadavuvWindowManagerController::VadavuvWindowManagerController(std::shared_ptr<p
                                                                QObject* parent)
     : QObject(parent), hotKeys_(std::move(hotKeys)) {}
 
-VadavuvWindowManagerController::~VadavuvWindowManagerController() { onClose(); }
+VadavuvWindowManagerController::~VadavuvWindowManagerController() {
+  onClose();
+  // The contents it took that no window stack adopted are still its own.
+  for (const VadavuvDetailViewWindow& window : windows_)
+    if (window.content && !window.content->parent()) delete window.content.data();
+}
 
 void VadavuvWindowManagerController::setHost(DetailViewHost* host) { host_ = host; }
 

@@ -161,7 +161,11 @@ VadavuvTimeRangePicker::VadavuvTimeRangePicker(const VadavuvTimeRange& timeRange
   refreshLayout();
 }
 
-VadavuvTimeRangePicker::~VadavuvTimeRangePicker() = default;
+VadavuvTimeRangePicker::~VadavuvTimeRangePicker() {
+  // The focus leaves the date fields while QWidget's destructor takes them down, when this is no
+  // longer a picker.
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 QDateTime VadavuvTimeRangePicker::now() const { return now_ ? now_() : QDateTime::currentDateTime(); }
 

@@ -229,5 +229,41 @@ TEST(FitWorkoutExportTest, ExportWritesBasicFilesAndSkipsSessionsThatCannotBeCon
   EXPECT_EQ(GarminFitWorkoutExporter::fileName(kSession, &zeroPace), "2025-03-14_0730_Broken_workout.fit");
 }
 
+// Many sessions are written together and synced once: each file whole under its name, a file
+// that cannot be made (a name past the file system's limit) left out alone, nothing staged left
+// beside them, and a second export of the same sessions replacing the files with no more.
+TEST(FitWorkoutExportTest, ExportOfManySessionsWritesEachFileWholeAndAgainReplacesThem) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/GarminPlannedWorkoutFitFiles");
+  TrainingSessionTemplate tempo(QStringLiteral("t-tempo"), QStringLiteral("Tempo run"), WorkoutType::run, QDateTime());
+  tempo.structure = {phase(IntensityClass::active, "tempo", {LengthUnit::second, 1200})};
+  TrainingSessionTemplate longTitle(QStringLiteral("t-long"), QString(300, QLatin1Char('x')), WorkoutType::bike,
+                                    QDateTime());
+  std::vector<PlannedTrainingSession> sessions;
+  for (int i = 0; i < 30; ++i)
+    sessions.emplace_back(QStringLiteral("s-%1").arg(i), i == 7 ? QStringLiteral("t-long") : QStringLiteral("t-tempo"),
+                          QDateTime(QDate(2025, 3, 1).addDays(i), QTime(7, 30)));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const auto written = GarminFitWorkoutExporter::exportPlannedSessions(folder, sessions, {tempo, longTitle},
+                                                                         fixedOptions());
+    EXPECT_EQ(written.size(), 29);
+    EXPECT_FALSE(written.contains(QStringLiteral("s-7")));
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(names.size(), 29) << names.join(QStringLiteral(", ")).toStdString();
+    for (const PlannedTrainingSession& s : sessions) {
+      if (s.id == QStringLiteral("s-7")) continue;
+      const QString path = written.value(s.id);
+      EXPECT_EQ(path, folder + QLatin1Char('/') + GarminFitWorkoutExporter::fileName(s, &tempo));
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+      const QByteArray raw = f.readAll();
+      EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.end()),
+                GarminFitWorkoutExporter::workoutFileBytes(s, &tempo, fixedOptions()));
+      EXPECT_TRUE(f.permissions().testFlag(QFileDevice::ReadOther)) << "as a file QSaveFile makes";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vadavuv::planning

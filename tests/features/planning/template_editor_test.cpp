@@ -354,7 +354,9 @@ TEST_F(TemplateEditorTest, PhasesAreAddedNamedAndReordered) {
   EXPECT_EQ(names, (QStringList{"New Phase 2", "New Phase 3", "New Phase 1"}));
   editor->addSubPhase(2);
   editor->addSubPhase(2);
-  const auto& block = editor->phases()[2];
+  // phases() answers a copy: the element is read from one kept here.
+  const std::vector<WorkoutStep> after = editor->phases();
+  const WorkoutStep& block = after[2];
   EXPECT_EQ(block.type, StepType::repetition);
   EXPECT_EQ(block.steps->back().name, "Sub Phase 2");
   EXPECT_EQ(block.repeatCondition->value, 3.0);

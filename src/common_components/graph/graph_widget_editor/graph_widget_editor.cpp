@@ -260,7 +260,7 @@ QWidget* GraphWidgetEditor::buildOptions() {
 void GraphWidgetEditor::refresh() {
   // The option rows follow the configuration; the filter input keeps its own list.
   auto* next = buildOptions();
-  leftColumn_->replaceWidget(options_, next);
+  delete leftColumn_->replaceWidget(options_, next);  // the old widget's item is ours
   // Out of the tree at once; deleted once the control that reported has returned.
   options_->hide();
   options_->setParent(nullptr);

@@ -23,7 +23,9 @@ Result<CustomVadavuvScript, CustomScriptFailure> SaveCustomScriptUseCase::call(c
 DeleteCustomScriptUseCase::DeleteCustomScriptUseCase(std::shared_ptr<FileCustomScriptRepository> repository)
     : repository_(std::move(repository)) {}
 
-Result<void, CustomScriptFailure> DeleteCustomScriptUseCase::call(const QString& id) const {
+Result<void, CustomScriptFailure> DeleteCustomScriptUseCase::call(const QString& requested) const {
+  // A copy: the caller's id may be the deleted script's own, gone once it is deleted.
+  const QString id = requested;
   try {
     repository_->deleteScript(id);
     getLogger().debug(QStringLiteral("DeleteCustomScriptUseCase: Deleted script from local: ") + id);

@@ -375,7 +375,8 @@ void AddEditWidgetDialog::refresh(bool handEditor) {
       QWidget* old = typeBox_;
       QWidget* parent = old->parentWidget();
       QWidget* next = buildTypeDropdown(parent, mode_ == dashboard::LayoutMode::narrow);
-      if (parent && parent->layout()) parent->layout()->replaceWidget(old, next);
+      // The old widget's layout item is the caller's to delete.
+      if (parent && parent->layout()) delete parent->layout()->replaceWidget(old, next);
       old->hide();
       old->deleteLater();
     }

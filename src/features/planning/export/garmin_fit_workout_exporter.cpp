@@ -10,11 +10,19 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+
+#include <unistd.h>
 
 namespace vadavuv::planning {
 
@@ -225,6 +233,70 @@ std::optional<std::string> optionalStd(const std::optional<QString>& s) {
   return s ? std::optional<std::string>(s->toStdString()) : std::nullopt;
 }
 
+// One export's file: its bytes, the temporary file beside its name they are written to, and
+// why it was not written.
+struct StagedFile {
+  QString sessionId;
+  QString path;
+  std::vector<std::uint8_t> bytes;
+  std::unique_ptr<QTemporaryFile> staged;
+  QString error;
+};
+
+QString systemError(int number = errno) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+// The data of every staged file on the disk, the files' syncs waited for together: each sync
+// waits for the disk's cache to be flushed (a few milliseconds), and flushes asked at once are
+// served together, where one after another they cost one each (a sync of the whole file system
+// would wait for every other program's writes too). The error number of a failed sync, or 0.
+int syncTogether(const std::vector<StagedFile*>& files) {
+  constexpr std::size_t kMostAtOnce = 16;
+  std::atomic<std::size_t> next{0};
+  std::atomic<int> failed{0};
+  const auto syncRest = [&] {
+    for (std::size_t i = next++; i < files.size(); i = next++)
+      if (::fdatasync(files[i]->staged->handle()) != 0) failed = errno;
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < std::min(files.size(), kMostAtOnce); ++k) threads.emplace_back(syncRest);
+  syncRest();
+  for (std::thread& t : threads) t.join();
+  return failed;
+}
+
+// Writes the files together: each beside its name, all synced at once, then each renamed over
+// its name (as QSaveFile commits: a name holds the old file or the whole new one). A file that
+// cannot be written gets its reason and leaves its name as it was; a failed sync fails them all.
+void writeTogether(std::vector<StagedFile>& files) {
+  std::vector<StagedFile*> staged;
+  for (StagedFile& f : files) {
+    f.staged = std::make_unique<QTemporaryFile>(f.path + QStringLiteral(".XXXXXX"));
+    const auto size = static_cast<qint64>(f.bytes.size());
+    // Readable as a file QSaveFile makes, not only by its owner as a temporary file.
+    if (!f.staged->open() ||
+        !f.staged->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::ReadOther) ||
+        f.staged->write(reinterpret_cast<const char*>(f.bytes.data()), size) != size || !f.staged->flush()) {
+      f.error = f.staged->errorString();
+      if (f.error.isEmpty()) f.error = QStringLiteral("the file could not be written");
+      f.staged.reset();
+      continue;
+    }
+    staged.push_back(&f);
+  }
+  if (const int failed = syncTogether(staged)) {
+    const QString error = systemError(failed);
+    for (StagedFile* f : staged) f->error = error;
+    return;
+  }
+  for (StagedFile* f : staged) {
+    if (::rename(QFile::encodeName(f->staged->fileName()).constData(), QFile::encodeName(f->path).constData()) != 0)
+      f->error = systemError();
+    else
+      f->staged->setAutoRemove(false);
+  }
+}
+
 }  // namespace
 
 int GarminFitWorkoutExporter::sportCode(WorkoutType type) {
@@ -305,7 +377,7 @@ QHash<QString, QString> GarminFitWorkoutExporter::exportPlannedSessions(
     const std::vector<TrainingSessionTemplate>& templates, const Options& options) {
   if (folder.isEmpty() || !QDir().mkpath(folder))
     throw PlanningFileError("the FIT workout folder cannot be created: " + folder.toStdString());
-  QHash<QString, QString> written;
+  std::vector<StagedFile> files;
   for (const auto& session : sessions) {
     const TrainingSessionTemplate* t = nullptr;
     for (const auto& candidate : templates) {
@@ -315,19 +387,20 @@ QHash<QString, QString> GarminFitWorkoutExporter::exportPlannedSessions(
       }
     }
     try {
-      const auto bytes = workoutFileBytes(session, t, options);
-      const QString path = QDir(folder).filePath(fileName(session, t));
-      QSaveFile file(path);
-      if (!file.open(QIODevice::WriteOnly) ||
-          file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-              static_cast<qint64>(bytes.size()) ||
-          !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
-      written.insert(session.id, path);
+      files.push_back(StagedFile{session.id, QDir(folder).filePath(fileName(session, t)),
+                                 workoutFileBytes(session, t, options), nullptr, QString()});
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Failed to export session ") + session.id + QStringLiteral(": ") +
                         QString::fromUtf8(e.what()));
     }
+  }
+  writeTogether(files);
+  QHash<QString, QString> written;
+  for (const StagedFile& f : files) {
+    if (f.error.isEmpty())
+      written.insert(f.sessionId, f.path);
+    else
+      getLogger().error(QStringLiteral("Failed to export session ") + f.sessionId + QStringLiteral(": ") + f.error);
   }
   return written;
 }

@@ -30,7 +30,7 @@ class GarminFitWorkoutExporter {
 
   // planned-session id -> path of its file; a session whose file failed is logged and left out.
   // Throws PlanningFileError only when the folder cannot be created. Each file is written beside
-  // its name and renamed over it.
+  // its name and renamed over it, the files' data synced to disk together, not once a file.
   static QHash<QString, QString> exportPlannedSessions(const QString& folder,
                                                        const std::vector<PlannedTrainingSession>& sessions,
                                                        const std::vector<TrainingSessionTemplate>& templates,

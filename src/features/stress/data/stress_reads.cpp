@@ -145,6 +145,15 @@ std::optional<GarminLevelSeconds> scanGarminOffsetLevels(std::string_view t) {
   const char* p = t.data();
   const char* const e = p + t.size();
   const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+  // A run of digits from p; only the first 18 are counted (they fit an integer), a longer run
+  // is refused below by its length.
+  const auto digits = [&p, e, digit] {
+    const char* const from = p;
+    qint64 value = 0;
+    for (; p != e && digit(*p); ++p)
+      if (p - from < 18) value = value * 10 + (*p - '0');
+    return value;
+  };
   GarminLevelSeconds out;
   if (p == e || *p != '{') return std::nullopt;
   ++p;
@@ -155,8 +164,7 @@ std::optional<GarminLevelSeconds> scanGarminOffsetLevels(std::string_view t) {
   while (true) {
     if (p == e || *p != '"') return std::nullopt;
     const char* const key = ++p;
-    qint64 offset = 0;
-    while (p != e && digit(*p)) offset = offset * 10 + (*p++ - '0');
+    const qint64 offset = digits();
     const auto keySize = static_cast<std::size_t>(p - key);
     if (keySize == 0 || keySize > 18 || e - p < 2 || p[0] != '"' || p[1] != ':') return std::nullopt;
     if (keySize < lastSize || (keySize == lastSize && offset <= lastOffset)) return std::nullopt;
@@ -166,8 +174,7 @@ std::optional<GarminLevelSeconds> scanGarminOffsetLevels(std::string_view t) {
     const bool negative = p != e && *p == '-';
     if (negative) ++p;
     const char* const body = p;
-    qint64 level = 0;
-    while (p != e && digit(*p)) level = level * 10 + (*p++ - '0');
+    const qint64 level = digits();
     const auto bodySize = static_cast<std::size_t>(p - body);
     if (bodySize == 0 || bodySize > 18 || (bodySize > 1 && *body == '0') || p == e) return std::nullopt;
     out.count(negative ? -level : level);

@@ -48,6 +48,7 @@ ChartHoverBus::ChartHoverBus(QObject* parent) : QObject(parent) {
 ChartHoverBus::~ChartHoverBus() = default;
 
 void ChartHoverBus::subscribe(ChartSubscription subscription) {
+  chartObjects_.insert(subscription.chartId, subscription.chart.data());
   if (subscription.chart) {
     // Unsubscribing on destruction keeps the bus from calling into a deleted chart.
     connect(subscription.chart.data(), &QObject::destroyed, this, &ChartHoverBus::forget, Qt::UniqueConnection);
@@ -63,6 +64,7 @@ void ChartHoverBus::subscribe(ChartSubscription subscription) {
 
 void ChartHoverBus::unsubscribe(const QString& chartId) {
   std::erase_if(subscriptions_, [&](const ChartSubscription& s) { return s.chartId == chartId; });
+  chartObjects_.remove(chartId);
   if (activeChartId_ == chartId) {
     activeChartId_.reset();
     pending_.reset();
@@ -145,14 +147,16 @@ void ChartHoverBus::syncSubscribers(const ChartHoverEvent& event) {
 
 void ChartHoverBus::onClose() {
   subscriptions_.clear();
+  chartObjects_.clear();
   activeChartId_.reset();
   pending_.reset();
 }
 
 void ChartHoverBus::forget(QObject* chart) {
   std::vector<QString> gone;
+  // isNull() reads no chart; the dying one is known by its object.
   for (const auto& s : subscriptions_)
-    if (!s.chart || s.chart.data() == chart) gone.push_back(s.chartId);
+    if (s.chart.isNull() || chartObjects_.value(s.chartId) == chart) gone.push_back(s.chartId);
   for (const auto& id : gone) unsubscribe(id);
 }
 

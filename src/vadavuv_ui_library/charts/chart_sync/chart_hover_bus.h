@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -90,6 +91,9 @@ class ChartHoverBus : public QObject {
   void hideAllExcept(const QString* keep);
 
   std::vector<ChartSubscription> subscriptions_;
+  // Each subscription's chart as the object it was: a chart's destroyed signal comes from its
+  // QWidget destructor, when its QPointer could no longer be read as a chart.
+  QHash<QString, const QObject*> chartObjects_;
   std::optional<QString> activeChartId_;
   bool isSyncing_ = false;
   std::optional<ChartHoverEvent> pending_;

@@ -296,7 +296,8 @@ TEST(FitParserLaps, OverlappingLapsShareNoSample) {
   f.fileId(garminId()).session(runSession(kStart, 600));
   f.lap(lapAt(kStart, 300)).lap(lapAt(kStart + 200'000, 300));
   for (int k = 1; k <= 50; ++k) f.record(recordAt(kStart + k * 10'000, {{rec::heartRate, i(100 + k)}}));
-  const auto& laps = parsed(f).sessions.front().laps;
+  const TrainingSession session = parsed(f);  // kept: the laps are read from it
+  const auto& laps = session.sessions.front().laps;
   EXPECT_EQ(laps[0].hrSamples.size() + laps[1].hrSamples.size(), 50u);
 }
 

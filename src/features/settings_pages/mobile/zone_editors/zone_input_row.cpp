@@ -107,6 +107,12 @@ ZoneInputRow::ZoneInputRow(const ZoneTexts& texts, ZoneInputType type, QString u
   updateDeleteButton();
 }
 
+ZoneInputRow::~ZoneInputRow() {
+  // The focus leaves the row's fields while QWidget's destructor takes them down, when this is
+  // no longer a row.
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
 bool ZoneInputRow::deleteShown() const { return !delete_->isHidden(); }
 
 void ZoneInputRow::pick(QPushButton* bound, const std::function<void(const QString&)>& changed) {

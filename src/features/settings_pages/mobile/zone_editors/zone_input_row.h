@@ -34,6 +34,7 @@ class ZoneInputRow : public QWidget {
   };
   ZoneInputRow(const ZoneTexts& texts, athlete::ZoneInputType type, QString unit, int maxValue, Callbacks callbacks,
                QWidget* parent = nullptr);
+  ~ZoneInputRow() override;
 
   QLineEdit* nameField() const { return name_; }
   QPushButton* lowerButton() const { return lower_; }

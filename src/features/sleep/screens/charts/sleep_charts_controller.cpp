@@ -20,6 +20,7 @@ void SleepChartsController::addTrackball(const QString& chartId, ui::ChartView* 
   if (it != charts_.end() && it->second == chart) return;  // joined already
   if (it != charts_.end() && it->second) disconnect(it->second, nullptr, this, nullptr);
   charts_[chartId] = chart;
+  chartObjects_[chartId] = chart;
   bus_->subscribe(ui::ChartSubscription{chartId, ui::ChartAxisType::dateTime, chart, std::nullopt, std::nullopt});
   connect(chart, &QObject::destroyed, this, &SleepChartsController::chartDestroyed);
   connect(chart, &ui::ChartView::pointerEntered, this, [this, chartId] { handleChartTouchDown(chartId); });
@@ -51,11 +52,14 @@ void SleepChartsController::handleTrackballPositionChanging(const QString& chart
 
 void SleepChartsController::chartDestroyed(QObject* chart) {
   for (auto it = charts_.begin(); it != charts_.end();) {
-    // A null pointer is this chart too: QPointer clears before `destroyed` reaches us.
-    if (!it->second || it->second.data() == chart) {
-      // Only the destroyed chart's own subscription goes; a newer chart of the id keeps its.
+    // A null pointer is this chart too: QPointer clears before `destroyed` reaches us. Neither
+    // pointer is read as a chart: isNull() and the object it was.
+    if (it->second.isNull() || chartObjects_[it->first] == chart) {
+      // Only the destroyed chart's own subscription goes (the bus has dropped it itself when
+      // it was told first); a newer chart of the id keeps its.
       const auto sub = bus_->subscriber(it->first);
-      if (sub && (!sub->chart || sub->chart.data() == chart)) bus_->unsubscribe(it->first);
+      if (sub && sub->chart.isNull()) bus_->unsubscribe(it->first);
+      chartObjects_.erase(it->first);
       it = charts_.erase(it);
     } else {
       ++it;
@@ -70,6 +74,7 @@ void SleepChartsController::onClose() {
     if (sub && (!sub->chart || sub->chart.data() == chart.data())) bus_->unsubscribe(id);
   }
   charts_.clear();
+  chartObjects_.clear();
 }
 
 std::vector<QString> SleepChartsController::chartIds() const {

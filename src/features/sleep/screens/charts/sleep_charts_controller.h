@@ -56,6 +56,9 @@ class SleepChartsController : public QObject, public ServiceLifecycle {
 
   std::shared_ptr<ui::ChartHoverBus> bus_;
   std::map<QString, QPointer<ui::ChartView>> charts_;
+  // Each chart as the object it was: its destroyed signal comes from its QWidget destructor,
+  // when its QPointer can no longer be read as a chart.
+  std::map<QString, const QObject*> chartObjects_;
 };
 
 }  // namespace vadavuv::sleep

@@ -310,7 +310,7 @@ void SimilarSessionsDialogContent::refreshTags() {
     // Deferred: the picker itself goes away with the new selection.
     QMetaObject::invokeMethod(this, [this, i] { addTagOfType(i); }, Qt::QueuedConnection);
   });
-  if (auto* box = qobject_cast<QHBoxLayout*>(old->parentWidget()->layout())) box->replaceWidget(old, tagPicker_);
+  if (auto* box = qobject_cast<QHBoxLayout*>(old->parentWidget()->layout())) delete box->replaceWidget(old, tagPicker_);
   old->hide();
   old->deleteLater();
 
