@@ -1,9 +1,11 @@
 // Home › Add widget: with a run imported as a user imports it, the user adds a Data Table tile
 // with the sport's column; the tile reads the run's sport by the app's name for it ("Running"),
-// not the stored "run", and after a restart in Finnish by its Finnish name.
+// not the stored "run"; its row's menu leads to the similar sessions and the tag dialog; and after
+// a restart in Finnish the sport reads by its Finnish name.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QMenu>
 #include <QTableView>
 
 #include "data/vadavuv_database.h"
@@ -74,6 +76,33 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
   }
   EXPECT_TRUE(app.waitFor([&] { return shownSport(app) == QLatin1String("Running"); }))
       << "the tile shows \"" << shownSport(app).toStdString() << "\" for the run";
+
+  // The row's "…" (a desktop table's column) offers the session's similar sessions; this store
+  // has no other run.
+  if (!app.isPhone()) {
+    auto* home = app.first<home::HomePage>();
+    auto* table = home ? app.first<ui::VadavuvDataTable>(home) : nullptr;
+    ASSERT_TRUE(table);
+    QTableView* view = table->view();
+    const auto& columns = table->columns();
+    const auto menu = std::find_if(columns.begin(), columns.end(),
+                                   [](const auto& c) { return c.kind == ui::VadavuvDataTable::ColumnKind::menu; });
+    ASSERT_NE(menu, columns.end()) << "the tile's table has no menu column";
+    const int at = static_cast<int>(menu - columns.begin());
+    QStringList offered;
+    ASSERT_TRUE(app.withModal(
+        [&] { ASSERT_TRUE(app.clickAt(view->viewport(), view->visualRect(view->model()->index(0, at)).center())); },
+        [&](QWidget* popup) {
+          if (auto* m = qobject_cast<QMenu*>(popup))
+            for (QAction* a : m->actions()) offered << a->text();
+          ASSERT_TRUE(app.click(uiText(Text::findSimilarSessions), popup)) << offered.join(", ").toStdString();
+        }));
+    QWidget* none = app.waitForWidget("No similar sessions found");
+    ASSERT_TRUE(none) << "\"Find similar sessions\" opened no flow";
+    QWidget* flow = none->window();
+    ASSERT_TRUE(app.click("Cancel", flow));
+    app.settle();
+  }
 
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));

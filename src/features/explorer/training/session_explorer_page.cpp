@@ -14,6 +14,7 @@
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/screens/components/similar_sessions/assign_session_tags.h"
 #include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
+#include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "features/training/data/similarity/database_candidate_source.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
@@ -287,14 +288,8 @@ QWidget* buildSessionExplorerPage(SessionExplorerPageServices page, MyRoutesTabB
     };
     auto athlete = page.athleteSettings;
     const training::TrimmedSessionSaver saver = training::trimmedSessionStorage(*database, training);
-    menu.findSimilar = [database, training, tags](const QString& id, QWidget* screen) {
-      training::SimilarSessionsServices similar;
-      similar.lookup = [database, training](const QString& sessionId) {
-        training::similarity::DatabaseSimilarityCandidateSource source(*database, training);
-        return training::similarity::getSimilarSessions(source, sessionId);
-      };
-      similar.tags = tags;
-      training::showSimilarSessionsTaggingFlow(screen, training::tagModelsOfSession(*tags, id), id, std::move(similar));
+    menu.findSimilar = [flow = training::similarSessionsFlow(database, training, tags)](const QString& id, QWidget* screen) {
+      flow(screen, id);
     };
     menu.assignTags = [database, training, tags](const QString& id, QWidget* screen) {
       const auto rows = database->select(QStringLiteral("SELECT start_time FROM training_sessions WHERE id = ?"), {id});

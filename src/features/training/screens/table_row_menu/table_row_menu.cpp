@@ -3,6 +3,10 @@
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "data/vadavuv_database.h"
 #include "features/training/data/save_session.h"
+#include "features/training/screens/components/similar_sessions/assign_session_tags.h"
+#include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
+#include "features/training/data/similarity/database_candidate_source.h"
+#include "features/training/data/similarity/similar_sessions.h"
 #include "features/training/screens/details_view/session_tag_store.h"
 #include "l10n/app_texts.h"
 #include "utils/util.h"
@@ -15,6 +19,19 @@
 
 namespace vadavuv::training {
 
+std::function<void(QWidget* screen, const QString& sessionId)> similarSessionsFlow(
+    std::shared_ptr<db::VadavuvDatabase> database, const TrainingServices& training, std::shared_ptr<SessionTagStore> tags) {
+  return [database, training, tags](QWidget* screen, const QString& id) {
+    SimilarSessionsServices similar;
+    similar.lookup = [database, training](const QString& sessionId) {
+      similarity::DatabaseSimilarityCandidateSource source(*database, training);
+      return similarity::getSimilarSessions(source, sessionId);
+    };
+    similar.tags = tags;
+    showSimilarSessionsTaggingFlow(screen, tagModelsOfSession(*tags, id), id, std::move(similar));
+  };
+}
+
 TableRowMenuDeps tableRowMenuDeps(std::shared_ptr<db::VadavuvDatabase> database, const TrainingServices& training,
                                   std::function<void(const QString& sessionId)> openSession) {
   TableRowMenuDeps deps;
@@ -24,6 +41,10 @@ TableRowMenuDeps tableRowMenuDeps(std::shared_ptr<db::VadavuvDatabase> database,
     deps.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
     auto remove = deleteTrainingSession(*database, training);
     deps.deleteSession = [database, remove](const QString& id) { remove(id); };
+    deps.findSimilar = similarSessionsFlow(database, training, deps.tags);
+    deps.assignTags = [database, training, tags = deps.tags](QWidget* screen, const QString& id, const QDateTime& at) {
+      assignSessionTags(screen, database, training, tags, id, at);
+    };
   }
   return deps;
 }
@@ -32,6 +53,17 @@ ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, c
   ui::components::DataTableRowMenuServices s;
   s.openSession = deps.openSession;
   QPointer<QWidget> alive(screen);
+  if (deps.findSimilar)
+    s.findSimilar = [alive, find = deps.findSimilar](const QString& id, const std::vector<ui::components::DataTableMenuTag>&) {
+      if (alive) find(alive, id);
+    };
+  // The dialog saves nothing it is not told to; the row reads its tags again once it closes.
+  if (deps.assignTags)
+    s.openTagDialog = [alive, assign = deps.assignTags](const QDateTime& at, const QString& id) {
+      if (!alive) return false;
+      assign(alive, id, at);
+      return true;
+    };
   s.showError = [alive](const QString& title, const QString& message) {
     if (alive) ui::showVadavuvErrorSnackbar(alive, title, message);
   };

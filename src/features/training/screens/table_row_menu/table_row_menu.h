@@ -29,6 +29,9 @@ struct TableRowMenuDeps {
   std::function<void(const QString& sessionId)> deleteSession;
   // Asks before deleting; absent: the destructive confirmation dialog. Tests answer directly.
   std::function<bool(QWidget* screen)> confirmDelete;
+  // The similar sessions to tag alike, and the assign-tags dialog (then its similar sessions).
+  std::function<void(QWidget* screen, const QString& sessionId)> findSimilar;
+  std::function<void(QWidget* screen, const QString& sessionId, const QDateTime& at)> assignTags;
 };
 
 // The row menu over the application's stores: the tag store and the training storage's delete of
@@ -37,6 +40,10 @@ TableRowMenuDeps tableRowMenuDeps(std::shared_ptr<db::VadavuvDatabase> database,
                                   std::function<void(const QString& sessionId)> openSession);
 
 ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, const TableRowMenuDeps& deps);
+
+// The similar sessions of one session, to tag alike, over the stores; any session menu opens it.
+std::function<void(QWidget* screen, const QString& sessionId)> similarSessionsFlow(
+    std::shared_ptr<db::VadavuvDatabase> database, const TrainingServices& training, std::shared_ptr<SessionTagStore> tags);
 
 // Deletes the row's session after the user confirmed it, then calls `onRemoved`; a failed
 // delete is reported on the screen and `onRemoved` is not called.
