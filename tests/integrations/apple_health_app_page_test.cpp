@@ -133,7 +133,7 @@ TEST_P(AppleHealthPageShellTest, TheRowAndPageFollowWhetherAppleHealthCanBeRead)
 TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledIt) {
   const auto [width, available] = GetParam();
   if (!available) return;  // no page to scroll
-  root->resize(width, 330);
+  root->resize(width, 220);
   settleShell();
   ASSERT_NE(page(), nullptr);
   // Guarded: a page that rebuilds itself deletes the scroll area it had.
@@ -160,8 +160,9 @@ TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledI
   settleShell();
   ASSERT_TRUE(scroll && bar) << "Apple Health's own report rebuilt the page";
   ASSERT_EQ(page()->findChild<QScrollArea*>(), scroll.data());
-  // A running import shows a shorter status on a phone (the page may then fit whole): the
-  // position stays as far as the page still reaches.
+  // A running import shows a shorter status on a phone: the position stays as far as the page
+  // still reaches.
+  ASSERT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), std::min(position, bar->maximum())) << "Apple Health's own report";
   QStringList texts;
   for (auto* label : page()->findChildren<QLabel*>()) {
