@@ -158,26 +158,41 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
   }
   app.quiet();
   ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; }));
-  auto* calendar = app.first<ui::BasicCalendarWidget>(home);
+  // Home fetches its tiles again after background writes (an analysis finishing) and a fetch
+  // replaces the calendar while no popup is open: each step looks it up again, as an eye would.
+  const auto calendarNow = [&] { return app.first<ui::BasicCalendarWidget>(home); };
+  ui::BasicCalendarWidget* calendar = calendarNow();
   ASSERT_TRUE(calendar);
-  auto* cell = calendar->monthDay(QDate::currentDate());
+  ui::BasicCalendarMonthDay* cell = calendar->monthDay(QDate::currentDate());
   ASSERT_TRUE(cell);
   EXPECT_FALSE(cell->metricTexts().isEmpty()) << "today's cell shows no night";
-  EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
-  app.settle();
-  ASSERT_TRUE(calendar->openOverlay()) << "the day shows no popup";
-  EXPECT_TRUE(app.find("calendarDayPopupMetric", calendar->openOverlay()));
+  QWidget* popup = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    calendar = calendarNow();
+    cell = calendar ? calendar->monthDay(QDate::currentDate()) : nullptr;
+    if (!cell) return false;
+    if (!calendar->openOverlay()) {
+      EXPECT_TRUE(app.clickAt(cell, QPoint(cell->width() - 5, cell->height() - 5)));
+      app.settle();
+    }
+    calendar = calendarNow();
+    popup = calendar ? calendar->openOverlay() : nullptr;
+    return popup != nullptr;
+  })) << "the day shows no popup";
+  EXPECT_TRUE(app.find("calendarDayPopupMetric", popup));
 
   // A press beside the popup closes it; the arrow loads the next month.
   auto* catcher = app.find("calendarOverlayCatcher");
   ASSERT_TRUE(catcher);
   EXPECT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
   app.settle();
+  calendar = calendarNow();
+  ASSERT_TRUE(calendar);
   EXPECT_FALSE(calendar->openOverlay());
   const QString shown = calendar->title();
-  EXPECT_TRUE(app.click(app.find("basicCalendarNext", calendar)));
+  EXPECT_TRUE(app.click("basicCalendarNext", calendar));
   EXPECT_TRUE(app.waitFor([&] {
-    auto* now = app.first<ui::BasicCalendarWidget>(home);
+    auto* now = calendarNow();
     return now && now->title() != shown;
   })) << "the arrow shows no next month";
 }
