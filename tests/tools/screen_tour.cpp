@@ -342,7 +342,7 @@ TEST(ScreenTour, Walk) {
     if (QWidget* plus = app.find("phoneAddButton")) {
       (void)app.withModals([&] { EXPECT_TRUE(app.click(plus)); },
                            {[&](QWidget* sheet) {
-                              shoot(app, QStringLiteral("20_add_sheet"));
+                              shoot(app, QStringLiteral("20_add_sheet"), sheet);
                               EXPECT_TRUE(app.click("addSheetWidget", sheet));
                             },
                             [&](QWidget* dialog) {
