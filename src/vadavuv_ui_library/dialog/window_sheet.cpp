@@ -3,12 +3,14 @@
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace vadavuv::ui {
 
@@ -62,6 +64,7 @@ void WindowSheet::placePanel() {
 }
 
 void WindowSheet::open() {
+  if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && !isAncestorOf(focus)) returnFocus_ = focus;
   if (window_) setGeometry(window_->rect());
   placePanel();
   show();
@@ -73,8 +76,12 @@ void WindowSheet::open() {
 void WindowSheet::dismiss() {
   if (dismissed_) return;
   dismissed_ = true;
-  // The focus goes back to the window, not to a field under the backdrop chosen by Qt.
-  if (window_) window_->setFocus(Qt::OtherFocusReason);
+  // The focus goes back where it was, not to a field under the backdrop chosen by Qt.
+  if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled()) {
+    returnFocus_->setFocus(Qt::OtherFocusReason);
+  } else if (window_) {
+    window_->setFocus(Qt::OtherFocusReason);
+  }
   hide();
   Q_EMIT closed();
   deleteLater();
@@ -97,6 +104,31 @@ void WindowSheet::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+bool WindowSheet::focusNextPrevChild(bool next) {
+  // The window's focus chain runs on to the widgets behind the backdrop; only the sheet's count.
+  std::vector<QWidget*> chain;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) &&
+        w->isEnabled() && !w->focusProxy())
+      chain.push_back(w);
+  }
+  if (chain.empty()) {
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  const auto at = std::find(chain.begin(), chain.end(), QApplication::focusWidget());
+  QWidget* target = nullptr;
+  if (at == chain.end()) {
+    target = next ? chain.front() : chain.back();
+  } else if (next) {
+    target = std::next(at) == chain.end() ? chain.front() : *std::next(at);
+  } else {
+    target = at == chain.begin() ? chain.back() : *std::prev(at);
+  }
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void WindowSheet::resizeEvent(QResizeEvent* event) {

@@ -14,7 +14,8 @@ class DialogPanel;
 // rising from the bottom edge with a grab handle. It is no window of its own, so it needs no
 // window manager to stand where it belongs. A tap on the backdrop, Escape, or the handle dragged
 // down past the lowest height closes it; the handle dragged up or down sizes it between its
-// lowest and highest height. It deletes itself once closed.
+// lowest and highest height. While open, Tab and Shift+Tab go round its own widgets only, and
+// once closed the focus returns to the widget that had it. It deletes itself once closed.
 class WindowSheet : public QWidget {
   Q_OBJECT
 
@@ -49,6 +50,7 @@ class WindowSheet : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,6 +64,7 @@ class WindowSheet : public QWidget {
   QVBoxLayout* column_ = nullptr;
   QWidget* handle_ = nullptr;
   QPointer<QWidget> window_;
+  QPointer<QWidget> returnFocus_;
   bool dismissed_ = false;
   // A drag of the handle: where it started and the height then.
   bool dragging_ = false;
