@@ -1,9 +1,12 @@
 // With Finnish chosen, File › Import Account Export… reads Finnish all the way: the choice of
-// provider, the import form of Garmin Connect and of Polar, and, once an export has been brought
-// in, the form's progress, report and buttons and the notices the import showed.
+// provider, the import form of Garmin Connect and of Polar, the question whether to take the
+// export's athlete settings, and, once an export has been brought in, the form's progress, report
+// and buttons and the notices the import showed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -23,6 +26,13 @@ namespace {
 using l10n::Text;
 using l10n::uiText;
 
+void writeZoneFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
 class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
  protected:
   // Every notice on screen now, as "title | message".
@@ -33,7 +43,9 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
 
   // Tiedosto › Tuo tilin vientitiedosto… › `provider`: the picker and the form read Finnish; with
   // all dates the export at `archive` is imported and the form read again once it has ended.
-  void importInFinnish(const QString& provider, const QString& archive) {
+  // With `zones` the zone kinds are ticked too, and the question whether to take the export's
+  // athlete settings reads Finnish before the athlete keeps their own.
+  void importInFinnish(const QString& provider, const QString& archive, bool zones = false) {
     SCOPED_TRACE(provider.toStdString());
     const char* select = QFileInfo(archive).isDir() ? "historicalImportSelectFolder" : "historicalImportSelect";
     ASSERT_TRUE(app.withModals(
@@ -58,8 +70,25 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
            ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select, dialog)); },
                                      [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
            app.settle();
+           for (const Text kind : {Text::historyKindHrZones, Text::historyKindPowerZones}) {
+             if (!zones) break;
+             auto* box = app.find<ui::VadavuvCheckbox>(uiText(kind), dialog);
+             ASSERT_TRUE(box) << "the form offers no " << uiText(kind).toStdString();
+             if (!box->value()) {
+               ASSERT_TRUE(app.click(box));
+             }
+           }
            expectNoEnglish(dialog, QStringLiteral("tuontilomake lähde valittuna"));
-           ASSERT_TRUE(app.click("historicalImportStart", dialog));
+           if (zones) {
+             ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportStart", dialog)); },
+                                       [&](QWidget* asked) {
+                                         app.settle();
+                                         expectNoEnglish(asked, QStringLiteral("urheilija-asetusten kysymys"));
+                                         ASSERT_TRUE(app.click(uiText(Text::historySettingsKeep), asked));
+                                       }));
+           } else {
+             ASSERT_TRUE(app.click("historicalImportStart", dialog));
+           }
            QWidget* close = app.find("historicalImportClose", dialog);
            ASSERT_TRUE(close);
            ASSERT_TRUE(app.waitFor([&] {
@@ -90,7 +119,17 @@ TEST_P(AccountExportLanguageJourney, TheProviderChoiceTheFormItsReportAndItsNoti
 
   importInFinnish(QStringLiteral("Polar"), exports.polarZip);
   if (HasFatalFailure()) return;
-  importInFinnish(QStringLiteral("Garmin Connect"), exports.garminFolder);
+  // The Garmin export with zones other than the athlete's.
+  const QString wellness = exports.garminFolder + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/");
+  writeZoneFile(wellness + QStringLiteral("1_heartRateZones.json"),
+            R"([{"zone1Floor": 100, "zone2Floor": 120, "zone3Floor": 140, "zone4Floor": 160,
+                 "zone5Floor": 175, "maxHeartRateUsed": 192}])");
+  writeZoneFile(wellness + QStringLiteral("1_powerZones.json"),
+            R"([{"sport": "CYCLING", "functionalThresholdPower": 251.0, "zone1Floor": 0.0, "zone2Floor": 138.0,
+                 "zone3Floor": 188.0, "zone4Floor": 226.0, "zone5Floor": 263.0, "zone6Floor": 301.0,
+                 "zone7Floor": 376.0}])");
+  if (HasFatalFailure()) return;
+  importInFinnish(QStringLiteral("Garmin Connect"), exports.garminFolder, true);
   if (HasFatalFailure()) return;
 
   EXPECT_FALSE(toasts.isEmpty()) << "the imports showed no notice";
