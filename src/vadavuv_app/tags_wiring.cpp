@@ -8,7 +8,8 @@
 #include "features/tags/tag_controller.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/startup_services.h"
 
@@ -78,7 +79,7 @@ void registerTagServices(ServiceRegistry& registry) {
     ui::components::Command manage;
     manage.name = l10n::shellText(l10n::ShellText::manageTagsCommand);
     manage.icon = ui::LucideIcon::tags;
-    manage.action = [reg, at] { openTagList(*reg, at ? at.data() : navigation::PageNavigator::current()); };
+    manage.action = [reg, at] { openTagList(*reg, at ? at.data() : registerDialogHost(*reg)->dialogParent()); };
     return std::vector<ui::components::Command>{manage};
   });
 }
