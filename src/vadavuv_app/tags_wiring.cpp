@@ -2,8 +2,6 @@
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
-#include "common_components/input/tag_input_field/tag_input_field.h"
-#include "features/tags/model/tag_model.h"
 #include "features/tags/screens/tag_list_dialog.h"
 #include "features/tags/tag_controller.h"
 #include "l10n/app_localizations.h"
@@ -25,16 +23,6 @@ class TagControllerStartup : public TagsStartup {
   std::shared_ptr<QObject> createController() override {
     auto controller = std::make_shared<tags::TagController>();
     registry_.put<tags::TagController>(controller);
-    // The tag fields suggest the controller's types as the user types.
-    std::weak_ptr<tags::TagController> weak = controller;
-    ui::components::TagInputField::setDefaultSuggestionSource([weak](const QString& text) {
-      std::vector<ui::components::TagSuggestion> out;
-      if (auto c = weak.lock())
-        for (const auto& type : c->getAbstractTagSuggestions(text))
-          out.push_back({type.customName.value_or(QString()), type.tagTypeCode,
-                         tags::parseTagColor(type.color).value_or(QColor(0xFF9E9E9E))});
-      return out;
-    });
     return controller;
   }
   void initialize(const std::shared_ptr<QObject>& object, std::function<void(const QString&)> onFailure) override {
