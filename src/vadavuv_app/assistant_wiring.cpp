@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/sleep_wiring.h"
 
 #include "data/vadavuv_database.h"
@@ -33,7 +34,7 @@
 #include "http/backend_client.h"
 #include "http/http_timers.h"
 #include "integrations/available_integrations.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
 #include "platform/directories.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_logger/log_manager.h"
@@ -51,10 +52,11 @@ namespace {
 // The assistant's pages open like every other detail: a window from 850 px, a pushed page below.
 class AppAssistantScreens : public assistant_tools::AssistantScreens {
  public:
-  explicit AppAssistantScreens(ServiceRegistry* registry) : registry_(registry) {}
+  explicit AppAssistantScreens(ServiceRegistry* registry) : registry_(registry), dialogs_(registerDialogHost(*registry)) {}
   void openTrainingSession(const QString& sessionId, const QString& title) override {
     requireWindow();
-    navigation::VadavuvNavigator::to(trainingSessionScreens(*registry_).buildDetailsWithQuery(sessionId), title);
+    navigation::VadavuvNavigator::to(dialogs_->pageNavigator(), trainingSessionScreens(*registry_).buildDetailsWithQuery(sessionId),
+                                     title);
   }
   void openSleep(const QString& sleepId, const std::optional<QString>& integration, const QString& title) override {
     requireWindow();
@@ -66,11 +68,12 @@ class AppAssistantScreens : public assistant_tools::AssistantScreens {
   }
 
  private:
-  static void requireWindow() {
-    if (!navigation::PageNavigator::current() && !QApplication::activeWindow())
+  void requireWindow() const {
+    if (!dialogs_->pageNavigator() && !QApplication::activeWindow())
       throw std::runtime_error("No window is open to show it in");
   }
   ServiceRegistry* registry_;
+  std::shared_ptr<navigation::DialogHost> dialogs_;
 };
 
 // Until user scripts are registered, sessions come as they are stored.
@@ -216,8 +219,9 @@ void registerAssistantServices(ServiceRegistry& registry) {
   options.customAssistantUrl = [settings]() -> QString {
     return settings && settings->settings().customLLMUrl ? *settings->settings().customLLMUrl : QString();
   };
-  options.notice = [](const QString& title, const QString& message) {
-    QWidget* context = navigation::PageNavigator::current();
+  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(registry);
+  options.notice = [dialogs](const QString& title, const QString& message) {
+    QWidget* context = dialogs->dialogParent();
     if (!context) context = QApplication::activeWindow();
     if (context) ui::showVadavuvErrorSnackbar(context, title, message);
   };
@@ -246,8 +250,8 @@ void registerAssistantServices(ServiceRegistry& registry) {
     changes.allowAiToolCallsByDefault = true;
     settings->updateSettings(settings->settings().copyWith(changes));
   };
-  services.info = [](const QString& title, const QString& message) {
-    QWidget* context = navigation::PageNavigator::current();
+  services.info = [dialogs](const QString& title, const QString& message) {
+    QWidget* context = dialogs->dialogParent();
     if (!context) context = QApplication::activeWindow();
     if (context) ui::showVadavuvInfoSnackbar(context, title, message);
   };

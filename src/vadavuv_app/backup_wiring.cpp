@@ -19,7 +19,8 @@
 #include "l10n/app_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/main_navigation_controller.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "app_settings/repository/storage_directories.h"
@@ -165,7 +166,7 @@ void installRestoreOffer(ServiceRegistry& registry, QObject* owner) {
   QObject::connect(notifier.get(), &settings::SettingsNotifier::restoreBackupOffered, owner,
                    [&registry](settings::BackupLocation location) {
                      if (location != settings::BackupLocation::iCloud) return;
-                     showRestoreBackupFlow(registry, navigation::PageNavigator::current());
+                     showRestoreBackupFlow(registry, registerDialogHost(registry)->dialogParent());
                    });
 }
 
@@ -204,7 +205,7 @@ void registerBackupCommands(ServiceRegistry& registry) {
       restore.name = l10n::uiText(l10n::Text::backupRestoreFromTitle);
       restore.secondaryText = l10n::uiText(l10n::Text::backupCommandRestoreAbout);
       restore.icon = ui::LucideIcon::refreshCw;
-      restore.action = [&registry] { showRestoreBackupFlow(registry, navigation::PageNavigator::current()); };
+      restore.action = [&registry] { showRestoreBackupFlow(registry, registerDialogHost(registry)->dialogParent()); };
       list.push_back(std::move(restore));
     }
     return list;

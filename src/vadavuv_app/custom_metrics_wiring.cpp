@@ -22,7 +22,8 @@
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "l10n/app_localizations.h"
 #include "navigation/commands/global_command_service.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
+#include "vadavuv_app/registered_services.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/startup_services.h"
@@ -134,7 +135,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       c.icon = ui::LucideIcon::sparkles;
       QPointer<QWidget> at = context;
       c.action = [reg, at] {
-        QWidget* where = at ? at.data() : navigation::PageNavigator::current();
+        QWidget* where = at ? at.data() : registerDialogHost(*reg)->dialogParent();
         metrics::showCustomMetricListDialog(where, customMetricScreenServices(*reg));
       };
       return std::vector<ui::components::Command>{c};
@@ -187,11 +188,11 @@ ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& reg
   };
   // "Assign Tag": the tag dialog for that day.
   sources.assignTag = [reg](QWidget* context, const QDate& date) {
-    QWidget* where = context ? context : navigation::PageNavigator::current();
+    QWidget* where = context ? context : registerDialogHost(*reg)->dialogParent();
     tags::AssignTagDialog::show(where, QDateTime(date, QTime(0, 0)), tagDialogServices(*reg));
   };
   sources.manualInput = [reg](QWidget* context, const QDate& date) {
-    QWidget* where = context ? context : navigation::PageNavigator::current();
+    QWidget* where = context ? context : registerDialogHost(*reg)->dialogParent();
     metrics::showCustomMetricInputDialog(where, customMetricScreenServices(*reg), date);
   };
   return sources;

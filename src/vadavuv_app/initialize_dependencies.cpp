@@ -21,7 +21,6 @@
 #include "core/metric_value_suggestions_provider.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
-#include "data/data_frame/data_frame.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
@@ -106,11 +105,6 @@ void registerChartHoverBus(ServiceRegistry& registry) { registry.put(std::make_s
 
 void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
-}
-
-void registerSharedDataFrame(ServiceRegistry& registry) {
-  // The one process-wide instance; the registry must not delete it.
-  registry.put(std::shared_ptr<db::DataFrame>(&db::DataFrame::instance(), [](db::DataFrame*) {}));
 }
 
 void registerGlobalCommands(ServiceRegistry& registry) {
@@ -363,8 +357,6 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSessionRoutes(registry);
   registerMyRoutesController(registry);
   registerSplitSource(registry);
-  // metric evaluators
-  registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
   registerCustomMetricServices(registry, settingsDirectory);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });

@@ -59,7 +59,7 @@
 #include "integrations/screens/integrations_page.h"
 #include "integrations/stored_sessions.h"
 #include "integrations/sync_loading_controller.h"
-#include "navigation/page_navigator.h"
+#include "navigation/dialog_host.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "app_settings/repository/storage_directories.h"
@@ -133,13 +133,13 @@ integrations::ProviderStores registeredProviderStores(ServiceRegistry* registry)
 }
 
 // Runs `show` on the UI thread with the window's context (the runs report from their threads).
-void onUiThreadWithWindow(std::function<void(QWidget*)> show) {
+void onUiThreadWithWindow(std::shared_ptr<navigation::DialogHost> dialogs, std::function<void(QWidget*)> show) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
   QMetaObject::invokeMethod(
       app,
-      [show = std::move(show)] {
-        if (QWidget* context = navigation::PageNavigator::current()) show(context);
+      [dialogs = std::move(dialogs), show = std::move(show)] {
+        if (QWidget* context = dialogs->dialogParent()) show(context);
       },
       Qt::QueuedConnection);
 }
@@ -148,8 +148,8 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
   integrations::SyncDispatcherHooks hooks;
   hooks.reconnectMessage = integrations::reconnectMessageFor;
   // An unreachable backend is told once by the client's reachability notice, not per run.
-  hooks.toast = [](const QString& title, const QString& message, bool isError) {
-    QWidget* context = navigation::PageNavigator::current();
+  hooks.toast = [dialogs = registerDialogHost(*registry)](const QString& title, const QString& message, bool isError) {
+    QWidget* context = dialogs->dialogParent();
     if (!context) return;
     ui::components::showVadavuvSnackbar(context, title, message,
                                         isError ? ui::components::SnackbarType::error
@@ -205,11 +205,12 @@ integrations::IntervalsSyncServices intervalsSyncServices(
       }
     }, Qt::QueuedConnection);
   };
-  intervals.toast = [](const QString& title, const QString& message, integrations::IntervalsToastKind kind) {
+  intervals.toast = [dialogs = registerDialogHost(*reg)](const QString& title, const QString& message,
+                                                         integrations::IntervalsToastKind kind) {
     auto* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [title, message, kind] {
-      QWidget* context = navigation::PageNavigator::current();
+    QMetaObject::invokeMethod(app, [dialogs, title, message, kind] {
+      QWidget* context = dialogs->dialogParent();
       if (!context) return;
       ui::components::showVadavuvSnackbar(context, title, message,
                                           kind == integrations::IntervalsToastKind::success ? ui::components::SnackbarType::success
@@ -322,13 +323,14 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   integrations::OuraSyncServices oura;
   oura.backend = backend;
   oura.stores = registeredProviderStores(reg);
-  oura.onOuraError = [](const http::ApiError& error) {
+  const std::shared_ptr<navigation::DialogHost> dialogs = registerDialogHost(registry);
+  oura.onOuraError = [dialogs](const http::ApiError& error) {
     const QString code = error.errorCode();
     const QString text = http::getUserFriendlyMessage(code, QStringLiteral("Oura"));
-    onUiThreadWithWindow([code, text](QWidget* context) { ui::components::handleOuraError(context, code, text); });
+    onUiThreadWithWindow(dialogs, [code, text](QWidget* context) { ui::components::handleOuraError(context, code, text); });
   };
-  oura.showError = [](const QString& title, const QString& message) {
-    onUiThreadWithWindow([title, message](QWidget* context) {
+  oura.showError = [dialogs](const QString& title, const QString& message) {
+    onUiThreadWithWindow(dialogs, [title, message](QWidget* context) {
       ui::components::showVadavuvSnackbar(context, title, message, ui::components::SnackbarType::error);
     });
   };
@@ -355,7 +357,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>())
-    addIntegrationRefreshCommands(*commands, dispatcher, status);
+    addIntegrationRefreshCommands(*commands, dispatcher, status, dialogs);
   registerAppleWorkoutKit(registry);
   // On quit running syncs end after their current item.
   if (auto* app = QCoreApplication::instance()) {
@@ -367,6 +369,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
 
   auto screens = std::make_shared<integrations::IntegrationScreenServices>();
   screens->dispatcher = dispatcher;
+  screens->dialogs = dialogs;
   screens->syncStatus = status;
   screens->backend = backend;
   screens->signIn = signIn;

@@ -15,6 +15,9 @@ class VadavuvWindowManagerController;
 namespace platform {
 class SecureCredentialStore;
 }
+namespace navigation {
+class PageNavigatorDialogHost;
+}
 namespace settings {
 class FileSettingsRepository;
 }
@@ -30,6 +33,9 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
 // The registered detail-window manager; registers one first when none is.
 std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
     ServiceRegistry& registry);
+// Where flows that no widget started put their dialogs, toasts and pages: over the main window's
+// page navigator, which the shell attaches once built. Registers it first when none is.
+std::shared_ptr<navigation::PageNavigatorDialogHost> registerDialogHost(ServiceRegistry& registry);
 // The registered secure credential store; registers the platform default first when nothing is.
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
 // A settings store over the process's preferences, the registered credential store and the

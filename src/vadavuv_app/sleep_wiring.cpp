@@ -1,4 +1,6 @@
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/registered_services.h"
+#include "navigation/dialog_host.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -20,7 +22,7 @@ std::shared_ptr<sleep::SleepChartsController> sleepChartsControllerFrom(ServiceR
 
 sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) {
   return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
-          sleepChartsControllerFrom(registry)};
+          sleepChartsControllerFrom(registry), registerDialogHost(registry)};
 }
 
 sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry) {

@@ -1,4 +1,6 @@
 #include "vadavuv_app/training_wiring.h"
+#include "vadavuv_app/registered_services.h"
+#include "navigation/dialog_host.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -193,7 +195,7 @@ training::RecentTrainingCardServices recentTrainingCardServicesFrom(ServiceRegis
 
 activity::ActivityDetailsServices activityDetailsServicesFrom(ServiceRegistry& registry) {
   return {registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>(),
-          registry.tryFind<activity::ActivityDetailsControllers>()};
+          registry.tryFind<activity::ActivityDetailsControllers>(), registerDialogHost(registry)};
 }
 
 training::ManualImportServices manualImportServicesFrom(ServiceRegistry& registry) {

@@ -19,6 +19,10 @@ namespace vadavuv::core {
 class QueryableMetricsProvider;
 }
 
+namespace vadavuv::navigation {
+class DialogHost;
+}
+
 namespace vadavuv::integrations {
 
 class IntervalsCredentialsStorage;
@@ -74,6 +78,8 @@ struct IntegrationScreenServices {
   // The catalogue, for the Apple Health page's metric types; asked for when the page shows, as the
   // stores it reads open after the registrations.
   std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics;
+  // Where the pages' toasts go when no widget of theirs asked (a key checked in the background).
+  std::shared_ptr<navigation::DialogHost> dialogs;
 };
 
 }  // namespace vadavuv::integrations

@@ -43,9 +43,8 @@ class TagInputField : public QWidget {
                 std::optional<LucideIcon> icon = {}, QWidget* parent = nullptr);
   ~TagInputField() override;
 
-  // The tag controller's suggestions; without one the process-wide default is asked.
+  // The tag types offered while typing; without a source none are.
   void setSuggestionSource(TagSuggestionSource source) { source_ = std::move(source); }
-  static void setDefaultSuggestionSource(TagSuggestionSource source);
 
   bool isExpanded() const { return expanded_; }
   bool isSuggestionPanelShown() const { return panel_ != nullptr; }

@@ -108,11 +108,6 @@ void StreamingCursor::paintEvent(QPaintEvent*) {
   p.drawText(QRect(0, 2, width(), height() - 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("|"));
 }
 
-MarkdownWidgetRegistry& MarkdownWidgetRegistry::instance() {
-  static MarkdownWidgetRegistry registry;
-  return registry;
-}
-
 void MarkdownWidgetRegistry::registerWidget(const QString& embedId, const Json& spec, const void* owner) {
   auto& entry = entries_[embedId];
   entry.spec = spec;
@@ -170,7 +165,11 @@ QString formatJsonData(const Json& value) {
 }
 
 AgentMessageWidget::AgentMessageWidget(const AgentMessage& message, const AgentMessageActions* actions, QWidget* parent, int width)
-    : QWidget(parent), message_(message), actions_(actions), shown_(limitShownBody(bodyPieces(message_, 2 * kShownTextLimit))) {
+    : QWidget(parent),
+      message_(message),
+      actions_(actions),
+      embeds_(actions && actions->embeds ? actions->embeds : std::make_shared<MarkdownWidgetRegistry>()),
+      shown_(limitShownBody(bodyPieces(message_, 2 * kShownTextLimit))) {
   // A text laid out at a guessed width is laid out again at the real one: twice the work.
   if (width > 0) resize(width, 1);
   setObjectName(QStringLiteral("agentChatMessage_") + message.id);
@@ -212,7 +211,7 @@ void AgentMessageWidget::trackToolProgress() {
   }
 }
 
-AgentMessageWidget::~AgentMessageWidget() { MarkdownWidgetRegistry::instance().release(this); }
+AgentMessageWidget::~AgentMessageWidget() { embeds_->release(this); }
 
 QString AgentMessageWidget::structureKey() const {
   QStringList parts;
@@ -350,7 +349,7 @@ void AgentMessageWidget::rebuild() {
   }
   markdownPieces_.clear();
   hiddenNotice_ = nullptr;
-  MarkdownWidgetRegistry::instance().release(this);
+  embeds_->release(this);
   content_ = message_.type == AgentMessageType::user ? buildUser(this) : buildAssistant(this);
   column_->addWidget(content_);
   content_->show();
@@ -562,7 +561,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
   // The plan stands over the composer (the chat's plan card), not in the message.
   // Widgets the show-widget tool built for this message while the chat is open.
   for (const auto& rendered : message_.renderedWidgets) {
-    MarkdownWidgetRegistry::instance().registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
+    embeds_->registerWidget(rendered.widgetId, rendered.vadavuvWidget, this);
     column->addWidget(buildWidgetView(rendered.widgetId, rendered.vadavuvWidget, box));
   }
   // Widgets that the widget tool showed, from its calls' arguments.
@@ -618,9 +617,9 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
         }
         std::optional<Json> spec = piece.spec;
         if (spec) {
-          MarkdownWidgetRegistry::instance().registerWidget(piece.widgetId, *spec, this);
+          embeds_->registerWidget(piece.widgetId, *spec, this);
         } else {
-          spec = MarkdownWidgetRegistry::instance().spec(piece.widgetId);
+          spec = embeds_->spec(piece.widgetId);
         }
         column->addWidget(buildWidgetView(piece.widgetId, spec, box));
         break;

@@ -16,6 +16,7 @@
 #include "features/sleep/screens/widgets/sleep_card.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "l10n/app_localizations.h"
+#include "navigation/dialog_host.h"
 #include "navigation/page_navigator.h"
 #include "support/event_driving.h"
 #include "support/local_time.h"
@@ -70,7 +71,9 @@ class RecentSleepCard : public testing::SleepStoreTest {
   SleepCardWithFuture* build(QWidget* parent) {
     RecentSleepCardServices services;
     services.database = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
-    const activity::ActivityDetailsServices days{services.database, nullptr, nullptr};
+    const activity::ActivityDetailsServices days{
+        services.database, nullptr, nullptr,
+        std::make_shared<navigation::PageNavigatorDialogHost>(navigation::PageNavigator::ofWindow(parent))};
     services.activities = [days] { return activity::activityRangeLoaderFrom(days); };
     services.charts = [] { return std::make_shared<SleepChartsController>(nullptr); };
     services.openActivity = [days](const activity::DailyActivity& day) {

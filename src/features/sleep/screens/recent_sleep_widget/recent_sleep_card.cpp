@@ -54,7 +54,9 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
       });
     };
   }
-  OpenFullScreenSleep open = [services, database](const Sleep& sleep) {
+  // The card opens the night over its own window.
+  auto card = std::make_shared<QPointer<QWidget>>();
+  OpenFullScreenSleep open = [services, database, card](const Sleep& sleep) {
     TrainingRangeLoader sessions;
     if (database) {
       const training::TrainingServices training = services.training ? services.training() : training::TrainingServices{};
@@ -68,10 +70,12 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
     auto controller = std::make_shared<FullScreenSleepController>(
         std::move(sessions), services.activities ? services.activities() : ActivityRangeLoader{});
     navigation::WindowButtonScaffold::pushPage(
-        new FullScreenSleep(sleep, controller, services.charts ? services.charts() : nullptr, services.openActivity),
+        navigation::PageNavigator::ofWindow(*card), new FullScreenSleep(sleep, controller, services.charts ? services.charts() : nullptr, services.openActivity),
         QString());
   };
-  return new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
+  auto* built = new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
+  *card = built;
+  return built;
 }
 
 }  // namespace vadavuv::sleep
