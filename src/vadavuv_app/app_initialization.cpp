@@ -1,5 +1,6 @@
 #include "vadavuv_app/app_initialization.h"
 
+#include <QLocale>
 #include <QThreadPool>
 
 #include <exception>
@@ -240,7 +241,7 @@ void showDamageFoundAfterStart(ServiceRegistry& registry) {
         controller.get(),
         [notifications, damage] {
           if (auto c = notifications.lock()) {
-            c->showNotice(ui::components::NotificationType::error, kDamagedDatabaseTitle, damagedAfterStartMessage(damage));
+            c->showNotice(ui::components::NotificationType::error, damagedDatabaseTitle(), damagedAfterStartMessage(damage));
           }
         },
         Qt::QueuedConnection);
@@ -370,6 +371,8 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   try {
     std::vector<StartupNotice> notices;
     if (!windowId) {
+      // The start's own questions (a missing folder, a damaged file) speak the user's language.
+      createLocaleProvider()->applyToApplication(QLocale::system().name());
       requireChosenStorageFolder(*createSettingsRepository(registry), dynamic_cast<MissingStorageFolderPrompt*>(prompt));
       registerBackupServices(registry);
       registerOnboardingPage(registry);
