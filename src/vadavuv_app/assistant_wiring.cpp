@@ -1,4 +1,5 @@
 #include "vadavuv_app/assistant_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/sleep_wiring.h"
 
 #include "data/vadavuv_database.h"
@@ -112,8 +113,6 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
   w->templates = [templates] { return templates; };
   auto planned = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   w->plannedSessions = [planned] { return planned; };
-  auto engine = reg->tryFind<core::VadavuvMetricQuery>();
-  w->metricQuery = [engine] { return engine; };
   std::shared_ptr<const wellness::ReadinessDataSource> readiness = reg->tryFind<wellness::ReadinessDataSource>();
   w->readiness = [readiness] { return readiness; };
   auto analytical = reg->tryFind<duck::DuckDBService>();
@@ -149,10 +148,9 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
   s->templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
   s->plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
-  s->metricQuery = [reg] { return reg->tryFind<core::VadavuvMetricQuery>(); };
-  s->metricsProvider = [reg] { return reg->tryFind<core::QueryableMetricsProvider>().get(); };
-  auto screens = std::make_shared<AppAssistantScreens>(reg);
-  s->screens = [screens] { return screens; };
+  s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
+  s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
+  s->screens = std::make_shared<AppAssistantScreens>(reg);
   s->readiness = [reg]() -> std::shared_ptr<const wellness::ReadinessDataSource> { return reg->tryFind<wellness::ReadinessDataSource>(); };
   s->sessionMap = [reg](const QString& id) -> std::optional<Json> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
@@ -254,12 +252,15 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto chats = std::make_shared<assistant::AgentChatSessionStore>(std::move(services));
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
+    // Weak: the tools hold the stores, which close when the registry lets them go.
     std::weak_ptr<assistant::AgentChatSessionStore> weak = chats;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, history, mcp] {
+    std::weak_ptr<assistant::ChatHistoryRepository> weakHistory = history;
+    std::weak_ptr<assistant::MCP> weakTools = mcp;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, weakHistory, weakTools] {
       // Assistant code still running stops at its next check.
-      mcp->cancelRunningCode();
+      if (auto tools = weakTools.lock()) tools->cancelRunningCode();
       if (auto c = weak.lock()) c->flushAll();
-      history->waitForIdle();
+      if (auto h = weakHistory.lock()) h->waitForIdle();
     });
   }
   registry.put<assistant::MCP>(mcp);

@@ -53,9 +53,10 @@ struct AssistantToolServices {
   std::function<db::Database*()> database;
   std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
   std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
-  std::function<std::shared_ptr<core::VadavuvMetricQuery>()> metricQuery;
-  std::function<core::QueryableMetricsProvider*()> metricsProvider;
-  std::function<std::shared_ptr<AssistantScreens>()> screens;
+  std::shared_ptr<core::VadavuvMetricQuery> metricQuery;
+  // An object of the user-interface thread: a worker's services have none.
+  std::shared_ptr<core::QueryableMetricsProvider> metricsProvider;
+  std::shared_ptr<AssistantScreens> screens;
   TemplatePreviewSink templatePreview;
   // One training session's map (sample series included); none when no session has the id.
   std::function<std::optional<Json>(const QString& sessionId)> sessionMap;

@@ -182,7 +182,7 @@ assistant::AsyncAgentTool getUsersMetricsTool(std::shared_ptr<AssistantToolServi
       (void)optionalText(arguments, "integration");
       (void)optionalBool(arguments, "onlyAvailable");
       (void)optionalText(arguments, "search");
-      core::QueryableMetricsProvider* provider = services->metricsProvider ? services->metricsProvider() : nullptr;
+      core::QueryableMetricsProvider* provider = services->metricsProvider.get();
       if (!provider) throw std::runtime_error("The metric catalogue is not available");
       if (provider->isLoaded() || !services->metricAvailability) {
         if (!provider->isLoaded()) provider->initialize();

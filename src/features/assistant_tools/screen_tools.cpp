@@ -11,7 +11,7 @@ namespace vadavuv::assistant_tools {
 namespace {
 
 std::shared_ptr<AssistantScreens> requireScreens(const AssistantToolServices& services) {
-  auto screens = services.screens ? services.screens() : nullptr;
+  auto screens = services.screens;
   if (!screens) throw std::runtime_error("No window is open to show it in");
   return screens;
 }

@@ -99,7 +99,7 @@ class AssistantToolThreadsTest : public AssistantToolsTest {
     };
     // A catalogue not loaded yet: the stores are asked which metrics have data.
     auto provider = std::make_shared<core::QueryableMetricsProvider>(nullptr);
-    services_->metricsProvider = [provider] { return provider.get(); };
+    services_->metricsProvider = provider;
     services_->metricAvailability = [latch, where](const QStringList& names) {
       if (where == Held::metricAvailability) latch->pass();
       QHash<QString, bool> none;
@@ -117,7 +117,7 @@ TEST_F(AssistantToolThreadsTest, ASlowStoreReadHoldsOnlyItsToolNeverTheWindow) {
   planned_->savePlannedSession(planning::PlannedTrainingSession("ps", "tpl", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), QDateTime(QDate(2025, 1, 3), QTime(8, 0))));
   planned_->savePlannedSession(planning::PlannedTrainingSession("ps-2", "tpl", QDateTime(QDate(2025, 2, 2), QTime(9, 0)), QDateTime(QDate(2025, 1, 3), QTime(8, 0))));
   auto screens = std::make_shared<ThreadNotingScreens>();
-  services_->screens = [screens] { return screens; };
+  services_->screens = screens;
   // The planning screens hear of a change through the repositories' listeners: on their thread.
   std::vector<bool> listenedOnInterface;
   const int templateListener = templates_->subscribeTemplates([&](const auto&) { listenedOnInterface.push_back(onInterfaceThread()); });

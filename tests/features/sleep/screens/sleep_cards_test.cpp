@@ -71,8 +71,8 @@ class RecentSleepCard : public testing::SleepStoreTest {
     RecentSleepCardServices services;
     services.database = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
     const activity::ActivityDetailsServices days{services.database, nullptr, nullptr};
-    services.activities = [days] { return activity::activityRangeLoaderFrom(days); };
-    services.charts = [] { return std::make_shared<SleepChartsController>(nullptr); };
+    services.activities = activity::activityRangeLoaderFrom(days);
+    services.charts = std::make_shared<SleepChartsController>(nullptr);
     services.openActivity = [days](const activity::DailyActivity& day) {
       const QDate date = day.date.toLocalTime().date();
       activity::openActivityDetails(days, date, day.integration, activity::activityDetailsTitle(date));
