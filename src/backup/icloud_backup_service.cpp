@@ -319,11 +319,6 @@ std::vector<ICloudBackupMetadata> ICloudBackupService::listLocked() {
   return list;
 }
 
-void ICloudBackupService::cleanupOldBackups() {
-  std::lock_guard lock(operation_);
-  cleanupLocked();
-}
-
 void ICloudBackupService::cleanupLocked() {
   try {
     // A backup dated after now (a device with a wrong clock) is never applied; it is left where it

@@ -92,7 +92,6 @@ class ICloudBackupService {
   bool backupDatabaseToICloud();
   // Newest first; empty on any failure.
   std::vector<ICloudBackupMetadata> listBackups();
-  void cleanupOldBackups();
 
   // At launch, before either database opens: restores the newest backup when it is newer than
   // the local relational file, is not dated after now, was neither brought in nor declined
