@@ -374,13 +374,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
-  screens->metrics = [reg = &registry]() -> std::shared_ptr<core::QueryableMetricsProvider> {
-    try {
-      return reg->tryFind<core::QueryableMetricsProvider>();
-    } catch (const std::exception&) {
-      return nullptr;  // the database is not open (yet)
-    }
-  };
+  screens->metrics = overTheDatabase<core::QueryableMetricsProvider>(registry);
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
@@ -413,13 +407,10 @@ void registerIntegrationServices(ServiceRegistry& registry) {
         .registerProtocol();
 #endif
   }
-  screens->makeHistoryImportRun = integrations::historyImportRunsOver([&registry] {
-    integrations::HistoryImportStores stores;
-    stores.database = registry.tryFind<db::VadavuvDatabase>();
-    if (!stores.database) return stores;
-    stores.training = training::trainingServicesFrom(registry);
-    return stores;
-  });
+  integrations::HistoryImportStores importStores;
+  importStores.database = registry.tryFind<db::VadavuvDatabase>();
+  if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
+  screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
   screens->settleAthleteSettings = [&registry](QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     auto settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)
