@@ -109,12 +109,6 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
   w->dashboardWidget = nullptr;
   auto database = reg->tryFind<db::VadavuvDatabase>();
   w->database = [database]() -> db::Database* { return database.get(); };
-  auto templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  w->templates = [templates] { return templates; };
-  auto planned = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  w->plannedSessions = [planned] { return planned; };
-  std::shared_ptr<const wellness::ReadinessDataSource> readiness = reg->tryFind<wellness::ReadinessDataSource>();
-  w->readiness = [readiness] { return readiness; };
   auto analytical = reg->tryFind<duck::DuckDBService>();
   w->metricAvailability = nullptr;
   if (database) {
@@ -146,12 +140,12 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
 std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
   s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
-  s->templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
-  s->plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
+  s->templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
   s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
   s->screens = std::make_shared<AppAssistantScreens>(reg);
-  s->readiness = [reg]() -> std::shared_ptr<const wellness::ReadinessDataSource> { return reg->tryFind<wellness::ReadinessDataSource>(); };
+  s->readiness = overTheDatabase<wellness::ReadinessDataSource>(*reg);
   s->sessionMap = [reg](const QString& id) -> std::optional<Json> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     std::shared_ptr<training::AbstractSessionScriptSource> scripts = reg->tryFind<training::AbstractSessionScriptSource>();

@@ -51,8 +51,8 @@ using TemplatePreviewSink = std::function<void(const planning::TrainingSessionTe
 // the store reads, which run on a worker with the services `forWorker` gives.
 struct AssistantToolServices {
   std::function<db::Database*()> database;
-  std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
-  std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templates;
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;
   std::shared_ptr<core::VadavuvMetricQuery> metricQuery;
   // An object of the user-interface thread: a worker's services have none.
   std::shared_ptr<core::QueryableMetricsProvider> metricsProvider;
@@ -62,7 +62,7 @@ struct AssistantToolServices {
   std::function<std::optional<Json>(const QString& sessionId)> sessionMap;
   // Ids of the sessions that started from `from` to `to`, both included.
   std::function<std::vector<QString>(const DateTime& from, const DateTime& to)> sessionsStartingBetween;
-  std::function<std::shared_ptr<const wellness::ReadinessDataSource>()> readiness;
+  std::shared_ptr<const wellness::ReadinessDataSource> readiness;
   // Today's sleeps of one integration (none: all), latest end first: their ids.
   std::function<std::vector<QString>(const QDate& day, const std::optional<QString>& integration)> sleepsOfDay;
   // The dashboard tool of the home page (it lives above this library).

@@ -17,15 +17,13 @@ db::Database& AssistantToolServices::requireDatabase() const {
 }
 
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AssistantToolServices::requireTemplates() const {
-  auto r = templates ? templates() : nullptr;
-  if (!r) throw std::runtime_error("The training templates are not available");
-  return r;
+  if (!templates) throw std::runtime_error("The training templates are not available");
+  return templates;
 }
 
 std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> AssistantToolServices::requirePlannedSessions() const {
-  auto r = plannedSessions ? plannedSessions() : nullptr;
-  if (!r) throw std::runtime_error("The planned sessions are not available");
-  return r;
+  if (!plannedSessions) throw std::runtime_error("The planned sessions are not available");
+  return plannedSessions;
 }
 
 std::shared_ptr<const AssistantToolServices> AssistantToolServices::forWorker(const std::shared_ptr<AssistantToolServices>& services) {

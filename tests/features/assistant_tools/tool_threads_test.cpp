@@ -64,6 +64,58 @@ class ThreadNotingScreens : public AssistantScreens {
   void openDailyActivity(const QDate&, const std::optional<QString>&, const QString&) override { onInterface.push_back(onInterfaceThread()); }
 };
 
+// The planning files, each read passing `onRead` first; changes go straight to the files.
+class LatchedTemplates : public planning::AbstractTrainingSessionTemplateRepository {
+ public:
+  explicit LatchedTemplates(std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> files) : files_(std::move(files)) {}
+  std::vector<planning::TrainingSessionTemplate> getTemplates() override {
+    if (onRead) onRead();
+    return files_->getTemplates();
+  }
+  std::optional<planning::TrainingSessionTemplate> getTemplateByIntegrationId(const QString& id, const QString& source) override {
+    if (onRead) onRead();
+    return files_->getTemplateByIntegrationId(id, source);
+  }
+  void saveTemplate(const planning::TrainingSessionTemplate& t) override { files_->saveTemplate(t); }
+  void updateTemplate(const planning::TrainingSessionTemplate& t) override { files_->updateTemplate(t); }
+  void deleteTemplate(const QString& id) override { files_->deleteTemplate(id); }
+  int subscribeTemplates(planning::ListListener<planning::TrainingSessionTemplate> l) override { return files_->subscribeTemplates(std::move(l)); }
+  void unsubscribeTemplates(int id) override { files_->unsubscribeTemplates(id); }
+  QString problem() const override { return files_->problem(); }
+  std::function<void()> onRead;
+
+ private:
+  std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> files_;
+};
+
+class LatchedPlannedSessions : public planning::AbstractPlannedTrainingSessionRepository {
+ public:
+  explicit LatchedPlannedSessions(std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> files) : files_(std::move(files)) {}
+  std::vector<planning::PlannedTrainingSession> getPlannedSessions() override {
+    if (onRead) onRead();
+    return files_->getPlannedSessions();
+  }
+  std::vector<planning::PlannedTrainingSession> getPlannedSessionsForDateRange(const QDateTime& start, const QDateTime& end) override {
+    if (onRead) onRead();
+    return files_->getPlannedSessionsForDateRange(start, end);
+  }
+  std::optional<planning::PlannedTrainingSession> getSessionByIntegrationId(const QString& id, const QString& source) override {
+    if (onRead) onRead();
+    return files_->getSessionByIntegrationId(id, source);
+  }
+  void savePlannedSession(const planning::PlannedTrainingSession& s) override { files_->savePlannedSession(s); }
+  void savePlannedSessions(const std::vector<planning::PlannedTrainingSession>& s) override { files_->savePlannedSessions(s); }
+  void updatePlannedSession(const planning::PlannedTrainingSession& s) override { files_->updatePlannedSession(s); }
+  void deletePlannedSession(const QString& id) override { files_->deletePlannedSession(id); }
+  int subscribePlannedSessions(planning::ListListener<planning::PlannedTrainingSession> l) override { return files_->subscribePlannedSessions(std::move(l)); }
+  void unsubscribePlannedSessions(int id) override { files_->unsubscribePlannedSessions(id); }
+  QString problem() const override { return files_->problem(); }
+  std::function<void()> onRead;
+
+ private:
+  std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> files_;
+};
+
 class AssistantToolThreadsTest : public AssistantToolsTest {
  protected:
   // The store reached through the latch: which service a tool reads through is the case's.
@@ -75,14 +127,16 @@ class AssistantToolThreadsTest : public AssistantToolsTest {
       if (where == Held::database) latch->pass();
       return database;
     };
-    services_->templates = [this, latch, where] {
+    if (!templates) templates = std::make_shared<LatchedTemplates>(templates_);
+    if (!planned) planned = std::make_shared<LatchedPlannedSessions>(planned_);
+    templates->onRead = [latch, where] {
       if (where == Held::templates) latch->pass();
-      return templates_;
     };
-    services_->plannedSessions = [this, latch, where] {
+    services_->templates = templates;
+    planned->onRead = [latch, where] {
       if (where == Held::plannedSessions) latch->pass();
-      return planned_;
     };
+    services_->plannedSessions = planned;
     services_->sleepsOfDay = [latch, where](const QDate&, const std::optional<QString>&) {
       if (where == Held::sleeps) latch->pass();
       return std::vector<QString>{"night-1"};
@@ -91,12 +145,12 @@ class AssistantToolThreadsTest : public AssistantToolsTest {
       if (where == Held::sessionMap) latch->pass();
       return Json{{"training.distance", 1.0}};
     };
-    auto readiness = std::make_shared<const wellness::ReadinessDataSource>(
-        [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; }, nullptr);
-    services_->readiness = [latch, where, readiness]() -> std::shared_ptr<const wellness::ReadinessDataSource> {
-      if (where == Held::readiness) latch->pass();
-      return readiness;
-    };
+    services_->readiness = std::make_shared<const wellness::ReadinessDataSource>(
+        [latch, where](const QDateTime&, const QDateTime&) {
+          if (where == Held::readiness) latch->pass();
+          return std::vector<wellness::ReadinessSleep>{};
+        },
+        nullptr);
     // A catalogue not loaded yet: the stores are asked which metrics have data.
     auto provider = std::make_shared<core::QueryableMetricsProvider>(nullptr);
     services_->metricsProvider = provider;
@@ -107,6 +161,10 @@ class AssistantToolThreadsTest : public AssistantToolsTest {
       return none;
     };
   }
+
+  // Over the fixture's files, made at the first case.
+  std::shared_ptr<LatchedTemplates> templates;
+  std::shared_ptr<LatchedPlannedSessions> planned;
 };
 
 TEST_F(AssistantToolThreadsTest, ASlowStoreReadHoldsOnlyItsToolNeverTheWindow) {
