@@ -108,7 +108,6 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
   w->metricsProvider = nullptr;  // an object of the user-interface thread
   w->dashboardWidget = nullptr;
   auto database = reg->tryFind<db::VadavuvDatabase>();
-  w->database = [database]() -> db::Database* { return database.get(); };
   auto analytical = reg->tryFind<duck::DuckDBService>();
   w->metricAvailability = nullptr;
   if (database) {
@@ -139,7 +138,7 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
 
 std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
-  s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
+  s->database = reg->tryFind<db::VadavuvDatabase>();
   s->templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);

@@ -46,11 +46,11 @@ class AssistantScreens {
 // A template the assistant wrote for the open template editors (nothing is stored).
 using TemplatePreviewSink = std::function<void(const planning::TrainingSessionTemplate&)>;
 
-// The services the tools reach; looked up on every call, so a missing one is an error of that
-// call only. Every member may be empty. The tools call them on the user-interface thread, except
+// The services the tools reach; a missing one is an error of the call that needs it. Every
+// member may be empty. The tools call them on the user-interface thread, except
 // the store reads, which run on a worker with the services `forWorker` gives.
 struct AssistantToolServices {
-  std::function<db::Database*()> database;
+  std::shared_ptr<db::Database> database;
   std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> templates;
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;
   std::shared_ptr<core::VadavuvMetricQuery> metricQuery;

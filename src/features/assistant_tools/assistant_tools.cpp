@@ -11,9 +11,8 @@ QString AssistantToolServices::uuid() const { return newId ? newId() : Uuid().v4
 DateTime AssistantToolServices::currentTime() const { return now ? now() : DateTime::now(); }
 
 db::Database& AssistantToolServices::requireDatabase() const {
-  db::Database* d = database ? database() : nullptr;
-  if (!d) throw std::runtime_error("The database is not available");
-  return *d;
+  if (!database) throw std::runtime_error("The database is not available");
+  return *database;
 }
 
 std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> AssistantToolServices::requireTemplates() const {

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,17 +118,39 @@ class LatchedPlannedSessions : public planning::AbstractPlannedTrainingSessionRe
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> files_;
 };
 
+// Every SQLite statement of a connection opened while the test runs passes the latch held at the
+// database, when there is one: the tools read the database they are handed, on whatever connection.
+std::atomic<Latch*> heldAtTheDatabase{nullptr};
+
+int passTheDatabaseLatch(unsigned, void*, void*, void*) {
+  if (Latch* latch = heldAtTheDatabase.load()) latch->pass();
+  return 0;
+}
+
+int traceStatements(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, passTheDatabaseLatch, nullptr);
+  return SQLITE_OK;
+}
+
 class AssistantToolThreadsTest : public AssistantToolsTest {
  protected:
+  void SetUp() override {
+    // Before the fixture's database opens a connection.
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceStatements));
+    AssistantToolsTest::SetUp();
+  }
+  void TearDown() override {
+    heldAtTheDatabase = nullptr;
+    AssistantToolsTest::TearDown();
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceStatements));
+  }
+
   // The store reached through the latch: which service a tool reads through is the case's.
   enum class Held { database, templates, plannedSessions, sleeps, sessionMap, readiness, metricAvailability };
 
   void holdAt(Held where, const std::shared_ptr<Latch>& latch) {
-    db::Database* database = db_.get();
-    services_->database = [database, latch, where]() -> db::Database* {
-      if (where == Held::database) latch->pass();
-      return database;
-    };
+    kept.push_back(latch);  // a statement still running after its case may pass it
+    heldAtTheDatabase = where == Held::database ? latch.get() : nullptr;
     if (!templates) templates = std::make_shared<LatchedTemplates>(templates_);
     if (!planned) planned = std::make_shared<LatchedPlannedSessions>(planned_);
     templates->onRead = [latch, where] {
@@ -162,6 +186,7 @@ class AssistantToolThreadsTest : public AssistantToolsTest {
     };
   }
 
+  std::vector<std::shared_ptr<Latch>> kept;
   // Over the fixture's files, made at the first case.
   std::shared_ptr<LatchedTemplates> templates;
   std::shared_ptr<LatchedPlannedSessions> planned;
