@@ -10,6 +10,7 @@
 #include "data/database/damage_reports.h"
 #include "data/database/database_file_check.h"
 #include "data/database/database_opener.h"
+#include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "vadavuv_app/initialize_dependencies.h"
@@ -230,6 +231,12 @@ void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& noti
   });
 }
 
+// The services made before the stores opened (the backup) read them from here on.
+void markStoresOpened(ServiceRegistry& registry) {
+  auto stores = registry.put(std::make_shared<db::OpenedStores>());
+  stores->setOpened(registry.tryFind<db::VadavuvDatabase>(), registry.tryFind<duck::DuckDBService>());
+}
+
 // Damage a store comes upon later is shown as a notice in the same words as at start-up.
 void showDamageFoundAfterStart(ServiceRegistry& registry) {
   std::weak_ptr<ui::components::NotificationController> notifications = registerNotificationController(registry);
@@ -343,6 +350,7 @@ QString analyticalUnavailableMessage(const QString& reason) {
 AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   AppInitializationData data;
   data.usedFallback = true;
+  markStoresOpened(registry);
   std::shared_ptr<settings::AbstractSettingsRepository> repository =
       registry.tryFind<settings::AbstractSettingsRepository>();
   if (!repository) {
@@ -383,6 +391,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     registerRelationalDatabase(registry, prompt);
     openAnalyticalDatabaseAndWorkers(registry, prompt, notices);
     reconcileStores(registry, notices);
+    markStoresOpened(registry);
 
     initializeDependencies(registry);
     if (!windowId) healStoredSessionSports(registry);

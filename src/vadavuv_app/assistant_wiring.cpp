@@ -110,15 +110,6 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
   w->metricsProvider = nullptr;  // an object of the user-interface thread
   w->dashboardWidget = nullptr;
   auto database = reg->tryFind<db::VadavuvDatabase>();
-  w->database = [database]() -> db::Database* { return database.get(); };
-  auto templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
-  w->templates = [templates] { return templates; };
-  auto planned = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
-  w->plannedSessions = [planned] { return planned; };
-  auto engine = reg->tryFind<core::VadavuvMetricQuery>();
-  w->metricQuery = [engine] { return engine; };
-  std::shared_ptr<const wellness::ReadinessDataSource> readiness = reg->tryFind<wellness::ReadinessDataSource>();
-  w->readiness = [readiness] { return readiness; };
   auto analytical = reg->tryFind<duck::DuckDBService>();
   w->metricAvailability = nullptr;
   if (database) {
@@ -149,14 +140,13 @@ std::shared_ptr<const assistant_tools::AssistantToolServices> workerServices(Ser
 
 std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
-  s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
-  s->templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
-  s->plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
-  s->metricQuery = [reg] { return reg->tryFind<core::VadavuvMetricQuery>(); };
-  s->metricsProvider = [reg] { return reg->tryFind<core::QueryableMetricsProvider>().get(); };
-  auto screens = std::make_shared<AppAssistantScreens>(reg);
-  s->screens = [screens] { return screens; };
-  s->readiness = [reg]() -> std::shared_ptr<const wellness::ReadinessDataSource> { return reg->tryFind<wellness::ReadinessDataSource>(); };
+  s->database = reg->tryFind<db::VadavuvDatabase>();
+  s->templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  s->plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  s->metricQuery = overTheDatabase<core::VadavuvMetricQuery>(*reg);
+  s->metricsProvider = overTheDatabase<core::QueryableMetricsProvider>(*reg);
+  s->screens = std::make_shared<AppAssistantScreens>(reg);
+  s->readiness = overTheDatabase<wellness::ReadinessDataSource>(*reg);
   s->sessionMap = [reg](const QString& id) -> std::optional<Json> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     std::shared_ptr<training::AbstractSessionScriptSource> scripts = reg->tryFind<training::AbstractSessionScriptSource>();
@@ -258,12 +248,15 @@ void registerAssistantServices(ServiceRegistry& registry) {
   auto chats = std::make_shared<assistant::AgentChatSessionStore>(std::move(services));
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
+    // Weak: the tools hold the stores, which close when the registry lets them go.
     std::weak_ptr<assistant::AgentChatSessionStore> weak = chats;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, history, mcp] {
+    std::weak_ptr<assistant::ChatHistoryRepository> weakHistory = history;
+    std::weak_ptr<assistant::MCP> weakTools = mcp;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, weakHistory, weakTools] {
       // Assistant code still running stops at its next check.
-      mcp->cancelRunningCode();
+      if (auto tools = weakTools.lock()) tools->cancelRunningCode();
       if (auto c = weak.lock()) c->flushAll();
-      history->waitForIdle();
+      if (auto h = weakHistory.lock()) h->waitForIdle();
     });
   }
   registry.put<assistant::MCP>(mcp);

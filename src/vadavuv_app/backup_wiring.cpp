@@ -12,6 +12,7 @@
 #include "backup/icloud_backup_service.h"
 #include "backup/screens/restore_backup_dialog.h"
 #include "data/database/database_opener.h"
+#include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -114,9 +115,8 @@ std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& regist
   backup::BackupServiceOptions options;
   options.cloudDrive = platform::cloudDriveLocator();
   options.preferences = platform::preferencesStore();
-  // Looked up at each use: the stores are registered after the launch restore.
-  options.database = [&registry]() -> std::shared_ptr<db::Database> { return registry.tryFind<db::VadavuvDatabase>(); };
-  options.analytical = [&registry] { return registry.tryFind<duck::DuckDBService>(); };
+  // The stores open after the launch restore; the start-up makes them ready.
+  options.stores = registry.put(std::make_shared<db::OpenedStores>());
   options.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
   options.relationalFileName = db::getDatabaseFileName();
   options.analyticalFileName = namespacedStorageName(QString::fromLatin1(duck::kDuckDBBaseFileName));

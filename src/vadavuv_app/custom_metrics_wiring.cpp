@@ -1,7 +1,6 @@
 #include "vadavuv_app/custom_metrics_wiring.h"
 
 #include "common_components/graph/day_context_menu.h"
-#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -113,20 +112,6 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   registry.lazyPut<metrics::AbstractSavedViewsRepository>(
       [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
 
-  // The metric picker offers the user's custom metrics after the catalogue.
-  ui::components::setCustomQuerableMetricsSource([reg] {
-    std::vector<ui::VadavuvQuerableMetric> out;
-    auto notifier = reg->tryFind<metrics::CustomMetricsNotifier>();
-    if (!notifier) return out;
-    for (const auto& m : notifier->customMetrics()) {
-      ui::VadavuvQuerableMetric q;
-      q.variable = m.name;
-      q.description = m.type == metrics::CustomMetricType::calculation ? m.expression : metrics::CustomMetricList::subtitleOf(m);
-      out.push_back(std::move(q));
-    }
-    return out;
-  });
-
   registerCustomScriptsCommand(registry);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
@@ -160,6 +145,21 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
   if (auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>()) return notifier;
   // No use cases are registered on this road: the notifier writes to the store itself.
   return registry.put(std::make_shared<metrics::CustomMetricsNotifier>(store));
+}
+
+std::function<std::vector<ui::VadavuvQuerableMetric>()> customQuerableMetricsFrom(ServiceRegistry& registry) {
+  auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>();
+  if (!notifier) return {};
+  return [notifier] {
+    std::vector<ui::VadavuvQuerableMetric> out;
+    for (const auto& m : notifier->customMetrics()) {
+      ui::VadavuvQuerableMetric q;
+      q.variable = m.name;
+      q.description = m.type == metrics::CustomMetricType::calculation ? m.expression : metrics::CustomMetricList::subtitleOf(m);
+      out.push_back(std::move(q));
+    }
+    return out;
+  };
 }
 
 ui::components::DayContextMenuSources dayContextMenuSources(ServiceRegistry& registry) {

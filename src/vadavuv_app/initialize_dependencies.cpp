@@ -119,7 +119,7 @@ void registerGlobalCommands(ServiceRegistry& registry) {
 
 void registerCommandSearch(ServiceRegistry& registry) {
   auto search = std::make_shared<search::DatabaseCommandSearch>(
-      [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
+      registry.tryFind<db::VadavuvDatabase>(),
       [&registry](const QString& id) { trainingSessionScreens(registry).openDetailsById(id); },
       [&registry](const QString& id, const QString& integration, const QString& title) {
         sleep::openSleepDetailsById(sleepDetailsServicesFrom(registry), id,

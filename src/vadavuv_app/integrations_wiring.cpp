@@ -127,8 +127,8 @@ class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
 // The registered databases, looked up when a run starts (they open after the registrations).
 integrations::ProviderStores registeredProviderStores(ServiceRegistry* registry) {
   integrations::ProviderStores stores;
-  stores.database = [registry]() -> db::Database* { return registry->tryFind<db::VadavuvDatabase>().get(); };
-  stores.samples = [registry]() -> duck::DuckDBService* { return registry->tryFind<duck::DuckDBService>().get(); };
+  stores.database = registry->tryFind<db::VadavuvDatabase>();
+  stores.samples = registry->tryFind<duck::DuckDBService>();
   return stores;
 }
 
@@ -177,16 +177,16 @@ integrations::IntervalsSyncServices intervalsSyncServices(
   integrations::IntervalsSyncServices intervals;
   intervals.credentials = std::move(credentials);
   intervals.clientOptions = options;
-  intervals.database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
+  intervals.database = reg->tryFind<db::VadavuvDatabase>();
   intervals.saveSessions = registeredTrainingSaves(reg);
   intervals.storedSessions = [reg]() -> QHash<QString, bool> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     if (!database) return {};
     return integrations::storedIntervalsSessions(*database, reg->tryFind<duck::DuckDBService>().get());
   };
-  intervals.athleteSettings = [reg] { return reg->tryFind<athlete::AbstractAthleteSettingsRepository>(); };
-  intervals.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
-  intervals.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
+  intervals.athleteSettings = reg->tryFind<athlete::AbstractAthleteSettingsRepository>();
+  intervals.plannedSessions = reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  intervals.templates = reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   intervals.plannedSessionSyncEnabled = [reg] {
     auto settings = reg->tryFind<planning::PlanningSettingsRepository>();
     return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
@@ -229,8 +229,8 @@ QString appleHealthExchangeFolder() { return QDir(settings::getVadavuvAppDirecto
 
 integrations::AppleHealthSyncServices appleHealthSyncServices(ServiceRegistry* reg) {
   integrations::AppleHealthSyncServices apple;
-  apple.database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
-  apple.samples = [reg]() -> duck::DuckDBService* { return reg->tryFind<duck::DuckDBService>().get(); };
+  apple.database = reg->tryFind<db::VadavuvDatabase>();
+  apple.samples = reg->tryFind<duck::DuckDBService>();
   apple.source = []() -> std::shared_ptr<integrations::HealthDataSource> {
     auto folder = std::make_shared<integrations::HealthExchangeFolder>(appleHealthExchangeFolder());
     return folder->isAvailable() ? folder : nullptr;
@@ -377,13 +377,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
-  screens->metrics = [reg = &registry]() -> std::shared_ptr<core::QueryableMetricsProvider> {
-    try {
-      return reg->tryFind<core::QueryableMetricsProvider>();
-    } catch (const std::exception&) {
-      return nullptr;  // the database is not open (yet)
-    }
-  };
+  screens->metrics = overTheDatabase<core::QueryableMetricsProvider>(registry);
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
@@ -416,13 +410,10 @@ void registerIntegrationServices(ServiceRegistry& registry) {
         .registerProtocol();
 #endif
   }
-  screens->makeHistoryImportRun = integrations::historyImportRunsOver([&registry] {
-    integrations::HistoryImportStores stores;
-    stores.database = registry.tryFind<db::VadavuvDatabase>();
-    if (!stores.database) return stores;
-    stores.training = training::trainingServicesFrom(registry);
-    return stores;
-  });
+  integrations::HistoryImportStores importStores;
+  importStores.database = registry.tryFind<db::VadavuvDatabase>();
+  if (importStores.database) importStores.training = training::trainingServicesFrom(registry);
+  screens->makeHistoryImportRun = integrations::historyImportRunsOver(std::move(importStores));
   screens->settleAthleteSettings = [&registry](QWidget* context, const athlete::AthleteSettingsProposal& proposal) {
     auto settings = registry.tryFind<athlete::UpdateAthleteSettingsUseCase>();
     return settings ? integrations::settleImportedAthleteSettings(context, *settings, proposal)

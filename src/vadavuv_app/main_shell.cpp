@@ -311,6 +311,7 @@ static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   if (auto theme = registry.tryFind<ui::VadavuvThemeNotifier>()) {
     services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
   }
+  services.customMetrics = customQuerableMetricsFrom(registry);
   new ui::components::EditorServicesScope(root, std::move(services));
 }
 

@@ -26,17 +26,15 @@ sleep::SleepDetailsServices sleepDetailsServicesFrom(ServiceRegistry& registry) 
 }
 
 sleep::RecentSleepCardServices recentSleepCardServicesFrom(ServiceRegistry& registry) {
-  ServiceRegistry* reg = &registry;
   sleep::RecentSleepCardServices services;
   services.database = registry.tryFind<db::VadavuvDatabase>();
   services.analytical = registry.tryFind<duck::DuckDBService>();
-  services.training = [reg] { return training::trainingServicesFrom(*reg); };
-  services.activities = [reg] { return activity::activityRangeLoaderFrom(activityDetailsServicesFrom(*reg)); };
-  services.charts = [reg] { return sleepChartsControllerFrom(*reg); };
-  services.openActivity = [reg](const activity::DailyActivity& day) {
+  services.training = training::trainingServicesFrom(registry);
+  services.activities = activity::activityRangeLoaderFrom(activityDetailsServicesFrom(registry));
+  services.charts = sleepChartsControllerFrom(registry);
+  services.openActivity = [details = activityDetailsServicesFrom(registry)](const activity::DailyActivity& day) {
     const QDate date = day.date.toLocalTime().date();
-    activity::openActivityDetails(activityDetailsServicesFrom(*reg), date, day.integration,
-                                  activity::activityDetailsTitle(date));
+    activity::openActivityDetails(details, date, day.integration, activity::activityDetailsTitle(date));
   };
   return services;
 }

@@ -55,8 +55,8 @@ namespace vadavuv::app {
 
 namespace {
 
-// The details page's services with the stores registered now; the screens add the opener, the
-// comparison and the session opening.
+// The details page's services over the open stores; the screens add the opener, the comparison
+// and the session opening.
 training::TrainingSessionDetailsServices detailsServicesFrom(ServiceRegistry& registry) {
   using namespace training;
   TrainingSessionDetailsServices services;
@@ -154,13 +154,13 @@ training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
 
 training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
   training::TrainingSessionScreenServices services;
-  services.details = [&registry] { return detailsServicesFrom(registry); };
+  services.details = detailsServicesFrom(registry);
   services.loadSession = [&registry](const QString& id) -> std::optional<training::TrainingSession> {
     auto database = registry.tryFind<db::VadavuvDatabase>();
     if (!database) throw std::runtime_error("The training database is not available");
     return training::getTrainingSessionById(*database, training::trainingServicesFrom(registry), id)();
   };
-  services.comparison = [&registry] { return comparisonServicesFrom(registry); };
+  services.comparison = comparisonServicesFrom(registry);
   services.screens = detailScreensFrom(registry);
   return training::TrainingSessionScreens(std::move(services));
 }

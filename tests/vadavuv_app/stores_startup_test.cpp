@@ -34,6 +34,7 @@
 #include "platform/preferences_store.h"
 #include "app_settings/repository/storage_directories.h"
 #include "support/damaged_files.h"
+#include "support/event_driving.h"
 #include "support/training_session_fixtures.h"
 #include "vadavuv_app/app_initialization.h"
 #include "vadavuv_app/damaged_database_startup.h"
@@ -416,6 +417,19 @@ qint64 sampleOnlyBlock(const QString& path) {
     }
   }
   return -1;
+}
+
+// The screens and the assistant's tools hold the stores themselves: once the window and the
+// registry let them go, nothing else keeps them (a store kept open is never checkpointed).
+TEST_F(StoresStartupTest, TheStoresCloseOnceTheWindowAndTheRegistryLetThemGo) {
+  startApp();
+  std::weak_ptr<duck::DuckDBService> analytical = ServiceRegistry::instance().find<duck::DuckDBService>();
+  std::weak_ptr<db::VadavuvDatabase> relational = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  root.reset();
+  ServiceRegistry::instance().reset();
+  test::processPendingEvents();
+  EXPECT_TRUE(analytical.expired()) << analytical.use_count() << " owners left";
+  EXPECT_TRUE(relational.expired()) << relational.use_count() << " owners left";
 }
 
 TEST_F(StoresStartupTest, DamageInTheAnalyticalStoreFoundAfterStartIsNamedInTheWordsOfTheStartUpDialog) {

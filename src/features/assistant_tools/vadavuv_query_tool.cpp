@@ -230,7 +230,7 @@ assistant::AsyncAgentTool vadavuvQueryTool(std::shared_ptr<AssistantToolServices
     Prepared p;
     try {
       p = prepare(arguments);
-      engine = services->metricQuery ? services->metricQuery() : nullptr;
+      engine = services->metricQuery;
       if (!engine) throw std::runtime_error("The metric query engine is not available");
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error executing Vadavuv query"), errorText(e));

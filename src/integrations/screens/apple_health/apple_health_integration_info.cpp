@@ -40,15 +40,12 @@ QLabel* ahPageLabel(const QString& text, const ui::TextStyle& style) {
 
 AppleHealthIntegrationInfoController::AppleHealthIntegrationInfoController(
     std::shared_ptr<IntegrationScreenServices> services, std::function<bool()> available,
-    std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics)
+    std::shared_ptr<core::QueryableMetricsProvider> metrics)
     : IntegrationInfoController(AppleHealthIntegration(), std::move(services)),
       available_(std::move(available)),
-      metricsSource_(std::move(metrics)) {}
+      metrics_(std::move(metrics)) {}
 
-core::QueryableMetricsProvider* AppleHealthIntegrationInfoController::metrics() {
-  if (!metrics_ && metricsSource_) metrics_ = metricsSource_();
-  return metrics_.get();
-}
+core::QueryableMetricsProvider* AppleHealthIntegrationInfoController::metrics() { return metrics_.get(); }
 
 void AppleHealthIntegrationInfoController::checkPermissions() {
   isLoading.set(true);

@@ -74,8 +74,8 @@ class RecentSleepCard : public testing::SleepStoreTest {
     const activity::ActivityDetailsServices days{
         services.database, nullptr, nullptr,
         std::make_shared<navigation::PageNavigatorDialogHost>(navigation::PageNavigator::ofWindow(parent))};
-    services.activities = [days] { return activity::activityRangeLoaderFrom(days); };
-    services.charts = [] { return std::make_shared<SleepChartsController>(nullptr); };
+    services.activities = activity::activityRangeLoaderFrom(days);
+    services.charts = std::make_shared<SleepChartsController>(nullptr);
     services.openActivity = [days](const activity::DailyActivity& day) {
       const QDate date = day.date.toLocalTime().date();
       activity::openActivityDetails(days, date, day.integration, activity::activityDetailsTitle(date));

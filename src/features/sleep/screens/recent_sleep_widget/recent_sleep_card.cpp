@@ -59,7 +59,7 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
   OpenFullScreenSleep open = [services, database, card](const Sleep& sleep) {
     TrainingRangeLoader sessions;
     if (database) {
-      const training::TrainingServices training = services.training ? services.training() : training::TrainingServices{};
+      const training::TrainingServices training = services.training;
       sessions = [database, training](const QDateTime& start, const QDateTime&) {
         return QtConcurrent::run([database, training, start] {
           // Sessions starting from a day before the night up to the night's date.
@@ -68,9 +68,9 @@ QWidget* buildRecentSleepCard(const RecentSleepCardServices& services, QWidget* 
       };
     }
     auto controller = std::make_shared<FullScreenSleepController>(
-        std::move(sessions), services.activities ? services.activities() : ActivityRangeLoader{});
+        std::move(sessions), services.activities);
     navigation::WindowButtonScaffold::pushPage(
-        navigation::PageNavigator::ofWindow(*card), new FullScreenSleep(sleep, controller, services.charts ? services.charts() : nullptr, services.openActivity),
+        navigation::PageNavigator::ofWindow(*card), new FullScreenSleep(sleep, controller, services.charts, services.openActivity),
         QString());
   };
   auto* built = new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
