@@ -3,7 +3,9 @@
 // and for each: a group save of 100 more sessions (per session), the first and second start of
 // the application until the shell takes input (each in a process of its own), and the metric
 // engine's daily and monthly sums of distance, duration, average heart rate and calories over
-// the whole history. Then each figure's growth with the data as an exponent (1 is linear; a
+// the whole history, taken as the local API and the assistant take them (a table of the buckets,
+// each row made once in turn; the daily one also with every row made at once, for reference).
+// Then each figure's growth with the data as an exponent (1 is linear; a
 // save's cost a session is flat at 0), fitted over every size.
 //
 // The machine is shared, so its load comes and goes while a store is measured. Every store is
@@ -140,9 +142,12 @@ class Store {
     return each;
   }
 
-  // The whole-history query of `timeframe`: its wall time, and into `cpu` the processor time of
-  // the thread it ran on (what the machine's load does not lengthen); milliseconds.
-  double query(ui::RollupTimeframe timeframe, std::size_t& rows, std::vector<double>* cpu = nullptr) {
+  // The whole-history query of `timeframe` as its readers (the local API, the assistant) take it:
+  // a table of its buckets, each row made once in turn; `asRows`: every row made at once, as a
+  // caller that asks for rows gets them. Its wall time, and into `cpu` the processor time of the
+  // thread it ran on (what the machine's load does not lengthen); milliseconds.
+  double query(ui::RollupTimeframe timeframe, std::size_t& rows, std::vector<double>* cpu = nullptr,
+               bool asRows = false) {
     const DateTimeRange whole{QDateTime::fromSecsSinceEpoch(kLastStart - (sessions_ + 2) * kEvery, Qt::LocalTime),
                               QDateTime::fromSecsSinceEpoch(kLastStart + (more_ + 2) * kEvery, Qt::LocalTime)};
     static const QStringList metrics{"training.distance", "training.duration", "training.hr_average",
@@ -150,10 +155,20 @@ class Store {
     core::MetricQueryOptions options;
     options.rollupType = ui::RollupType::sum;
     options.rollupTimeframe = timeframe;
+    options.tableRows = !asRows;
     QElapsedTimer t;
     t.start();
     const double cpu0 = threadCpuMs();
-    rows = engine_->query(metrics, whole, options).rows.size();
+    {
+      // Its rows let go of too, within the time.
+      const core::MetricQueryResult result = engine_->query(metrics, whole, options);
+      rows = result.rows.size();
+      if (result.table) {
+        std::size_t keys = 0;
+        for (std::size_t r = 0; r < result.table->rowCount(); ++r) keys += result.table->row(r, 0).size();
+        rows = keys > 0 ? result.table->rowCount() : 0;
+      }
+    }
     const double wall = ms(t);
     if (cpu) cpu->push_back(threadCpuMs() - cpu0);
     return wall;
@@ -169,7 +184,7 @@ class Store {
   QString documents() const { return documents_.path(); }
   int sessions() const { return sessions_; }
 
-  std::vector<double> saveMs, dailyMs, monthlyMs, dailyCpuMs, monthlyCpuMs;
+  std::vector<double> saveMs, dailyMs, monthlyMs, dailyCpuMs, monthlyCpuMs, dailyAsRowsMs;
   std::size_t dailyRows = 0, monthlyRows = 0;
   std::vector<Start> firstStarts, secondStarts;
 
@@ -234,6 +249,7 @@ int main(int argc, char** argv) {
   // The queries first, while every store holds its named count.
   for (int r = 0; r < rounds; ++r) {
     for (auto& s : stores) s->dailyMs.push_back(s->query(ui::RollupTimeframe::day, s->dailyRows, &s->dailyCpuMs));
+    for (auto& s : stores) s->dailyAsRowsMs.push_back(s->query(ui::RollupTimeframe::day, s->dailyRows, nullptr, true));
     for (auto& s : stores)
       s->monthlyMs.push_back(s->query(ui::RollupTimeframe::month, s->monthlyRows, &s->monthlyCpuMs));
   }
@@ -285,6 +301,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n", over(miss));
     };
     query("daily  ", s.dailyMs, s.dailyCpuMs, s.dailyRows, kDailyQueryTargetMs);
+    std::printf("  the same daily query with every row made at once: %7.1f ms (for reference)\n", median(s.dailyAsRowsMs));
     query("monthly", s.monthlyMs, s.monthlyCpuMs, s.monthlyRows, kMonthlyQueryTargetMs);
   }
   std::printf("(queries: medians of %d rounds, wall and the query thread's processor time; each round took every "
@@ -317,6 +334,8 @@ int main(int argc, char** argv) {
           kDailyQueryExponentTarget, true);
     grows("monthly query:        ", fittedExponent(points([](const Store& s) { return median(s.monthlyMs); })),
           kMonthlyQueryExponentTarget, false);
+    std::printf("  daily query as rows at once: exponent %.3f (for reference)\n",
+                fittedExponent(points([](const Store& s) { return median(s.dailyAsRowsMs); })));
     // The same of the processor times: what the data costs with the machine's load taken out.
     std::printf("  daily query processor: exponent %.3f (for reference; the target is the wall time's)\n",
                 fittedExponent(points([](const Store& s) { return median(s.dailyCpuMs); })));
