@@ -317,12 +317,12 @@ QueryTable tableBucketTable(const QueryTable& table, const TableBuckets& buckets
     for (std::size_t c = 0; c < table.columnCount(); ++c) {
       const std::size_t o = to[c];
       if (o == kConstant) continue;
+      const std::size_t at = k * sums.columns.size() + static_cast<std::size_t>(std::max<std::ptrdiff_t>(place[c], 0));
       if (!table.has(c, r)) {
         out.addAbsent(o);
       } else if (counted[c]) {
         out.addInteger(o, static_cast<qint64>(size));
-      } else if (const std::size_t at = k * sums.columns.size() + static_cast<std::size_t>(std::max<std::ptrdiff_t>(place[c], 0));
-                 size > 1 && place[c] >= 0 && sums.counts[at] > 0) {
+      } else if (size > 1 && place[c] >= 0 && sums.counts[at] > 0) {
         switch (type) {
           case RT::avg: out.addReal(o, sums.reals[at] / static_cast<double>(sums.counts[at])); break;
           case RT::min:
