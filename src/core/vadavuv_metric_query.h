@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain_read_cache.h"
 #include "core/metric_domain.h"
 #include "core/query_row.h"
 #include "core/query_table.h"
@@ -59,23 +60,6 @@ struct MetricQueryResult {
   // made them so (then `rows` is empty): each key held once, the values in columns, a row made
   // only when asked for (QueryTable::row with no room).
   std::shared_ptr<const QueryTable> table{};
-};
-
-// The domain reads of a run of queries announced beforehand (VadavuvMetricQuery::expectQuery):
-// a read that several of them ask for is read once and kept until the last of them takes it (a
-// chart's series that differ only in their filters). A failed read is not kept, nor one past a
-// bound on the rows kept; a query not announced reads on its own. One run on one thread.
-class DomainReadCache {
- public:
-  DomainReadCache();
-  ~DomainReadCache();
-  DomainReadCache(const DomainReadCache&) = delete;
-  DomainReadCache& operator=(const DomainReadCache&) = delete;
-
- private:
-  friend class VadavuvMetricQuery;
-  struct Reads;
-  std::unique_ptr<Reads> reads_;
 };
 
 // The one entry through which widgets, the explorer and scripts read metrics: splits the names

@@ -155,10 +155,13 @@ training::DetailScreens detailScreensFrom(ServiceRegistry& registry) {
 training::TrainingSessionScreens sessionScreensFrom(ServiceRegistry& registry) {
   training::TrainingSessionScreenServices services;
   services.details = detailsServicesFrom(registry);
-  services.loadSession = [&registry](const QString& id) -> std::optional<training::TrainingSession> {
+  // The stores are looked up here; the read runs on a worker and keeps the database it reads.
+  services.loadSession = [&registry](const QString& id) -> training::SessionByIdRead {
     auto database = registry.tryFind<db::VadavuvDatabase>();
     if (!database) throw std::runtime_error("The training database is not available");
-    return training::getTrainingSessionById(*database, training::trainingServicesFrom(registry), id)();
+    return [database, read = training::getTrainingSessionById(*database, training::trainingServicesFrom(registry), id)] {
+      return read();
+    };
   };
   services.comparison = comparisonServicesFrom(registry);
   services.screens = detailScreensFrom(registry);

@@ -152,8 +152,6 @@ std::optional<int> TagInputField::availableWidth(std::optional<int> parentMaxWid
   return std::max(0, *parentMaxWidth - reserved);
 }
 
-int TagInputField::textFieldWidth() const { return edit_->isVisible() || expanded_ ? edit_->maximumWidth() : 0; }
-
 void TagInputField::relayout() {
   const double v = animation_->currentValue().isValid() ? animation_->currentValue().toDouble() : 0.0;
   const QWidget* parent = parentWidget();

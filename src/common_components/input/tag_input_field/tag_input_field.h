@@ -54,7 +54,6 @@ class TagInputField : public QWidget {
   VadavuvIconButton* saveButton() const { return save_; }
   VadavuvIconButton* cancelButton() const { return cancel_; }
   QWidget* suggestionPanel() const { return panel_; }
-  int textFieldWidth() const;
 
   // Width for the text field: unlimited without a parent limit, else the limit less the buttons
   // and gaps (58 px, 82 on a phone-sized window), never below 0.

@@ -26,9 +26,7 @@ TrainingSessionDetailsWithQuery* TrainingSessionScreens::buildDetailsWithQuery(c
                                                                                QWidget* parent) const {
   SessionByIdLoader loader = services_->loadSession;
   if (!loader) {
-    loader = [](const QString&) -> std::optional<TrainingSession> {
-      throw std::runtime_error("The training database is not available");
-    };
+    loader = [](const QString&) -> SessionByIdRead { throw std::runtime_error("The training database is not available"); };
   }
   SessionDetailsBuilder builder = [self = *this](const TrainingSession& session, QWidget* p) -> QWidget* {
     return self.buildDetails(session, p);
