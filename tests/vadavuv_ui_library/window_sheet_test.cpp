@@ -112,5 +112,39 @@ TEST_F(WindowSheetTest, TheKeyboardStaysInsideItAndTheFocusComesBackWhenItCloses
   EXPECT_EQ(QApplication::focusWidget(), opener) << "the focus does not come back to where it was";
 }
 
+// The focused control of an open sheet rebuilt (deleted) or the page behind it given the focus:
+// the keys come back to the sheet, so the next Tab goes round the sheet's own fields again.
+TEST_F(WindowSheetTest, TheFocusLostToARebuildOrThePageComesBackToIt) {
+  auto* behind = new QLineEdit(inner);
+  inner->resize(window.size());
+  behind->show();
+  QApplication::setActiveWindow(&window);
+  QPointer<WindowSheet> sheet = new WindowSheet(inner, {});
+  auto* name = new QLineEdit(sheet->panel());
+  QPointer<QPushButton> row = new QPushButton(QStringLiteral("Row"), sheet->panel());
+  sheet->column()->addWidget(name);
+  sheet->column()->addWidget(row);
+  sheet->open();
+  row->setFocus();
+  ASSERT_TRUE(row->hasFocus());
+
+  delete row.data();
+  QCoreApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus) << "nothing has the focus once the focused row is gone";
+  EXPECT_TRUE(focus == sheet || sheet->isAncestorOf(focus)) << "the focus went to the page behind the sheet";
+  QTest::keyClick(focus, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), name) << "Tab after the rebuild does not go to the sheet's field";
+
+  behind->setFocus();
+  QCoreApplication::processEvents();
+  focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == sheet || sheet->isAncestorOf(focus)) << "the page behind the backdrop keeps the focus";
+
+  sheet->dismiss();
+  behind->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), behind) << "a closed sheet still takes the focus";
+}
+
 }  // namespace
 }  // namespace vadavuv::ui

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,6 +69,23 @@ void WindowSheet::open() {
   if (window_) setGeometry(window_->rect());
   placePanel();
   show();
+  // A focused control the sheet rebuilds (a list reloaded) takes the focus with it; the keys
+  // then come back to the sheet instead of reaching the page behind the backdrop.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (dismissed_ || !isVisible()) return;
+    if (now && (now == this || isAncestorOf(now) || now->window() != window())) return;
+    if (now) {
+      setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    QPointer<WindowSheet> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+      if (!self || self->dismissed_ || !self->isVisible()) return;
+      QWidget* focus = QApplication::focusWidget();
+      if (!focus || (focus != self && !self->isAncestorOf(focus) && focus->window() == self->window()))
+        self->setFocus(Qt::OtherFocusReason);
+    }, Qt::QueuedConnection);
+  });
   raise();
   // The keys go to the sheet (Escape) unless its content takes the focus.
   setFocus(Qt::PopupFocusReason);

@@ -14,8 +14,9 @@ class DialogPanel;
 // rising from the bottom edge with a grab handle. It is no window of its own, so it needs no
 // window manager to stand where it belongs. A tap on the backdrop, Escape, or the handle dragged
 // down past the lowest height closes it; the handle dragged up or down sizes it between its
-// lowest and highest height. While open, Tab and Shift+Tab go round its own widgets only, and
-// once closed the focus returns to the widget that had it. It deletes itself once closed.
+// lowest and highest height. While open, Tab and Shift+Tab go round its own widgets only, the
+// focus never stays on the page behind it, and once closed the focus returns to the widget that
+// had it. It deletes itself once closed.
 class WindowSheet : public QWidget {
   Q_OBJECT
 
