@@ -36,17 +36,6 @@ namespace vadavuv::fit::testing {
 std::int64_t liveHeapBytes() { return gLive.load(); }
 }  // namespace vadavuv::fit::testing
 
-// The nothrow forms too: a sanitizer's runtime otherwise serves them, and their frees come here.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void operator delete(void* p) noexcept { release(p); }
