@@ -157,7 +157,9 @@ void WindowSheet::resizeEvent(QResizeEvent* event) {
 bool WindowSheet::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->type() == QEvent::Resize) {
     setGeometry(window_->rect());
-  } else if (watched == handle_) {
+  } else if (watched == handle_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                                    event->type() == QEvent::MouseButtonRelease)) {
+    // The handle gets every other event too (polish, paint): only these three are mouse events.
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
       case QEvent::MouseButtonPress:
