@@ -136,10 +136,10 @@ TEST_F(WindowSheetTest, TheFocusLostToARebuildOrThePageComesBackToIt) {
   QTest::keyClick(focus, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), name) << "Tab after the rebuild does not go to the sheet's field";
 
+  // The sheet's field typed into gets the keys back, not the sheet as a whole.
   behind->setFocus();
   QCoreApplication::processEvents();
-  focus = QApplication::focusWidget();
-  EXPECT_TRUE(focus == sheet || sheet->isAncestorOf(focus)) << "the page behind the backdrop keeps the focus";
+  EXPECT_EQ(QApplication::focusWidget(), name) << "the page behind the backdrop keeps the focus or the field lost it";
 
   sheet->dismiss();
   behind->setFocus();

@@ -71,24 +71,34 @@ void WindowSheet::open() {
   show();
   // A focused control the sheet rebuilds (a list reloaded) takes the focus with it; the keys
   // then come back to the sheet instead of reaching the page behind the backdrop.
+  // The focus taken by the page behind goes back to the sheet's control that had it, so typing
+  // into the sheet's field goes on.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (dismissed_ || !isVisible()) return;
+    if (now && isAncestorOf(now)) lastFocus_ = now;
     if (now && (now == this || isAncestorOf(now) || now->window() != window())) return;
     if (now) {
-      setFocus(Qt::OtherFocusReason);
+      takeFocusBack();
       return;
     }
     QPointer<WindowSheet> self(this);
     QMetaObject::invokeMethod(this, [self] {
       if (!self || self->dismissed_ || !self->isVisible()) return;
       QWidget* focus = QApplication::focusWidget();
-      if (!focus || (focus != self && !self->isAncestorOf(focus) && focus->window() == self->window()))
-        self->setFocus(Qt::OtherFocusReason);
+      if (!focus || (focus != self && !self->isAncestorOf(focus) && focus->window() == self->window())) self->takeFocusBack();
     }, Qt::QueuedConnection);
   });
   raise();
   // The keys go to the sheet (Escape) unless its content takes the focus.
   setFocus(Qt::PopupFocusReason);
+}
+
+void WindowSheet::takeFocusBack() {
+  if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled() && isAncestorOf(lastFocus_)) {
+    lastFocus_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  setFocus(Qt::OtherFocusReason);
 }
 
 void WindowSheet::dismiss() {

@@ -57,6 +57,7 @@ class WindowSheet : public QWidget {
 
  private:
   void placePanel();
+  void takeFocusBack();
   int areaHeight() const;
 
   Heights heights_;
@@ -66,6 +67,7 @@ class WindowSheet : public QWidget {
   QWidget* handle_ = nullptr;
   QPointer<QWidget> window_;
   QPointer<QWidget> returnFocus_;
+  QPointer<QWidget> lastFocus_;
   bool dismissed_ = false;
   // A drag of the handle: where it started and the height then.
   bool dragging_ = false;
