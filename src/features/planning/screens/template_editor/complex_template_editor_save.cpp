@@ -3,9 +3,8 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 #include "features/planning/model/planning_settings.h"
-#include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
-#include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
+#include "features/planning/screens/template_editor/template_structure.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/state/template_editor_updates.h"
@@ -165,17 +164,14 @@ TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant
 QString ComplexTemplateEditor::currentTemplateJson() const { return templateJsonForAssistant(currentTemplate(true)); }
 
 void ComplexTemplateEditor::applyProposal(const TrainingSessionTemplate& proposal) {
-  flushCards();
+  structure_->flushCards();
   title_->setText(proposal.title);
   validateTitle();
   description_->setText(proposal.description.value_or(QString()));
   workoutType_->setCurrentIndex(static_cast<int>(proposal.workoutType));
-  // Every phase is new: its card too.
-  nodes_.clear();
-  for (const auto& step : proposal.structure) nodes_.push_back({nextId_++, 0, step});
   tagIds_ = proposal.tagIds;
   getLogger().debug(QStringLiteral("Template updated from AI: ") + proposal.title);
-  refreshCards();
+  structure_->setPhases(proposal.structure);
   refreshTags();
   refreshExportPath();
 }
@@ -195,7 +191,7 @@ bool ComplexTemplateEditor::saveTemplate() {
   }
   if (!planning_) return false;
   // Every change still waiting in a card is part of what is saved.
-  flushCards();
+  structure_->flushCards();
   saving_ = true;
   refreshSaveControl();
   QPointer<ComplexTemplateEditor> self(this);
