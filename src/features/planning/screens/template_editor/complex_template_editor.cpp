@@ -6,12 +6,10 @@
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
 #include "features/planning/screens/template_editor/template_editor_headings.h"
 #include "features/planning/screens/template_editor/template_structure.h"
+#include "features/planning/screens/template_editor/template_tags_editor.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/state/template_editor_updates.h"
-#include "features/tags/data/abstract_tag.h"
-#include "features/tags/template_tags.h"
-#include "common_components/input/tag_input_field/tag_input_field.h"
 #include "platform/process_runner.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -19,9 +17,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
-#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "l10n/app_texts.h"
 
 #include <QApplication>
@@ -90,7 +86,6 @@ ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, st
   if (!services_.newTagId) services_.newTagId = [] { return Uuid().v4(); };
   if (!services_.openFolder)
     services_.openFolder = [](const QString& folder) { return platform::openPath(*platform::processRunner(), folder); };
-  if (editing_) tagIds_ = editing_->tagIds;
   titleTimer_ = new QTimer(this);
   titleTimer_->setSingleShot(true);
   titleTimer_->setInterval(300);
@@ -171,7 +166,8 @@ ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, st
   if (services_.updates)
     connect(services_.updates, &TemplateEditorUpdates::proposed, this, &ComplexTemplateEditor::applyProposal);
   if (planning_) connect(planning_, &PlanningState::changed, this, [this] { refreshExportPath(); });
-  refreshTags();
+  // Made after the cards: the tag input comes after them in the keyboard's order.
+  tags_->refresh();
   refreshExportPath();
   refreshSaveControl();
   relayout();
@@ -296,9 +292,7 @@ void ComplexTemplateEditor::buildProperties() {
   column->addWidget(workoutType_);
   column->addSpacing(8);
   column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateTags), properties_));
-  tags_ = new QWidget(properties_);
-  tags_->setObjectName(QStringLiteral("templateTags"));
-  new ui::FlowLayout(tags_, 6, 6);
+  tags_ = new TemplateTagsEditor(services_.database, editing_ ? editing_->tagIds : std::vector<QString>{}, properties_);
   column->addWidget(tags_);
   exportSection_ = new QWidget(properties_);
   exportSection_->setObjectName(QStringLiteral("templateExportSection"));
@@ -415,5 +409,9 @@ void ComplexTemplateEditor::addPhase() { structure_->addPhase(); }
 void ComplexTemplateEditor::reorderPhases(int oldIndex, int newIndex) { structure_->reorderPhases(oldIndex, newIndex); }
 void ComplexTemplateEditor::deletePhase(int index) { structure_->deletePhase(index); }
 void ComplexTemplateEditor::addSubPhase(int index) { structure_->addSubPhase(index); }
+const std::vector<QString>& ComplexTemplateEditor::tagIds() const { return tags_->tagIds(); }
+const std::vector<QString>& ComplexTemplateEditor::pendingTagNames() const { return tags_->pendingTagNames(); }
+void ComplexTemplateEditor::addTagInline(const QString& name) { tags_->addTagInline(name); }
+void ComplexTemplateEditor::removeTagById(const QString& abstractTagId) { tags_->removeTagById(abstractTagId); }
 
 }  // namespace vadavuv::planning

@@ -39,6 +39,7 @@ class PhaseEditor;
 class PlanningState;
 class TemplateEditorUpdates;
 class TemplateStructure;
+class TemplateTagsEditor;
 class TrainingTemplateGraphWidget;
 
 // What the template editor works with.
@@ -85,8 +86,8 @@ class ComplexTemplateEditor : public QWidget {
   bool isEditing() const { return editing_.has_value(); }
   // The phases as the editor holds them (waiting card changes not yet applied).
   std::vector<WorkoutStep> phases() const;
-  const std::vector<QString>& tagIds() const { return tagIds_; }
-  const std::vector<QString>& pendingTagNames() const { return pendingTagNames_; }
+  const std::vector<QString>& tagIds() const;
+  const std::vector<QString>& pendingTagNames() const;
   QString titleError() const { return titleError_; }
   bool isAssistantShown() const { return assistantShown_; }
   bool isSaving() const { return saving_; }
@@ -105,7 +106,6 @@ class ComplexTemplateEditor : public QWidget {
  private:
   void buildHeader(QVBoxLayout* column);
   void buildProperties();
-  void refreshTags();
   void refreshExportPath();
   void refreshPreview();
   void refreshSaveControl();
@@ -121,8 +121,6 @@ class ComplexTemplateEditor : public QWidget {
   QPointer<PlanningState> planning_;
   std::optional<TrainingSessionTemplate> editing_;
   std::function<void()> onClose_;
-  std::vector<QString> tagIds_;
-  std::vector<QString> pendingTagNames_;
   QString titleError_;
   bool saving_ = false;
   bool assistantShown_ = false;
@@ -139,7 +137,7 @@ class ComplexTemplateEditor : public QWidget {
   QWidget* panelDivider_ = nullptr;
   QWidget* properties_ = nullptr;
   TemplateStructure* structure_ = nullptr;
-  QWidget* tags_ = nullptr;
+  TemplateTagsEditor* tags_ = nullptr;
   QWidget* exportSection_ = nullptr;
   QWidget* panel_ = nullptr;
   QWidget* assistantControl_ = nullptr;
