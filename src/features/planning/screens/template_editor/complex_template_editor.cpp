@@ -4,6 +4,7 @@
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
+#include "features/planning/screens/template_editor/template_editor_bar.h"
 #include "features/planning/screens/template_editor/template_editor_headings.h"
 #include "features/planning/screens/template_editor/template_structure.h"
 #include "features/planning/screens/template_editor/template_tags_editor.h"
@@ -115,7 +116,14 @@ ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, st
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
-  buildHeader(frame);
+  bar_ = new TemplateEditorBar(editing_.has_value(), services_.chats != nullptr, this);
+  connect(bar_, &TemplateEditorBar::backPressed, this, [this] {
+    if (onClose_) onClose_();
+  });
+  connect(bar_, &TemplateEditorBar::savePressed, this, [this] { saveTemplate(); });
+  connect(bar_, &TemplateEditorBar::assistantOpenPressed, this, &ComplexTemplateEditor::showAssistant);
+  connect(bar_, &TemplateEditorBar::assistantCollapsePressed, this, &ComplexTemplateEditor::hideAssistant);
+  frame->addWidget(bar_);
   auto* line = new QWidget(this);
   line->setFixedHeight(1);
   line->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
@@ -185,71 +193,10 @@ bool ComplexTemplateEditor::narrow() const {
   return (w && w != this ? w->width() : width()) < kNarrowWidth;
 }
 
-void ComplexTemplateEditor::showUnderAppBar() { heading_->hide(); }
-
-void ComplexTemplateEditor::buildHeader(QVBoxLayout* column) {
-  auto* header = new QWidget(this);
-  header->setObjectName(QStringLiteral("templateEditorHeader"));
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(8, 8, 16, 8);
-  row->setSpacing(8);
-  auto* back = new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 18, true, header);
-  back->setObjectName(QStringLiteral("templateEditorBack"));
-  back->setTooltipText(l10n::uiText(l10n::Text::templateBackToPlanning));
-  back->setAccessibleName(l10n::uiText(l10n::Text::templateBackToPlanning));
-  back->setOnPressed([this] {
-    if (onClose_) onClose_();
-  });
-  row->addWidget(back);
-  heading_ = editorHeading(editing_ ? l10n::uiText(l10n::Text::templateEditTitle) : l10n::uiText(l10n::Text::templateCreateTitle), header, 18);
-  row->addWidget(heading_);
-  row->addStretch(1);
-  assistantControl_ = new QWidget(header);
-  auto* assistantRow = new QHBoxLayout(assistantControl_);
-  assistantRow->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(assistantControl_);
-  saveHolder_ = new QWidget(header);
-  auto* saveRow = new QHBoxLayout(saveHolder_);
-  saveRow->setContentsMargins(0, 0, 0, 0);
-  save_ = new ui::VadavuvButton(editing_ ? l10n::uiText(l10n::Text::templateUpdate) : l10n::uiText(l10n::Text::templateSave), saveHolder_);
-  save_->setObjectName(QStringLiteral("templateEditorSave"));
-  save_->setOnPressed([this] { saveTemplate(); });
-  saveRow->addWidget(save_);
-  auto* spinner = new QLabel(l10n::uiText(l10n::Text::templateSaving), saveHolder_);
-  spinner->setObjectName(QStringLiteral("templateEditorSaving"));
-  spinner->hide();
-  saveRow->addWidget(spinner);
-  row->addWidget(saveHolder_);
-  column->addWidget(header);
-}
+void ComplexTemplateEditor::showUnderAppBar() { bar_->hideTitle(); }
 
 void ComplexTemplateEditor::refreshSaveControl() {
-  save_->setEnabledInput(titleError_.isEmpty());
-  save_->setVisible(!saving_);
-  if (auto* spinner = saveHolder_->findChild<QLabel*>(QStringLiteral("templateEditorSaving"))) spinner->setVisible(saving_);
-  // The assistant control: the outlined "vadavuv.ai" while the panel is hidden, a collapse icon
-  // while it is shown.
-  auto* row = assistantControl_->layout();
-  while (QLayoutItem* item = row->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
-    delete item;
-  }
-  if (!services_.chats) return;
-  if (!assistantShown_) {
-    auto* open = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::sparkles, QStringLiteral("vadavuv.ai"), assistantControl_);
-    open->setObjectName(QStringLiteral("templateEditorAssistant"));
-    const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    open->setBorderColor(dark ? QColor::fromRgba(0xFFFECACA) : QColor::fromRgba(0xFFC2185B));
-    open->setOnPressed([this] { showAssistant(); });
-    row->addWidget(open);
-  } else {
-    auto* close = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, assistantControl_);
-    close->setObjectName(QStringLiteral("templateEditorAssistantCollapse"));
-    close->setTooltipText(l10n::uiText(l10n::Text::templateCollapseToSide));
-    close->setAccessibleName(l10n::uiText(l10n::Text::templateCollapseToSide));
-    close->setOnPressed([this] { hideAssistant(); });
-    row->addWidget(close);
-  }
+  bar_->setState(titleError_.isEmpty(), saving_, assistantShown_);
 }
 
 void ComplexTemplateEditor::buildProperties() {

@@ -27,7 +27,6 @@ namespace vadavuv::db {
 class Database;
 }
 namespace vadavuv::ui {
-class VadavuvButton;
 class VadavuvDenseTextField;
 class VadavuvDropdownButton;
 class VadavuvTextField;
@@ -37,6 +36,7 @@ namespace vadavuv::planning {
 
 class PhaseEditor;
 class PlanningState;
+class TemplateEditorBar;
 class TemplateEditorUpdates;
 class TemplateStructure;
 class TemplateTagsEditor;
@@ -104,7 +104,6 @@ class ComplexTemplateEditor : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void buildHeader(QVBoxLayout* column);
   void buildProperties();
   void refreshExportPath();
   void refreshPreview();
@@ -140,10 +139,7 @@ class ComplexTemplateEditor : public QWidget {
   TemplateTagsEditor* tags_ = nullptr;
   QWidget* exportSection_ = nullptr;
   QWidget* panel_ = nullptr;
-  QWidget* assistantControl_ = nullptr;
-  QWidget* saveHolder_ = nullptr;
-  QWidget* heading_ = nullptr;
-  ui::VadavuvButton* save_ = nullptr;
+  TemplateEditorBar* bar_ = nullptr;
   ui::VadavuvDenseTextField* title_ = nullptr;
   ui::VadavuvTextField* description_ = nullptr;
   ui::VadavuvDropdownButton* workoutType_ = nullptr;
