@@ -5,6 +5,7 @@
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
 #include "features/planning/screens/template_editor/template_editor_bar.h"
+#include "features/planning/screens/template_editor/template_export_section.h"
 #include "features/planning/screens/template_editor/template_editor_headings.h"
 #include "features/planning/screens/template_editor/template_structure.h"
 #include "features/planning/screens/template_editor/template_tags_editor.h"
@@ -26,8 +27,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -41,20 +40,6 @@ namespace vadavuv::planning {
 namespace {
 
 constexpr int kNarrowWidth = 850;
-
-// A box that runs its action on a click.
-class ClickableBox : public QWidget {
- public:
-  ClickableBox(std::function<void()> onClick, QWidget* parent) : QWidget(parent), onClick_(std::move(onClick)) {}
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick_) onClick_();
-  }
-
- private:
-  std::function<void()> onClick_;
-};
 
 }  // namespace
 
@@ -241,45 +226,24 @@ void ComplexTemplateEditor::buildProperties() {
   column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateTags), properties_));
   tags_ = new TemplateTagsEditor(services_.database, editing_ ? editing_->tagIds : std::vector<QString>{}, properties_);
   column->addWidget(tags_);
-  exportSection_ = new QWidget(properties_);
-  exportSection_->setObjectName(QStringLiteral("templateExportSection"));
-  auto* exportColumn = new QVBoxLayout(exportSection_);
-  exportColumn->setContentsMargins(0, 8, 0, 0);
-  exportColumn->addWidget(editorHeading(l10n::uiText(l10n::Text::templateExport), exportSection_, 14));
-  auto* box = new ClickableBox([this] {
-    const QString folder = QFileInfo(exportFilePath()).absolutePath();
-    bool ok = false;
-    try {
-      // The folder is made by the first export; opened before that, it is made now.
-      ok = !folder.isEmpty() && QDir().mkpath(folder) && services_.openFolder(folder);
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error opening file location"), QString::fromUtf8(e.what()));
-    }
-    if (!ok) {
-      getLogger().error(QStringLiteral("Error opening file location"));
-      notify(l10n::uiText(l10n::Text::templateError), l10n::uiText(l10n::Text::templateCouldNotOpenLocation), true);
-    }
-  }, exportSection_);
-  box->setObjectName(QStringLiteral("templateExportPath"));
-  box->setCursor(Qt::PointingHandCursor);
-  box->setToolTip(l10n::uiText(l10n::Text::templateOpenExportFolder));
-  box->setAccessibleName(l10n::uiText(l10n::Text::templateFitExportPath));
-  auto* boxColumn = new QVBoxLayout(box);
-  boxColumn->setContentsMargins(8, 8, 8, 8);
-  boxColumn->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateFitExportPath), box));
-  exportPath_ = new QLabel(box);
-  exportPath_->setTextFormat(Qt::PlainText);
-  exportPath_->setObjectName(QStringLiteral("templateExportPathText"));
-  exportPath_->setWordWrap(true);
-  exportPath_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  QFont mono(QStringLiteral("monospace"));
-  mono.setStyleHint(QFont::Monospace);
-  mono.setUnderline(true);
-  mono.setPixelSize(12);
-  exportPath_->setFont(mono);
-  boxColumn->addWidget(exportPath_);
-  exportColumn->addWidget(box);
+  exportSection_ = new TemplateExportSection(properties_);
+  connect(exportSection_, &TemplateExportSection::pathPressed, this, &ComplexTemplateEditor::openExportFolder);
   column->addWidget(exportSection_);
+}
+
+void ComplexTemplateEditor::openExportFolder() {
+  const QString folder = QFileInfo(exportFilePath()).absolutePath();
+  bool ok = false;
+  try {
+    // The folder is made by the first export; opened before that, it is made now.
+    ok = !folder.isEmpty() && QDir().mkpath(folder) && services_.openFolder(folder);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error opening file location"), QString::fromUtf8(e.what()));
+  }
+  if (!ok) {
+    getLogger().error(QStringLiteral("Error opening file location"));
+    notify(l10n::uiText(l10n::Text::templateError), l10n::uiText(l10n::Text::templateCouldNotOpenLocation), true);
+  }
 }
 
 void ComplexTemplateEditor::relayout() {

@@ -38,6 +38,7 @@ class PhaseEditor;
 class PlanningState;
 class TemplateEditorBar;
 class TemplateEditorUpdates;
+class TemplateExportSection;
 class TemplateStructure;
 class TemplateTagsEditor;
 class TrainingTemplateGraphWidget;
@@ -106,6 +107,7 @@ class ComplexTemplateEditor : public QWidget {
  private:
   void buildProperties();
   void refreshExportPath();
+  void openExportFolder();
   void refreshPreview();
   void refreshSaveControl();
   void relayout();
@@ -137,13 +139,12 @@ class ComplexTemplateEditor : public QWidget {
   QWidget* properties_ = nullptr;
   TemplateStructure* structure_ = nullptr;
   TemplateTagsEditor* tags_ = nullptr;
-  QWidget* exportSection_ = nullptr;
+  TemplateExportSection* exportSection_ = nullptr;
   QWidget* panel_ = nullptr;
   TemplateEditorBar* bar_ = nullptr;
   ui::VadavuvDenseTextField* title_ = nullptr;
   ui::VadavuvTextField* description_ = nullptr;
   ui::VadavuvDropdownButton* workoutType_ = nullptr;
-  QLabel* exportPath_ = nullptr;
 };
 
 // "Cross Training", "Cross Country Skiing"; other sports by their name with a capital.

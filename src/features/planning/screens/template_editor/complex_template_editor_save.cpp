@@ -4,6 +4,7 @@
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
+#include "features/planning/screens/template_editor/template_export_section.h"
 #include "features/planning/screens/template_editor/template_structure.h"
 #include "features/planning/screens/template_editor/template_tags_editor.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
@@ -58,7 +59,7 @@ void ComplexTemplateEditor::refreshExportPath() {
   exportSection_->setVisible(on);
   if (!on) return;
   const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
-  exportPath_->setText(dir.isEmpty() ? l10n::uiText(l10n::Text::templateLoadingDirectory) : exportFilePath());
+  exportSection_->setPathText(dir.isEmpty() ? l10n::uiText(l10n::Text::templateLoadingDirectory) : exportFilePath());
 }
 
 TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant) const {
