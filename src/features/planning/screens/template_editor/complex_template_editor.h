@@ -11,7 +11,6 @@
 #include <vector>
 
 class QBoxLayout;
-class QLabel;
 class QScrollArea;
 class QTimer;
 class QVariantAnimation;
@@ -108,7 +107,6 @@ class ComplexTemplateEditor : public QWidget {
   void buildProperties();
   void refreshExportPath();
   void openExportFolder();
-  void refreshPreview();
   void refreshSaveControl();
   void relayout();
   void validateTitle();
