@@ -1,45 +1,28 @@
 #include "features/custom_scripting/screens/custom_script_text_field.h"
-#include "features/custom_scripting/screens/custom_script_field_parts.h"
 
 #include "common_components/snackbar/app_snackbar.h"
-#include "core/query_row.h"
 #include "features/custom_scripting/editor/lua_formatter.h"
-#include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
+#include "features/custom_scripting/screens/script_code_field.h"
+#include "features/custom_scripting/screens/script_metrics_form.h"
+#include "features/custom_scripting/screens/script_output_panel.h"
+#include "features/custom_scripting/screens/script_test_run.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
 #include "l10n/app_texts.h"
-#include "utils/date_time.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
-#include "widget_spec/vadavuv_variable_string.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-// QScintilla's headers use the Qt keywords this build turns off.
-#define slots Q_SLOTS
-#define signals Q_SIGNALS
-#include <Qsci/qscilexerlua.h>
-#include <Qsci/qsciscintilla.h>
-#undef slots
-#undef signals
-
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QFontDatabase>
-#include <QFrame>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSet>
-#include <QThreadPool>
 #include <QToolButton>
-#include <QScrollArea>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vadavuv::custom_scripting {
 
@@ -82,47 +65,15 @@ const char* kDateDefault = R"(function calculate_daily_metric(historicalData, pr
   return {{fitness = 60.0, data_points = #historicalData}}
 end)";
 
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();  // gone at once, though deleted later (a row's own button may be what was pressed)
-      w->deleteLater();
-    }
-    delete item;
-  }
-}
-
-// A session run hands back the session's own map, with the test run's two marks, the metrics
-// the script reads and the script's values merged in: what the script returned is what else it
-// added or changed.
-Json scriptReturnedValue(const Json& result, const Json& inputs, const QStringList& read) {
-  const auto session = inputs.find("selectedSession");
-  if (session == inputs.end() || !session->is_object()) return result;
-  auto own = [&](const Json& merged) {
-    if (!merged.is_object()) return merged;
-    Json out = Json::object();
-    for (auto it = merged.begin(); it != merged.end(); ++it) {
-      if (it.key() == "test_mode" || it.key() == "execution_time") continue;
-      if (read.contains(QString::fromStdString(it.key()))) continue;
-      const auto was = session->find(it.key());
-      if (was == session->end() || *was != it.value()) out[it.key()] = it.value();
-    }
-    return out;
-  };
-  if (result.is_array() && result.size() == 1) return own(result.front());
-  if (result.is_array()) {
-    Json out = Json::array();
-    for (const Json& element : result) out.push_back(own(element));
-    return out;
-  }
-  return own(result);
-}
-
 }  // namespace
 
 CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+    : QWidget(parent), services_(std::move(services)), run_(new ScriptTestRun(this)) {
   setObjectName(QStringLiteral("customScriptTextField"));
+  connect(run_, &ScriptTestRun::finished, this, [this] {
+    renderOutput();
+    updateValidation();
+  });
   buildUi();
   // The window's style leaves line fields without frame or fill, so the name and the metric
   // fields could only be found by clicking around: they get the kit's outlined look.
@@ -201,6 +152,10 @@ std::optional<QString> CustomScriptTextField::validateName(const QString& rawNam
 }
 
 QWidget* CustomScriptTextField::codeField() const { return code_; }
+bool CustomScriptTextField::isExecuting() const { return run_->isRunning(); }
+std::optional<metrics::CustomScriptEvaluateResult> CustomScriptTextField::executionResult() const { return run_->result(); }
+JsonTreeWidget* CustomScriptTextField::resultTree() const { return output_->resultTree(); }
+QLabel* CustomScriptTextField::resultText() const { return output_->resultText(); }
 QString CustomScriptTextField::scriptText() const { return code_->text(); }
 void CustomScriptTextField::setScriptText(const QString& text) { code_->setText(text); }
 
@@ -248,16 +203,7 @@ void CustomScriptTextField::renameNamedFunction() {
   namedFunction_ = name;
   if (!match.hasMatch()) return;
   // In place, as an edit of the user's: the caret, the scroll and the undo history stay.
-  int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
-  const int from = static_cast<int>(text.left(match.capturedStart(1)).toUtf8().size());
-  const int to = from + static_cast<int>(match.captured(1).toUtf8().size());
-  code_->lineIndexFromPosition(from, &fromLine, &fromIndex);
-  code_->lineIndexFromPosition(to, &toLine, &toIndex);
-  int line = 0, index = 0;
-  code_->getCursorPosition(&line, &index);
-  code_->setSelection(fromLine, fromIndex, toLine, toIndex);
-  code_->replaceSelectedText(name);
-  code_->setCursorPosition(line, index);
+  code_->replaceInPlace(static_cast<int>(match.capturedStart(1)), static_cast<int>(match.capturedEnd(1)), name);
 }
 
 void CustomScriptTextField::updateValidation() {
@@ -266,17 +212,17 @@ void CustomScriptTextField::updateValidation() {
   const bool showError = nameError_ && (nameTouched_ || !name_->text().trimmed().isEmpty());
   nameErrorLabel_->setVisible(showError);
   fixNote_->setVisible(showError);
-  run_->setToolTip(nameError_.value_or(QString()));
+  runButton_->setToolTip(nameError_.value_or(QString()));
   save_->setToolTip(nameError_.value_or(QString()));
   // While a run goes on, Run offers to stop it.
-  run_->setText(executing_ ? l10n::uiText(l10n::Text::scriptStop) : l10n::uiText(l10n::Text::scriptRun));
-  run_->setEnabled(executing_ ? !(stop_ && *stop_) : !nameError_);
+  runButton_->setText(run_->isRunning() ? l10n::uiText(l10n::Text::scriptStop) : l10n::uiText(l10n::Text::scriptRun));
+  runButton_->setEnabled(run_->isRunning() ? !run_->isStopping() : !nameError_);
   save_->setEnabled(!nameError_ && !saving_);
   delete_->setEnabled(selected_.has_value());
 }
 
 void CustomScriptTextField::parseVariables() {
-  const QStringList found = parseUsedMetrics(code_->text(), results_);
+  const QStringList found = parseUsedMetrics(code_->text(), metrics_->results());
   if (QSet<QString>(found.begin(), found.end()) != QSet<QString>(used_.begin(), used_.end())) used_ = found;
   usedLabel_->setText(used_.isEmpty() ? QString() : l10n::uiText(l10n::Text::scriptUsedMetrics) + used_.join(QStringLiteral(", ")));
   usedLabel_->setVisible(!used_.isEmpty());
@@ -289,17 +235,13 @@ void CustomScriptTextField::resetToDefault() {
   name_->setText(defaultFunctionName(type_));
   namedFunction_ = defaultFunctionName(type_);
   nameTouched_ = false;
-  results_.clear();
-  preCalculated_.clear();
-  variablesBox_->hide();
-  result_.reset();
-  executionError_.reset();
+  metrics_->setMetrics({}, {});
+  run_->clear();
   loading_ = true;
   code_->setText(defaultScript(type_));
   loading_ = false;
-  code_->markerDeleteAll(script_field_parts::kErrorMarker);
+  code_->clearErrorMarks();
   parseVariables();
-  renderVariables();
   renderOutput();
   updateValidation();
 }
@@ -345,18 +287,16 @@ void CustomScriptTextField::loadScript(int index) {
   type_ = script.scriptType;
   typeChoice_->setCurrentIndex(type_ == ScriptType::date ? 1 : 0);
   selected_ = script;
-  results_.clear();
+  std::vector<ui::VadavuvQuerableMetric> results;
   for (auto r : script.resultMetrics) {
     if (r.variable.startsWith(metrics::kCustomPrefix)) r.variable = r.variable.mid(7);
     r.supportedIntegrations.clear();
-    results_.push_back(r);
+    results.push_back(r);
   }
-  preCalculated_ = script.preCalculatedMetrics.value_or(QStringList{});
-  variablesBox_->hide();
+  metrics_->setMetrics(std::move(results), script.preCalculatedMetrics.value_or(QStringList{}));
   code_->setText(script.script);
   loading_ = false;
   parseVariables();
-  renderVariables();
   renderOutput();
   updateValidation();
 }
@@ -370,9 +310,7 @@ void CustomScriptTextField::changeType(int index) {
   if (name_->text().trimmed().isEmpty()) name_->setText(namedFunction_);
   renameNamedFunction();
   updateValidation();
-  const QDate yesterday = QDate::currentDate().addDays(-1);
-  endDate_->setDate(yesterday);
-  startDate_->setDate(yesterday.addDays(-30));
+  output_->resetDates();
   renderOutput();
 }
 
@@ -383,23 +321,10 @@ CustomVadavuvScript CustomScriptTextField::buildRecord(const QString& id) const 
   s.script = code_->text();
   s.scriptType = type_;
   s.usedMetrics = used_;
-  s.resultMetrics = results_;
-  s.resultQuerableVariables = resultKeysOf(results_);
-  if (!preCalculated_.isEmpty()) s.preCalculatedMetrics = preCalculated_;
+  s.resultMetrics = metrics_->results();
+  s.resultQuerableVariables = resultKeysOf(metrics_->results());
+  if (!metrics_->preCalculated().isEmpty()) s.preCalculatedMetrics = metrics_->preCalculated();
   return s;
-}
-
-Json CustomScriptTextField::testInputs() const {
-  Json inputs = Json::object();
-  if (type_ == ScriptType::session) {
-    if (!testSessionId_.isEmpty() && services_.sessionMap) {
-      if (auto map = services_.sessionMap(testSessionId_)) inputs["selectedSession"] = *map;
-    }
-  } else {
-    inputs["startDate"] = core::dateTimeValue(DateTime::fromQDateTime(startDate_->date().startOfDay()));
-    inputs["endDate"] = core::dateTimeValue(DateTime::fromQDateTime(endDate_->date().startOfDay()));
-  }
-  return inputs;
 }
 
 void CustomScriptTextField::saveScript() {
@@ -444,186 +369,28 @@ void CustomScriptTextField::formatCode() {
 }
 
 void CustomScriptTextField::executeScript() {
-  if (executing_) {
-    if (stop_) *stop_ = true;
+  if (run_->isRunning()) {
+    run_->stop();
     updateValidation();
     return;
   }
   if (nameError_ || !services_.execute) return;
-  executing_ = true;
-  stop_ = std::make_shared<std::atomic<bool>>(false);
-  result_.reset();
-  executionError_.reset();
-  code_->markerDeleteAll(script_field_parts::kErrorMarker);
+  run_->start(services_.execute, buildRecord(QString()), output_->testInputs(type_), used_);
+  code_->clearErrorMarks();
   renderOutput();
   updateValidation();
-  const CustomVadavuvScript record = buildRecord(QString());
-  const Json inputs = testInputs();
-  runInputs_ = inputs;
-  runReads_ = used_;
-  auto execute = services_.execute;
-  auto* watcher = new QFutureWatcher<metrics::CustomScriptEvaluateResult>(this);
-  connect(watcher, &QFutureWatcher<metrics::CustomScriptEvaluateResult>::finished, this, [this, watcher] {
-    try {
-      result_ = watcher->result();
-      getLogger().debug(QStringLiteral("Script result logs: ") + result_->logs.join(QStringLiteral(", ")));
-    } catch (const std::exception& e) {
-      executionError_ = QString::fromUtf8(e.what());
-    }
-    executing_ = false;
-    stop_.reset();
-    watcher->deleteLater();
-    renderOutput();
-    updateValidation();
-  });
-  // The run goes to the worker pool: an endless script never holds up the window.
-  watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                       [execute, record, inputs, stop = stop_] { return execute(record, inputs, stop.get()); }));
 }
 
 void CustomScriptTextField::openHelp() {
   if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::Text::scriptHelpTitle));
 }
 
-void CustomScriptTextField::saveVariable() {
-  QString name = variableName_->text().trimmed();
-  const QString description = variableDescription_->text().trimmed();
-  if (name.isEmpty()) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableNameEmpty));
-    return;
-  }
-  if (description.isEmpty()) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableDescriptionEmpty));
-    return;
-  }
-  if (name.startsWith(metrics::kCustomPrefix)) name = name.mid(7);
-  if (std::any_of(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == name; })) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableExists));
-    return;
-  }
-  ui::VadavuvQuerableMetric v;
-  v.variable = name;
-  v.description = description;
-  v.isIntraDay = intraDay_->isChecked();
-  v.kind = categorizable_->isChecked() ? ui::MetricKind::dimension : ui::MetricKind::measure;
-  results_.push_back(v);
-  variablesBox_->hide();
-  variableError_->clear();
-  parseVariables();
-  renderVariables();
-}
-
-void CustomScriptTextField::savePreCalculated() {
-  const QString name = preName_->text().trimmed();
-  bool ok = false;
-  const int days = preDays_->text().trimmed().toInt(&ok);
-  if (!ok || days < 1) {
-    preError_->setText(l10n::uiText(l10n::Text::scriptLookbackPositive));
-    return;
-  }
-  const QString entry = QStringLiteral("%1.lookback(%2)").arg(name).arg(days);
-  try {
-    (void)ui::VadavuvVariableString::fromString(entry);
-  } catch (const std::exception& e) {
-    preError_->setText(QString::fromUtf8(e.what()));
-    return;
-  }
-  if (!preCalculated_.contains(entry)) preCalculated_ << entry;
-  preError_->clear();
-  preName_->clear();
-  renderVariables();
-}
-
-void CustomScriptTextField::renderVariables() {
-  clearLayout(variablesList_);
-  if (results_.empty()) {
-    variablesList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoResultVariables)));
-  }
-  for (std::size_t i = 0; i < results_.size(); ++i) {
-    auto* row = new QWidget();
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(script_field_parts::wrapped(QStringLiteral("custom.%1 — %2").arg(results_[i].variable, results_[i].description), row), 1);
-    auto* remove = new QToolButton(row);
-    remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveVariable));
-    const QString variable = results_[i].variable;
-    connect(remove, &QToolButton::clicked, this, [this, variable] {
-      results_.erase(std::remove_if(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == variable; }),
-                     results_.end());
-      parseVariables();
-      renderVariables();
-    });
-    l->addWidget(remove);
-    variablesList_->addWidget(row);
-  }
-  clearLayout(preList_);
-  if (preCalculated_.isEmpty()) {
-    preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoPreCalculated)));
-  }
-  for (const QString& entry : preCalculated_) {
-    auto* row = new QWidget();
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel(entry, row), 1);
-    auto* remove = new QToolButton(row);
-    remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveMetric));
-    connect(remove, &QToolButton::clicked, this, [this, entry] {
-      preCalculated_.removeAll(entry);
-      renderVariables();
-    });
-    l->addWidget(remove);
-    preList_->addWidget(row);
-  }
-}
-
 void CustomScriptTextField::renderOutput() {
-  sessionBox_->setVisible(type_ == ScriptType::session);
-  dateBox_->setVisible(type_ == ScriptType::date);
-  outputBusy_->setVisible(executing_);
-  errorsLabel_->hide();
-  logsScroll_->parentWidget()->hide();
-  resultText_->hide();
-  // A tree stays while its result does, so what the user opened stays open across redraws; a
-  // new run starts with every node collapsed.
-  const Json shown = result_ ? scriptReturnedValue(result_->originalResult, runInputs_, runReads_) : Json();
-  const bool sameResult = resultTree_ && result_ && !executing_ && resultTree_->data() == shown;
-  if (resultTree_ && !sameResult) {
-    resultTree_->hide();
-    resultTree_->deleteLater();
-    resultTree_ = nullptr;
-  }
-  if (executing_) return;
-  if (result_) {
-    if (!result_->errors.isEmpty()) {
-      errorsLabel_->setText(QStringLiteral("<b>Script Errors:</b><br>") + result_->errors.join(QStringLiteral("<br>")).toHtmlEscaped());
-      errorsLabel_->show();
-      // The first error's line, if it names one in the script, gets a marker in the gutter.
-      static const QRegularExpression line(QStringLiteral("script:(\\d+):"));
-      if (const auto m = line.match(result_->errors.first()); m.hasMatch())
-        code_->markerAdd(m.captured(1).toInt() - 1, script_field_parts::kErrorMarker);
-    }
-    if (!result_->logs.isEmpty()) {
-      logsLabel_->setText(result_->logs.join(QLatin1Char('\n')));
-      logsScroll_->parentWidget()->show();
-    }
-    const Json& value = shown;
-    if (value.is_object() || value.is_array()) {
-      if (!resultTree_) {
-        resultTree_ = new JsonTreeWidget(value, l10n::uiText(l10n::Text::scriptResult), resultText_->parentWidget());
-        resultHolder_->addWidget(resultTree_);
-        resultTree_->show();
-      }
-    } else {
-      resultText_->setText(value.is_string() ? QString::fromStdString(value.get<std::string>()) : core::valueText(value));
-      resultText_->show();
-    }
-  }
-  if (executionError_) {
-    errorsLabel_->setText(l10n::uiText(l10n::Text::scriptErrorPrefix) + executionError_->toHtmlEscaped());
-    errorsLabel_->show();
-  }
+  output_->render(type_, *run_);
+  if (run_->isRunning() || !run_->result() || run_->result()->errors.isEmpty()) return;
+  // The first error's line, if it names one in the script, gets a marker in the gutter.
+  static const QRegularExpression line(QStringLiteral("script:(\\d+):"));
+  if (const auto m = line.match(run_->result()->errors.first()); m.hasMatch()) code_->markErrorLine(m.captured(1).toInt() - 1);
 }
 
 }  // namespace vadavuv::custom_scripting

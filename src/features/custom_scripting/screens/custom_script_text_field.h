@@ -12,20 +12,19 @@
 #include <vector>
 
 class QBoxLayout;
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QScrollArea;
-class QVBoxLayout;
-class QsciScintilla;
 
 namespace vadavuv::custom_scripting {
 
 class JsonTreeWidget;
+class ScriptCodeField;
+class ScriptMetricsForm;
+class ScriptOutputPanel;
+class ScriptTestRun;
 
 // What the editor asks of its page: running, storing and listing scripts, and the sessions a
 // test may run on. `execute` is called off the window's thread; the run ends soon after `stop`
@@ -69,20 +68,19 @@ class CustomScriptTextField : public QWidget {
   QWidget* codeField() const;
   QString scriptText() const;
   void setScriptText(const QString& text);
-  bool isExecuting() const { return executing_; }
+  bool isExecuting() const;
   bool isSaving() const { return saving_; }
   std::optional<CustomVadavuvScript> selectedScript() const { return selected_; }
-  std::optional<metrics::CustomScriptEvaluateResult> executionResult() const { return result_; }
+  std::optional<metrics::CustomScriptEvaluateResult> executionResult() const;
   QStringList usedMetrics() const { return used_; }
   // The result of the last run as a tree (a map or a list), else none.
-  JsonTreeWidget* resultTree() const { return resultTree_; }
-  QLabel* resultText() const { return resultText_; }
+  JsonTreeWidget* resultTree() const;
+  QLabel* resultText() const;
   // What the page says of a scripts file it could not read whole; hidden when there is none.
   QLabel* fileNotice() const { return fileNotice_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  // Sessions imported since the page was last shown become choices.
 
  private:
   void buildUi();
@@ -91,12 +89,6 @@ class CustomScriptTextField : public QWidget {
   // buildUi's steps, in the order the parts are made.
   QWidget* buildHeader();
   QWidget* buildPropertiesColumn();
-  void addResultMetricsForm(QWidget* props, QVBoxLayout* pl);
-  void addPreCalculatedMetricsForm(QWidget* props, QVBoxLayout* pl);
-  QWidget* buildOutputColumn();
-  void addTestInputs(QWidget* output, QVBoxLayout* ol);
-  void addOutputViews(QWidget* output, QVBoxLayout* ol);
-  QsciScintilla* buildCodeEditor();
   void onTextChanged();
   void onNameChanged();
   void updateValidation();
@@ -111,12 +103,8 @@ class CustomScriptTextField : public QWidget {
   void executeScript();
   void openHelp();
   void refreshSavedScripts(const std::vector<CustomVadavuvScript>& scripts);
-  void renderVariables();
   void renderOutput();
-  void saveVariable();
-  void savePreCalculated();
   CustomVadavuvScript buildRecord(const QString& id) const;
-  Json testInputs() const;
   void toast(bool ok, const QString& message);
   void showFileProblem();
 
@@ -124,63 +112,32 @@ class CustomScriptTextField : public QWidget {
   ScriptType type_ = ScriptType::session;
   std::optional<CustomVadavuvScript> selected_;
   std::vector<CustomVadavuvScript> saved_;
-  std::vector<ui::VadavuvQuerableMetric> results_;
-  QStringList preCalculated_;
   QStringList used_;
-  std::optional<metrics::CustomScriptEvaluateResult> result_;
-  std::optional<QString> executionError_;
   std::optional<QString> nameError_;
-  bool executing_ = false;
-  // The running test's stop, set by the Run button while it reads Stop.
-  std::shared_ptr<std::atomic<bool>> stop_;
   bool saving_ = false;
   bool loading_ = false;
   // The user has typed in the name field: from then on a bad name is shown, not on a fresh form.
   bool nameTouched_ = false;
   // The function the name field names: while the text defines it, a new name renames it.
   QString namedFunction_;
-  // What the last run was given, to tell the script's own values from the session it read.
-  Json runInputs_;
-  QStringList runReads_;
   int subscription_ = -1;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
-  QsciScintilla* code_ = nullptr;
+  ScriptTestRun* run_ = nullptr;
+  ScriptCodeField* code_ = nullptr;
+  ScriptMetricsForm* metrics_ = nullptr;
+  ScriptOutputPanel* output_ = nullptr;
   QLineEdit* name_ = nullptr;
   QLabel* fileNotice_ = nullptr;
   QLabel* nameErrorLabel_ = nullptr;
   QLabel* fixNote_ = nullptr;
+  QLabel* usedLabel_ = nullptr;
   QComboBox* savedChoice_ = nullptr;
   QComboBox* typeChoice_ = nullptr;
-  QPushButton* run_ = nullptr;
+  QPushButton* runButton_ = nullptr;
   QPushButton* save_ = nullptr;
   QToolButton* delete_ = nullptr;
   QBoxLayout* columns_ = nullptr;
-  QWidget* variablesBox_ = nullptr;
-  QVBoxLayout* variablesList_ = nullptr;
-  QLineEdit* variableName_ = nullptr;
-  QLineEdit* variableDescription_ = nullptr;
-  QCheckBox* intraDay_ = nullptr;
-  QCheckBox* categorizable_ = nullptr;
-  QLabel* variableError_ = nullptr;
-  QVBoxLayout* preList_ = nullptr;
-  QLineEdit* preName_ = nullptr;
-  QLineEdit* preDays_ = nullptr;
-  QLabel* preError_ = nullptr;
-  QLabel* usedLabel_ = nullptr;
-  QWidget* sessionBox_ = nullptr;
-  QWidget* dateBox_ = nullptr;
-  QWidget* sessionPicker_ = nullptr;
-  QString testSessionId_;
-  QDateEdit* startDate_ = nullptr;
-  QDateEdit* endDate_ = nullptr;
-  QLabel* outputBusy_ = nullptr;
-  QLabel* errorsLabel_ = nullptr;
-  QLabel* logsLabel_ = nullptr;
-  QVBoxLayout* resultHolder_ = nullptr;
-  JsonTreeWidget* resultTree_ = nullptr;
-  QLabel* resultText_ = nullptr;
-  QScrollArea* logsScroll_ = nullptr;
 };
 
 }  // namespace vadavuv::custom_scripting

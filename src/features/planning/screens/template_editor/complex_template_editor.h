@@ -11,7 +11,6 @@
 #include <vector>
 
 class QBoxLayout;
-class QLabel;
 class QScrollArea;
 class QTimer;
 class QVariantAnimation;
@@ -27,7 +26,6 @@ namespace vadavuv::db {
 class Database;
 }
 namespace vadavuv::ui {
-class VadavuvButton;
 class VadavuvDenseTextField;
 class VadavuvDropdownButton;
 class VadavuvTextField;
@@ -37,7 +35,11 @@ namespace vadavuv::planning {
 
 class PhaseEditor;
 class PlanningState;
+class TemplateEditorBar;
 class TemplateEditorUpdates;
+class TemplateExportSection;
+class TemplateStructure;
+class TemplateTagsEditor;
 class TrainingTemplateGraphWidget;
 
 // What the template editor works with.
@@ -56,8 +58,9 @@ struct TemplateEditorServices {
   std::function<bool(const QString& folder)> openFolder;
 };
 
-// The screen on which a template is created or edited: its properties and tags, the phase cards,
-// a preview of the planned intensity and an assistant panel. Nothing is stored before Save.
+// The screen on which a template is created or edited: its properties and tags, its structure
+// (the phase cards and a preview of the planned intensity) and an assistant panel. Nothing is
+// stored before Save.
 class ComplexTemplateEditor : public QWidget {
   Q_OBJECT
 
@@ -83,8 +86,8 @@ class ComplexTemplateEditor : public QWidget {
   bool isEditing() const { return editing_.has_value(); }
   // The phases as the editor holds them (waiting card changes not yet applied).
   std::vector<WorkoutStep> phases() const;
-  const std::vector<QString>& tagIds() const { return tagIds_; }
-  const std::vector<QString>& pendingTagNames() const { return pendingTagNames_; }
+  const std::vector<QString>& tagIds() const;
+  const std::vector<QString>& pendingTagNames() const;
   QString titleError() const { return titleError_; }
   bool isAssistantShown() const { return assistantShown_; }
   bool isSaving() const { return saving_; }
@@ -92,7 +95,7 @@ class ComplexTemplateEditor : public QWidget {
   QString exportFilePath() const;
   QString currentTemplateJson() const;
   std::vector<PhaseEditor*> phaseEditors() const;
-  TrainingTemplateGraphWidget* preview() const { return preview_; }
+  TrainingTemplateGraphWidget* preview() const;
   QTimer* titleTimer() const { return titleTimer_; }
   QVariantAnimation* panelAnimation() const { return animation_; }
   QWidget* assistantPanel() const { return panel_; }
@@ -101,31 +104,12 @@ class ComplexTemplateEditor : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct PhaseNode {
-    int id = 0;
-    int revision = 0;
-    WorkoutStep step;
-  };
-  struct Card {
-    int id = 0;
-    int revision = -1;
-    QPointer<PhaseEditor> editor;
-    QPointer<QWidget> row;
-  };
-
-  void buildHeader(QVBoxLayout* column);
   void buildProperties();
-  void buildStructure();
-  void refreshCards();
-  void refreshTags();
   void refreshExportPath();
-  void refreshPreview();
+  void openExportFolder();
   void refreshSaveControl();
   void relayout();
   void validateTitle();
-  void applyPhaseUpdate(int id, const WorkoutStep& step);
-  void flushCards();
-  int indexOf(int id) const;
   TrainingSessionTemplate currentTemplate(bool forAssistant) const;
   QDateTime now() const;
   bool narrow() const;
@@ -136,18 +120,10 @@ class ComplexTemplateEditor : public QWidget {
   QPointer<PlanningState> planning_;
   std::optional<TrainingSessionTemplate> editing_;
   std::function<void()> onClose_;
-  std::vector<PhaseNode> nodes_;
-  int nextId_ = 1;
-  std::vector<QString> tagIds_;
-  std::vector<QString> pendingTagNames_;
   QString titleError_;
   bool saving_ = false;
   bool assistantShown_ = false;
-  bool flushing_ = false;
   bool filling_ = false;
-  std::vector<Card> cards_;
-  // The phases (id, revision) the preview was last drawn from.
-  std::optional<std::vector<std::pair<int, int>>> previewed_;
 
   QTimer* titleTimer_ = nullptr;
   QVariantAnimation* animation_ = nullptr;
@@ -159,23 +135,14 @@ class ComplexTemplateEditor : public QWidget {
   QWidget* divider_ = nullptr;
   QWidget* panelDivider_ = nullptr;
   QWidget* properties_ = nullptr;
-  QWidget* structure_ = nullptr;
-  QWidget* previewSection_ = nullptr;
-  TrainingTemplateGraphWidget* preview_ = nullptr;
-  QWidget* phaseList_ = nullptr;
-  QVBoxLayout* phaseColumn_ = nullptr;
-  QWidget* emptyState_ = nullptr;
-  QWidget* tags_ = nullptr;
-  QWidget* exportSection_ = nullptr;
+  TemplateStructure* structure_ = nullptr;
+  TemplateTagsEditor* tags_ = nullptr;
+  TemplateExportSection* exportSection_ = nullptr;
   QWidget* panel_ = nullptr;
-  QWidget* assistantControl_ = nullptr;
-  QWidget* saveHolder_ = nullptr;
-  QWidget* heading_ = nullptr;
-  ui::VadavuvButton* save_ = nullptr;
+  TemplateEditorBar* bar_ = nullptr;
   ui::VadavuvDenseTextField* title_ = nullptr;
   ui::VadavuvTextField* description_ = nullptr;
   ui::VadavuvDropdownButton* workoutType_ = nullptr;
-  QLabel* exportPath_ = nullptr;
 };
 
 // "Cross Training", "Cross Country Skiing"; other sports by their name with a capital.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "widget_spec/vadavuv_querable_metric.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace vadavuv::custom_scripting {
+
+// The script's result metrics (each a "custom." variable with its description) and the
+// pre-calculated metrics it reads ("name.lookback(days)"): their lists and the forms that add
+// to them.
+class ScriptMetricsForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ScriptMetricsForm(QWidget* parent);
+
+  const std::vector<ui::VadavuvQuerableMetric>& results() const { return results_; }
+  const QStringList& preCalculated() const { return preCalculated_; }
+  // Shows a script's metrics (the add form closed).
+  void setMetrics(std::vector<ui::VadavuvQuerableMetric> results, QStringList preCalculated);
+
+ Q_SIGNALS:
+  // A result variable was added or removed: the metrics the script reads may change with it.
+  void resultsChanged();
+
+ private:
+  void addResultMetricsForm(QVBoxLayout* column);
+  void addPreCalculatedMetricsForm(QVBoxLayout* column);
+  void saveVariable();
+  void savePreCalculated();
+  void render();
+
+  std::vector<ui::VadavuvQuerableMetric> results_;
+  QStringList preCalculated_;
+  QWidget* variablesBox_ = nullptr;
+  QVBoxLayout* variablesList_ = nullptr;
+  QLineEdit* variableName_ = nullptr;
+  QLineEdit* variableDescription_ = nullptr;
+  QCheckBox* intraDay_ = nullptr;
+  QCheckBox* categorizable_ = nullptr;
+  QLabel* variableError_ = nullptr;
+  QVBoxLayout* preList_ = nullptr;
+  QLineEdit* preName_ = nullptr;
+  QLineEdit* preDays_ = nullptr;
+  QLabel* preError_ = nullptr;
+};
+
+}  // namespace vadavuv::custom_scripting
