@@ -418,7 +418,14 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
   if (!wait.tooLarge) response.body = reply->readAll();
   const QString transportText = reply->errorString();
-  const bool cut = statusAttribute.isValid() && isTransportFailure(reply->error());
+  // A close before the declared length is a cut answer whatever error Qt names first (with a
+  // refusal's status it may name the status instead). A coded body's length is not the declared one.
+  const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+  const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+  const bool shortOfDeclared = !wait.tooLarge && declared.isValid() && (coding.isEmpty() || coding == "identity") &&
+                               request.method.toUpper() != "HEAD" &&
+                               response.status != 204 && response.status != 304 && response.body.size() < declared.toLongLong();
+  const bool cut = statusAttribute.isValid() && (isTransportFailure(reply->error()) || shortOfDeclared);
   reply->deleteLater();
 
   std::optional<HttpClientError> failure = failureOf(wait, request, url, statusAttribute, cut, transportText, response);
