@@ -199,7 +199,7 @@ void HomePage::refreshFromPhoneList(std::function<void()> done) {
       return;
     }
     const auto widgets = c->currentDashboardWidgets();
-    for (const auto& w : widgets) c->reloadWidgetData(w);
+    for (const auto& w : widgets) c->dataRefresh().reload(w);
   });
 }
 

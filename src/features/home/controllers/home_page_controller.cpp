@@ -44,33 +44,12 @@ VadavuvWidgetSpecV2 normalizeGeneratedWidgetTimeRanges(const VadavuvWidgetSpecV2
 
 HomePageController::HomePageController(HomePageServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-  authTimer_ = new QTimer(this);
-  authTimer_->setSingleShot(true);
-  authTimer_->setInterval(300);
-  connect(authTimer_, &QTimer::timeout, this, [this] { loadDashboards(); });
+  dataRefresh_ = new HomeDataRefresh(selectedDashboard, services_.widgetController, this);
+  signInReload_ = new HomeSignInReload(this);
+  connect(signInReload_, &HomeSignInReload::reloadDue, this, [this] { loadDashboards(); });
+  scroller_ = new HomeWidgetScroller(selectedDashboard, this);
   overlayManager_ = new OverlayManager(this);
-  copyScrollTimer_ = new QTimer(this);
-  copyScrollTimer_->setSingleShot(true);
-  copyScrollTimer_->setInterval(120);
-  dataReloadTimer_ = new QTimer(this);
-  dataReloadTimer_->setSingleShot(true);
-  // A run of imports commits again and again: the tiles fetch once it pauses, not after each
-  // commit while the import still works.
-  dataReloadTimer_->setInterval(300);
-  connect(dataReloadTimer_, &QTimer::timeout, this, [this] {
-    if (!pageShown_) {
-      dataChangedUnseen_ = true;
-      return;
-    }
-    // A menu open over a tile: the fetch would rebuild the tile under it.
-    if (QApplication::activePopupWidget()) {
-      dataReloadTimer_->start();
-      return;
-    }
-    dataChangedUnseen_ = false;
-    if (selectedDashboard()) reloadWidgetQueries();
-  });
-  if (services_.watchData) services_.watchData(this, [this] { dataReloadTimer_->start(); });
+  if (services_.watchData) services_.watchData(this, [this] { dataRefresh_->storedDataChanged(); });
   if (services_.lastDashboard) {
     rememberedDashboard_ = services_.lastDashboard();
     if (rememberedDashboard_ && !rememberedDashboard_->isEmpty()) selectAfterLoad_ = rememberedDashboard_;
@@ -86,19 +65,8 @@ void HomePageController::showCopyWithAdditionsOverlay(QWidget* context, QWidget*
                                                       qint64 sectionIndex, const ui::VadavuvWidgetSpecV2& widget,
                                                       std::optional<OverlayAnchor> position) {
   overlayManager_->showCopyWithAdditionsOverlay(context, composer, laneIndex, position, sectionIndex, widget);
-  const bool phone = context && ui::app_layout::isMobileSize(context);
-  copyScrollTimer_->disconnect();
-  connect(copyScrollTimer_, &QTimer::timeout, this, [this, widget, phone] { scrollToWidget(widget, phone); });
-  copyScrollTimer_->start();
+  scroller_->scrollToCopySource(widget, context && ui::app_layout::isMobileSize(context));
 }
-
-void HomePageController::hideCopyWithAdditionsOverlay() { overlayManager_->hideCopyWithAdditionsOverlay(); }
-
-void HomePageController::showAiWidgetCreatorOverlay(QWidget* context, QWidget* creator) {
-  overlayManager_->showAiWidgetCreatorOverlay(context, creator);
-}
-
-void HomePageController::hideAiWidgetCreatorOverlay() { overlayManager_->hideAiWidgetCreatorOverlay(); }
 
 HomePageController::~HomePageController() = default;
 
@@ -111,10 +79,9 @@ void HomePageController::onInit() {
 }
 
 void HomePageController::onClose() {
-  authTimer_->stop();
-  copyScrollTimer_->stop();
+  signInReload_->stop();
+  scroller_->stop();
   overlayManager_->dispose();
-  if (scrollAnimation_) scrollAnimation_->stop();
 }
 
 // ---- Dashboards ---------------------------------------------------------------------------
@@ -202,7 +169,7 @@ void HomePageController::finishLoading(DashboardsRead read) {
                                    [&](const Dashboard& d) { return d.name == current; });
       clearPlaceholders();
       selectedDashboard.set(it != read.dashboards.end() ? std::move(*it) : std::move(read.dashboards.front()));
-      reloadWidgetQueries();
+      dataRefresh_->reloadAll();
     }
   }
   isLoadingDashboards_ = false;
@@ -256,7 +223,7 @@ void HomePageController::switchToDashboard(const QString& name, bool preserveEdi
     } else {
       clearPlaceholders();
       selectedDashboard.set(std::move(stored));
-      reloadWidgetQueries();
+      dataRefresh_->reloadAll();
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error switching to dashboard ") + name + QStringLiteral(": ") +
@@ -311,7 +278,7 @@ void HomePageController::addDashboardWithUniqueWidgetIds(const QString& name, Wi
   if (isEditMode()) isEditMode.set(false);
   clearPlaceholders();
   selectedDashboard.set(std::move(dashboard));
-  reloadWidgetQueries();
+  dataRefresh_->reloadAll();
 }
 
 void HomePageController::addDashboards(const std::vector<std::pair<QString, Widgets>>& dashboards) {
@@ -451,7 +418,7 @@ VadavuvWidgetSpecV2 HomePageController::addWidget(const VadavuvWidgetSpecV2& spe
   widgets.push_back(stored);
   setWidgets(std::move(widgets));
   removePlaceholderFilledBy(stored);
-  if (services_.windowWidth && services_.windowWidth()) scrollToWidget(stored, phoneSized());
+  if (services_.windowWidth && services_.windowWidth()) scroller_->scrollToWidget(stored, phoneSized());
   return stored;
 }
 
@@ -510,8 +477,8 @@ void HomePageController::copyWidget(const VadavuvWidgetSpecV2& spec) {
                         .arg(copy.title)
                         .arg(copy.layout.x)
                         .arg(copy.layout.y));
-  if (services_.windowWidth && services_.windowWidth()) scrollToWidget(copy, phoneSized());
-  refreshWidgetData(copy);
+  if (services_.windowWidth && services_.windowWidth()) scroller_->scrollToWidget(copy, phoneSized());
+  dataRefresh_->reload(copy);
 }
 
 void HomePageController::addWidgetToLayout(const VadavuvWidgetSpecV2& spec, qint64 laneIndex, qint64 sectionIndex) {
@@ -533,11 +500,11 @@ void HomePageController::addWidgetToLayout(const VadavuvWidgetSpecV2& spec, qint
                         .arg(lanes ? laneIndex : placed.layout.x)
                         .arg(lanes ? sectionIndex : placed.layout.y));
   if (services_.windowWidth && services_.windowWidth()) {
-    scrollToWidget(placed, phoneSized());
+    scroller_->scrollToWidget(placed, phoneSized());
   } else {
     getLogger().warning(QStringLiteral("addWidgetToLayout: no window to scroll in, skipping scroll"));
   }
-  refreshWidgetData(placed);
+  dataRefresh_->reload(placed);
 }
 
 VadavuvWidgetSpecV2 HomePageController::addAiGeneratedWidget(const VadavuvWidgetSpecV2& spec) {
@@ -562,7 +529,7 @@ VadavuvWidgetSpecV2 HomePageController::placeGeneratedWidget(const VadavuvWidget
     placed = placed.copyWithLayout({.x = at.x(), .y = at.y()});
   }
   auto added = addAiGeneratedWidget(placed);
-  reloadWidgetData(added);
+  dataRefresh_->reload(added);
   return added;
 }
 
@@ -616,38 +583,11 @@ VadavuvWidgetSpecV2 HomePageController::placeAndAddNewWidget(const VadavuvWidget
     placed = spec.copyWithLayout({.x = lane, .y = section, .z = z});
   }
   auto added = addWidget(placed);
-  reloadWidgetData(added);
+  dataRefresh_->reload(added);
   return added;
 }
 
 // ---- Data ---------------------------------------------------------------------------------
-
-void HomePageController::refreshWidgetData(const VadavuvWidgetSpecV2& spec) {
-  if (!services_.widgetController) return;
-  try {
-    if (auto controller = services_.widgetController(spec.id)) controller->fetchData();
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error refreshing data for widget ") + spec.title + QStringLiteral(": ") +
-                      QString::fromUtf8(e.what()));
-  }
-}
-
-void HomePageController::reloadWidgetQueries() {
-  const Widgets widgets = currentDashboardWidgets();
-  for (const auto& w : widgets) refreshWidgetData(w);
-  widgetReloadCounter.set(widgetReloadCounter() + 1);
-}
-
-void HomePageController::reloadWidgetData(const VadavuvWidgetSpecV2& spec) { refreshWidgetData(spec); }
-
-void HomePageController::setPageShown(bool shown) {
-  if (pageShown_ == shown) return;
-  pageShown_ = shown;
-  if (shown && dataChangedUnseen_) {
-    dataChangedUnseen_ = false;
-    if (selectedDashboard()) reloadWidgetQueries();
-  }
-}
 
 void HomePageController::refreshIntegrations(std::function<void(std::optional<QString>)> done) {
   if (!services_.syncIntegrations) {
@@ -717,57 +657,6 @@ void HomePageController::reorderMobileListWidgets(int oldIndex, int newIndex) {
   if (auto widgets = home::reorderMobileListWidgets(currentDashboardWidgets(), oldIndex, newIndex)) {
     setWidgets(std::move(*widgets));
   }
-}
-
-// ---- Sign-in and scrolling ----------------------------------------------------------------
-
-void HomePageController::handleSignInChanged(bool signedIn) {
-  authTimer_->stop();
-  if (lastSignedIn_ && *lastSignedIn_ != signedIn) authTimer_->start();
-  lastSignedIn_ = signedIn;
-}
-
-void HomePageController::setGridScrollArea(QScrollArea* area) {
-  scrollArea_ = area;
-  // The tiles' contents hand their scrolling on to this view at their edges.
-  ScrollHandoffToPrimary::markPrimary(area);
-}
-
-void HomePageController::scrollToWidget(const VadavuvWidgetSpecV2& spec, bool phone) {
-  QPointer<HomePageController> self(this);
-  QTimer::singleShot(50, this, [self, spec, phone] {
-    if (self) self->scrollNow(spec, phone);
-  });
-}
-
-void HomePageController::scrollNow(const VadavuvWidgetSpecV2& spec, bool phone) {
-  if (!scrollArea_) {
-    getLogger().warning(QStringLiteral("❌ scrollToWidget: gridScrollController has no clients, skipping scroll"));
-    return;
-  }
-  QScrollBar* bar = scrollArea_->verticalScrollBar();
-  const double viewport = scrollArea_->viewport()->height();
-  const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
-  double target = lanes ? positionCalculator.calculateLaneScrollOffset(spec, currentDashboardWidgets(), phone, viewport)
-                        : positionCalculator.calculateGridScrollOffset(spec, phone, viewport);
-  target = std::clamp(target, double(bar->minimum()), double(bar->maximum()));
-  if (std::abs(target - bar->value()) < 1) {
-    getLogger().debug(
-        QStringLiteral("✅ scrollToWidget: target already visible (current=%1, target=%2)").arg(bar->value()).arg(target));
-    return;
-  }
-  if (!scrollAnimation_) {
-    scrollAnimation_ = new QVariantAnimation(this);
-    scrollAnimation_->setDuration(400);
-    scrollAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(scrollAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-      if (scrollArea_) scrollArea_->verticalScrollBar()->setValue(int(std::lround(v.toDouble())));
-    });
-  }
-  scrollAnimation_->stop();
-  scrollAnimation_->setStartValue(double(bar->value()));
-  scrollAnimation_->setEndValue(target);
-  scrollAnimation_->start();
 }
 
 }  // namespace vadavuv::home

@@ -217,7 +217,7 @@ MobileDashboardList::MobileDashboardList(std::shared_ptr<HomePageController> con
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  controller_->setGridScrollArea(this);
+  controller_->scroller().setScrollArea(this);
   copyStateSubscription_ = controller_->overlayManager()->copyWithAdditionsState.listen(
       [this](const std::optional<CopyWithAdditionsOverlayState>&) { applyCopySource(); });
   if (notifier_) {
