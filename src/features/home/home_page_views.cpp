@@ -62,7 +62,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
     lane->setOnPressed([weak] {
       if (auto c = weak.lock()) {
         c->setEditMode(true);
-        c->addEmptyLane();
+        c->emptyPlaces().addLane();
       }
     });
     actions.push_back(lane);

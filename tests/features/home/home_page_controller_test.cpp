@@ -398,18 +398,18 @@ TEST_F(HomePageControllerTest, AddingAnExistingIdUpdatesInPlaceAndTellsItsContro
 TEST_F(HomePageControllerTest, PlaceholdersGoWhenAWidgetFillsThemOrTheDashboardIsSaved) {
   store("default", {}, dashboard::DashboardLayoutType::lane);
   auto& c = start();
-  c.addEmptyLane(3);
-  c.emptySectionIndices.set({{3, {2, 5}}});
+  c.emptyPlaces().addLane(3);
+  c.emptyPlaces().sections.set({{3, {2, 5}}});
   c.addWidget(widget("a", 3, 2));
-  EXPECT_TRUE(c.emptyLaneIndices().empty());
-  EXPECT_EQ(c.emptySectionIndices(), (ui::EmptySectionIndices{{3, {5}}}));
+  EXPECT_TRUE(c.emptyPlaces().lanes().empty());
+  EXPECT_EQ(c.emptyPlaces().sections(), (ui::EmptySectionIndices{{3, {5}}}));
 
   // Moving a widget into a placeholder (as the arrows do) keeps it until the save.
-  c.addEmptySection(3);
+  c.emptyPlaces().addSection(3);
   c.modifyWidget(widget("a", 3, 6));
-  EXPECT_TRUE(c.emptySectionIndices().at(3).count(6));
+  EXPECT_TRUE(c.emptyPlaces().sections().at(3).count(6));
   c.saveDashboard();
-  EXPECT_TRUE(c.emptySectionIndices().empty());
+  EXPECT_TRUE(c.emptyPlaces().sections().empty());
 }
 
 TEST_F(HomePageControllerTest, RemovingAChartUnsubscribesItButKeepsItsController) {

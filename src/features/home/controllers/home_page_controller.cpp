@@ -167,7 +167,7 @@ void HomePageController::finishLoading(DashboardsRead read) {
       dashboardNames.set(names);
       const auto it = std::find_if(read.dashboards.begin(), read.dashboards.end(),
                                    [&](const Dashboard& d) { return d.name == current; });
-      clearPlaceholders();
+      emptyPlaces_.clear();
       selectedDashboard.set(it != read.dashboards.end() ? std::move(*it) : std::move(read.dashboards.front()));
       dataRefresh_->reloadAll();
     }
@@ -221,7 +221,7 @@ void HomePageController::switchToDashboard(const QString& name, bool preserveEdi
     if (!stored) {
       getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found"));
     } else {
-      clearPlaceholders();
+      emptyPlaces_.clear();
       selectedDashboard.set(std::move(stored));
       dataRefresh_->reloadAll();
     }
@@ -276,7 +276,7 @@ void HomePageController::addDashboardWithUniqueWidgetIds(const QString& name, Wi
   }
   dashboardNames.update([&](auto& list) { list.push_back(name); });
   if (isEditMode()) isEditMode.set(false);
-  clearPlaceholders();
+  emptyPlaces_.clear();
   selectedDashboard.set(std::move(dashboard));
   dataRefresh_->reloadAll();
 }
@@ -353,7 +353,7 @@ Result<void, QString> HomePageController::saveDashboard() {
     getLogger().warning(QStringLiteral("HomePageController.saveDashboard: No dashboard selected"));
     return Failure{QStringLiteral("No dashboard selected")};
   }
-  clearPlaceholders();
+  emptyPlaces_.clear();
   if (!services_.saveDashboard) return success();
   const auto saved = services_.saveDashboard->call({*selectedDashboard()});
   if (saved.isFailure()) {
@@ -387,22 +387,6 @@ void HomePageController::setWidgets(Widgets widgets) {
   selectedDashboard.set(selectedDashboard()->copyWith({.widgets = std::move(widgets)}));
 }
 
-void HomePageController::clearPlaceholders() {
-  emptyLaneIndices.set({});
-  emptySectionIndices.set({});
-}
-
-void HomePageController::removePlaceholderFilledBy(const VadavuvWidgetSpecV2& spec) {
-  const qint64 lane = spec.layout.x;
-  if (emptyLaneIndices().count(lane)) emptyLaneIndices.update([&](auto& set) { set.erase(lane); });
-  emptySectionIndices.update([&](auto& map) {
-    auto it = map.find(lane);
-    if (it == map.end()) return;
-    it->second.erase(spec.layout.y);
-    if (it->second.empty()) map.erase(it);
-  });
-}
-
 VadavuvWidgetSpecV2 HomePageController::addWidget(const VadavuvWidgetSpecV2& spec) {
   if (findWidget(currentDashboardWidgets(), spec.id)) {
     getLogger().warning(QStringLiteral("addWidget: Widget ID ") + spec.id +
@@ -417,7 +401,7 @@ VadavuvWidgetSpecV2 HomePageController::addWidget(const VadavuvWidgetSpecV2& spe
   Widgets widgets = currentDashboardWidgets();
   widgets.push_back(stored);
   setWidgets(std::move(widgets));
-  removePlaceholderFilledBy(stored);
+  emptyPlaces_.filledBy(stored);
   if (services_.windowWidth && services_.windowWidth()) scroller_->scrollToWidget(stored, phoneSized());
   return stored;
 }
@@ -619,34 +603,6 @@ qint64 HomePageController::findNextZValueForSection(qint64 lane, qint64 section)
 
 void HomePageController::shiftWidgetsInSection(qint64 lane, qint64 section) {
   setWidgets(home::shiftWidgetsInSection(currentDashboardWidgets(), lane, section));
-}
-
-void HomePageController::addEmptyLane(std::optional<qint64> atIndex) {
-  const qint64 lane = atIndex.value_or(nextEmptyLaneIndex(currentDashboardWidgets(), emptyLaneIndices()));
-  emptyLaneIndices.update([&](auto& set) { set.insert(lane); });
-  getLogger().debug(QStringLiteral("Added empty lane: %1, total empty lanes: %2").arg(lane).arg(emptyLaneIndices().size()));
-}
-
-void HomePageController::removeEmptyLane(qint64 lane) {
-  emptyLaneIndices.update([&](auto& set) { set.erase(lane); });
-  getLogger().debug(
-      QStringLiteral("Removed empty lane: %1, remaining empty lanes: %2").arg(lane).arg(emptyLaneIndices().size()));
-}
-
-void HomePageController::addEmptySection(qint64 lane) {
-  const qint64 section = nextEmptySectionIndex(currentDashboardWidgets(), emptySectionIndices(), lane);
-  emptySectionIndices.update([&](auto& map) { map[lane].insert(section); });
-  getLogger().debug(QStringLiteral("Added empty section: lane=%1, section=%2").arg(lane).arg(section));
-}
-
-void HomePageController::removeEmptySection(qint64 lane, qint64 section) {
-  emptySectionIndices.update([&](auto& map) {
-    auto it = map.find(lane);
-    if (it == map.end()) return;
-    it->second.erase(section);
-    if (it->second.empty()) map.erase(it);
-  });
-  getLogger().debug(QStringLiteral("Removed empty section: lane=%1, section=%2").arg(lane).arg(section));
 }
 
 Widgets HomePageController::getMobileListOrderedWidgets() const {

@@ -4,6 +4,7 @@
 #include "dependency_injection/service_lifecycle.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/controllers/home_data_refresh.h"
+#include "features/home/controllers/home_empty_places.h"
 #include "features/home/controllers/home_sign_in_reload.h"
 #include "features/home/controllers/home_widget_scroller.h"
 #include "features/home/placement/widget_placement.h"
@@ -108,17 +109,16 @@ class HomePageController : public QObject, public ServiceLifecycle {
   Observable<std::optional<Dashboard>> selectedDashboard;
   Observable<bool> isLoading{true};
   Observable<double> dashboardBottomPadding{0};
-  Observable<std::set<qint64>> emptyLaneIndices;
-  Observable<ui::EmptySectionIndices> emptySectionIndices;
   // Notices not shown yet, oldest first; the page takes them.
   Observable<std::vector<HomePageNotice>> pendingNotices;
   std::vector<HomePageNotice> takeNotices();
 
-  // Its parts: the widgets' fetches, the reload after a sign-in change and scrolling a widget
-  // into view, each over the selected dashboard.
+  // Its parts: the widgets' fetches, the reload after a sign-in change, scrolling a widget into
+  // view and the empty lanes and sections, each over the selected dashboard.
   HomeDataRefresh& dataRefresh() { return *dataRefresh_; }
   HomeSignInReload& signInReload() { return *signInReload_; }
   HomeWidgetScroller& scroller() { return *scroller_; }
+  HomeEmptyPlaces& emptyPlaces() { return emptyPlaces_; }
 
   // Dashboards.
   void loadDashboards(bool preserveEditMode = false);
@@ -175,10 +175,6 @@ class HomePageController : public QObject, public ServiceLifecycle {
   qint64 findNextZValueForSection(qint64 lane, qint64 section) const;
   qint64 getNextZValueForLane(qint64 lane, qint64 section) const { return findNextZValueForSection(lane, section); }
   void shiftWidgetsInSection(qint64 lane, qint64 section);
-  void addEmptyLane(std::optional<qint64> atIndex = std::nullopt);
-  void removeEmptyLane(qint64 lane);
-  void addEmptySection(qint64 lane);
-  void removeEmptySection(qint64 lane, qint64 section);
   Widgets getMobileListOrderedWidgets() const;
   void reorderMobileListWidgets(int oldIndex, int newIndex);
 
@@ -200,8 +196,6 @@ class HomePageController : public QObject, public ServiceLifecycle {
   void addDashboardWithUniqueWidgetIds(const QString& name, Widgets widgets, DashboardLayoutType layoutType,
                                        std::set<QString>& usedWidgetIds);
   void raiseNotice(const QString& title, const QString& message);
-  void clearPlaceholders();
-  void removePlaceholderFilledBy(const ui::VadavuvWidgetSpecV2& spec);
 
   HomePageServices services_;
   bool isLoadingDashboards_ = false;
@@ -213,6 +207,7 @@ class HomePageController : public QObject, public ServiceLifecycle {
   HomeDataRefresh* dataRefresh_ = nullptr;
   HomeSignInReload* signInReload_ = nullptr;
   HomeWidgetScroller* scroller_ = nullptr;
+  HomeEmptyPlaces emptyPlaces_{selectedDashboard};
   OverlayManager* overlayManager_ = nullptr;
   std::optional<QString> rememberedDashboard_;
   ui::components::Subscription rememberSelection_;
