@@ -452,7 +452,7 @@ QWidget* HomePage::buildCreator(qint64 lane, qint64 section, QWidget* parent, bo
   options.sectionIndex = section;
   options.getPosition = [weak, lane, section]() -> std::optional<qint64> {
     auto c = weak.lock();
-    return c ? std::optional<qint64>(c->findNextZValueForSection(lane, section)) : std::nullopt;
+    return c ? std::optional<qint64>(c->placement().nextZInSection(lane, section)) : std::nullopt;
   };
   if (!docked) {
     options.onEnterEditMode = [weak] {
@@ -622,7 +622,7 @@ void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::opt
   options.sectionIndex = section;
   options.getPosition = [weak, lane, section]() -> std::optional<qint64> {
     auto c = weak.lock();
-    return c ? std::optional<qint64>(c->findNextZValueForSection(lane, section)) : std::nullopt;
+    return c ? std::optional<qint64>(c->placement().nextZInSection(lane, section)) : std::nullopt;
   };
   options.onWidgetCreated = [weak, lane, section](const VadavuvWidgetSpecV2& spec) {
     QTimer::singleShot(0, qApp, [weak, spec, lane, section] {

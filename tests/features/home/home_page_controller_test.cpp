@@ -516,7 +516,7 @@ TEST_F(HomePageControllerTest, AWidgetFromAnAnswerOrAGenerationIsHeldToTheGrid) 
   store("Other", {widget("o", 0, 0)});
   auto& c = start();
   windowWidth = 1400;
-  const int columns = c.getCurrentGridColumnCount();
+  const int columns = c.placement().gridColumnCount();
   auto giant = [](const QString& id) {
     auto w = widget(id, 99999, 99999);
     w.layout.width = 99999;
@@ -549,7 +549,7 @@ TEST_F(HomePageControllerTest, ReorderingThePhoneListKeepsTheDesktopLayout) {
   auto& c = start();
   c.reorderMobileListWidgets(0, 3);
   QStringList order;
-  for (const auto& w : c.getMobileListOrderedWidgets()) order << w.id;
+  for (const auto& w : c.placement().phoneListOrder()) order << w.id;
   EXPECT_EQ(order, (QStringList{"b", "c", "a"}));
   EXPECT_EQ(c.currentDashboardWidgets()[0].layout.y, 0);
 }

@@ -371,16 +371,6 @@ void HomePageController::toggleEditMode() {
 
 // ---- Widgets ------------------------------------------------------------------------------
 
-bool HomePageController::phoneSized() const {
-  const auto width = services_.windowWidth ? services_.windowWidth() : std::nullopt;
-  return width && !(*width >= ui::app_layout::kPhoneLayoutWidth);
-}
-
-bool HomePageController::usesMobileGridListLayout() const {
-  const auto width = services_.windowWidth ? services_.windowWidth() : std::nullopt;
-  return width && phoneSized() && selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::grid;
-}
-
 void HomePageController::setWidgets(Widgets widgets) {
   if (!selectedDashboard()) return;
   ++widgetEdits_;
@@ -395,14 +385,14 @@ VadavuvWidgetSpecV2 HomePageController::addWidget(const VadavuvWidgetSpecV2& spe
     return spec;
   }
   VadavuvWidgetSpecV2 stored = spec;
-  if (usesMobileGridListLayout()) {
+  if (placement_.usesPhoneList()) {
     stored = normalizeWidgetForMobileList(spec, nextMobileListOrderIndex(currentDashboardWidgets()));
   }
   Widgets widgets = currentDashboardWidgets();
   widgets.push_back(stored);
   setWidgets(std::move(widgets));
   emptyPlaces_.filledBy(stored);
-  if (services_.windowWidth && services_.windowWidth()) scroller_->scrollToWidget(stored, phoneSized());
+  if (placement_.windowWidth()) scroller_->scrollToWidget(stored, placement_.phoneSized());
   return stored;
 }
 
@@ -451,40 +441,40 @@ void HomePageController::copyWidget(const VadavuvWidgetSpecV2& spec) {
     widgets = shiftSectionFrom(widgets, spec.layout.x, spec.layout.y, spec.layout.z + 1);
     copy = copy.copyWithLayout({.z = spec.layout.z + 1});
   } else {
-    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(spec, placement_.gridColumnCount());
     copy = copy.copyWithLayout({.x = at.x(), .y = at.y()});
   }
-  if (usesMobileGridListLayout()) copy = normalizeWidgetForMobileList(copy, nextMobileListOrderIndex(widgets));
+  if (placement_.usesPhoneList()) copy = normalizeWidgetForMobileList(copy, nextMobileListOrderIndex(widgets));
   widgets.push_back(copy);
   setWidgets(std::move(widgets));
   getLogger().debug(QStringLiteral("📋 copyWidget: Widget copied, triggering auto-scroll to %1 at (%2, %3)")
                         .arg(copy.title)
                         .arg(copy.layout.x)
                         .arg(copy.layout.y));
-  if (services_.windowWidth && services_.windowWidth()) scroller_->scrollToWidget(copy, phoneSized());
+  if (placement_.windowWidth()) scroller_->scrollToWidget(copy, placement_.phoneSized());
   dataRefresh_->reload(copy);
 }
 
 void HomePageController::addWidgetToLayout(const VadavuvWidgetSpecV2& spec, qint64 laneIndex, qint64 sectionIndex) {
   const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
   Widgets widgets = currentDashboardWidgets();
-  VadavuvWidgetSpecV2 placed = withTileBounds(spec, getCurrentGridColumnCount());
+  VadavuvWidgetSpecV2 placed = withTileBounds(spec, placement_.gridColumnCount());
   if (lanes) {
     placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex});
     widgets = shiftSectionFrom(widgets, laneIndex, sectionIndex, spec.layout.z);
   } else {
-    const QPoint at = findBestPositionForNewWidget(placed, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(placed, placement_.gridColumnCount());
     placed = placed.copyWithLayout({.x = at.x(), .y = at.y()});
   }
-  if (usesMobileGridListLayout()) placed = normalizeWidgetForMobileList(placed, nextMobileListOrderIndex(widgets));
+  if (placement_.usesPhoneList()) placed = normalizeWidgetForMobileList(placed, nextMobileListOrderIndex(widgets));
   widgets.push_back(placed);
   setWidgets(std::move(widgets));
   getLogger().debug(QStringLiteral("✨ addWidgetToLayout: AI widget created, triggering auto-scroll to %1 at (%2, %3)")
                         .arg(placed.title)
                         .arg(lanes ? laneIndex : placed.layout.x)
                         .arg(lanes ? sectionIndex : placed.layout.y));
-  if (services_.windowWidth && services_.windowWidth()) {
-    scroller_->scrollToWidget(placed, phoneSized());
+  if (placement_.windowWidth()) {
+    scroller_->scrollToWidget(placed, placement_.phoneSized());
   } else {
     getLogger().warning(QStringLiteral("addWidgetToLayout: no window to scroll in, skipping scroll"));
   }
@@ -505,11 +495,11 @@ void HomePageController::addAiGeneratedWidgetToLayout(const VadavuvWidgetSpecV2&
 
 VadavuvWidgetSpecV2 HomePageController::placeGeneratedWidget(const VadavuvWidgetSpecV2& spec, qint64 laneIndex,
                                                              qint64 sectionIndex) {
-  VadavuvWidgetSpecV2 placed = withTileBounds(spec, getCurrentGridColumnCount());
+  VadavuvWidgetSpecV2 placed = withTileBounds(spec, placement_.gridColumnCount());
   if (!selectedDashboard() || selectedDashboard()->layoutType != DashboardLayoutType::grid) {
-    placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = findNextZValueForSection(laneIndex, sectionIndex)});
+    placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = placement_.nextZInSection(laneIndex, sectionIndex)});
   } else {
-    const QPoint at = findBestPositionForNewWidget(placed, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(placed, placement_.gridColumnCount());
     placed = placed.copyWithLayout({.x = at.x(), .y = at.y()});
   }
   auto added = addAiGeneratedWidget(placed);
@@ -527,7 +517,7 @@ void HomePageController::addWidgetToDashboardFromJson(const Json& map, const QSt
   // An answer's layout may name any size: it is held to the grid as the generate road's is.
   const auto spec = withTileBounds(
       normalizeGeneratedWidgetTimeRanges(VadavuvWidgetSpecV2::fromMap(payload), QStringLiteral("add_widget_to_dashboard")),
-      getCurrentGridColumnCount());
+      placement_.gridColumnCount());
   auto below = [](const VadavuvWidgetSpecV2& s, const Widgets& widgets) {
     return s.copyWithLayout({.x = 0, .y = findBestPositionForWidget(widgets).y()});
   };
@@ -552,7 +542,7 @@ VadavuvWidgetSpecV2 HomePageController::placeAndAddNewWidget(const VadavuvWidget
                                                             std::optional<qint64> sectionIndex, bool addAtTop) {
   VadavuvWidgetSpecV2 placed = spec;
   if (selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::grid) {
-    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(spec, placement_.gridColumnCount());
     placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
   } else {
     const qint64 lane = laneIndex.value_or(0);
@@ -562,7 +552,7 @@ VadavuvWidgetSpecV2 HomePageController::placeAndAddNewWidget(const VadavuvWidget
       shiftWidgetsInSection(lane, section);
       z = 0;
     } else {
-      z = findNextZValueForSection(lane, section);
+      z = placement_.nextZInSection(lane, section);
     }
     placed = spec.copyWithLayout({.x = lane, .y = section, .z = z});
   }
@@ -584,29 +574,10 @@ void HomePageController::refreshIntegrations(std::function<void(std::optional<QS
   });
 }
 
-// ---- Placement ----------------------------------------------------------------------------
-
-int HomePageController::getCurrentGridColumnCount(std::optional<double> windowWidth) const {
-  if (!windowWidth && services_.windowWidth) windowWidth = services_.windowWidth();
-  return gridColumnCountForWidth(windowWidth);
-}
-
-QPoint HomePageController::findBestPositionForNewWidget(const VadavuvWidgetSpecV2& spec, int columns) const {
-  return findOptimalPositionForWidget(spec, currentDashboardWidgets(), columns);
-}
-
 // ---- Lanes, sections, phone list ----------------------------------------------------------
-
-qint64 HomePageController::findNextZValueForSection(qint64 lane, qint64 section) const {
-  return home::findNextZValueForSection(currentDashboardWidgets(), lane, section);
-}
 
 void HomePageController::shiftWidgetsInSection(qint64 lane, qint64 section) {
   setWidgets(home::shiftWidgetsInSection(currentDashboardWidgets(), lane, section));
-}
-
-Widgets HomePageController::getMobileListOrderedWidgets() const {
-  return mobileListOrderedWidgets(currentDashboardWidgets());
 }
 
 void HomePageController::reorderMobileListWidgets(int oldIndex, int newIndex) {

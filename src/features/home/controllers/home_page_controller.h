@@ -6,6 +6,7 @@
 #include "features/home/controllers/home_data_refresh.h"
 #include "features/home/controllers/home_empty_places.h"
 #include "features/home/controllers/home_sign_in_reload.h"
+#include "features/home/controllers/home_widget_placement.h"
 #include "features/home/controllers/home_widget_scroller.h"
 #include "features/home/placement/widget_placement.h"
 #include "utils/result.h"
@@ -114,11 +115,12 @@ class HomePageController : public QObject, public ServiceLifecycle {
   std::vector<HomePageNotice> takeNotices();
 
   // Its parts: the widgets' fetches, the reload after a sign-in change, scrolling a widget into
-  // view and the empty lanes and sections, each over the selected dashboard.
+  // view, the empty lanes and sections and where a widget goes, each over the selected dashboard.
   HomeDataRefresh& dataRefresh() { return *dataRefresh_; }
   HomeSignInReload& signInReload() { return *signInReload_; }
   HomeWidgetScroller& scroller() { return *scroller_; }
   HomeEmptyPlaces& emptyPlaces() { return emptyPlaces_; }
+  const HomeWidgetPlacement& placement() const { return placement_; }
 
   // Dashboards.
   void loadDashboards(bool preserveEditMode = false);
@@ -167,15 +169,8 @@ class HomePageController : public QObject, public ServiceLifecycle {
   // Synchronises the integrations; `done` gets the error text of a failure.
   void refreshIntegrations(std::function<void(std::optional<QString>)> done = {});
 
-  // Grid placement.
-  int getCurrentGridColumnCount(std::optional<double> windowWidth = std::nullopt) const;
-  QPoint findBestPositionForNewWidget(const ui::VadavuvWidgetSpecV2& spec, int columns) const;
-
   // Lanes, sections and the phone list.
-  qint64 findNextZValueForSection(qint64 lane, qint64 section) const;
-  qint64 getNextZValueForLane(qint64 lane, qint64 section) const { return findNextZValueForSection(lane, section); }
   void shiftWidgetsInSection(qint64 lane, qint64 section);
-  Widgets getMobileListOrderedWidgets() const;
   void reorderMobileListWidgets(int oldIndex, int newIndex);
 
   // The dashboard's floating assistant cards and the copy composer's state; made with the
@@ -187,8 +182,6 @@ class HomePageController : public QObject, public ServiceLifecycle {
                                     const ui::VadavuvWidgetSpecV2& widget, std::optional<OverlayAnchor> position);
 
  private:
-  bool phoneSized() const;
-  bool usesMobileGridListLayout() const;
   void setWidgets(Widgets widgets);
   void createDefaultDashboard();
   struct DashboardsRead;
@@ -208,6 +201,7 @@ class HomePageController : public QObject, public ServiceLifecycle {
   HomeSignInReload* signInReload_ = nullptr;
   HomeWidgetScroller* scroller_ = nullptr;
   HomeEmptyPlaces emptyPlaces_{selectedDashboard};
+  HomeWidgetPlacement placement_{selectedDashboard, services_.windowWidth};
   OverlayManager* overlayManager_ = nullptr;
   std::optional<QString> rememberedDashboard_;
   ui::components::Subscription rememberSelection_;

@@ -350,7 +350,7 @@ void MobileDashboardList::rebuild() {
     setWidget(content);
     return;
   }
-  const Widgets widgets = controller_->getMobileListOrderedWidgets();
+  const Widgets widgets = controller_->placement().phoneListOrder();
   if (widgets.empty()) {
     QWidget* box = emptyState_ ? emptyState_(content) : nullptr;
     if (!box) box = new QWidget(content);
