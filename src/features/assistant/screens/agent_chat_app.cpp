@@ -322,11 +322,7 @@ void AgentChatApp::openSession() {
   if (options_.initialConversationId.isEmpty() && (options_.startNewConversation || none)) newConversation();
   startFlag_ = options_.startNewConversation;
   connect(session_.get(), &AgentChatSession::changed, this, &AgentChatApp::scheduleRender);
-  if (!options_.initialConversationId.isEmpty()) {
-    session_->notifier().loadConversationFromHistory(options_.initialConversationId, [self](bool ok) {
-      if (self && !ok) chat_parts::toast(self, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
-    });
-  }
+  if (!options_.initialConversationId.isEmpty()) history_->open(options_.initialConversationId);
   // The palette's question goes once, after the chat is shown.
   const QString initial = options_.initialMessage.trimmed();
   if (!initial.isEmpty() && options_.autoSendInitialMessage && store_->shouldAutoSendInitialMessage(options_.chatInstanceKey, initial)) {

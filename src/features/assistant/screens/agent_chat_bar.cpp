@@ -61,9 +61,7 @@ QWidget* AgentChatBar::addButton(ui::LucideIcon icon, const QString& name, Actio
   QPointer<AgentChatBar> self(this);
   QPointer<QWidget> at(button);
   button->setOnPressed([self, action, at] {
-    QTimer::singleShot(0, self, [self, action, at] {
-      if (self) Q_EMIT self->triggered(action, at);
-    });
+    if (self) self->trigger(action, at);
   });
   layout()->addWidget(button);
   return button;

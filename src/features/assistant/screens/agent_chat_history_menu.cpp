@@ -31,7 +31,7 @@ namespace vadavuv::assistant {
 AgentChatHistoryMenu::AgentChatHistoryMenu(std::shared_ptr<AgentChatSession> session, QWidget* host)
     : QObject(host), session_(std::move(session)), host_(host) {}
 
-void AgentChatHistoryMenu::load(const QString& id) {
+void AgentChatHistoryMenu::open(const QString& id) {
   if (!session_) return;
   QPointer<AgentChatHistoryMenu> self(this);
   session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
@@ -67,7 +67,7 @@ void AgentChatHistoryMenu::showMenu(QWidget* anchorWidget) {
       const QString id = entry.id;
       item.onTap = [self, id] {
         QTimer::singleShot(0, self, [self, id] {
-          if (self) self->load(id);
+          if (self) self->open(id);
         });
       };
       items.push_back(item);
@@ -147,7 +147,7 @@ void AgentChatHistoryMenu::showDialog() {
           const QString id = entry.id;
           open->setOnPressed([self, id, row] {
             if (!self) return;
-            self->load(id);
+            self->open(id);
             if (auto* dialog = qobject_cast<QDialog*>(row->window())) dialog->reject();
           });
           rowLayout->addWidget(open, 1);

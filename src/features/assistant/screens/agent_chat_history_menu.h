@@ -21,14 +21,14 @@ class AgentChatHistoryMenu : public QObject {
   // The recent conversations, as a menu under `anchor` (the history button).
   void showMenu(QWidget* anchor = nullptr);
   void showDialog();
+  // Shows a stored conversation; says so when it cannot be read.
+  void open(const QString& id);
 
  Q_SIGNALS:
   // "New chat" was chosen, or the conversation shown was deleted.
   void newConversationWanted();
 
  private:
-  void load(const QString& id);
-
   std::shared_ptr<AgentChatSession> session_;
   QPointer<QWidget> host_;
 };

@@ -8,7 +8,7 @@
 
 namespace vadavuv::home {
 
-HomeDataRefresh::HomeDataRefresh(const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard,
+HomeDataRefresh::HomeDataRefresh(const SelectedDashboard& dashboard,
                                  WidgetController widgetController, QObject* parent)
     : QObject(parent), dashboard_(dashboard), widgetController_(std::move(widgetController)) {
   timer_ = new QTimer(this);
@@ -43,11 +43,9 @@ void HomeDataRefresh::reload(const ui::VadavuvWidgetSpecV2& spec) {
 }
 
 void HomeDataRefresh::reloadAll() {
-  if (dashboard_()) {
-    // A copy: a fetch may change the dashboard.
-    const auto widgets = dashboard_()->widgets;
-    for (const auto& w : widgets) reload(w);
-  }
+  // A copy: a fetch may change the dashboard.
+  const auto widgets = widgetsOf(dashboard_);
+  for (const auto& w : widgets) reload(w);
   reloads.set(reloads() + 1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/data/dashboard.h"
+#include "features/home/controllers/selected_dashboard.h"
 #include "utils/observable.h"
 
 #include <QObject>
@@ -26,7 +26,7 @@ class HomeDataRefresh : public QObject {
  public:
   using WidgetController = std::function<std::shared_ptr<ui::components::AbstractVadavuvWidgetController>(const QString& id)>;
 
-  HomeDataRefresh(const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard,
+  HomeDataRefresh(const SelectedDashboard& dashboard,
                   WidgetController widgetController, QObject* parent = nullptr);
 
   // Counts the fetches of every widget.
@@ -44,7 +44,7 @@ class HomeDataRefresh : public QObject {
   QTimer* timer() const { return timer_; }
 
  private:
-  const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard_;
+  const SelectedDashboard& dashboard_;
   WidgetController widgetController_;
   QTimer* timer_ = nullptr;
   bool pageShown_ = true;

@@ -5,13 +5,8 @@
 
 namespace vadavuv::home {
 
-const std::vector<ui::VadavuvWidgetSpecV2>& HomeEmptyPlaces::widgets() const {
-  static const std::vector<ui::VadavuvWidgetSpecV2> kNone;
-  return dashboard_() ? dashboard_()->widgets : kNone;
-}
-
 void HomeEmptyPlaces::addLane(std::optional<qint64> atIndex) {
-  const qint64 lane = atIndex.value_or(nextEmptyLaneIndex(widgets(), lanes()));
+  const qint64 lane = atIndex.value_or(nextEmptyLaneIndex(widgetsOf(dashboard_), lanes()));
   lanes.update([&](auto& set) { set.insert(lane); });
   getLogger().debug(QStringLiteral("Added empty lane: %1, total empty lanes: %2").arg(lane).arg(lanes().size()));
 }
@@ -22,7 +17,7 @@ void HomeEmptyPlaces::removeLane(qint64 lane) {
 }
 
 void HomeEmptyPlaces::addSection(qint64 lane) {
-  const qint64 section = nextEmptySectionIndex(widgets(), sections(), lane);
+  const qint64 section = nextEmptySectionIndex(widgetsOf(dashboard_), sections(), lane);
   sections.update([&](auto& map) { map[lane].insert(section); });
   getLogger().debug(QStringLiteral("Added empty section: lane=%1, section=%2").arg(lane).arg(section));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/data/dashboard.h"
+#include "features/home/controllers/selected_dashboard.h"
 #include "utils/observable.h"
 #include "vadavuv_ui_library/dashboard/lanes/lanes_from_widgets.h"
 
@@ -14,7 +14,7 @@ namespace vadavuv::home {
 // put a widget until one fills them or the dashboard is saved or replaced.
 class HomeEmptyPlaces {
  public:
-  explicit HomeEmptyPlaces(const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard)
+  explicit HomeEmptyPlaces(const SelectedDashboard& dashboard)
       : dashboard_(dashboard) {}
 
   ui::components::Observable<std::set<qint64>> lanes;
@@ -31,9 +31,7 @@ class HomeEmptyPlaces {
   void clear();
 
  private:
-  const std::vector<ui::VadavuvWidgetSpecV2>& widgets() const;
-
-  const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard_;
+  const SelectedDashboard& dashboard_;
 };
 
 }  // namespace vadavuv::home

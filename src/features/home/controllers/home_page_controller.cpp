@@ -236,10 +236,7 @@ QString HomePageController::selectedDashboardName() const {
   return selectedDashboard() ? selectedDashboard()->name : QStringLiteral("default");
 }
 
-const Widgets& HomePageController::currentDashboardWidgets() const {
-  static const Widgets kNone;
-  return selectedDashboard() ? selectedDashboard()->widgets : kNone;
-}
+const Widgets& HomePageController::currentDashboardWidgets() const { return widgetsOf(selectedDashboard); }
 
 bool HomePageController::isCurrentDashboardPublic() const {
   return selectedDashboard() && selectedDashboard()->isPublic;

@@ -6,11 +6,6 @@
 
 namespace vadavuv::home {
 
-const std::vector<ui::VadavuvWidgetSpecV2>& HomeWidgetPlacement::widgets() const {
-  static const std::vector<ui::VadavuvWidgetSpecV2> kNone;
-  return dashboard_() ? dashboard_()->widgets : kNone;
-}
-
 bool HomeWidgetPlacement::phoneSized() const {
   const auto width = windowWidth();
   return width && !(*width >= ui::app_layout::kPhoneLayoutWidth);
@@ -30,13 +25,13 @@ int HomeWidgetPlacement::gridColumnCount(std::optional<double> width) const {
 }
 
 QPoint HomeWidgetPlacement::bestGridPosition(const ui::VadavuvWidgetSpecV2& spec, int columns) const {
-  return findOptimalPositionForWidget(spec, widgets(), columns);
+  return findOptimalPositionForWidget(spec, widgetsOf(dashboard_), columns);
 }
 
 qint64 HomeWidgetPlacement::nextZInSection(qint64 lane, qint64 section) const {
-  return findNextZValueForSection(widgets(), lane, section);
+  return findNextZValueForSection(widgetsOf(dashboard_), lane, section);
 }
 
-std::vector<ui::VadavuvWidgetSpecV2> HomeWidgetPlacement::phoneListOrder() const { return mobileListOrderedWidgets(widgets()); }
+std::vector<ui::VadavuvWidgetSpecV2> HomeWidgetPlacement::phoneListOrder() const { return mobileListOrderedWidgets(widgetsOf(dashboard_)); }
 
 }  // namespace vadavuv::home

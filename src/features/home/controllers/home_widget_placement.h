@@ -1,7 +1,6 @@
 #pragma once
 
-#include "features/dashboard/data/dashboard.h"
-#include "utils/observable.h"
+#include "features/home/controllers/selected_dashboard.h"
 
 #include <QPoint>
 
@@ -16,7 +15,7 @@ namespace vadavuv::home {
 class HomeWidgetPlacement {
  public:
   // `windowWidth`: the width of the application's current window; none while there is no window.
-  HomeWidgetPlacement(const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard,
+  HomeWidgetPlacement(const SelectedDashboard& dashboard,
                       std::function<std::optional<double>()> windowWidth)
       : dashboard_(dashboard), windowWidth_(std::move(windowWidth)) {}
 
@@ -31,9 +30,7 @@ class HomeWidgetPlacement {
   std::vector<ui::VadavuvWidgetSpecV2> phoneListOrder() const;
 
  private:
-  const std::vector<ui::VadavuvWidgetSpecV2>& widgets() const;
-
-  const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard_;
+  const SelectedDashboard& dashboard_;
   std::function<std::optional<double>()> windowWidth_;
 };
 

@@ -12,7 +12,7 @@
 
 namespace vadavuv::home {
 
-HomeWidgetScroller::HomeWidgetScroller(const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard,
+HomeWidgetScroller::HomeWidgetScroller(const SelectedDashboard& dashboard,
                                        QObject* parent)
     : QObject(parent), dashboard_(dashboard) {
   copySourceTimer_ = new QTimer(this);

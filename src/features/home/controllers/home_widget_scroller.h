@@ -1,8 +1,7 @@
 #pragma once
 
-#include "features/dashboard/data/dashboard.h"
+#include "features/home/controllers/selected_dashboard.h"
 #include "features/home/placement/widget_placement.h"
-#include "utils/observable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +19,7 @@ class HomeWidgetScroller : public QObject {
   Q_OBJECT
 
  public:
-  HomeWidgetScroller(const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard, QObject* parent = nullptr);
+  HomeWidgetScroller(const SelectedDashboard& dashboard, QObject* parent = nullptr);
 
   // The scroll view of the shown dashboard view; the tiles' contents hand their scrolling on to it.
   void setScrollArea(QScrollArea* area);
@@ -34,7 +33,7 @@ class HomeWidgetScroller : public QObject {
  private:
   void scrollNow(const ui::VadavuvWidgetSpecV2& spec, bool phone);
 
-  const ui::components::Observable<std::optional<dashboard::Dashboard>>& dashboard_;
+  const SelectedDashboard& dashboard_;
   const WidgetPositionCalculator positions_{};
   QPointer<QScrollArea> scrollArea_;
   QVariantAnimation* animation_ = nullptr;
