@@ -86,7 +86,7 @@ class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
     }
     std::weak_ptr<home::HomePageController> weak = controller;
     controller->refreshIntegrations([weak, done](std::optional<QString> error) {
-      if (auto c = weak.lock(); c && !error) c->reloadWidgetQueries();
+      if (auto c = weak.lock(); c && !error) c->dataRefresh().reloadAll();
       done(error);
     });
   }
@@ -285,9 +285,9 @@ void registerHomePageServices(ServiceRegistry& registry) {
       auto controller = std::make_shared<home::HomePageController>(std::move(services));
       if (auto signIn = reg->tryFind<navigation::SignInState>()) {
         std::weak_ptr<home::HomePageController> weak = controller;
-        controller->handleSignInChanged(signIn->signedInUser().has_value());
+        controller->signInReload().signInChanged(signIn->signedInUser().has_value());
         QObject::connect(signIn.get(), &navigation::SignInState::changed, controller.get(), [weak, signIn] {
-          if (auto c = weak.lock()) c->handleSignInChanged(signIn->signedInUser().has_value());
+          if (auto c = weak.lock()) c->signInReload().signInChanged(signIn->signedInUser().has_value());
         });
       }
       return controller;

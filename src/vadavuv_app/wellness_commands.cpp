@@ -82,7 +82,7 @@ void registerWellnessCommands(ServiceRegistry& registry) {
       if (!c) return;
       const auto added = c->placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
       if (!c->isEditMode()) (void)c->saveDashboard();
-      c->scrollToWidget(added, false);
+      c->scroller().scrollToWidget(added, false);
     };
     if (controller) {
       Command readiness;

@@ -372,7 +372,7 @@ TEST(ExportParsePool, ResultsComeInOrderAndHeavyItemsAreBoundedAhead) {
     std::vector<std::size_t> order;
     const auto heavy = [](std::size_t i) { return i % 3 != 0; };
     const std::size_t handed = parseInOrder<std::size_t>(
-        40, 4,
+        40, {.workers = 4, .heavy = heavy, .maxHeavyAhead = allowed},
         [&](std::size_t i) {
           if (i == 0) {
             // The first hand-over waits until the allowed heavy items run, and leaves the other
@@ -393,8 +393,7 @@ TEST(ExportParsePool, ResultsComeInOrderAndHeavyItemsAreBoundedAhead) {
           EXPECT_EQ(*value, i * 10);
           order.push_back(i);
           if (heavy(i)) --heavyAlive;
-        },
-        nullptr, heavy, allowed);
+        });
     EXPECT_EQ(handed, 40u);
     ASSERT_EQ(order.size(), 40u);
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
@@ -409,7 +408,7 @@ TEST(ExportParsePool, WorkersRunOnWorkerStacks) {
   std::mutex mutex;
   std::vector<std::size_t> stacks;
   const std::size_t handed = parseInOrder<int>(
-      16, 4,
+      16, {.workers = 4},
       [&](std::size_t) {
         std::lock_guard lock(mutex);
         stacks.push_back(currentThreadStackBytes());
@@ -451,7 +450,7 @@ TEST(ExportParsePool, SmallItemsGoInPiecesAndComeBackAsTheyDoOneByOne) {
       std::atomic<std::size_t> parsedCount{0}, consumedCount{0}, mostAhead{0};
       std::vector<std::atomic<bool>> parsed(c.count);
       const std::size_t handed = parseInOrder<std::size_t>(
-          c.count, c.workers,
+          c.count, {.workers = c.workers, .heavy = c.heavy, .pieces = ParsePieces{piece, c.small}},
           [&](std::size_t i) -> std::size_t {
             const std::size_t ahead = i - consumedCount.load();
             std::size_t most = mostAhead.load();
@@ -469,8 +468,7 @@ TEST(ExportParsePool, SmallItemsGoInPiecesAndComeBackAsTheyDoOneByOne) {
             }
             seen.push_back(std::to_string(i) + ":" + (error ? exceptionText(error).toStdString() : std::to_string(*value)));
             consumedCount = i + 1;
-          },
-          nullptr, c.heavy, 1, 0, ParsePieces{piece, c.small});
+          });
       EXPECT_EQ(handed, c.count) << c.name;
       // No more than two full pieces per worker are parsed ahead of the consumer.
       EXPECT_LT(mostAhead.load(), static_cast<std::size_t>(c.workers) * 2 * piece) << c.name;
@@ -487,17 +485,85 @@ TEST(ExportParsePool, ACancelStopsThePiecesAndNothingIsHandedAfterIt) {
   std::vector<std::size_t> order;
   bool afterCancel = false;
   const std::size_t handed = parseInOrder<std::size_t>(
-      500, 3, [](std::size_t i) { return i; },
+      500, {.workers = 3, .cancel = &cancel, .pieces = ParsePieces{16, [](std::size_t) { return true; }}},
+      [](std::size_t i) { return i; },
       [&](std::size_t i, std::size_t*, std::exception_ptr) {
         afterCancel = afterCancel || cancel.load();
         order.push_back(i);
         if (i == 40) cancel = true;
-      },
-      &cancel, {}, 1, 0, ParsePieces{16, [](std::size_t) { return true; }});
+      });
   EXPECT_FALSE(afterCancel);
   EXPECT_EQ(handed, 41u);
   ASSERT_EQ(order.size(), 41u);
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
+}
+
+
+using Piece = std::pair<std::size_t, std::size_t>;
+
+// The pieces a window starts before the consumer has taken any.
+std::vector<Piece> startWhileRoom(ParseAheadWindow& window) {
+  std::vector<Piece> started;
+  while (window.mayStart()) started.push_back(window.start());
+  return started;
+}
+
+// Ahead of the consumer a pool starts two pieces per worker (and the more it is asked for), cuts
+// small items into pieces around the large ones, and lets a heavy item start only while fewer
+// heavy ones than allowed are ahead, unless it is the first not consumed.
+TEST(ParseAheadWindow, StartsPiecesUpToItsLimits) {
+  const auto everyOther = [](std::size_t i) { return i % 2 == 1; };
+  const auto all = [](std::size_t) { return true; };
+  struct Case {
+    const char* name;
+    std::size_t count;
+    int threads;
+    ParsePoolOptions options;
+    std::vector<Piece> started;
+  };
+  const Case cases[] = {
+      {"one by one", 100, 2, {}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+      {"more ahead", 100, 1, {.moreAhead = 2}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+      {"fewer items than room", 3, 2, {}, {{0, 1}, {1, 2}, {2, 3}}},
+      {"small items in pieces", 100, 1, {.pieces = {4, all}}, {{0, 4}, {4, 8}}},
+      {"a large item between", 100, 2, {.pieces = {4, [](std::size_t i) { return i != 2; }}},
+       {{0, 2}, {2, 3}, {3, 7}, {7, 11}}},
+      {"a heavy item waits", 100, 2, {.heavy = everyOther}, {{0, 1}, {1, 2}, {2, 3}}},
+      {"two heavy items ahead", 100, 4, {.heavy = all, .maxHeavyAhead = 2}, {{0, 1}, {1, 2}}},
+      {"none allowed lets one go", 100, 4, {.heavy = all, .maxHeavyAhead = 0}, {{0, 1}}},
+      {"a heavy item is a piece of its own", 100, 1, {.heavy = [](std::size_t i) { return i == 2; }, .pieces = {4, all}},
+       {{0, 2}, {2, 3}}},
+  };
+  for (const Case& c : cases) {
+    ParseAheadWindow window(c.count, c.threads, c.options);
+    EXPECT_EQ(startWhileRoom(window), c.started) << c.name;
+    EXPECT_EQ(window.allStarted(), c.started.back().second == c.count) << c.name;
+  }
+}
+
+// Consuming a whole piece, or a heavy item, makes room for the next; the consumer learns which
+// pieces end within what it took.
+TEST(ParseAheadWindow, ConsumingMakesRoomForTheNext) {
+  ParseAheadWindow byOne(10, 1, {});
+  ASSERT_EQ(startWhileRoom(byOne).size(), 2u);
+  std::vector<std::size_t> ends;
+  byOne.pieceEndsThrough(2, ends);
+  EXPECT_EQ(ends, (std::vector<std::size_t>{1, 2}));
+  EXPECT_TRUE(byOne.consumedThrough(1));
+  EXPECT_EQ(startWhileRoom(byOne), (std::vector<Piece>{{2, 3}}));
+
+  ParseAheadWindow heavy(10, 4, {.heavy = [](std::size_t) { return true; }, .maxHeavyAhead = 2});
+  ASSERT_EQ(startWhileRoom(heavy).size(), 2u);
+  EXPECT_TRUE(heavy.consumedThrough(1));
+  EXPECT_EQ(startWhileRoom(heavy), (std::vector<Piece>{{2, 3}}));
+
+  ParseAheadWindow pieces(100, 1, {.pieces = {4, [](std::size_t) { return true; }}});
+  ASSERT_EQ(startWhileRoom(pieces).size(), 2u);
+  ends.clear();
+  pieces.pieceEndsThrough(6, ends);
+  EXPECT_EQ(ends, (std::vector<std::size_t>{4}));
+  EXPECT_TRUE(pieces.consumedThrough(4));
+  EXPECT_EQ(startWhileRoom(pieces), (std::vector<Piece>{{8, 12}}));
 }
 
 }  // namespace

@@ -452,7 +452,7 @@ QWidget* HomePage::buildCreator(qint64 lane, qint64 section, QWidget* parent, bo
   options.sectionIndex = section;
   options.getPosition = [weak, lane, section]() -> std::optional<qint64> {
     auto c = weak.lock();
-    return c ? std::optional<qint64>(c->findNextZValueForSection(lane, section)) : std::nullopt;
+    return c ? std::optional<qint64>(c->placement().nextZInSection(lane, section)) : std::nullopt;
   };
   if (!docked) {
     options.onEnterEditMode = [weak] {
@@ -600,14 +600,14 @@ QWidget* HomePage::composerCard() const {
 }
 
 void HomePage::hideComposerCard() {
-  env_.controller->hideAiWidgetCreatorOverlay();
-  env_.controller->hideCopyWithAdditionsOverlay();
+  env_.controller->overlayManager()->hideAiWidgetCreatorOverlay();
+  env_.controller->overlayManager()->hideCopyWithAdditionsOverlay();
 }
 
 void HomePage::showCreatorCard(qint64 lane, qint64 section) {
   if (!env_.assistant) return;
   QWidget* creator = buildCreator(lane, section, nullptr, false);
-  env_.controller->showAiWidgetCreatorOverlay(this, creator);
+  env_.controller->overlayManager()->showAiWidgetCreatorOverlay(this, creator);
 }
 
 void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::optional<QRect> anchor) {
@@ -622,7 +622,7 @@ void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::opt
   options.sectionIndex = section;
   options.getPosition = [weak, lane, section]() -> std::optional<qint64> {
     auto c = weak.lock();
-    return c ? std::optional<qint64>(c->findNextZValueForSection(lane, section)) : std::nullopt;
+    return c ? std::optional<qint64>(c->placement().nextZInSection(lane, section)) : std::nullopt;
   };
   options.onWidgetCreated = [weak, lane, section](const VadavuvWidgetSpecV2& spec) {
     QTimer::singleShot(0, qApp, [weak, spec, lane, section] {
@@ -631,7 +631,7 @@ void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::opt
   };
   options.onClose = [weak] {
     QTimer::singleShot(0, qApp, [weak] {
-      if (auto c = weak.lock()) c->hideCopyWithAdditionsOverlay();
+      if (auto c = weak.lock()) c->overlayManager()->hideCopyWithAdditionsOverlay();
     });
   };
   std::optional<OverlayAnchor> distances;
@@ -667,12 +667,12 @@ void HomePage::updateSleepNotice() {
 
 void HomePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (env_.controller) env_.controller->setPageShown(true);
+  if (env_.controller) env_.controller->dataRefresh().setPageShown(true);
 }
 
 void HomePage::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (env_.controller) env_.controller->setPageShown(false);
+  if (env_.controller) env_.controller->dataRefresh().setPageShown(false);
 }
 
 void HomePage::resizeEvent(QResizeEvent* event) {

@@ -62,7 +62,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
     lane->setOnPressed([weak] {
       if (auto c = weak.lock()) {
         c->setEditMode(true);
-        c->addEmptyLane();
+        c->emptyPlaces().addLane();
       }
     });
     actions.push_back(lane);
@@ -199,7 +199,7 @@ void HomePage::refreshFromPhoneList(std::function<void()> done) {
       return;
     }
     const auto widgets = c->currentDashboardWidgets();
-    for (const auto& w : widgets) c->reloadWidgetData(w);
+    for (const auto& w : widgets) c->dataRefresh().reload(w);
   });
 }
 

@@ -5,19 +5,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "integrations/history_archives/export_archive.h"
+#include "integrations/history_archives/parse_pool.h"
 #include "utils/worker_thread.h"
 
 namespace vadavuv::duck {
@@ -74,16 +72,6 @@ struct ExportImportReport {
 // for one this build does not know.
 QString exportKindDisplayName(const QString& kind);
 
-// How a parse pool hands its work out: small items (a day's file) go to a worker in pieces of up
-// to `items`, parsed in one go and handed back together, so that a worker and the consumer wake
-// each other once per piece and not once per file (on a full machine each wake waits for a
-// processor). Any other item is a piece of its own.
-struct ParsePieces {
-  std::size_t items = 1;
-  std::function<bool(std::size_t)> small;
-  bool isSmall(std::size_t i) const { return items > 1 && small && small(i); }
-};
-
 // A day's files of an export, parsed in one go by a worker: about 450 hand-overs a second of one
 // file each left the import waiting for a processor at each beside busy work.
 inline constexpr std::size_t kDayFilesPerPiece = 16;
@@ -111,6 +99,8 @@ struct ExportImportOptions {
   std::optional<QDate> firstDay;
   std::optional<QDate> lastDay;
   bool cancelled() const { return cancel && cancel->load(); }
+  // A parse pool of this run's workers that stops at its cancel.
+  ParsePoolOptions parsePool() const { return {.workers = workers, .cancel = cancel}; }
   bool dayChosen(const QDate& day) const {
     return day.isValid() && (!firstDay || day >= *firstDay) && (!lastDay || day <= *lastDay);
   }
@@ -131,185 +121,6 @@ class AnalyticalCheckpoints {
   int every_;
   int since_ = 0;
 };
-
-// How often a parse pool's consumer or one of its workers blocked waiting for the other: each is
-// a hand-over, which on a full machine also waits for a processor. Read by the benches.
-inline std::atomic<std::uint64_t> parsePoolWaits{0};
-
-// Parses items 0..count-1 on up to `workers` threads and hands each result to `consume` in index
-// order on the calling thread; at most 2 × workers pieces (and no more items than 2 × workers full
-// pieces) are parsed ahead of the consumer. A parse that throws hands the exception instead. Stops
-// starting work once `cancel` is set; returns how many were consumed. Items for which `heavy` holds
-// (a year of nights, say, whose parsed form takes tens of MB) are parsed at most `maxHeavyAhead` at
-// a time between their start and their consumption. `moreAhead` pieces more may be parsed ahead: a
-// consumer that saves a group of items at a time gets the next group parsed while it saves,
-// instead of waiting for it after.
-template <class R>
-std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(std::size_t)>& parse,
-                         const std::function<void(std::size_t, R*, std::exception_ptr)>& consume,
-                         const std::atomic<bool>* cancel = nullptr,
-                         const std::function<bool(std::size_t)>& heavy = {}, std::size_t maxHeavyAhead = 1,
-                         std::size_t moreAhead = 0, const ParsePieces& pieces = {}) {
-  if (count == 0) return 0;
-  const int threads = std::max(1, std::min<int>(workers, static_cast<int>(count)));
-  const std::size_t window = static_cast<std::size_t>(threads) * 2 + moreAhead;
-  // Small items count by the piece, but no more of them are held than that many pieces full.
-  const std::size_t itemsWindow = window + static_cast<std::size_t>(threads) * 2 * (std::max<std::size_t>(1, pieces.items) - 1);
-  struct Slot {
-    std::optional<R> value;
-    std::exception_ptr error;
-    bool done = false;
-  };
-  std::vector<Slot> slots(count);
-  std::mutex mutex;
-  // The consumer and the workers wait apart: a piece parsed wakes the consumer only when it waits
-  // for an item of it, a piece consumed wakes the workers only when one waits for room.
-  std::condition_variable forConsumer, forWorkers;
-  std::size_t next = 0, consumed = 0, heavyAhead = 0, waitingWorkers = 0;
-  std::size_t consumerWaitsFor = count;  // none
-  std::deque<std::size_t> pieceEnds;     // of the pieces started and not yet consumed, in order
-  bool stop = false;
-  auto stopped = [&] { return stop || (cancel && cancel->load()); };
-  auto isHeavy = [&](std::size_t i) { return heavy && heavy(i); };
-  // A heavy item waits for the ones ahead of it; the first unconsumed item always goes.
-  auto mayStart = [&] {
-    if (next >= count || pieceEnds.size() >= window || next >= consumed + itemsWindow) return false;
-    return !isHeavy(next) || heavyAhead < std::max<std::size_t>(1, maxHeavyAhead) || next == consumed;
-  };
-  // The next piece: a run of small items that are not heavy, or one item.
-  auto pieceEnd = [&] {
-    std::size_t end = next + 1;
-    if (isHeavy(next) || !pieces.isSmall(next)) return end;
-    const std::size_t last = std::min(count, consumed + itemsWindow);
-    while (end < last && end - next < pieces.items && pieces.isSmall(end) && !isHeavy(end)) ++end;
-    return end;
-  };
-  auto worker = [&] {
-    std::vector<std::pair<std::optional<R>, std::exception_ptr>> parsed;
-    for (;;) {
-      std::size_t first, end;
-      bool another;
-      {
-        std::unique_lock lock(mutex);
-        ++waitingWorkers;
-        while (!(stopped() || next >= count || mayStart())) {
-          parsePoolWaits.fetch_add(1, std::memory_order_relaxed);
-          forWorkers.wait(lock);
-        }
-        --waitingWorkers;
-        if (stopped() || next >= count) return;
-        first = next;
-        end = pieceEnd();
-        next = end;
-        pieceEnds.push_back(end);
-        if (isHeavy(first)) ++heavyAhead;
-        // The consumer wakes one worker per piece of room; more room passes the turn on.
-        another = waitingWorkers > 0 && mayStart();
-      }
-      if (another) forWorkers.notify_one();
-      parsed.clear();
-      for (std::size_t index = first; index < end; ++index) {
-        parsed.emplace_back();
-        // A cancelled run consumes nothing more: the rest of the piece is handed back unparsed.
-        if (cancel && cancel->load()) continue;
-        try {
-          parsed.back().first.emplace(parse(index));
-        } catch (...) {
-          parsed.back().second = std::current_exception();
-        }
-      }
-      bool wake;
-      {
-        std::lock_guard lock(mutex);
-        for (std::size_t index = first; index < end; ++index) {
-          auto& [value, error] = parsed[index - first];
-          slots[index].value = std::move(value);
-          slots[index].error = error;
-          slots[index].done = true;
-        }
-        wake = consumerWaitsFor >= first && consumerWaitsFor < end;
-      }
-      if (wake) forConsumer.notify_one();
-    }
-  };
-  auto stopWorkers = [&] {
-    {
-      std::lock_guard lock(mutex);
-      stop = true;
-    }
-    forWorkers.notify_all();
-  };
-  std::vector<WorkerThread> pool;
-  pool.reserve(static_cast<std::size_t>(threads));
-  for (int t = 0; t < threads; ++t) pool.emplace_back(kWorkerStackBytes, worker);
-  std::size_t handed = 0;
-  std::vector<std::pair<std::optional<R>, std::exception_ptr>> taken;
-  std::vector<std::size_t> takenEnds;
-  // Room for the workers once a whole piece is consumed; they are woken only when one waits.
-  auto consumedThrough = [&](std::size_t end) {
-    bool wake;
-    {
-      std::lock_guard lock(mutex);
-      const std::size_t heavyBefore = heavyAhead;
-      for (std::size_t k = consumed; k < end; ++k) {
-        if (isHeavy(k)) --heavyAhead;
-      }
-      consumed = end;
-      const std::size_t before = pieceEnds.size();
-      while (!pieceEnds.empty() && pieceEnds.front() <= consumed) pieceEnds.pop_front();
-      wake = waitingWorkers > 0 && (pieceEnds.size() < before || heavyAhead < heavyBefore) && mayStart();
-    }
-    if (wake) forWorkers.notify_one();
-  };
-  try {
-    for (std::size_t i = 0; i < count;) {
-      // Every parsed item from i on is taken at once, with the ends of the pieces they make.
-      taken.clear();
-      takenEnds.clear();
-      {
-        std::unique_lock lock(mutex);
-        consumerWaitsFor = i;
-        while (!(slots[i].done || (cancel && cancel->load()))) {
-          parsePoolWaits.fetch_add(1, std::memory_order_relaxed);
-          forConsumer.wait(lock);
-        }
-        consumerWaitsFor = count;
-        for (std::size_t k = i; k < count && slots[k].done; ++k) {
-          taken.emplace_back(std::move(slots[k].value), slots[k].error);
-          slots[k].value.reset();
-        }
-        for (std::size_t end : pieceEnds) {
-          if (end > i + taken.size()) break;
-          takenEnds.push_back(end);
-        }
-      }
-      if (taken.empty()) break;
-      bool cancelled = false;
-      std::size_t piece = 0;
-      for (auto& [value, error] : taken) {
-        if (cancel && cancel->load()) {
-          cancelled = true;
-          break;
-        }
-        consume(i, value ? &*value : nullptr, error);
-        ++handed;
-        ++i;
-        if (piece < takenEnds.size() && takenEnds[piece] == i) {
-          ++piece;
-          consumedThrough(i);
-        }
-      }
-      if (cancelled) break;
-    }
-  } catch (...) {
-    stopWorkers();
-    for (auto& t : pool) t.join();
-    throw;
-  }
-  stopWorkers();
-  for (auto& t : pool) t.join();
-  return handed;
-}
 
 // The error's text for a refusal; a lack of memory in words (outOfMemoryReason()).
 QString exceptionText(std::exception_ptr error);

@@ -1,6 +1,8 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_history_menu.h"
+#include "features/assistant/screens/agent_chat_privacy_sheet.h"
 #include "features/assistant/screens/agent_message_widget.h"
 #include "features/assistant/screens/chat_history_text.h"
 #include "features/assistant/screens/embedded_content.h"
@@ -664,7 +666,7 @@ TEST(AgentChat, TheHistoryDialogSearchesAndDeletesStoredConversations) {
     dialog->reject();
     closed = true;
   });
-  chat.showHistoryDialog();
+  chat.history()->showDialog();
   ASSERT_TRUE(test::pumpUntil([&] { return closed; }));
   ui::VadavuvDialog::setOpenHookForTesting({});
   all.sort();
@@ -896,13 +898,18 @@ TEST(AgentChat, TheInformationTellsWhatIsSentAndKeptAndOpensThePrivacyPolicy) {
   chat.show();
   processPendingEvents();
   QString title, shown;
+  bool sheetOpened = false;
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    sheetOpened = true;
     title = dialog->windowTitle();
     for (auto* label : dialog->findChildren<QLabel*>()) shown += label->text() + "\n";
     if (auto* link = dialog->findChild<QLabel*>("agentChatPrivacyPolicyLink")) QTest::mouseClick(link, Qt::LeftButton);
     if (auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog)) kit->chooseAction(0);
   });
-  chat.showPrivacyInfo();
+  auto* information = child(&chat, "agentChatInformation");
+  ASSERT_TRUE(information);
+  QTest::mouseClick(information, Qt::LeftButton, {}, information->rect().center());
+  ASSERT_TRUE(test::pumpUntil([&] { return sheetOpened; }));
   ui::VadavuvDialog::setOpenHookForTesting({});
   processPendingEvents();
   for (const char* line : {"AI Chat Feature Information", "your messages are sent to the AI model for processing", "Important details:",
@@ -915,7 +922,7 @@ TEST(AgentChat, TheInformationTellsWhatIsSentAndKeptAndOpensThePrivacyPolicy) {
   opens = false;
   auto* toaster = ui::VadavuvToaster::install(&chat);
   ASSERT_TRUE(toaster);
-  chat.launchPrivacyPolicy();
+  AgentChatPrivacySheet::openPolicy(&chat, f.store->access());
   processPendingEvents();
   ASSERT_TRUE(toaster->currentToast());
   EXPECT_EQ(toaster->currentToast()->message(), "Could not open privacy policy link");

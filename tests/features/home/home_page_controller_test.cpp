@@ -199,7 +199,7 @@ TEST_F(HomePageControllerTest, StoredDataChangesFetchTheWidgetsAgain) {
   dataChanged();
   QCoreApplication::processEvents();
   EXPECT_EQ(ca->fetches, beforeA) << "fetched while the changes went on";
-  ASSERT_TRUE(c.dataReloadTimer()->isActive());
+  ASSERT_TRUE(c.dataRefresh().timer()->isActive());
   test::fireTimers(&c);
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(ca->fetches, beforeA + 1);
@@ -220,14 +220,14 @@ TEST_F(HomePageControllerTest, ChangesWaitForHomeToShowAndForAnOpenMenuToClose) 
     test::fireTimers(&c);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   };
-  c.setPageShown(false);
+  c.dataRefresh().setPageShown(false);
   changeAndSettle();
   changeAndSettle();
   EXPECT_EQ(ca->fetches, before) << "fetched for a page out of sight";
-  c.setPageShown(true);
+  c.dataRefresh().setPageShown(true);
   EXPECT_EQ(ca->fetches, before + 1);
-  c.setPageShown(false);
-  c.setPageShown(true);
+  c.dataRefresh().setPageShown(false);
+  c.dataRefresh().setPageShown(true);
   EXPECT_EQ(ca->fetches, before + 1) << "fetched again with nothing changed";
 
   QWidget owner;
@@ -239,7 +239,7 @@ TEST_F(HomePageControllerTest, ChangesWaitForHomeToShowAndForAnOpenMenuToClose) 
   ASSERT_TRUE(test::pumpUntil([&] { return QApplication::activePopupWidget() == menu; }));
   changeAndSettle();
   EXPECT_EQ(ca->fetches, before + 1) << "the tile under an open menu fetched";
-  EXPECT_TRUE(c.dataReloadTimer()->isActive());
+  EXPECT_TRUE(c.dataRefresh().timer()->isActive());
   menu->close();
   ASSERT_TRUE(test::pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
   test::fireTimers(&c);
@@ -342,11 +342,11 @@ TEST_F(HomePageControllerTest, AReloadInEditModeKeepsTheUnsavedEdits) {
   auto& c = start();
   c.toggleEditMode();
   c.addWidget(widget("b", 4, 0));
-  c.handleSignInChanged(false);
-  c.handleSignInChanged(true);
+  c.signInReload().signInChanged(false);
+  c.signInReload().signInChanged(true);
   // Its 300 ms run at once.
-  c.authChangeTimer()->start(0);
-  ASSERT_TRUE(test::pumpUntil([&] { return !c.authChangeTimer()->isActive(); }));
+  c.signInReload().timer()->start(0);
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.signInReload().timer()->isActive(); }));
   EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"})) << "the reload dropped the unsaved widget";
   EXPECT_TRUE(c.isEditMode());
   EXPECT_EQ(c.dashboardNames().size(), 2u);
@@ -398,18 +398,18 @@ TEST_F(HomePageControllerTest, AddingAnExistingIdUpdatesInPlaceAndTellsItsContro
 TEST_F(HomePageControllerTest, PlaceholdersGoWhenAWidgetFillsThemOrTheDashboardIsSaved) {
   store("default", {}, dashboard::DashboardLayoutType::lane);
   auto& c = start();
-  c.addEmptyLane(3);
-  c.emptySectionIndices.set({{3, {2, 5}}});
+  c.emptyPlaces().addLane(3);
+  c.emptyPlaces().sections.set({{3, {2, 5}}});
   c.addWidget(widget("a", 3, 2));
-  EXPECT_TRUE(c.emptyLaneIndices().empty());
-  EXPECT_EQ(c.emptySectionIndices(), (ui::EmptySectionIndices{{3, {5}}}));
+  EXPECT_TRUE(c.emptyPlaces().lanes().empty());
+  EXPECT_EQ(c.emptyPlaces().sections(), (ui::EmptySectionIndices{{3, {5}}}));
 
   // Moving a widget into a placeholder (as the arrows do) keeps it until the save.
-  c.addEmptySection(3);
+  c.emptyPlaces().addSection(3);
   c.modifyWidget(widget("a", 3, 6));
-  EXPECT_TRUE(c.emptySectionIndices().at(3).count(6));
+  EXPECT_TRUE(c.emptyPlaces().sections().at(3).count(6));
   c.saveDashboard();
-  EXPECT_TRUE(c.emptySectionIndices().empty());
+  EXPECT_TRUE(c.emptyPlaces().sections().empty());
 }
 
 TEST_F(HomePageControllerTest, RemovingAChartUnsubscribesItButKeepsItsController) {
@@ -431,10 +431,10 @@ TEST_F(HomePageControllerTest, SwitchingRefetchesTheRegisteredControllersAndCoun
   store("default", {widget("a", 0, 0), widget("b", 4, 0)});
   auto& c = start();
   auto a = controllerFor(c.currentDashboardWidgets()[0]);
-  const int before = c.widgetReloadCounter();
+  const int before = c.dataRefresh().reloads();
   c.switchToDashboard("default");
   EXPECT_EQ(a->fetches, 1);
-  EXPECT_EQ(c.widgetReloadCounter(), before + 1);
+  EXPECT_EQ(c.dataRefresh().reloads(), before + 1);
   c.switchToDashboard("missing");
   EXPECT_EQ(c.selectedDashboardName(), "default");
 }
@@ -516,7 +516,7 @@ TEST_F(HomePageControllerTest, AWidgetFromAnAnswerOrAGenerationIsHeldToTheGrid) 
   store("Other", {widget("o", 0, 0)});
   auto& c = start();
   windowWidth = 1400;
-  const int columns = c.getCurrentGridColumnCount();
+  const int columns = c.placement().gridColumnCount();
   auto giant = [](const QString& id) {
     auto w = widget(id, 99999, 99999);
     w.layout.width = 99999;
@@ -549,7 +549,7 @@ TEST_F(HomePageControllerTest, ReorderingThePhoneListKeepsTheDesktopLayout) {
   auto& c = start();
   c.reorderMobileListWidgets(0, 3);
   QStringList order;
-  for (const auto& w : c.getMobileListOrderedWidgets()) order << w.id;
+  for (const auto& w : c.placement().phoneListOrder()) order << w.id;
   EXPECT_EQ(order, (QStringList{"b", "c", "a"}));
   EXPECT_EQ(c.currentDashboardWidgets()[0].layout.y, 0);
 }
@@ -716,13 +716,13 @@ TEST_F(HomePageControllerTest, AnImportGivesARepeatedWidgetIdANewOne) {
 TEST_F(HomePageControllerTest, OnlyASignInOrSignOutStartsTheDelayedReload) {
   store("default");
   auto& c = start();
-  c.handleSignInChanged(false);
-  EXPECT_FALSE(c.authChangeTimer()->isActive());  // the first state is only remembered
-  c.handleSignInChanged(false);
-  EXPECT_FALSE(c.authChangeTimer()->isActive());
-  c.handleSignInChanged(true);
-  EXPECT_TRUE(c.authChangeTimer()->isActive());
-  EXPECT_EQ(c.authChangeTimer()->interval(), 300);
+  c.signInReload().signInChanged(false);
+  EXPECT_FALSE(c.signInReload().timer()->isActive());  // the first state is only remembered
+  c.signInReload().signInChanged(false);
+  EXPECT_FALSE(c.signInReload().timer()->isActive());
+  c.signInReload().signInChanged(true);
+  EXPECT_TRUE(c.signInReload().timer()->isActive());
+  EXPECT_EQ(c.signInReload().timer()->interval(), 300);
 }
 
 }  // namespace

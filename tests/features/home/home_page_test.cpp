@@ -840,7 +840,7 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   test::finishAnimations(&p);
   ASSERT_TRUE(p.dockedComposer());
   EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
-  controller->hideCopyWithAdditionsOverlay();
+  controller->overlayManager()->hideCopyWithAdditionsOverlay();
 
   p.resize(600, 800);
   test::processPendingEvents();
@@ -854,7 +854,7 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   EXPECT_TRUE(list->copySourceHighlight("b")->isVisible());
   EXPECT_TRUE(list->copySourceHighlight("b")->testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_FALSE(list->copySourceHighlight("a") && list->copySourceHighlight("a")->isVisible());
-  controller->hideCopyWithAdditionsOverlay();
+  controller->overlayManager()->hideCopyWithAdditionsOverlay();
   test::finishAnimations(list);
   EXPECT_FALSE(list->copySourceHighlight("b")->isVisible());
 }

@@ -1,6 +1,8 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_plan_progress_header.h"
+#include "features/assistant/screens/agent_chat_history_menu.h"
 #include "features/assistant/screens/agent_chat_parts.h"
+#include "features/assistant/screens/agent_chat_privacy_sheet.h"
 
 #include "features/assistant/engine/agent_message_processor.h"
 #include "features/assistant/engine/mcp_service.h"
@@ -55,6 +57,12 @@
 
 namespace vadavuv::assistant {
 
+void notifyChatSignInChanged() {
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (auto* chat = qobject_cast<AgentChatApp*>(w)) chat->refreshSignIn();
+  }
+}
+
 QStringList exampleChatPrompts() {
   return {l10n::uiText(l10n::Text::chatExampleSleep), l10n::uiText(l10n::Text::chatExampleHeartRate), l10n::uiText(l10n::Text::chatExampleActivity), l10n::uiText(l10n::Text::chatExampleSleepScore)};
 }
@@ -71,7 +79,16 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  if (options_.showAppBar) column->addWidget(appBar_ = buildAppBar());
+  history_ = new AgentChatHistoryMenu(session_, this);
+  connect(history_, &AgentChatHistoryMenu::newConversationWanted, this, [this] {
+    chat_parts::guarded(this, QStringLiteral("Error in ") + AgentChatBar::actionText(AgentChatBar::Action::newConversation),
+                        [&] { startNewConversation(); });
+  });
+  if (options_.showAppBar) {
+    ownActions_ = new AgentChatBar(false);
+    followBar(ownActions_);
+    column->addWidget(appBar_ = AgentChatBar::titled(ownActions_, this));
+  }
   auto* stackHolder = new QWidget(this);
   stack_ = new QStackedLayout(stackHolder);
   column->addWidget(stackHolder, 1);
@@ -305,11 +322,7 @@ void AgentChatApp::openSession() {
   if (options_.initialConversationId.isEmpty() && (options_.startNewConversation || none)) newConversation();
   startFlag_ = options_.startNewConversation;
   connect(session_.get(), &AgentChatSession::changed, this, &AgentChatApp::scheduleRender);
-  if (!options_.initialConversationId.isEmpty()) {
-    session_->notifier().loadConversationFromHistory(options_.initialConversationId, [self](bool ok) {
-      if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
-    });
-  }
+  if (!options_.initialConversationId.isEmpty()) history_->open(options_.initialConversationId);
   // The palette's question goes once, after the chat is shown.
   const QString initial = options_.initialMessage.trimmed();
   if (!initial.isEmpty() && options_.autoSendInitialMessage && store_->shouldAutoSendInitialMessage(options_.chatInstanceKey, initial)) {
@@ -338,12 +351,32 @@ AgentChatApp::~AgentChatApp() {
 }
 
 
-void AgentChatApp::toast(const QString& title, const QString& message, bool error) {
-  if (error) {
-    getLogger().error(title + QStringLiteral(": ") + message);
-    ui::showVadavuvErrorSnackbar(this, title, message);
-  } else {
-    ui::showVadavuvSnackbar(this, title, message, ui::SnackbarType::info);
+QWidget* AgentChatApp::createAppBarActions(QWidget* parent) {
+  auto* actions = new AgentChatBar(true, parent);
+  followBar(actions);
+  ++outsideActionRows_;
+  if (appBar_) appBar_->hide();
+  QPointer<AgentChatApp> self(this);
+  connect(actions, &QObject::destroyed, this, [self] {
+    if (!self) return;
+    if (--self->outsideActionRows_ == 0 && self->appBar_) self->appBar_->show();
+  });
+  return actions;
+}
+
+void AgentChatApp::followBar(AgentChatBar* bar) {
+  connect(bar, &AgentChatBar::triggered, this, [this](AgentChatBar::Action action, QWidget* anchor) {
+    chat_parts::guarded(this, QStringLiteral("Error in ") + AgentChatBar::actionText(action), [&] { runBarAction(action, anchor); });
+  });
+}
+
+void AgentChatApp::runBarAction(AgentChatBar::Action action, QWidget* anchor) {
+  switch (action) {
+    case AgentChatBar::Action::history: history_->showMenu(anchor); break;
+    case AgentChatBar::Action::copy: copyConversation(); break;
+    case AgentChatBar::Action::information: AgentChatPrivacySheet::showDialog(this, access()); break;
+    case AgentChatBar::Action::newConversation: startNewConversation(); break;
+    case AgentChatBar::Action::clearAll: clearAllConversations(); break;
   }
 }
 
@@ -359,7 +392,7 @@ void AgentChatApp::startNewConversation() {
 void AgentChatApp::copyConversation() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   if (!conversation || conversation->messages.empty()) {
-    toast(l10n::uiText(l10n::Text::chatInfo), l10n::chatText(l10n::ChatText::noConversationToCopy));
+    chat_parts::toast(this, l10n::uiText(l10n::Text::chatInfo), l10n::chatText(l10n::ChatText::noConversationToCopy));
     return;
   }
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(conversationToPlainText(*conversation));
@@ -563,7 +596,7 @@ void AgentChatApp::retryMessage(const QString& requested) {
   session_->startNewSession([self, id](const QString& error) {
     if (!self || !self->session_) return;
     if (!error.isEmpty()) {
-      self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatNotSentAgain) + error, true);
+      chat_parts::toast(self, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatNotSentAgain) + error, true);
       return;
     }
     chat_parts::guarded(self, QStringLiteral("Error retrying the message"), [&] {
@@ -585,7 +618,7 @@ void AgentChatApp::retryMessage(const QString& requested) {
 void AgentChatApp::noticeRateLimitWait() {
   const qint64 ms = session_ ? session_->rateLimitWait().count() : 0;
   if (ms <= 0) return;
-  toast(l10n::uiText(l10n::Text::chatTooManyRequests), l10n::uiText(l10n::Text::chatRateLimitWait).arg((ms + 999) / 1000), false);
+  chat_parts::toast(this, l10n::uiText(l10n::Text::chatTooManyRequests), l10n::uiText(l10n::Text::chatRateLimitWait).arg((ms + 999) / 1000), false);
 }
 
 void AgentChatApp::deleteMessage(const QString& id) {
@@ -604,7 +637,7 @@ void AgentChatApp::updateLayout() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   const bool empty = !conversation || conversation->messages.empty();
   const bool narrow = ui::app_layout::isMobileSize(this);
-  if (infoButton_) infoButton_->setVisible(!narrow);
+  if (ownActions_) ownActions_->setInformationShown(!narrow);
   // Messages in a column at most 700 px wide, centred.
   const int side = std::max(8, (scroll_->viewport()->width() - 700) / 2);
   messageColumn_->setContentsMargins(side, 8, side, 8);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/agent_chat_session.h"
+#include "features/assistant/screens/agent_chat_bar.h"
 #include "features/assistant/model/agent_records.h"
 #include "features/assistant/screens/agent_chat_input_widget.h"
 #include "features/assistant/screens/agent_chat_services.h"
@@ -33,6 +34,7 @@ class ButtonBase;
 
 namespace vadavuv::assistant {
 
+class AgentChatHistoryMenu;
 class AgentPlanProgressHeader;
 
 struct AgentChatAppOptions {
@@ -81,7 +83,7 @@ bool isPlanExecuting(const AgentMessage& message);
 QStringList exampleChatPrompts();
 
 // The embeddable assistant chat: the conversation of its instance key above the composer, with
-// an optional app bar (history, copy, new conversation, options).
+// an optional app bar (AgentChatBar).
 class AgentChatApp : public QWidget {
   Q_OBJECT
 
@@ -104,16 +106,11 @@ class AgentChatApp : public QWidget {
   void startNewConversation();
   void copyConversation();
   void clearAllConversations();
-  // The recent conversations, as a menu under `anchor` (the history button).
-  void showHistoryMenu(QWidget* anchor = nullptr);
-  void showHistoryDialog();
+  AgentChatHistoryMenu* history() const { return history_; }
   // The chat's actions (history, copy, new conversation, options) as a row for a host's own app
   // bar, the phone navigation's on the assistant tab; while one is alive, the chat's own bar
   // stands aside so the actions show once.
   QWidget* createAppBarActions(QWidget* parent = nullptr);
-  // "AI Chat Feature Information": what the chat sends and keeps, with the privacy policy's link.
-  void showPrivacyInfo();
-  void launchPrivacyPolicy();
   // The message views shown, in order.
   std::vector<AgentMessageWidget*> messageViews() const;
   // The user has scrolled away from the end: automatic scrolling waits until they are back.
@@ -147,8 +144,8 @@ class AgentChatApp : public QWidget {
   void newConversation();
   void updateInputState();
   void updateLayout();
-  QWidget* buildAppBar();
-  QWidget* buildActionsRow(QWidget* parent, bool narrow);
+  void followBar(AgentChatBar* bar);
+  void runBarAction(AgentChatBar::Action action, QWidget* anchor);
   void retryMessage(const QString& id);
   // After a 429 with Retry-After: says when what the user asked for goes out.
   void noticeRateLimitWait();
@@ -157,7 +154,6 @@ class AgentChatApp : public QWidget {
   void sendPendingInitial();
   // Builds earlier messages above the first one shown, a few per turn of the event loop.
   void loadEarlier();
-  void toast(const QString& title, const QString& message, bool error = false);
   // The store's sign-in check; without one the chat does not ask.
   bool signedIn() const;
   const AgentChatAccess& access() const;
@@ -184,8 +180,10 @@ class AgentChatApp : public QWidget {
   QWidget* inputHolder_ = nullptr;
   AgentChatInputWidget* input_ = nullptr;
   AgentPlanProgressHeader* planHeader_ = nullptr;
-  QWidget* infoButton_ = nullptr;
+  AgentChatHistoryMenu* history_ = nullptr;
+  // The chat's own bar (showAppBar) and its row of actions.
   QWidget* appBar_ = nullptr;
+  AgentChatBar* ownActions_ = nullptr;
   int outsideActionRows_ = 0;
   std::map<QString, AgentMessageWidget*> views_;
   bool startFlag_ = false;

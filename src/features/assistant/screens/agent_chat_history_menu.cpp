@@ -1,63 +1,47 @@
-#include "features/assistant/screens/agent_chat_app.h"
-#include "features/assistant/screens/agent_chat_parts.h"
-#include "features/assistant/screens/agent_plan_progress_header.h"
+#include "features/assistant/screens/agent_chat_history_menu.h"
 
-#include "features/assistant/engine/agent_message_processor.h"
-#include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/agent_chat_session.h"
 #include "features/assistant/history/chat_history_repository.h"
-#include "features/assistant/screens/agent_attachment_picker.h"
+#include "features/assistant/screens/agent_chat_parts.h"
 #include "features/assistant/screens/agent_chat_search.h"
-#include "features/assistant/screens/chat_history_text.h"
-#include "features/assistant/screens/info_bar_tooltips.h"
-#include "features/search/domain/attachment_converter.h"
 #include "features/assistant/state/agent_chat_state.h"
 
-#include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QPainter>
-#include <QPainterPath>
-#include <QGraphicsOpacityEffect>
-#include <QPointer>
-#include <QVariantAnimation>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedLayout>
 #include <QTimer>
-#include <QWheelEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
-
 
 namespace vadavuv::assistant {
 
-void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
-  if (!session_ || !session_->notifier().history()) return;
-  QPointer<AgentChatApp> self(this);
+AgentChatHistoryMenu::AgentChatHistoryMenu(std::shared_ptr<AgentChatSession> session, QWidget* host)
+    : QObject(host), session_(std::move(session)), host_(host) {}
+
+void AgentChatHistoryMenu::open(const QString& id) {
+  if (!session_) return;
+  QPointer<AgentChatHistoryMenu> self(this);
+  session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
+    if (self && !ok) chat_parts::toast(self->host_, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
+  });
+}
+
+void AgentChatHistoryMenu::showMenu(QWidget* anchorWidget) {
+  if (!host_ || !session_ || !session_->notifier().history()) return;
+  QPointer<AgentChatHistoryMenu> self(this);
   QPointer<QWidget> anchor(anchorWidget);
   session_->notifier().history()->getAllMetadata([self, anchor](std::vector<ConversationMetadata> list) {
     if (!self) return;
@@ -66,7 +50,7 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
     fresh.icon = ui::LucideIcon::squarePen;
     fresh.label = l10n::uiText(l10n::Text::chatNewChat);
     fresh.onTap = [self] {
-      QTimer::singleShot(0, self, [self] { if (self) self->startNewConversation(); });
+      QTimer::singleShot(0, self, [self] { if (self) Q_EMIT self->newConversationWanted(); });
     };
     items.push_back(fresh);
     const QDate today = QDate::currentDate();
@@ -83,10 +67,7 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
       const QString id = entry.id;
       item.onTap = [self, id] {
         QTimer::singleShot(0, self, [self, id] {
-          if (!self || !self->session_) return;
-          self->session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
-            if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
-          });
+          if (self) self->open(id);
         });
       };
       items.push_back(item);
@@ -101,24 +82,24 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
     all.icon = ui::LucideIcon::clock;
     all.label = list.empty() ? l10n::uiText(l10n::Text::chatViewHistory) : l10n::uiText(l10n::Text::chatViewAll).arg(list.size());
     all.onTap = [self] {
-      QTimer::singleShot(0, self, [self] { if (self) self->showHistoryDialog(); });
+      QTimer::singleShot(0, self, [self] { if (self) self->showDialog(); });
     };
     items.push_back(all);
     const QRect at = anchor ? QRect(anchor->mapTo(anchor->window(), QPoint(0, anchor->height() + 4)), QSize(1, 1)) : QRect();
-    ui::showVadavuvContextMenu(anchor ? anchor.data() : self.data(), items, at);
+    if (anchor || self->host_) ui::showVadavuvContextMenu(anchor ? anchor.data() : self->host_.data(), items, at);
   });
 }
 
-void AgentChatApp::showHistoryDialog() {
-  if (!session_ || !session_->notifier().history()) return;
+void AgentChatHistoryMenu::showDialog() {
+  if (!host_ || !session_ || !session_->notifier().history()) return;
   auto history = session_->notifier().history();
-  QPointer<AgentChatApp> self(this);
+  QPointer<AgentChatHistoryMenu> self(this);
   history->getAllMetadata([self, history](std::vector<ConversationMetadata> loaded) {
-    if (!self) return;
+    if (!self || !self->host_) return;
     auto list = std::make_shared<std::vector<ConversationMetadata>>(std::move(loaded));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("agentChatHistoryDialog"));
-    content->setMinimumWidth(ui::app_layout::isMobileSize(self) ? 300 : 480);
+    content->setMinimumWidth(ui::app_layout::isMobileSize(self->host_) ? 300 : 480);
     auto* column = new QVBoxLayout(content);
     auto* search = new QLineEdit(content);
     search->setObjectName(QStringLiteral("agentChatHistorySearch"));
@@ -165,10 +146,8 @@ void AgentChatApp::showHistoryDialog() {
           open->setObjectName(QStringLiteral("agentChatHistoryOpen"));
           const QString id = entry.id;
           open->setOnPressed([self, id, row] {
-            if (!self || !self->session_) return;
-            self->session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
-              if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
-            });
+            if (!self) return;
+            self->open(id);
             if (auto* dialog = qobject_cast<QDialog*>(row->window())) dialog->reject();
           });
           rowLayout->addWidget(open, 1);
@@ -188,11 +167,11 @@ void AgentChatApp::showHistoryDialog() {
               self->session_->notifier().deleteConversationFromHistory(id, [self, id, list, weakFill, wasCurrent](const QString& error) {
                 if (!error.isEmpty()) {
                   getLogger().error(QStringLiteral("Failed to delete conversation ") + id + QStringLiteral(" from history"), error);
-                  if (self) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotDeleted), true);
+                  if (self) chat_parts::toast(self->host_, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotDeleted), true);
                   return;
                 }
                 std::erase_if(*list, [&](const ConversationMetadata& m) { return m.id == id; });
-                if (wasCurrent && self && self->session_) self->startNewConversation();
+                if (wasCurrent && self) Q_EMIT self->newConversationWanted();
                 if (auto f = weakFill.lock()) (*f)();
               });
             });
@@ -208,7 +187,7 @@ void AgentChatApp::showHistoryDialog() {
     ui::VadavuvDialogOptions<int> options;
     options.title = l10n::uiText(l10n::Text::chatHistoryTitle);
     options.actions = {{l10n::uiText(l10n::Text::commonClose), 0, ui::VadavuvDialogActionStyle::cancel}};
-    ui::VadavuvDialog::show<int>(self, content, options);
+    ui::VadavuvDialog::show<int>(self->host_, content, options);
   });
 }
 

@@ -130,6 +130,16 @@ inline void guarded(QWidget* context, const QString& what, const std::function<v
   }
 }
 
+// A notice over `host`; an error is logged too.
+inline void toast(QWidget* host, const QString& title, const QString& message, bool error = false) {
+  if (error) {
+    getLogger().error(title + QStringLiteral(": ") + message);
+    ui::showVadavuvErrorSnackbar(host, title, message);
+  } else {
+    ui::showVadavuvSnackbar(host, title, message, ui::SnackbarType::info);
+  }
+}
+
 inline QFont monospace() {
   QFont f;
   f.setFamilies({QStringLiteral("monospace")});

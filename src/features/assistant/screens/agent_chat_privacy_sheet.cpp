@@ -1,85 +1,47 @@
-#include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_privacy_sheet.h"
+
+#include "features/assistant/agent_chat_session.h"
 #include "features/assistant/screens/agent_chat_parts.h"
-#include "features/assistant/screens/agent_plan_progress_header.h"
 
-#include "features/assistant/engine/agent_message_processor.h"
-#include "features/assistant/engine/mcp_service.h"
-#include "features/assistant/history/chat_history_repository.h"
-#include "features/assistant/screens/agent_attachment_picker.h"
-#include "features/assistant/screens/agent_chat_search.h"
-#include "features/assistant/screens/chat_history_text.h"
-#include "features/assistant/screens/info_bar_tooltips.h"
-#include "features/search/domain/attachment_converter.h"
-#include "features/assistant/state/agent_chat_state.h"
-
-#include "l10n/app_localizations.h"
 #include "l10n/app_texts.h"
-#include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/button/vadavuv_button.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "vadavuv_ui_library/utils/layout_helpers.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDesktopServices>
-#include <QUrl>
-#include <QDateTime>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QPainter>
-#include <QPainterPath>
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
-#include <QVariantAnimation>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedLayout>
 #include <QTimer>
-#include <QWheelEvent>
-
-#include <algorithm>
-#include <set>
-
+#include <QVBoxLayout>
 
 namespace vadavuv::assistant {
 
-void AgentChatApp::showPrivacyInfo() {
+AgentChatPrivacySheet::AgentChatPrivacySheet(const AgentChatAccess& access, QWidget* host, QWidget* parent) : QWidget(parent) {
   const auto& theme = ui::currentTheme();
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("agentChatPrivacyInfo"));
-  auto* column = new QVBoxLayout(content);
+  setObjectName(QStringLiteral("agentChatPrivacyInfo"));
+  auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   const QColor text = theme.colorScheme.onSurface;
-  column->addWidget(chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyBody),
-                              theme.bodyMedium, text, content));
+  column->addWidget(chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyBody), theme.bodyMedium, text, this));
   column->addSpacing(16);
-  auto* heading = chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyDetails), theme.bodyMedium, text, content);
+  auto* heading = chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyDetails), theme.bodyMedium, text, this);
   QFont bold = heading->font();
   bold.setWeight(QFont::DemiBold);
   heading->setFont(bold);
   column->addWidget(heading);
   column->addSpacing(8);
   for (l10n::Text line : {l10n::Text::chatPrivacyLocal, l10n::Text::chatPrivacyNotKept, l10n::Text::chatPrivacyNotRemote}) {
-    column->addWidget(chat_parts::textLabel(l10n::uiText(line), theme.bodyMedium, text, content));
+    column->addWidget(chat_parts::textLabel(l10n::uiText(line), theme.bodyMedium, text, this));
   }
   column->addSpacing(16);
-  QPointer<AgentChatApp> self(this);
-  auto* link = new chat_parts::ClickableLabel(l10n::uiText(l10n::Text::chatPrivacyPolicyLink), [self] {
-    if (self) QTimer::singleShot(0, self, [self] { if (self) self->launchPrivacyPolicy(); });
-  }, content);
+  // The link opens once the press is over; the sheet may be gone by then, the host not.
+  AgentChatAccess policy;
+  policy.privacyPolicy = access.privacyPolicy;
+  policy.openPrivacyPolicy = access.openPrivacyPolicy;
+  QPointer<QWidget> at(host);
+  auto* link = new chat_parts::ClickableLabel(l10n::uiText(l10n::Text::chatPrivacyPolicyLink), [at, policy] {
+    if (at) QTimer::singleShot(0, at, [at, policy] { if (at) openPolicy(at, policy); });
+  }, this);
   link->setObjectName(QStringLiteral("agentChatPrivacyPolicyLink"));
   QFont underlined = theme.bodyMedium.font();
   underlined.setUnderline(true);
@@ -88,26 +50,21 @@ void AgentChatApp::showPrivacyInfo() {
   palette.setColor(QPalette::WindowText, QColor(0xFF2196F3));
   link->setPalette(palette);
   column->addWidget(link, 0, Qt::AlignLeft);
+}
+
+void AgentChatPrivacySheet::showDialog(QWidget* host, const AgentChatAccess& access) {
   ui::VadavuvDialogOptions<int> options;
   options.title = l10n::uiText(l10n::Text::chatPrivacyTitle);
   options.actions = {{l10n::uiText(l10n::Text::chatGotIt), 0, ui::VadavuvDialogActionStyle::primary}};
-  ui::VadavuvDialog::show<int>(this, content, options);
+  ui::VadavuvDialog::show<int>(host, new AgentChatPrivacySheet(access, host), options);
 }
 
-void AgentChatApp::launchPrivacyPolicy() {
-  const AgentChatAccess& policy = access();
+void AgentChatPrivacySheet::openPolicy(QWidget* host, const AgentChatAccess& access) {
   bool opened = false;
-  if (policy.privacyPolicy.isValid() && !policy.privacyPolicy.isEmpty()) {
-    opened = policy.openPrivacyPolicy ? policy.openPrivacyPolicy(policy.privacyPolicy) : QDesktopServices::openUrl(policy.privacyPolicy);
+  if (access.privacyPolicy.isValid() && !access.privacyPolicy.isEmpty()) {
+    opened = access.openPrivacyPolicy ? access.openPrivacyPolicy(access.privacyPolicy) : QDesktopServices::openUrl(access.privacyPolicy);
   }
-  if (!opened) toast(l10n::uiText(l10n::Text::chatInfo), l10n::uiText(l10n::Text::chatPrivacyLinkFailed));
+  if (!opened) chat_parts::toast(host, l10n::uiText(l10n::Text::chatInfo), l10n::uiText(l10n::Text::chatPrivacyLinkFailed));
 }
-
-void notifyChatSignInChanged() {
-  for (QWidget* w : QApplication::allWidgets()) {
-    if (auto* chat = qobject_cast<AgentChatApp*>(w)) chat->refreshSignIn();
-  }
-}
-
 
 }  // namespace vadavuv::assistant

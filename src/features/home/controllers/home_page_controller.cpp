@@ -44,33 +44,12 @@ VadavuvWidgetSpecV2 normalizeGeneratedWidgetTimeRanges(const VadavuvWidgetSpecV2
 
 HomePageController::HomePageController(HomePageServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-  authTimer_ = new QTimer(this);
-  authTimer_->setSingleShot(true);
-  authTimer_->setInterval(300);
-  connect(authTimer_, &QTimer::timeout, this, [this] { loadDashboards(); });
+  dataRefresh_ = new HomeDataRefresh(selectedDashboard, services_.widgetController, this);
+  signInReload_ = new HomeSignInReload(this);
+  connect(signInReload_, &HomeSignInReload::reloadDue, this, [this] { loadDashboards(); });
+  scroller_ = new HomeWidgetScroller(selectedDashboard, this);
   overlayManager_ = new OverlayManager(this);
-  copyScrollTimer_ = new QTimer(this);
-  copyScrollTimer_->setSingleShot(true);
-  copyScrollTimer_->setInterval(120);
-  dataReloadTimer_ = new QTimer(this);
-  dataReloadTimer_->setSingleShot(true);
-  // A run of imports commits again and again: the tiles fetch once it pauses, not after each
-  // commit while the import still works.
-  dataReloadTimer_->setInterval(300);
-  connect(dataReloadTimer_, &QTimer::timeout, this, [this] {
-    if (!pageShown_) {
-      dataChangedUnseen_ = true;
-      return;
-    }
-    // A menu open over a tile: the fetch would rebuild the tile under it.
-    if (QApplication::activePopupWidget()) {
-      dataReloadTimer_->start();
-      return;
-    }
-    dataChangedUnseen_ = false;
-    if (selectedDashboard()) reloadWidgetQueries();
-  });
-  if (services_.watchData) services_.watchData(this, [this] { dataReloadTimer_->start(); });
+  if (services_.watchData) services_.watchData(this, [this] { dataRefresh_->storedDataChanged(); });
   if (services_.lastDashboard) {
     rememberedDashboard_ = services_.lastDashboard();
     if (rememberedDashboard_ && !rememberedDashboard_->isEmpty()) selectAfterLoad_ = rememberedDashboard_;
@@ -86,19 +65,8 @@ void HomePageController::showCopyWithAdditionsOverlay(QWidget* context, QWidget*
                                                       qint64 sectionIndex, const ui::VadavuvWidgetSpecV2& widget,
                                                       std::optional<OverlayAnchor> position) {
   overlayManager_->showCopyWithAdditionsOverlay(context, composer, laneIndex, position, sectionIndex, widget);
-  const bool phone = context && ui::app_layout::isMobileSize(context);
-  copyScrollTimer_->disconnect();
-  connect(copyScrollTimer_, &QTimer::timeout, this, [this, widget, phone] { scrollToWidget(widget, phone); });
-  copyScrollTimer_->start();
+  scroller_->scrollToCopySource(widget, context && ui::app_layout::isMobileSize(context));
 }
-
-void HomePageController::hideCopyWithAdditionsOverlay() { overlayManager_->hideCopyWithAdditionsOverlay(); }
-
-void HomePageController::showAiWidgetCreatorOverlay(QWidget* context, QWidget* creator) {
-  overlayManager_->showAiWidgetCreatorOverlay(context, creator);
-}
-
-void HomePageController::hideAiWidgetCreatorOverlay() { overlayManager_->hideAiWidgetCreatorOverlay(); }
 
 HomePageController::~HomePageController() = default;
 
@@ -111,10 +79,9 @@ void HomePageController::onInit() {
 }
 
 void HomePageController::onClose() {
-  authTimer_->stop();
-  copyScrollTimer_->stop();
+  signInReload_->stop();
+  scroller_->stop();
   overlayManager_->dispose();
-  if (scrollAnimation_) scrollAnimation_->stop();
 }
 
 // ---- Dashboards ---------------------------------------------------------------------------
@@ -200,9 +167,9 @@ void HomePageController::finishLoading(DashboardsRead read) {
       dashboardNames.set(names);
       const auto it = std::find_if(read.dashboards.begin(), read.dashboards.end(),
                                    [&](const Dashboard& d) { return d.name == current; });
-      clearPlaceholders();
+      emptyPlaces_.clear();
       selectedDashboard.set(it != read.dashboards.end() ? std::move(*it) : std::move(read.dashboards.front()));
-      reloadWidgetQueries();
+      dataRefresh_->reloadAll();
     }
   }
   isLoadingDashboards_ = false;
@@ -254,9 +221,9 @@ void HomePageController::switchToDashboard(const QString& name, bool preserveEdi
     if (!stored) {
       getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found"));
     } else {
-      clearPlaceholders();
+      emptyPlaces_.clear();
       selectedDashboard.set(std::move(stored));
-      reloadWidgetQueries();
+      dataRefresh_->reloadAll();
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error switching to dashboard ") + name + QStringLiteral(": ") +
@@ -269,10 +236,7 @@ QString HomePageController::selectedDashboardName() const {
   return selectedDashboard() ? selectedDashboard()->name : QStringLiteral("default");
 }
 
-const Widgets& HomePageController::currentDashboardWidgets() const {
-  static const Widgets kNone;
-  return selectedDashboard() ? selectedDashboard()->widgets : kNone;
-}
+const Widgets& HomePageController::currentDashboardWidgets() const { return widgetsOf(selectedDashboard); }
 
 bool HomePageController::isCurrentDashboardPublic() const {
   return selectedDashboard() && selectedDashboard()->isPublic;
@@ -309,9 +273,9 @@ void HomePageController::addDashboardWithUniqueWidgetIds(const QString& name, Wi
   }
   dashboardNames.update([&](auto& list) { list.push_back(name); });
   if (isEditMode()) isEditMode.set(false);
-  clearPlaceholders();
+  emptyPlaces_.clear();
   selectedDashboard.set(std::move(dashboard));
-  reloadWidgetQueries();
+  dataRefresh_->reloadAll();
 }
 
 void HomePageController::addDashboards(const std::vector<std::pair<QString, Widgets>>& dashboards) {
@@ -386,7 +350,7 @@ Result<void, QString> HomePageController::saveDashboard() {
     getLogger().warning(QStringLiteral("HomePageController.saveDashboard: No dashboard selected"));
     return Failure{QStringLiteral("No dashboard selected")};
   }
-  clearPlaceholders();
+  emptyPlaces_.clear();
   if (!services_.saveDashboard) return success();
   const auto saved = services_.saveDashboard->call({*selectedDashboard()});
   if (saved.isFailure()) {
@@ -404,36 +368,10 @@ void HomePageController::toggleEditMode() {
 
 // ---- Widgets ------------------------------------------------------------------------------
 
-bool HomePageController::phoneSized() const {
-  const auto width = services_.windowWidth ? services_.windowWidth() : std::nullopt;
-  return width && !(*width >= ui::app_layout::kPhoneLayoutWidth);
-}
-
-bool HomePageController::usesMobileGridListLayout() const {
-  const auto width = services_.windowWidth ? services_.windowWidth() : std::nullopt;
-  return width && phoneSized() && selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::grid;
-}
-
 void HomePageController::setWidgets(Widgets widgets) {
   if (!selectedDashboard()) return;
   ++widgetEdits_;
   selectedDashboard.set(selectedDashboard()->copyWith({.widgets = std::move(widgets)}));
-}
-
-void HomePageController::clearPlaceholders() {
-  emptyLaneIndices.set({});
-  emptySectionIndices.set({});
-}
-
-void HomePageController::removePlaceholderFilledBy(const VadavuvWidgetSpecV2& spec) {
-  const qint64 lane = spec.layout.x;
-  if (emptyLaneIndices().count(lane)) emptyLaneIndices.update([&](auto& set) { set.erase(lane); });
-  emptySectionIndices.update([&](auto& map) {
-    auto it = map.find(lane);
-    if (it == map.end()) return;
-    it->second.erase(spec.layout.y);
-    if (it->second.empty()) map.erase(it);
-  });
 }
 
 VadavuvWidgetSpecV2 HomePageController::addWidget(const VadavuvWidgetSpecV2& spec) {
@@ -444,14 +382,14 @@ VadavuvWidgetSpecV2 HomePageController::addWidget(const VadavuvWidgetSpecV2& spe
     return spec;
   }
   VadavuvWidgetSpecV2 stored = spec;
-  if (usesMobileGridListLayout()) {
+  if (placement_.usesPhoneList()) {
     stored = normalizeWidgetForMobileList(spec, nextMobileListOrderIndex(currentDashboardWidgets()));
   }
   Widgets widgets = currentDashboardWidgets();
   widgets.push_back(stored);
   setWidgets(std::move(widgets));
-  removePlaceholderFilledBy(stored);
-  if (services_.windowWidth && services_.windowWidth()) scrollToWidget(stored, phoneSized());
+  emptyPlaces_.filledBy(stored);
+  if (placement_.windowWidth()) scroller_->scrollToWidget(stored, placement_.phoneSized());
   return stored;
 }
 
@@ -500,44 +438,44 @@ void HomePageController::copyWidget(const VadavuvWidgetSpecV2& spec) {
     widgets = shiftSectionFrom(widgets, spec.layout.x, spec.layout.y, spec.layout.z + 1);
     copy = copy.copyWithLayout({.z = spec.layout.z + 1});
   } else {
-    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(spec, placement_.gridColumnCount());
     copy = copy.copyWithLayout({.x = at.x(), .y = at.y()});
   }
-  if (usesMobileGridListLayout()) copy = normalizeWidgetForMobileList(copy, nextMobileListOrderIndex(widgets));
+  if (placement_.usesPhoneList()) copy = normalizeWidgetForMobileList(copy, nextMobileListOrderIndex(widgets));
   widgets.push_back(copy);
   setWidgets(std::move(widgets));
   getLogger().debug(QStringLiteral("📋 copyWidget: Widget copied, triggering auto-scroll to %1 at (%2, %3)")
                         .arg(copy.title)
                         .arg(copy.layout.x)
                         .arg(copy.layout.y));
-  if (services_.windowWidth && services_.windowWidth()) scrollToWidget(copy, phoneSized());
-  refreshWidgetData(copy);
+  if (placement_.windowWidth()) scroller_->scrollToWidget(copy, placement_.phoneSized());
+  dataRefresh_->reload(copy);
 }
 
 void HomePageController::addWidgetToLayout(const VadavuvWidgetSpecV2& spec, qint64 laneIndex, qint64 sectionIndex) {
   const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
   Widgets widgets = currentDashboardWidgets();
-  VadavuvWidgetSpecV2 placed = withTileBounds(spec, getCurrentGridColumnCount());
+  VadavuvWidgetSpecV2 placed = withTileBounds(spec, placement_.gridColumnCount());
   if (lanes) {
     placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex});
     widgets = shiftSectionFrom(widgets, laneIndex, sectionIndex, spec.layout.z);
   } else {
-    const QPoint at = findBestPositionForNewWidget(placed, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(placed, placement_.gridColumnCount());
     placed = placed.copyWithLayout({.x = at.x(), .y = at.y()});
   }
-  if (usesMobileGridListLayout()) placed = normalizeWidgetForMobileList(placed, nextMobileListOrderIndex(widgets));
+  if (placement_.usesPhoneList()) placed = normalizeWidgetForMobileList(placed, nextMobileListOrderIndex(widgets));
   widgets.push_back(placed);
   setWidgets(std::move(widgets));
   getLogger().debug(QStringLiteral("✨ addWidgetToLayout: AI widget created, triggering auto-scroll to %1 at (%2, %3)")
                         .arg(placed.title)
                         .arg(lanes ? laneIndex : placed.layout.x)
                         .arg(lanes ? sectionIndex : placed.layout.y));
-  if (services_.windowWidth && services_.windowWidth()) {
-    scrollToWidget(placed, phoneSized());
+  if (placement_.windowWidth()) {
+    scroller_->scrollToWidget(placed, placement_.phoneSized());
   } else {
     getLogger().warning(QStringLiteral("addWidgetToLayout: no window to scroll in, skipping scroll"));
   }
-  refreshWidgetData(placed);
+  dataRefresh_->reload(placed);
 }
 
 VadavuvWidgetSpecV2 HomePageController::addAiGeneratedWidget(const VadavuvWidgetSpecV2& spec) {
@@ -554,15 +492,15 @@ void HomePageController::addAiGeneratedWidgetToLayout(const VadavuvWidgetSpecV2&
 
 VadavuvWidgetSpecV2 HomePageController::placeGeneratedWidget(const VadavuvWidgetSpecV2& spec, qint64 laneIndex,
                                                              qint64 sectionIndex) {
-  VadavuvWidgetSpecV2 placed = withTileBounds(spec, getCurrentGridColumnCount());
+  VadavuvWidgetSpecV2 placed = withTileBounds(spec, placement_.gridColumnCount());
   if (!selectedDashboard() || selectedDashboard()->layoutType != DashboardLayoutType::grid) {
-    placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = findNextZValueForSection(laneIndex, sectionIndex)});
+    placed = placed.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = placement_.nextZInSection(laneIndex, sectionIndex)});
   } else {
-    const QPoint at = findBestPositionForNewWidget(placed, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(placed, placement_.gridColumnCount());
     placed = placed.copyWithLayout({.x = at.x(), .y = at.y()});
   }
   auto added = addAiGeneratedWidget(placed);
-  reloadWidgetData(added);
+  dataRefresh_->reload(added);
   return added;
 }
 
@@ -576,7 +514,7 @@ void HomePageController::addWidgetToDashboardFromJson(const Json& map, const QSt
   // An answer's layout may name any size: it is held to the grid as the generate road's is.
   const auto spec = withTileBounds(
       normalizeGeneratedWidgetTimeRanges(VadavuvWidgetSpecV2::fromMap(payload), QStringLiteral("add_widget_to_dashboard")),
-      getCurrentGridColumnCount());
+      placement_.gridColumnCount());
   auto below = [](const VadavuvWidgetSpecV2& s, const Widgets& widgets) {
     return s.copyWithLayout({.x = 0, .y = findBestPositionForWidget(widgets).y()});
   };
@@ -601,7 +539,7 @@ VadavuvWidgetSpecV2 HomePageController::placeAndAddNewWidget(const VadavuvWidget
                                                             std::optional<qint64> sectionIndex, bool addAtTop) {
   VadavuvWidgetSpecV2 placed = spec;
   if (selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::grid) {
-    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    const QPoint at = placement_.bestGridPosition(spec, placement_.gridColumnCount());
     placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
   } else {
     const qint64 lane = laneIndex.value_or(0);
@@ -611,43 +549,16 @@ VadavuvWidgetSpecV2 HomePageController::placeAndAddNewWidget(const VadavuvWidget
       shiftWidgetsInSection(lane, section);
       z = 0;
     } else {
-      z = findNextZValueForSection(lane, section);
+      z = placement_.nextZInSection(lane, section);
     }
     placed = spec.copyWithLayout({.x = lane, .y = section, .z = z});
   }
   auto added = addWidget(placed);
-  reloadWidgetData(added);
+  dataRefresh_->reload(added);
   return added;
 }
 
 // ---- Data ---------------------------------------------------------------------------------
-
-void HomePageController::refreshWidgetData(const VadavuvWidgetSpecV2& spec) {
-  if (!services_.widgetController) return;
-  try {
-    if (auto controller = services_.widgetController(spec.id)) controller->fetchData();
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error refreshing data for widget ") + spec.title + QStringLiteral(": ") +
-                      QString::fromUtf8(e.what()));
-  }
-}
-
-void HomePageController::reloadWidgetQueries() {
-  const Widgets widgets = currentDashboardWidgets();
-  for (const auto& w : widgets) refreshWidgetData(w);
-  widgetReloadCounter.set(widgetReloadCounter() + 1);
-}
-
-void HomePageController::reloadWidgetData(const VadavuvWidgetSpecV2& spec) { refreshWidgetData(spec); }
-
-void HomePageController::setPageShown(bool shown) {
-  if (pageShown_ == shown) return;
-  pageShown_ = shown;
-  if (shown && dataChangedUnseen_) {
-    dataChangedUnseen_ = false;
-    if (selectedDashboard()) reloadWidgetQueries();
-  }
-}
 
 void HomePageController::refreshIntegrations(std::function<void(std::optional<QString>)> done) {
   if (!services_.syncIntegrations) {
@@ -660,114 +571,16 @@ void HomePageController::refreshIntegrations(std::function<void(std::optional<QS
   });
 }
 
-// ---- Placement ----------------------------------------------------------------------------
-
-int HomePageController::getCurrentGridColumnCount(std::optional<double> windowWidth) const {
-  if (!windowWidth && services_.windowWidth) windowWidth = services_.windowWidth();
-  return gridColumnCountForWidth(windowWidth);
-}
-
-QPoint HomePageController::findBestPositionForNewWidget(const VadavuvWidgetSpecV2& spec, int columns) const {
-  return findOptimalPositionForWidget(spec, currentDashboardWidgets(), columns);
-}
-
 // ---- Lanes, sections, phone list ----------------------------------------------------------
-
-qint64 HomePageController::findNextZValueForSection(qint64 lane, qint64 section) const {
-  return home::findNextZValueForSection(currentDashboardWidgets(), lane, section);
-}
 
 void HomePageController::shiftWidgetsInSection(qint64 lane, qint64 section) {
   setWidgets(home::shiftWidgetsInSection(currentDashboardWidgets(), lane, section));
-}
-
-void HomePageController::addEmptyLane(std::optional<qint64> atIndex) {
-  const qint64 lane = atIndex.value_or(nextEmptyLaneIndex(currentDashboardWidgets(), emptyLaneIndices()));
-  emptyLaneIndices.update([&](auto& set) { set.insert(lane); });
-  getLogger().debug(QStringLiteral("Added empty lane: %1, total empty lanes: %2").arg(lane).arg(emptyLaneIndices().size()));
-}
-
-void HomePageController::removeEmptyLane(qint64 lane) {
-  emptyLaneIndices.update([&](auto& set) { set.erase(lane); });
-  getLogger().debug(
-      QStringLiteral("Removed empty lane: %1, remaining empty lanes: %2").arg(lane).arg(emptyLaneIndices().size()));
-}
-
-void HomePageController::addEmptySection(qint64 lane) {
-  const qint64 section = nextEmptySectionIndex(currentDashboardWidgets(), emptySectionIndices(), lane);
-  emptySectionIndices.update([&](auto& map) { map[lane].insert(section); });
-  getLogger().debug(QStringLiteral("Added empty section: lane=%1, section=%2").arg(lane).arg(section));
-}
-
-void HomePageController::removeEmptySection(qint64 lane, qint64 section) {
-  emptySectionIndices.update([&](auto& map) {
-    auto it = map.find(lane);
-    if (it == map.end()) return;
-    it->second.erase(section);
-    if (it->second.empty()) map.erase(it);
-  });
-  getLogger().debug(QStringLiteral("Removed empty section: lane=%1, section=%2").arg(lane).arg(section));
-}
-
-Widgets HomePageController::getMobileListOrderedWidgets() const {
-  return mobileListOrderedWidgets(currentDashboardWidgets());
 }
 
 void HomePageController::reorderMobileListWidgets(int oldIndex, int newIndex) {
   if (auto widgets = home::reorderMobileListWidgets(currentDashboardWidgets(), oldIndex, newIndex)) {
     setWidgets(std::move(*widgets));
   }
-}
-
-// ---- Sign-in and scrolling ----------------------------------------------------------------
-
-void HomePageController::handleSignInChanged(bool signedIn) {
-  authTimer_->stop();
-  if (lastSignedIn_ && *lastSignedIn_ != signedIn) authTimer_->start();
-  lastSignedIn_ = signedIn;
-}
-
-void HomePageController::setGridScrollArea(QScrollArea* area) {
-  scrollArea_ = area;
-  // The tiles' contents hand their scrolling on to this view at their edges.
-  ScrollHandoffToPrimary::markPrimary(area);
-}
-
-void HomePageController::scrollToWidget(const VadavuvWidgetSpecV2& spec, bool phone) {
-  QPointer<HomePageController> self(this);
-  QTimer::singleShot(50, this, [self, spec, phone] {
-    if (self) self->scrollNow(spec, phone);
-  });
-}
-
-void HomePageController::scrollNow(const VadavuvWidgetSpecV2& spec, bool phone) {
-  if (!scrollArea_) {
-    getLogger().warning(QStringLiteral("❌ scrollToWidget: gridScrollController has no clients, skipping scroll"));
-    return;
-  }
-  QScrollBar* bar = scrollArea_->verticalScrollBar();
-  const double viewport = scrollArea_->viewport()->height();
-  const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
-  double target = lanes ? positionCalculator.calculateLaneScrollOffset(spec, currentDashboardWidgets(), phone, viewport)
-                        : positionCalculator.calculateGridScrollOffset(spec, phone, viewport);
-  target = std::clamp(target, double(bar->minimum()), double(bar->maximum()));
-  if (std::abs(target - bar->value()) < 1) {
-    getLogger().debug(
-        QStringLiteral("✅ scrollToWidget: target already visible (current=%1, target=%2)").arg(bar->value()).arg(target));
-    return;
-  }
-  if (!scrollAnimation_) {
-    scrollAnimation_ = new QVariantAnimation(this);
-    scrollAnimation_->setDuration(400);
-    scrollAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(scrollAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-      if (scrollArea_) scrollArea_->verticalScrollBar()->setValue(int(std::lround(v.toDouble())));
-    });
-  }
-  scrollAnimation_->stop();
-  scrollAnimation_->setStartValue(double(bar->value()));
-  scrollAnimation_->setEndValue(target);
-  scrollAnimation_->start();
 }
 
 }  // namespace vadavuv::home

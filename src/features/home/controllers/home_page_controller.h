@@ -3,6 +3,11 @@
 #include "utils/observable.h"
 #include "dependency_injection/service_lifecycle.h"
 #include "features/dashboard/data/dashboard.h"
+#include "features/home/controllers/home_data_refresh.h"
+#include "features/home/controllers/home_empty_places.h"
+#include "features/home/controllers/home_sign_in_reload.h"
+#include "features/home/controllers/home_widget_placement.h"
+#include "features/home/controllers/home_widget_scroller.h"
 #include "features/home/placement/widget_placement.h"
 #include "utils/result.h"
 #include "vadavuv_ui_library/dashboard/lanes/lanes_from_widgets.h"
@@ -105,13 +110,17 @@ class HomePageController : public QObject, public ServiceLifecycle {
   Observable<std::optional<Dashboard>> selectedDashboard;
   Observable<bool> isLoading{true};
   Observable<double> dashboardBottomPadding{0};
-  Observable<std::set<qint64>> emptyLaneIndices;
-  Observable<ui::EmptySectionIndices> emptySectionIndices;
-  Observable<int> widgetReloadCounter{0};
   // Notices not shown yet, oldest first; the page takes them.
   Observable<std::vector<HomePageNotice>> pendingNotices;
   std::vector<HomePageNotice> takeNotices();
-  const WidgetPositionCalculator positionCalculator{};
+
+  // Its parts: the widgets' fetches, the reload after a sign-in change, scrolling a widget into
+  // view, the empty lanes and sections and where a widget goes, each over the selected dashboard.
+  HomeDataRefresh& dataRefresh() { return *dataRefresh_; }
+  HomeSignInReload& signInReload() { return *signInReload_; }
+  HomeWidgetScroller& scroller() { return *scroller_; }
+  HomeEmptyPlaces& emptyPlaces() { return emptyPlaces_; }
+  const HomeWidgetPlacement& placement() const { return placement_; }
 
   // Dashboards.
   void loadDashboards(bool preserveEditMode = false);
@@ -157,35 +166,12 @@ class HomePageController : public QObject, public ServiceLifecycle {
   ui::VadavuvWidgetSpecV2 placeAndAddNewWidget(const ui::VadavuvWidgetSpecV2& spec, std::optional<qint64> laneIndex,
                                                std::optional<qint64> sectionIndex, bool addAtTop);
 
-  // Data.
-  void reloadWidgetQueries();
-  void reloadWidgetData(const ui::VadavuvWidgetSpecV2& spec);
   // Synchronises the integrations; `done` gets the error text of a failure.
   void refreshIntegrations(std::function<void(std::optional<QString>)> done = {});
 
-  // Grid placement.
-  int getCurrentGridColumnCount(std::optional<double> windowWidth = std::nullopt) const;
-  QPoint findBestPositionForNewWidget(const ui::VadavuvWidgetSpecV2& spec, int columns) const;
-
   // Lanes, sections and the phone list.
-  qint64 findNextZValueForSection(qint64 lane, qint64 section) const;
-  qint64 getNextZValueForLane(qint64 lane, qint64 section) const { return findNextZValueForSection(lane, section); }
   void shiftWidgetsInSection(qint64 lane, qint64 section);
-  void addEmptyLane(std::optional<qint64> atIndex = std::nullopt);
-  void removeEmptyLane(qint64 lane);
-  void addEmptySection(qint64 lane);
-  void removeEmptySection(qint64 lane, qint64 section);
-  Widgets getMobileListOrderedWidgets() const;
   void reorderMobileListWidgets(int oldIndex, int newIndex);
-
-  // A sign-in or sign-out reloads the dashboards 300 ms later; a burst reloads once.
-  void handleSignInChanged(bool signedIn);
-
-  // The scroll view of the shown dashboard view; scrolling a new widget into view drives it.
-  void setGridScrollArea(QScrollArea* area);
-  QScrollArea* gridScrollArea() const { return scrollArea_; }
-  // Starts scrolling the widget into view (50 ms later, animated over 400 ms).
-  void scrollToWidget(const ui::VadavuvWidgetSpecV2& spec, bool phone);
 
   // The dashboard's floating assistant cards and the copy composer's state; made with the
   // controller, disposed when it closes.
@@ -194,19 +180,8 @@ class HomePageController : public QObject, public ServiceLifecycle {
   // scrolls the source into view 120 ms later.
   void showCopyWithAdditionsOverlay(QWidget* context, QWidget* composer, qint64 laneIndex, qint64 sectionIndex,
                                     const ui::VadavuvWidgetSpecV2& widget, std::optional<OverlayAnchor> position);
-  void hideCopyWithAdditionsOverlay();
-  void showAiWidgetCreatorOverlay(QWidget* context, QWidget* creator);
-  void hideAiWidgetCreatorOverlay();
-  QTimer* authChangeTimer() const { return authTimer_; }
-  // Runs while stored data changed and the widgets have not fetched again yet.
-  QTimer* dataReloadTimer() const { return dataReloadTimer_; }
-  // Home out of sight: stored changes wait for it to show again, so an import watched from
-  // another page makes no tile fetch; shown again, the tiles fetch once if anything changed.
-  void setPageShown(bool shown);
 
  private:
-  bool phoneSized() const;
-  bool usesMobileGridListLayout() const;
   void setWidgets(Widgets widgets);
   void createDefaultDashboard();
   struct DashboardsRead;
@@ -214,10 +189,6 @@ class HomePageController : public QObject, public ServiceLifecycle {
   void addDashboardWithUniqueWidgetIds(const QString& name, Widgets widgets, DashboardLayoutType layoutType,
                                        std::set<QString>& usedWidgetIds);
   void raiseNotice(const QString& title, const QString& message);
-  void refreshWidgetData(const ui::VadavuvWidgetSpecV2& spec);
-  void clearPlaceholders();
-  void removePlaceholderFilledBy(const ui::VadavuvWidgetSpecV2& spec);
-  void scrollNow(const ui::VadavuvWidgetSpecV2& spec, bool phone);
 
   HomePageServices services_;
   bool isLoadingDashboards_ = false;
@@ -226,16 +197,12 @@ class HomePageController : public QObject, public ServiceLifecycle {
   // Changes to the selected dashboard's widgets, and their count when the running load began.
   int widgetEdits_ = 0;
   int widgetEditsAtLoad_ = 0;
-  std::optional<bool> lastSignedIn_;
-  QTimer* authTimer_ = nullptr;
-  QPointer<QScrollArea> scrollArea_;
-  QVariantAnimation* scrollAnimation_ = nullptr;
+  HomeDataRefresh* dataRefresh_ = nullptr;
+  HomeSignInReload* signInReload_ = nullptr;
+  HomeWidgetScroller* scroller_ = nullptr;
+  HomeEmptyPlaces emptyPlaces_{selectedDashboard};
+  HomeWidgetPlacement placement_{selectedDashboard, services_.windowWidth};
   OverlayManager* overlayManager_ = nullptr;
-  QTimer* copyScrollTimer_ = nullptr;
-  // One fetch for a burst of stored changes (a run of imported files).
-  QTimer* dataReloadTimer_ = nullptr;
-  bool pageShown_ = true;
-  bool dataChangedUnseen_ = false;
   std::optional<QString> rememberedDashboard_;
   ui::components::Subscription rememberSelection_;
 };

@@ -34,7 +34,7 @@ DashboardGrid::DashboardGrid(std::shared_ptr<HomePageController> controller, Hom
   grid_->setOnItemChanged([this](const ui::DashboardGridItem& item) { handlePositionChanged(item); });
   stack_->addWidget(grid_);
   if (notifier_) connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, &DashboardGrid::rebuild);
-  controller_->setGridScrollArea(grid_);
+  controller_->scroller().setScrollArea(grid_);
   rebuild();
 }
 
@@ -75,7 +75,7 @@ void DashboardGrid::resizeEvent(QResizeEvent* event) {
 
 void DashboardGrid::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  controller_->setGridScrollArea(grid_);
+  controller_->scroller().setScrollArea(grid_);
 }
 
 void DashboardGrid::rebuild() {

@@ -22,7 +22,7 @@ ui::DashboardMenuItems laneTileMenuItems(const std::shared_ptr<HomePageControlle
   QPointer<QWidget> where(context);
   ui::DashboardMenuItems items;
   items.push_back({"refresh", l10n::uiText(l10n::Text::homeMenuRefreshWidget), ui::LucideIcon::refreshCw, [weak, current] {
-                     if (auto c = weak.lock()) c->reloadWidgetData(current);
+                     if (auto c = weak.lock()) c->dataRefresh().reload(current);
                    }});
   items.push_back({"edit", l10n::uiText(l10n::Text::homeMenuEditWidget), ui::LucideIcon::pencil, [actions, current] {
                      if (actions.onEditWidget) actions.onEditWidget(current);
@@ -80,7 +80,7 @@ HomeLaneDashboardView::HomeLaneDashboardView(std::shared_ptr<HomePageController>
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new ui::LaneDashboardView({}, this);
   layout->addWidget(view_);
-  controller_->setGridScrollArea(view_);
+  controller_->scroller().setScrollArea(view_);
   if (notifier_) connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, &HomeLaneDashboardView::refresh);
   refresh();
 }

@@ -217,7 +217,7 @@ MobileDashboardList::MobileDashboardList(std::shared_ptr<HomePageController> con
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  controller_->setGridScrollArea(this);
+  controller_->scroller().setScrollArea(this);
   copyStateSubscription_ = controller_->overlayManager()->copyWithAdditionsState.listen(
       [this](const std::optional<CopyWithAdditionsOverlayState>&) { applyCopySource(); });
   if (notifier_) {
@@ -350,7 +350,7 @@ void MobileDashboardList::rebuild() {
     setWidget(content);
     return;
   }
-  const Widgets widgets = controller_->getMobileListOrderedWidgets();
+  const Widgets widgets = controller_->placement().phoneListOrder();
   if (widgets.empty()) {
     QWidget* box = emptyState_ ? emptyState_(content) : nullptr;
     if (!box) box = new QWidget(content);

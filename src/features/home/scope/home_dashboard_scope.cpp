@@ -41,16 +41,16 @@ HomeDashboardActions HomeDashboardActions::create(std::shared_ptr<HomePageContro
     if (callbacks.openAddWidgetDialog) callbacks.openAddWidgetDialog(lane, section, addAtTop);
   };
   a.onAddLane = [weak](std::optional<qint64> atIndex) {
-    if (auto c = weak.lock()) c->addEmptyLane(atIndex);
+    if (auto c = weak.lock()) c->emptyPlaces().addLane(atIndex);
   };
   a.onRemoveLane = [weak](qint64 lane) {
-    if (auto c = weak.lock()) c->removeEmptyLane(lane);
+    if (auto c = weak.lock()) c->emptyPlaces().removeLane(lane);
   };
   a.onAddSection = [weak](qint64 lane) {
-    if (auto c = weak.lock()) c->addEmptySection(lane);
+    if (auto c = weak.lock()) c->emptyPlaces().addSection(lane);
   };
   a.onRemoveSection = [weak](qint64 lane, qint64 section) {
-    if (auto c = weak.lock()) c->removeEmptySection(lane, section);
+    if (auto c = weak.lock()) c->emptyPlaces().removeSection(lane, section);
   };
   a.onExportWidget = callbacks.exportWidget;
   return a;
@@ -62,8 +62,8 @@ HomeDashboardLayoutNotifier::HomeDashboardLayoutNotifier(std::shared_ptr<HomePag
   isEditMode_ = c.isEditMode();
   isLoading_ = c.isLoading();
   dashboard_ = c.selectedDashboard();
-  emptyLaneIndices_ = c.emptyLaneIndices();
-  emptySectionIndices_ = c.emptySectionIndices();
+  emptyLaneIndices_ = c.emptyPlaces().lanes();
+  emptySectionIndices_ = c.emptyPlaces().sections();
   subscriptions_.push_back(c.isEditMode.listen([this](bool v) {
     if (v == isEditMode_) return;
     isEditMode_ = v;
@@ -78,11 +78,11 @@ HomeDashboardLayoutNotifier::HomeDashboardLayoutNotifier(std::shared_ptr<HomePag
     dashboard_ = d;
     Q_EMIT changed();
   }));
-  subscriptions_.push_back(c.emptyLaneIndices.listen([this](const std::set<qint64>& lanes) {
+  subscriptions_.push_back(c.emptyPlaces().lanes.listen([this](const std::set<qint64>& lanes) {
     emptyLaneIndices_ = lanes;
     Q_EMIT changed();
   }));
-  subscriptions_.push_back(c.emptySectionIndices.listen([this](const ui::EmptySectionIndices& sections) {
+  subscriptions_.push_back(c.emptyPlaces().sections.listen([this](const ui::EmptySectionIndices& sections) {
     emptySectionIndices_ = sections;
     Q_EMIT changed();
   }));

@@ -46,7 +46,7 @@ ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageControlle
       isMobile, actions.onCopyWidget, actions.onCopyWithAdditions, actions.onEditWidget,
       actions.onExportWidget,
       [weak](const VadavuvWidgetSpecV2& s) {
-        if (auto c = weak.lock()) c->reloadWidgetData(s);
+        if (auto c = weak.lock()) c->dataRefresh().reload(s);
       },
       [weak](const QString& id) {
         auto c = weak.lock();

@@ -521,18 +521,19 @@ class GarminHistoryImportRun {
   // False when the run was cancelled (what was read is saved and reported first).
   bool parseAndConsumeFiles() {
     n = static_cast<int>(files.size());
+    history::ParsePoolOptions pool = options.parsePool();
+    pool.moreAhead = std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead);
+    // A day's wellness file (a night or a day's monitoring) is small: a worker takes several.
+    pool.pieces = history::ParsePieces{options.dayFilesPerPiece,
+                                       [this](std::size_t i) { return files[i].kind == GarminHistoryFileType::dailyActivity; }};
     history::parseInOrder<ParsedGarminFile>(
-        files.size(), options.workers,
+        files.size(), pool,
         [this](std::size_t index) {
           // Read once: its unpacked copy goes now, beside the saves, and not after the last one.
           const auto discard = qScopeGuard([&] { scratch.discard(files[index].path); });
           return parseOne(index);
         },
-        [this](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) { consumeOne(index, parsed, error); },
-        options.cancel, {}, 1, std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
-        // A day's wellness file (a night or a day's monitoring) is small: a worker takes several.
-        history::ParsePieces{options.dayFilesPerPiece,
-                             [this](std::size_t i) { return files[i].kind == GarminHistoryFileType::dailyActivity; }});
+        [this](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) { consumeOne(index, parsed, error); });
     saveSessionGroup();
     // The nights of the files read are saved, also when cancelled, as their sessions are.
     nights.flushFitNights();

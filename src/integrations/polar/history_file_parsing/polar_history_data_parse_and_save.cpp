@@ -439,7 +439,7 @@ class PolarHistoryImportRun {
   // samples by day for the sleep nights.
   void importHeartRate() {
     history::parseInOrder<ParsedPolarFile>(
-        heartRateFiles.size(), options.workers,
+        heartRateFiles.size(), options.parsePool(),
         [&](std::size_t i) {
           ParsedPolarFile parsed;
           parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate, &parsed.refusedDays);
@@ -500,8 +500,7 @@ class PolarHistoryImportRun {
             kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
           }
           step(QStringLiteral("hr247"));
-        },
-        options.cancel);
+        });
   }
 
   // Recovery and scores are stored only as part of their nights: a file counts as imported once
@@ -550,7 +549,7 @@ class PolarHistoryImportRun {
   // Nightly recovery by night; a later file replaces the same night.
   void readNightlyRecovery() {
     history::parseInOrder<PolarNightlyRecoveryMaps>(
-        recoveryFiles.size(), options.workers,
+        recoveryFiles.size(), options.parsePool(),
         [&](std::size_t i) { return parseNightlyRecovery(readJson(recoveryFiles[i].path), startDate, endDate); },
         [&](std::size_t i, PolarNightlyRecoveryMaps* parsed, std::exception_ptr error) {
           const QString name = QFileInfo(recoveryFiles[i].path).fileName();
@@ -574,15 +573,14 @@ class PolarHistoryImportRun {
             }
           }
           step(QStringLiteral("nightlyRecovery"));
-        },
-        options.cancel);
+        });
   }
 
   // Phase 2: sleep scores by night text; a later entry replaces the same night.
   void readSleepScores() {
     const bool readScores = sleepChosen && asked(PolarHistoryFileType::sleepScore);
     history::parseInOrder<PolarSleepScores>(
-        scoreFiles.size(), options.workers,
+        scoreFiles.size(), options.parsePool(),
         [&](std::size_t i) {
           PolarSleepScores parsed;
           if (!readScores) return parsed;
@@ -604,8 +602,7 @@ class PolarHistoryImportRun {
             for (auto& [night, entry] : *parsed) scores[night] = std::move(entry);
           }
           step(QStringLiteral("sleepScore"));
-        },
-        options.cancel);
+        });
   }
 
   // The days joined since the last group, in one transaction. A group that fails is saved again
@@ -646,8 +643,16 @@ class PolarHistoryImportRun {
     PolarSleepContext sleepContext{startDate, endDate, &heartRateByDay, &recoveryData, &recoverySamples,
                                    scores.empty() ? nullptr : &scores, &storedNights};
 
+    history::ParsePoolOptions pool = options.parsePool();
+    // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
+    pool.heavy = [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; };
+    pool.maxHeavyAhead = 2;
+    pool.moreAhead = std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead);
+    // A day's activity file is small: a worker takes several.
+    pool.pieces = history::ParsePieces{options.dayFilesPerPiece,
+                                       [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::activity; }};
     history::parseInOrder<ParsedPolarFile>(
-        otherFiles.size(), options.workers,
+        otherFiles.size(), pool,
         [&](std::size_t i) {
           const ListedPolarFile& listed = otherFiles[i];
           // Read once: its unpacked copy goes now, beside the saves, and not after the last one.
@@ -739,14 +744,7 @@ class PolarHistoryImportRun {
           step(label);
           if (activityGroup.size() >= std::max<std::size_t>(1, options.activityDaysPerGroup)) saveActivityGroup();
           if (sessionGroup.full()) saveSessionGroup();
-        },
-        options.cancel,
-        // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
-        [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2,
-        std::min(sessionGroup.maxSessions, training::kSessionFilesParsedAhead),
-        // A day's activity file is small: a worker takes several.
-        history::ParsePieces{options.dayFilesPerPiece,
-                             [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::activity; }});
+        });
   }
 
   const PolarHistoryImportServices& services;
