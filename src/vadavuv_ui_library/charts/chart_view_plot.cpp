@@ -266,12 +266,18 @@ void ChartViewImpl::decimate() {
   const int buckets = std::max({plot->axisRect()->width(), plot->width() - 60, 100});
   for (auto& s : series) {
     if (s.isBar || s.rangeBars) continue;  // bars are drawn as given
+    const auto& window = s.spec.xAxis == ChartXAxisSide::top ? topRange : range;
+    // A series added beside others leaves theirs as they were.
+    if (s.decimated && s.decimatedWindow == window && s.decimatedBuckets == buckets) continue;
+    s.decimated = true;
+    s.decimatedWindow = window;
+    s.decimatedBuckets = buckets;
+    ++s.graph->revision;
     if (!s.data.x) {
       s.graph->data()->clear();
       s.drawn = 0;
       continue;
     }
-    const auto& window = s.spec.xAxis == ChartXAxisSide::top ? topRange : range;
     DecimatedSeries d = decimateForDisplay(*s.data.x, s.data.y, window.first, window.second, buckets);
     QVector<double> xs(d.x.begin(), d.x.end());
     QVector<double> ys(d.y.begin(), d.y.end());
