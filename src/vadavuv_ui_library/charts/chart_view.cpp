@@ -522,6 +522,12 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void ChartView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Drawn before the page's first paint, not a frame after it.
+  if (d_->replotWhenShown) d_->replot();
+}
+
 void ChartView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   d_->overlay->setGeometry(rect());

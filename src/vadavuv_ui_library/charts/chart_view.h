@@ -146,7 +146,8 @@ class ChartView : public QWidget {
   // Series drawn into that picture so far; for benchmarks and tests.
   int seriesPicturePaints() const;
 
-  // Draws now; configuration changes draw on the next event-loop turn on their own.
+  // Draws now; configuration changes draw on the next event-loop turn on their own, or, while
+  // the chart is out of view in a window on screen (on a page put away), once it is shown.
   void replotNow();
   // Times the plot has been drawn into its buffers (its own redraws on resize included); for
   // benchmarks and tests.
@@ -170,6 +171,7 @@ class ChartView : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   std::unique_ptr<Impl> d_;

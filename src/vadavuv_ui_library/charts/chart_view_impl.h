@@ -249,6 +249,7 @@ struct ChartViewImpl {
   std::pair<double, double> panStartRange;
 
   bool replotQueued = false;
+  bool replotWhenShown = false;  // a replot came while the chart was out of view
   bool needsDecimation = true;
   ChartSeriesPicture* picture = nullptr;  // first in the graphs' layer, used once asked for
   bool keepPicture = false;
@@ -272,6 +273,9 @@ struct ChartViewImpl {
   void rebuildBars(Series& s);
   QColor barColorAt(const Series& s, std::size_t index) const;
   void queueReplot();
+  // Out of view in a window on screen because it or a widget around it was hidden (a page the
+  // stack put away).
+  bool isPutAway() const;
   void replot(bool immediate = false);
   void clearItems(std::vector<QCPAbstractItem*>& items);
   void placeLegend();

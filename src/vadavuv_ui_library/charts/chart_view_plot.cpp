@@ -322,12 +322,29 @@ void ChartViewImpl::queueReplot() {
   replotQueued = true;
   // A replotNow() in between takes the queued one's place.
   QMetaObject::invokeMethod(q, [this] {
-    if (replotQueued) replot();
+    if (!replotQueued) return;
+    // On a page put away in a window on screen, the chart draws when it is shown again: an
+    // import feeding the pages behind the one in view costs them no drawing meanwhile.
+    if (isPutAway()) {
+      replotQueued = false;
+      replotWhenShown = true;
+      return;
+    }
+    replot();
   }, Qt::QueuedConnection);
+}
+
+bool ChartViewImpl::isPutAway() const {
+  if (q->isVisible() || !q->window()->isVisible()) return false;
+  // Hidden on purpose (a stack's page), not a child made after its window showed and not yet shown.
+  for (const QWidget* w = q; w && !w->isWindow(); w = w->parentWidget())
+    if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
+  return false;
 }
 
 void ChartViewImpl::replot(bool immediate) {
   replotQueued = false;
+  replotWhenShown = false;
   if (zoomed) {
     applyXRange(range.first, range.second, false);
   } else {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -751,6 +752,56 @@ TEST_F(ChartViewPictureTest, ASeriesAddedAfterTheOthersIsTheOnlyOneDrawnAndTheCh
   addWave(0.5);
   EXPECT_LE(difference(), 2);
   EXPECT_EQ(kept.seriesPicturePaints(), 20);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+TEST(ChartViewOutOfView, AChartOnAPagePutAwayDrawsWhenThePageIsShownAgain) {
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  };
+  QStackedWidget window;
+  auto* chart = new ChartView;
+  auto* other = new QWidget;
+  window.addWidget(chart);
+  window.addWidget(other);
+  window.resize(600, 300);
+  window.show();
+  settle();
+  const int s = chart->addLineSeries(line(QStringLiteral("hr")));
+  chart->setSeriesData(s, {xs(50), std::vector<double>(50, 10.0)});
+  settle();
+  const int shownReplots = chart->replotCount();
+  EXPECT_EQ(chart->drawnPointCount(s), 50u);
+
+  window.setCurrentWidget(other);
+  settle();
+  chart->setSeriesData(s, {xs(80), std::vector<double>(80, 20.0)});
+  chart->setXAxisTitle(QStringLiteral("time"));
+  settle();
+  EXPECT_EQ(chart->replotCount(), shownReplots) << "drawn out of view";
+  EXPECT_EQ(chart->drawnPointCount(s), 50u);
+
+  // Shown: drawn before its first paint, once.
+  window.setCurrentWidget(chart);
+  EXPECT_EQ(chart->replotCount(), shownReplots + 1);
+  EXPECT_EQ(chart->drawnPointCount(s), 80u);
+  settle();
+  EXPECT_EQ(chart->replotCount(), shownReplots + 1);
+
+  // A chart in no window on screen draws as before (code that renders it off screen).
+  ChartView alone;
+  const int a = alone.addLineSeries(line(QStringLiteral("hr")));
+  alone.setSeriesData(a, {xs(30), std::vector<double>(30, 5.0)});
+  settle();
+  EXPECT_EQ(alone.drawnPointCount(a), 30u);
 }
 
 }  // namespace
