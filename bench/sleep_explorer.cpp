@@ -39,6 +39,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <time.h>
+
 using namespace vadavuv;
 
 namespace {
@@ -52,6 +54,14 @@ qint64 peakKb() {
   for (const QByteArray& line : f.readAll().split('\n'))
     if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
   return 0;
+}
+
+// The calling thread's processor time: what the window's thread spent, whatever else the host
+// runs.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 void pumpUntil(const std::function<bool()>& done) {
@@ -226,26 +236,45 @@ int main(int argc, char** argv) {
   QMetaObject::invokeMethod(page->sideList()->debounceTimer(), "timeout");
   settle();
 
-  // (c) a night (with samples) added to the workbench.
-  int added = 0;
-  std::vector<double> loadMs, paintMs;
-  report("a night added to the workbench", 50, [&] {
-    const QString id = QStringLiteral("garmin-%1").arg(kNights - 1 - added++);
-    const std::size_t before = page->state()->workbench().size();
-    QElapsedTimer part;
-    part.start();
-    page->state()->addToWorkbench(id);
-    pumpUntil([&] { return page->state()->workbench().size() > before; });
-    loadMs.push_back(part.nsecsElapsed() / 1e6);
-    part.restart();
+  // (c) a night (with samples) added to the workbench, five times over, each after the ones
+  // before; then the same with the chart drawing every series on each replot, for comparison on
+  // the same host in the same minute.
+  auto* comparison = page->workbench()->graph()->chart();
+  for (const bool kept : {true, false}) {
+    page->state()->clearWorkbench();
     settle();
-    page->grab();
-    paintMs.push_back(part.nsecsElapsed() / 1e6);
-  });
-  std::sort(loadMs.begin(), loadMs.end());
-  std::sort(paintMs.begin(), paintMs.end());
-  std::printf("  of which loaded and on the workbench %.2f ms, rebuilt and painted %.2f ms (medians)\n",
-              loadMs[loadMs.size() / 2], paintMs[paintMs.size() / 2]);
+    comparison->setKeepsSeriesPicture(kept);
+    int added = 0;
+    std::vector<double> loadMs, paintMs, cpuMs;
+    QStringList drawnPerNight;
+    report(kept ? "a night added to the workbench" : "  the same, every series drawn on each replot", 50, [&] {
+      const QString id = QStringLiteral("garmin-%1").arg(kNights - 1 - added++);
+      const std::size_t before = page->state()->workbench().size();
+      const int paintsBefore = comparison->seriesPicturePaints();
+      const double cpuBefore = threadCpuMs();
+      QElapsedTimer part;
+      part.start();
+      page->state()->addToWorkbench(id);
+      pumpUntil([&] { return page->state()->workbench().size() > before; });
+      loadMs.push_back(part.nsecsElapsed() / 1e6);
+      part.restart();
+      settle();
+      page->grab();
+      paintMs.push_back(part.nsecsElapsed() / 1e6);
+      cpuMs.push_back(threadCpuMs() - cpuBefore);
+      drawnPerNight << QString::number(comparison->seriesPicturePaints() - paintsBefore);
+    });
+    std::sort(loadMs.begin(), loadMs.end());
+    std::sort(paintMs.begin(), paintMs.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
+    std::printf("  of which loaded and on the workbench %.2f ms, rebuilt and painted %.2f ms; the window's thread on "
+                "the processor %.2f ms (medians)\n",
+                loadMs[loadMs.size() / 2], paintMs[paintMs.size() / 2], cpuMs[cpuMs.size() / 2]);
+    if (kept) std::printf("  series drawn for each night added: %s\n", drawnPerNight.join(QLatin1Char(' ')).toUtf8().constData());
+  }
+  page->state()->clearWorkbench();
+  comparison->setKeepsSeriesPicture(true);
+  settle();
 
   // (d) the multi-night graph: 10 nights x 4 variables, built and painted.
   std::vector<sleep::SleepSessionMap> maps;

@@ -48,6 +48,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
       this);
   // QCustomPlot queues a replot of its own when made; the view's queued one draws it with data.
   QCoreApplication::removePostedEvents(d_->plot, QEvent::MetaCall);
+  // Before any graph, so that it stands first in their layer.
+  d_->picture = new ChartSeriesPicture(d_->plot);
   layout->addWidget(d_->plot);
   QCustomPlot* plot = d_->plot;
   plot->setNoAntialiasingOnDrag(true);
@@ -262,6 +264,7 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
     if (fillsToSeries) s.graph->setChannelFillGraph(d_->series[static_cast<std::size_t>(spec.fillToSeries)].graph);
   }
   if (!spec.inLegend) s.graph->removeFromLegend();
+  if (d_->keepPicture) s.graph->picture = d_->picture;
   d_->series.push_back(std::move(s));
   if (firstOnTop) d_->showTopAxis();
   d_->queueReplot();
@@ -322,6 +325,7 @@ void ChartView::setSeriesData(int series, ChartSeriesData data) {
     s.maxY = std::max(s.maxY, y);
   }
   if (s.isBar) d_->rebuildBars(s);
+  s.decimated = false;
   d_->needsDecimation = true;
   d_->queueReplot();
 }
@@ -446,6 +450,15 @@ double ChartView::valueToPixel(ChartAxisId axis, double value) const { return d_
 
 QRect ChartView::plotArea() const { return d_->plot->axisRect()->rect(); }
 
+void ChartView::setKeepsSeriesPicture(bool keep) {
+  d_->keepPicture = keep;
+  for (auto& s : d_->series)
+    if (s.graph) s.graph->picture = keep ? d_->picture : nullptr;
+  d_->queueReplot();
+}
+
+int ChartView::seriesPicturePaints() const { return d_->picture->graphPaints(); }
+
 void ChartView::replotNow() {
   d_->replot(true);
 }
@@ -507,6 +520,12 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void ChartView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Drawn before the page's first paint, not a frame after it.
+  if (d_->replotWhenShown) d_->replot();
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {

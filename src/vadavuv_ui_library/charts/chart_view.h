@@ -139,7 +139,15 @@ class ChartView : public QWidget {
   double valueToPixel(ChartAxisId axis, double value) const;
   QRect plotArea() const;
 
-  // Draws now; configuration changes draw on the next event-loop turn on their own.
+  // Keeps the line series drawn in a picture between replots, for a chart that gains series one
+  // at a time: a series added after the others draws alone while the axes, the size and the
+  // series before it stay the same. A chart with bars or annotations draws as before.
+  void setKeepsSeriesPicture(bool keep);
+  // Series drawn into that picture so far; for benchmarks and tests.
+  int seriesPicturePaints() const;
+
+  // Draws now; configuration changes draw on the next event-loop turn on their own, or, while
+  // the chart is out of view in a window on screen (on a page put away), once it is shown.
   void replotNow();
   // Times the plot has been drawn into its buffers (its own redraws on resize included); for
   // benchmarks and tests.
@@ -163,6 +171,7 @@ class ChartView : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   std::unique_ptr<Impl> d_;

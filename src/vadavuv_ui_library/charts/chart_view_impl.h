@@ -6,6 +6,7 @@
 
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointF>
 #include <QRect>
@@ -128,12 +129,56 @@ class ChartRangeBars : public QCPAbstractPlottable {
 // A line graph whose solid lines reach the painter in one call: the same segments in the same
 // order as QCustomPlot's own segment-by-segment drawing, which makes one painter call (and one
 // stroke set-up) per segment of a long series.
+class ChartSeriesPicture;
 class ChartLineGraph : public QCPGraph {
  public:
   using QCPGraph::QCPGraph;
 
+  // Bumped whenever what the graph draws changes (its points): a kept picture of it is stale.
+  quint64 revision = 0;
+  // Set while a picture of the chart's lines draws this graph in its place.
+  ChartSeriesPicture* picture = nullptr;
+  // Draws the graph as its layer would, into another painter.
+  void drawInto(QCPPainter* painter);
+
  protected:
+  void draw(QCPPainter* painter) override;
   void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
+};
+
+// The chart's line graphs drawn into a picture kept between replots: a replot with the same
+// size, axis ranges and graphs draws the picture, and one that only added graphs after the
+// others draws just those onto it, so a chart that gains series one at a time pays for the new
+// one only. It stands first in the graphs' layer and draws them while that layer holds nothing
+// else (a bar or an item there, or output for a file, and each draws itself as before).
+class ChartSeriesPicture : public QCPLayerable {
+ public:
+  explicit ChartSeriesPicture(QCustomPlot* plot);
+
+  // Whether the pass under way draws the graphs through the picture.
+  bool drawsGraphs() const { return active_; }
+  // Graphs painted into the picture so far (for tests and benchmarks).
+  int graphPaints() const { return graphPaints_; }
+
+ protected:
+  void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+  void draw(QCPPainter* painter) override;
+  QRect clipRect() const override;
+
+ private:
+  struct Drawn {
+    const ChartLineGraph* graph;
+    quint64 revision;
+    bool operator==(const Drawn&) const = default;
+  };
+  // Everything besides the graphs that decides where their pixels go.
+  std::vector<double> frame() const;
+
+  bool active_ = false;
+  QImage image_;
+  std::vector<Drawn> drawn_;
+  std::vector<double> frame_;
+  int graphPaints_ = 0;
 };
 
 // The tick labels' font: unshaped, as they are numbers, times and dates (chart_view_plot.cpp).
@@ -142,7 +187,7 @@ QFont tickLabelFont(QFont font);
 struct ChartViewImpl {
   struct Series {
     ChartLineSeriesSpec spec;
-    QCPGraph* graph = nullptr;  // lines and areas
+    ChartLineGraph* graph = nullptr;  // lines and areas
     // Bars: one plottable per drawn bar, so that each can have its own colour.
     bool isBar = false;
     double barWidth = 0.6;
@@ -154,6 +199,11 @@ struct ChartViewImpl {
     double minY = 0.0, maxY = 0.0;
     bool hasValues = false;
     std::size_t drawn = 0;
+    // What the graph's points were last decimated for: the same data, window and width again
+    // keep them.
+    bool decimated = false;
+    std::pair<double, double> decimatedWindow;
+    int decimatedBuckets = 0;
   };
 
   enum class Drag { none, select, pan };
@@ -199,7 +249,10 @@ struct ChartViewImpl {
   std::pair<double, double> panStartRange;
 
   bool replotQueued = false;
+  bool replotWhenShown = false;  // a replot came while the chart was out of view
   bool needsDecimation = true;
+  ChartSeriesPicture* picture = nullptr;  // first in the graphs' layer, used once asked for
+  bool keepPicture = false;
   int replots = 0;
 
   QCPAxis* axis(ChartAxisId id) const;
@@ -220,6 +273,9 @@ struct ChartViewImpl {
   void rebuildBars(Series& s);
   QColor barColorAt(const Series& s, std::size_t index) const;
   void queueReplot();
+  // Out of view in a window on screen because it or a widget around it was hidden (a page the
+  // stack put away).
+  bool isPutAway() const;
   void replot(bool immediate = false);
   void clearItems(std::vector<QCPAbstractItem*>& items);
   void placeLegend();

@@ -266,12 +266,18 @@ void ChartViewImpl::decimate() {
   const int buckets = std::max({plot->axisRect()->width(), plot->width() - 60, 100});
   for (auto& s : series) {
     if (s.isBar || s.rangeBars) continue;  // bars are drawn as given
+    const auto& window = s.spec.xAxis == ChartXAxisSide::top ? topRange : range;
+    // A series added beside others leaves theirs as they were.
+    if (s.decimated && s.decimatedWindow == window && s.decimatedBuckets == buckets) continue;
+    s.decimated = true;
+    s.decimatedWindow = window;
+    s.decimatedBuckets = buckets;
+    ++s.graph->revision;
     if (!s.data.x) {
       s.graph->data()->clear();
       s.drawn = 0;
       continue;
     }
-    const auto& window = s.spec.xAxis == ChartXAxisSide::top ? topRange : range;
     DecimatedSeries d = decimateForDisplay(*s.data.x, s.data.y, window.first, window.second, buckets);
     QVector<double> xs(d.x.begin(), d.x.end());
     QVector<double> ys(d.y.begin(), d.y.end());
@@ -316,12 +322,29 @@ void ChartViewImpl::queueReplot() {
   replotQueued = true;
   // A replotNow() in between takes the queued one's place.
   QMetaObject::invokeMethod(q, [this] {
-    if (replotQueued) replot();
+    if (!replotQueued) return;
+    // On a page put away in a window on screen, the chart draws when it is shown again: an
+    // import feeding the pages behind the one in view costs them no drawing meanwhile.
+    if (isPutAway()) {
+      replotQueued = false;
+      replotWhenShown = true;
+      return;
+    }
+    replot();
   }, Qt::QueuedConnection);
+}
+
+bool ChartViewImpl::isPutAway() const {
+  if (q->isVisible() || !q->window()->isVisible()) return false;
+  // Hidden on purpose (a stack's page), not a child made after its window showed and not yet shown.
+  for (const QWidget* w = q; w && !w->isWindow(); w = w->parentWidget())
+    if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
+  return false;
 }
 
 void ChartViewImpl::replot(bool immediate) {
   replotQueued = false;
+  replotWhenShown = false;
   if (zoomed) {
     applyXRange(range.first, range.second, false);
   } else {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -648,6 +649,159 @@ TEST(ChartViewWheel, WithoutWheelZoomTheTurnGoesToThePageAround) {
                    Qt::NoScrollPhase, false);
   QApplication::sendEvent(chart->plot(), &zoom);
   EXPECT_EQ(page.turns, 1);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+// Two charts fed the same steps, one keeping its series' picture, must look alike after each.
+class ChartViewPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kept.setKeepsSeriesPicture(true);
+    for (ChartView* c : {&kept, &plain}) {
+      c->resize(600, 300);
+      ChartValueAxisSpec fixed;
+      fixed.minimum = 0;
+      fixed.maximum = 100;
+      c->configureValueAxis(kPrimaryValueAxis, fixed);
+      c->show();
+    }
+  }
+  static void settle() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+  void addWave(double phase, std::size_t points = 101) {
+    static const QColor colors[] = {Qt::red, Qt::blue, Qt::darkGreen, Qt::magenta, Qt::darkCyan, Qt::darkYellow};
+    for (ChartView* c : {&kept, &plain}) {
+      ChartLineSeriesSpec spec = line(QStringLiteral("wave %1").arg(phase));
+      spec.color = colors[c->seriesCount() % 6];
+      spec.opacity = 0.8;  // overlapping lines blend
+      const int s = c->addLineSeries(spec);
+      std::vector<double> y(points);
+      for (std::size_t i = 0; i < points; ++i) y[i] = 50 + 40 * std::sin(static_cast<double>(i) * 0.2 + phase);
+      c->setSeriesData(s, {xs(points), y});
+    }
+  }
+  // The most any colour channel of a pixel differs between the two charts.
+  int difference() {
+    settle();
+    const QImage a = kept.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage b = plain.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != b.size()) return 255;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                         std::abs(qBlue(p) - qBlue(q))});
+      }
+    return most;
+  }
+
+  ChartView kept;
+  ChartView plain;
+};
+
+TEST_F(ChartViewPictureTest, ASeriesAddedAfterTheOthersIsTheOnlyOneDrawnAndTheChartLooksTheSame) {
+  for (double phase : {0.0, 1.0, 2.0}) addWave(phase);
+  EXPECT_LE(difference(), 2);
+  EXPECT_EQ(kept.seriesPicturePaints(), 3);
+  EXPECT_EQ(plain.seriesPicturePaints(), 0);
+
+  // Same axes: only the new one is drawn, over the others.
+  addWave(3.0);
+  EXPECT_LE(difference(), 2);
+  EXPECT_EQ(kept.seriesPicturePaints(), 4);
+  kept.replotNow();
+  EXPECT_EQ(kept.seriesPicturePaints(), 4);
+
+  // A longer series moves the x axis: every series is drawn again.
+  addWave(4.0, 201);
+  EXPECT_LE(difference(), 2);
+  EXPECT_EQ(kept.seriesPicturePaints(), 4 + 5);
+
+  // New points for the first series: drawn again from it on.
+  std::vector<double> flat(201, 20.0);
+  for (ChartView* c : {&kept, &plain}) c->setSeriesData(0, {xs(201), flat});
+  EXPECT_LE(difference(), 2);
+  EXPECT_EQ(kept.seriesPicturePaints(), 9 + 5);
+
+  // A resize draws everything again, at the new size.
+  for (ChartView* c : {&kept, &plain}) c->resize(500, 260);
+  EXPECT_LE(difference(), 2);
+  EXPECT_EQ(kept.seriesPicturePaints(), 14 + 5);
+
+  // Bars among the lines: every series draws itself, in the order given.
+  ChartBarSeriesSpec bars;
+  bars.color = QColor(0, 0, 0, 120);
+  for (ChartView* c : {&kept, &plain}) {
+    const int b = c->addBarSeries(bars);
+    c->setSeriesData(b, {std::make_shared<const std::vector<double>>(std::vector<double>{50, 100}), {60.0, 80.0}});
+  }
+  EXPECT_LE(difference(), 2);
+  EXPECT_EQ(kept.seriesPicturePaints(), 19);
+
+  for (ChartView* c : {&kept, &plain}) c->clearSeries();
+  addWave(0.5);
+  EXPECT_LE(difference(), 2);
+  EXPECT_EQ(kept.seriesPicturePaints(), 20);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+TEST(ChartViewOutOfView, AChartOnAPagePutAwayDrawsWhenThePageIsShownAgain) {
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  };
+  QStackedWidget window;
+  auto* chart = new ChartView;
+  auto* other = new QWidget;
+  window.addWidget(chart);
+  window.addWidget(other);
+  window.resize(600, 300);
+  window.show();
+  settle();
+  const int s = chart->addLineSeries(line(QStringLiteral("hr")));
+  chart->setSeriesData(s, {xs(50), std::vector<double>(50, 10.0)});
+  settle();
+  const int shownReplots = chart->replotCount();
+  EXPECT_EQ(chart->drawnPointCount(s), 50u);
+
+  window.setCurrentWidget(other);
+  settle();
+  chart->setSeriesData(s, {xs(80), std::vector<double>(80, 20.0)});
+  chart->setXAxisTitle(QStringLiteral("time"));
+  settle();
+  EXPECT_EQ(chart->replotCount(), shownReplots) << "drawn out of view";
+  EXPECT_EQ(chart->drawnPointCount(s), 50u);
+
+  // Shown: drawn before its first paint, once.
+  window.setCurrentWidget(chart);
+  EXPECT_EQ(chart->replotCount(), shownReplots + 1);
+  EXPECT_EQ(chart->drawnPointCount(s), 80u);
+  settle();
+  EXPECT_EQ(chart->replotCount(), shownReplots + 1);
+
+  // A chart in no window on screen draws as before (code that renders it off screen).
+  ChartView alone;
+  const int a = alone.addLineSeries(line(QStringLiteral("hr")));
+  alone.setSeriesData(a, {xs(30), std::vector<double>(30, 5.0)});
+  settle();
+  EXPECT_EQ(alone.drawnPointCount(a), 30u);
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* p
   chart_->setLegendVisible(true);
   chart_->setPlotMargins(QMargins(10, 10, 10, 10));
   chart_->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
+  // Nights join the workbench one at a time: each draws alone over the ones already there.
+  chart_->setKeepsSeriesPicture(true);
   chart_->setTrackballTooltip([this](const ui::ChartTrackballInfo& info) {
     std::vector<SleepGraphTrackedValue> values;
     for (const auto& v : info.values) values.push_back({v.series, v.y});
