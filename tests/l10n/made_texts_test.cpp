@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/import_texts.h"
 
 namespace vadavuv::l10n {
 namespace {
@@ -16,8 +18,8 @@ class MadeTextsTest : public ::testing::Test {
 };
 
 TEST_F(MadeTextsTest, FormsReadBackWithTheirArgumentsInTheLanguageInEffect) {
-  const MadeTexts texts{{Text::trainingFileNotSaved, Text::trainingFileNoStorage, Text::trainingFileFitCrcMismatch,
-                         Text::readinessInsightShortSleep, Text::readinessInsightHighFatigue}};
+  const MadeTexts texts{{ImportText::trainingFileNotSaved, ImportText::trainingFileNoStorage, ImportText::trainingFileFitCrcMismatch,
+                         HomeText::readinessInsightShortSleep, HomeText::readinessInsightHighFatigue}};
   struct Case {
     const char* english;
     const char* finnish;

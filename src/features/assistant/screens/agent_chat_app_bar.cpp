@@ -13,18 +13,18 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -105,23 +105,23 @@ QWidget* AgentChatApp::buildActionsRow(QWidget* parent, bool narrow) {
     return button;
   };
   using l10n::ChatText;
-  addButton(ui::LucideIcon::clock, QStringLiteral("agentChatHistory"), l10n::uiText(l10n::Text::chatRecentChats),
+  addButton(ui::LucideIcon::clock, QStringLiteral("agentChatHistory"), l10n::uiText(l10n::ChatText::chatRecentChats),
             [self](QWidget* button) { self->showHistoryMenu(button); });
-  addButton(ui::LucideIcon::copy, QStringLiteral("agentChatCopyConversation"), l10n::chatText(ChatText::copyConversation),
+  addButton(ui::LucideIcon::copy, QStringLiteral("agentChatCopyConversation"), l10n::uiText(ChatText::copyConversation),
             [self](QWidget*) { self->copyConversation(); });
   // On a phone the information sits in the menu instead.
   if (!narrow) {
-    infoButton_ = addButton(ui::LucideIcon::info, QStringLiteral("agentChatInformation"), l10n::chatText(ChatText::information),
+    infoButton_ = addButton(ui::LucideIcon::info, QStringLiteral("agentChatInformation"), l10n::uiText(ChatText::information),
                             [self](QWidget*) { self->showPrivacyInfo(); });
   }
-  addButton(ui::LucideIcon::squarePen, QStringLiteral("agentChatNewConversation"), l10n::chatText(ChatText::newConversation),
+  addButton(ui::LucideIcon::squarePen, QStringLiteral("agentChatNewConversation"), l10n::uiText(ChatText::newConversation),
             [self](QWidget*) { self->startNewConversation(); });
-  addButton(ui::LucideIcon::ellipsis, QStringLiteral("agentChatOptions"), l10n::chatText(ChatText::chatOptions), [self](QWidget* anchor) {
+  addButton(ui::LucideIcon::ellipsis, QStringLiteral("agentChatOptions"), l10n::uiText(ChatText::chatOptions), [self](QWidget* anchor) {
     std::vector<ui::VadavuvMenuItem> items;
     if (ui::app_layout::isMobileSize(self)) {
       ui::VadavuvMenuItem info;
       info.icon = ui::LucideIcon::info;
-      info.label = l10n::chatText(l10n::ChatText::information);
+      info.label = l10n::uiText(l10n::ChatText::information);
       info.onTap = [self] {
         QTimer::singleShot(0, self, [self] {
           if (self) self->showPrivacyInfo();
@@ -131,7 +131,7 @@ QWidget* AgentChatApp::buildActionsRow(QWidget* parent, bool narrow) {
     }
     ui::VadavuvMenuItem clear;
     clear.icon = ui::LucideIcon::trash;
-    clear.label = l10n::uiText(l10n::Text::chatClearAllConversations);
+    clear.label = l10n::uiText(l10n::ChatText::chatClearAllConversations);
     clear.onTap = [self] {
       QTimer::singleShot(0, self, [self] {
         if (self) self->clearAllConversations();

@@ -13,18 +13,19 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +65,7 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
     std::vector<ui::VadavuvMenuItem> items;
     ui::VadavuvMenuItem fresh;
     fresh.icon = ui::LucideIcon::squarePen;
-    fresh.label = l10n::uiText(l10n::Text::chatNewChat);
+    fresh.label = l10n::uiText(l10n::ChatText::chatNewChat);
     fresh.onTap = [self] {
       QTimer::singleShot(0, self, [self] { if (self) self->startNewConversation(); });
     };
@@ -85,7 +86,7 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
         QTimer::singleShot(0, self, [self, id] {
           if (!self || !self->session_) return;
           self->session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
-            if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
+            if (self && !ok) self->toast(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ChatText::chatConversationNotLoaded), true);
           });
         });
       };
@@ -93,13 +94,13 @@ void AgentChatApp::showHistoryMenu(QWidget* anchorWidget) {
     }
     if (list.empty()) {
       ui::VadavuvMenuItem none;
-      none.label = l10n::uiText(l10n::Text::chatNoPrevious);
+      none.label = l10n::uiText(l10n::ChatText::chatNoPrevious);
       none.enabled = false;
       items.push_back(none);
     }
     ui::VadavuvMenuItem all;
     all.icon = ui::LucideIcon::clock;
-    all.label = list.empty() ? l10n::uiText(l10n::Text::chatViewHistory) : l10n::uiText(l10n::Text::chatViewAll).arg(list.size());
+    all.label = list.empty() ? l10n::uiText(l10n::ChatText::chatViewHistory) : l10n::uiText(l10n::ChatText::chatViewAll).arg(list.size());
     all.onTap = [self] {
       QTimer::singleShot(0, self, [self] { if (self) self->showHistoryDialog(); });
     };
@@ -122,7 +123,7 @@ void AgentChatApp::showHistoryDialog() {
     auto* column = new QVBoxLayout(content);
     auto* search = new QLineEdit(content);
     search->setObjectName(QStringLiteral("agentChatHistorySearch"));
-    search->setPlaceholderText(l10n::uiText(l10n::Text::chatSearchConversations));
+    search->setPlaceholderText(l10n::uiText(l10n::ChatText::chatSearchConversations));
     column->addWidget(search);
     auto* rows = new QWidget(content);
     auto* rowsColumn = new QVBoxLayout(rows);
@@ -148,10 +149,10 @@ void AgentChatApp::showHistoryDialog() {
       const auto shown = searchConversations(*list, search->text());
       if (shown.empty()) {
         const bool searching = !search->text().isEmpty();
-        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::Text::chatNoMatching) : l10n::uiText(l10n::Text::chatNoPrevious),
+        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::ChatText::chatNoMatching) : l10n::uiText(l10n::ChatText::chatNoPrevious),
                                         theme.titleSmall, theme.colorScheme.onSurface, rows));
-        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::Text::chatTryDifferentSearch)
-                                                  : l10n::uiText(l10n::Text::chatStartNewChat),
+        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::ChatText::chatTryDifferentSearch)
+                                                  : l10n::uiText(l10n::ChatText::chatStartNewChat),
                                         theme.bodySmall, theme.colorScheme.onSurfaceVariant, rows));
       }
       for (const auto& [group, entries] : groupConversationsByDate(shown, QDate::currentDate())) {
@@ -167,20 +168,20 @@ void AgentChatApp::showHistoryDialog() {
           open->setOnPressed([self, id, row] {
             if (!self || !self->session_) return;
             self->session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
-              if (self && !ok) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
+              if (self && !ok) self->toast(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ChatText::chatConversationNotLoaded), true);
             });
             if (auto* dialog = qobject_cast<QDialog*>(row->window())) dialog->reject();
           });
           rowLayout->addWidget(open, 1);
           auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 14, true, row);
           remove->setObjectName(QStringLiteral("agentChatHistoryDelete"));
-          remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
+          remove->setTooltipText(l10n::uiText(l10n::CommonText::commonDelete));
           const QString title = entry.title;
           remove->setOnPressed([self, id, title, list, history, weakFill, row] {
             QTimer::singleShot(0, row, [self, id, title, list, history, weakFill, row] {
               const auto answer = ui::VadavuvDialog::confirmDestructive(
-                  row, l10n::uiText(l10n::Text::chatDeleteQuestion).arg(title),
-                  l10n::uiText(l10n::Text::chatDeleteConversation));
+                  row, l10n::uiText(l10n::ChatText::chatDeleteQuestion).arg(title),
+                  l10n::uiText(l10n::ChatText::chatDeleteConversation));
               if (!answer || !*answer || !self || !self->session_) return;
               const bool wasCurrent = self->session_->conversation() && self->session_->conversation()->id == id;
               // Through the chat's state, so its copy in memory and a pending autosave go too: a
@@ -188,7 +189,7 @@ void AgentChatApp::showHistoryDialog() {
               self->session_->notifier().deleteConversationFromHistory(id, [self, id, list, weakFill, wasCurrent](const QString& error) {
                 if (!error.isEmpty()) {
                   getLogger().error(QStringLiteral("Failed to delete conversation ") + id + QStringLiteral(" from history"), error);
-                  if (self) self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotDeleted), true);
+                  if (self) self->toast(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ChatText::chatConversationNotDeleted), true);
                   return;
                 }
                 std::erase_if(*list, [&](const ConversationMetadata& m) { return m.id == id; });
@@ -206,8 +207,8 @@ void AgentChatApp::showHistoryDialog() {
     QObject::connect(search, &QLineEdit::textChanged, content, [fill] { (*fill)(); });
     (*fill)();
     ui::VadavuvDialogOptions<int> options;
-    options.title = l10n::uiText(l10n::Text::chatHistoryTitle);
-    options.actions = {{l10n::uiText(l10n::Text::commonClose), 0, ui::VadavuvDialogActionStyle::cancel}};
+    options.title = l10n::uiText(l10n::ChatText::chatHistoryTitle);
+    options.actions = {{l10n::uiText(l10n::CommonText::commonClose), 0, ui::VadavuvDialogActionStyle::cancel}};
     ui::VadavuvDialog::show<int>(self, content, options);
   });
 }

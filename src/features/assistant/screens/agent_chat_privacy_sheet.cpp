@@ -13,18 +13,18 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,21 +63,21 @@ void AgentChatApp::showPrivacyInfo() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   const QColor text = theme.colorScheme.onSurface;
-  column->addWidget(chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyBody),
+  column->addWidget(chat_parts::textLabel(l10n::uiText(l10n::ChatText::chatPrivacyBody),
                               theme.bodyMedium, text, content));
   column->addSpacing(16);
-  auto* heading = chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyDetails), theme.bodyMedium, text, content);
+  auto* heading = chat_parts::textLabel(l10n::uiText(l10n::ChatText::chatPrivacyDetails), theme.bodyMedium, text, content);
   QFont bold = heading->font();
   bold.setWeight(QFont::DemiBold);
   heading->setFont(bold);
   column->addWidget(heading);
   column->addSpacing(8);
-  for (l10n::Text line : {l10n::Text::chatPrivacyLocal, l10n::Text::chatPrivacyNotKept, l10n::Text::chatPrivacyNotRemote}) {
+  for (l10n::TextKey line : {l10n::ChatText::chatPrivacyLocal, l10n::ChatText::chatPrivacyNotKept, l10n::ChatText::chatPrivacyNotRemote}) {
     column->addWidget(chat_parts::textLabel(l10n::uiText(line), theme.bodyMedium, text, content));
   }
   column->addSpacing(16);
   QPointer<AgentChatApp> self(this);
-  auto* link = new chat_parts::ClickableLabel(l10n::uiText(l10n::Text::chatPrivacyPolicyLink), [self] {
+  auto* link = new chat_parts::ClickableLabel(l10n::uiText(l10n::ChatText::chatPrivacyPolicyLink), [self] {
     if (self) QTimer::singleShot(0, self, [self] { if (self) self->launchPrivacyPolicy(); });
   }, content);
   link->setObjectName(QStringLiteral("agentChatPrivacyPolicyLink"));
@@ -89,8 +89,8 @@ void AgentChatApp::showPrivacyInfo() {
   link->setPalette(palette);
   column->addWidget(link, 0, Qt::AlignLeft);
   ui::VadavuvDialogOptions<int> options;
-  options.title = l10n::uiText(l10n::Text::chatPrivacyTitle);
-  options.actions = {{l10n::uiText(l10n::Text::chatGotIt), 0, ui::VadavuvDialogActionStyle::primary}};
+  options.title = l10n::uiText(l10n::ChatText::chatPrivacyTitle);
+  options.actions = {{l10n::uiText(l10n::ChatText::chatGotIt), 0, ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog::show<int>(this, content, options);
 }
 
@@ -100,7 +100,7 @@ void AgentChatApp::launchPrivacyPolicy() {
   if (policy.privacyPolicy.isValid() && !policy.privacyPolicy.isEmpty()) {
     opened = policy.openPrivacyPolicy ? policy.openPrivacyPolicy(policy.privacyPolicy) : QDesktopServices::openUrl(policy.privacyPolicy);
   }
-  if (!opened) toast(l10n::uiText(l10n::Text::chatInfo), l10n::uiText(l10n::Text::chatPrivacyLinkFailed));
+  if (!opened) toast(l10n::uiText(l10n::ChatText::chatInfo), l10n::uiText(l10n::ChatText::chatPrivacyLinkFailed));
 }
 
 void notifyChatSignInChanged() {

@@ -7,13 +7,14 @@
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/script_texts.h"
 #include "utils/date_time.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
-#include "widget_spec/vadavuv_variable_string.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "widget_spec/vadavuv_variable_string.h"
 
 // QScintilla's headers use the Qt keywords this build turns off.
 #define slots Q_SLOTS
@@ -135,7 +136,7 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
       getLogger().debug(QStringLiteral("Initial scripts loaded: %1").arg(saved_.size()));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error loading initial scripts: ") + QString::fromUtf8(e.what()));
-      toast(false, l10n::uiText(l10n::Text::scriptLoadFailed) + QString::fromUtf8(e.what()));
+      toast(false, l10n::uiText(l10n::ScriptText::scriptLoadFailed) + QString::fromUtf8(e.what()));
     }
     refreshSavedScripts(saved_);
   }
@@ -192,11 +193,11 @@ QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const s
 
 std::optional<QString> CustomScriptTextField::validateName(const QString& rawName, const QString& text) {
   const QString name = rawName.trimmed();
-  if (name.isEmpty()) return l10n::uiText(l10n::Text::scriptNameEmpty);
-  if (!NameValidation::isUrlSafeName(name)) return l10n::uiText(l10n::Text::nameScriptNotUrlSafe);
+  if (name.isEmpty()) return l10n::uiText(l10n::ScriptText::scriptNameEmpty);
+  if (!NameValidation::isUrlSafeName(name)) return l10n::uiText(l10n::CommonText::nameScriptNotUrlSafe);
   const QRegularExpression call(QStringLiteral("\\b") + QRegularExpression::escape(name) + QStringLiteral("\\s*\\("));
   if (!call.match(text).hasMatch())
-    return l10n::uiText(l10n::Text::scriptNameNotInCode).arg(name);
+    return l10n::uiText(l10n::ScriptText::scriptNameNotInCode).arg(name);
   return std::nullopt;
 }
 
@@ -213,7 +214,7 @@ void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
 }
 
 void CustomScriptTextField::toast(bool ok, const QString& message) {
-  ui::components::showVadavuvSnackbar(this, ok ? l10n::uiText(l10n::Text::successTitle) : l10n::uiText(l10n::Text::errorTitle), message,
+  ui::components::showVadavuvSnackbar(this, ok ? l10n::uiText(l10n::CommonText::successTitle) : l10n::uiText(l10n::CommonText::errorTitle), message,
                                       ok ? ui::components::SnackbarType::success : ui::components::SnackbarType::error);
 }
 
@@ -269,7 +270,7 @@ void CustomScriptTextField::updateValidation() {
   run_->setToolTip(nameError_.value_or(QString()));
   save_->setToolTip(nameError_.value_or(QString()));
   // While a run goes on, Run offers to stop it.
-  run_->setText(executing_ ? l10n::uiText(l10n::Text::scriptStop) : l10n::uiText(l10n::Text::scriptRun));
+  run_->setText(executing_ ? l10n::uiText(l10n::ScriptText::scriptStop) : l10n::uiText(l10n::ScriptText::scriptRun));
   run_->setEnabled(executing_ ? !(stop_ && *stop_) : !nameError_);
   save_->setEnabled(!nameError_ && !saving_);
   delete_->setEnabled(selected_.has_value());
@@ -278,7 +279,7 @@ void CustomScriptTextField::updateValidation() {
 void CustomScriptTextField::parseVariables() {
   const QStringList found = parseUsedMetrics(code_->text(), results_);
   if (QSet<QString>(found.begin(), found.end()) != QSet<QString>(used_.begin(), used_.end())) used_ = found;
-  usedLabel_->setText(used_.isEmpty() ? QString() : l10n::uiText(l10n::Text::scriptUsedMetrics) + used_.join(QStringLiteral(", ")));
+  usedLabel_->setText(used_.isEmpty() ? QString() : l10n::uiText(l10n::ScriptText::scriptUsedMetrics) + used_.join(QStringLiteral(", ")));
   usedLabel_->setVisible(!used_.isEmpty());
 }
 
@@ -308,10 +309,10 @@ void CustomScriptTextField::showFileProblem() {
   const auto problem = services_.fileProblem ? services_.fileProblem() : std::nullopt;
   QStringList lines;
   if (problem) {
-    if (!problem->refusal.isEmpty()) lines << l10n::uiText(l10n::Text::scriptsFileRefused).arg(problem->refusal);
+    if (!problem->refusal.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileRefused).arg(problem->refusal);
     if (problem->skippedEntries > 0)
-      lines << l10n::uiText(l10n::Text::scriptsEntriesSkipped).arg(problem->skippedEntries).arg(problem->skippedReason);
-    if (!problem->keptCopy.isEmpty()) lines << l10n::uiText(l10n::Text::scriptsFileKeptAs).arg(problem->keptCopy);
+      lines << l10n::uiText(l10n::ScriptText::scriptsEntriesSkipped).arg(problem->skippedEntries).arg(problem->skippedReason);
+    if (!problem->keptCopy.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileKeptAs).arg(problem->keptCopy);
   }
   fileNotice_->setText(lines.join(QLatin1Char('\n')));
   fileNotice_->setVisible(!lines.isEmpty());
@@ -413,10 +414,10 @@ void CustomScriptTextField::saveScript() {
     const auto it = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.id == stored.id; });
     if (it != saved_.end()) savedChoice_->setCurrentIndex(static_cast<int>(it - saved_.begin()));
     showFileProblem();
-    toast(true, l10n::uiText(l10n::Text::scriptSaved));
+    toast(true, l10n::uiText(l10n::ScriptText::scriptSaved));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not save script: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::Text::scriptSaveFailed) + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::ScriptText::scriptSaveFailed) + QString::fromUtf8(e.what()));
   }
   saving_ = false;
   updateValidation();
@@ -429,17 +430,17 @@ void CustomScriptTextField::deleteScript() {
     resetToDefault();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not delete script: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::Text::scriptDeleteFailed) + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::ScriptText::scriptDeleteFailed) + QString::fromUtf8(e.what()));
   }
 }
 
 void CustomScriptTextField::formatCode() {
   try {
     code_->setText(formatLuaCode(code_->text()));
-    toast(true, l10n::uiText(l10n::Text::scriptFormatted));
+    toast(true, l10n::uiText(l10n::ScriptText::scriptFormatted));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error formatting code: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::Text::scriptFormatFailed) + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::ScriptText::scriptFormatFailed) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -482,23 +483,23 @@ void CustomScriptTextField::executeScript() {
 }
 
 void CustomScriptTextField::openHelp() {
-  if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::Text::scriptHelpTitle));
+  if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::ScriptText::scriptHelpTitle));
 }
 
 void CustomScriptTextField::saveVariable() {
   QString name = variableName_->text().trimmed();
   const QString description = variableDescription_->text().trimmed();
   if (name.isEmpty()) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableNameEmpty));
+    variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableNameEmpty));
     return;
   }
   if (description.isEmpty()) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableDescriptionEmpty));
+    variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableDescriptionEmpty));
     return;
   }
   if (name.startsWith(metrics::kCustomPrefix)) name = name.mid(7);
   if (std::any_of(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == name; })) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableExists));
+    variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableExists));
     return;
   }
   ui::VadavuvQuerableMetric v;
@@ -518,7 +519,7 @@ void CustomScriptTextField::savePreCalculated() {
   bool ok = false;
   const int days = preDays_->text().trimmed().toInt(&ok);
   if (!ok || days < 1) {
-    preError_->setText(l10n::uiText(l10n::Text::scriptLookbackPositive));
+    preError_->setText(l10n::uiText(l10n::ScriptText::scriptLookbackPositive));
     return;
   }
   const QString entry = QStringLiteral("%1.lookback(%2)").arg(name).arg(days);
@@ -537,7 +538,7 @@ void CustomScriptTextField::savePreCalculated() {
 void CustomScriptTextField::renderVariables() {
   clearLayout(variablesList_);
   if (results_.empty()) {
-    variablesList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoResultVariables)));
+    variablesList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptNoResultVariables)));
   }
   for (std::size_t i = 0; i < results_.size(); ++i) {
     auto* row = new QWidget();
@@ -546,7 +547,7 @@ void CustomScriptTextField::renderVariables() {
     l->addWidget(script_field_parts::wrapped(QStringLiteral("custom.%1 — %2").arg(results_[i].variable, results_[i].description), row), 1);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveVariable));
+    remove->setToolTip(l10n::uiText(l10n::ScriptText::scriptRemoveVariable));
     const QString variable = results_[i].variable;
     connect(remove, &QToolButton::clicked, this, [this, variable] {
       results_.erase(std::remove_if(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == variable; }),
@@ -559,7 +560,7 @@ void CustomScriptTextField::renderVariables() {
   }
   clearLayout(preList_);
   if (preCalculated_.isEmpty()) {
-    preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoPreCalculated)));
+    preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptNoPreCalculated)));
   }
   for (const QString& entry : preCalculated_) {
     auto* row = new QWidget();
@@ -568,7 +569,7 @@ void CustomScriptTextField::renderVariables() {
     l->addWidget(new QLabel(entry, row), 1);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveMetric));
+    remove->setToolTip(l10n::uiText(l10n::ScriptText::scriptRemoveMetric));
     connect(remove, &QToolButton::clicked, this, [this, entry] {
       preCalculated_.removeAll(entry);
       renderVariables();
@@ -611,7 +612,7 @@ void CustomScriptTextField::renderOutput() {
     const Json& value = shown;
     if (value.is_object() || value.is_array()) {
       if (!resultTree_) {
-        resultTree_ = new JsonTreeWidget(value, l10n::uiText(l10n::Text::scriptResult), resultText_->parentWidget());
+        resultTree_ = new JsonTreeWidget(value, l10n::uiText(l10n::ScriptText::scriptResult), resultText_->parentWidget());
         resultHolder_->addWidget(resultTree_);
         resultTree_->show();
       }
@@ -621,7 +622,7 @@ void CustomScriptTextField::renderOutput() {
     }
   }
   if (executionError_) {
-    errorsLabel_->setText(l10n::uiText(l10n::Text::scriptErrorPrefix) + executionError_->toHtmlEscaped());
+    errorsLabel_->setText(l10n::uiText(l10n::ScriptText::scriptErrorPrefix) + executionError_->toHtmlEscaped());
     errorsLabel_->show();
   }
 }

@@ -7,13 +7,15 @@
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/script_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "utils/date_time.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
-#include "widget_spec/vadavuv_variable_string.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "widget_spec/vadavuv_variable_string.h"
 
 // QScintilla's headers use the Qt keywords this build turns off.
 #define slots Q_SLOTS
@@ -88,10 +90,10 @@ void CustomScriptTextField::buildUi() {
   auto* body = new QWidget(this);
   columns_ = new QBoxLayout(QBoxLayout::LeftToRight, body);
   columns_->setContentsMargins(0, 0, 0, 0);
-  columns_->addWidget(titledSection(l10n::uiText(l10n::Text::scriptPropertiesSection), props), 1);
-  columns_->addWidget(titledSection(l10n::uiText(l10n::Text::scriptOutputSection), output), 1);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptPropertiesSection), props), 1);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptOutputSection), output), 1);
   outer->addWidget(body);
-  outer->addWidget(titledSection(l10n::uiText(l10n::Text::scriptEditorSection), buildCodeEditor()), 1);
+  outer->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptEditorSection), buildCodeEditor()), 1);
 }
 
 // Title and actions: Run, Save, Help, New Script, Format Code, Delete Script.
@@ -99,7 +101,7 @@ QWidget* CustomScriptTextField::buildHeader() {
   auto* header = new QWidget(this);
   auto* hl = new QHBoxLayout(header);
   hl->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::settingsCustomScripts), header);
+  auto* title = new QLabel(l10n::uiText(l10n::SettingsText::settingsCustomScripts), header);
   QFont tf = title->font();
   tf.setBold(true);
   if (tf.pointSizeF() > 0) tf.setPointSizeF(tf.pointSizeF() * 1.3);
@@ -108,10 +110,10 @@ QWidget* CustomScriptTextField::buildHeader() {
   title->setWordWrap(true);
   title->setMinimumWidth(0);
   hl->addWidget(title, 1);
-  run_ = new QPushButton(l10n::uiText(l10n::Text::scriptRun), header);
-  save_ = new QPushButton(l10n::uiText(l10n::Text::saveLabel), header);
+  run_ = new QPushButton(l10n::uiText(l10n::ScriptText::scriptRun), header);
+  save_ = new QPushButton(l10n::uiText(l10n::CommonText::saveLabel), header);
   save_->setDefault(true);
-  auto* help = new QPushButton(l10n::uiText(l10n::Text::scriptHelp), header);
+  auto* help = new QPushButton(l10n::uiText(l10n::ScriptText::scriptHelp), header);
   auto tool = [&](const QString& tip, const QString& glyph) {
     auto* b = new QToolButton(header);
     b->setText(glyph);
@@ -123,9 +125,9 @@ QWidget* CustomScriptTextField::buildHeader() {
   hl->addWidget(run_);
   hl->addWidget(save_);
   hl->addWidget(help);
-  auto* newScript = tool(l10n::uiText(l10n::Text::scriptNew), QStringLiteral("+"));
-  auto* format = tool(l10n::uiText(l10n::Text::scriptFormatCode), QStringLiteral("{}"));
-  delete_ = tool(l10n::uiText(l10n::Text::scriptDelete), QStringLiteral("✕"));
+  auto* newScript = tool(l10n::uiText(l10n::ScriptText::scriptNew), QStringLiteral("+"));
+  auto* format = tool(l10n::uiText(l10n::ScriptText::scriptFormatCode), QStringLiteral("{}"));
+  delete_ = tool(l10n::uiText(l10n::ScriptText::scriptDelete), QStringLiteral("✕"));
   delete_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   connect(run_, &QPushButton::clicked, this, &CustomScriptTextField::executeScript);
   connect(save_, &QPushButton::clicked, this, &CustomScriptTextField::saveScript);
@@ -142,25 +144,25 @@ QWidget* CustomScriptTextField::buildPropertiesColumn() {
   auto* pl = new QVBoxLayout(props);
   pl->setContentsMargins(0, 0, 0, 0);
   savedChoice_ = new QComboBox(props);
-  savedChoice_->setPlaceholderText(l10n::uiText(l10n::Text::scriptLoadSaved));
-  savedChoice_->setAccessibleName(l10n::uiText(l10n::Text::scriptLoadSaved));
+  savedChoice_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptLoadSaved));
+  savedChoice_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptLoadSaved));
   pl->addWidget(savedChoice_);
   connect(savedChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::loadScript);
   name_ = new QLineEdit(props);
-  name_->setPlaceholderText(l10n::uiText(l10n::Text::scriptName));
-  name_->setAccessibleName(l10n::uiText(l10n::Text::scriptName));
+  name_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptName));
+  name_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptName));
   pl->addWidget(name_);
   nameErrorLabel_ = script_field_parts::wrapped(QString(), props);
   nameErrorLabel_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   pl->addWidget(nameErrorLabel_);
   connect(name_, &QLineEdit::textEdited, this, &CustomScriptTextField::onNameChanged);
   typeChoice_ = new QComboBox(props);
-  typeChoice_->setAccessibleName(l10n::uiText(l10n::Text::scriptType));
-  typeChoice_->addItem(l10n::uiText(l10n::Text::scriptTypeSession));
-  typeChoice_->addItem(l10n::uiText(l10n::Text::scriptTypeDate));
+  typeChoice_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptType));
+  typeChoice_->addItem(l10n::uiText(l10n::ScriptText::scriptTypeSession));
+  typeChoice_->addItem(l10n::uiText(l10n::ScriptText::scriptTypeDate));
   pl->addWidget(typeChoice_);
   connect(typeChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::changeType);
-  fixNote_ = new QLabel(l10n::uiText(l10n::Text::scriptFixNameErrors), props);
+  fixNote_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptFixNameErrors), props);
   fixNote_->setTextFormat(Qt::PlainText);
   pl->addWidget(fixNote_);
   addResultMetricsForm(props, pl);
@@ -168,18 +170,18 @@ QWidget* CustomScriptTextField::buildPropertiesColumn() {
 
   usedLabel_ = script_field_parts::wrapped(QString(), props);
   pl->addWidget(usedLabel_);
-  pl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptTimeLimitNote), props));
+  pl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptTimeLimitNote), props));
   pl->addStretch();
   return props;
 }
 
 void CustomScriptTextField::addResultMetricsForm(QWidget* props, QVBoxLayout* pl) {
   auto* resultsTitle = new QHBoxLayout();
-  resultsTitle->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptResultMetrics), props), 1);
+  resultsTitle->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptResultMetrics), props), 1);
   auto* addVariable = new QToolButton(props);
   addVariable->setText(QStringLiteral("+"));
-  addVariable->setToolTip(l10n::uiText(l10n::Text::scriptAddVariable));
-  addVariable->setAccessibleName(l10n::uiText(l10n::Text::scriptAddVariable));
+  addVariable->setToolTip(l10n::uiText(l10n::ScriptText::scriptAddVariable));
+  addVariable->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptAddVariable));
   resultsTitle->addWidget(addVariable);
   pl->addLayout(resultsTitle);
   variablesBox_ = new QFrame(props);
@@ -187,22 +189,22 @@ void CustomScriptTextField::addResultMetricsForm(QWidget* props, QVBoxLayout* pl
   auto* nameRow = new QHBoxLayout();
   nameRow->addWidget(new QLabel(QStringLiteral("custom."), variablesBox_));
   variableName_ = new QLineEdit(variablesBox_);
-  variableName_->setPlaceholderText(l10n::uiText(l10n::Text::scriptVariableName));
-  variableName_->setAccessibleName(l10n::uiText(l10n::Text::scriptVariableName));
+  variableName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableName));
+  variableName_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptVariableName));
   nameRow->addWidget(variableName_, 1);
   variableDescription_ = new QLineEdit(variablesBox_);
-  variableDescription_->setPlaceholderText(l10n::uiText(l10n::Text::scriptVariableDescription));
-  variableDescription_->setAccessibleName(l10n::uiText(l10n::Text::scriptVariableDescription));
+  variableDescription_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableDescription));
+  variableDescription_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptVariableDescription));
   nameRow->addWidget(variableDescription_, 2);
   vf->addLayout(nameRow);
   auto* checks = new QHBoxLayout();
-  intraDay_ = new QCheckBox(l10n::uiText(l10n::Text::scriptIsIntraDay), variablesBox_);
-  categorizable_ = new QCheckBox(l10n::uiText(l10n::Text::scriptIsCategorizable), variablesBox_);
+  intraDay_ = new QCheckBox(l10n::uiText(l10n::ScriptText::scriptIsIntraDay), variablesBox_);
+  categorizable_ = new QCheckBox(l10n::uiText(l10n::ScriptText::scriptIsCategorizable), variablesBox_);
   checks->addWidget(intraDay_);
   checks->addWidget(categorizable_);
   checks->addStretch();
-  auto* cancelVariable = new QPushButton(l10n::uiText(l10n::Text::cancelLabel), variablesBox_);
-  auto* saveVariable = new QPushButton(l10n::uiText(l10n::Text::scriptSaveVariable), variablesBox_);
+  auto* cancelVariable = new QPushButton(l10n::uiText(l10n::CommonText::cancelLabel), variablesBox_);
+  auto* saveVariable = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveVariable), variablesBox_);
   checks->addWidget(cancelVariable);
   checks->addWidget(saveVariable);
   vf->addLayout(checks);
@@ -227,15 +229,15 @@ void CustomScriptTextField::addResultMetricsForm(QWidget* props, QVBoxLayout* pl
 }
 
 void CustomScriptTextField::addPreCalculatedMetricsForm(QWidget* props, QVBoxLayout* pl) {
-  pl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptPreCalculatedMetrics), props));
+  pl->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptPreCalculatedMetrics), props));
   auto* preRow = new QHBoxLayout();
   preName_ = new QLineEdit(props);
-  preName_->setPlaceholderText(l10n::uiText(l10n::Text::scriptMetricNameHint));
-  preName_->setAccessibleName(l10n::uiText(l10n::Text::scriptMetricName));
+  preName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptMetricNameHint));
+  preName_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptMetricName));
   preDays_ = new QLineEdit(QStringLiteral("1"), props);
-  preDays_->setPlaceholderText(l10n::uiText(l10n::Text::scriptLookbackDaysHint));
-  preDays_->setAccessibleName(l10n::uiText(l10n::Text::scriptLookbackDays));
-  auto* savePre = new QPushButton(l10n::uiText(l10n::Text::scriptSaveMetric), props);
+  preDays_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptLookbackDaysHint));
+  preDays_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptLookbackDays));
+  auto* savePre = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveMetric), props);
   // The name field gives up width first, so the button's text stays whole.
   preName_->setMinimumWidth(60);
   savePre->setMinimumWidth(savePre->sizeHint().width());
@@ -266,8 +268,8 @@ void CustomScriptTextField::addTestInputs(QWidget* output, QVBoxLayout* ol) {
   sessionBox_ = new QWidget(output);
   auto* sl = new QVBoxLayout(sessionBox_);
   sl->setContentsMargins(0, 0, 0, 0);
-  sl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestSession), sessionBox_));
-  sl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptTestSessionHint), sessionBox_));
+  sl->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptTestSession), sessionBox_));
+  sl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptTestSessionHint), sessionBox_));
   if (services_.makeSessionPicker) {
     sessionPicker_ = services_.makeSessionPicker(sessionBox_, [this](std::optional<QString> id) { testSessionId_ = id.value_or(QString()); });
     if (sessionPicker_) sl->addWidget(sessionPicker_);
@@ -276,13 +278,13 @@ void CustomScriptTextField::addTestInputs(QWidget* output, QVBoxLayout* ol) {
   dateBox_ = new QWidget(output);
   auto* dl = new QVBoxLayout(dateBox_);
   dl->setContentsMargins(0, 0, 0, 0);
-  dl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestDateRange), dateBox_));
-  dl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestDateRangeHint), dateBox_));
+  dl->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptTestDateRange), dateBox_));
+  dl->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptTestDateRangeHint), dateBox_));
   auto* dates = new QHBoxLayout();
   const QDate yesterday = QDate::currentDate().addDays(-1);
   startDate_ = new QDateEdit(yesterday.addDays(-30), dateBox_);
   endDate_ = new QDateEdit(yesterday, dateBox_);
-  const std::pair<QDateEdit*, QString> dateFields[] = {{startDate_, l10n::uiText(l10n::Text::scriptStartDate)}, {endDate_, l10n::uiText(l10n::Text::scriptEndDate)}};
+  const std::pair<QDateEdit*, QString> dateFields[] = {{startDate_, l10n::uiText(l10n::ScriptText::scriptStartDate)}, {endDate_, l10n::uiText(l10n::ScriptText::scriptEndDate)}};
   for (const auto& [edit, label] : dateFields) {
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -295,7 +297,7 @@ void CustomScriptTextField::addTestInputs(QWidget* output, QVBoxLayout* ol) {
     dates->addLayout(col);
   }
   dl->addLayout(dates);
-  auto* note = script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptHistoricalNote), dateBox_);
+  auto* note = script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptHistoricalNote), dateBox_);
   QFont nf = note->font();
   nf.setItalic(true);
   note->setFont(nf);
@@ -305,8 +307,8 @@ void CustomScriptTextField::addTestInputs(QWidget* output, QVBoxLayout* ol) {
 
 void CustomScriptTextField::addOutputViews(QWidget* output, QVBoxLayout* ol) {
   auto* outputRow = new QHBoxLayout();
-  outputRow->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptOutput), output), 1);
-  outputBusy_ = new QLabel(l10n::uiText(l10n::Text::scriptRunning), output);
+  outputRow->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptOutput), output), 1);
+  outputBusy_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptRunning), output);
   outputBusy_->setTextFormat(Qt::PlainText);
   outputRow->addWidget(outputBusy_);
   ol->addLayout(outputRow);
@@ -325,7 +327,7 @@ void CustomScriptTextField::addOutputViews(QWidget* output, QVBoxLayout* ol) {
   logsBox->setFrameShape(QFrame::StyledPanel);
   auto* logsColumn = new QVBoxLayout(logsBox);
   logsColumn->setContentsMargins(8, 6, 8, 6);
-  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>") + l10n::uiText(l10n::Text::scriptLogs) + QStringLiteral("</b>"), logsBox);
+  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>") + l10n::uiText(l10n::ScriptText::scriptLogs) + QStringLiteral("</b>"), logsBox);
   logsColumn->addWidget(logsTitle);
   // Long logs scroll inside their box, at most 200 px high.
   logsScroll_ = new QScrollArea(logsBox);
@@ -351,7 +353,7 @@ void CustomScriptTextField::addOutputViews(QWidget* output, QVBoxLayout* ol) {
 QsciScintilla* CustomScriptTextField::buildCodeEditor() {
   code_ = new QsciScintilla(this);
   code_->setObjectName(QStringLiteral("scriptCode"));
-  code_->setAccessibleName(l10n::uiText(l10n::Text::scriptCode));
+  code_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptCode));
   auto* lexer = new QsciLexerLua(code_);
   lexer->setDefaultFont(script_field_parts::monospace());
   lexer->setFont(script_field_parts::monospace());

@@ -1,5 +1,6 @@
 #include "features/planning/screens/template_editor/complex_template_editor.h"
 
+#include "common_components/input/tag_input_field/tag_input_field.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/planning/export/garmin_fit_workout_exporter.h"
 #include "features/planning/model/planning_settings.h"
@@ -11,7 +12,7 @@
 #include "features/planning/state/template_editor_updates.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/template_tags.h"
-#include "common_components/input/tag_input_field/tag_input_field.h"
+#include "l10n/texts/planning_texts.h"
 #include "platform/process_runner.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -23,7 +24,6 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
-#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,8 +76,8 @@ class PhaseGrip : public QWidget {
   PhaseGrip(int index, QWidget* parent) : QWidget(parent), index_(index) {
     setFixedWidth(20);
     setCursor(Qt::OpenHandCursor);
-    setToolTip(l10n::uiText(l10n::Text::templateDragToReorder));
-    setAccessibleName(l10n::uiText(l10n::Text::templateDragToReorder));
+    setToolTip(l10n::uiText(l10n::PlanningText::templateDragToReorder));
+    setAccessibleName(l10n::uiText(l10n::PlanningText::templateDragToReorder));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 0);
     auto* icon = new ui::VadavuvIconButton(ui::LucideIcon::gripVertical, 16, true, this);
@@ -154,18 +154,18 @@ class ClickableBox : public QWidget {
 }  // namespace
 
 QString workoutTypeDisplayName(WorkoutType type) {
-  using l10n::Text;
+  using l10n::PlanningText;
   switch (type) {
-    case WorkoutType::swim: return l10n::uiText(Text::workoutSwim);
-    case WorkoutType::bike: return l10n::uiText(Text::workoutBike);
-    case WorkoutType::run: return l10n::uiText(Text::workoutRun);
-    case WorkoutType::xTrain: return l10n::uiText(Text::workoutCrossTraining);
-    case WorkoutType::mtb: return l10n::uiText(Text::workoutMtb);
-    case WorkoutType::strength: return l10n::uiText(Text::workoutStrength);
-    case WorkoutType::xcSki: return l10n::uiText(Text::workoutCrossCountrySkiing);
-    case WorkoutType::rowing: return l10n::uiText(Text::workoutRowing);
-    case WorkoutType::walk: return l10n::uiText(Text::workoutWalk);
-    case WorkoutType::other: return l10n::uiText(Text::workoutOther);
+    case WorkoutType::swim: return l10n::uiText(PlanningText::workoutSwim);
+    case WorkoutType::bike: return l10n::uiText(PlanningText::workoutBike);
+    case WorkoutType::run: return l10n::uiText(PlanningText::workoutRun);
+    case WorkoutType::xTrain: return l10n::uiText(PlanningText::workoutCrossTraining);
+    case WorkoutType::mtb: return l10n::uiText(PlanningText::workoutMtb);
+    case WorkoutType::strength: return l10n::uiText(PlanningText::workoutStrength);
+    case WorkoutType::xcSki: return l10n::uiText(PlanningText::workoutCrossCountrySkiing);
+    case WorkoutType::rowing: return l10n::uiText(PlanningText::workoutRowing);
+    case WorkoutType::walk: return l10n::uiText(PlanningText::workoutWalk);
+    case WorkoutType::other: return l10n::uiText(PlanningText::workoutOther);
   }
   return {};
 }
@@ -190,7 +190,7 @@ ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, st
   titleTimer_->setSingleShot(true);
   titleTimer_->setInterval(300);
   connect(titleTimer_, &QTimer::timeout, this, [this] {
-    titleError_ = title_->text().trimmed().isEmpty() ? l10n::uiText(l10n::Text::templateEnterName) : QString();
+    titleError_ = title_->text().trimmed().isEmpty() ? l10n::uiText(l10n::PlanningText::templateEnterName) : QString();
     title_->setErrorText(titleError_);
     refreshSaveControl();
   });
@@ -297,13 +297,13 @@ void ComplexTemplateEditor::buildHeader(QVBoxLayout* column) {
   row->setSpacing(8);
   auto* back = new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 18, true, header);
   back->setObjectName(QStringLiteral("templateEditorBack"));
-  back->setTooltipText(l10n::uiText(l10n::Text::templateBackToPlanning));
-  back->setAccessibleName(l10n::uiText(l10n::Text::templateBackToPlanning));
+  back->setTooltipText(l10n::uiText(l10n::PlanningText::templateBackToPlanning));
+  back->setAccessibleName(l10n::uiText(l10n::PlanningText::templateBackToPlanning));
   back->setOnPressed([this] {
     if (onClose_) onClose_();
   });
   row->addWidget(back);
-  heading_ = editorHeading(editing_ ? l10n::uiText(l10n::Text::templateEditTitle) : l10n::uiText(l10n::Text::templateCreateTitle), header, 18);
+  heading_ = editorHeading(editing_ ? l10n::uiText(l10n::PlanningText::templateEditTitle) : l10n::uiText(l10n::PlanningText::templateCreateTitle), header, 18);
   row->addWidget(heading_);
   row->addStretch(1);
   assistantControl_ = new QWidget(header);
@@ -313,11 +313,11 @@ void ComplexTemplateEditor::buildHeader(QVBoxLayout* column) {
   saveHolder_ = new QWidget(header);
   auto* saveRow = new QHBoxLayout(saveHolder_);
   saveRow->setContentsMargins(0, 0, 0, 0);
-  save_ = new ui::VadavuvButton(editing_ ? l10n::uiText(l10n::Text::templateUpdate) : l10n::uiText(l10n::Text::templateSave), saveHolder_);
+  save_ = new ui::VadavuvButton(editing_ ? l10n::uiText(l10n::PlanningText::templateUpdate) : l10n::uiText(l10n::PlanningText::templateSave), saveHolder_);
   save_->setObjectName(QStringLiteral("templateEditorSave"));
   save_->setOnPressed([this] { saveTemplate(); });
   saveRow->addWidget(save_);
-  auto* spinner = new QLabel(l10n::uiText(l10n::Text::templateSaving), saveHolder_);
+  auto* spinner = new QLabel(l10n::uiText(l10n::PlanningText::templateSaving), saveHolder_);
   spinner->setObjectName(QStringLiteral("templateEditorSaving"));
   spinner->hide();
   saveRow->addWidget(spinner);
@@ -347,8 +347,8 @@ void ComplexTemplateEditor::refreshSaveControl() {
   } else {
     auto* close = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, assistantControl_);
     close->setObjectName(QStringLiteral("templateEditorAssistantCollapse"));
-    close->setTooltipText(l10n::uiText(l10n::Text::templateCollapseToSide));
-    close->setAccessibleName(l10n::uiText(l10n::Text::templateCollapseToSide));
+    close->setTooltipText(l10n::uiText(l10n::PlanningText::templateCollapseToSide));
+    close->setAccessibleName(l10n::uiText(l10n::PlanningText::templateCollapseToSide));
     close->setOnPressed([this] { hideAssistant(); });
     row->addWidget(close);
   }
@@ -360,32 +360,32 @@ void ComplexTemplateEditor::buildProperties() {
   auto* column = new QVBoxLayout(properties_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(editorHeading(l10n::uiText(l10n::Text::templateProperties), properties_));
+  column->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templateProperties), properties_));
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateName), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateName), properties_));
   ui::TextFieldOptions titleOptions;
-  titleOptions.label = l10n::uiText(l10n::Text::templateName);
+  titleOptions.label = l10n::uiText(l10n::PlanningText::templateName);
   title_ = new ui::VadavuvDenseTextField(titleOptions, properties_);
   title_->setObjectName(QStringLiteral("template_create_name_field"));
-  title_->setAccessibleName(l10n::uiText(l10n::Text::templateName));
+  title_->setAccessibleName(l10n::uiText(l10n::PlanningText::templateName));
   column->addWidget(title_);
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateDescriptionOptional), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateDescriptionOptional), properties_));
   ui::TextFieldOptions descriptionOptions;
-  descriptionOptions.label = l10n::uiText(l10n::Text::templateDescription);
+  descriptionOptions.label = l10n::uiText(l10n::PlanningText::templateDescription);
   descriptionOptions.maxLines = 3;
   description_ = new ui::VadavuvTextField(descriptionOptions, properties_);
   description_->setObjectName(QStringLiteral("template_create_description_field"));
-  description_->setAccessibleName(l10n::uiText(l10n::Text::templateDescriptionOptional));
+  description_->setAccessibleName(l10n::uiText(l10n::PlanningText::templateDescriptionOptional));
   column->addWidget(description_);
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateWorkoutType), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateWorkoutType), properties_));
   const std::vector<WorkoutType> types = {WorkoutType::swim,     WorkoutType::bike,  WorkoutType::run,
                                           WorkoutType::xTrain,   WorkoutType::mtb,   WorkoutType::strength,
                                           WorkoutType::xcSki,    WorkoutType::rowing, WorkoutType::walk,
                                           WorkoutType::other};
   workoutType_ = ui::makeVadavuvDropdownButton<WorkoutType>(
-      types, WorkoutType::run, [this](const WorkoutType&) {}, l10n::uiText(l10n::Text::templateSelectWorkoutType),
+      types, WorkoutType::run, [this](const WorkoutType&) {}, l10n::uiText(l10n::PlanningText::templateSelectWorkoutType),
       workoutTypeDisplayName, {}, {}, properties_);
   workoutType_->setOnChanged([this](int index) {
     if (index >= 0) workoutType_->setCurrentIndex(index);
@@ -393,7 +393,7 @@ void ComplexTemplateEditor::buildProperties() {
   workoutType_->setObjectName(QStringLiteral("workout_type_select"));
   column->addWidget(workoutType_);
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateTags), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateTags), properties_));
   tags_ = new QWidget(properties_);
   tags_->setObjectName(QStringLiteral("templateTags"));
   new ui::FlowLayout(tags_, 6, 6);
@@ -402,7 +402,7 @@ void ComplexTemplateEditor::buildProperties() {
   exportSection_->setObjectName(QStringLiteral("templateExportSection"));
   auto* exportColumn = new QVBoxLayout(exportSection_);
   exportColumn->setContentsMargins(0, 8, 0, 0);
-  exportColumn->addWidget(editorHeading(l10n::uiText(l10n::Text::templateExport), exportSection_, 14));
+  exportColumn->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templateExport), exportSection_, 14));
   auto* box = new ClickableBox([this] {
     const QString folder = QFileInfo(exportFilePath()).absolutePath();
     bool ok = false;
@@ -414,16 +414,16 @@ void ComplexTemplateEditor::buildProperties() {
     }
     if (!ok) {
       getLogger().error(QStringLiteral("Error opening file location"));
-      notify(l10n::uiText(l10n::Text::templateError), l10n::uiText(l10n::Text::templateCouldNotOpenLocation), true);
+      notify(l10n::uiText(l10n::PlanningText::templateError), l10n::uiText(l10n::PlanningText::templateCouldNotOpenLocation), true);
     }
   }, exportSection_);
   box->setObjectName(QStringLiteral("templateExportPath"));
   box->setCursor(Qt::PointingHandCursor);
-  box->setToolTip(l10n::uiText(l10n::Text::templateOpenExportFolder));
-  box->setAccessibleName(l10n::uiText(l10n::Text::templateFitExportPath));
+  box->setToolTip(l10n::uiText(l10n::PlanningText::templateOpenExportFolder));
+  box->setAccessibleName(l10n::uiText(l10n::PlanningText::templateFitExportPath));
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(8, 8, 8, 8);
-  boxColumn->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateFitExportPath), box));
+  boxColumn->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateFitExportPath), box));
   exportPath_ = new QLabel(box);
   exportPath_->setTextFormat(Qt::PlainText);
   exportPath_->setObjectName(QStringLiteral("templateExportPathText"));
@@ -448,15 +448,15 @@ void ComplexTemplateEditor::buildStructure() {
   previewSection_ = new QWidget(structure_);
   auto* previewColumn = new QVBoxLayout(previewSection_);
   previewColumn->setContentsMargins(0, 0, 0, 0);
-  previewColumn->addWidget(editorHeading(l10n::uiText(l10n::Text::templatePreview), previewSection_));
+  previewColumn->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templatePreview), previewSection_));
   // Empty until the cards are made: refreshPreview() draws it once, with them.
   preview_ = new TrainingTemplateGraphWidget({}, 300, services_.athlete, previewSection_);
   previewColumn->addWidget(preview_);
   column->addWidget(previewSection_);
   auto* row = new QHBoxLayout();
-  row->addWidget(editorHeading(l10n::uiText(l10n::Text::templateSessionStructure), structure_));
+  row->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templateSessionStructure), structure_));
   row->addStretch(1);
-  auto* add = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::templateAddPhase), structure_);
+  auto* add = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::templateAddPhase), structure_);
   add->setObjectName(QStringLiteral("templateAddPhase"));
   add->setOnPressed([this] { addPhase(); });
   row->addWidget(add);
@@ -475,13 +475,13 @@ void ComplexTemplateEditor::buildStructure() {
   auto* art = new ui::VadavuvIconSvg(ui::VadavuvSvgVariant::bike, emptyState_);
   art->setFixedSize(96, 96);
   empty->addWidget(art, 0, Qt::AlignHCenter);
-  auto* none = editorHeading(l10n::uiText(l10n::Text::templateNoPhases), emptyState_);
+  auto* none = editorHeading(l10n::uiText(l10n::PlanningText::templateNoPhases), emptyState_);
   none->setAlignment(Qt::AlignCenter);
   empty->addWidget(none);
-  auto* hint = new QLabel(l10n::uiText(l10n::Text::templateAddPhasesHint), emptyState_);
+  auto* hint = new QLabel(l10n::uiText(l10n::PlanningText::templateAddPhasesHint), emptyState_);
   hint->setAlignment(Qt::AlignCenter);
   empty->addWidget(hint);
-  auto* first = new ui::VadavuvButton(l10n::uiText(l10n::Text::templateAddFirstPhase), emptyState_);
+  auto* first = new ui::VadavuvButton(l10n::uiText(l10n::PlanningText::templateAddFirstPhase), emptyState_);
   first->setOnPressed([this] { addPhase(); });
   empty->addWidget(first, 0, Qt::AlignHCenter);
   column->addWidget(emptyState_);
@@ -701,7 +701,7 @@ void ComplexTemplateEditor::flushCards() {
 void ComplexTemplateEditor::addPhase() {
   flushCards();
   WorkoutStep step;
-  step.name = l10n::uiText(l10n::Text::templateNewPhaseNumbered).arg(nodes_.size() + 1);
+  step.name = l10n::uiText(l10n::PlanningText::templateNewPhaseNumbered).arg(nodes_.size() + 1);
   step.intensityClass = IntensityClass::active;
   step.length = {LengthUnit::second, 300.0};
   step.type = StepType::step;

@@ -1,17 +1,18 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
 
-#include "features/planning/screens/template_editor/phase_editor/phase_values.h"
-#include "features/planning/usecases/phase_colors.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_values.h"
+#include "features/planning/usecases/phase_colors.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
-#include "l10n/number_format.h"
-#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -60,8 +61,8 @@ namespace {
 
 // A time field's parts named in the language in effect.
 void namePartsOf(ui::VadavuvTimeField* field) {
-  field->setPartNames(l10n::uiText(l10n::Text::timeFieldHours), l10n::uiText(l10n::Text::timeFieldMinutes),
-                      l10n::uiText(l10n::Text::timeFieldSeconds));
+  field->setPartNames(l10n::uiText(l10n::CommonText::timeFieldHours), l10n::uiText(l10n::CommonText::timeFieldMinutes),
+                      l10n::uiText(l10n::CommonText::timeFieldSeconds));
 }
 
 constexpr int kFieldDelayMs = 300;
@@ -288,14 +289,14 @@ void PhaseEditor::buildHeader(QVBoxLayout* column) {
   row->setSpacing(8);
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::chevronDown, 16, true, header);
   expand_->setObjectName(QStringLiteral("phaseDetailsToggle"));
-  expand_->setTooltipText(l10n::uiText(l10n::Text::phaseCollapseDetails));
+  expand_->setTooltipText(l10n::uiText(l10n::PlanningText::phaseCollapseDetails));
   expand_->setOnPressed([this] { toggleDetails(); });
   row->addWidget(expand_);
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::phaseName);
+  options.label = l10n::uiText(l10n::PlanningText::phaseName);
   name_ = new ui::VadavuvDenseTextField(options, header);
   name_->setObjectName(QStringLiteral("phaseNameField"));
-  name_->setAccessibleName(l10n::uiText(l10n::Text::phaseName));
+  name_->setAccessibleName(l10n::uiText(l10n::PlanningText::phaseName));
   name_->setText(nameText_);
   // The name gives way first on a narrow window.
   name_->setMinimumWidth(60);
@@ -309,13 +310,13 @@ void PhaseEditor::buildHeader(QVBoxLayout* column) {
   row->addWidget(name_, 1);
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, header);
   remove->setObjectName(QStringLiteral("deletePhase"));
-  remove->setTooltipText(l10n::uiText(l10n::Text::phaseDelete));
-  remove->setAccessibleName(l10n::uiText(l10n::Text::phaseDelete));
+  remove->setTooltipText(l10n::uiText(l10n::PlanningText::phaseDelete));
+  remove->setAccessibleName(l10n::uiText(l10n::PlanningText::phaseDelete));
   remove->setOnPressed([this] {
     if (callbacks_.onDelete) callbacks_.onDelete();
   });
   row->addWidget(remove);
-  auto* sub = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::phaseAddSubPhase), header);
+  auto* sub = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::PlanningText::phaseAddSubPhase), header);
   sub->setObjectName(QStringLiteral("addSubPhase"));
   sub->setOnPressed([this] {
     if (callbacks_.onAddSubPhase) callbacks_.onAddSubPhase();
@@ -330,19 +331,19 @@ void PhaseEditor::buildDetails() {
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(4);
   // Phase type.
-  column->addWidget(caption(l10n::uiText(l10n::Text::phaseType), details_));
+  column->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseType), details_));
   column->addWidget(select<IntensityClass>(
       {IntensityClass::warmUp, IntensityClass::active, IntensityClass::rest, IntensityClass::coolDown}, intensityClass_,
       intensityClassLabel, 200, QStringLiteral("intensity_class_"), [this](const IntensityClass& v) { chooseIntensityClass(v); },
       details_));
   column->addSpacing(20);
   // Duration.
-  column->addWidget(caption(l10n::uiText(l10n::Text::phaseDuration), details_, true));
+  column->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseDuration), details_, true));
   column->addSpacing(8);
-  column->addWidget(caption(l10n::uiText(l10n::Text::phaseKind), details_));
+  column->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseKind), details_));
   column->addWidget(select<DurationType>(
       {DurationType::time, DurationType::distance}, durationType_,
-      [](const DurationType& v) { return v == DurationType::time ? l10n::uiText(l10n::Text::phaseTime) : l10n::uiText(l10n::Text::phaseDistance); },
+      [](const DurationType& v) { return v == DurationType::time ? l10n::uiText(l10n::PlanningText::phaseTime) : l10n::uiText(l10n::PlanningText::phaseDistance); },
       200, QStringLiteral("duration_type_"), [this](const DurationType& v) { chooseDurationType(v); }, details_));
   column->addSpacing(12);
   durationInput_ = new QWidget(details_);
@@ -350,15 +351,15 @@ void PhaseEditor::buildDetails() {
   buildDurationInput();
   column->addSpacing(20);
   // Target.
-  column->addWidget(caption(l10n::uiText(l10n::Text::phaseTarget), details_, true));
+  column->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseTarget), details_, true));
   column->addSpacing(8);
-  column->addWidget(caption(l10n::uiText(l10n::Text::phaseKind), details_));
+  column->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseKind), details_));
   std::vector<IntensityUnit> kinds = {IntensityUnit::none,     IntensityUnit::heartRateZone, IntensityUnit::heartRate,
                                       IntensityUnit::paceZone, IntensityUnit::pace,          IntensityUnit::power};
   if (keptTarget_) kinds.push_back(keptTarget_->unit);
   column->addWidget(select<IntensityUnit>(kinds, targetType_, targetKindLabel, 300, QStringLiteral("target_type_"),
                                           [this](const IntensityUnit& v) { chooseTargetType(v); }, details_,
-                                          l10n::uiText(l10n::Text::phaseNoTarget)));
+                                          l10n::uiText(l10n::PlanningText::phaseNoTarget)));
   column->addSpacing(12);
   targetInput_ = new QWidget(details_);
   column->addWidget(targetInput_);
@@ -371,9 +372,9 @@ void PhaseEditor::buildDetails() {
     auto* repeat = new QVBoxLayout(box);
     repeat->setContentsMargins(12, 12, 12, 12);
     repeat->setSpacing(4);
-    repeat->addWidget(caption(l10n::uiText(l10n::Text::phaseRepeatCondition), box, true));
+    repeat->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseRepeatCondition), box, true));
     repeat->addSpacing(8);
-    repeat->addWidget(caption(l10n::uiText(l10n::Text::phaseKind), box));
+    repeat->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseKind), box));
     repeat->addWidget(select<RepeatConditionType>(
         {RepeatConditionType::stepCount, RepeatConditionType::time, RepeatConditionType::distance,
          RepeatConditionType::calories, RepeatConditionType::heartRateBelow},
@@ -383,7 +384,7 @@ void PhaseEditor::buildDetails() {
     repeatCaption_ = caption(repeatValueCaption(repeatType_), box);
     repeat->addWidget(repeatCaption_);
     auto* valueRow = new QHBoxLayout();
-    repeatValue_ = numberField(l10n::uiText(l10n::Text::phaseValue), repeatValueText_, 120, box);
+    repeatValue_ = numberField(l10n::uiText(l10n::PlanningText::phaseValue), repeatValueText_, 120, box);
     repeatValue_->setObjectName(QStringLiteral("repeatValueField"));
     auto* delay = new DebouncedAction(kFieldDelayMs, this);
     fieldDelays_.push_back(delay);
@@ -414,7 +415,7 @@ void PhaseEditor::buildDurationInput() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   if (durationType_ == DurationType::time) {
-    column->addWidget(caption(l10n::uiText(l10n::Text::phaseDuration), durationInput_));
+    column->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseDuration), durationInput_));
     durationTime_ = new ui::VadavuvTimeField(durationTimeValue_, true, durationInput_);
     namePartsOf(durationTime_);
     durationTime_->setObjectName(QStringLiteral("durationTimeField"));
@@ -431,9 +432,9 @@ void PhaseEditor::buildDurationInput() {
     column->addWidget(durationTime_, 0, Qt::AlignLeft);
     return;
   }
-  column->addWidget(caption(l10n::uiText(l10n::Text::phaseDistance), durationInput_));
+  column->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseDistance), durationInput_));
   auto* row = new QHBoxLayout();
-  duration_ = numberField(l10n::uiText(l10n::Text::phaseValue), durationText_, 120, durationInput_);
+  duration_ = numberField(l10n::uiText(l10n::PlanningText::phaseValue), durationText_, 120, durationInput_);
   duration_->setObjectName(QStringLiteral("durationValueField"));
   auto* delay = new DebouncedAction(kFieldDelayMs, duration_);
   fieldDelays_.push_back(delay);
@@ -466,10 +467,10 @@ void PhaseEditor::buildTargetInput() {
   const auto& s = settings();
   const auto zoneSelect = [&](bool heartRate) {
     const int count = static_cast<int>(heartRate ? s.heartRateZones.size() : s.paceZones.size());
-    column->addWidget(caption(heartRate ? l10n::uiText(l10n::Text::phaseTargetHeartRateZone) : l10n::uiText(l10n::Text::phaseTargetPaceZone), targetInput_));
+    column->addWidget(caption(heartRate ? l10n::uiText(l10n::PlanningText::phaseTargetHeartRateZone) : l10n::uiText(l10n::PlanningText::phaseTargetPaceZone), targetInput_));
     if (count == 0) {
-      auto* none = new QLabel(heartRate ? l10n::uiText(l10n::Text::phaseNoHrZones)
-                                        : l10n::uiText(l10n::Text::phaseNoPaceZones),
+      auto* none = new QLabel(heartRate ? l10n::uiText(l10n::PlanningText::phaseNoHrZones)
+                                        : l10n::uiText(l10n::PlanningText::phaseNoPaceZones),
                               targetInput_);
       none->setWordWrap(true);
       none->setStyleSheet(QStringLiteral("color: #FF9800;"));
@@ -485,13 +486,13 @@ void PhaseEditor::buildTargetInput() {
         [copy, heartRate](const int& i) { return heartRate ? heartRateZoneLabel(copy, i) : paceZoneLabel(copy, i); }, 300,
         heartRate ? QStringLiteral("hr_zone_") : QStringLiteral("pace_zone_"),
         [this, heartRate](const int& i) { heartRate ? chooseHeartRateZone(i) : choosePaceZone(i); }, targetInput_,
-        l10n::uiText(l10n::Text::phaseSelectZone)));
+        l10n::uiText(l10n::PlanningText::phaseSelectZone)));
   };
   const auto range = [&](const QString& title, const QString& unit, bool keyed) {
     column->addWidget(caption(title, targetInput_));
     auto* row = new QHBoxLayout();
-    targetMin_ = numberField(l10n::uiText(l10n::Text::phaseMin), minText_, 80, targetInput_);
-    targetMax_ = numberField(l10n::uiText(l10n::Text::phaseMax), maxText_, 80, targetInput_);
+    targetMin_ = numberField(l10n::uiText(l10n::PlanningText::phaseMin), minText_, 80, targetInput_);
+    targetMax_ = numberField(l10n::uiText(l10n::PlanningText::phaseMax), maxText_, 80, targetInput_);
     targetMin_->setObjectName(keyed ? QStringLiteral("heart_rate_target_min") : QStringLiteral("power_target_min"));
     targetMax_->setObjectName(keyed ? QStringLiteral("heart_rate_target_max") : QStringLiteral("power_target_max"));
     for (auto* field : {targetMin_, targetMax_}) {
@@ -518,10 +519,10 @@ void PhaseEditor::buildTargetInput() {
   switch (targetType_) {
     case IntensityUnit::heartRateZone: zoneSelect(true); break;
     case IntensityUnit::paceZone: zoneSelect(false); break;
-    case IntensityUnit::heartRate: range(l10n::uiText(l10n::Text::phaseHeartRateBpm), QStringLiteral("bpm"), true); break;
-    case IntensityUnit::power: range(l10n::uiText(l10n::Text::phaseTargetPower), l10n::uiText(l10n::Text::phaseWatts), false); break;
+    case IntensityUnit::heartRate: range(l10n::uiText(l10n::PlanningText::phaseHeartRateBpm), QStringLiteral("bpm"), true); break;
+    case IntensityUnit::power: range(l10n::uiText(l10n::PlanningText::phaseTargetPower), l10n::uiText(l10n::PlanningText::phaseWatts), false); break;
     case IntensityUnit::pace: {
-      column->addWidget(caption(l10n::uiText(l10n::Text::phasePaceOf).arg(paceUnitText(miles())), targetInput_));
+      column->addWidget(caption(l10n::uiText(l10n::PlanningText::phasePaceOf).arg(paceUnitText(miles())), targetInput_));
       paceMin_ = new ui::VadavuvTimeField(paceMinTime_, true, targetInput_);
       paceMax_ = new ui::VadavuvTimeField(paceMaxTime_, true, targetInput_);
       namePartsOf(paceMin_);
@@ -530,7 +531,7 @@ void PhaseEditor::buildTargetInput() {
       paceMax_->setObjectName(QStringLiteral("paceMaxField"));
       for (auto* picker : {paceMin_, paceMax_}) {
         auto* row = new QHBoxLayout();
-        row->addWidget(new QLabel(picker == paceMin_ ? l10n::uiText(l10n::Text::phaseMinColon) : l10n::uiText(l10n::Text::phaseMaxColon), targetInput_));
+        row->addWidget(new QLabel(picker == paceMin_ ? l10n::uiText(l10n::PlanningText::phaseMinColon) : l10n::uiText(l10n::PlanningText::phaseMaxColon), targetInput_));
         row->addWidget(picker);
         row->addStretch(1);
         column->addLayout(row);
@@ -561,11 +562,11 @@ void PhaseEditor::buildSubPhases() {
   auto* row = new QHBoxLayout();
   auto* toggle = new ui::VadavuvIconButton(ui::LucideIcon::chevronRight, 16, true, details_);
   toggle->setObjectName(QStringLiteral("subPhasesToggle"));
-  toggle->setTooltipText(l10n::uiText(l10n::Text::phaseExpandSubPhases));
+  toggle->setTooltipText(l10n::uiText(l10n::PlanningText::phaseExpandSubPhases));
   toggle->setOnPressed([this] { toggleSubPhases(); });
   row->addWidget(toggle);
   row->addSpacing(8);
-  row->addWidget(caption(l10n::uiText(l10n::Text::phaseSubPhases), details_, true));
+  row->addWidget(caption(l10n::uiText(l10n::PlanningText::phaseSubPhases), details_, true));
   row->addStretch(1);
   column->addLayout(row);
   subPhaseBox_ = new QWidget(details_);
@@ -608,7 +609,7 @@ void PhaseEditor::toggleDetails() {
   detailsExpanded_ = !detailsExpanded_;
   details_->setVisible(detailsExpanded_);
   expand_->setIcon(detailsExpanded_ ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight);
-  expand_->setTooltipText(detailsExpanded_ ? l10n::uiText(l10n::Text::phaseCollapseDetails) : l10n::uiText(l10n::Text::phaseExpandDetails));
+  expand_->setTooltipText(detailsExpanded_ ? l10n::uiText(l10n::PlanningText::phaseCollapseDetails) : l10n::uiText(l10n::PlanningText::phaseExpandDetails));
 }
 
 void PhaseEditor::toggleSubPhases() {
@@ -618,7 +619,7 @@ void PhaseEditor::toggleSubPhases() {
   subPhaseBox_->setVisible(subPhasesExpanded_);
   if (auto* toggle = details_->findChild<ui::VadavuvIconButton*>(QStringLiteral("subPhasesToggle"))) {
     toggle->setIcon(subPhasesExpanded_ ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight);
-    toggle->setTooltipText(subPhasesExpanded_ ? l10n::uiText(l10n::Text::phaseCollapseSubPhases) : l10n::uiText(l10n::Text::phaseExpandSubPhases));
+    toggle->setTooltipText(subPhasesExpanded_ ? l10n::uiText(l10n::PlanningText::phaseCollapseSubPhases) : l10n::uiText(l10n::PlanningText::phaseExpandSubPhases));
   }
 }
 
