@@ -15,6 +15,7 @@
 #include "app_settings/storage_transition/storage_switch_prompts.h"
 #include "app_settings/storage_transition/storage_switch_services.h"
 #include "app_settings/storage_transition/storage_transition_coordinator.h"
+#include "l10n/app_localizations.h"
 #include "l10n/texts/common_texts.h"
 #include "l10n/texts/settings_texts.h"
 #include "platform/cloud_drive_locator.h"
@@ -44,7 +45,10 @@ bool ensureFolder(const QString& path) {
   return QFileInfo(path).isDir() || (!missingStorageRootWithin(path) && QDir().mkpath(path));
 }
 
-QString pick(bool finnish, const char* en, const char* fi) { return QString::fromUtf8(finnish ? fi : en); }
+// The switch's notices speak the language it was asked in.
+QString in(l10n::TextKey key, bool finnish) {
+  return l10n::lookupAppLocalizations(finnish ? QStringLiteral("fi") : QStringLiteral("en")).text(key);
+}
 
 
 
@@ -367,9 +371,8 @@ void SettingsNotifier::useICloudDrive(StorageSwitchPrompts& prompts) {
 
 void SettingsNotifier::uploadTransition() {
   const bool fi = storageTextsInFinnish();
-  toast(pick(fi, "Preparing iCloud Drive", "Valmistellaan iCloud Drivea"),
-        pick(fi, "Merging local configuration and uploading the current database to iCloud.",
-             "Yhdistetään paikalliset asetustiedostot ja ladataan nykyinen tietokanta iCloudiin."),
+  toast(in(SettingsText::storageSwitchPreparingTitle, fi),
+        in(SettingsText::storageSwitchPreparingBody, fi),
         SnackbarKind::info);
   const auto merged = coordinatorFor(this, services_.storageSwitch).mergeLocalConfigIntoICloud(settings_);
   getLogger().info(QStringLiteral("Local config merged into iCloud before upload: conflicts=") +
@@ -383,9 +386,8 @@ void SettingsNotifier::uploadTransition() {
     switchingStorage_ = false;
     if (!ok) {
       getLogger().error(QStringLiteral("The database could not be uploaded for the storage switch"), error);
-      toast(pick(fi, "iCloud Transition Failed", "iCloud-siirtymä epäonnistui"),
-            pick(fi, "The current database could not be uploaded to iCloud. Storage settings were not changed.",
-                 "Nykyistä tietokantaa ei voitu ladata iCloudiin. Tallennusasetuksia ei muutettu."),
+      toast(in(SettingsText::storageSwitchFailedTitle, fi),
+            in(SettingsText::storageSwitchFailedBody, fi),
             SnackbarKind::error);
       Q_EMIT changed();
       return;
@@ -395,12 +397,8 @@ void SettingsNotifier::uploadTransition() {
       c.lastICloudBackup = DateTime::now();
       recordPendingStorageMerge(from, to);
       persistStorageSwitch(StorageTransitionCoordinator::iCloudSettingsOf(settings_).copyWith(c));
-      toast(pick(fi, "iCloud Drive Enabled", "iCloud Drive käytössä"),
-            pick(fi,
-                 "Local configuration was merged into iCloud and the current database was uploaded. Restart the app "
-                 "to finish switching storage.",
-                 "Paikalliset asetustiedostot yhdistettiin iCloudiin ja nykyinen tietokanta ladattiin sinne. "
-                 "Käynnistä sovellus uudelleen viimeistelläksesi vaihdon."),
+      toast(in(SettingsText::storageSwitchEnabledTitle, fi),
+            in(SettingsText::storageSwitchEnabledBody, fi),
             SnackbarKind::success);
     } catch (const std::exception& e) {
       clearPendingStorageMerge();
