@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "backup/icloud_backup_service.h"
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::backup {
@@ -24,12 +24,12 @@ UnifiedBackupMetadata UnifiedBackupMetadata::fromICloud(const ICloudBackupMetada
 }
 
 QString UnifiedBackupMetadata::formattedSize() const {
-  using l10n::Text;
-  if (sizeBytes < 1024) return l10n::uiText(Text::backupSizeBytes).arg(sizeBytes);
+  using l10n::SettingsText;
+  if (sizeBytes < 1024) return l10n::uiText(SettingsText::backupSizeBytes).arg(sizeBytes);
   if (sizeBytes < 1024 * 1024) {
-    return l10n::uiText(Text::backupSizeKilobytes).arg(l10n::formatFixed(static_cast<double>(sizeBytes) / 1024.0, 1));
+    return l10n::uiText(SettingsText::backupSizeKilobytes).arg(l10n::formatFixed(static_cast<double>(sizeBytes) / 1024.0, 1));
   }
-  return l10n::uiText(Text::backupSizeMegabytes).arg(l10n::formatFixed(static_cast<double>(sizeBytes) / (1024.0 * 1024.0), 1));
+  return l10n::uiText(SettingsText::backupSizeMegabytes).arg(l10n::formatFixed(static_cast<double>(sizeBytes) / (1024.0 * 1024.0), 1));
 }
 
 QString UnifiedBackupMetadata::formattedTimestamp() const { return shownBackupDateText(timestamp); }

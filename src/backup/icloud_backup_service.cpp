@@ -19,7 +19,7 @@
 #include "data/table/database.h"
 #include "data/table/sqlite_connection.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_logger/log_manager.h"
@@ -49,12 +49,12 @@ QString localBackupIdentity(const ICloudBackupMetadata& metadata) {
 
 const QString kLoggedDatePattern = QStringLiteral("yyyy-MM-dd HH:mm");
 
-QString englishText(l10n::Text key) { return l10n::lookupAppLocalizations(QStringLiteral("en")).text(key); }
+QString englishText(l10n::TextKey key) { return l10n::lookupAppLocalizations(QStringLiteral("en")).text(key); }
 
 // A time of a refusal ("yyyy-MM-dd HH:mm", local) in the shown form; unchanged when it is none.
 QString shownLoggedDate(const QString& logged) {
   const QDateTime time = QDateTime::fromString(logged, kLoggedDatePattern);
-  return time.isValid() ? time.toString(l10n::uiText(l10n::Text::backupDatePattern)) : logged;
+  return time.isValid() ? time.toString(l10n::uiText(l10n::SettingsText::backupDatePattern)) : logged;
 }
 
 }  // namespace
@@ -64,13 +64,13 @@ QString backupDateText(const DateTime& timestamp) {
 }
 
 QString shownBackupDateText(const DateTime& timestamp) {
-  return timestamp.toLocal().toQDateTime().toString(l10n::uiText(l10n::Text::backupDatePattern));
+  return timestamp.toLocal().toQDateTime().toString(l10n::uiText(l10n::SettingsText::backupDatePattern));
 }
 
 QString shownRestoreError(const QString& error) {
-  if (error == kNewerBackupRefusal) return l10n::uiText(l10n::Text::backupNewerVersionRefusal);
+  if (error == kNewerBackupRefusal) return l10n::uiText(l10n::SettingsText::backupNewerVersionRefusal);
   static const QRegularExpression dated = [] {
-    const QString english = englishText(l10n::Text::backupDatedAfterNowRefusal);
+    const QString english = englishText(l10n::SettingsText::backupDatedAfterNowRefusal);
     const qsizetype first = english.indexOf(QStringLiteral("%1"));
     const qsizetype second = english.indexOf(QStringLiteral("%2"));
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(english.left(first)) + QStringLiteral("(.+)") +
@@ -78,7 +78,7 @@ QString shownRestoreError(const QString& error) {
                               QRegularExpression::escape(english.mid(second + 2)) + QLatin1Char('$'));
   }();
   if (const auto match = dated.match(error); match.hasMatch()) {
-    return l10n::uiText(l10n::Text::backupDatedAfterNowRefusal)
+    return l10n::uiText(l10n::SettingsText::backupDatedAfterNowRefusal)
         .arg(shownLoggedDate(match.captured(1)), shownLoggedDate(match.captured(2)));
   }
   return error;
@@ -557,7 +557,7 @@ ICloudBackupService::Candidates ICloudBackupService::prepareCandidates(const ICl
                                                                        const QString& workFolder) {
   if (metadata.schemaVersion > kBackupSchemaVersion) throw fault(kNewerBackupRefusal);
   if (isDatedInFuture(metadata)) {
-    throw fault(englishText(l10n::Text::backupDatedAfterNowRefusal)
+    throw fault(englishText(l10n::SettingsText::backupDatedAfterNowRefusal)
                     .arg(backupDateText(metadata.timestamp), backupDateText(now())));
   }
   auto documents = options_.cloudDrive ? options_.cloudDrive->documentsPath() : std::nullopt;

@@ -8,7 +8,7 @@
 #include "http/api_error.h"
 #include "http/cancel_token.h"
 #include "http/http_client_error.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -69,9 +69,9 @@ SyncDispatcher::SyncDispatcher(std::shared_ptr<SyncLoadingController> controller
 
 SyncDispatcher::~SyncDispatcher() { stopAll(); }
 
-QString SyncDispatcher::unreachableTitle() { return l10n::uiText(l10n::Text::serviceUnreachableTitle); }
+QString SyncDispatcher::unreachableTitle() { return l10n::uiText(l10n::AccountText::serviceUnreachableTitle); }
 
-QString SyncDispatcher::unreachableMessage() { return l10n::uiText(l10n::Text::serviceUnreachableNothingSynced); }
+QString SyncDispatcher::unreachableMessage() { return l10n::uiText(l10n::AccountText::serviceUnreachableNothingSynced); }
 
 QString SyncDispatcher::failedSavesTitle(const AvailableIntegration& integration) {
   return integration.displayName() + QStringLiteral(" sync finished with errors");

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
@@ -130,11 +130,11 @@ std::optional<QDateTime> SyncLoadingController::getLastFailedSync(const Availabl
 QString SyncLoadingController::getLastSyncDisplayText(const AvailableIntegration& integration,
                                                       const l10n::AppLocalizations& localizations) const {
   if (auto failed = getLastFailedSync(integration)) {
-    return localizations.text(l10n::Text::syncLastFailed) +
+    return localizations.text(l10n::IntegrationText::syncLastFailed) +
            l10n::formatPastRelativeTime(localizations, *failed, {}, now_());
   }
   const auto time = getLastSyncTimestamp(integration);
-  if (!time) return localizations.text(l10n::Text::syncNeverSynced);
+  if (!time) return localizations.text(l10n::IntegrationText::syncNeverSynced);
   return l10n::formatPastRelativeTime(localizations, *time, {}, now_());
 }
 

@@ -13,8 +13,6 @@ class AppLocalizationsFi : public AppLocalizations {
   QString minutesAgo(qint64 minutes) const override;
   QString hoursAgo(qint64 hours) const override;
   QString daysAgo(qint64 days) const override;
-  QString onboardingText(OnboardingText text) const override;
-  QString chatText(ChatText text) const override;
 };
 
 }  // namespace vadavuv::l10n

@@ -6,12 +6,14 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/import_texts.h"
 
 namespace vadavuv::l10n {
 
 // An English form as a pattern: its %n are the arguments, read back in order.
 struct MadeTexts::Form {
-  Text key;
+  TextKey key;
   QRegularExpression pattern;
   std::vector<int> argumentOrder;  // the n of each captured %n, left to right
   qsizetype wording = 0;           // characters besides the arguments
@@ -26,10 +28,10 @@ const QRegularExpression& placeholder() {
 
 }  // namespace
 
-MadeTexts::MadeTexts(std::initializer_list<std::vector<Text>> keys) {
+MadeTexts::MadeTexts(std::initializer_list<std::vector<TextKey>> keys) {
   const AppLocalizations& english = lookupAppLocalizations(QStringLiteral("en"));
-  for (const std::vector<Text>& group : keys) {
-    for (Text key : group) {
+  for (const std::vector<TextKey>& group : keys) {
+    for (TextKey key : group) {
       const QString text = english.text(key);
       QString pattern = QStringLiteral("^");
       std::vector<int> order;
@@ -91,25 +93,33 @@ QString MadeTexts::shownIn(const QString& english, const QString& localeCode) co
   return shownBy(english, language, 0);
 }
 
-const std::vector<Text>& trainingFileTexts() {
-  static const std::vector<Text> keys = {
-      Text::trainingFileCannotRead,         Text::trainingFileNotUtf8,           Text::trainingFileUnknownError,
-      Text::trainingFileNotSaved,           Text::trainingFileNoStorage,         Text::trainingFileInvalidTime,
-      Text::trainingFileInvalidNumber,      Text::trainingFileInvalidInteger,    Text::trainingFileTrackWithoutPoints,
-      Text::trainingFileXmlDocumentType,    Text::trainingFileXmlEntities,       Text::trainingFileXmlTwoRoots,
-      Text::trainingFileXmlTooDeep,         Text::trainingFileXmlMalformed,      Text::trainingFileXmlNoRoot,
-      Text::trainingFileNoActivity,         Text::trainingFileNoLapWithTrack,    Text::trainingFileSessionWithoutTimes,
-      Text::trainingFileLapWithoutTimes,    Text::trainingFileFitEmpty,          Text::trainingFileFitTooLarge,
-      Text::trainingFileFitHeaderBelow12,   Text::trainingFileFitShorterThanHeader, Text::trainingFileFitHeaderNotUtf8,
-      Text::trainingFileFitTooManyRecords,  Text::trainingFileFitTooManyDefinitions, Text::trainingFileFitTruncated,
-      Text::trainingFileFitCrcMismatch,     Text::trainingFileFitRecordShort,    Text::trainingFileFitUndefinedLocal,
-      Text::trainingFileNotActivityFit,     Text::trainingFileFitDefinitionTruncated,
-      Text::trainingFileFitDefinitionFixedPart,      Text::trainingFileFitDefinitionFields,
-      Text::trainingFileFitDefinitionDeveloperCount, Text::trainingFileFitDefinitionDeveloperFields,
-      Text::trainingFileFitBadBaseType,     Text::trainingFileFitSizeNotMultiple, Text::trainingFileFitFieldEmpty,
-      Text::trainingFileFitUndefinedDeveloperField,
+const std::vector<TextKey>& trainingFileTexts() {
+  static const std::vector<TextKey> keys = {
+      ImportText::trainingFileCannotRead,         ImportText::trainingFileNotUtf8,           ImportText::trainingFileUnknownError,
+      ImportText::trainingFileNotSaved,           ImportText::trainingFileNoStorage,         ImportText::trainingFileInvalidTime,
+      ImportText::trainingFileInvalidNumber,      ImportText::trainingFileInvalidInteger,    ImportText::trainingFileTrackWithoutPoints,
+      ImportText::trainingFileXmlDocumentType,    ImportText::trainingFileXmlEntities,       ImportText::trainingFileXmlTwoRoots,
+      ImportText::trainingFileXmlTooDeep,         ImportText::trainingFileXmlMalformed,      ImportText::trainingFileXmlNoRoot,
+      ImportText::trainingFileNoActivity,         ImportText::trainingFileNoLapWithTrack,    ImportText::trainingFileSessionWithoutTimes,
+      ImportText::trainingFileLapWithoutTimes,    ImportText::trainingFileFitEmpty,          ImportText::trainingFileFitTooLarge,
+      ImportText::trainingFileFitHeaderBelow12,   ImportText::trainingFileFitShorterThanHeader, ImportText::trainingFileFitHeaderNotUtf8,
+      ImportText::trainingFileFitTooManyRecords,  ImportText::trainingFileFitTooManyDefinitions, ImportText::trainingFileFitTruncated,
+      ImportText::trainingFileFitCrcMismatch,     ImportText::trainingFileFitRecordShort,    ImportText::trainingFileFitUndefinedLocal,
+      ImportText::trainingFileNotActivityFit,     ImportText::trainingFileFitDefinitionTruncated,
+      ImportText::trainingFileFitDefinitionFixedPart,      ImportText::trainingFileFitDefinitionFields,
+      ImportText::trainingFileFitDefinitionDeveloperCount, ImportText::trainingFileFitDefinitionDeveloperFields,
+      ImportText::trainingFileFitBadBaseType,     ImportText::trainingFileFitSizeNotMultiple, ImportText::trainingFileFitFieldEmpty,
+      ImportText::trainingFileFitUndefinedDeveloperField,
   };
   return keys;
+}
+
+std::optional<TextKey> keyOfEnglish(const QString& english, std::span<const TextKey> keys) {
+  for (const TextKey key : keys) {
+    const TextRow* row = key.row();
+    if (row && english == QString::fromUtf8(row->english)) return key;
+  }
+  return std::nullopt;
 }
 
 QString shownTrainingFileText(const QString& english) {
@@ -118,8 +128,8 @@ QString shownTrainingFileText(const QString& english) {
 }
 
 QString shownReadinessInsight(const QString& english) {
-  static const MadeTexts texts{{Text::readinessInsightHrvBelow, Text::readinessInsightShortSleep,
-                                Text::readinessInsightHighFatigue, Text::readinessInsightRestingHr}};
+  static const MadeTexts texts{{HomeText::readinessInsightHrvBelow, HomeText::readinessInsightShortSleep,
+                                HomeText::readinessInsightHighFatigue, HomeText::readinessInsightRestingHr}};
   return texts.shown(english);
 }
 

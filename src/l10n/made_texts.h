@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <vector>
 
-#include "l10n/app_texts.h"
+#include "l10n/text_key.h"
 
 namespace vadavuv::l10n {
 
@@ -16,7 +18,7 @@ class AppLocalizations;
 
 class MadeTexts {
  public:
-  explicit MadeTexts(std::initializer_list<std::vector<Text>> keys);
+  explicit MadeTexts(std::initializer_list<std::vector<TextKey>> keys);
   ~MadeTexts();
   MadeTexts(const MadeTexts&) = delete;
   MadeTexts& operator=(const MadeTexts&) = delete;
@@ -34,9 +36,13 @@ class MadeTexts {
   std::vector<Form> forms_;
 };
 
+// The text among `keys` whose English form is `english` (a name kept in English in a table or a
+// file), so the words stand in the list only.
+std::optional<TextKey> keyOfEnglish(const QString& english, std::span<const TextKey> keys);
+
 // The texts the training-file reader refuses a file with (the FIT decoder's, the FIT and TCX
 // parsers' and the reader's own), and the importers' that go with them.
-const std::vector<Text>& trainingFileTexts();
+const std::vector<TextKey>& trainingFileTexts();
 // A training file's refusal as the user reads it in the language in effect.
 QString shownTrainingFileText(const QString& english);
 // A readiness insight (the readiness calculator makes them in English) as the user reads it.

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "l10n/app_texts.h"
 
 namespace vadavuv::l10n {
 

@@ -15,7 +15,8 @@
 #include <cmath>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/sidebar/sidebar.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "navigation/sign_in_state.h"
@@ -435,8 +436,8 @@ void DesktopSidebarNavigation::buildAuthSection() {
   auto* compact = new ui::VadavuvIconButton(LucideIcon::user, 20, true, authArea_);
   compact->setObjectName(QStringLiteral("sidebarCompactAccount"));
   compact->setColor(color);
-  compact->setTooltipText(user ? l10n::shellText(l10n::ShellText::signedInAsPrefix) + user->email.value_or(l10n::shellText(l10n::ShellText::userFallback))
-                               : l10n::shellText(l10n::ShellText::notSignedIn));
+  compact->setTooltipText(user ? l10n::uiText(l10n::ShellText::signedInAsPrefix) + user->email.value_or(l10n::uiText(l10n::ShellText::userFallback))
+                               : l10n::uiText(l10n::ShellText::notSignedIn));
   compact->setOnPressed([this] {
     if (options_.onToggleCollapsed) options_.onToggleCollapsed();
   });
@@ -457,13 +458,13 @@ void DesktopSidebarNavigation::buildAuthSection() {
     row->addStretch(1);
     row->addWidget(icon);
     row->addSpacing(8);
-    text = coloredLabel(l10n::shellText(l10n::ShellText::notSignedIn), theme.bodySmall.withWeight(500), color);
+    text = coloredLabel(l10n::uiText(l10n::ShellText::notSignedIn), theme.bodySmall.withWeight(500), color);
     row->addWidget(text);
     row->addStretch(1);
   } else {
     row->addWidget(icon);
     row->addSpacing(8);
-    text = coloredLabel(user->email.value_or(l10n::shellText(l10n::ShellText::signedIn)), theme.bodySmall.withWeight(500), color);
+    text = coloredLabel(user->email.value_or(l10n::uiText(l10n::ShellText::signedIn)), theme.bodySmall.withWeight(500), color);
     text->setMinimumWidth(0);
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(text, 1);
@@ -472,7 +473,7 @@ void DesktopSidebarNavigation::buildAuthSection() {
   column->addLayout(row);
   column->addSpacing(8);
   if (!user) {
-    auto* signIn = new ui::VadavuvButton(l10n::shellText(l10n::ShellText::signInButton));
+    auto* signIn = new ui::VadavuvButton(l10n::uiText(l10n::ShellText::signInButton));
     signIn->setObjectName(QStringLiteral("desktop_nav_sign_in_button"));
     signIn->setOnPressed([this] {
       if (options_.signIn) {
@@ -483,7 +484,7 @@ void DesktopSidebarNavigation::buildAuthSection() {
     });
     column->addWidget(signIn);
   } else {
-    auto* signOut = new ui::VadavuvOutlinedIconButton(LucideIcon::logOut, l10n::uiText(l10n::Text::signOut));
+    auto* signOut = new ui::VadavuvOutlinedIconButton(LucideIcon::logOut, l10n::uiText(l10n::AccountText::signOut));
     signOut->setObjectName(QStringLiteral("desktop_nav_sign_out_button"));
     signOut->setOnPressed([this] {
       if (options_.signIn) options_.signIn->signOut();

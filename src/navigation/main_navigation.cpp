@@ -11,19 +11,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "navigation/top_bar/desktop_window_top_bar.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/onboarding_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/desktop_sidebar_navigation.h"
-#include "navigation/ios/ios_tab_bar.h"
 #include "navigation/home_shell_actions.h"
+#include "navigation/ios/ios_tab_bar.h"
 #include "navigation/lazy_indexed_stack.h"
+#include "navigation/main_navigation_controller.h"
 #include "navigation/mobile/dashboard_page_view.h"
 #include "navigation/mobile/dashboard_tab_strip.h"
 #include "navigation/mobile/mobile_add_sheet.h"
-#include "navigation/main_navigation_controller.h"
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -88,7 +91,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   // The tab bar holds four tabs; the explorers and planning open from this sheet.
   pagesButton_ = new ui::VadavuvIconButton(ui::LucideIcon::compass, 16, true);
   pagesButton_->setObjectName(QStringLiteral("phonePagesButton"));
-  pagesButton_->setTooltipText(l10n::shellText(l10n::ShellText::exploreAndPlan));
+  pagesButton_->setTooltipText(l10n::uiText(l10n::ShellText::exploreAndPlan));
   pagesButton_->setOnPressed([this] { showMorePagesSheet(); });
   leadingLayout->addWidget(pagesButton_);
   leadingLayout->addStretch(1);
@@ -179,7 +182,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   // The phone "+" button floats over the page, above the tab bar.
   addButton_ = new ui::VadavuvIconButton(ui::LucideIcon::plus, 22, false, this);
   addButton_->setObjectName(QStringLiteral("phoneAddButton"));
-  addButton_->setTooltipText(l10n::shellText(l10n::ShellText::addLabel));
+  addButton_->setTooltipText(l10n::uiText(l10n::ShellText::addLabel));
   addButton_->setOnPressed([this] {
     std::shared_ptr<HomeShellActions> home = options_.home;
     if (!home || !home->available()) return;
@@ -205,8 +208,8 @@ void BaseNavigation::refreshHomeActions() {
   if (home) {
     const bool editing = options_.home->isEditMode();
     editButton_->setIcon(editing ? ui::LucideIcon::save : ui::LucideIcon::squarePen);
-    editButton_->setTooltipText(editing ? l10n::uiText(l10n::Text::saveChanges)
-                                        : l10n::uiText(l10n::Text::editDashboard));
+    editButton_->setTooltipText(editing ? l10n::uiText(l10n::CommonText::saveChanges)
+                                        : l10n::uiText(l10n::CommonText::editDashboard));
   }
   pillArea_->setVisible(phone && homeTab && options_.home);
   if (strip_) strip_->setVisible(home && options_.home->dashboardNames().size() >= 2);
@@ -237,9 +240,9 @@ void BaseNavigation::showUserProfileSheet(const SignedInUser& user) {
   row->addWidget(glyph, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* caption = new QLabel(l10n::uiText(l10n::Text::signedInAs), header);
+  auto* caption = new QLabel(l10n::uiText(l10n::AccountText::signedInAs), header);
   caption->setFont(ui::currentTheme().bodyMedium.font());
-  auto* email = new QLabel(user.email && !user.email->isEmpty() ? *user.email : l10n::shellText(l10n::ShellText::unknownUser), header);
+  auto* email = new QLabel(user.email && !user.email->isEmpty() ? *user.email : l10n::uiText(l10n::ShellText::unknownUser), header);
   email->setObjectName(QStringLiteral("profileSheetEmail"));
   QFont emailFont = ui::currentTheme().bodyLarge.font();
   emailFont.setWeight(QFont::Medium);
@@ -250,17 +253,17 @@ void BaseNavigation::showUserProfileSheet(const SignedInUser& user) {
 
   QPointer<BaseNavigation> self(this);
   std::vector<SheetAction> actions;
-  actions.push_back({ui::LucideIcon::circleHelp, l10n::uiText(l10n::Text::helpAndGettingStarted),
+  actions.push_back({ui::LucideIcon::circleHelp, l10n::uiText(l10n::CommonText::helpAndGettingStarted),
                      [self] {
                        if (self && self->options_.showHelp) self->options_.showHelp(self);
                      },
                      QStringLiteral("profileSheetHelp")});
-  actions.push_back({ui::LucideIcon::command, l10n::uiText(l10n::Text::openCommandPalette),
+  actions.push_back({ui::LucideIcon::command, l10n::uiText(l10n::CommonText::openCommandPalette),
                      [self] {
                        if (self && self->options_.openCommandPalette) self->options_.openCommandPalette(self);
                      },
                      QStringLiteral("profileSheetPalette")});
-  actions.push_back({ui::LucideIcon::logOut, l10n::uiText(l10n::Text::signOut),
+  actions.push_back({ui::LucideIcon::logOut, l10n::uiText(l10n::AccountText::signOut),
                      [self] {
                        if (self && self->options_.signIn) self->options_.signIn->signOut();
                      },
@@ -286,8 +289,8 @@ QString BaseNavigation::appBarTitleForTab(int tab) const {
   const bool ai = controller_->aiFeaturesEnabled();
   if (tab == 0) return QStringLiteral("Vadavuv");
   if (ai && tab == 1) return QStringLiteral("vadavuv.ai");
-  if ((ai && tab == 2) || (!ai && tab == 1)) return l10n::uiText(l10n::Text::navIntegrations);
-  if ((ai && tab == 3) || (!ai && tab == 2)) return l10n::uiText(l10n::Text::navSettings);
+  if ((ai && tab == 2) || (!ai && tab == 1)) return l10n::uiText(l10n::ShellText::navIntegrations);
+  if ((ai && tab == 3) || (!ai && tab == 2)) return l10n::uiText(l10n::ShellText::navSettings);
   return QStringLiteral("Vadavuv");
 }
 
@@ -381,10 +384,10 @@ void BaseNavigation::showMorePagesSheet() {
     const char* name;
   };
   const std::vector<Entry> entries{
-      {kSessionsExplorerPage, ui::LucideIcon::bike, l10n::shellText(l10n::ShellText::pageSessions), "morePagesSessions"},
-      {kSleepExplorerPage, ui::LucideIcon::bed, l10n::shellText(l10n::ShellText::pageSleep), "morePagesSleep"},
-      {kMetricsExplorerPage, ui::LucideIcon::chartLine, l10n::shellText(l10n::ShellText::pageMetrics), "morePagesMetrics"},
-      {kPlanningPage, ui::LucideIcon::calendarDays, l10n::shellText(l10n::ShellText::pagePlanning), "morePagesPlanning"}};
+      {kSessionsExplorerPage, ui::LucideIcon::bike, l10n::uiText(l10n::ShellText::pageSessions), "morePagesSessions"},
+      {kSleepExplorerPage, ui::LucideIcon::bed, l10n::uiText(l10n::ShellText::pageSleep), "morePagesSleep"},
+      {kMetricsExplorerPage, ui::LucideIcon::chartLine, l10n::uiText(l10n::ShellText::pageMetrics), "morePagesMetrics"},
+      {kPlanningPage, ui::LucideIcon::calendarDays, l10n::uiText(l10n::ShellText::pagePlanning), "morePagesPlanning"}};
   std::weak_ptr<MainNavigationController> weak = controller_;
   std::vector<SheetAction> actions;
   for (const Entry& e : entries) {
@@ -395,7 +398,7 @@ void BaseNavigation::showMorePagesSheet() {
                        },
                        QString::fromLatin1(e.name)});
   }
-  auto* header = new QLabel(l10n::shellText(l10n::ShellText::exploreAndPlan));
+  auto* header = new QLabel(l10n::uiText(l10n::ShellText::exploreAndPlan));
   header->setObjectName(QStringLiteral("morePagesTitle"));
   header->setFont(ui::currentTheme().titleMedium.font());
   showSheetActions(this, header, actions);
@@ -421,12 +424,12 @@ void BaseNavigation::refreshSignInButton() {
   if (user) {
     signInButton_->setIcon(ui::LucideIcon::user);
     signInButton_->setColor(ui::getGreen());
-    signInButton_->setTooltipText(l10n::uiText(l10n::Text::signedInAs) +
+    signInButton_->setTooltipText(l10n::uiText(l10n::AccountText::signedInAs) +
                                   QLatin1Char(' ') + user->email.value_or(QString()));
   } else {
     signInButton_->setIcon(ui::LucideIcon::circleUser);
     signInButton_->setColor(ui::getRed());
-    signInButton_->setTooltipText(l10n::uiText(l10n::Text::signIn));
+    signInButton_->setTooltipText(l10n::uiText(l10n::ShellText::navSignIn));
   }
 }
 

@@ -10,7 +10,8 @@
 #include <exception>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/notice_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/window/in_app_hot_keys.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/window_sheet.h"
@@ -163,18 +164,18 @@ const std::vector<VadavuvDestination>& MainNavigationController::destinations() 
   if (!destinations_ || destinationsLanguage_ != language) {
     destinationsLanguage_ = language;
     destinations_ = std::vector<VadavuvDestination>{
-        destination(l10n::shellText(l10n::ShellText::pageHome), LucideIcon::house),
-        destination(l10n::shellText(l10n::ShellText::pageExplore), LucideIcon::chartLine,
-                    {destination(l10n::shellText(l10n::ShellText::pageSessions), LucideIcon::bike),
-                     destination(l10n::shellText(l10n::ShellText::pageSleep), LucideIcon::bed),
-                     destination(l10n::shellText(l10n::ShellText::pageMetrics), LucideIcon::chartLine)}),
-        destination(l10n::shellText(l10n::ShellText::pagePlanning), LucideIcon::calendarDays),
-        destination(l10n::shellText(l10n::ShellText::pageIntegrations), LucideIcon::plug),
-        destination(l10n::shellText(l10n::ShellText::pageSettings), LucideIcon::settings,
-                    {destination(l10n::shellText(l10n::ShellText::pageGeneral), LucideIcon::settings),
-                     destination(l10n::shellText(l10n::ShellText::pageCustomMetrics), LucideIcon::chartLine),
-                     destination(l10n::shellText(l10n::ShellText::pageTags), LucideIcon::tags),
-                     destination(l10n::shellText(l10n::ShellText::pageCustomScripts), LucideIcon::fileCode)}),
+        destination(l10n::uiText(l10n::ShellText::pageHome), LucideIcon::house),
+        destination(l10n::uiText(l10n::ShellText::pageExplore), LucideIcon::chartLine,
+                    {destination(l10n::uiText(l10n::ShellText::pageSessions), LucideIcon::bike),
+                     destination(l10n::uiText(l10n::ShellText::pageSleep), LucideIcon::bed),
+                     destination(l10n::uiText(l10n::ShellText::pageMetrics), LucideIcon::chartLine)}),
+        destination(l10n::uiText(l10n::ShellText::pagePlanning), LucideIcon::calendarDays),
+        destination(l10n::uiText(l10n::ShellText::pageIntegrations), LucideIcon::plug),
+        destination(l10n::uiText(l10n::ShellText::pageSettings), LucideIcon::settings,
+                    {destination(l10n::uiText(l10n::ShellText::pageGeneral), LucideIcon::settings),
+                     destination(l10n::uiText(l10n::ShellText::pageCustomMetrics), LucideIcon::chartLine),
+                     destination(l10n::uiText(l10n::ShellText::pageTags), LucideIcon::tags),
+                     destination(l10n::uiText(l10n::ShellText::pageCustomScripts), LucideIcon::fileCode)}),
     };
   }
   return *destinations_;
@@ -182,10 +183,10 @@ const std::vector<VadavuvDestination>& MainNavigationController::destinations() 
 
 std::vector<VadavuvDestination> MainNavigationController::getMobileDestinations(bool aiEnabled) {
   std::vector<VadavuvDestination> list;
-  list.push_back(destination(l10n::shellText(l10n::ShellText::pageHome), LucideIcon::house));
+  list.push_back(destination(l10n::uiText(l10n::ShellText::pageHome), LucideIcon::house));
   if (aiEnabled) list.push_back(destination(QStringLiteral("vadavuv.ai"), LucideIcon::sparkles));
-  list.push_back(destination(l10n::shellText(l10n::ShellText::pageIntegrations), LucideIcon::plug));
-  list.push_back(destination(l10n::shellText(l10n::ShellText::pageSettings), LucideIcon::settings));
+  list.push_back(destination(l10n::uiText(l10n::ShellText::pageIntegrations), LucideIcon::plug));
+  list.push_back(destination(l10n::uiText(l10n::ShellText::pageSettings), LucideIcon::settings));
   return list;
 }
 
@@ -225,8 +226,8 @@ void MainNavigationController::runDashboardRefreshAction() {
     if (error) {
       getLogger().error(QStringLiteral("Dashboard refresh shortcut failed"), *error);
       if (context) {
-        ui::showVadavuvErrorSnackbar(context, l10n::uiText(l10n::Text::failureDashboardTitle),
-                                     l10n::uiText(l10n::Text::failureRefreshDashboard));
+        ui::showVadavuvErrorSnackbar(context, l10n::uiText(l10n::NoticeText::failureDashboardTitle),
+                                     l10n::uiText(l10n::NoticeText::failureRefreshDashboard));
       }
     }
     if (self) self->isRefreshingDashboard_ = false;

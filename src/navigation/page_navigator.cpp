@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/detail_view_opener.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -36,7 +37,7 @@ MaterialPageWithActions::MaterialPageWithActions(const QString& title, QWidget* 
   auto* barLayout = new QHBoxLayout(bar);
   barLayout->setContentsMargins(8, 0, 12, 0);
   back_->setObjectName(QStringLiteral("pushedPageBackButton"));
-  back_->setTooltipText(l10n::shellText(l10n::ShellText::back));
+  back_->setTooltipText(l10n::uiText(l10n::ShellText::back));
   back_->setOnPressed([this] {
     if (PageNavigator* navigator = PageNavigator::of(this)) navigator->pop();
   });

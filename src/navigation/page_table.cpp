@@ -1,36 +1,37 @@
 #include "navigation/page_table.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/empty_feature_page.h"
 
 namespace vadavuv::navigation {
 
 PageDescription describePage(int index) {
   using l10n::ShellText;
-  using l10n::shellText;
+  using l10n::uiText;
   switch (index) {
     case kHomePage:
-      return {shellText(ShellText::pageHome), shellText(ShellText::pageHomeBody)};
+      return {uiText(ShellText::pageHome), uiText(ShellText::pageHomeBody)};
     case kSessionsExplorerPage:
-      return {shellText(ShellText::pageSessions), shellText(ShellText::pageSessionsBody)};
+      return {uiText(ShellText::pageSessions), uiText(ShellText::pageSessionsBody)};
     case kSleepExplorerPage:
-      return {shellText(ShellText::pageSleep), shellText(ShellText::pageSleepBody)};
+      return {uiText(ShellText::pageSleep), uiText(ShellText::pageSleepBody)};
     case kMetricsExplorerPage:
-      return {shellText(ShellText::pageMetrics), shellText(ShellText::pageMetricsBody)};
+      return {uiText(ShellText::pageMetrics), uiText(ShellText::pageMetricsBody)};
     case kPlanningPage:
-      return {shellText(ShellText::pagePlanning), shellText(ShellText::pagePlanningBody)};
+      return {uiText(ShellText::pagePlanning), uiText(ShellText::pagePlanningBody)};
     case kIntegrationsPage:
-      return {shellText(ShellText::pageIntegrations), shellText(ShellText::pageIntegrationsBody)};
+      return {uiText(ShellText::pageIntegrations), uiText(ShellText::pageIntegrationsBody)};
     case kGeneralSettingsPage:
-      return {shellText(ShellText::pageGeneral), shellText(ShellText::pageGeneralBody)};
+      return {uiText(ShellText::pageGeneral), uiText(ShellText::pageGeneralBody)};
     case kCustomMetricsPage:
-      return {shellText(ShellText::pageCustomMetrics), shellText(ShellText::pageCustomMetricsBody)};
+      return {uiText(ShellText::pageCustomMetrics), uiText(ShellText::pageCustomMetricsBody)};
     case kTagsPage:
-      return {shellText(ShellText::pageTags), shellText(ShellText::pageTagsBody)};
+      return {uiText(ShellText::pageTags), uiText(ShellText::pageTagsBody)};
     case kCustomScriptsPage:
-      return {shellText(ShellText::pageCustomScripts), shellText(ShellText::pageCustomScriptsBody)};
+      return {uiText(ShellText::pageCustomScripts), uiText(ShellText::pageCustomScriptsBody)};
     case kAssistantPage:
-      return {QStringLiteral("vadavuv.ai"), shellText(ShellText::pageAssistantBody)};
+      return {QStringLiteral("vadavuv.ai"), uiText(ShellText::pageAssistantBody)};
     default:
       return {QStringLiteral("Vadavuv"), QString()};
   }

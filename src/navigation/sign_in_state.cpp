@@ -1,8 +1,9 @@
 #include "navigation/sign_in_state.h"
 
-#include "navigation/empty_feature_page.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/onboarding_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "navigation/empty_feature_page.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "navigation/window/window_button_scaffold.h"
@@ -11,7 +12,7 @@
 namespace vadavuv::navigation {
 
 void showSignInPlaceholder(const QWidget* context) {
-  const QString title = l10n::uiText(l10n::Text::signIn);
+  const QString title = l10n::uiText(l10n::ShellText::navSignIn);
   QWidget* page = new EmptyFeaturePage(title,
                                        QStringLiteral("Signing in to your Vadavuv account will be here. It connects "
                                                       "Garmin, Polar and Oura through the Vadavuv backend; everything "

@@ -4,15 +4,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app_settings/screens/settings_snackbars.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "app_update/app_update_service.h"
 #include "app_update/update_dialogs.h"
 #include "common_components/notifications/floating_notifications.h"
 #include "common_components/notifications/notification_controller.h"
 #include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "app_settings/screens/settings_snackbars.h"
-#include "app_settings/settings_provider/settings_notifier.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "utils/refused_documents.h"
 #include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
@@ -109,8 +109,8 @@ void AppContent::rebuild() {
 void AppContent::scheduleAuthenticationNotice() {
   if (!data_.authenticationFailed) return;
   QTimer::singleShot(0, this, [this] {
-    ui::showVadavuvErrorSnackbar(toastHost_, l10n::uiText(l10n::Text::failureAuthenticationTitle),
-                             l10n::uiText(l10n::Text::failureCheckSignIn));
+    ui::showVadavuvErrorSnackbar(toastHost_, l10n::uiText(l10n::NoticeText::failureAuthenticationTitle),
+                             l10n::uiText(l10n::NoticeText::failureCheckSignIn));
   });
 }
 

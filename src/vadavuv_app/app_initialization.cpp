@@ -5,6 +5,11 @@
 
 #include <exception>
 
+#include "app_settings/repository/file_settings_repository.h"
+#include "app_settings/repository/storage_directories.h"
+#include "app_settings/settings_provider/icloud_database_backup.h"
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "app_settings/storage_transition/storage_switch_services.h"
 #include "app_update/app_update_service.h"
 #include "common_components/notifications/notification_controller.h"
 #include "data/database/damage_reports.h"
@@ -13,27 +18,22 @@
 #include "data/database/opened_stores.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "vadavuv_app/initialize_dependencies.h"
-#include "vadavuv_app/registered_services.h"
 #include "dependency_injection/service_registry.h"
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/training/data/store_reconciliation.h"
 #include "features/training/data/training_services.h"
 #include "integrations/history_archives/export_archive.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/settings_texts.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
-#include "app_settings/repository/file_settings_repository.h"
-#include "app_settings/repository/storage_directories.h"
-#include "app_settings/settings_provider/icloud_database_backup.h"
-#include "app_settings/settings_provider/settings_notifier.h"
-#include "app_settings/storage_transition/storage_switch_services.h"
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/onboarding_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/storage_folder_startup.h"
 #include "vadavuv_app/training_wiring.h"
@@ -132,13 +132,13 @@ void restoreBackupIfNewer(ServiceRegistry& registry, std::vector<StartupNotice>&
     });
   }
   if (const QString notice = launch->restoredNotice(); !notice.isEmpty()) {
-    notices.push_back({l10n::uiText(l10n::Text::backupRestoredNoticeTitle), notice, /*isFault=*/false, [launch] {
-                         return std::make_pair(l10n::uiText(l10n::Text::backupRestoredNoticeTitle), launch->restoredNotice());
+    notices.push_back({l10n::uiText(l10n::SettingsText::backupRestoredNoticeTitle), notice, /*isFault=*/false, [launch] {
+                         return std::make_pair(l10n::uiText(l10n::SettingsText::backupRestoredNoticeTitle), launch->restoredNotice());
                        }});
   }
   if (const QString failed = launch->failedRestoreNotice(); !failed.isEmpty()) {
-    notices.push_back({l10n::uiText(l10n::Text::backupLaunchRestoreFailedTitle), failed, /*isFault=*/true, [launch] {
-                         return std::make_pair(l10n::uiText(l10n::Text::backupLaunchRestoreFailedTitle),
+    notices.push_back({l10n::uiText(l10n::SettingsText::backupLaunchRestoreFailedTitle), failed, /*isFault=*/true, [launch] {
+                         return std::make_pair(l10n::uiText(l10n::SettingsText::backupLaunchRestoreFailedTitle),
                                                launch->failedRestoreNotice());
                        }});
   }

@@ -2,35 +2,36 @@
 #include "navigation/dialog_host.h"
 #include "vadavuv_app/registered_services.h"
 
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
-#include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/screens/agent_chat_services.h"
-#include "data/vadavuv_database.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "features/metrics/screens/add_widget_to_dashboard_content.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/search/domain/domain_search.h"
 #include "integrations/available_integrations.h"
-#include "features/home/dashboard_widget/dashboard_widget_services.h"
-#include "vadavuv_app/dashboard_wiring.h"
-#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
-#include "features/home/controllers/home_page_controller.h"
-#include "features/metrics/screens/add_widget_to_dashboard_content.h"
-#include "features/metrics/screens/controllers/metrics_page_controller.h"
-#include "l10n/app_texts.h"
-#include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
-#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
-#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
-#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "navigation/commands/command_services.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
 #include "navigation/vadavuv_navigator.h"
-#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_app/dashboard_wiring.h"
 #include "vadavuv_config/vadavuv_config.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -124,11 +125,11 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
         auto controller = weak.lock();
         if (!controller) throw std::runtime_error("the home page is not available");
         controller->addWidgetToDashboardFromJson(w, name);
-        if (window) ui::showVadavuvSuccessSnackbar(window, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::noticeWidgetAddedToDashboard));
+        if (window) ui::showVadavuvSuccessSnackbar(window, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::NoticeText::noticeWidgetAddedToDashboard));
       } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         getLogger().error(QStringLiteral("Error adding widget to dashboard: ") + error);
-        if (window) ui::showVadavuvErrorSnackbar(window, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureAddWidgetToDashboard).arg(error));
+        if (window) ui::showVadavuvErrorSnackbar(window, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::NoticeText::failureAddWidgetToDashboard).arg(error));
       }
     });
   };
@@ -157,7 +158,7 @@ assistant::ChatWidgetDestinations chatWidgetDestinations(ServiceRegistry* reg, s
     if (!graph.timeRange) graph.timeRange = spec.timeRange;
     explorer->onChangeGraphChanged(graph);
     getLogger().info(QStringLiteral("Opened graph widget in Metrics Explorer"));
-    if (window) ui::showVadavuvSuccessSnackbar(window, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::noticeGraphOpenedInMetrics));
+    if (window) ui::showVadavuvSuccessSnackbar(window, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::NoticeText::noticeGraphOpenedInMetrics));
   };
   return destinations;
 }

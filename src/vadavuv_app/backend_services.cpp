@@ -13,10 +13,11 @@
 #include "http/backend_client.h"
 #include "http/backend_reachability.h"
 #include "http/request_log.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "navigation/dialog_host.h"
-#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/integrations_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_logger/log_manager.h"
@@ -46,11 +47,11 @@ void wireReachabilityNotice(const std::shared_ptr<http::BackendClient>& client,
                      const bool signedIn = current && current->user().has_value();
                      if (!openId->isEmpty()) notices->dismiss(*openId);
                      *openId = notices->showNotice(
-                         NotificationType::error, l10n::uiText(l10n::Text::serviceUnreachableTitle),
+                         NotificationType::error, l10n::uiText(l10n::AccountText::serviceUnreachableTitle),
                          // Nobody signed in: there is no session to keep and nothing syncs.
-                         l10n::uiText(signedIn ? l10n::Text::serviceUnreachableSignedIn
-                                               : l10n::Text::serviceUnreachableSignedOut),
-                         {NotificationAction{l10n::uiText(l10n::Text::commonRetry), [weakNotifier] {
+                         l10n::uiText(signedIn ? l10n::AccountText::serviceUnreachableSignedIn
+                                               : l10n::AccountText::serviceUnreachableSignedOut),
+                         {NotificationAction{l10n::uiText(l10n::CommonText::commonRetry), [weakNotifier] {
                                                // Once the profile is back, the syncs run.
                                                if (auto n = weakNotifier.lock()) n->reloadAndSync();
                                              }}});

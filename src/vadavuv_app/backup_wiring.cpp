@@ -8,6 +8,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "app_settings/repository/storage_directories.h"
+#include "app_settings/settings_provider/icloud_database_backup.h"
+#include "app_settings/settings_provider/settings_notifier.h"
+#include "app_settings/storage_transition/storage_switch_services.h"
 #include "backup/backup_lifecycle_observer.h"
 #include "backup/icloud_backup_service.h"
 #include "backup/screens/restore_backup_dialog.h"
@@ -17,17 +21,14 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/global_command_service.h"
-#include "navigation/main_navigation_controller.h"
 #include "navigation/dialog_host.h"
-#include "vadavuv_app/registered_services.h"
+#include "navigation/main_navigation_controller.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
-#include "app_settings/repository/storage_directories.h"
-#include "app_settings/settings_provider/icloud_database_backup.h"
-#include "app_settings/settings_provider/settings_notifier.h"
-#include "app_settings/storage_transition/storage_switch_services.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
@@ -48,12 +49,12 @@ class LaunchRestore : public LaunchBackupRestore {
   }
   QString restoredNotice() const override {
     const auto restored = service_->lastRestored();
-    return restored ? l10n::uiText(l10n::Text::backupRestoredNotice).arg(backup::shownBackupDateText(restored->timestamp))
+    return restored ? l10n::uiText(l10n::SettingsText::backupRestoredNotice).arg(backup::shownBackupDateText(restored->timestamp))
                     : QString();
   }
   QString failedRestoreNotice() const override {
     const auto failed = service_->launchFailure();
-    return failed ? l10n::uiText(l10n::Text::backupLaunchRestoreFailedNotice)
+    return failed ? l10n::uiText(l10n::SettingsText::backupLaunchRestoreFailedNotice)
                         .arg(backup::shownBackupDateText(failed->backup.timestamp), backup::shownRestoreError(failed->reason))
                   : QString();
   }
@@ -190,10 +191,10 @@ void registerBackupCommands(ServiceRegistry& registry) {
     auto notifier = registry.tryFind<settings::SettingsNotifier>();
     if (!notifier) return list;
     ui::components::Command backUp;
-    backUp.name = l10n::shellText(l10n::ShellText::backUpNowCommand);
+    backUp.name = l10n::uiText(l10n::ShellText::backUpNowCommand);
     const auto& last = notifier->settings().lastICloudBackup;
-    backUp.secondaryText = last ? l10n::uiText(l10n::Text::backupCommandLastBackup).arg(backup::shownBackupDateText(*last))
-                                : l10n::uiText(l10n::Text::backupCommandNoBackupYet);
+    backUp.secondaryText = last ? l10n::uiText(l10n::SettingsText::backupCommandLastBackup).arg(backup::shownBackupDateText(*last))
+                                : l10n::uiText(l10n::SettingsText::backupCommandNoBackupYet);
     backUp.icon = ui::LucideIcon::save;
     std::weak_ptr<settings::SettingsNotifier> weak = notifier;
     backUp.action = [weak] {
@@ -202,8 +203,8 @@ void registerBackupCommands(ServiceRegistry& registry) {
     list.push_back(std::move(backUp));
     if (notifier->settings().storageLocation == settings::StorageLocation::iCloudDrive) {
       ui::components::Command restore;
-      restore.name = l10n::uiText(l10n::Text::backupRestoreFromTitle);
-      restore.secondaryText = l10n::uiText(l10n::Text::backupCommandRestoreAbout);
+      restore.name = l10n::uiText(l10n::SettingsText::backupRestoreFromTitle);
+      restore.secondaryText = l10n::uiText(l10n::SettingsText::backupCommandRestoreAbout);
       restore.icon = ui::LucideIcon::refreshCw;
       restore.action = [&registry] { showRestoreBackupFlow(registry, registerDialogHost(registry)->dialogParent()); };
       list.push_back(std::move(restore));

@@ -14,21 +14,22 @@
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 #include "features/settings_pages/settings_custom_metrics_page.h"
 #include "features/sleep/data/sleep_queries.h"
-#include "features/training/data/queries/session_queries.h"
-#include "vadavuv_app/training_wiring.h"
 #include "features/sleep/model/sleep.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/tags/screens/assign_tag_dialog.h"
+#include "features/training/data/queries/session_queries.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/dialog_host.h"
-#include "vadavuv_app/registered_services.h"
 #include "platform/preferences_store.h"
-#include "vadavuv_config/storage_names.h"
-#include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/sleep_wiring.h"
+#include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/tags_wiring.h"
+#include "vadavuv_app/training_wiring.h"
+#include "vadavuv_config/storage_names.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -116,7 +117,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
       ui::components::Command c;
-      c.name = l10n::shellText(l10n::ShellText::customMetricsCommand);
+      c.name = l10n::uiText(l10n::ShellText::customMetricsCommand);
       c.icon = ui::LucideIcon::sparkles;
       QPointer<QWidget> at = context;
       c.action = [reg, at] {

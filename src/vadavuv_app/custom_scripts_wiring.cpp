@@ -7,17 +7,18 @@
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/repository/custom_script_use_cases.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
-#include "features/search/generic_search.h"
-#include "features/training/screens/components/training_session_simple_search_widget.h"
 #include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/search/generic_search.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/queries/session_summary_read.h"
-#include "vadavuv_app/training_wiring.h"
+#include "features/training/screens/components/training_session_simple_search_widget.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
+#include "vadavuv_app/training_wiring.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -103,11 +104,11 @@ void registerCustomScriptsCommand(ServiceRegistry& registry) {
   ServiceRegistry* reg = &registry;
   commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget*, bool) {
     ui::components::Command c;
-    c.name = l10n::shellText(l10n::ShellText::customScriptsCommand);
+    c.name = l10n::uiText(l10n::ShellText::customScriptsCommand);
     c.icon = ui::LucideIcon::fileCode;
     c.action = [reg] {
       if (auto windows = reg->tryFind<ui::components::VadavuvWindowManagerController>())
-        windows->openInDetailView(buildCustomScriptsSettingsPage(*reg), l10n::shellText(l10n::ShellText::pageCustomScripts));
+        windows->openInDetailView(buildCustomScriptsSettingsPage(*reg), l10n::uiText(l10n::ShellText::pageCustomScripts));
     };
     return std::vector<ui::components::Command>{c};
   });

@@ -5,7 +5,7 @@
 
 #include "app_settings/screens/storage_folder_watch.h"
 #include "data/database/damaged_file.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 namespace vadavuv::app {
@@ -15,8 +15,8 @@ using ui::VadavuvDialogAction;
 using ui::VadavuvDialogActionStyle;
 using ui::VadavuvDialogOptions;
 
-QString DamagedDatabaseDialogPrompt::startFreshText() { return l10n::uiText(l10n::Text::damagedDatabaseStartFresh); }
-QString DamagedDatabaseDialogPrompt::quitText() { return l10n::uiText(l10n::Text::damagedDatabaseQuit); }
+QString DamagedDatabaseDialogPrompt::startFreshText() { return l10n::uiText(l10n::NoticeText::damagedDatabaseStartFresh); }
+QString DamagedDatabaseDialogPrompt::quitText() { return l10n::uiText(l10n::NoticeText::damagedDatabaseQuit); }
 
 DamagedDatabaseChoice DamagedDatabaseDialogPrompt::ask(const db::DamagedFile& damage, const QString& asidePath) {
   VadavuvDialogOptions<DamagedDatabaseChoice> options;
@@ -34,7 +34,7 @@ void DamagedDatabaseDialogPrompt::reportSetAsideFailure(const db::DamagedFile& d
   VadavuvDialogOptions<bool> options;
   options.title = damagedDatabaseTitle();
   options.message = damagedFileShown(damage) + QStringLiteral("\n\n") +
-                    l10n::uiText(l10n::Text::damagedDatabaseNotMovedAside).arg(error);
+                    l10n::uiText(l10n::NoticeText::damagedDatabaseNotMovedAside).arg(error);
   options.barrierDismissible = false;
   options.actions = std::vector<VadavuvDialogAction<bool>>{{quitText(), true, VadavuvDialogActionStyle::primary}};
   VadavuvDialog::show<bool>(context_.data(), nullptr, std::move(options));

@@ -4,27 +4,27 @@
 #include <QFileInfo>
 
 #include "data/database/damaged_file.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
 
-using l10n::Text;
+using l10n::NoticeText;
 using l10n::uiText;
 
-QString damagedDatabaseTitle() { return uiText(Text::damagedDatabaseTitle); }
+QString damagedDatabaseTitle() { return uiText(NoticeText::damagedDatabaseTitle); }
 
 QString damagedFileShown(const db::DamagedFile& damage) {
-  return uiText(Text::damagedDatabaseFile).arg(damage.path, damage.reason);
+  return uiText(NoticeText::damagedDatabaseFile).arg(damage.path, damage.reason);
 }
 
 QString damagedDatabaseQuestion(const db::DamagedFile& damage, const QString& asidePath) {
   return damagedFileShown(damage) + QStringLiteral("\n\n") +
-         uiText(Text::damagedDatabaseStartFreshQuestion).arg(QFileInfo(asidePath).fileName());
+         uiText(NoticeText::damagedDatabaseStartFreshQuestion).arg(QFileInfo(asidePath).fileName());
 }
 
 QString damagedAfterStartMessage(const db::DamagedFile& damage) {
-  return damagedFileShown(damage) + QLatin1Char(' ') + uiText(Text::damagedDatabaseAfterStart);
+  return damagedFileShown(damage) + QLatin1Char(' ') + uiText(NoticeText::damagedDatabaseAfterStart);
 }
 
 void resolveDamagedFile(const db::DamagedFile& damage, DamagedDatabasePrompt* prompt) {

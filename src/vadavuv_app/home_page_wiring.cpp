@@ -10,46 +10,47 @@
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
-#include "navigation/commands/global_command_service.h"
 #include "core/metric_availability.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/mcp_service.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
 #include "features/home/add_dashboard_dialog_content.h"
-#include "features/assistant/agent_chat_session.h"
-#include "features/assistant/engine/mcp.h"
-#include "features/assistant/engine/mcp_service.h"
-#include "features/home/assistant/backend_widget_assistant.h"
-#include "vadavuv_app/assistant_wiring.h"
 #include "features/home/assistant/agent_widget_chat_factory.h"
+#include "features/home/assistant/backend_widget_assistant.h"
 #include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/assistant/widget_assistant.h"
-#include "features/home/widget_add/widget_creation_confirmation_dialog.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
-#include "vadavuv_app/dashboard_wiring.h"
-#include "vadavuv_app/charted_tables.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/export/export_dialogs.h"
-#include "features/home/import/import_dashboard_dialog.h"
-#include "features/home/widget_add/home_page_add_widget_dialog.h"
-#include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
-#include "features/home/top_actions/home_page_top_actions.h"
+#include "features/home/import/import_dashboard_dialog.h"
 #include "features/home/interim_widget_dialog.h"
+#include "features/home/top_actions/home_page_top_actions.h"
+#include "features/home/widget_add/home_page_add_widget_dialog.h"
+#include "features/home/widget_add/widget_creation_confirmation_dialog.h"
+#include "l10n/texts/shell_texts.h"
+#include "navigation/commands/global_command_service.h"
+#include "navigation/dialog_host.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
-#include "navigation/dialog_host.h"
-#include "vadavuv_app/registered_services.h"
 #include "navigation/sign_in_state.h"
 #include "platform/preferences_store.h"
-#include "vadavuv_config/storage_names.h"
 #include "platform/process_runner.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/assistant_wiring.h"
+#include "vadavuv_app/charted_tables.h"
+#include "vadavuv_app/dashboard_wiring.h"
+#include "vadavuv_app/registered_services.h"
+#include "vadavuv_config/storage_names.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -163,18 +164,18 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     QPointer<QWidget> at = context;
     auto where = [at, reg] { return at ? at.data() : registerDialogHost(*reg)->dialogParent(); };
     std::vector<Command> list;
-    list.push_back(command(l10n::shellText(l10n::ShellText::createDashboardCommand), ui::LucideIcon::layoutDashboard,
+    list.push_back(command(l10n::uiText(l10n::ShellText::createDashboardCommand), ui::LucideIcon::layoutDashboard,
                            [dialogs, where] { dialogs->addDashboard(where()); }));
-    list.push_back(command(controller->isEditMode.value() ? l10n::shellText(l10n::ShellText::saveDashboardCommand) : l10n::shellText(l10n::ShellText::editDashboardCommand),
+    list.push_back(command(controller->isEditMode.value() ? l10n::uiText(l10n::ShellText::saveDashboardCommand) : l10n::uiText(l10n::ShellText::editDashboardCommand),
                            ui::LucideIcon::layoutDashboard, [weak] {
                              if (auto c = weak.lock()) c->toggleEditMode();
                            }));
-    list.push_back(command(l10n::shellText(l10n::ShellText::addWidgetCommand), ui::LucideIcon::plus, [dialogs, weak, where] {
+    list.push_back(command(l10n::uiText(l10n::ShellText::addWidgetCommand), ui::LucideIcon::plus, [dialogs, weak, where] {
       dialogs->addEditWidget(where(), std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
         if (auto c = weak.lock()) addAndKeepWidget(*c, spec);
       });
     }));
-    list.push_back(command(l10n::shellText(l10n::ShellText::renameDashboardCommand), ui::LucideIcon::pencil, [dialogs, weak, where] {
+    list.push_back(command(l10n::uiText(l10n::ShellText::renameDashboardCommand), ui::LucideIcon::pencil, [dialogs, weak, where] {
       auto c = weak.lock();
       if (!c) return;
       dialogs->rename(where(), c->selectedDashboardName(), [weak](const QString& name) {
@@ -182,17 +183,17 @@ void registerDashboardCommands(ServiceRegistry& registry) {
         if (auto now = weak.lock()) now->renameDashboard(now->selectedDashboardName(), name);
       });
     }));
-    list.push_back(command(l10n::shellText(l10n::ShellText::deleteDashboardCommand), ui::LucideIcon::trash, [dialogs, weak, where] {
+    list.push_back(command(l10n::uiText(l10n::ShellText::deleteDashboardCommand), ui::LucideIcon::trash, [dialogs, weak, where] {
       dialogs->deleteDashboard(where(), [weak] {
         if (auto c = weak.lock()) c->removeDashboard(c->selectedDashboardName());
       });
     }));
-    list.push_back(command(l10n::shellText(l10n::ShellText::importDashboardCommand), ui::LucideIcon::fileInput, [dialogs, weak, where] {
+    list.push_back(command(l10n::uiText(l10n::ShellText::importDashboardCommand), ui::LucideIcon::fileInput, [dialogs, weak, where] {
       dialogs->importDashboards(where(), [weak](const home::NamedWidgetLists& imported) {
         if (auto c = weak.lock()) c->addDashboards(imported);
       });
     }));
-    list.push_back(command(l10n::shellText(l10n::ShellText::exportDashboardCommand), ui::LucideIcon::fileUp, [dialogs, weak, where] {
+    list.push_back(command(l10n::uiText(l10n::ShellText::exportDashboardCommand), ui::LucideIcon::fileUp, [dialogs, weak, where] {
       if (auto c = weak.lock()) dialogs->exportDashboard(where(), c->selectedDashboardName(), c->currentDashboardWidgets());
     }));
     return list;
@@ -203,7 +204,7 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
     for (const QString& name : controller->dashboardNames.value()) {
-      Command open = command(l10n::shellText(l10n::ShellText::openDashboardCommand), ui::LucideIcon::layoutDashboard, [weak, name] {
+      Command open = command(l10n::uiText(l10n::ShellText::openDashboardCommand), ui::LucideIcon::layoutDashboard, [weak, name] {
         if (auto c = weak.lock()) c->switchToDashboard(name);
       });
       open.secondaryText = name;
@@ -216,12 +217,12 @@ void registerDashboardCommands(ServiceRegistry& registry) {
     auto controller = reg->tryFind<home::HomePageController>();
     if (!controller) return list;
     std::weak_ptr<home::HomePageController> weak = controller;
-    list.push_back(command(l10n::shellText(l10n::ShellText::refreshDashboardCommand), ui::LucideIcon::refreshCw, [weak] {
+    list.push_back(command(l10n::uiText(l10n::ShellText::refreshDashboardCommand), ui::LucideIcon::refreshCw, [weak] {
       if (auto c = weak.lock()) c->loadDashboards();
     }));
     // The desktop's top bar has the theme button; a phone has none but this.
     const bool dark = ui::ThemeController::instance().isDarkMode();
-    Command theme = command(l10n::shellText(dark ? l10n::ShellText::lightThemeCommand : l10n::ShellText::darkThemeCommand),
+    Command theme = command(l10n::uiText(dark ? l10n::ShellText::lightThemeCommand : l10n::ShellText::darkThemeCommand),
                             dark ? ui::LucideIcon::sun : ui::LucideIcon::moon,
                             [] { ui::ThemeController::instance().toggleDarkMode(); });
     theme.requiredPage = RequiredPage::any;

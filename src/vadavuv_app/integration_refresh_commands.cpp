@@ -8,7 +8,8 @@
 #include "integrations/screens/manual_sync_range_dialog.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/integration_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -43,7 +44,7 @@ QString successMessage(const RefreshServices& services, const QString& name, con
       }
     }
   }
-  return done.isEmpty() ? l10n::uiText(l10n::Text::refreshSyncedData).arg(display)
+  return done.isEmpty() ? l10n::uiText(l10n::IntegrationText::refreshSyncedData).arg(display)
                         : done.join(QStringLiteral(", "));
 }
 
@@ -56,12 +57,12 @@ void showResult(const RefreshServices& services, const QString& title, const QSt
 
 void performSync(const RefreshServices& services, QWidget* context, const integrations::AvailableIntegration& integration,
                  const QString& display, const DateTimeRange& range, const QString& starting) {
-  ui::components::showVadavuvSnackbar(context, l10n::uiText(l10n::Text::refreshSyncingTitle).arg(display), starting,
+  ui::components::showVadavuvSnackbar(context, l10n::uiText(l10n::IntegrationText::refreshSyncingTitle).arg(display), starting,
                                       SnackbarType::info);
   auto dispatcher = services.dispatcher.lock();
   if (!dispatcher) {
-    showResult(services, l10n::uiText(l10n::Text::refreshSyncFailedTitle),
-               l10n::uiText(l10n::Text::refreshFailedToSync).arg(display, QStringLiteral("Synchronisation is not available")),
+    showResult(services, l10n::uiText(l10n::IntegrationText::refreshSyncFailedTitle),
+               l10n::uiText(l10n::IntegrationText::refreshFailedToSync).arg(display, QStringLiteral("Synchronisation is not available")),
                SnackbarType::error);
     return;
   }
@@ -70,8 +71,8 @@ void performSync(const RefreshServices& services, QWidget* context, const integr
   std::weak_ptr<integrations::SyncDispatcher> weak = dispatcher;
   dispatcher->sync(integration, range, [services, weak, integration, display](std::exception_ptr error) {
     if (error) {
-      showResult(services, l10n::uiText(l10n::Text::refreshSyncFailedTitle),
-                 l10n::uiText(l10n::Text::refreshFailedToSync).arg(display, integrations::syncErrorText(error)),
+      showResult(services, l10n::uiText(l10n::IntegrationText::refreshSyncFailedTitle),
+                 l10n::uiText(l10n::IntegrationText::refreshFailedToSync).arg(display, integrations::syncErrorText(error)),
                  SnackbarType::error);
       return;
     }
@@ -79,7 +80,7 @@ void performSync(const RefreshServices& services, QWidget* context, const integr
     if (auto d = weak.lock();
         d && (d->failedSavesOfLastRun(integration) > 0 || !d->noticesOfLastRun(integration).isEmpty()))
       return;
-    showResult(services, l10n::uiText(l10n::Text::refreshSyncCompleteTitle), successMessage(services, integration.name(), display),
+    showResult(services, l10n::uiText(l10n::IntegrationText::refreshSyncCompleteTitle), successMessage(services, integration.name(), display),
                SnackbarType::success);
   });
 }
@@ -88,23 +89,23 @@ void refreshQuickly(const RefreshServices& services, QWidget* context, const int
                     const QString& display) {
   const QDateTime now = services.current();
   const QString starting = display.toLower() == QStringLiteral("garmin")
-                               ? l10n::uiText(l10n::Text::refreshStartingAllData)
-                               : l10n::uiText(l10n::Text::refreshStartingPast28Days);
+                               ? l10n::uiText(l10n::IntegrationText::refreshStartingAllData)
+                               : l10n::uiText(l10n::IntegrationText::refreshStartingPast28Days);
   performSync(services, context, integration, display, DateTimeRange{now.addSecs(-kQuickRangeSeconds), now}, starting);
 }
 
 void refreshOverRange(const RefreshServices& services, QWidget* context, const integrations::AvailableIntegration& integration,
                       const QString& display) {
   const QDateTime now = services.current();
-  const integrations::ManualSyncRangeDialogTexts texts{l10n::uiText(l10n::Text::manualSyncRangeOf).arg(display),
-                                                      l10n::uiText(l10n::Text::manualSyncSelectRangeOf).arg(display)};
+  const integrations::ManualSyncRangeDialogTexts texts{l10n::uiText(l10n::PlanningText::manualSyncRangeOf).arg(display),
+                                                      l10n::uiText(l10n::PlanningText::manualSyncSelectRangeOf).arg(display)};
   QPointer<QWidget> guard(context);
   const auto range = integrations::runManualSyncRangeDialog(context, texts, DateTimeRange{now.addSecs(-kQuickRangeSeconds), now},
                                                             context && ui::app_layout::isMobileSize(context),
                                                             services.now);
   if (!range) return;
   performSync(services, guard ? guard.data() : services.dialogs->dialogParent(), integration, display, *range,
-              l10n::uiText(l10n::Text::refreshStartingRange));
+              l10n::uiText(l10n::IntegrationText::refreshStartingRange));
 }
 
 struct RefreshCommand {

@@ -20,54 +20,55 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "navigation/commands/command_palette.h"
-#include "vadavuv_app/command_palette_wiring.h"
-#include "vadavuv_app/explorer_wiring.h"
-#include "vadavuv_app/routes/route_pages_wiring.h"
-#include "vadavuv_app/saved_filters_wiring.h"
-#include "navigation/commands/command_services.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "common_components/editor_services/editor_services.h"
-#include "navigation/tabs/window_tab_bar_widget.h"
-#include "navigation/contracts/sync_progress_source.h"
-#include "navigation/window/vadavuv_window_manager_controller.h"
-#include "navigation/window/vadavuv_window_manager_widget.h"
 #include "core/metric_availability.h"
-#include "data/vadavuv_database.h"
 #include "core/metric_value_suggestions_provider.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
-#include "features/home/controllers/home_page_controller.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
-#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "navigation/commands/command_palette.h"
+#include "navigation/commands/command_services.h"
+#include "navigation/contracts/sync_progress_source.h"
 #include "navigation/dialog_host.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
-#include "navigation/mobile_navigation_helper.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
+#include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
+#include "navigation/tabs/window_tab_bar_widget.h"
 #include "navigation/vadavuv_navigator.h"
-#include "platform/window/in_app_hot_keys.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_widget.h"
 #include "platform/preferences_store.h"
-#include "app_settings/settings_provider/settings_notifier.h"
+#include "platform/window/in_app_hot_keys.h"
+#include "vadavuv_app/command_palette_wiring.h"
+#include "vadavuv_app/explorer_wiring.h"
+#include "vadavuv_app/routes/route_pages_wiring.h"
+#include "vadavuv_app/saved_filters_wiring.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::app {
 namespace {
@@ -130,9 +131,9 @@ std::shared_ptr<metrics::MetricsPageController> registerMetricsPageController(
   auto controller = registry.put(
       std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(registry, engine)));
   controller->setGraphs({
-      metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", l10n::uiText(l10n::Text::premadeMetricNameDistance),
+      metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", l10n::uiText(l10n::HomeText::premadeMetricNameDistance),
                         ui::GraphType::bar, 0xFF2196F3),
-      metricsDailyGraph(metrics::MetricsExplorerPage::kDurationChartTag, 1, "training.duration", l10n::uiText(l10n::Text::metricsDurationName),
+      metricsDailyGraph(metrics::MetricsExplorerPage::kDurationChartTag, 1, "training.duration", l10n::uiText(l10n::MetricsText::metricsDurationName),
                         ui::GraphType::line, 0xFFFF9800),
   });
   controller->updateData();

@@ -8,27 +8,28 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "authentication/auth_notifier.h"
 #include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/onboarding/screens/onboarding_controller.h"
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
 #include "features/onboarding/screens/welcome_dialog.h"
-#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "integrations/available_integrations.h"
 #include "integrations/oauth/oauth_coordinator.h"
 #include "integrations/screens/intervals_connection_section.h"
 #include "integrations/screens/intervals_integration_info_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
-#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_logger/log_manager.h"
@@ -80,14 +81,14 @@ void connectIntegration(ServiceRegistry& registry, const QString& name, QWidget*
         }
       },
       [target, done, name](std::exception_ptr error) {
-        QString text = l10n::uiText(l10n::Text::failureConnectionNotMade);
+        QString text = l10n::uiText(l10n::NoticeText::failureConnectionNotMade);
         try {
           if (error) std::rethrow_exception(error);
         } catch (const std::exception& e) {
           text = QString::fromUtf8(e.what());
         } catch (...) {
         }
-        if (target) ui::showVadavuvErrorSnackbar(target, l10n::uiText(l10n::Text::errorTitle), text);
+        if (target) ui::showVadavuvErrorSnackbar(target, l10n::uiText(l10n::CommonText::errorTitle), text);
         done(false);
       });
 }

@@ -1,7 +1,11 @@
 #include "vadavuv_app/planning_wiring.h"
 
+#include "authentication/auth_notifier.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/planning/export/garmin_api_service.h"
 #include "features/planning/export/garmin_fit_workout_exporter.h"
@@ -10,24 +14,22 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/template_editor_updates.h"
-#include "features/planning/screens/template_preview/training_template_graph_widget.h"
-#include "features/training/screens/components/linked_planned_session_widget.h"
-#include "features/assistant/agent_chat_session.h"
-#include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "vadavuv_app/training_wiring.h"
-#include "authentication/auth_notifier.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/planning/usecases/session_linking_service.h"
-#include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/screens/components/linked_planned_session_widget.h"
 #include "http/backend_client.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/notice_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/dialog_host.h"
-#include "vadavuv_app/registered_services.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/registered_services.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -60,10 +62,10 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
   const auto all = templates->getTemplates();
   if (all.empty()) {
     if (const QString problem = templates->problem(); !problem.isEmpty()) {
-      ui::showVadavuvSnackbar(context, l10n::uiText(l10n::Text::errorTitle), problem, ui::SnackbarType::error);
+      ui::showVadavuvSnackbar(context, l10n::uiText(l10n::CommonText::errorTitle), problem, ui::SnackbarType::error);
       return;
     }
-    ui::showVadavuvSnackbar(context, l10n::uiText(l10n::Text::infoTitle), l10n::uiText(l10n::Text::noticeNoTemplatesToExport),
+    ui::showVadavuvSnackbar(context, l10n::uiText(l10n::NoticeText::infoTitle), l10n::uiText(l10n::NoticeText::noticeNoTemplatesToExport),
                             ui::SnackbarType::info);
     return;
   }
@@ -74,7 +76,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
   const auto& t = all[static_cast<std::size_t>(chosen)];
   const auto fail = [](const QWidget* where, const QString& reason) {
     getLogger().error(QStringLiteral("Failed to export workout as FIT file"), reason);
-    ui::showVadavuvSnackbar(where, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureExportWorkout).arg(reason),
+    ui::showVadavuvSnackbar(where, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::NoticeText::failureExportWorkout).arg(reason),
                             ui::SnackbarType::error);
   };
   if (const QString reason = planning::GarminFitWorkoutExporter::unwritableReason(t); !reason.isEmpty()) return fail(context, reason);
@@ -93,7 +95,7 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
     watcher->deleteLater();
     const WorkoutExportOutcome outcome = watcher->result();
     if (!outcome.error.isEmpty()) return fail(where.data(), outcome.error);
-    ui::showVadavuvSnackbar(where.data(), l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::noticeWorkoutSavedTo).arg(outcome.path),
+    ui::showVadavuvSnackbar(where.data(), l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::NoticeText::noticeWorkoutSavedTo).arg(outcome.path),
                             ui::SnackbarType::success);
   });
   watcher->setFuture(QtConcurrent::run([folder = planning::PlanningSettings::getGarminExportPath(appDirectory), transient,
@@ -206,7 +208,7 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
     auto where = [at, reg] { return at ? at.data() : registerDialogHost(*reg)->dialogParent(); };
     std::vector<ui::components::Command> list;
     ui::components::Command fit;
-    fit.name = l10n::shellText(l10n::ShellText::exportWorkoutFitCommand);
+    fit.name = l10n::uiText(l10n::ShellText::exportWorkoutFitCommand);
     fit.icon = ui::LucideIcon::fileUp;
     fit.action = [reg, where, appDirectory] { exportWorkoutAsFitFile(*reg, appDirectory(), where()); };
     list.push_back(std::move(fit));

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "app_settings/repository/abstract_settings_repository.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_app/damaged_database_startup.h"
-#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
@@ -27,10 +27,10 @@ std::optional<QString> missingChosenFolder(const settings::SettingsModel& s) {
 
 }  // namespace
 
-QString missingStorageFolderChoose() { return l10n::uiText(l10n::Text::storageFolderChooseAgain); }
+QString missingStorageFolderChoose() { return l10n::uiText(l10n::SettingsText::storageFolderChooseAgain); }
 
 QString missingStorageFolderQuestion(const QString& folder) {
-  return l10n::uiText(l10n::Text::storageFolderMissingAtStart).arg(QDir::toNativeSeparators(folder));
+  return l10n::uiText(l10n::SettingsText::storageFolderMissingAtStart).arg(QDir::toNativeSeparators(folder));
 }
 
 void requireChosenStorageFolder(settings::AbstractSettingsRepository& repository, MissingStorageFolderPrompt* prompt) {

@@ -10,7 +10,7 @@
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "vadavuv_app/app_loading_placeholder.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -66,7 +66,7 @@ QWidget* buildSubWindow(const Json* windowArguments, const std::optional<QString
       }
     }
   }
-  return centredText(l10n::uiText(l10n::Text::failureLoadWindowContent), parent);
+  return centredText(l10n::uiText(l10n::NoticeText::failureLoadWindowContent), parent);
 }
 
 SubWindowContent::SubWindowContent(db::DomainType domainType, std::optional<Json> data, std::optional<QString> header,
@@ -107,7 +107,7 @@ void SubWindowContent::showLoading() {
 }
 
 void SubWindowContent::showError() {
-  setBody(centredText(l10n::uiText(l10n::Text::failureErrorPrefix).arg(error_.value_or(QString()))), true);
+  setBody(centredText(l10n::uiText(l10n::NoticeText::failureErrorPrefix).arg(error_.value_or(QString()))), true);
 }
 
 void SubWindowContent::showContent() { setBody(contentForDomain(), false); }
@@ -133,7 +133,7 @@ QWidget* SubWindowContent::contentForDomain() {
     case db::DomainType::stress:
       return centredText(QStringLiteral("Stress details not implemented"));
   }
-  return centredText(l10n::uiText(l10n::Text::failureLoadWindowContent));
+  return centredText(l10n::uiText(l10n::NoticeText::failureLoadWindowContent));
 }
 
 void SubWindowContent::setBody(QWidget* body, bool withCloseButton) {

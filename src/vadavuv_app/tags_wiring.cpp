@@ -5,10 +5,11 @@
 #include "features/tags/screens/tag_list_dialog.h"
 #include "features/tags/tag_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/dialog_host.h"
-#include "vadavuv_app/registered_services.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/registered_services.h"
 #include "vadavuv_app/startup_services.h"
 
 #include <QPointer>
@@ -65,7 +66,7 @@ void registerTagServices(ServiceRegistry& registry) {
   commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     ui::components::Command manage;
-    manage.name = l10n::shellText(l10n::ShellText::manageTagsCommand);
+    manage.name = l10n::uiText(l10n::ShellText::manageTagsCommand);
     manage.icon = ui::LucideIcon::tags;
     manage.action = [reg, at] { openTagList(*reg, at ? at.data() : registerDialogHost(*reg)->dialogParent()); };
     return std::vector<ui::components::Command>{manage};

@@ -4,11 +4,12 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/activity/screens/details/open_activity_details.h"
-#include "vadavuv_app/training_wiring.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/global_command_service.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/training_wiring.h"
 #include "widget_spec/vadavuv_time_range.h"
 #include "widget_spec/widget_spec_v2/chart_presentation.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -86,23 +87,23 @@ void registerWellnessCommands(ServiceRegistry& registry) {
     };
     if (controller) {
       Command readiness;
-      readiness.name = l10n::shellText(l10n::ShellText::addReadinessWidgetCommand);
-      readiness.secondaryText = l10n::shellText(l10n::ShellText::addReadinessWidgetDetail);
+      readiness.name = l10n::uiText(l10n::ShellText::addReadinessWidgetCommand);
+      readiness.secondaryText = l10n::uiText(l10n::ShellText::addReadinessWidgetDetail);
       readiness.icon = ui::LucideIcon::gauge;
       readiness.requiredPage = RequiredPage::home;
       readiness.action = [addWidget, uuid] { addWidget(readinessWidget(uuid->v4())); };
       list.push_back(std::move(readiness));
       Command stress;
-      stress.name = l10n::shellText(l10n::ShellText::addStressGraphCommand);
-      stress.secondaryText = l10n::shellText(l10n::ShellText::addStressGraphDetail);
+      stress.name = l10n::uiText(l10n::ShellText::addStressGraphCommand);
+      stress.secondaryText = l10n::uiText(l10n::ShellText::addStressGraphDetail);
       stress.icon = ui::LucideIcon::activity;
       stress.requiredPage = RequiredPage::home;
       stress.action = [addWidget, uuid] { addWidget(stressWidget(uuid->v4(), uuid->v4())); };
       list.push_back(std::move(stress));
     }
     Command activity;
-    activity.name = l10n::shellText(l10n::ShellText::openTodaysActivityCommand);
-    activity.secondaryText = l10n::shellText(l10n::ShellText::openTodaysActivityDetail);
+    activity.name = l10n::uiText(l10n::ShellText::openTodaysActivityCommand);
+    activity.secondaryText = l10n::uiText(l10n::ShellText::openTodaysActivityDetail);
     activity.icon = ui::LucideIcon::footprints;
     activity.action = [reg] {
       const QDate today = QDate::currentDate();

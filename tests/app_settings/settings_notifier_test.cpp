@@ -5,17 +5,17 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "app_settings/repository/app_update_preferences.h"
+#include "app_settings/repository/file_settings_repository.h"
+#include "app_settings/settings_provider/icloud_database_backup.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
 #include "platform/settings_preferences_store.h"
-#include "app_settings/repository/app_update_preferences.h"
-#include "app_settings/repository/file_settings_repository.h"
-#include "app_settings/settings_provider/icloud_database_backup.h"
-#include "app_settings/settings_provider/settings_notifier.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -180,7 +180,7 @@ TEST_F(NotifierTest, ManualBackupByLocation) {
   track();
   notifier->performManualBackup();
   // The toast says where a location is set.
-  const QString message = l10n::uiText(l10n::Text::settingsNoBackupLocationMessage);
+  const QString message = l10n::uiText(l10n::SettingsText::settingsNoBackupLocationMessage);
   EXPECT_EQ(toasts, QStringList{"No Backup Location / " + message});
   EXPECT_TRUE(message.contains("iCloud Drive") && message.contains("Settings › General"));
   EXPECT_FALSE(notifier->isBackingUp());

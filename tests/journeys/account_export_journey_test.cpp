@@ -17,10 +17,13 @@
 #include <cmath>
 #include <set>
 
+#include "account_export_steps.h"
+#include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
+#include "common_components/graph/multidata/graph_frame_chart.h"
+#include "common_components/graph/multidata/graph_with_control_buttons.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "account_export_steps.h"
-#include "journeys/sleep_explorer_steps.h"
 #include "export_generator.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
@@ -28,19 +31,16 @@
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
-#include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
-#include "common_components/graph/multidata/graph_frame_chart.h"
-#include "common_components/graph/multidata/graph_with_control_buttons.h"
-#include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/app_texts.h"
+#include "journeys/sleep_explorer_steps.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/sleep_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
-#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 
@@ -328,7 +328,7 @@ TEST_P(AccountExportJourney, ANightsDetailsPageSpeaksFinnish) {
   ASSERT_TRUE(app.waitFor([&] { return nightsListed(explorerPage) > 0; }));
   app.settle();
   int row = -1;
-  ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, l10n::uiText(l10n::Text::sleepOpenDetails), &row));
+  ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, l10n::uiText(l10n::SleepText::sleepOpenDetails), &row));
   vadavuv::sleep::SleepDetails* details = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (details = app.first<vadavuv::sleep::SleepDetails>()) != nullptr; }))
       << "\"Avaa tiedot\" opened no details page";

@@ -13,8 +13,10 @@
 #include "account_export_steps.h"
 #include "journeys/finnish_text_checks.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -23,7 +25,9 @@
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::TextKey;
+using l10n::CommonText;
+using l10n::IntegrationText;
 using l10n::uiText;
 
 void writeZoneFile(const QString& path, const QByteArray& text) {
@@ -50,8 +54,8 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
     const char* select = QFileInfo(archive).isDir() ? "historicalImportSelectFolder" : "historicalImportSelect";
     ASSERT_TRUE(app.withModals(
         [&] {
-          EXPECT_TRUE(app.goByMenu({l10n::shellText(l10n::ShellText::menuFile),
-                                    l10n::shellText(l10n::ShellText::menuImportAccountExport)}));
+          EXPECT_TRUE(app.goByMenu({l10n::uiText(l10n::ShellText::menuFile),
+                                    l10n::uiText(l10n::ShellText::menuImportAccountExport)}));
         },
         {[&](QWidget* picker) {
            app.settle();
@@ -70,7 +74,7 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
            ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select, dialog)); },
                                      [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
            app.settle();
-           for (const Text kind : {Text::historyKindHrZones, Text::historyKindPowerZones}) {
+           for (const TextKey kind : {IntegrationText::historyKindHrZones, IntegrationText::historyKindPowerZones}) {
              if (!zones) break;
              auto* box = app.find<ui::VadavuvCheckbox>(uiText(kind), dialog);
              ASSERT_TRUE(box) << "the form offers no " << uiText(kind).toStdString();
@@ -84,7 +88,7 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
                                        [&](QWidget* asked) {
                                          app.settle();
                                          expectNoEnglish(asked, QStringLiteral("urheilija-asetusten kysymys"));
-                                         ASSERT_TRUE(app.click(uiText(Text::historySettingsKeep), asked));
+                                         ASSERT_TRUE(app.click(uiText(IntegrationText::historySettingsKeep), asked));
                                        }));
            } else {
              ASSERT_TRUE(app.click("historicalImportStart", dialog));
@@ -93,7 +97,7 @@ class AccountExportLanguageJourney : public ::testing::TestWithParam<QSize> {
            ASSERT_TRUE(close);
            ASSERT_TRUE(app.waitFor([&] {
              noteToasts();
-             return close->isEnabled() && visibleTextOf(close) == uiText(Text::commonClose);
+             return close->isEnabled() && visibleTextOf(close) == uiText(CommonText::commonClose);
            })) << "the import did not end";
            app.settle();
            noteToasts();

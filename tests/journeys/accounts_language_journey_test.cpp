@@ -10,32 +10,37 @@
 #include <QListView>
 #include <QTextDocument>
 
-#include "features/explorer/sleep/sleep_explorer_page.h"
-#include "features/explorer/sleep/sleep_explorer_side_list.h"
-#include "features/sleep/sleep_store_fixture.h"
-#include "features/sleep/screens/details/sleep_details_view.h"
-#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
-#include "features/sleep/sync/sleep_sync_services.h"
-#include "features/sleep/sync/sleep_write_back.h"
 #include "app_settings/screens/licenses_page.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+#include "features/sleep/sleep_store_fixture.h"
+#include "features/sleep/sync/sleep_sync_services.h"
+#include "features/sleep/sync/sleep_write_back.h"
 #include "journeys/finnish_text_checks.h"
 #include "journeys/sleep_explorer_steps.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/account_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/sleep_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::TextKey;
+using l10n::AccountText;
+using l10n::SleepText;
+using l10n::SettingsText;
 using l10n::uiText;
 
 ::testing::AssertionResult startInFinnish(JourneyDriver& app) {
@@ -45,7 +50,7 @@ using l10n::uiText;
 }
 
 // A field's error as the user reads it under the field: Finnish and the expected text.
-void expectFieldError(JourneyDriver& app, const QString& field, QWidget* within, Text expected) {
+void expectFieldError(JourneyDriver& app, const QString& field, QWidget* within, TextKey expected) {
   auto* input = app.find<ui::VadavuvTextField>(field, within);
   ASSERT_TRUE(input) << field.toStdString() << " is not shown";
   EXPECT_EQ(input->errorText(), uiText(expected)) << field.toStdString();
@@ -77,12 +82,12 @@ void walkTheSignInForms(JourneyDriver& app, QWidget* within) {
   ASSERT_TRUE(app.type("register_confirm_password_field", QStringLiteral("salasana2"), within));
   ASSERT_TRUE(app.click("register_submit_button", within));
   app.settle();
-  expectFieldError(app, QStringLiteral("register_confirm_password_field"), within, Text::authPasswordsDontMatch);
+  expectFieldError(app, QStringLiteral("register_confirm_password_field"), within, AccountText::authPasswordsDontMatch);
   // Matching, but the terms not accepted.
   ASSERT_TRUE(app.type("register_confirm_password_field", QStringLiteral("salasana1"), within));
   ASSERT_TRUE(app.click("register_submit_button", within));
   app.settle();
-  expectFieldError(app, QStringLiteral("register_confirm_password_field"), within, Text::authAcceptTerms);
+  expectFieldError(app, QStringLiteral("register_confirm_password_field"), within, AccountText::authAcceptTerms);
   expectNoEnglish(within ? within : app.window(), QStringLiteral("rekisteröityminen, virhe"));
   ASSERT_TRUE(app.click("register_back_button", within));
   ASSERT_TRUE(app.waitForWidget("sign_in_submit_button", within)) << "no way back to the sign-in form";
@@ -113,7 +118,7 @@ TEST_P(AccountsLanguageJourney, TheLicensesPageSpeaksFinnish) {
   app.settle();
   if (app.isPhone()) {
     ASSERT_TRUE(app.goByTabBar(QStringLiteral("Asetukset")));
-    ASSERT_TRUE(app.click(app.waitForWidget(uiText(Text::settingsLicenses))));
+    ASSERT_TRUE(app.click(app.waitForWidget(uiText(SettingsText::settingsLicenses))));
   } else {
     ASSERT_TRUE(app.goBySidebar({QStringLiteral("Asetukset"), QStringLiteral("Yleiset")}));
     ASSERT_TRUE(app.click(app.waitForWidget("licensesButton")));
@@ -126,7 +131,7 @@ TEST_P(AccountsLanguageJourney, TheLicensesPageSpeaksFinnish) {
   bool introShown = false;
   for (auto* label : page->findChildren<QLabel*>()) {
     if (!JourneyDriver::isShown(label)) continue;
-    if (label->text().trimmed() == uiText(Text::licensesIntro)) introShown = true;
+    if (label->text().trimmed() == uiText(SettingsText::licensesIntro)) introShown = true;
     if (label->text() == QStringLiteral("Licenses")) ADD_FAILURE() << "the page is titled in English";
   }
   EXPECT_TRUE(introShown) << "the introduction is not the Finnish one";
@@ -155,7 +160,7 @@ TEST_P(AccountsLanguageJourney, ANightsDetailsAreTitledWithTheFinnishKindOfSleep
   ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
   ASSERT_TRUE(app.waitFor([&] { return !explorerPage->sideList()->model()->rows().empty(); }));
   app.settle();
-  ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, uiText(Text::sleepOpenDetails)));
+  ASSERT_TRUE(openFirstNightsDetails(app, explorerPage, uiText(SleepText::sleepOpenDetails)));
   sleep::SleepDetails* details = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (details = app.first<sleep::SleepDetails>()) != nullptr; }))
       << "\"Avaa tiedot\" opened no details page";
@@ -239,7 +244,7 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
   ASSERT_TRUE(app.waitFor([&] { return page->workbench()->graphProvider()->selectedVariables().contains(QStringLiteral("hypnogram")); }));
   ASSERT_TRUE(app.click(graph->visualizationsButton()));
   ASSERT_TRUE(app.waitFor([&] { return graph->isVisualizationPopoverOpen(); }));
-  ASSERT_TRUE(app.click(uiText(Text::sleepShowCombinedAverage), graph->visualizationPopover()));
+  ASSERT_TRUE(app.click(uiText(SleepText::sleepShowCombinedAverage), graph->visualizationPopover()));
   ASSERT_TRUE(app.waitFor([&] { return graph->chart()->seriesCount() == 5; })) << "no combined average was drawn";
   EXPECT_TRUE(app.press(Qt::Key_Escape));
   app.settle();
@@ -259,10 +264,10 @@ TEST_P(AccountsLanguageJourney, TheSleepComparisonGraphNamesItsAxesSeriesAndValu
   for (const QString& text : texts)
     EXPECT_TRUE(englishIn(text).isEmpty()) << "\"" << text.toStdString() << "\" reads English ("
                                            << englishIn(text).join(QStringLiteral(", ")).toStdString() << ")";
-  EXPECT_EQ(chart->plot()->yAxis->label(), uiText(Text::sleepGraphSleepPhase));
-  EXPECT_TRUE(texts.contains(uiText(Text::sleepGraphAverageOf).arg(uiText(Text::sleepGraphVariableHr))))
+  EXPECT_EQ(chart->plot()->yAxis->label(), uiText(SleepText::sleepGraphSleepPhase));
+  EXPECT_TRUE(texts.contains(uiText(SleepText::sleepGraphAverageOf).arg(uiText(SleepText::sleepGraphVariableHr))))
       << texts.join(QStringLiteral(" | ")).toStdString();
-  EXPECT_TRUE(tooltip.toPlainText().contains(QStringLiteral(" - ") + uiText(Text::sleepGraphHypnogram) + QStringLiteral(": ")))
+  EXPECT_TRUE(tooltip.toPlainText().contains(QStringLiteral(" - ") + uiText(SleepText::sleepGraphHypnogram) + QStringLiteral(": ")))
       << tooltip.toPlainText().toStdString();
   expectNoEnglish(graph, QStringLiteral("unen vertailukaavio"), {QStringLiteral("polar")});
 }

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "common_components/clock_graph/clock_graph_editor.h"
+#include "dashboard_widget_steps.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "support/fake_vadavuv_backend.h"
 #include "support/journey_driver.h"
-#include "dashboard_widget_steps.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 namespace vadavuv::test {
@@ -30,7 +30,7 @@ TEST_P(ClockGraphIntegrationJourney, TheIntegrationListOffersTheConnectedOnes) {
 
   QStringList offered;
   addWidget(app, [&](QWidget* dialog) {
-    chooseWidgetType(app, dialog, l10n::uiText(l10n::Text::homeKindClockGraph));
+    chooseWidgetType(app, dialog, l10n::uiText(l10n::HomeText::homeKindClockGraph));
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(app.waitForWidget("clockGraphEditor", dialog));
     auto* editor = app.first<ui::components::ClockGraphEditor>(dialog);

@@ -8,9 +8,10 @@
 #include <QDate>
 
 #include "common_components/graph/graph_with_data_query.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
-#include "dependency_injection/service_registry.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "features/tags/data/tag_queries.h"
@@ -18,9 +19,9 @@
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/finnish_text_checks.h"
-#include "data/vadavuv_database.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/tag_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -29,7 +30,8 @@
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::TagText;
 using l10n::uiText;
 
 class DayMenuLanguageJourney : public ::testing::TestWithParam<QSize> {};
@@ -93,7 +95,7 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
     app.settle();
     expectNoEnglish(dialog, QStringLiteral("tunnisteen määritys, tyyppi luotu"), {typeName});
     ASSERT_TRUE(app.click(typeName, dialog));
-    ASSERT_TRUE(app.click(app.isPhone() ? QStringLiteral("confirmAssignTag") : uiText(Text::assignTagAssign), dialog));
+    ASSERT_TRUE(app.click(app.isPhone() ? QStringLiteral("confirmAssignTag") : uiText(TagText::assignTagAssign), dialog));
   };
   const auto inMenu = [&](QWidget* menu) {
     app.settle();
@@ -103,13 +105,13 @@ TEST_P(DayMenuLanguageJourney, TheDayMenuAndItsTagDialogSpeakFinnish) {
     // The phone's sheet closes before its row runs: the dialog follows it.
     ASSERT_TRUE(app.withModals(open, {[&](QWidget* sheet) {
                                         inMenu(sheet);
-                                        ASSERT_TRUE(app.click(uiText(Text::dayMenuAssignTag), sheet));
+                                        ASSERT_TRUE(app.click(uiText(CommonText::dayMenuAssignTag), sheet));
                                       },
                                       inDialog}));
   } else {
     ASSERT_TRUE(app.withModal(open, [&](QWidget* menu) {
       inMenu(menu);
-      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(Text::dayMenuAssignTag), menu)); }, inDialog));
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(CommonText::dayMenuAssignTag), menu)); }, inDialog));
     }));
   }
   if (HasFatalFailure()) return;

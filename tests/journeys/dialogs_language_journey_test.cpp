@@ -38,15 +38,18 @@
 #include "journeys/planning_steps.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "navigation/commands/command_dialog.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/backup_wiring.h"
-#include "navigation/commands/command_dialog.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
@@ -55,9 +58,10 @@ namespace vadavuv::test {
 namespace {
 
 using l10n::ShellText;
-using l10n::shellText;
-using l10n::Text;
 using l10n::uiText;
+using l10n::ExplorerText;
+using l10n::PlanningText;
+using l10n::SettingsText;
 
 ::testing::AssertionResult restartInFinnish(JourneyDriver& app, const std::function<void()>& alsoWhileStopped = {}) {
   return app.restart([&] {
@@ -105,7 +109,7 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
   ASSERT_TRUE(restartInFinnish(app));
   app.settle();
 
-  const QString planning = shellText(ShellText::pagePlanning);
+  const QString planning = uiText(ShellText::pagePlanning);
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(planning) : app.goBySidebar({planning}));
   auto* page = app.first<planning::PlanningPage>();
   ASSERT_TRUE(page) << "Suunnittelu shows no planning page";
@@ -173,7 +177,7 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
     ASSERT_TRUE(at) << "the week shows no planned block at 09:00";
     app.settle();
     ASSERT_TRUE(app.withModals([&] { QTest::mouseClick(at, Qt::RightButton, {}, at->rect().center()); },
-                               {[&](QWidget*) { EXPECT_TRUE(app.click(uiText(Text::planningLinkSession))); },
+                               {[&](QWidget*) { EXPECT_TRUE(app.click(uiText(PlanningText::planningLinkSession))); },
                                 [&](QWidget* dialog) {
                                   app.settle();
                                   inside(dialog);
@@ -181,7 +185,7 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
   };
 
   withLinkDialog([&](QWidget* dialog) {
-    EXPECT_TRUE(app.find(uiText(Text::linkTitle), dialog)) << "the dialog is not titled in Finnish";
+    EXPECT_TRUE(app.find(uiText(PlanningText::linkTitle), dialog)) << "the dialog is not titled in Finnish";
     expectNoEnglish(dialog, QStringLiteral("harjoituksen linkitys"), {QStringLiteral("Tempo"), QStringLiteral("Run")});
     ASSERT_TRUE(app.click("candidateRow0", dialog)) << "the dialog offers no run of the day";
     app.settle();
@@ -196,12 +200,12 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
       << "the plan is not linked with the run";
   ASSERT_EQ(links->getLinksForPlannedSession("plan-1").size(), 1u);
   EXPECT_EQ(links->getLinksForPlannedSession("plan-1").front().notes, std::optional<QString>("Tasainen veto"));
-  EXPECT_TRUE(app.waitForWidget(uiText(Text::linkLinked))) << "no Finnish notice of the link";
+  EXPECT_TRUE(app.waitForWidget(uiText(PlanningText::linkLinked))) << "no Finnish notice of the link";
 
   // Linked: the dialog manages the link, and its Unlink removes it.
   withLinkDialog([&](QWidget* dialog) {
-    EXPECT_TRUE(app.find(uiText(Text::linkManageTitle), dialog));
-    EXPECT_TRUE(app.find(uiText(Text::linkCurrentLinks), dialog));
+    EXPECT_TRUE(app.find(uiText(PlanningText::linkManageTitle), dialog));
+    EXPECT_TRUE(app.find(uiText(PlanningText::linkCurrentLinks), dialog));
     expectNoEnglish(dialog, QStringLiteral("harjoituksen linkit"), {QStringLiteral("Tempo"), QStringLiteral("Run")});
     expectNothingCut(dialog, QStringLiteral("link_manage_") + (app.isPhone() ? "phone" : "desktop"));
     ASSERT_TRUE(app.click("unlinkButton", dialog));
@@ -209,7 +213,7 @@ TEST_P(DialogsLanguageJourney, TheSessionLinkDialogSpeaksFinnishWhileLinkingAndU
   if (HasFatalFailure()) return;
   ASSERT_TRUE(app.waitFor([&] { return !links->getLinkedTrainingSession("plan-1").has_value(); }))
       << "Poista linkitys left the link";
-  EXPECT_TRUE(app.waitForWidget(uiText(Text::linkUnlinked)));
+  EXPECT_TRUE(app.waitForWidget(uiText(PlanningText::linkUnlinked)));
 }
 
 // ---- the explorer's saved filters ----
@@ -219,7 +223,7 @@ TEST(DesktopDialogsLanguageJourney, SavedFilterDialogsSpeakFinnishAndTheFilterIs
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(restartInFinnish(app));
   app.settle();
-  ASSERT_TRUE(app.goBySidebar({shellText(ShellText::pageExplore), shellText(ShellText::pageSessions)}));
+  ASSERT_TRUE(app.goBySidebar({uiText(ShellText::pageExplore), uiText(ShellText::pageSessions)}));
   app.settle();
   auto* input = app.first<ui::components::FilterInput>();
   ASSERT_TRUE(input) << "Tutki › Harjoitukset shows no filter field";
@@ -231,10 +235,10 @@ TEST(DesktopDialogsLanguageJourney, SavedFilterDialogsSpeakFinnishAndTheFilterIs
   ASSERT_TRUE(app.waitFor([&] { return input->filters().size() == 1; })) << "the condition was not taken";
 
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("filterMenu", input)); },
-                             {[&](QWidget*) { EXPECT_TRUE(app.click(uiText(Text::filterSaveAsNamed))); },
+                             {[&](QWidget*) { EXPECT_TRUE(app.click(uiText(ExplorerText::filterSaveAsNamed))); },
                               [&](QWidget* dialog) {
                                 app.settle();
-                                EXPECT_TRUE(app.find(uiText(Text::savedFilterSaveTitle), dialog));
+                                EXPECT_TRUE(app.find(uiText(ExplorerText::savedFilterSaveTitle), dialog));
                                 expectNoEnglish(dialog, QStringLiteral("suodattimen tallennus"));
                                 expectNothingCut(dialog, QStringLiteral("filter_save"));
                                 auto* name = app.find<ui::VadavuvTextField>("filterName", dialog);
@@ -243,7 +247,7 @@ TEST(DesktopDialogsLanguageJourney, SavedFilterDialogsSpeakFinnishAndTheFilterIs
                                 ASSERT_TRUE(app.click("saveFilter", dialog));
                               }}));
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(app.waitForWidget(uiText(Text::savedFilterSaved))) << "no Finnish notice of the save";
+  EXPECT_TRUE(app.waitForWidget(uiText(ExplorerText::savedFilterSaved))) << "no Finnish notice of the save";
   // The file as the next start reads it.
   auto stored = std::dynamic_pointer_cast<filter::FileVadavuvFilterRepository>(
       app.registry().find<filter::AbstractVadavuvFilterRepository>());
@@ -257,10 +261,10 @@ TEST(DesktopDialogsLanguageJourney, SavedFilterDialogsSpeakFinnishAndTheFilterIs
 
   // The list: its title and the row's delete read Finnish; the delete empties the file.
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("filterMenu", input)); },
-                             {[&](QWidget*) { EXPECT_TRUE(app.click(uiText(Text::filterShowSaved))); },
+                             {[&](QWidget*) { EXPECT_TRUE(app.click(uiText(ExplorerText::filterShowSaved))); },
                               [&](QWidget* dialog) {
                                 app.settle();
-                                EXPECT_TRUE(app.find(uiText(Text::savedFilterListTitle), dialog));
+                                EXPECT_TRUE(app.find(uiText(ExplorerText::savedFilterListTitle), dialog));
                                 EXPECT_TRUE(app.find("Lenkit yli viisi", dialog));
                                 expectNoEnglish(dialog, QStringLiteral("tallennetut suodattimet"));
                                 expectNothingCut(dialog, QStringLiteral("filter_list"));
@@ -283,18 +287,18 @@ TEST(DesktopDialogsLanguageJourney, TheLaneDashboardSpeaksFinnishWhileItsLanesAr
   ASSERT_TRUE(home);
   home->addDashboard(QStringLiteral("Kaistat"), {}, dashboard::DashboardLayoutType::lane);
   app.settle();
-  ASSERT_TRUE(app.goBySidebar({shellText(ShellText::pageHome)}));
+  ASSERT_TRUE(app.goBySidebar({uiText(ShellText::pageHome)}));
   app.settle();
 
   // Empty: the empty state offers a lane; it starts edit mode with one empty lane.
-  ASSERT_TRUE(app.click(app.waitForWidget(uiText(Text::laneAddLane))));
+  ASSERT_TRUE(app.click(app.waitForWidget(uiText(PlanningText::laneAddLane))));
   app.settle();
-  ASSERT_TRUE(app.waitForWidget(uiText(Text::laneEmpty))) << "no empty lane after + Lisää kaista";
+  ASSERT_TRUE(app.waitForWidget(uiText(PlanningText::laneEmpty))) << "no empty lane after + Lisää kaista";
   QWidget* lanes = app.find("lane_0");
   ASSERT_TRUE(lanes);
   ASSERT_TRUE(app.click("addSectionButton", lanes));
   app.settle();
-  ASSERT_TRUE(app.waitForWidget(uiText(Text::laneNoWidgets))) << "no section after Lisää osio";
+  ASSERT_TRUE(app.waitForWidget(uiText(PlanningText::laneNoWidgets))) << "no section after Lisää osio";
   QWidget* view = app.find("lane_0") ? app.find("lane_0")->parentWidget() : nullptr;
   ASSERT_TRUE(view);
   expectPageReadsFinnish(view, QStringLiteral("kaistanäkymä muokattaessa"), {{QStringLiteral("Kaistat")}, {}});
@@ -305,10 +309,10 @@ TEST(DesktopDialogsLanguageJourney, TheLaneDashboardSpeaksFinnishWhileItsLanesAr
   ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("deleteLaneButton", app.find("lane_0"))); },
                             [&](QWidget* dialog) {
                               app.settle();
-                              EXPECT_TRUE(app.find(uiText(Text::laneDeleteLaneTitle), dialog));
+                              EXPECT_TRUE(app.find(uiText(PlanningText::laneDeleteLaneTitle), dialog));
                               expectNoEnglish(dialog, QStringLiteral("kaistan poisto"));
                               expectNothingCut(dialog, QStringLiteral("lane_delete"));
-                              ASSERT_TRUE(app.click(uiText(Text::laneDelete), dialog));
+                              ASSERT_TRUE(app.click(uiText(PlanningText::laneDelete), dialog));
                             }));
   ASSERT_TRUE(app.waitFor([&] { return app.find("lane_0") == nullptr; })) << "Poista left the lane";
 }
@@ -353,7 +357,7 @@ TEST_P(RestoreLanguageJourney, TheRestoreDialogsAndTheNoticeAfterTheRestartSpeak
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(restartInFinnish(app));
   app.settle();
-  ASSERT_TRUE(app.goByPalette(shellText(ShellText::backUpNowCommand), shellText(ShellText::backUpNowCommand)));
+  ASSERT_TRUE(app.goByPalette(uiText(ShellText::backUpNowCommand), uiText(ShellText::backUpNowCommand)));
   ASSERT_TRUE(app.waitFor([&] { return newestBackup().has_value(); })) << "no backup was made";
   const auto m = newestBackup();
   ASSERT_TRUE(m.has_value());
@@ -365,15 +369,15 @@ TEST_P(RestoreLanguageJourney, TheRestoreDialogsAndTheNoticeAfterTheRestartSpeak
     app.settle();
     expectNoEnglish(dialog, QStringLiteral("palautuksen vahvistus"), {QStringLiteral("iCloud"), QStringLiteral("Drive")});
     expectNothingCut(dialog, QStringLiteral("restore_confirm_") + (app.isPhone() ? "phone" : "desktop"));
-    ASSERT_TRUE(app.click(uiText(Text::backupRestore), dialog));
+    ASSERT_TRUE(app.click(uiText(SettingsText::backupRestore), dialog));
   };
   const auto complete = [&](QWidget* dialog) {
     app.settle();
-    EXPECT_TRUE(app.find(uiText(Text::backupRestoreCompleteTitle), dialog));
+    EXPECT_TRUE(app.find(uiText(SettingsText::backupRestoreCompleteTitle), dialog));
     expectNoEnglish(dialog, QStringLiteral("palautus valmis"));
     expectNothingCut(dialog, QStringLiteral("restore_complete_") + (app.isPhone() ? "phone" : "desktop"));
     app.fireTimers(dialog);
-    ASSERT_TRUE(app.click(uiText(Text::backupCloseApp), dialog));
+    ASSERT_TRUE(app.click(uiText(SettingsText::backupCloseApp), dialog));
   };
   std::vector<std::function<void(QWidget*)>> steps;
   if (app.isPhone()) {
@@ -388,17 +392,17 @@ TEST_P(RestoreLanguageJourney, TheRestoreDialogsAndTheNoticeAfterTheRestartSpeak
                    << "the backup's time is not written the Finnish way";
                expectNoEnglish(dialog, QStringLiteral("varmuuskopiosta palautus"), {QStringLiteral("iCloud"), QStringLiteral("Drive")});
                expectNothingCut(dialog, QStringLiteral("restore_dialog"));
-               ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(Text::backupRestore), dialog)); }, confirm));
+               ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(SettingsText::backupRestore), dialog)); }, confirm));
                ASSERT_TRUE(app.waitFor([&] { return !dialog->isVisible(); }));
              },
              complete};
   }
-  const QString restore = uiText(Text::backupRestoreFromTitle);
+  const QString restore = uiText(SettingsText::backupRestoreFromTitle);
   if (app.isPhone()) {
     // The phone: the settings' backup block.
-    ASSERT_TRUE(app.goByTabBar(shellText(ShellText::pageSettings)));
-    ASSERT_TRUE(app.click(shellText(ShellText::pageGeneral)));
-    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(app.waitForWidget(uiText(Text::settingsRestoreFromBackupPlain)))); },
+    ASSERT_TRUE(app.goByTabBar(uiText(ShellText::pageSettings)));
+    ASSERT_TRUE(app.click(uiText(ShellText::pageGeneral)));
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(app.waitForWidget(uiText(SettingsText::settingsRestoreFromBackupPlain)))); },
                                steps, {QStringLiteral("restoreProgressAlert")}));
   } else {
     // The desktop: the palette, whose row and its line read Finnish.

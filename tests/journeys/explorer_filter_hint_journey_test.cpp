@@ -6,8 +6,9 @@
 #include <QPlainTextEdit>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -27,14 +28,14 @@ TEST_P(ExplorerFilterHintJourney, TheSidebarsFilterHintKeepsToItsLine) {
   }
   app.settle();
   using l10n::ShellText;
-  ASSERT_TRUE(app.goBySidebar({l10n::shellText(ShellText::pageExplore), l10n::shellText(ShellText::pageSessions)}));
+  ASSERT_TRUE(app.goBySidebar({l10n::uiText(ShellText::pageExplore), l10n::uiText(ShellText::pageSessions)}));
   app.settle();
   auto* field = app.find<ui::VadavuvDenseTextField>("filterField");
   ASSERT_TRUE(field && JourneyDriver::isShown(field)) << "no filter field";
   ASSERT_TRUE(field->text().isEmpty());
   auto* editor = field->findChild<QPlainTextEdit*>();
   ASSERT_TRUE(editor);
-  const QString hint = l10n::uiText(l10n::Text::filterHint);
+  const QString hint = l10n::uiText(l10n::ExplorerText::filterHint);
   const QString shown = editor->placeholderText();
   ASSERT_FALSE(shown.isEmpty());
   EXPECT_LE(editor->fontMetrics().horizontalAdvance(shown), editor->viewport()->width())

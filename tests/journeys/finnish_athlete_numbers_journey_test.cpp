@@ -9,15 +9,19 @@
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/athlete_settings/screens/athlete_settings_view.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::ShellText;
+using l10n::SettingsText;
 using l10n::uiText;
 
 class FinnishAthleteNumbersJourney : public ::testing::TestWithParam<QSize> {};
@@ -39,24 +43,24 @@ TEST_P(FinnishAthleteNumbersJourney, ASpaceForTheCommaIsRefusedAndTheCommaIsSave
   std::function<void(const QString&)> enter;
   std::function<std::optional<double>(const athlete::AthleteSettings&)> figure;
   if (app.isPhone()) {
-    ASSERT_TRUE(app.goByTabBar(uiText(Text::navSettings)));
-    ASSERT_TRUE(app.click(uiText(Text::settingsAthlete)));
+    ASSERT_TRUE(app.goByTabBar(uiText(ShellText::navSettings)));
+    ASSERT_TRUE(app.click(uiText(SettingsText::settingsAthlete)));
     ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
     enter = [&](const QString& text) {
       ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("VO2 Max")); },
                                 [&](QWidget* dialog) {
                                   ASSERT_TRUE(app.type(app.find("textEntryField", dialog), text));
-                                  ASSERT_TRUE(app.click(uiText(Text::athleteMobileSave), dialog));
+                                  ASSERT_TRUE(app.click(uiText(SettingsText::athleteMobileSave), dialog));
                                 }));
     };
     figure = [](const athlete::AthleteSettings& s) { return s.vo2max; };
   } else {
-    ASSERT_TRUE(app.goBySidebar({uiText(Text::navSettings), uiText(Text::settingsGeneral)}));
+    ASSERT_TRUE(app.goBySidebar({uiText(ShellText::navSettings), uiText(SettingsText::settingsGeneral)}));
     auto* form = app.first<athlete::AthleteSettingsView>();
     ASSERT_TRUE(form) << "Asetukset shows no athlete form";
     enter = [&app, form](const QString& text) {
-      ASSERT_TRUE(app.type(app.find(uiText(Text::athleteWeightKg), form), text));
-      ASSERT_TRUE(app.click(uiText(Text::saveLabel), form));
+      ASSERT_TRUE(app.type(app.find(uiText(SettingsText::athleteWeightKg), form), text));
+      ASSERT_TRUE(app.click(uiText(CommonText::saveLabel), form));
     };
     figure = [](const athlete::AthleteSettings& s) { return std::optional<double>(s.weightKg); };
   }

@@ -15,16 +15,16 @@
 #include "data/vadavuv_database.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/explorer_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::ExplorerText;
 using l10n::uiText;
 
 // The shown labels' texts inside `root`, rich text stripped to its words.
@@ -72,7 +72,7 @@ TEST_P(FinnishNumbersJourney, SessionDetailsShowStoredFiguresWithADecimalComma) 
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(view->viewport(), &event);
       },
-      [&](QWidget* menu) { EXPECT_TRUE(app.click(uiText(Text::explorerOpenDetails), menu)); }));
+      [&](QWidget* menu) { EXPECT_TRUE(app.click(uiText(ExplorerText::explorerOpenDetails), menu)); }));
   training::TrainingSessionDetails* details = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (details = app.first<training::TrainingSessionDetails>(app.window())) != nullptr; }))
       << "the explorer's row menu opened no details page";

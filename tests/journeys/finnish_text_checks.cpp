@@ -22,8 +22,10 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <vector>
 
-#include "l10n/app_texts.h"
+#include "l10n/text_areas.h"
+#include "l10n/texts/common_texts.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "support/journey_driver.h"
 
@@ -54,11 +56,17 @@ struct TextForms {
   const char* english;
   const char* finnish;
 };
-constexpr TextForms kForms[] = {
-#define VADAVUV_TEXT(key, english, finnish) {english, finnish},
-#include "l10n/app_text_list.h"
-#undef VADAVUV_TEXT
-};
+// Every area's rows.
+const std::vector<TextForms>& textForms() {
+  static const std::vector<TextForms> forms = [] {
+    std::vector<TextForms> all;
+    for (const l10n::TextTable* table : l10n::textTables()) {
+      for (std::size_t i = 0; i < table->size; ++i) all.push_back({table->rows[i].english, table->rows[i].finnish});
+    }
+    return all;
+  }();
+  return forms;
+}
 
 QStringList wordsOf(const QString& text) {
   static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
@@ -72,12 +80,12 @@ QStringList wordsOf(const QString& text) {
 template <typename It>
 std::set<QString> wordsNoFinnishUses(It first, It last, const std::set<QString>& namesToo) {
   std::set<QString> finnish;
-  for (const TextForms& f : kForms) {
+  for (const TextForms& f : textForms()) {
     for (const QString& w : wordsOf(QString::fromUtf8(f.finnish))) finnish.insert(w);
   }
   std::set<QString> english;
   for (It it = first; it != last; ++it) english.insert(QString::fromLatin1(*it));
-  for (const TextForms& f : kForms) {
+  for (const TextForms& f : textForms()) {
     for (const QString& w : wordsOf(QString::fromUtf8(f.english))) english.insert(w);
   }
   std::set<QString> kept;
@@ -239,7 +247,7 @@ const std::set<QString>& pageEnglishWords() {
 const std::set<QString>& finnishWords() {
   static const std::set<QString> words = [] {
     std::set<QString> all;
-    for (const TextForms& f : kForms) {
+    for (const TextForms& f : textForms()) {
       for (const QString& w : wordsOf(QString::fromUtf8(f.finnish))) all.insert(w);
     }
     return all;
@@ -284,7 +292,7 @@ bool showsUsersNames(const QWidget* widget) {
 bool isMetricId(const QString& text) {
   static const QRegularExpression id(QStringLiteral("^[a-z0-9_]+(\\.[a-z0-9_]+)+$"));
   static const QRegularExpression removeColumn(QLatin1Char('^') +
-                                               QRegularExpression::escape(l10n::uiText(l10n::Text::columnRemovePrefix)) +
+                                               QRegularExpression::escape(l10n::uiText(l10n::CommonText::columnRemovePrefix)) +
                                                QStringLiteral("[a-z0-9_]+$"));
   return id.match(text).hasMatch() || removeColumn.match(text).hasMatch();
 }

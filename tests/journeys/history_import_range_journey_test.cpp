@@ -10,8 +10,8 @@
 #include <string>
 #include <tuple>
 
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -49,7 +49,7 @@ TEST_P(HistoryImportRangeJourney, TheDateRangeShowsItsDatesWhole) {
     }));
   }
   app.settle();
-  const QString tab = l10n::uiText(l10n::Text::navIntegrations);
+  const QString tab = l10n::uiText(l10n::ShellText::navIntegrations);
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar(tab) : app.goBySidebar({tab}));
   for (const QString& key : {QStringLiteral("garmin"), QStringLiteral("polar")}) {
     SCOPED_TRACE(key.toStdString());

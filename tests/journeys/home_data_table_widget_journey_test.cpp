@@ -12,8 +12,9 @@
 #include "features/home/home_page.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
@@ -21,7 +22,8 @@
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::HomeText;
 using l10n::uiText;
 
 // What the Home tile's table paints in the first row's sport cell; empty until a row shows.
@@ -57,7 +59,7 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
     ASSERT_TRUE(app.goBySidebar({QStringLiteral("Home")}));
   }
   addWidget(app, [&](QWidget* dialog) {
-    chooseWidgetType(app, dialog, uiText(Text::homeKindDataTable));
+    chooseWidgetType(app, dialog, uiText(HomeText::homeKindDataTable));
     if (HasFatalFailure()) return;
     app.settle();
     QWidget* editor = app.waitForWidget("dataTableWidgetEditor", dialog);
@@ -95,7 +97,7 @@ TEST_P(HomeDataTableWidgetJourney, TheSportColumnShowsTheSportsNameInEnglishAndF
         [&](QWidget* popup) {
           if (auto* m = qobject_cast<QMenu*>(popup))
             for (QAction* a : m->actions()) offered << a->text();
-          ASSERT_TRUE(app.click(uiText(Text::findSimilarSessions), popup)) << offered.join(", ").toStdString();
+          ASSERT_TRUE(app.click(uiText(CommonText::findSimilarSessions), popup)) << offered.join(", ").toStdString();
         }));
     QWidget* none = app.waitForWidget("No similar sessions found");
     ASSERT_TRUE(none) << "\"Find similar sessions\" opened no flow";

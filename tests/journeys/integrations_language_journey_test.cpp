@@ -6,15 +6,17 @@
 #include <QMainWindow>
 
 #include "journeys/finnish_text_checks.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/integration_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::ShellText;
+using l10n::IntegrationText;
 using l10n::uiText;
 
 class IntegrationPagesLanguageJourney : public ::testing::TestWithParam<QSize> {
@@ -34,7 +36,7 @@ TEST_P(IntegrationPagesLanguageJourney, ThePagesTheirNotesAndTheImportDialogSpea
   ASSERT_TRUE(app.restart(
       [] { platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, QStringLiteral("fi")); }));
   app.settle();
-  const QString tab = uiText(Text::navIntegrations);
+  const QString tab = uiText(ShellText::navIntegrations);
   ASSERT_TRUE(app.isPhone() ? app.goByTabBar(tab) : app.goBySidebar({tab}));
   for (const QString& key : {QStringLiteral("garmin"), QStringLiteral("polar"), QStringLiteral("oura"), QStringLiteral("intervals")}) {
     SCOPED_TRACE(key.toStdString());
@@ -57,8 +59,8 @@ TEST_P(IntegrationPagesLanguageJourney, ThePagesTheirNotesAndTheImportDialogSpea
                                   ASSERT_TRUE(app.find("historicalImportForm", dialog)) << "no import form";
                                   expectNoEnglish(dialog, QStringLiteral("historiatietojen tuonti"));
                                   // The data types read in the language chosen, whenever the page's state was made.
-                                  EXPECT_TRUE(app.find(uiText(key == QLatin1String("garmin") ? Text::historyKindTrainingFit
-                                                                                             : Text::historyKindActivity),
+                                  EXPECT_TRUE(app.find(uiText(key == QLatin1String("garmin") ? IntegrationText::historyKindTrainingFit
+                                                                                             : IntegrationText::historyKindActivity),
                                                        dialog))
                                       << "the first data type is not in Finnish";
                                   ASSERT_TRUE(app.click("historicalImportClose", dialog));

@@ -30,14 +30,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "features/explorer/training/session_explorer_page.h"
 #include "journeys/assistant_chat_steps.h"
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/finnish_text_checks.h"
 #include "journeys/training_file_steps.h"
-#include "features/explorer/training/session_explorer_page.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/sidebar/sidebar_item.h"
@@ -72,7 +77,7 @@ void expectFinnishRowMenu(JourneyDriver& app, const QString& where) {
   ASSERT_NO_FATAL_FAILURE(withFirstRowMenu(app, where, [&](QWidget* menu) {
     app.settle();
     expectPageReadsFinnish(menu, where + QStringLiteral(" › row menu"));
-    EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerAddToWorkbench), menu));
+    EXPECT_TRUE(app.click(l10n::uiText(l10n::ExplorerText::explorerAddToWorkbench), menu));
   }));
   auto* page = app.first<explorer::SessionExplorerPageWithDrawer>();
   ASSERT_TRUE(page);
@@ -90,7 +95,7 @@ void expectFinnishGraphEditor(JourneyDriver& app, const QString& where) {
   addWidget(app, [&](QWidget* dialog) {
     app.settle();
     expectPageReadsFinnish(dialog, where + QStringLiteral(" › add widget"));
-    chooseWidgetType(app, dialog, l10n::uiText(l10n::Text::homeKindGraph));
+    chooseWidgetType(app, dialog, l10n::uiText(l10n::HomeText::homeKindGraph));
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     QWidget* editor = app.waitForWidget("graphWidgetEditor", dialog);
@@ -108,11 +113,11 @@ void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
   const auto choose = [&](QWidget* dialog) {
     app.settle();
     expectPageReadsFinnish(dialog, where + QStringLiteral(" › new dashboard"));
-    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::homePremade), dialog));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::HomeText::homePremade), dialog));
     app.settle();
     expectPageReadsFinnish(dialog, where + QStringLiteral(" › new dashboard › pre-made"));
     ASSERT_TRUE(app.click("premadeRow2", dialog));
-    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::graphAdd), dialog));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::GraphText::graphAdd), dialog));
   };
   if (app.isPhone()) {
     QWidget* plus = app.find("phoneAddButton");
@@ -136,7 +141,7 @@ void expectFinnishSleepDashboard(JourneyDriver& app, const QString& where) {
 // window hidden to its tab (the chip's tool tip); a phone's pushed page, left by its back button.
 void expectFinnishSessionDetails(JourneyDriver& app, const QString& where) {
   ASSERT_NO_FATAL_FAILURE(withFirstRowMenu(
-      app, where, [&](QWidget* menu) { EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::explorerOpenDetails), menu)); }));
+      app, where, [&](QWidget* menu) { EXPECT_TRUE(app.click(l10n::uiText(l10n::ExplorerText::explorerOpenDetails), menu)); }));
   app.settle();
   app.fireTimers();
   app.settle();
@@ -185,7 +190,7 @@ void expectFinnishSettingsRows(JourneyDriver& app, const QString& settingsPage, 
                                const QStringList& pickerRows, const PageCheck& check = {}) {
   const auto openSettingsPage = [&] {
     if (QWidget* back = app.find("pushedPageBackButton"); back && JourneyDriver::isShown(back)) (void)app.click(back);
-    if (QWidget* back = app.find(l10n::shellText(l10n::ShellText::back)); back && !app.first<navigation::IOSTabBar>())
+    if (QWidget* back = app.find(l10n::uiText(l10n::ShellText::back)); back && !app.first<navigation::IOSTabBar>())
       (void)app.click(back);
     ASSERT_TRUE(app.goByTabBar("Asetukset"));
     ASSERT_TRUE(app.click(app.waitForWidget(settingsPage))) << settingsPage.toStdString();
@@ -230,7 +235,7 @@ struct Page {
   if (!app.isPhone()) return app.goBySidebar(page.sidebar);
   if (!page.sheetRow.isEmpty()) return app.goByPagesSheet(page.sheetRow);
   // A settings page pushed over the tab bar is left by its back button first.
-  if (QWidget* back = app.find(l10n::shellText(l10n::ShellText::back)); back && !app.first<navigation::IOSTabBar>())
+  if (QWidget* back = app.find(l10n::uiText(l10n::ShellText::back)); back && !app.first<navigation::IOSTabBar>())
     (void)app.click(back);
   ::testing::AssertionResult went = app.goByTabBar(page.tab);
   if (!went || page.settingsRow.isEmpty()) return went;
@@ -384,7 +389,7 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
   ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatHistory", bar)); },
                              {[&](QWidget* menu) {
                                 expectPageReadsFinnish(menu, QStringLiteral("vadavuv.ai › historia"));
-                                ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::chatViewAll).arg(1), menu));
+                                ASSERT_TRUE(app.click(l10n::uiText(l10n::ChatText::chatViewAll).arg(1), menu));
                               },
                               [&](QWidget* dialog) {
                                 ASSERT_TRUE(app.waitForWidget("agentChatHistorySearch", dialog));
@@ -393,14 +398,14 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
                                 ASSERT_TRUE(app.type("agentChatHistorySearch", "xyz", dialog));
                                 app.settle();
                                 expectPageReadsFinnish(dialog, QStringLiteral("vadavuv.ai › keskusteluhistoria, ei osumia"));
-                                ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::commonClose), dialog));
+                                ASSERT_TRUE(app.click(l10n::uiText(l10n::CommonText::commonClose), dialog));
                               }}));
 
   // The privacy sheet: the app bar's information, on a phone the options menu's.
   const auto readPrivacy = [&](QWidget* dialog) {
     app.settle();
     expectPageReadsFinnish(dialog, QStringLiteral("vadavuv.ai › tietoa"));
-    ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::chatGotIt), dialog));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::ChatText::chatGotIt), dialog));
   };
   if (app.find("agentChatInformation", chat)) {
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("agentChatInformation", chat)); }, readPrivacy));
@@ -408,7 +413,7 @@ TEST_P(PagesLanguageJourney, TheAssistantChatSpeaksFinnish) {
     ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click("agentChatOptions", bar)); },
                                {[&](QWidget* menu) {
                                   expectPageReadsFinnish(menu, QStringLiteral("vadavuv.ai › valinnat"));
-                                  ASSERT_TRUE(app.click(l10n::chatText(l10n::ChatText::information), menu));
+                                  ASSERT_TRUE(app.click(l10n::uiText(l10n::ChatText::information), menu));
                                 },
                                 readPrivacy}));
   }

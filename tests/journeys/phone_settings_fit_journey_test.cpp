@@ -8,8 +8,9 @@
 #include <QMainWindow>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
@@ -58,17 +59,17 @@ TEST_P(PhoneSettingsFitJourney, TheRowsStayInsideTheWindowWithTheirTextsWhole) {
     }));
   }
   app.settle();
-  const QString settings = l10n::uiText(l10n::Text::navSettings);
+  const QString settings = l10n::uiText(l10n::ShellText::navSettings);
   ASSERT_TRUE(app.goByTabBar(settings));
   app.settle();
   expectRowsFit(settings);
-  for (const l10n::Text row : {l10n::Text::settingsGeneral, l10n::Text::settingsAthlete}) {
+  for (const l10n::TextKey row : {l10n::SettingsText::settingsGeneral, l10n::SettingsText::settingsAthlete}) {
     ASSERT_TRUE(app.goByTabBar(settings));
     app.settle();
     ASSERT_TRUE(app.click(l10n::uiText(row)));
     app.settle();
     expectRowsFit(l10n::uiText(row));
-    ASSERT_TRUE(app.click(l10n::shellText(l10n::ShellText::back)));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::ShellText::back)));
     app.settle();
   }
 }

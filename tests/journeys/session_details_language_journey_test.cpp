@@ -29,8 +29,13 @@
 #include "journeys/finnish_text_checks.h"
 #include "journeys/training_file_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/route_texts.h"
+#include "l10n/texts/session_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -38,7 +43,11 @@
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::GraphText;
+using l10n::ExplorerText;
+using l10n::SessionText;
+using l10n::RouteText;
 using l10n::uiText;
 
 // A track run `daysAgo` days back at 07:00 UTC, written and imported as a user imports it.
@@ -75,7 +84,7 @@ training::TrainingSessionDetails* openFromExplorer(JourneyDriver& app) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(view->viewport(), &event);
       },
-      [&](QWidget* menu) { EXPECT_TRUE(app.click(uiText(Text::explorerOpenDetails), menu)); }));
+      [&](QWidget* menu) { EXPECT_TRUE(app.click(uiText(ExplorerText::explorerOpenDetails), menu)); }));
   training::TrainingSessionDetails* details = nullptr;
   app.waitFor([&] { return (details = app.first<training::TrainingSessionDetails>(app.window())) != nullptr; });
   return details;
@@ -130,7 +139,7 @@ void expectFinnishThresholdDialog(JourneyDriver& app, training::TrainingMultiVal
   QMenuBar* bar = graph->toolbar()->menuBar();
   QAction* thresholds = nullptr;
   for (QAction* a : bar->actions())
-    if (a->text() == uiText(Text::graphMenuThresholds)) thresholds = a;
+    if (a->text() == uiText(GraphText::graphMenuThresholds)) thresholds = a;
   ASSERT_TRUE(thresholds) << "the graph has no Kynnykset menu";
   EXPECT_TRUE(app.withModal(
       [&] {
@@ -139,14 +148,14 @@ void expectFinnishThresholdDialog(JourneyDriver& app, training::TrainingMultiVal
         ASSERT_TRUE(app.waitFor([&] { return (menu = shownMenu()) != nullptr; }));
         QAction* add = nullptr;
         for (QAction* a : menu->actions())
-          if (a->text() == uiText(Text::graphAddThreshold)) add = a;
+          if (a->text() == uiText(GraphText::graphAddThreshold)) add = a;
         ASSERT_TRUE(add) << "Kynnykset offers no Lisää kynnys";
         ASSERT_TRUE(app.clickAt(menu, menu->actionGeometry(add).center()));
       },
       [&](QWidget* dialog) {
         app.settle();
         expectNoEnglish(dialog, QStringLiteral("Lisää kynnysviiva"));
-        EXPECT_TRUE(app.click(uiText(Text::cancelLabel), dialog));
+        EXPECT_TRUE(app.click(uiText(CommonText::cancelLabel), dialog));
       }));
 }
 
@@ -224,10 +233,10 @@ TEST_P(SessionDetailsLanguageJourney, TheDetailsPageItsMenusAndDialogsSpeakFinni
                               EXPECT_TRUE(app.press(Qt::Key_Escape));
                             }));
   // The notes dialog, closed unsaved.
-  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(Text::detailsAddNote), details)); },
+  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(SessionText::detailsAddNote), details)); },
                             [&](QWidget* dialog) {
                               expectNoEnglish(dialog, QStringLiteral("muistiinpano"));
-                              EXPECT_TRUE(app.click(uiText(Text::cancelLabel), dialog));
+                              EXPECT_TRUE(app.click(uiText(CommonText::cancelLabel), dialog));
                             }));
   if (!app.isPhone()) {
     // The detail window's layout menu.
@@ -243,11 +252,11 @@ TEST_P(SessionDetailsLanguageJourney, TheDetailsPageItsMenusAndDialogsSpeakFinni
                             [&](QWidget* dialog) {
                               app.settle();
                               expectNoEnglish(dialog, QStringLiteral("vertaa"), sport);
-                              ASSERT_TRUE(app.click(uiText(Text::graphAdd), dialog));
+                              ASSERT_TRUE(app.click(uiText(GraphText::graphAdd), dialog));
                               ASSERT_TRUE(app.waitForWidget("comparisonPickerHint", dialog));
                               expectNoEnglish(dialog, QStringLiteral("vertaa, ei valintaa"), sport);
                               ASSERT_TRUE(app.click("comparisonPickerRow", dialog));
-                              ASSERT_TRUE(app.click(uiText(Text::graphAdd), dialog));
+                              ASSERT_TRUE(app.click(uiText(GraphText::graphAdd), dialog));
                             }));
   training::SessionComparisonView* comparison = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (comparison = app.first<training::SessionComparisonView>(app.window())) != nullptr; }))
@@ -259,7 +268,7 @@ TEST_P(SessionDetailsLanguageJourney, TheDetailsPageItsMenusAndDialogsSpeakFinni
   app.settle();
   expectNoEnglish(detailWindowOf(app, comparison), QStringLiteral("harjoitusten vertailu"), sport);
   if (app.isPhone()) {
-    ASSERT_TRUE(app.click(l10n::shellText(l10n::ShellText::back)));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::ShellText::back)));
   } else {
     ASSERT_TRUE(app.click("closeWindowButton", detailWindowOf(app, comparison)));
   }
@@ -291,7 +300,7 @@ TEST_P(SessionDetailsLanguageJourney, TheDetailsPageItsMenusAndDialogsSpeakFinni
     EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("trimSessionButton", details)); },
                               [&](QWidget* sheet) {
                                 walkTrim(sheet);
-                                EXPECT_TRUE(app.click(uiText(Text::commonClose), sheet));
+                                EXPECT_TRUE(app.click(uiText(CommonText::commonClose), sheet));
                               }));
   } else {
     ASSERT_TRUE(app.click("trimSessionButton", details));
@@ -322,7 +331,7 @@ TEST_P(SessionDetailsLanguageJourney, ARouteSavedFromTheDetailsPageSpeaksFinnish
                               auto* field = app.find("routeNameField", dialog);
                               ASSERT_TRUE(field);
                               routeName = field->property("text").toString();
-                              ASSERT_TRUE(app.click(uiText(Text::routeSave), dialog));
+                              ASSERT_TRUE(app.click(uiText(RouteText::routeSave), dialog));
                             }));
   // The default name is the sport as Finnish names it, and the date.
   EXPECT_TRUE(englishIn(routeName).isEmpty()) << routeName.toStdString();
@@ -351,7 +360,7 @@ TEST_P(SessionDetailsLanguageJourney, ARouteSavedFromTheDetailsPageSpeaksFinnish
 
   // Back to the pages: each detail window closed on a desktop, each pushed page left on a phone.
   for (int i = 0; i < 4; ++i) {
-    QWidget* close = app.isPhone() ? app.find(l10n::shellText(l10n::ShellText::back)) : app.find("closeWindowButton");
+    QWidget* close = app.isPhone() ? app.find(l10n::uiText(l10n::ShellText::back)) : app.find("closeWindowButton");
     if (!close || !JourneyDriver::isShown(close)) break;
     ASSERT_TRUE(app.click(close));
     app.settle();
@@ -359,7 +368,7 @@ TEST_P(SessionDetailsLanguageJourney, ARouteSavedFromTheDetailsPageSpeaksFinnish
   // The explorer's Omat reitit tab lists the route.
   ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet(QStringLiteral("Harjoitukset"))
                             : app.goBySidebar({QStringLiteral("Tutki"), QStringLiteral("Harjoitukset")}));
-  ASSERT_TRUE(app.click(app.waitForWidget(uiText(Text::explorerMyRoutes))));
+  ASSERT_TRUE(app.click(app.waitForWidget(uiText(ExplorerText::explorerMyRoutes))));
   ASSERT_TRUE(app.waitForWidget("routeName")) << "the saved route is not in Omat reitit";
   app.settle();
   expectNoEnglish(app.window(), QStringLiteral("omat reitit"), {routeName});

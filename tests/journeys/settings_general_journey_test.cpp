@@ -8,20 +8,21 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "dependency_injection/service_registry.h"
-#include "features/settings_pages/settings_page.h"
-#include "features/athlete_settings/screens/athlete_settings_view.h"
-#include "l10n/app_localizations.h"
-#include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
-#include "platform/secure_credential_store.h"
-#include "vadavuv_config/storage_names.h"
 #include "app_settings/repository/abstract_settings_repository.h"
 #include "app_settings/settings_provider/settings_notifier.h"
-#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/screens/athlete_settings_view.h"
+#include "features/settings_pages/settings_page.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_provider.h"
+#include "l10n/texts/shell_texts.h"
+#include "platform/preferences_store.h"
+#include "platform/secure_credential_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_config/storage_names.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::test {
@@ -31,14 +32,14 @@ class SettingsGeneralJourney : public ::testing::TestWithParam<QSize> {};
 
 // The shell's labels follow the language in effect.
 void goToGeneral(JourneyDriver& app) {
-  const QString settings = l10n::shellText(l10n::ShellText::pageSettings);
+  const QString settings = l10n::uiText(l10n::ShellText::pageSettings);
   if (app.isPhone()) {
     ASSERT_TRUE(app.goByTabBar(settings));
     ASSERT_TRUE(app.waitForWidget("settingsPageMobile"));
-    ASSERT_TRUE(app.click(l10n::shellText(l10n::ShellText::pageGeneral)));
+    ASSERT_TRUE(app.click(l10n::uiText(l10n::ShellText::pageGeneral)));
     ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
   } else {
-    ASSERT_TRUE(app.goBySidebar({settings, l10n::shellText(l10n::ShellText::pageGeneral)}));
+    ASSERT_TRUE(app.goBySidebar({settings, l10n::uiText(l10n::ShellText::pageGeneral)}));
     ASSERT_TRUE(app.waitForWidget("dateFormatDropdown"));
   }
 }

@@ -17,8 +17,10 @@
 #include "features/planning/state/planning_state.h"
 #include "journeys/finnish_text_checks.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/mobile/speed_dial_fab.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
@@ -27,7 +29,10 @@
 namespace vadavuv::test {
 namespace {
 
-using l10n::Text;
+using l10n::TextKey;
+using l10n::ShellText;
+using l10n::PlanningText;
+using l10n::SettingsText;
 using l10n::uiText;
 
 ::testing::AssertionResult restartInFinnish(JourneyDriver& app) {
@@ -51,7 +56,7 @@ planning::ComplexTemplateEditor* openFinnishTemplateEditor(JourneyDriver& app) {
     EXPECT_TRUE(app.clickAt(fab, fab->itemCentre(0).toPoint()));
     app.fireTimers(fab);
   } else {
-    EXPECT_TRUE(app.click(uiText(Text::planningNewTemplate)));
+    EXPECT_TRUE(app.click(uiText(PlanningText::planningNewTemplate)));
   }
   if (!app.waitFor([&] { return page->templateEditor() && JourneyDriver::isShown(page->templateEditor()); }))
     return nullptr;
@@ -89,7 +94,7 @@ TEST_P(TemplateEditorLanguageJourney, TheEditorItsPhaseAndSubPhaseSpeakFinnish) 
   expectFinnishChoices(app, app.find("workout_type_select", editor), QStringLiteral("uusi pohja › harjoituksen tyyppi"));
   if (HasFatalFailure()) return;
 
-  ASSERT_TRUE(app.click(uiText(Text::templateAddFirstPhase), editor));
+  ASSERT_TRUE(app.click(uiText(PlanningText::templateAddFirstPhase), editor));
   ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
   app.settle();
   planning::PhaseEditor* phase = editor->phaseEditors().front();
@@ -103,7 +108,7 @@ TEST_P(TemplateEditorLanguageJourney, TheEditorItsPhaseAndSubPhaseSpeakFinnish) 
   ASSERT_TRUE(app.waitFor([&] {
     return !editor->phases().empty() && editor->phases().front().steps && editor->phases().front().steps->size() == 1;
   })) << "Alivaihe added no sub-phase";
-  EXPECT_EQ(editor->phases().front().steps->front().name, uiText(Text::phaseSubPhaseNumbered).arg(1));
+  EXPECT_EQ(editor->phases().front().steps->front().name, uiText(PlanningText::phaseSubPhaseNumbered).arg(1));
   app.settle();
   phase = editor->phaseEditors().front();
   if (!app.find("subPhaseList", phase)) {
@@ -132,18 +137,18 @@ TEST_P(TemplateEditorLanguageJourney, ThePlanningSettingsSpeakFinnish) {
   auto* page = app.first<planning::PlanningPage>();
   ASSERT_TRUE(page);
   QWidget* within = app.isPhone() ? static_cast<QWidget*>(page) : static_cast<QWidget*>(page->sidebar());
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(Text::navSettings), within)); },
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(ShellText::navSettings), within)); },
                             [&](QWidget* dialog) {
                               app.settle();
                               expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset"));
-                              for (const Text name : {Text::planningSettingsFitFiles, Text::planningSettingsAppleWatchAuto}) {
+                              for (const TextKey name : {PlanningText::planningSettingsFitFiles, PlanningText::planningSettingsAppleWatchAuto}) {
                                 if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) {
                                   EXPECT_TRUE(app.click(on));
                                 }
                               }
                               app.settle();
                               expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset, kytkimet päällä"));
-                              if (QWidget* cancel = app.find(uiText(Text::planningSettingsCancel), dialog)) {
+                              if (QWidget* cancel = app.find(uiText(PlanningText::planningSettingsCancel), dialog)) {
                                 EXPECT_TRUE(app.click(cancel));
                               } else {
                                 EXPECT_TRUE(app.press(Qt::Key_Escape));
@@ -162,11 +167,11 @@ TEST(ZoneSheetLanguageJourney, TheAthletePageAndItsZoneSheetsSpeakFinnish) {
   ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   ASSERT_TRUE(app.goByTabBar(QStringLiteral("Asetukset")));
-  ASSERT_TRUE(app.click(app.waitForWidget(uiText(Text::settingsAthlete))));
+  ASSERT_TRUE(app.click(app.waitForWidget(uiText(SettingsText::settingsAthlete))));
   ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
   app.settle();
   expectPageReadsFinnish(app.window(), QStringLiteral("Asetukset › Urheilija"));
-  for (const Text sheet : {Text::zoneSheetHrZones, Text::zoneSheetPowerZones, Text::zoneSheetPaceZones}) {
+  for (const TextKey sheet : {SettingsText::zoneSheetHrZones, SettingsText::zoneSheetPowerZones, SettingsText::zoneSheetPaceZones}) {
     const QString where = QStringLiteral("Urheilija › ") + uiText(sheet);
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(sheet))); },
                               [&](QWidget* dialog) {
@@ -197,7 +202,7 @@ TEST(CustomMetricsLanguageJourney, ThePalettesCustomMetricsDialogSpeaksFinnish) 
   ASSERT_TRUE(restartInFinnish(app));
   app.settle();
   ASSERT_TRUE(app.withModal(
-      [&] { ASSERT_TRUE(app.goByPalette(QStringLiteral("Mukautetut"), l10n::shellText(l10n::ShellText::customMetricsCommand))); },
+      [&] { ASSERT_TRUE(app.goByPalette(QStringLiteral("Mukautetut"), l10n::uiText(l10n::ShellText::customMetricsCommand))); },
       [&](QWidget* dialog) {
         auto* list = dialog->findChild<metrics::CustommetricListDialog*>();
         ASSERT_TRUE(list) << "the palette's Mukautetut metriikat opened something else";

@@ -2,15 +2,15 @@
 // wizard again over the shell, which closes on Finish; the dialog is recorded as seen.
 #include <gtest/gtest.h>
 
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "dependency_injection/service_registry.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/onboarding/screens/onboarding_wizard_screen.h"
 #include "features/onboarding/screens/welcome_dialog.h"
-#include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "app_settings/settings_provider/settings_notifier.h"
 #include "journeys/finnish_text_checks.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/common_texts.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 
@@ -46,7 +46,7 @@ TEST(WelcomeDialogJourney, TheGuideInFinnish) {
   JourneyDriver app(JourneyDriver::desktop());
   platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
   ASSERT_TRUE(app.start());
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::helpAndGettingStarted))); },
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(l10n::uiText(l10n::CommonText::helpAndGettingStarted))); },
                             [&](QWidget* dialog) {
                               ASSERT_TRUE(app.first<onboarding::WelcomeDialog>(dialog));
                               EXPECT_TRUE(app.find("Ohjeet ja aloitusopas", dialog));

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "journeys/dashboard_widget_steps.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "support/journey_driver.h"
 
 namespace vadavuv::test {
@@ -17,9 +17,9 @@ namespace {
 TEST(WidgetEditorHeightJourney, AScrollingEditorFillsTheEditingColumn) {
   JourneyDriver app(JourneyDriver::desktop());
   ASSERT_TRUE(app.start());
-  const std::pair<l10n::Text, const char*> kinds[] = {{l10n::Text::homeKindDataTable, "dataTableWidgetEditor"},
-                                                      {l10n::Text::homeKindClockGraph, "clockGraphEditor"},
-                                                      {l10n::Text::homeKindProgressBar, "progressBarEditor"}};
+  const std::pair<l10n::TextKey, const char*> kinds[] = {{l10n::HomeText::homeKindDataTable, "dataTableWidgetEditor"},
+                                                      {l10n::HomeText::homeKindClockGraph, "clockGraphEditor"},
+                                                      {l10n::HomeText::homeKindProgressBar, "progressBarEditor"}};
   for (const auto& [kind, name] : kinds) {
     SCOPED_TRACE(name);
     addWidget(app, [&](QWidget* dialog) {

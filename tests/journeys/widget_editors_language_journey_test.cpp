@@ -29,8 +29,8 @@
 #include "journeys/dashboard_widget_steps.h"
 #include "journeys/finnish_text_checks.h"
 #include "journeys/training_file_steps.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/home_texts.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "platform/preferences_store.h"
 #include "support/journey_driver.h"
@@ -47,17 +47,17 @@ void expectEditorReadsFinnish(QWidget* root, const QString& where) {
 class WidgetEditorsLanguageJourney : public ::testing::TestWithParam<QSize> {};
 
 struct EditorKind {
-  l10n::Text type;
+  l10n::TextKey type;
   const char* editor;
 };
 
 // The editor's own object name, so a wrong type choice fails here and not in the text check.
 constexpr EditorKind kKinds[] = {
-    {l10n::Text::homeKindProgressBar, "progressBarEditor"},
-    {l10n::Text::homeKindDataTable, "dataTableWidgetEditor"},
-    {l10n::Text::homeKindClockGraph, "clockGraphEditor"},
-    {l10n::Text::homeKindSessionSamples, "trainingSessionSamplesEditor"},
-    {l10n::Text::homeKindProgressCalendar, "progressCalendarEditor"},
+    {l10n::HomeText::homeKindProgressBar, "progressBarEditor"},
+    {l10n::HomeText::homeKindDataTable, "dataTableWidgetEditor"},
+    {l10n::HomeText::homeKindClockGraph, "clockGraphEditor"},
+    {l10n::HomeText::homeKindSessionSamples, "trainingSessionSamplesEditor"},
+    {l10n::HomeText::homeKindProgressCalendar, "progressCalendarEditor"},
 };
 
 // The dialog once its editor, preview and their queries have settled.
@@ -177,7 +177,7 @@ TEST_P(WidgetEditorsLanguageJourney, TheProgressBarTableClockSamplesAndCalendarE
         pressWhenFree,
         {[&](QWidget* menu) {
            expectEditorReadsFinnish(menu, QStringLiteral("Koti › widgetin valikko"));
-           ASSERT_TRUE(app.click(l10n::uiText(l10n::Text::homeMenuEditWidget), menu));
+           ASSERT_TRUE(app.click(l10n::uiText(l10n::HomeText::homeMenuEditWidget), menu));
          },
          [&](QWidget* dialog) {
            settleDialog(app);

@@ -2,9 +2,16 @@
 
 #include <QDateTime>
 
+#include <set>
+#include <string>
+
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/text_areas.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "l10n/texts/sleep_texts.h"
 #include "platform/settings_preferences_store.h"
 
 namespace vadavuv::l10n {
@@ -86,53 +93,72 @@ TEST(AppLocalizations, TextsSwitchWithTheLocale) {
   AppLocalizations::clearCurrent();
   EXPECT_EQ(AppLocalizations::of(), nullptr);
   AppLocalizations::setCurrentLocale("en");
-  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeWidgetRecentRuns), "Recent Runs");
+  EXPECT_EQ(AppLocalizations::of()->text(HomeText::premadeWidgetRecentRuns), "Recent Runs");
   AppLocalizations::setCurrentLocale("fi_SE");
   EXPECT_EQ(AppLocalizations::of()->localeName(), "fi");
-  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeWidgetRecentRuns), QString::fromUtf8("Viimeaikaiset juoksut"));
-  EXPECT_EQ(AppLocalizations::of()->text(Text::premadeMetricNameHrPowerFactor), QString::fromUtf8("Syke–tehosuhde"));
+  EXPECT_EQ(AppLocalizations::of()->text(HomeText::premadeWidgetRecentRuns), QString::fromUtf8("Viimeaikaiset juoksut"));
+  EXPECT_EQ(AppLocalizations::of()->text(HomeText::premadeMetricNameHrPowerFactor), QString::fromUtf8("Syke–tehosuhde"));
   EXPECT_EQ(AppLocalizations::of()->text("premadeMetricNameLoad"), "Kuormitus");
   EXPECT_TRUE(AppLocalizations::of()->text("noSuchKey").isEmpty());
   EXPECT_THROW(lookupAppLocalizations("sv"), UnsupportedLocaleError);
   AppLocalizations::clearCurrent();
 }
 
-struct ListedText {
-  Text key;
-  const char* name;
-  const char* english;
-  const char* finnish;
-};
-constexpr ListedText kListed[] = {
-#define VADAVUV_TEXT(key, english, finnish) {Text::key, #key, english, finnish},
-#include "l10n/app_text_list.h"
-#undef VADAVUV_TEXT
-};
-
-// Each row of the list gives its English form by default and in English, its Finnish form in
-// Finnish, by key and by name; a Finnish form equal to the English one is a name.
+// Each row of every area's list gives its English form by default and in English, its Finnish
+// form in Finnish, by key and by name; a Finnish form equal to the English one is a name. A
+// key's name is the application's in every area, so the text by name is the one meant.
 TEST(AppLocalizations, EveryListedTextHasBothForms) {
   // Words Finnish takes as they are (the legend's "min" is Finnish's abbreviation too).
-  const QStringList names{QStringLiteral("REM"), QStringLiteral("HRV"), QStringLiteral("Widget"), QStringLiteral("min: "), QStringLiteral("min ")};
+  const QStringList names{QStringLiteral("REM"), QStringLiteral("HRV"), QStringLiteral("Widget"), QStringLiteral("1 widget"), QStringLiteral("min: "), QStringLiteral("min ")};
   const AppLocalizations& en = lookupAppLocalizations("en");
   const AppLocalizations& fi = lookupAppLocalizations("fi");
   AppLocalizations::clearCurrent();
-  for (const ListedText& row : kListed) {
-    const QString english = QString::fromUtf8(row.english);
-    const QString finnish = QString::fromUtf8(row.finnish);
-    EXPECT_FALSE(english.trimmed().isEmpty()) << row.name;
-    EXPECT_FALSE(finnish.trimmed().isEmpty()) << row.name;
-    if (!names.contains(english)) {
-      EXPECT_NE(english, finnish) << row.name << " has no Finnish form";
+  std::set<std::string> seen;
+  std::size_t count = 0;
+  for (const TextTable* table : textTables()) {
+    ASSERT_GT(table->size, 0u) << table->area;
+    for (std::size_t i = 0; i < table->size; ++i, ++count) {
+      const TextRow& row = table->rows[i];
+      const TextKey key(table, i);
+      const QString english = QString::fromUtf8(row.english);
+      const QString finnish = QString::fromUtf8(row.finnish);
+      EXPECT_TRUE(seen.insert(row.key).second) << row.key << " is listed twice";
+      EXPECT_FALSE(english.trimmed().isEmpty()) << row.key;
+      EXPECT_FALSE(finnish.trimmed().isEmpty()) << row.key;
+      if (!names.contains(english)) {
+        EXPECT_NE(english, finnish) << row.key << " has no Finnish form";
+      }
+      EXPECT_EQ(uiText(key), english) << row.key;
+      EXPECT_EQ(en.text(key), english) << row.key;
+      EXPECT_EQ(fi.text(key), finnish) << row.key;
+      EXPECT_EQ(fi.text(QString::fromLatin1(row.key)), finnish) << row.key;
     }
-    EXPECT_EQ(uiText(row.key), english) << row.name;
-    EXPECT_EQ(en.text(row.key), english) << row.name;
-    EXPECT_EQ(fi.text(row.key), finnish) << row.name;
-    EXPECT_EQ(fi.text(QString::fromLatin1(row.name)), finnish) << row.name;
   }
+  EXPECT_GT(count, 2000u);
   AppLocalizations::setCurrentLocale("fi");
-  EXPECT_EQ(uiText(Text::cancelLabel), QStringLiteral("Peruuta"));
+  EXPECT_EQ(uiText(CommonText::cancelLabel), QStringLiteral("Peruuta"));
+  EXPECT_EQ(uiText(ShellText::menuQuit), QStringLiteral("Lopeta Vadavuv"));
   AppLocalizations::clearCurrent();
+}
+
+// An area's key is a text of its area: the row its enum names, whichever area it is.
+TEST(AppLocalizations, AreaKeysNameTheirOwnRows) {
+  AppLocalizations::clearCurrent();
+  const TextKey shell = ShellText::menuQuit;
+  const TextKey home = HomeText::premadeWidgetRecentRuns;
+  EXPECT_NE(shell, home);
+  EXPECT_EQ(shell, TextKey(ShellText::menuQuit));
+  EXPECT_STREQ(shell.row()->key, "menuQuit");
+  EXPECT_STREQ(home.row()->key, "premadeWidgetRecentRuns");
+  EXPECT_STREQ(shell.table()->area, "ShellText");
+  EXPECT_EQ(uiText(shell), uiText(ShellText::menuQuit));
+  EXPECT_EQ(uiText(home), QStringLiteral("Recent Runs"));
+  // A row's note for the translator rides with it; a row without one has an empty note.
+  EXPECT_STRNE(TextKey(SleepText::sleepMonthHeaderTitle).row()->note, "");
+  EXPECT_STREQ(shell.row()->note, "");
+  // A key made by default names no text.
+  EXPECT_EQ(TextKey().row(), nullptr);
+  EXPECT_TRUE(uiText(TextKey()).isEmpty());
 }
 
 TEST(AppLocalizations, AssignSummaryPlurals) {

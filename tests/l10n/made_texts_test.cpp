@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/import_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::l10n {
 namespace {
@@ -16,8 +19,8 @@ class MadeTextsTest : public ::testing::Test {
 };
 
 TEST_F(MadeTextsTest, FormsReadBackWithTheirArgumentsInTheLanguageInEffect) {
-  const MadeTexts texts{{Text::trainingFileNotSaved, Text::trainingFileNoStorage, Text::trainingFileFitCrcMismatch,
-                         Text::readinessInsightShortSleep, Text::readinessInsightHighFatigue}};
+  const MadeTexts texts{{ImportText::trainingFileNotSaved, ImportText::trainingFileNoStorage, ImportText::trainingFileFitCrcMismatch,
+                         HomeText::readinessInsightShortSleep, HomeText::readinessInsightHighFatigue}};
   struct Case {
     const char* english;
     const char* finnish;
@@ -56,6 +59,17 @@ TEST_F(MadeTextsTest, ReadinessInsightsReadFinnish) {
             QStringLiteral("HRV on 23 % perustasoasi alempana – voi kertoa väsymyksestä"));
   EXPECT_EQ(shownReadinessInsight(QStringLiteral("Resting HR is 7 bpm above baseline \u2014 monitor closely")),
             QStringLiteral("Leposyke on 7 bpm perustasoa korkeampi – seuraa tarkasti"));
+}
+
+// A name kept in English finds its text among the keys given, whatever area each is of; a
+// Finnish form, a near miss and a text listed but not given find none.
+TEST_F(MadeTextsTest, AnEnglishNameFindsItsKeyAmongTheGivenOnes) {
+  const TextKey keys[] = {HomeText::homeKindGraph, SessionText::loadPowerBased, HomeText::homeNote};
+  EXPECT_EQ(keyOfEnglish(QStringLiteral("Power-based (TSS)"), keys), TextKey(SessionText::loadPowerBased));
+  EXPECT_EQ(keyOfEnglish(QStringLiteral("Note"), keys), TextKey(HomeText::homeNote));
+  EXPECT_EQ(keyOfEnglish(QStringLiteral("Kaavio"), keys), std::nullopt);
+  EXPECT_EQ(keyOfEnglish(QStringLiteral("Graph "), keys), std::nullopt);
+  EXPECT_EQ(keyOfEnglish(QStringLiteral("Recent Runs"), keys), std::nullopt);
 }
 
 }  // namespace

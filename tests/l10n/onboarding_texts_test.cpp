@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/onboarding_texts.h"
 
 namespace vadavuv::l10n {
 namespace {
@@ -12,10 +13,10 @@ TEST(OnboardingTexts, EveryTextHasItsFinnishForm) {
   for (int i = static_cast<int>(OnboardingText::welcomeTitle); i <= static_cast<int>(OnboardingText::integrationWorking); ++i) {
     const auto text = static_cast<OnboardingText>(i);
     SCOPED_TRACE(i);
-    EXPECT_FALSE(en.onboardingText(text).isEmpty());
-    EXPECT_FALSE(fi.onboardingText(text).isEmpty());
+    EXPECT_FALSE(en.text(text).isEmpty());
+    EXPECT_FALSE(fi.text(text).isEmpty());
     if (text != OnboardingText::oneWidget) {
-      EXPECT_NE(en.onboardingText(text), fi.onboardingText(text));
+      EXPECT_NE(en.text(text), fi.text(text));
     }
   }
   struct Case {
@@ -31,8 +32,8 @@ TEST(OnboardingTexts, EveryTextHasItsFinnishForm) {
        "Jos ohitat tämän vaiheen, käytetään oletusarvoja."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(en.onboardingText(c.text), QString::fromUtf8(c.english));
-    EXPECT_EQ(fi.onboardingText(c.text), QString::fromUtf8(c.finnish));
+    EXPECT_EQ(en.text(c.text), QString::fromUtf8(c.english));
+    EXPECT_EQ(fi.text(c.text), QString::fromUtf8(c.finnish));
   }
 }
 

@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app_settings/repository/storage_directories.h"
 #include "app_update/update_http_client.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -42,22 +43,19 @@
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "navigation/sidebar/sidebar_item.h"
 #include "navigation/sign_in_state.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
-#include "vadavuv_app/main_window_geometry.h"
-#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "platform/directories.h"
 #include "platform/secure_credential_store.h"
 #include "platform/settings_preferences_store.h"
-#include "app_settings/repository/storage_directories.h"
 #include "support/event_driving.h"
 #include "support/fake_vadavuv_backend.h"
 #include "utils/refused_documents.h"
@@ -65,10 +63,13 @@
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/integrations_wiring.h"
+#include "vadavuv_app/main_window_geometry.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_logger/log_event.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::test {
 namespace {
@@ -986,7 +987,7 @@ AssertionResult JourneyDriver::openPaletteAndSearch(const QString& search) {
   auto* box = shell && shell->topBar() ? shell->topBar()->commandBox() : nullptr;
   if (isShown(box)) {
     if (AssertionResult ok = click(box); !ok) return ok;
-  } else if (AssertionResult ok = goByMenu({l10n::shellText(l10n::ShellText::menuView), l10n::shellText(l10n::ShellText::menuOpenCommandPalette)}); !ok) {
+  } else if (AssertionResult ok = goByMenu({l10n::uiText(l10n::ShellText::menuView), l10n::uiText(l10n::ShellText::menuOpenCommandPalette)}); !ok) {
     return ok;
   }
   ui::components::CommandDialog* palette = nullptr;

@@ -21,23 +21,27 @@
 #include <QScrollBar>
 
 #include "export_generator.h"
-#include "features/home/home_page.h"
-#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
-#include "journeys/dashboard_widget_steps.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/home/home_page.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
-#include "vadavuv_app/training_wiring.h"
+#include "journeys/dashboard_widget_steps.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
-#include "platform/preferences_store.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/command_dialog.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
+#include "vadavuv_app/training_wiring.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 
 namespace vadavuv::test {
 namespace {
@@ -106,10 +110,10 @@ void shootDialog(JourneyDriver& app, const QString& name, const std::function<vo
 
 // The pre-made Sleep Dashboard chosen in the open new-dashboard dialog.
 void addSleepDashboard(JourneyDriver& app, QWidget* dialog) {
-  EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::homePremade), dialog));
+  EXPECT_TRUE(app.click(l10n::uiText(l10n::HomeText::homePremade), dialog));
   app.settle();
   EXPECT_TRUE(app.click("premadeRow2", dialog));
-  EXPECT_TRUE(app.click(l10n::uiText(l10n::Text::graphAdd), dialog));
+  EXPECT_TRUE(app.click(l10n::uiText(l10n::GraphText::graphAdd), dialog));
 }
 
 TEST(ScreenTour, Walk) {
@@ -125,7 +129,7 @@ TEST(ScreenTour, Walk) {
   }
   const bool phone = app.isPhone();
   using l10n::ShellText;
-  const auto name = [](ShellText text) { return l10n::shellText(text); };
+  const auto name = [](ShellText text) { return l10n::uiText(text); };
   const QString explore = name(ShellText::pageExplore);
   const QString settings = name(ShellText::pageSettings);
   struct Stop {
@@ -174,7 +178,7 @@ TEST(ScreenTour, Walk) {
     }
     // The sessions page's other tab, the routes.
     if (s.name == "02_sessions") {
-      if (app.click(l10n::uiText(l10n::Text::explorerMyRoutes))) {
+      if (app.click(l10n::uiText(l10n::ExplorerText::explorerMyRoutes))) {
         shoot(app, QStringLiteral("02_routes"));
         // Back by the sessions tab itself: a phone's app bar shows the same word.
         for (const char* tab : {"topBarSessionsTab", "explorerSessionsTab"}) {
@@ -275,12 +279,12 @@ TEST(ScreenTour, Walk) {
 
   // A phone's settings pages, from the Settings tab's rows.
   if (phone) {
-    const std::pair<QString, const char*> rows[] = {{l10n::uiText(l10n::Text::settingsGeneral), "general"},
-                                                    {l10n::uiText(l10n::Text::settingsAthlete), "athlete"},
+    const std::pair<QString, const char*> rows[] = {{l10n::uiText(l10n::SettingsText::settingsGeneral), "general"},
+                                                    {l10n::uiText(l10n::SettingsText::settingsAthlete), "athlete"},
                                                     {name(ShellText::pageCustomMetrics), "custom_metrics"},
                                                     {name(ShellText::pageTags), "tags"},
                                                     {name(ShellText::pageCustomScripts), "custom_scripts"},
-                                                    {l10n::uiText(l10n::Text::settingsLicenses), "licenses"}};
+                                                    {l10n::uiText(l10n::SettingsText::settingsLicenses), "licenses"}};
     for (const auto& [row, slug] : rows) {
       if (!app.goByTabBar(settings)) break;
       linger(app, 300);
@@ -303,18 +307,19 @@ TEST(ScreenTour, Walk) {
       bool picker;
       const char* slug;
     };
-    using l10n::Text;
+    using l10n::ShellText;
+    using l10n::SettingsText;
     const SubRow subRows[] = {
-        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetHrZones), true, "athlete_hr_zones"},
-        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetPowerZones), true, "athlete_power_zones"},
-        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetPaceZones), true, "athlete_pace_zones"},
-        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::zoneSheetMaxHr), true, "athlete_max_hr"},
-        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::athleteMobileSpeedUnit), true, "athlete_speed_unit"},
-        {l10n::uiText(Text::settingsAthlete), l10n::uiText(Text::athleteMobileFtpa), true, "athlete_ftpa"},
-        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::httpApiTitle), false, "general_http_api"},
-        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::settingsDataStorage), true, "general_storage"},
-        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::settingsDateFormat), true, "general_date_format"},
-        {l10n::uiText(Text::settingsGeneral), l10n::uiText(Text::settingsLanguage), true, "general_language"},
+        {l10n::uiText(SettingsText::settingsAthlete), l10n::uiText(SettingsText::zoneSheetHrZones), true, "athlete_hr_zones"},
+        {l10n::uiText(SettingsText::settingsAthlete), l10n::uiText(SettingsText::zoneSheetPowerZones), true, "athlete_power_zones"},
+        {l10n::uiText(SettingsText::settingsAthlete), l10n::uiText(SettingsText::zoneSheetPaceZones), true, "athlete_pace_zones"},
+        {l10n::uiText(SettingsText::settingsAthlete), l10n::uiText(SettingsText::zoneSheetMaxHr), true, "athlete_max_hr"},
+        {l10n::uiText(SettingsText::settingsAthlete), l10n::uiText(SettingsText::athleteMobileSpeedUnit), true, "athlete_speed_unit"},
+        {l10n::uiText(SettingsText::settingsAthlete), l10n::uiText(SettingsText::athleteMobileFtpa), true, "athlete_ftpa"},
+        {l10n::uiText(SettingsText::settingsGeneral), l10n::uiText(SettingsText::httpApiTitle), false, "general_http_api"},
+        {l10n::uiText(SettingsText::settingsGeneral), l10n::uiText(SettingsText::settingsDataStorage), true, "general_storage"},
+        {l10n::uiText(SettingsText::settingsGeneral), l10n::uiText(SettingsText::settingsDateFormat), true, "general_date_format"},
+        {l10n::uiText(SettingsText::settingsGeneral), l10n::uiText(SettingsText::settingsLanguage), true, "general_language"},
     };
     for (const SubRow& sub : subRows) {
       if (QWidget* back = app.find("pushedPageBackButton"); back && JourneyDriver::isShown(back)) (void)app.click(back);
@@ -380,15 +385,15 @@ TEST(ScreenTour, Walk) {
   }
   // Home's widget editors, each type chosen in the add-widget form and saved, then Home with them.
   if (!phone && !app.find("addWidgetButton") && app.find("editDashboardButton")) (void)app.click("editDashboardButton");
-  const std::pair<l10n::Text, const char*> editors[] = {{l10n::Text::homeKindProgressBar, "progress_bar"},
-                                                        {l10n::Text::homeKindDataTable, "table"},
-                                                        {l10n::Text::homeKindClockGraph, "clock"},
-                                                        {l10n::Text::homeKindSessionSamples, "samples"}};
+  const std::pair<l10n::TextKey, const char*> editors[] = {{l10n::HomeText::homeKindProgressBar, "progress_bar"},
+                                                        {l10n::HomeText::homeKindDataTable, "table"},
+                                                        {l10n::HomeText::homeKindClockGraph, "clock"},
+                                                        {l10n::HomeText::homeKindSessionSamples, "samples"}};
   for (const auto& [kind, slug] : editors) {
     addWidget(app, [&](QWidget* dialog) {
       chooseWidgetType(app, dialog, l10n::uiText(kind));
       // The table shows the sessions' sport, as the user adds its column.
-      if (kind == l10n::Text::homeKindDataTable) {
+      if (kind == l10n::HomeText::homeKindDataTable) {
         if (QWidget* columns = app.waitForWidget("integrationAwareColumnSelector", dialog))
           pickMetric(app, app.find("metricField", columns), QStringLiteral("training.type"));
       }

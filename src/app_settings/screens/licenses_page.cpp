@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -71,7 +71,7 @@ LicenseRow* rowAt(const std::vector<QWidget*>& rows, int row) {
 }  // namespace
 
 std::optional<QString> pickFolderWithDialog() {
-  const QString folder = QFileDialog::getExistingDirectory(nullptr, l10n::uiText(l10n::Text::licensesExport));
+  const QString folder = QFileDialog::getExistingDirectory(nullptr, l10n::uiText(l10n::SettingsText::licensesExport));
   if (folder.isEmpty()) return std::nullopt;
   return folder;
 }
@@ -133,7 +133,7 @@ QString LicenseRegistryWidget::rowText(int row) const {
 
 QString LicensesPage::introductionText() {
   return QString(16, QLatin1Char(' ')) +
-         l10n::uiText(l10n::Text::licensesIntro) +
+         l10n::uiText(l10n::SettingsText::licensesIntro) +
          QLatin1Char('\n') + QString(14, QLatin1Char(' '));
 }
 
@@ -146,11 +146,11 @@ LicensesPage::LicensesPage(FolderPicker picker, QWidget* parent) : QWidget(paren
   topBar_ = new QWidget(this);
   auto* bar = new QHBoxLayout(topBar_);
   bar->setContentsMargins(16, 8, 16, 8);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::licensesTitle), topBar_);
+  auto* title = new QLabel(l10n::uiText(l10n::SettingsText::licensesTitle), topBar_);
   title->setFont(ui::currentTheme().titleMedium.font());
   bar->addWidget(title, 1);
   auto* exportButton = new ui::VadavuvIconButton(static_cast<ui::LucideIcon>(kExportGlyph), 16, true, topBar_);
-  exportButton->setTooltipText(l10n::uiText(l10n::Text::licensesExport));
+  exportButton->setTooltipText(l10n::uiText(l10n::SettingsText::licensesExport));
   connect(exportButton, &ui::VadavuvIconButton::clicked, this, &LicensesPage::exportLicensesToFile);
   exportButton_ = exportButton;
   bar->addWidget(exportButton_);

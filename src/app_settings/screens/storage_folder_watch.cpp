@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "utils/storage_folder.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -18,12 +18,12 @@ StorageFolderWatch::StorageFolderWatch(QWidget* context, std::function<void()> q
   timer_->start();
 }
 
-QString StorageFolderWatch::title() { return l10n::uiText(l10n::Text::storageFolderMissingTitle); }
-QString StorageFolderWatch::waitText() { return l10n::uiText(l10n::Text::storageFolderWait); }
-QString StorageFolderWatch::quitText() { return l10n::uiText(l10n::Text::storageFolderQuit); }
+QString StorageFolderWatch::title() { return l10n::uiText(l10n::SettingsText::storageFolderMissingTitle); }
+QString StorageFolderWatch::waitText() { return l10n::uiText(l10n::SettingsText::storageFolderWait); }
+QString StorageFolderWatch::quitText() { return l10n::uiText(l10n::SettingsText::storageFolderQuit); }
 
 QString StorageFolderWatch::question(const QString& root) {
-  return l10n::uiText(l10n::Text::storageFolderGoneQuestion).arg(QDir::toNativeSeparators(root));
+  return l10n::uiText(l10n::SettingsText::storageFolderGoneQuestion).arg(QDir::toNativeSeparators(root));
 }
 
 void StorageFolderWatch::check() {

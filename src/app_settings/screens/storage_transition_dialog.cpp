@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -16,43 +17,38 @@
 namespace vadavuv::settings {
 namespace {
 
-struct Text {
-  const char* en;
-  const char* fi;
-  QString in(bool finnish) const { return QString::fromUtf8(finnish ? fi : en); }
-};
+using l10n::SettingsText;
+using l10n::TextKey;
 
-const Text kTitle{"Switch to iCloud Drive", "Vaihda iCloud Driveen"};
-const Text kDescription{
-    "Review the current local data and latest iCloud backup before changing storage. Vadavuv will only enable iCloud "
-    "Drive after the selected action succeeds.",
-    "Tarkista nykyiset paikalliset tiedot ja viimeisin iCloud-varmuuskopio ennen tallennuspaikan vaihtamista. Vadavuv "
-    "ottaa iCloud Driven käyttöön vasta, kun valittu toimenpide onnistuu."};
-const Text kLocalCard{"Local database", "Paikallinen tietokanta"};
-const Text kBackupCard{"Latest iCloud backup", "Viimeisin iCloud-varmuuskopio"};
-const Text kRecommended{"Recommended", "Suositus"};
-const Text kConflictCard{"Configuration conflicts", "Asetustiedostojen ristiriidat"};
-const Text kNoConflicts{"No config conflicts detected.", "Asetustiedostojen ristiriitoja ei löytynyt."};
-const Text kFootnote{"The app will still require a restart after this transition completes.",
-                     "Sovellus täytyy silti käynnistää uudelleen tämän siirtymän jälkeen."};
-const Text kLater{"Decide Later", "Päätä myöhemmin"};
-const Text kRestore{"Use iCloud Backup", "Käytä iCloud-varmuuskopiota"};
-const Text kRestoreUnavailable{"Use iCloud Backup (Unavailable)", "Käytä iCloud-varmuuskopiota (ei saatavilla)"};
-const Text kThisDevice{"Use This Device Data", "Käytä tämän laitteen tietoja"};
-const Text kNoLocal{"No local database found on this device.", "Tältä laitteelta ei löytynyt paikallista tietokantaa."};
-const Text kNoBackup{"No iCloud backup was found.", "iCloud-varmuuskopiota ei löytynyt."};
-const Text kNewer{"The latest iCloud backup is newer than the local database.",
-                  "Viimeisin iCloud-varmuuskopio on paikallista tietokantaa uudempi."};
-const Text kNotNewer{"The latest iCloud backup is not newer than the local database.",
-                     "Viimeisin iCloud-varmuuskopio ei ole paikallista tietokantaa uudempi."};
-const Text kDevice{"Device", "Laite"};
-const Text kTime{"Timestamp", "Aikaleima"};
-const Text kSize{"Size", "Koko"};
-const Text kThisDeviceName{"This device", "Tämä laite"};
+// The dialog speaks the language the switch was asked in.
+QString in(TextKey key, bool finnish) {
+  return l10n::lookupAppLocalizations(finnish ? QStringLiteral("fi") : QStringLiteral("en")).text(key);
+}
+
+constexpr TextKey kTitle = SettingsText::storageSwitchTitle;
+constexpr TextKey kDescription = SettingsText::storageSwitchDescription;
+constexpr TextKey kLocalCard = SettingsText::storageSwitchLocalCard;
+constexpr TextKey kBackupCard = SettingsText::storageSwitchBackupCard;
+constexpr TextKey kRecommended = SettingsText::storageSwitchRecommended;
+constexpr TextKey kConflictCard = SettingsText::storageSwitchConflictCard;
+constexpr TextKey kNoConflicts = SettingsText::storageSwitchNoConflicts;
+constexpr TextKey kFootnote = SettingsText::storageSwitchFootnote;
+constexpr TextKey kLater = SettingsText::storageSwitchLater;
+constexpr TextKey kRestore = SettingsText::storageSwitchRestore;
+constexpr TextKey kRestoreUnavailable = SettingsText::storageSwitchRestoreUnavailable;
+constexpr TextKey kThisDevice = SettingsText::storageSwitchThisDevice;
+constexpr TextKey kNoLocal = SettingsText::storageSwitchNoLocal;
+constexpr TextKey kNoBackup = SettingsText::storageSwitchNoBackup;
+constexpr TextKey kNewer = SettingsText::storageSwitchNewer;
+constexpr TextKey kNotNewer = SettingsText::storageSwitchNotNewer;
+constexpr TextKey kDevice = SettingsText::storageSwitchDevice;
+constexpr TextKey kTime = SettingsText::storageSwitchTime;
+constexpr TextKey kSize = SettingsText::storageSwitchSize;
+constexpr TextKey kThisDeviceName = SettingsText::storageSwitchThisDeviceName;
 
 QString lines(const TransitionDatabaseMetadata& m, const QString& device, bool fi) {
-  return kDevice.in(fi) + QStringLiteral(": ") + device + QLatin1Char('\n') + kTime.in(fi) + QStringLiteral(": ") +
-         m.timestamp.toString() + QLatin1Char('\n') + kSize.in(fi) + QStringLiteral(": ") +
+  return in(kDevice, fi) + QStringLiteral(": ") + device + QLatin1Char('\n') + in(kTime, fi) + QStringLiteral(": ") +
+         m.timestamp.toString() + QLatin1Char('\n') + in(kSize, fi) + QStringLiteral(": ") +
          StorageTransitionDialog::sizeInMegabytes(m) + QStringLiteral(" MB");
 }
 
@@ -101,21 +97,21 @@ StorageTransitionAction showDesktop(const StorageTransitionAnalysis& analysis, Q
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(textLabel(kDescription.in(fi), theme.bodyMedium.font(), content));
+  layout->addWidget(textLabel(in(kDescription, fi), theme.bodyMedium.font(), content));
   layout->addSpacing(16);
-  layout->addWidget(summaryCard(QStringLiteral("storageTransitionLocalCard"), kLocalCard.in(fi), std::nullopt,
+  layout->addWidget(summaryCard(QStringLiteral("storageTransitionLocalCard"), in(kLocalCard, fi), std::nullopt,
                                 StorageTransitionDialog::databaseSummary(analysis, fi)));
   layout->addSpacing(12);
   const bool recommend = analysis.recommendation == StorageTransitionRecommendation::restoreFromICloud;
-  layout->addWidget(summaryCard(QStringLiteral("storageTransitionBackupCard"), kBackupCard.in(fi),
-                                recommend ? std::optional<QString>(kRecommended.in(fi)) : std::nullopt,
+  layout->addWidget(summaryCard(QStringLiteral("storageTransitionBackupCard"), in(kBackupCard, fi),
+                                recommend ? std::optional<QString>(in(kRecommended, fi)) : std::nullopt,
                                 StorageTransitionDialog::backupSummary(analysis, fi)));
   layout->addSpacing(12);
-  layout->addWidget(summaryCard(QStringLiteral("storageTransitionConflictCard"), kConflictCard.in(fi), std::nullopt,
-                                analysis.totalConflictCount() < 1 ? kNoConflicts.in(fi)
+  layout->addWidget(summaryCard(QStringLiteral("storageTransitionConflictCard"), in(kConflictCard, fi), std::nullopt,
+                                analysis.totalConflictCount() < 1 ? in(kNoConflicts, fi)
                                                                   : StorageTransitionDialog::conflictSummary(analysis, fi)));
   layout->addSpacing(12);
-  auto* foot = textLabel(kFootnote.in(fi), theme.bodySmall.font(), content);
+  auto* foot = textLabel(in(kFootnote, fi), theme.bodySmall.font(), content);
   QPalette p = foot->palette();
   QColor dim = theme.colorScheme.onSurface;
   dim.setAlphaF(0.7);
@@ -124,13 +120,13 @@ StorageTransitionAction showDesktop(const StorageTransitionAnalysis& analysis, Q
   layout->addWidget(foot);
 
   ui::VadavuvDialogConfig config;
-  config.title = kTitle.in(fi);
+  config.title = in(kTitle, fi);
   config.maxWidth = 620;
   config.barrierDismissible = false;
   config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-      {kLater.in(fi), ui::VadavuvDialogActionStyle::cancel},
-      {kRestore.in(fi), ui::VadavuvDialogActionStyle::cancel},
-      {kThisDevice.in(fi), ui::VadavuvDialogActionStyle::primary}};
+      {in(kLater, fi), ui::VadavuvDialogActionStyle::cancel},
+      {in(kRestore, fi), ui::VadavuvDialogActionStyle::cancel},
+      {in(kThisDevice, fi), ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog dialog(context, content, std::move(config));
   const bool hasBackup = analysis.latestICloudBackup.has_value();
   // Without a backup there is nothing to restore: the button stays, but does nothing.
@@ -163,7 +159,7 @@ StorageTransitionAction showCompact(const StorageTransitionAnalysis& analysis, Q
   message->setAlignment(Qt::AlignHCenter);
   layout->addWidget(message);
   layout->addSpacing(8);
-  const QString labels[] = {kThisDevice.in(fi), (hasBackup ? kRestore : kRestoreUnavailable).in(fi), kLater.in(fi)};
+  const QString labels[] = {in(kThisDevice, fi), in(hasBackup ? kRestore : kRestoreUnavailable, fi), in(kLater, fi)};
   std::vector<ui::VadavuvButton*> buttons;
   for (int i = 0; i < 3; ++i) {
     auto* button = new ui::VadavuvButton(labels[i], content);
@@ -172,7 +168,7 @@ StorageTransitionAction showCompact(const StorageTransitionAnalysis& analysis, Q
     buttons.push_back(button);
   }
   ui::VadavuvDialogConfig config;
-  config.title = kTitle.in(fi);
+  config.title = in(kTitle, fi);
   config.useBottomSheet = true;
   config.barrierDismissible = false;
   ui::VadavuvDialog dialog(context, content, std::move(config));
@@ -195,16 +191,16 @@ QString StorageTransitionDialog::sizeInMegabytes(const TransitionDatabaseMetadat
 }
 
 QString StorageTransitionDialog::databaseSummary(const StorageTransitionAnalysis& analysis, bool fi) {
-  if (!analysis.localDatabase) return kNoLocal.in(fi);
+  if (!analysis.localDatabase) return in(kNoLocal, fi);
   const auto& m = *analysis.localDatabase;
-  return lines(m, m.deviceName && !m.deviceName->isEmpty() ? *m.deviceName : kThisDeviceName.in(fi), fi);
+  return lines(m, m.deviceName && !m.deviceName->isEmpty() ? *m.deviceName : in(kThisDeviceName, fi), fi);
 }
 
 QString StorageTransitionDialog::backupSummary(const StorageTransitionAnalysis& analysis, bool fi) {
-  if (!analysis.latestICloudBackup) return kNoBackup.in(fi);
+  if (!analysis.latestICloudBackup) return in(kNoBackup, fi);
   const auto& m = *analysis.latestICloudBackup;
   return lines(m, m.deviceName && !m.deviceName->isEmpty() ? *m.deviceName : m.deviceId, fi) + QLatin1Char('\n') +
-         (analysis.isICloudBackupNewer ? kNewer : kNotNewer).in(fi);
+         in(analysis.isICloudBackupNewer ? kNewer : kNotNewer, fi);
 }
 
 QString StorageTransitionDialog::conflictSummary(const StorageTransitionAnalysis& analysis, bool fi) {
@@ -212,20 +208,12 @@ QString StorageTransitionDialog::conflictSummary(const StorageTransitionAnalysis
   for (const auto& s : analysis.configConflicts) {
     if (s.conflictCount > 0) out << typeLabel(s.type, fi) + QStringLiteral(": ") + QString::number(s.conflictCount);
   }
-  return out.isEmpty() ? kNoConflicts.in(fi) : out.join(QLatin1Char('\n'));
+  return out.isEmpty() ? in(kNoConflicts, fi) : out.join(QLatin1Char('\n'));
 }
 
 QString StorageTransitionDialog::typeLabel(StorageTransitionConfigType type, bool fi) {
-  static const Text labels[] = {{"Dashboards", "Koontinäytöt"},
-                                {"Custom metrics", "Mukautetut metriikat"},
-                                {"Filters", "Suodattimet"},
-                                {"Custom scripts", "Mukautetut skriptit"},
-                                {"Training templates", "Harjoituspohjat"},
-                                {"Planned sessions", "Suunnitellut harjoitukset"},
-                                {"Saved views", "Tallennetut näkymät"},
-                                {"Athlete settings", "Urheilija-asetukset"},
-                                {"Planning settings", "Suunnitteluasetukset"}};
-  return labels[static_cast<int>(type)].in(fi);
+  static constexpr TextKey labels[] = {SettingsText::storageSwitchTypeDashboards, SettingsText::storageSwitchTypeCustomMetrics, SettingsText::storageSwitchTypeFilters, SettingsText::storageSwitchTypeCustomScripts, SettingsText::storageSwitchTypeTrainingTemplates, SettingsText::storageSwitchTypePlannedSessions, SettingsText::storageSwitchTypeSavedViews, SettingsText::storageSwitchTypeAthleteSettings, SettingsText::storageSwitchTypePlanningSettings};
+  return in(labels[static_cast<int>(type)], fi);
 }
 
 StorageTransitionAction StorageTransitionDialog::show(const StorageTransitionAnalysis& analysis, QWidget* context) {

@@ -8,23 +8,26 @@
 
 #include <stdexcept>
 
-#include "platform/cloud_drive_locator.h"
-#include "platform/directories.h"
 #include "app_settings/repository/app_update_preferences.h"
 #include "app_settings/repository/macos_bookmark_service.h"
 #include "app_settings/repository/storage_directories.h"
 #include "app_settings/settings_provider/icloud_database_backup.h"
+#include "app_settings/storage_transition/storage_switch_prompts.h"
 #include "app_settings/storage_transition/storage_switch_services.h"
 #include "app_settings/storage_transition/storage_transition_coordinator.h"
-#include "app_settings/storage_transition/storage_switch_prompts.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "platform/cloud_drive_locator.h"
+#include "platform/directories.h"
 #include "utils/storage_folder.h"
-#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::settings {
 namespace {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::SettingsText;
 using l10n::uiText;
 
 std::optional<QString> localVadavuvFolder() {
@@ -42,7 +45,10 @@ bool ensureFolder(const QString& path) {
   return QFileInfo(path).isDir() || (!missingStorageRootWithin(path) && QDir().mkpath(path));
 }
 
-QString pick(bool finnish, const char* en, const char* fi) { return QString::fromUtf8(finnish ? fi : en); }
+// The switch's notices speak the language it was asked in.
+QString in(l10n::TextKey key, bool finnish) {
+  return l10n::lookupAppLocalizations(finnish ? QStringLiteral("fi") : QStringLiteral("en")).text(key);
+}
 
 
 
@@ -158,9 +164,9 @@ void SettingsNotifier::saveSettings(const SettingsModel& record) {
       const BackupLocation location = normal.backupLocation;
       QTimer::singleShot(0, this, [this, location] { Q_EMIT restoreBackupOffered(location); });
     }
-    toast(uiText(Text::successTitle), uiText(Text::settingsSavedMessage), SnackbarKind::success);
+    toast(uiText(CommonText::successTitle), uiText(SettingsText::settingsSavedMessage), SnackbarKind::success);
   } catch (const std::exception& e) {
-    toast(uiText(Text::errorTitle), uiText(Text::settingsSaveFailedPrefix) + errorText(e), SnackbarKind::error);
+    toast(uiText(CommonText::errorTitle), uiText(SettingsText::settingsSaveFailedPrefix) + errorText(e), SnackbarKind::error);
   }
 }
 
@@ -187,15 +193,15 @@ void SettingsNotifier::toggleAutoCheckUpdates(bool enabled) {
     if (!stored) stored = AppUpdatePreferences::setAutoCheckEnabled(enabled);
     if (!*stored) throw std::runtime_error("the preferences store did not accept the setting");
     if (enabled) {
-      toast(uiText(Text::settingsAutoUpdateOnTitle), uiText(Text::settingsAutoUpdateOnMessage),
+      toast(uiText(SettingsText::settingsAutoUpdateOnTitle), uiText(SettingsText::settingsAutoUpdateOnMessage),
             SnackbarKind::success);
     } else {
-      toast(uiText(Text::settingsAutoUpdateOffTitle), uiText(Text::settingsAutoUpdateOffMessage),
+      toast(uiText(SettingsText::settingsAutoUpdateOffTitle), uiText(SettingsText::settingsAutoUpdateOffMessage),
             SnackbarKind::success);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error toggling auto-update: ") + errorText(e), errorText(e));
-    toast(uiText(Text::errorTitle), uiText(Text::settingsAutoUpdateFailedPrefix) + errorText(e),
+    toast(uiText(CommonText::errorTitle), uiText(SettingsText::settingsAutoUpdateFailedPrefix) + errorText(e),
           SnackbarKind::error);
   }
 }
@@ -216,38 +222,38 @@ void SettingsNotifier::performManualBackup() {
   // One run at a time: a press during a run waits for that run's outcome.
   if (isBackingUp_) return;
   isBackingUp_ = true;
-  backupStatus_ = uiText(Text::settingsBackupStarting);
+  backupStatus_ = uiText(SettingsText::settingsBackupStarting);
   Q_EMIT changed();
   try {
     switch (settings_.backupLocation) {
       case BackupLocation::iCloud: runICloudBackup(); return;
       case BackupLocation::vadavuvProCloud:
-        toast(uiText(Text::settingsNotAvailableTitle), uiText(Text::settingsProBackupDebugOnly), SnackbarKind::info);
+        toast(uiText(SettingsText::settingsNotAvailableTitle), uiText(SettingsText::settingsProBackupDebugOnly), SnackbarKind::info);
         break;
       case BackupLocation::none:
-        toast(uiText(Text::settingsNoBackupLocationTitle), uiText(Text::settingsNoBackupLocationMessage), SnackbarKind::error);
+        toast(uiText(SettingsText::settingsNoBackupLocationTitle), uiText(SettingsText::settingsNoBackupLocationMessage), SnackbarKind::error);
         break;
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error performing manual backup: ") + errorText(e), errorText(e));
-    toast(uiText(Text::settingsBackupErrorTitle), uiText(Text::settingsBackupCreateFailedPrefix) + errorText(e), SnackbarKind::error);
+    toast(uiText(SettingsText::settingsBackupErrorTitle), uiText(SettingsText::settingsBackupCreateFailedPrefix) + errorText(e), SnackbarKind::error);
   }
   isBackingUp_ = false;
   Q_EMIT changed();
 }
 
 void SettingsNotifier::runICloudBackup() {
-  backupStatus_ = uiText(Text::settingsCloudBackupCreatingStatus);
+  backupStatus_ = uiText(SettingsText::settingsCloudBackupCreatingStatus);
   Q_EMIT changed();
-  toast(uiText(Text::settingsBackingUpTitle), uiText(Text::settingsCloudBackupCreating), SnackbarKind::info);
+  toast(uiText(SettingsText::settingsBackingUpTitle), uiText(SettingsText::settingsCloudBackupCreating), SnackbarKind::info);
   const auto finish = [this] {
     isBackingUp_ = false;
     Q_EMIT changed();
   };
   const auto fail = [this, finish](const QString& error) {
     getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + error, error);
-    backupStatus_ = uiText(Text::settingsBackupErrorStatusPrefix) + error;
-    toast(uiText(Text::settingsBackupErrorTitle), uiText(Text::settingsCloudBackupCreateFailedPrefix) + error,
+    backupStatus_ = uiText(SettingsText::settingsBackupErrorStatusPrefix) + error;
+    toast(uiText(SettingsText::settingsBackupErrorTitle), uiText(SettingsText::settingsCloudBackupCreateFailedPrefix) + error,
           SnackbarKind::error);
     finish();
   };
@@ -260,13 +266,13 @@ void SettingsNotifier::runICloudBackup() {
       SettingsChanges c;
       c.lastICloudBackup = DateTime::now();
       saveSettings(settings_.copyWith(c));
-      backupStatus_ = uiText(Text::settingsBackupCompleteStatus);
-      toast(uiText(Text::settingsBackupCompleteTitle), uiText(Text::settingsBackupCompleteMessage),
+      backupStatus_ = uiText(SettingsText::settingsBackupCompleteStatus);
+      toast(uiText(SettingsText::settingsBackupCompleteTitle), uiText(SettingsText::settingsBackupCompleteMessage),
             SnackbarKind::success);
     } else {
-      backupStatus_ = uiText(Text::settingsBackupFailedStatus);
-      toast(uiText(Text::settingsBackupFailedTitle),
-            error.isEmpty() ? uiText(Text::settingsCloudBackupFailed) : uiText(Text::settingsCloudBackupFailed) + QStringLiteral(": ") + error,
+      backupStatus_ = uiText(SettingsText::settingsBackupFailedStatus);
+      toast(uiText(SettingsText::settingsBackupFailedTitle),
+            error.isEmpty() ? uiText(SettingsText::settingsCloudBackupFailed) : uiText(SettingsText::settingsCloudBackupFailed) + QStringLiteral(": ") + error,
             SnackbarKind::error);
     }
     finish();
@@ -329,13 +335,13 @@ void SettingsNotifier::useDefaultDirectory() {
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error setting default directory: ") + errorText(e), errorText(e));
-    toast(uiText(Text::errorTitle), uiText(Text::settingsLocalStorageFailedPrefix) + errorText(e),
+    toast(uiText(CommonText::errorTitle), uiText(SettingsText::settingsLocalStorageFailedPrefix) + errorText(e),
           SnackbarKind::error);
   }
 }
 
 void SettingsNotifier::useVadavuvProStorage() {
-  toast(uiText(Text::settingsNotAvailableTitle), uiText(Text::settingsProStorageNotEnabled),
+  toast(uiText(SettingsText::settingsNotAvailableTitle), uiText(SettingsText::settingsProStorageNotEnabled),
         SnackbarKind::info);
 }
 
@@ -343,7 +349,7 @@ void SettingsNotifier::useICloudDrive(StorageSwitchPrompts& prompts) {
   if (settings_.storageLocation == StorageLocation::iCloudDrive || switchingStorage_) return;
   try {
     if (!services_.storageSwitch || !services_.storageSwitch->isICloudAvailable()) {
-      toast(uiText(Text::settingsICloudNotAvailableTitle), uiText(Text::settingsICloudNotAvailableMessage),
+      toast(uiText(SettingsText::settingsICloudNotAvailableTitle), uiText(SettingsText::settingsICloudNotAvailableMessage),
             SnackbarKind::error);
       return;
     }
@@ -359,15 +365,14 @@ void SettingsNotifier::useICloudDrive(StorageSwitchPrompts& prompts) {
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
-    toast(uiText(Text::errorTitle), uiText(Text::settingsICloudEnableFailedPrefix) + errorText(e), SnackbarKind::error);
+    toast(uiText(CommonText::errorTitle), uiText(SettingsText::settingsICloudEnableFailedPrefix) + errorText(e), SnackbarKind::error);
   }
 }
 
 void SettingsNotifier::uploadTransition() {
   const bool fi = storageTextsInFinnish();
-  toast(pick(fi, "Preparing iCloud Drive", "Valmistellaan iCloud Drivea"),
-        pick(fi, "Merging local configuration and uploading the current database to iCloud.",
-             "Yhdistetään paikalliset asetustiedostot ja ladataan nykyinen tietokanta iCloudiin."),
+  toast(in(SettingsText::storageSwitchPreparingTitle, fi),
+        in(SettingsText::storageSwitchPreparingBody, fi),
         SnackbarKind::info);
   const auto merged = coordinatorFor(this, services_.storageSwitch).mergeLocalConfigIntoICloud(settings_);
   getLogger().info(QStringLiteral("Local config merged into iCloud before upload: conflicts=") +
@@ -381,9 +386,8 @@ void SettingsNotifier::uploadTransition() {
     switchingStorage_ = false;
     if (!ok) {
       getLogger().error(QStringLiteral("The database could not be uploaded for the storage switch"), error);
-      toast(pick(fi, "iCloud Transition Failed", "iCloud-siirtymä epäonnistui"),
-            pick(fi, "The current database could not be uploaded to iCloud. Storage settings were not changed.",
-                 "Nykyistä tietokantaa ei voitu ladata iCloudiin. Tallennusasetuksia ei muutettu."),
+      toast(in(SettingsText::storageSwitchFailedTitle, fi),
+            in(SettingsText::storageSwitchFailedBody, fi),
             SnackbarKind::error);
       Q_EMIT changed();
       return;
@@ -393,17 +397,13 @@ void SettingsNotifier::uploadTransition() {
       c.lastICloudBackup = DateTime::now();
       recordPendingStorageMerge(from, to);
       persistStorageSwitch(StorageTransitionCoordinator::iCloudSettingsOf(settings_).copyWith(c));
-      toast(pick(fi, "iCloud Drive Enabled", "iCloud Drive käytössä"),
-            pick(fi,
-                 "Local configuration was merged into iCloud and the current database was uploaded. Restart the app "
-                 "to finish switching storage.",
-                 "Paikalliset asetustiedostot yhdistettiin iCloudiin ja nykyinen tietokanta ladattiin sinne. "
-                 "Käynnistä sovellus uudelleen viimeistelläksesi vaihdon."),
+      toast(in(SettingsText::storageSwitchEnabledTitle, fi),
+            in(SettingsText::storageSwitchEnabledBody, fi),
             SnackbarKind::success);
     } catch (const std::exception& e) {
       clearPendingStorageMerge();
       getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
-      toast(uiText(Text::errorTitle), uiText(Text::settingsICloudEnableFailedPrefix) + errorText(e),
+      toast(uiText(CommonText::errorTitle), uiText(SettingsText::settingsICloudEnableFailedPrefix) + errorText(e),
             SnackbarKind::error);
       Q_EMIT changed();
     }
@@ -448,10 +448,10 @@ void SettingsNotifier::updateDateFormat(const QString& pattern) {
   try {
     if (!dateFormat_) throw std::runtime_error("the themes are not available");
     dateFormat_(pattern);
-    toast(uiText(Text::successTitle), uiText(Text::settingsDateFormatUpdated), SnackbarKind::success);
+    toast(uiText(CommonText::successTitle), uiText(SettingsText::settingsDateFormatUpdated), SnackbarKind::success);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error updating date format in theme"), errorText(e));
-    toast(uiText(Text::errorTitle), uiText(Text::settingsDateFormatFailedPrefix) + errorText(e), SnackbarKind::error);
+    toast(uiText(CommonText::errorTitle), uiText(SettingsText::settingsDateFormatFailedPrefix) + errorText(e), SnackbarKind::error);
   }
 }
 
@@ -462,11 +462,11 @@ void SettingsNotifier::deleteAccount() {
     if (!self) return;
     if (error) {
       getLogger().error(QStringLiteral("Failed to delete account"), *error);
-      self->toast(uiText(Text::errorTitle), uiText(Text::settingsDeleteAccountFailed),
+      self->toast(uiText(CommonText::errorTitle), uiText(SettingsText::settingsDeleteAccountFailed),
                   SnackbarKind::error);
       return;
     }
-    self->toast(uiText(Text::settingsAccountDeletedTitle), uiText(Text::settingsAccountDeletedMessage),
+    self->toast(uiText(SettingsText::settingsAccountDeletedTitle), uiText(SettingsText::settingsAccountDeletedMessage),
                 SnackbarKind::success);
   });
 }

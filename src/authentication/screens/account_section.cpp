@@ -7,10 +7,10 @@
 #include "authentication/auth_notifier.h"
 #include "authentication/screens/login_view.h"
 #include "common_components/card/vadavuv_platform_card.h"
+#include "l10n/texts/account_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::authentication {
 
@@ -33,7 +33,7 @@ void AccountSection::rebuild() {
     column->addWidget(new UserInfoCard(*notifier->userInfo(), displayNameOf_));
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* signOut = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::accountSignOut));
+    auto* signOut = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::AccountText::accountSignOut));
     signOut->setObjectName(QStringLiteral("settingsSignOutButton"));
     signOut->setOnPressed([this] {
       if (services_.notifier) services_.notifier->signOut();
@@ -45,11 +45,11 @@ void AccountSection::rebuild() {
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QLabel(l10n::uiText(l10n::Text::accountNoUserInfo));
+    auto* text = new QLabel(l10n::uiText(l10n::AccountText::accountNoUserInfo));
     text->setObjectName(QStringLiteral("noUserInfoText"));
     text->setFont(ui::currentTheme().bodyLarge.font());
     row->addWidget(text, 1);
-    auto* signIn = new ui::VadavuvButton(l10n::uiText(l10n::Text::accountSignIn));
+    auto* signIn = new ui::VadavuvButton(l10n::uiText(l10n::AccountText::accountSignIn));
     signIn->setObjectName(QStringLiteral("settingsSignInButton"));
     signIn->setOnPressed([this] { showLoginView(this, services_); });
     row->addWidget(signIn);

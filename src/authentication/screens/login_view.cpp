@@ -10,7 +10,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/screens/register_view.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_logger/log_manager.h"
@@ -42,13 +42,13 @@ QString mapLoginError(const QString& text) {
       if (lower.contains(QLatin1String(w))) return true;
     return false;
   };
-  if (any({"invalid email", "invalid_credentials", "invalid email or password"})) return l10n::uiText(l10n::Text::authInvalidCredentials);
-  if (any({"email_not_confirmed", "email not confirmed"})) return l10n::uiText(l10n::Text::authVerifyEmailFirst);
+  if (any({"invalid email", "invalid_credentials", "invalid email or password"})) return l10n::uiText(l10n::AccountText::authInvalidCredentials);
+  if (any({"email_not_confirmed", "email not confirmed"})) return l10n::uiText(l10n::AccountText::authVerifyEmailFirst);
   if (any({"user_disabled", "user disabled", "account disabled"}))
-    return l10n::uiText(l10n::Text::authAccountDisabledContact);
-  if (any({"rate_limit", "too many requests"})) return l10n::uiText(l10n::Text::authTooManyAttempts);
-  if (any({"network", "connection", "timeout"})) return l10n::uiText(l10n::Text::authNetworkError);
-  return l10n::uiText(l10n::Text::authLoginWentWrong);
+    return l10n::uiText(l10n::AccountText::authAccountDisabledContact);
+  if (any({"rate_limit", "too many requests"})) return l10n::uiText(l10n::AccountText::authTooManyAttempts);
+  if (any({"network", "connection", "timeout"})) return l10n::uiText(l10n::AccountText::authNetworkError);
+  return l10n::uiText(l10n::AccountText::authLoginWentWrong);
 }
 
 LoginViewController::LoginViewController(std::shared_ptr<AuthNotifier> notifier, QObject* parent)
@@ -163,7 +163,7 @@ QWidget* LoginView::buildLoginForm() {
   column->setSpacing(12);
 
   const ui::VadavuvThemeData& theme = ui::currentTheme();
-  title_ = new QLabel(l10n::uiText(l10n::Text::authSignInTitle));
+  title_ = new QLabel(l10n::uiText(l10n::AccountText::authSignInTitle));
   title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("loginTitle"));
   title_->setFont(theme.titleLarge.withSize(theme.titleLarge.size * 1.4).font());
@@ -171,7 +171,7 @@ QWidget* LoginView::buildLoginForm() {
   column->addWidget(title_);
 
   ui::TextFieldOptions emailOptions;
-  emailOptions.label = l10n::uiText(l10n::Text::authEmail);
+  emailOptions.label = l10n::uiText(l10n::AccountText::authEmail);
   emailOptions.keyboardType = ui::VadavuvKeyboardType::email;
   emailOptions.maxLines = 1;
   email_ = new ui::VadavuvTextField(emailOptions);
@@ -179,7 +179,7 @@ QWidget* LoginView::buildLoginForm() {
   column->addWidget(email_);
 
   ui::TextFieldOptions passwordOptions;
-  passwordOptions.label = l10n::uiText(l10n::Text::authPassword);
+  passwordOptions.label = l10n::uiText(l10n::AccountText::authPassword);
   passwordOptions.hint = QStringLiteral("***");
   passwordOptions.obscure = true;
   passwordOptions.maxLines = 1;
@@ -194,7 +194,7 @@ QWidget* LoginView::buildLoginForm() {
   // The busy bike stands in the button's place while signing in.
   submit_ = new QStackedWidget;
   submit_->setObjectName(QStringLiteral("sign_in_submit_area"));
-  submitButton_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::authSignInTitle));
+  submitButton_ = new ui::VadavuvButton(l10n::uiText(l10n::AccountText::authSignInTitle));
   submitButton_->setObjectName(QStringLiteral("sign_in_submit_button"));
   submitButton_->setOnPressed([this] { runLogin(); });
   submit_->addWidget(submitButton_);
@@ -204,12 +204,12 @@ QWidget* LoginView::buildLoginForm() {
   submit_->setFixedHeight(submitButton_->sizeHint().height());
   column->addWidget(submit_);
 
-  auto* create = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::authCreateAnAccount));
+  auto* create = new ui::VadavuvTextButton(l10n::uiText(l10n::AccountText::authCreateAnAccount));
   create->setObjectName(QStringLiteral("create_account_button"));
   create->setOnPressed([this] { controller_->setShowRegistration(true); });
   column->addWidget(create, 0, Qt::AlignHCenter);
 
-  auto* forgot = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::authForgotPassword));
+  auto* forgot = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::AccountText::authForgotPassword));
   forgot->setObjectName(QStringLiteral("forgot_password_button"));
   forgot->setOnPressed([this] {
     if (services_.openUrl) services_.openUrl(webPageUrl(services_.webBaseUrl, QStringLiteral("/sign-in")));
@@ -217,7 +217,7 @@ QWidget* LoginView::buildLoginForm() {
   column->addWidget(forgot, 0, Qt::AlignHCenter);
 
   if (services_.notifier && !services_.notifier->keepsSessionBetweenRuns()) {
-    auto* note = new QLabel(l10n::uiText(l10n::Text::authNoKeyringNote));
+    auto* note = new QLabel(l10n::uiText(l10n::AccountText::authNoKeyringNote));
     note->setObjectName(QStringLiteral("session_keyring_note"));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter);
@@ -294,7 +294,7 @@ void showLoginView(QWidget* context, const LoginServices& services) {
     QObject::connect(view, &LoginView::closeRequested, view, [guard, view] {
       if (guard) guard->removePage(guard->pageHolding(view));
     });
-    navigation::MobileNavigationHelper::push(navigator, view, l10n::uiText(l10n::Text::authSignInTitle));
+    navigation::MobileNavigationHelper::push(navigator, view, l10n::uiText(l10n::AccountText::authSignInTitle));
     return;
   }
   auto* view = new LoginView(services, true);

@@ -9,7 +9,8 @@
 #include "authentication/repository/auth_repository.h"
 #include "authentication/repository/hosted_auth_client.h"
 #include "common_components/snackbar/app_snackbar.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -26,30 +27,30 @@ constexpr int kRegisterFormWidth = 400;
 
 QString mapRegisterError(const std::exception& error) {
   const auto* auth = dynamic_cast<const AuthException*>(&error);
-  if (!auth) return l10n::uiText(l10n::Text::authRegisterUnexpected);
+  if (!auth) return l10n::uiText(l10n::AccountText::authRegisterUnexpected);
   const QString code = auth->errorCode().value_or(QString());
-  if (code == QLatin1String("user_already_exists")) return l10n::uiText(l10n::Text::authUserExists);
-  if (code == QLatin1String("weak_password")) return l10n::uiText(l10n::Text::authWeakPassword);
+  if (code == QLatin1String("user_already_exists")) return l10n::uiText(l10n::AccountText::authUserExists);
+  if (code == QLatin1String("weak_password")) return l10n::uiText(l10n::AccountText::authWeakPassword);
   if (code == QLatin1String("email_not_allowed"))
-    return l10n::uiText(l10n::Text::authEmailNotAllowed);
-  if (code == QLatin1String("signup_disabled")) return l10n::uiText(l10n::Text::authSignupDisabled);
+    return l10n::uiText(l10n::AccountText::authEmailNotAllowed);
+  if (code == QLatin1String("signup_disabled")) return l10n::uiText(l10n::AccountText::authSignupDisabled);
   const QString lower = auth->message().toLower();
   if (lower.contains(QLatin1String("email")) && lower.contains(QLatin1String("invalid")))
-    return l10n::uiText(l10n::Text::authInvalidEmail);
+    return l10n::uiText(l10n::AccountText::authInvalidEmail);
   if (lower.contains(QLatin1String("password")) && lower.contains(QLatin1String("character")))
-    return l10n::uiText(l10n::Text::authPasswordTooShort);
-  return l10n::uiText(l10n::Text::authRegisterStatus).arg(auth->errorCode().value_or(QStringLiteral("null")));
+    return l10n::uiText(l10n::AccountText::authPasswordTooShort);
+  return l10n::uiText(l10n::AccountText::authRegisterStatus).arg(auth->errorCode().value_or(QStringLiteral("null")));
 }
 
 RegisterViewController::RegisterViewController(std::shared_ptr<AuthNotifier> notifier, QObject* parent)
     : QObject(parent), notifier_(std::move(notifier)) {}
 
 QString RegisterViewController::confirmEmailText() {
-  return l10n::uiText(l10n::Text::authConfirmEmail);
+  return l10n::uiText(l10n::AccountText::authConfirmEmail);
 }
 
 QString RegisterViewController::recordNotCreatedText() {
-  return l10n::uiText(l10n::Text::authRecordNotCreated);
+  return l10n::uiText(l10n::AccountText::authRecordNotCreated);
 }
 
 bool RegisterViewController::awaitsConfirmation() const {
@@ -94,13 +95,13 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
   }
   std::optional<QString> invalid;
   if (password_ != confirmation_) {
-    invalid = l10n::uiText(l10n::Text::authPasswordsDontMatch);
+    invalid = l10n::uiText(l10n::AccountText::authPasswordsDontMatch);
   } else if (email_.isEmpty()) {
-    invalid = l10n::uiText(l10n::Text::authEmailRequired);
+    invalid = l10n::uiText(l10n::AccountText::authEmailRequired);
   } else if (password_.size() < 6) {
-    invalid = l10n::uiText(l10n::Text::authPasswordTooShort);
+    invalid = l10n::uiText(l10n::AccountText::authPasswordTooShort);
   } else if (!termsAccepted_) {
-    invalid = l10n::uiText(l10n::Text::authAcceptTerms);
+    invalid = l10n::uiText(l10n::AccountText::authAcceptTerms);
   }
   if (invalid) {
     setError(invalid);
@@ -109,7 +110,7 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
   }
   setError(std::nullopt);
   if (!notifier_) {
-    setError(l10n::uiText(l10n::Text::authRegisterUnexpected));
+    setError(l10n::uiText(l10n::AccountText::authRegisterUnexpected));
     done(false);
     return;
   }
@@ -132,7 +133,7 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
       },
       [self, done](std::exception_ptr error) {
         if (!self) return;
-        QString message = l10n::uiText(l10n::Text::authRegisterUnexpected);
+        QString message = l10n::uiText(l10n::AccountText::authRegisterUnexpected);
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -188,7 +189,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
 
-  auto* title = new QLabel(l10n::uiText(l10n::Text::authRegisterTitle));
+  auto* title = new QLabel(l10n::uiText(l10n::AccountText::authRegisterTitle));
   title->setObjectName(QStringLiteral("registerTitle"));
   title->setFont(theme.titleLarge.withSize(theme.titleLarge.size * 1.4).font());
   title->setAlignment(Qt::AlignHCenter);
@@ -203,11 +204,11 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
     o.maxLines = 1;
     return new ui::VadavuvTextField(o);
   };
-  email_ = field(l10n::uiText(l10n::Text::authEmail), QString(), false, ui::VadavuvKeyboardType::email);
+  email_ = field(l10n::uiText(l10n::AccountText::authEmail), QString(), false, ui::VadavuvKeyboardType::email);
   email_->setObjectName(QStringLiteral("register_email_field"));
-  password_ = field(l10n::uiText(l10n::Text::authPassword), QString(), true, ui::VadavuvKeyboardType::text);
+  password_ = field(l10n::uiText(l10n::AccountText::authPassword), QString(), true, ui::VadavuvKeyboardType::text);
   password_->setObjectName(QStringLiteral("register_password_field"));
-  confirmation_ = field(l10n::uiText(l10n::Text::authConfirmPassword), QStringLiteral("***"), true, ui::VadavuvKeyboardType::text);
+  confirmation_ = field(l10n::uiText(l10n::AccountText::authConfirmPassword), QStringLiteral("***"), true, ui::VadavuvKeyboardType::text);
   confirmation_->setObjectName(QStringLiteral("register_confirm_password_field"));
   column->addWidget(email_);
   column->addWidget(password_);
@@ -230,9 +231,9 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
     return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration: underline;\">%3</a>").arg(href, green, text);
   };
   // The links fill the sentence in one pass, so a link's text holding "%2" is not read as a place.
-  auto* termsText = new QLabel(l10n::uiText(l10n::Text::authTermsSentence)
-                                   .arg(link(QStringLiteral("/privacy-policy"), l10n::uiText(l10n::Text::authTermsPrivacyLink)),
-                                        link(QStringLiteral("/terms-of-service"), l10n::uiText(l10n::Text::authTermsServiceLink))));
+  auto* termsText = new QLabel(l10n::uiText(l10n::AccountText::authTermsSentence)
+                                   .arg(link(QStringLiteral("/privacy-policy"), l10n::uiText(l10n::AccountText::authTermsPrivacyLink)),
+                                        link(QStringLiteral("/terms-of-service"), l10n::uiText(l10n::AccountText::authTermsServiceLink))));
   termsText->setObjectName(QStringLiteral("register_terms_text"));
   termsText->setTextFormat(Qt::RichText);
   termsText->setWordWrap(true);
@@ -249,7 +250,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   column->addLayout(termsRow);
 
   submit_ = new QStackedWidget;
-  auto* submit = new ui::VadavuvButton(l10n::uiText(l10n::Text::authRegisterTitle));
+  auto* submit = new ui::VadavuvButton(l10n::uiText(l10n::AccountText::authRegisterTitle));
   submit->setObjectName(QStringLiteral("register_submit_button"));
   submit->setOnPressed([this] { runRegister(); });
   submit_->addWidget(submit);
@@ -257,7 +258,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   submit_->setFixedHeight(submit->sizeHint().height());
   column->addWidget(submit_);
 
-  retry_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry));
+  retry_ = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::commonRetry));
   retry_->setObjectName(QStringLiteral("register_retry_button"));
   retry_->setOnPressed([this] {
     QPointer<RegisterView> self(this);
@@ -267,7 +268,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   });
   column->addWidget(retry_);
 
-  auto* back = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::authBackToSignIn));
+  auto* back = new ui::VadavuvTextButton(l10n::uiText(l10n::AccountText::authBackToSignIn));
   back->setObjectName(QStringLiteral("register_back_button"));
   back->setOnPressed([this] {
     if (backToSignIn_) backToSignIn_();
@@ -300,7 +301,7 @@ void RegisterView::runRegister() {
 
 void RegisterView::finishRegistered() {
   const QString message = controller_->awaitsConfirmation() ? RegisterViewController::confirmEmailText() : QString();
-  ui::components::showVadavuvSnackbar(window(), l10n::uiText(l10n::Text::authRegistrationSuccessful), message,
+  ui::components::showVadavuvSnackbar(window(), l10n::uiText(l10n::AccountText::authRegistrationSuccessful), message,
                                       ui::components::SnackbarType::success);
   email_->setText(QString());
   password_->setText(QString());

@@ -8,7 +8,7 @@
 
 #include "common_components/card/vadavuv_platform_card.h"
 #include "common_components/data_display/labeled_data.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -90,7 +90,7 @@ UserInfoCard::UserInfoCard(const VadavuvUserInfo& info, DisplayName displayNameO
   names->addWidget(accountCardLabel(nameLine(info.user), theme.titleLarge, QStringLiteral("accountNameLine")));
   const QColor variant = theme.colorScheme.onSurfaceVariant.isValid() ? theme.colorScheme.onSurfaceVariant
                                                                       : theme.colorScheme.onSurface;
-  QLabel* signedIn = accountCardLabel(l10n::uiText(l10n::Text::authSignedIn), theme.bodyMedium.withColor(variant),
+  QLabel* signedIn = accountCardLabel(l10n::uiText(l10n::AccountText::authSignedIn), theme.bodyMedium.withColor(variant),
                                       QStringLiteral("accountSignedInLine"));
   QPalette palette = signedIn->palette();
   palette.setColor(QPalette::WindowText, variant);
@@ -105,7 +105,7 @@ UserInfoCard::UserInfoCard(const VadavuvUserInfo& info, DisplayName displayNameO
     divider->setObjectName(QStringLiteral("accountDivider"));
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    column->addWidget(accountCardLabel(l10n::uiText(l10n::Text::authActiveIntegrations), theme.titleMedium,
+    column->addWidget(accountCardLabel(l10n::uiText(l10n::AccountText::authActiveIntegrations), theme.titleMedium,
                                        QStringLiteral("accountIntegrationsHeading")));
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("accountIntegrationChips"));

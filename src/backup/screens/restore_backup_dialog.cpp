@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 
 #include "backup/icloud_backup_service.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -18,12 +21,11 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
-#include "l10n/app_texts.h"
-#include "l10n/number_format.h"
 
 namespace vadavuv::backup {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::SettingsText;
 using l10n::uiText;
 
 namespace {
@@ -31,9 +33,9 @@ namespace {
 // A failed restore's message: the runner's "Exception: " marks a thrown error.
 QString restoreFailureText(const QString& error) {
   if (error.startsWith(QLatin1String("Exception: "))) {
-    return uiText(Text::backupErrorRestoring).arg(shownRestoreError(error.mid(11)));
+    return uiText(SettingsText::backupErrorRestoring).arg(shownRestoreError(error.mid(11)));
   }
-  const QString failed = uiText(Text::backupRestoreFailedTryAgain);
+  const QString failed = uiText(SettingsText::backupRestoreFailedTryAgain);
   return error.isEmpty() ? failed : failed + QLatin1Char('\n') + shownRestoreError(error);
 }
 
@@ -75,7 +77,7 @@ void runRestore(const RestoreFlowOptions& options, const UnifiedBackupMetadata& 
 }
 
 QString locationName(RestoreLocation location) {
-  return location == RestoreLocation::iCloud ? QStringLiteral("iCloud Drive") : uiText(Text::backupUnknownLocation);
+  return location == RestoreLocation::iCloud ? QStringLiteral("iCloud Drive") : uiText(SettingsText::backupUnknownLocation);
 }
 
 QLabel* dimmed(const QString& text, QWidget* parent) {
@@ -89,7 +91,7 @@ QLabel* dimmed(const QString& text, QWidget* parent) {
 }
 
 bool noBackups(QWidget* context) {
-  ui::showVadavuvInfoSnackbar(context, uiText(Text::backupNoneFoundTitle), uiText(Text::backupNoneFound));
+  ui::showVadavuvInfoSnackbar(context, uiText(SettingsText::backupNoneFoundTitle), uiText(SettingsText::backupNoneFound));
   return false;
 }
 
@@ -97,29 +99,29 @@ bool noBackups(QWidget* context) {
 
 QString launchRestoreQuestion(const ICloudBackupMetadata& backup) {
   const auto megabytes = [](qint64 bytes) {
-    return uiText(Text::backupSizeMegabytes).arg(l10n::formatFixed(static_cast<double>(bytes) / (1024.0 * 1024.0), 1));
+    return uiText(SettingsText::backupSizeMegabytes).arg(l10n::formatFixed(static_cast<double>(bytes) / (1024.0 * 1024.0), 1));
   };
-  QString from = backup.deviceName && !backup.deviceName->isEmpty() ? uiText(Text::backupFromDevice).arg(*backup.deviceName)
+  QString from = backup.deviceName && !backup.deviceName->isEmpty() ? uiText(SettingsText::backupFromDevice).arg(*backup.deviceName)
                                                                      : QString();
-  QString holds = uiText(Text::backupHoldsDatabase).arg(megabytes(backup.dbSizeBytes));
-  if (backup.hasDuckDB) holds += uiText(Text::backupHoldsSamples).arg(megabytes(backup.duckDbSizeBytes.value_or(0)));
-  return uiText(Text::backupLaunchQuestion).arg(shownBackupDateText(backup.timestamp), from, holds);
+  QString holds = uiText(SettingsText::backupHoldsDatabase).arg(megabytes(backup.dbSizeBytes));
+  if (backup.hasDuckDB) holds += uiText(SettingsText::backupHoldsSamples).arg(megabytes(backup.duckDbSizeBytes.value_or(0)));
+  return uiText(SettingsText::backupLaunchQuestion).arg(shownBackupDateText(backup.timestamp), from, holds);
 }
 
 bool confirmLaunchRestore(QWidget* context, const ICloudBackupMetadata& backup) {
   ui::VadavuvDialogOptions<bool> ask;
-  ask.title = uiText(Text::backupLaunchQuestionTitle);
+  ask.title = uiText(SettingsText::backupLaunchQuestionTitle);
   ask.message = launchRestoreQuestion(backup);
   ask.barrierDismissible = false;
   ask.maxWidth = 520;
   ask.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {uiText(Text::backupKeepDeviceData), false, ui::VadavuvDialogActionStyle::cancel},
-      {uiText(Text::backupRestoreBackup), true, ui::VadavuvDialogActionStyle::destructive}};
+      {uiText(SettingsText::backupKeepDeviceData), false, ui::VadavuvDialogActionStyle::cancel},
+      {uiText(SettingsText::backupRestoreBackup), true, ui::VadavuvDialogActionStyle::destructive}};
   return ui::VadavuvDialog::show<bool>(context, nullptr, ask) == std::optional<bool>(true);
 }
 
 void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& options) {
-  auto* body = new QLabel(uiText(Text::backupRestoredCloseNow));
+  auto* body = new QLabel(uiText(SettingsText::backupRestoredCloseNow));
   body->setObjectName(QStringLiteral("restoreCompleteText"));
   body->setWordWrap(true);
   // The process ends by itself 3 s after the dialog shows.
@@ -129,10 +131,10 @@ void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& opti
   QObject::connect(timer, &QTimer::timeout, body, [options] { exitWith(options); });
   timer->start();
   ui::VadavuvDialogOptions<int> dialog;
-  dialog.title = uiText(Text::backupRestoreCompleteTitle);
+  dialog.title = uiText(SettingsText::backupRestoreCompleteTitle);
   dialog.barrierDismissible = false;
   dialog.maxWidth = 460;
-  dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{{uiText(Text::backupCloseApp), 1}};
+  dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{{uiText(SettingsText::backupCloseApp), 1}};
   ui::VadavuvDialog::show<int>(context, body, dialog);
   exitWith(options);
 }
@@ -145,7 +147,7 @@ RestoreBackupDialogContent::RestoreBackupDialogContent(RestoreLocation location,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  auto* intro = new QLabel(uiText(Text::backupRestoreLatestFrom).arg(locationName(location_)), this);
+  auto* intro = new QLabel(uiText(SettingsText::backupRestoreLatestFrom).arg(locationName(location_)), this);
   intro->setWordWrap(true);
   intro->setFont(theme.bodyMedium.font());
   layout->addWidget(intro);
@@ -186,11 +188,11 @@ RestoreBackupDialogContent::RestoreBackupDialogContent(RestoreLocation location,
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cancel_ = new ui::VadavuvTextButton(uiText(Text::cancelLabel), this);
+  cancel_ = new ui::VadavuvTextButton(uiText(CommonText::cancelLabel), this);
   cancel_->setOnPressed([this] { close(std::nullopt); });
-  restoreButton_ = new ui::VadavuvButton(uiText(Text::backupRestore), this);
+  restoreButton_ = new ui::VadavuvButton(uiText(SettingsText::backupRestore), this);
   restoreButton_->setOnPressed([this] { restore(); });
-  progress_ = new QLabel(uiText(Text::backupRestoring), this);
+  progress_ = new QLabel(uiText(SettingsText::backupRestoring), this);
   progress_->setTextFormat(Qt::PlainText);
   progress_->setObjectName(QStringLiteral("restoreBackupProgress"));
   progress_->hide();
@@ -218,14 +220,14 @@ void RestoreBackupDialogContent::close(std::optional<bool> result) {
 
 void RestoreBackupDialogContent::restore() {
   if (restoring_) return;
-  const QString message = uiText(Text::backupRestoreDatabaseFrom).arg(backup_.formattedTimestamp()) +
-                          QStringLiteral("\n\n") + uiText(Text::backupReplaceWarning);
+  const QString message = uiText(SettingsText::backupRestoreDatabaseFrom).arg(backup_.formattedTimestamp()) +
+                          QStringLiteral("\n\n") + uiText(SettingsText::backupReplaceWarning);
   ui::VadavuvDialogOptions<bool> confirm;
-  confirm.title = uiText(Text::backupRestoreBackup);
+  confirm.title = uiText(SettingsText::backupRestoreBackup);
   confirm.message = message;
   confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {uiText(Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
-      {uiText(Text::backupRestore), true, ui::VadavuvDialogActionStyle::destructive}};
+      {uiText(CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {uiText(SettingsText::backupRestore), true, ui::VadavuvDialogActionStyle::destructive}};
   if (ui::VadavuvDialog::show<bool>(this, nullptr, confirm) != std::optional<bool>(true)) return;
   restoring_ = true;
   setError({});
@@ -264,7 +266,7 @@ std::optional<bool> RestoreBackupDialog::show(RestoreLocation location, QWidget*
   auto succeeded = std::make_shared<bool>(false);
   content->setSuccessFlag(succeeded);
   ui::VadavuvDialogOptions<int> dialog;
-  dialog.title = uiText(Text::backupRestoreFromTitle);
+  dialog.title = uiText(SettingsText::backupRestoreFromTitle);
   dialog.maxWidth = 500;
   dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{};
   QPointer<QWidget> target(context);
@@ -284,13 +286,13 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
   if (latest->deviceName && !latest->deviceName->isEmpty()) subtitle << *latest->deviceName;
   subtitle << latest->formattedSize();
   ui::VadavuvDialogOptions<bool> confirm;
-  confirm.title = uiText(Text::backupRestoreFromTitle);
-  confirm.message = uiText(Text::backupRestoreLatestQuestion) + QStringLiteral("\n\n") + latest->formattedTimestamp() +
+  confirm.title = uiText(SettingsText::backupRestoreFromTitle);
+  confirm.message = uiText(SettingsText::backupRestoreLatestQuestion) + QStringLiteral("\n\n") + latest->formattedTimestamp() +
                     QLatin1Char('\n') + subtitle.join(QStringLiteral(" • ")) + QStringLiteral("\n\n") +
-                    uiText(Text::backupReplaceWarning);
+                    uiText(SettingsText::backupReplaceWarning);
   confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {uiText(Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
-      {uiText(Text::backupRestore), true, ui::VadavuvDialogActionStyle::destructive}};
+      {uiText(CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {uiText(SettingsText::backupRestore), true, ui::VadavuvDialogActionStyle::destructive}};
   QPointer<QWidget> target(context);
   if (ui::VadavuvDialog::show<bool>(context, nullptr, confirm) != std::optional<bool>(true) || !target) return false;
 
@@ -299,7 +301,7 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
   progress.setObjectName(QStringLiteral("restoreProgressAlert"));
   progress.setModal(true);
   auto* layout = new QVBoxLayout(&progress);
-  layout->addWidget(new QLabel(uiText(Text::backupRestoringBackup), &progress));
+  layout->addWidget(new QLabel(uiText(SettingsText::backupRestoringBackup), &progress));
   progress.open();
   std::optional<std::pair<bool, QString>> outcome;
   QEventLoop wait;
@@ -318,8 +320,8 @@ bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context,
   ui::VadavuvDialogOptions<int> failed;
   failed.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("OK"), 0}};
   // Why, as the desktop dialog says it: a refused backup is not mended by trying again.
-  failed.title = outcome->second.startsWith(QLatin1String("Exception: ")) ? uiText(Text::errorTitle)
-                                                                         : uiText(Text::backupRestoreFailedTitle);
+  failed.title = outcome->second.startsWith(QLatin1String("Exception: ")) ? uiText(CommonText::errorTitle)
+                                                                         : uiText(SettingsText::backupRestoreFailedTitle);
   failed.message = restoreFailureText(outcome->second);
   ui::VadavuvDialog::show<int>(target, nullptr, failed);
   return false;

@@ -1,11 +1,14 @@
 #include "common_components/clock_graph/clock_graph_editor.h"
 
-#include "l10n/app_texts.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_display/attempt_to_format_data.h"
 #include "common_components/filter/filter_input.h"
 #include "common_components/query/widget_query_scope.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/metrics_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -32,21 +35,21 @@ int viewModeIndex(ui::ClockGraphViewMode mode) {
 QString clockGraphViewModeLabel(ui::ClockGraphViewMode mode) {
   switch (mode) {
     case ui::ClockGraphViewMode::sleepStartTime:
-      return l10n::uiText(l10n::Text::clockSleepStartTime);
+      return l10n::uiText(l10n::CommonText::clockSleepStartTime);
     case ui::ClockGraphViewMode::sleepEndTime:
-      return l10n::uiText(l10n::Text::clockSleepEndTime);
+      return l10n::uiText(l10n::CommonText::clockSleepEndTime);
     case ui::ClockGraphViewMode::sleepStartAndEnd:
-      return l10n::uiText(l10n::Text::clockSleepStartAndEnd);
+      return l10n::uiText(l10n::CommonText::clockSleepStartAndEnd);
     case ui::ClockGraphViewMode::sleepPhases:
-      return l10n::uiText(l10n::Text::clockSleepPhases);
+      return l10n::uiText(l10n::CommonText::clockSleepPhases);
     case ui::ClockGraphViewMode::deepSleep:
-      return l10n::uiText(l10n::Text::clockDeepSleep);
+      return l10n::uiText(l10n::CommonText::clockDeepSleep);
     case ui::ClockGraphViewMode::remSleep:
-      return l10n::uiText(l10n::Text::clockRemSleep);
+      return l10n::uiText(l10n::CommonText::clockRemSleep);
     case ui::ClockGraphViewMode::lightSleep:
-      return l10n::uiText(l10n::Text::clockLightSleep);
+      return l10n::uiText(l10n::CommonText::clockLightSleep);
     case ui::ClockGraphViewMode::sleepDisruptions:
-      return l10n::uiText(l10n::Text::clockSleepDisruptions);
+      return l10n::uiText(l10n::CommonText::clockSleepDisruptions);
   }
   return {};
 }
@@ -66,35 +69,35 @@ ClockGraphEditor::ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spe
   timeRange_ = scope.timeRange;
 
   filterInput_ = new FilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filterInput_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filterInput_});
   timeRangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(timeRange_, false, content());
   timeRangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRangePicker_});
+  addSection(l10n::uiText(l10n::GraphText::queryTimeRange), {timeRangePicker_});
 
   integrationBox_ = new QWidget(content());
   auto* box = new QVBoxLayout(integrationBox_);
   box->setContentsMargins(0, 0, 0, 0);
   rebuildIntegrations();
-  addSection(l10n::uiText(l10n::Text::metricFieldIntegration), {integrationBox_});
+  addSection(l10n::uiText(l10n::MetricsText::metricFieldIntegration), {integrationBox_});
 
   QStringList modeLabels;
   for (auto m : viewModes()) modeLabels << clockGraphViewModeLabel(m);
   viewMode_ = new ui::VadavuvDropdownButton(
       modeLabels, viewModeIndex(presentation().viewMode.value_or(ui::ClockGraphViewMode::sleepStartAndEnd)),
-      l10n::uiText(l10n::Text::clockSelectViewMode), l10n::uiText(l10n::Text::clockViewMode), {}, content());
+      l10n::uiText(l10n::CommonText::clockSelectViewMode), l10n::uiText(l10n::CommonText::clockViewMode), {}, content());
   viewMode_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(viewModes().size())) saveViewMode(viewModes()[i]);
   });
-  addSection(l10n::uiText(l10n::Text::clockViewModeStructured), {viewMode_});
+  addSection(l10n::uiText(l10n::CommonText::clockViewModeStructured), {viewMode_});
 
   displayMode_ = new ui::VadavuvDropdownButton(
-      {l10n::uiText(l10n::Text::clockCircular), l10n::uiText(l10n::Text::clockLinear)},
-      presentation().displayMode == ui::ClockGraphDisplayMode::linear ? 1 : 0, l10n::uiText(l10n::Text::clockSelectDisplayMode),
-      l10n::uiText(l10n::Text::clockDisplayMode), {}, content());
+      {l10n::uiText(l10n::CommonText::clockCircular), l10n::uiText(l10n::CommonText::clockLinear)},
+      presentation().displayMode == ui::ClockGraphDisplayMode::linear ? 1 : 0, l10n::uiText(l10n::CommonText::clockSelectDisplayMode),
+      l10n::uiText(l10n::CommonText::clockDisplayMode), {}, content());
   displayMode_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(kDisplayModes.size())) saveDisplayMode(kDisplayModes[i]);
   });
-  addSection(l10n::uiText(l10n::Text::clockDisplayMode), {displayMode_});
+  addSection(l10n::uiText(l10n::CommonText::clockDisplayMode), {displayMode_});
 }
 
 ClockGraphEditor::~ClockGraphEditor() = default;
@@ -105,7 +108,7 @@ ui::ClockGraphPresentation ClockGraphEditor::presentation() const {
 }
 
 QStringList ClockGraphEditor::integrationLabels() const {
-  QStringList out{l10n::uiText(l10n::Text::clockAllIntegrations)};
+  QStringList out{l10n::uiText(l10n::CommonText::clockAllIntegrations)};
   for (const auto& i : integrations_) out << getIntegrationDisplayName(i);
   return out;
 }
@@ -126,8 +129,8 @@ void ClockGraphEditor::rebuildIntegrations() {
     const int at = static_cast<int>(integrations_.indexOf(*selected));
     index = at >= 0 ? at + 1 : -1;
   }
-  integration_ = new ui::VadavuvDropdownButton(integrationLabels(), index, l10n::uiText(l10n::Text::clockSelectIntegration),
-                                               l10n::uiText(l10n::Text::metricFieldIntegration), {}, integrationBox_);
+  integration_ = new ui::VadavuvDropdownButton(integrationLabels(), index, l10n::uiText(l10n::CommonText::clockSelectIntegration),
+                                               l10n::uiText(l10n::MetricsText::metricFieldIntegration), {}, integrationBox_);
   integration_->setOnChanged([this](int i) {
     if (i == 0) {
       saveIntegration(std::nullopt);

@@ -1,8 +1,8 @@
 #include "common_components/clock_graph/clock_graph_with_query.h"
 
-#include "l10n/app_texts.h"
-#include "common_components/query/metric_query_runner.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
+#include "common_components/query/metric_query_runner.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_widget.h"
 
 namespace vadavuv::ui::components {
@@ -29,7 +29,7 @@ void ClockGraphWithQuery::refresh() {
   setNotice(failedDomainsNotice(c.failedDomains()));
   if (showLoadingOrError(c)) return;
   if (c.data().empty()) {
-    showEmpty(l10n::uiText(l10n::Text::clockGraphNoData));
+    showEmpty(l10n::uiText(l10n::CommonText::clockGraphNoData));
     return;
   }
   graph_->setContent(c.config(), c.data(), c.legendItems());

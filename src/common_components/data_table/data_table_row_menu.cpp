@@ -2,7 +2,9 @@
 
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "core/data/row_date.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/tag_texts.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
@@ -66,7 +68,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
 
   if (!date || training) {
     auto open = s.openSession;
-    items.push_back(item(LucideIcon::info, l10n::uiText(l10n::Text::rowMenuShowDetails), [training, id, open] {
+    items.push_back(item(LucideIcon::info, l10n::uiText(l10n::CommonText::rowMenuShowDetails), [training, id, open] {
       if (training && id && open) open(*id);
     }));
   } else if (s.dayMenu) {
@@ -86,7 +88,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
   if (s.findSimilar) {
     const Json rowCopy = row;
     items.push_back(item(LucideIcon::search,
-                         l10n::uiText(l10n::Text::findSimilarSessions),
+                         l10n::uiText(l10n::CommonText::findSimilarSessions),
                          [s, rowCopy, sessionTags, id] {
                            std::vector<DataTableMenuTag> tags;
                            for (const auto& t : extractTableTags({rowCopy}, DateTime::now())) {
@@ -98,7 +100,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
                            } catch (const std::exception& e) {
                              getLogger().error(QStringLiteral("Failed to open similar sessions"), QString::fromUtf8(e.what()));
                              if (s.showError) {
-                               s.showError(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failedToOpenSimilarSessions));
+                               s.showError(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::CommonText::failedToOpenSimilarSessions));
                              }
                            }
                          }));
@@ -107,7 +109,7 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
   std::optional<VadavuvMenuItem> dialogItem;
   if (s.openTagDialog) {
     const Json rowCopy = row;
-    dialogItem = item(LucideIcon::tag, phoneSized ? l10n::uiText(l10n::Text::explorerTagSession) : l10n::uiText(l10n::Text::explorerOpenTagDialog),
+    dialogItem = item(LucideIcon::tag, phoneSized ? l10n::uiText(l10n::ExplorerText::explorerTagSession) : l10n::uiText(l10n::ExplorerText::explorerOpenTagDialog),
                       [s, rowCopy, id, date, now, onChanged] {
                         if (s.openTagDialog(date.value_or(now()), *id) && onChanged) onChanged(rowCopy);
                       });
@@ -136,12 +138,12 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
   }
   if (phoneSized) {
     if (dialogItem) items.push_back(*dialogItem);
-    if (!quickAdds.empty()) items.push_back(submenu(LucideIcon::tag, l10n::uiText(l10n::Text::rowMenuQuickAddTag), quickAdds));
+    if (!quickAdds.empty()) items.push_back(submenu(LucideIcon::tag, l10n::uiText(l10n::CommonText::rowMenuQuickAddTag), quickAdds));
   } else if (dialogItem || !quickAdds.empty()) {
     std::vector<VadavuvMenuItem> add;
     if (dialogItem) add.push_back(*dialogItem);
     for (auto& q : quickAdds) add.push_back(std::move(q));
-    items.push_back(submenu(LucideIcon::tag, l10n::uiText(l10n::Text::tagFieldAdd), std::move(add)));
+    items.push_back(submenu(LucideIcon::tag, l10n::uiText(l10n::TagText::tagFieldAdd), std::move(add)));
   }
 
   if (!sessionTags.empty() && s.removeTag) {
@@ -154,18 +156,18 @@ std::vector<VadavuvMenuItem> getDataTableMenuItems(const Json& row, db::DomainTy
           if (onChanged) onChanged(rowCopy);
         } catch (const std::exception& e) {
           getLogger().error(QStringLiteral("Failed to remove the tag"), QString::fromUtf8(e.what()));
-          if (s.showError) s.showError(l10n::uiText(l10n::Text::errorTitle), QString::fromUtf8(e.what()));
+          if (s.showError) s.showError(l10n::uiText(l10n::CommonText::errorTitle), QString::fromUtf8(e.what()));
         }
       });
       removal.trailing = colorDot(tag.color);
       removals.push_back(std::move(removal));
     }
-    items.push_back(submenu(LucideIcon::x, l10n::uiText(l10n::Text::explorerRemoveTag), std::move(removals)));
+    items.push_back(submenu(LucideIcon::x, l10n::uiText(l10n::ExplorerText::explorerRemoveTag), std::move(removals)));
   }
 
   if (onDelete) {
     const Json rowCopy = row;
-    auto remove = item(LucideIcon::trash, l10n::uiText(l10n::Text::rowMenuRemoveSession), [onDelete, rowCopy] { onDelete(rowCopy); });
+    auto remove = item(LucideIcon::trash, l10n::uiText(l10n::CommonText::rowMenuRemoveSession), [onDelete, rowCopy] { onDelete(rowCopy); });
     items.push_back(std::move(remove));
   }
   return items;

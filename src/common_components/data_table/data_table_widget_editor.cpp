@@ -1,12 +1,14 @@
 #include "common_components/data_table/data_table_widget_editor.h"
 
-#include "l10n/app_texts.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/filter/filter_input.h"
 #include "common_components/filter/integration_aware_column_selector.h"
 #include "common_components/ordering_selector/ordering_selector.h"
 #include "common_components/query/widget_query_scope.h"
 #include "core/canonical_metrics.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -59,24 +61,24 @@ DataTableWidgetEditor::DataTableWidgetEditor(ui::VadavuvWidgetSpecV2 spec, db::D
   if (dateColumn && !configuration_.columns.contains(*dateColumn)) configuration_.columns.prepend(*dateColumn);
 
   filterInput_ = new FilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filterInput_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filterInput_});
   timeRangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(timeRange_, false, content());
   timeRangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRangePicker_});
+  addSection(l10n::uiText(l10n::GraphText::queryTimeRange), {timeRangePicker_});
   ordering_ = new OrderingSelector(
       configuration_.maxItems ? std::optional<int>(static_cast<int>(*configuration_.maxItems)) : std::nullopt,
       configuration_.orderBy, domainMetrics(domain_), configuration_.orderType, content());
   ordering_->setOnMaxItemsChanged([this](std::optional<qint64> n) { saveMaxItems(n); });
   ordering_->setOnOrderByChanged([this](const QString& key) { saveOrderBy(key); });
   ordering_->setOnOrderTypeChanged([this](ui::OrderType t) { saveOrderType(t); });
-  addSection(l10n::uiText(l10n::Text::editorOrderAndSort), {ordering_});
+  addSection(l10n::uiText(l10n::GraphText::editorOrderAndSort), {ordering_});
   columns_ = new IntegrationAwareColumnSelector(
       domain_, configuration_.columns, [this](const QStringList& c) { saveColumns(c); },
       dateColumn ? QStringList{*dateColumn} : QStringList{}, content());
-  addSection(l10n::uiText(l10n::Text::explorerColumns), {columns_});
-  showTags_ = new ui::VadavuvCheckbox(configuration_.showTags, l10n::uiText(l10n::Text::graphShowTags), content());
+  addSection(l10n::uiText(l10n::ExplorerText::explorerColumns), {columns_});
+  showTags_ = new ui::VadavuvCheckbox(configuration_.showTags, l10n::uiText(l10n::GraphText::graphShowTags), content());
   showTags_->setOnChanged([this](bool v) { saveShowTags(v); });
-  addSection(l10n::uiText(l10n::Text::graphDisplayOptions), {showTags_});
+  addSection(l10n::uiText(l10n::GraphText::graphDisplayOptions), {showTags_});
 }
 
 void DataTableWidgetEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filters) {

@@ -1,13 +1,13 @@
 #include "common_components/data_table/data_table_with_data_query.h"
 
-#include "common_components/query/metric_query_runner.h"
 #include "common_components/data_display/attempt_to_format_data.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
+#include "common_components/query/metric_query_runner.h"
 #include "core/data/row_date.h"
 #include "core/query_row.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -88,7 +88,7 @@ void DataTableWithDataQuery::refresh() {
   table_->setTags(dataTableTagsOf(c.tags()));
   table_->setRows(c.rows());
   if (c.rows().empty() && !c.isLoading()) {
-    showEmpty(l10n::uiText(l10n::Text::widgetNoDataAvailable));
+    showEmpty(l10n::uiText(l10n::HomeText::widgetNoDataAvailable));
     return;
   }
   showData();

@@ -5,7 +5,9 @@
 #include "common_components/filter/filter_text.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "core/canonical_metrics.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/session_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -59,7 +61,7 @@ FilterEditorVisual::FilterEditorVisual(std::function<void(const VadavuvFilter&)>
 
 void FilterEditorVisual::build() {
   QuerableMetricsDropdown2Options pickerOptions;
-  pickerOptions.label = l10n::uiText(l10n::Text::graphMetric);
+  pickerOptions.label = l10n::uiText(l10n::GraphText::graphMetric);
   pickerOptions.showLabelAbove = phone_;
   pickerOptions.width = phone_ ? std::numeric_limits<double>::infinity() : std::max(120, width_ / 3);
   pickerOptions.onChanged = [this](const VadavuvQuerableMetric& m) { handleMetricSelected(m); };
@@ -75,8 +77,8 @@ void FilterEditorVisual::build() {
   });
 
   TextFieldOptions valueOptions;
-  valueOptions.label = l10n::uiText(l10n::Text::graphValue);
-  valueOptions.hint = l10n::uiText(l10n::Text::thresholdEnterValue);
+  valueOptions.label = l10n::uiText(l10n::GraphText::graphValue);
+  valueOptions.hint = l10n::uiText(l10n::SessionText::thresholdEnterValue);
   valueOptions.maxLines = phone_ ? 6 : 2;
   value_ = new VadavuvDenseTextField(valueOptions, this);
   value_->setObjectName(QStringLiteral("filterValue"));
@@ -288,7 +290,7 @@ void FilterEditorVisual::validateAndCreateFilter() {
   if (!metric_) return;
   const QString text = value_->text().trimmed();
   if (text.isEmpty()) {
-    setError(l10n::uiText(l10n::Text::filterValueRequired));
+    setError(l10n::uiText(l10n::ExplorerText::filterValueRequired));
     return;
   }
   std::vector<Json> values;
@@ -298,12 +300,12 @@ void FilterEditorVisual::validateAndCreateFilter() {
       if (!v.isEmpty()) values.push_back(Json(v.toStdString()));
     }
     if (values.empty()) {
-      setError(l10n::uiText(l10n::Text::filterAtLeastOneValue));
+      setError(l10n::uiText(l10n::ExplorerText::filterAtLeastOneValue));
       return;
     }
   } else {
     if (!isValidComparisonValue(text)) {
-      setError(l10n::uiText(l10n::Text::filterValueNumberOrDate));
+      setError(l10n::uiText(l10n::ExplorerText::filterValueNumberOrDate));
       return;
     }
     values.push_back(Json(text.toStdString()));
@@ -319,10 +321,10 @@ void FilterEditorVisual::refresh() {
   comparisonBox_->setCurrentIndex(indexOf(comparison_));
   comparisonBox_->setEnabledInput(metric_.has_value());
   const bool list = isList(comparison_);
-  value_->setLabel(list ? l10n::uiText(l10n::Text::filterValuesCommaSeparated) : l10n::uiText(l10n::Text::graphValue));
-  value_->setHint(list ? l10n::uiText(l10n::Text::filterValuesExample) : l10n::uiText(l10n::Text::thresholdEnterValue));
+  value_->setLabel(list ? l10n::uiText(l10n::ExplorerText::filterValuesCommaSeparated) : l10n::uiText(l10n::GraphText::graphValue));
+  value_->setHint(list ? l10n::uiText(l10n::ExplorerText::filterValuesExample) : l10n::uiText(l10n::SessionText::thresholdEnterValue));
   commit_->setVisible(canAddFilter());
-  commit_->setTooltipText(filter_ ? l10n::uiText(l10n::Text::filterUpdate) : l10n::uiText(l10n::Text::filterAdd));
+  commit_->setTooltipText(filter_ ? l10n::uiText(l10n::ExplorerText::filterUpdate) : l10n::uiText(l10n::ExplorerText::filterAdd));
   const QString metric = metric_ ? metric_->variable : QString();
   panel_->show(shownValues_, highlighted_, loading_, moreAvailable_, [metric](const QString&) { return metric; });
 }

@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -79,12 +79,12 @@ void FilterInput::buildTextArea() {
 
   modeSwitch_ = new VadavuvIconButton(LucideIcon::listFilter, 16, true, textArea_);
   modeSwitch_->setObjectName(QStringLiteral("filterModeSwitch"));
-  modeSwitch_->setTooltipText(l10n::uiText(l10n::Text::filterSwitchToVisual));
+  modeSwitch_->setTooltipText(l10n::uiText(l10n::ExplorerText::filterSwitchToVisual));
   modeSwitch_->setOnPressed([this] { switchMode(); });
 
   TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::filterLabel);
-  options.hint = l10n::uiText(l10n::Text::filterHint);
+  options.label = l10n::uiText(l10n::ExplorerText::filterLabel);
+  options.hint = l10n::uiText(l10n::ExplorerText::filterHint);
   options.maxLines = phone_ ? 6 : 2;
   if (!phone_) options.width = 400;
   field_ = new VadavuvDenseTextField(options, textArea_);
@@ -128,7 +128,7 @@ void FilterInput::buildTextArea() {
     row->addWidget(commit_, 0, Qt::AlignTop);
     menu_ = new VadavuvIconButton(LucideIcon::ellipsis, 16, true, textArea_);
     menu_->setObjectName(QStringLiteral("filterMenu"));
-    menu_->setTooltipText(l10n::uiText(l10n::Text::filterSaved));
+    menu_->setTooltipText(l10n::uiText(l10n::ExplorerText::filterSaved));
     menu_->setOnPressed([this] { showFilterContextMenu(); });
     row->addWidget(menu_, 0, Qt::AlignTop);
     row->addWidget(help, 0, Qt::AlignTop);
@@ -151,7 +151,7 @@ void FilterInput::buildVisualArea() {
   top->addStretch(1);
   visualModeSwitch_ = new VadavuvIconButton(LucideIcon::squarePen, 16, true, visualArea_);
   visualModeSwitch_->setObjectName(QStringLiteral("filterModeSwitch"));
-  visualModeSwitch_->setTooltipText(l10n::uiText(l10n::Text::filterSwitchToText));
+  visualModeSwitch_->setTooltipText(l10n::uiText(l10n::ExplorerText::filterSwitchToText));
   visualModeSwitch_->setOnPressed([this] { switchMode(); });
   top->addWidget(visualModeSwitch_);
   area->addLayout(top);
@@ -198,7 +198,7 @@ void FilterInput::rebuildChips() {
 
 void FilterInput::refreshCommit() {
   commit_->setVisible(isValidFilter(field_->text()));
-  commit_->setTooltipText(editing_ ? l10n::uiText(l10n::Text::filterUpdate) : l10n::uiText(l10n::Text::filterSave));
+  commit_->setTooltipText(editing_ ? l10n::uiText(l10n::ExplorerText::filterUpdate) : l10n::uiText(l10n::ExplorerText::filterSave));
 }
 
 void FilterInput::report() {
@@ -413,13 +413,13 @@ void FilterInput::showFilterContextMenu() {
   std::vector<VadavuvMenuItem> items;
   VadavuvMenuItem save;
   save.icon = LucideIcon::save;
-  save.label = l10n::uiText(l10n::Text::filterSaveAsNamed);
+  save.label = l10n::uiText(l10n::ExplorerText::filterSaveAsNamed);
   save.onTap = [self = QPointer<FilterInput>(this)] {
     if (self) self->saveCurrentFilterAsSavedFilter();
   };
   VadavuvMenuItem show;
   show.icon = LucideIcon::folderOpen;
-  show.label = l10n::uiText(l10n::Text::filterShowSaved);
+  show.label = l10n::uiText(l10n::ExplorerText::filterShowSaved);
   show.onTap = [self = QPointer<FilterInput>(this)] {
     if (self) self->showSavedFilters();
   };

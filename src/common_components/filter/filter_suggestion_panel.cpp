@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -21,7 +22,7 @@ FilterSuggestionPanel::FilterSuggestionPanel(QWidget* parent) : QWidget(parent) 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
   column->setSpacing(2);
-  loadingLabel_ = new QLabel(l10n::uiText(l10n::Text::commonLoading), this);
+  loadingLabel_ = new QLabel(l10n::uiText(l10n::CommonText::commonLoading), this);
   loadingLabel_->setTextFormat(Qt::PlainText);
   loadingLabel_->setAlignment(Qt::AlignCenter);
   column->addWidget(loadingLabel_);
@@ -32,7 +33,7 @@ FilterSuggestionPanel::FilterSuggestionPanel(QWidget* parent) : QWidget(parent) 
   list_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { tap(list_->row(item)); });
   column->addWidget(list_, 1);
-  loadMore_ = new VadavuvTextButton(l10n::uiText(l10n::Text::filterLoadMore), this);
+  loadMore_ = new VadavuvTextButton(l10n::uiText(l10n::ExplorerText::filterLoadMore), this);
   loadMore_->setObjectName(QStringLiteral("loadMoreSuggestions"));
   connect(loadMore_, &QAbstractButton::clicked, this, [this] {
     if (onLoadMore_) onLoadMore_();

@@ -1,11 +1,11 @@
 #include "common_components/filter/integration_aware_column_selector.h"
 
-#include "l10n/app_texts.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
-#include "vadavuv_ui_library/utils/formatters.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QSet>
 #include <QVBoxLayout>
@@ -51,7 +51,7 @@ IntegrationAwareColumnSelector::IntegrationAwareColumnSelector(db::DomainType do
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   QuerableMetricsDropdown2Options options;
-  options.label = l10n::uiText(l10n::Text::columnAdd);
+  options.label = l10n::uiText(l10n::CommonText::columnAdd);
   options.showLabelAbove = true;
   options.items = offered_;
   options.width = std::numeric_limits<double>::infinity();

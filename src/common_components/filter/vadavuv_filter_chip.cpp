@@ -1,7 +1,7 @@
 #include "common_components/filter/vadavuv_filter_chip.h"
 
 #include "common_components/filter/filter_text.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
@@ -33,7 +33,7 @@ VadavuvFilterChip::VadavuvFilterChip(VadavuvFilter filter, std::function<void()>
   if (onEdit_) {
     edit_ = new VadavuvIconButton(LucideIcon::pencil, 10, true, this);
     edit_->setObjectName(QStringLiteral("filterChipEdit"));
-    edit_->setTooltipText(l10n::uiText(l10n::Text::filterEdit));
+    edit_->setTooltipText(l10n::uiText(l10n::ExplorerText::filterEdit));
     connect(edit_, &QAbstractButton::clicked, this, [this] {
       if (onEdit_) onEdit_();
     });
@@ -42,7 +42,7 @@ VadavuvFilterChip::VadavuvFilterChip(VadavuvFilter filter, std::function<void()>
   }
   remove_ = new VadavuvIconButton(LucideIcon::x, 10, true, this);
   remove_->setObjectName(QStringLiteral("filterChipRemove"));
-  remove_->setTooltipText(l10n::uiText(l10n::Text::filterRemove));
+  remove_->setTooltipText(l10n::uiText(l10n::ExplorerText::filterRemove));
   connect(remove_, &QAbstractButton::clicked, this, &VadavuvFilterChip::animateRemoval);
   row()->addWidget(remove_);
   setToolTip(label());

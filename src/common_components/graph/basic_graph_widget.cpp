@@ -4,24 +4,24 @@
 #include "common_components/graph/day_context_menu.h"
 #include <exception>
 #include <QPointer>
-#include "vadavuv_ui_library/theme/date_format_helper.h"
-#include "vadavuv_logger/log_manager.h"
-#include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "common_components/graph/tag_markers.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/graph_texts.h"
 #include "utils/numbers.h"
+#include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
-#include "vadavuv_ui_library/charts/series_math.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "vadavuv_ui_library/charts/series_math.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_axes.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/series_builders/series_style.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/trackball_label.h"
-#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
 #include <QContextMenuEvent>
@@ -103,7 +103,7 @@ BasicGraphWidget::BasicGraphWidget(QWidget* parent) : QWidget(parent) {
   chart_->plot()->installEventFilter(this);
   legend_ = new ui::RichLegendWidget(this);
   layout->addWidget(legend_, 0);
-  auto* empty = new QLabel(l10n::uiText(l10n::Text::graphNoData), this);
+  auto* empty = new QLabel(l10n::uiText(l10n::GraphText::graphNoData), this);
   empty->setObjectName(QStringLiteral("graphEmpty"));
   empty->setAlignment(Qt::AlignCenter);
   empty_ = empty;

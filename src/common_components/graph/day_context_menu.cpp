@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
@@ -15,7 +16,7 @@ namespace vadavuv::ui::components {
 namespace {
 
 // The menu speaks the language of the screen it opens on.
-QString dayMenuText(const QWidget* context, l10n::Text key) {
+QString dayMenuText(const QWidget* context, l10n::TextKey key) {
   const auto* texts = l10n::AppLocalizations::of(context);
   return texts ? texts->text(key) : l10n::uiText(key);
 }
@@ -59,19 +60,19 @@ std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& 
   };
   for (const auto& a : activities) {
     recordEntry(a, ui::LucideIcon::activity,
-                dayMenuText(context, l10n::Text::dayMenuOpenActivity).arg(a.name),
-                dayMenuText(context, l10n::Text::dayMenuActivityTitlePrefix));
+                dayMenuText(context, l10n::CommonText::dayMenuOpenActivity).arg(a.name),
+                dayMenuText(context, l10n::CommonText::dayMenuActivityTitlePrefix));
   }
   for (const auto& s : sleeps) {
     recordEntry(s, ui::LucideIcon::bed,
-                dayMenuText(context, l10n::Text::dayMenuOpenSleep).arg(s.name),
-                dayMenuText(context, l10n::Text::sleepTitlePrefix));
+                dayMenuText(context, l10n::CommonText::dayMenuOpenSleep).arg(s.name),
+                dayMenuText(context, l10n::SleepText::sleepTitlePrefix));
   }
   // The day's own actions, each only where the application provides it.
   const std::pair<const std::function<void(QWidget*, const QDate&)>*, std::pair<ui::LucideIcon, QString>> actions[] = {
-      {&sources.assignTag, {ui::LucideIcon::tag, dayMenuText(context, l10n::Text::dayMenuAssignTag)}},
+      {&sources.assignTag, {ui::LucideIcon::tag, dayMenuText(context, l10n::CommonText::dayMenuAssignTag)}},
       {&sources.manualInput,
-       {ui::LucideIcon::plus, dayMenuText(context, l10n::Text::dayMenuManualInput)}},
+       {ui::LucideIcon::plus, dayMenuText(context, l10n::CommonText::dayMenuManualInput)}},
   };
   for (const auto& [action, look] : actions) {
     if (!*action) continue;

@@ -10,7 +10,7 @@
 
 #include <QLabel>
 #include <QStackedLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -125,7 +125,7 @@ void GraphWithDataQuery::refresh() {
   if (!n.hasData() || !hasAnyRows(n.seriesWithData())) {
     state_ = State::noData;
     // With data flagged but no rows in any series, the metrics are what to change.
-    message_->setText(n.hasData() ? l10n::uiText(l10n::Text::graphModifyMetrics) : l10n::uiText(l10n::Text::graphNoDataCheck));
+    message_->setText(n.hasData() ? l10n::uiText(l10n::GraphText::graphModifyMetrics) : l10n::uiText(l10n::GraphText::graphNoDataCheck));
     stack_->setCurrentWidget(message_);
     return;
   }

@@ -3,11 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -45,13 +46,13 @@ void VadavuvHelpIcon::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   if (!isTappable() || event->button() != Qt::LeftButton) return;
   ui::VadavuvDialog::alert<bool>(
-      this, l10n::uiText(l10n::Text::helpTitle), helpText_,
-      {ui::VadavuvDialogAction<bool>{l10n::uiText(l10n::Text::commonClose), std::nullopt,
+      this, l10n::uiText(l10n::CommonText::helpTitle), helpText_,
+      {ui::VadavuvDialogAction<bool>{l10n::uiText(l10n::CommonText::commonClose), std::nullopt,
                                      ui::VadavuvDialogActionStyle::cancel}});
 }
 
 QString filterSyntaxHelpText() {
-  return l10n::uiText(l10n::Text::filterSyntaxHelp);
+  return l10n::uiText(l10n::ExplorerText::filterSyntaxHelp);
 }
 
 }  // namespace vadavuv::ui::components

@@ -1,6 +1,6 @@
 #include "common_components/ordering_selector/ordering_selector.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -26,7 +26,7 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QS
   column->setSpacing(0);
 
   TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::orderMaxItems);
+  options.label = l10n::uiText(l10n::CommonText::orderMaxItems);
   options.keyboardType = VadavuvKeyboardType::number;
   options.width = 200;
   options.inputFilters.push_back([](const QString& oldText, const QString& newText) {
@@ -45,8 +45,8 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QS
 
   QStringList metricLabels;
   for (const auto& m : metrics_) metricLabels << (m.description.isEmpty() ? m.variable : m.description);
-  metricPicker_ = new VadavuvDropdownButton(metricLabels, selectedMetric_, l10n::uiText(l10n::Text::orderBy),
-                                            l10n::uiText(l10n::Text::orderBy), std::nullopt, this);
+  metricPicker_ = new VadavuvDropdownButton(metricLabels, selectedMetric_, l10n::uiText(l10n::CommonText::orderBy),
+                                            l10n::uiText(l10n::CommonText::orderBy), std::nullopt, this);
   metricPicker_->setOnChanged([this](int index) {
     if (onOrderByChanged_) onOrderByChanged_(metrics_[static_cast<std::size_t>(index)].variable);
   });
@@ -54,9 +54,9 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QS
   column->addSpacing(16);
 
   const OrderType shown = orderType.value_or(OrderType::ascending);
-  orderType_ = new VadavuvDropdownButton({l10n::uiText(l10n::Text::orderAscending), l10n::uiText(l10n::Text::orderDescending)},
-                                         shown == OrderType::ascending ? 0 : 1, l10n::uiText(l10n::Text::orderType),
-                                         l10n::uiText(l10n::Text::orderType), std::nullopt, this);
+  orderType_ = new VadavuvDropdownButton({l10n::uiText(l10n::CommonText::orderAscending), l10n::uiText(l10n::CommonText::orderDescending)},
+                                         shown == OrderType::ascending ? 0 : 1, l10n::uiText(l10n::CommonText::orderType),
+                                         l10n::uiText(l10n::CommonText::orderType), std::nullopt, this);
   orderType_->setOnChanged([this](int index) {
     if (onOrderTypeChanged_) onOrderTypeChanged_(index == 0 ? OrderType::ascending : OrderType::descending);
   });

@@ -4,12 +4,13 @@
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
-#include "l10n/app_texts.h"
-#include "widget_spec/enum_json.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
-#include "l10n/number_format.h"
+#include "widget_spec/enum_json.h"
 
 #include <QVBoxLayout>
 
@@ -46,7 +47,7 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
   box->setContentsMargins(0, 0, 0, 0);
   rebuildMetricPicker();
   type_ = new ui::VadavuvDropdownButton(calculationTypeTexts(), ui::enumChoiceIndex(presentation().calculationType),
-                                        l10n::uiText(l10n::Text::graphTypeLabel), l10n::uiText(l10n::Text::graphTypeLabel),
+                                        l10n::uiText(l10n::GraphText::graphTypeLabel), l10n::uiText(l10n::GraphText::graphTypeLabel),
                                         {}, content());
   type_->setDecoration(kGreyBorder, 1, 8);
   type_->setOnChanged([this](int i) {
@@ -54,18 +55,18 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
   });
   ui::VadavuvTextFieldWithSave::Options targetOptions;
   targetOptions.initialValue = targetText(presentation().target);
-  targetOptions.label = l10n::uiText(l10n::Text::editorTarget);
+  targetOptions.label = l10n::uiText(l10n::GraphText::editorTarget);
   targetOptions.hint = QStringLiteral("60");
   targetOptions.type = ui::VadavuvTextFieldType::number;
   target_ = new ui::VadavuvTextFieldWithSave(targetOptions, [this](const QString& t) { saveTarget(t); }, content());
-  addSection(l10n::uiText(l10n::Text::editorTarget), {metricBox_, type_, target_});
+  addSection(l10n::uiText(l10n::GraphText::editorTarget), {metricBox_, type_, target_});
 
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = new FilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filters_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filters_});
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(scope.timeRange, true, content());
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRange_});
+  addSection(l10n::uiText(l10n::GraphText::queryTimeRange), {timeRange_});
   refreshControls();
 }
 
@@ -77,7 +78,7 @@ void ProgressBarEditor::rebuildMetricPicker() {
     // The pick may replace this very picker; leave its handler first.
     QMetaObject::invokeMethod(this, [this, m] { saveVariable(m); }, Qt::QueuedConnection);
   };
-  options.label = l10n::uiText(l10n::Text::graphMetric);
+  options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   options.decoration = MetricFieldDecoration{metricBorderColor(), metricBorderWidth(), 8};
   shownBorderWidth_ = metricBorderWidth();

@@ -1,10 +1,10 @@
 #include "common_components/progress_bar/progress_bar_with_query.h"
 
-#include "l10n/app_texts.h"
-#include "common_components/query/metric_query_runner.h"
 #include "common_components/progress_bar/progress_bar_controller.h"
-#include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
+#include "common_components/query/metric_query_runner.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
 
 #include <QVBoxLayout>
@@ -46,7 +46,7 @@ void ProgressBarWithQuery::refresh() {
   const QString error = c.errorReason().isEmpty() ? c.errorMessage() : c.errorMessage() + QLatin1Char('\n') + c.errorReason();
   if (showLoadingOrError(c.isLoading(), c.hasError(), error)) return;
   if (!c.metric() || c.metric()->isEmpty() || !c.target()) {
-    showEmpty(l10n::uiText(l10n::Text::progressBarNoData));
+    showEmpty(l10n::uiText(l10n::CommonText::progressBarNoData));
     return;
   }
   std::optional<ui::LimitType> limit;

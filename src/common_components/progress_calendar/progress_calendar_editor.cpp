@@ -1,13 +1,14 @@
 #include "common_components/progress_calendar/progress_calendar_editor.h"
 
-#include "l10n/app_texts.h"
 #include "common_components/filter/filter_input.h"
 #include "common_components/progress_calendar/progress_calendar_with_query_controller.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
-#include "l10n/number_format.h"
 
 #include <cmath>
 #include <limits>
@@ -33,37 +34,37 @@ ProgressCalendarEditor::ProgressCalendarEditor(ui::VadavuvWidgetSpecV2 spec, OnW
   setObjectName(QStringLiteral("progressCalendarEditor"));
   filters_ = new FilterInput(resolveWidgetQueryScope(spec_).filters,
                              [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filters_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filters_});
 
   QuerableMetricsDropdown2Options options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
   options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
     QMetaObject::invokeMethod(this, [this, m] { saveQueryVariable(m); }, Qt::QueuedConnection);
   };
-  options.label = l10n::uiText(l10n::Text::graphMetric);
+  options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   metric_ = new QuerableMetricsDropdown2(options, content());
   metric_->setObjectName(QStringLiteral("progressCalendarMetric"));
   ui::VadavuvTextFieldWithSave::Options targetOptions;
   targetOptions.initialValue = calendarTargetText(presentation().target);
-  targetOptions.label = l10n::uiText(l10n::Text::editorTarget);
-  targetOptions.hint = l10n::uiText(l10n::Text::editorTargetValue);
+  targetOptions.label = l10n::uiText(l10n::GraphText::editorTarget);
+  targetOptions.hint = l10n::uiText(l10n::GraphText::editorTargetValue);
   targetOptions.type = ui::VadavuvTextFieldType::number;
   target_ = new ui::VadavuvTextFieldWithSave(targetOptions, [this](const QString& t) { saveTarget(t); }, content());
   target_->setObjectName(QStringLiteral("progressCalendarTarget"));
-  limit_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::editorMoreThan), l10n::uiText(l10n::Text::editorLessThan)}, calendarLimitIndex(presentation()),
-                                         l10n::uiText(l10n::Text::graphTypeLabel), l10n::uiText(l10n::Text::graphTypeLabel), {}, content());
+  limit_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::GraphText::editorMoreThan), l10n::uiText(l10n::GraphText::editorLessThan)}, calendarLimitIndex(presentation()),
+                                         l10n::uiText(l10n::GraphText::graphTypeLabel), l10n::uiText(l10n::GraphText::graphTypeLabel), {}, content());
   limit_->setObjectName(QStringLiteral("progressCalendarLimitType"));
   limit_->setOnChanged([this](int i) { saveLimitType(i == 0 ? LimitType::moreThan : LimitType::lessThan); });
-  addSection(l10n::uiText(l10n::Text::editorTarget), {metric_, target_, limit_});
+  addSection(l10n::uiText(l10n::GraphText::editorTarget), {metric_, target_, limit_});
 
-  calendarType_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::editorMonthly), l10n::uiText(l10n::Text::editorYearly)},
+  calendarType_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::GraphText::editorMonthly), l10n::uiText(l10n::GraphText::editorYearly)},
                                                 presentation().calendarType == CalendarType::yearly ? 1 : 0,
-                                                l10n::uiText(l10n::Text::editorCalendarType), l10n::uiText(l10n::Text::editorCalendarType), {},
+                                                l10n::uiText(l10n::GraphText::editorCalendarType), l10n::uiText(l10n::GraphText::editorCalendarType), {},
                                                 content());
   calendarType_->setObjectName(QStringLiteral("progressCalendarType"));
   calendarType_->setOnChanged([this](int i) { saveCalendarType(i == 1 ? CalendarType::yearly : CalendarType::monthly); });
-  addSection(l10n::uiText(l10n::Text::editorCalendarType), {calendarType_});
+  addSection(l10n::uiText(l10n::GraphText::editorCalendarType), {calendarType_});
 }
 
 ui::ProgressCalendarPresentation ProgressCalendarEditor::presentation() const {

@@ -3,7 +3,7 @@
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
 #include "core/queryable_metrics_provider.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/metrics_texts.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/field_editor.h"
@@ -122,10 +122,10 @@ QLabel* iconLabel(LucideIcon icon, qreal size, QWidget* parent) {
 }  // namespace
 
 MetricPickerTexts MetricPickerTexts::current() {
-  using l10n::Text;
-  return {l10n::uiText(Text::metricPickerSearch), l10n::uiText(Text::metricPickerNoMetrics),
-          l10n::uiText(Text::metricPickerNoMetricsHint), l10n::uiText(Text::metricPickerNoMatch),
-          l10n::uiText(Text::metricPickerNoMatchHint)};
+  using l10n::MetricsText;
+  return {l10n::uiText(MetricsText::metricPickerSearch), l10n::uiText(MetricsText::metricPickerNoMetrics),
+          l10n::uiText(MetricsText::metricPickerNoMetricsHint), l10n::uiText(MetricsText::metricPickerNoMatch),
+          l10n::uiText(MetricsText::metricPickerNoMatchHint)};
 }
 
 QuerableMetricsDropdown2::QuerableMetricsDropdown2(QuerableMetricsDropdown2Options options, QWidget* parent)

@@ -8,8 +8,9 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
 #include <limits>
-#include "l10n/app_texts.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -31,33 +32,33 @@ TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId,
       onChanged_(std::move(onChanged)) {
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = new FilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filters_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filters_});
 
   QuerableMetricsDropdown2Options options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
   options.onChanged = [this](const ui::VadavuvQuerableMetric& m) { saveMetric(m); };
-  options.label = l10n::uiText(l10n::Text::graphMetric);
+  options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   metric_ = new QuerableMetricsDropdown2(options, content());
   calculation_ = new ui::VadavuvDropdownButton(calculationTypeTexts(),
                                                ui::enumChoiceIndex(presentation().calculationType),
-                                               l10n::uiText(l10n::Text::queryCalculate), l10n::uiText(l10n::Text::graphCalculationType), {},
+                                               l10n::uiText(l10n::GraphText::queryCalculate), l10n::uiText(l10n::GraphText::graphCalculationType), {},
                                                content());
   calculation_->setOnChanged([this](int i) {
     if (const auto type = ui::enumChoiceAt<ui::CalculationType>(i)) saveCalculationType(*type);
   });
   timeType_ = new ui::VadavuvDropdownButton(calculationTimeTypeNames(),
                                             ui::enumChoiceIndex(presentation().timeType),
-                                            l10n::uiText(l10n::Text::querySelectTimeCalculation),
-                                            l10n::uiText(l10n::Text::queryTimeAggregationType), {}, content());
+                                            l10n::uiText(l10n::GraphText::querySelectTimeCalculation),
+                                            l10n::uiText(l10n::GraphText::queryTimeAggregationType), {}, content());
   timeType_->setOnChanged([this](int i) {
     if (const auto type = ui::enumChoiceAt<ui::CalculationTimeType>(i)) saveTimeType(*type);
   });
-  addSection(l10n::uiText(l10n::Text::queryQuery), {metric_, calculation_, timeType_});
+  addSection(l10n::uiText(l10n::GraphText::queryQuery), {metric_, calculation_, timeType_});
 
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(scope.timeRange, false, content());
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
-  addSection(l10n::uiText(l10n::Text::queryTimeRange), {timeRange_});
+  addSection(l10n::uiText(l10n::GraphText::queryTimeRange), {timeRange_});
 }
 
 ui::StatCardPresentation TextQueryEditor::presentation() const {

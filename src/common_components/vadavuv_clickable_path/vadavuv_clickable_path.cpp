@@ -1,8 +1,9 @@
 #include "common_components/vadavuv_clickable_path/vadavuv_clickable_path.h"
 
 #include "common_components/context_menu/app_show_menu.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "platform/process_runner.h"
-#include "l10n/app_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -72,7 +73,7 @@ void VadavuvClickablePath::openPath() {
     if (!platform::openPath(*platform::processRunner(), path_)) throw std::runtime_error("open command failed");
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error opening file location"), QString::fromUtf8(e.what()));
-    if (self) notice(PathNoticeKind::error, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureOpenFileLocation));
+    if (self) notice(PathNoticeKind::error, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::NoticeText::failureOpenFileLocation));
   }
 }
 

@@ -7,7 +7,8 @@
 
 #include <QFrame>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -18,19 +19,19 @@ WidgetHeaderEditor::WidgetHeaderEditor(ui::VadavuvWidgetSpecV2 widget, OnWidgetC
 
   ui::VadavuvTextFieldWithSave::Options options;
   options.initialValue = widget_.title;
-  options.label = l10n::uiText(l10n::Text::homeTitleField);
-  options.hint = l10n::uiText(l10n::Text::homeTitleField);
+  options.label = l10n::uiText(l10n::HomeText::homeTitleField);
+  options.hint = l10n::uiText(l10n::HomeText::homeTitleField);
   options.enterAlwaysSaves = true;
   // The preview's title follows each key, as the user expects of a title.
   options.saveAsTyped = true;
   titleField_ = new ui::VadavuvTextFieldWithSave(options, [this](const QString& title) { saveTitle(title); });
   titleRow_ = new ui::FormRow(nullptr, titleField_);
 
-  showTitleBox_ = new ui::VadavuvCheckbox(!widget_.layout.hideHeader, l10n::uiText(l10n::Text::editorShowTitle));
+  showTitleBox_ = new ui::VadavuvCheckbox(!widget_.layout.hideHeader, l10n::uiText(l10n::GraphText::editorShowTitle));
   showTitleBox_->setOnChanged([this](bool value) { saveHideHeader(!value); });
   auto* boxRow = new ui::FormRow(nullptr, showTitleBox_);
 
-  auto* section = new ui::IosSettingsSection(l10n::uiText(l10n::Text::editorHeader), {titleRow_, boxRow});
+  auto* section = new ui::IosSettingsSection(l10n::uiText(l10n::GraphText::editorHeader), {titleRow_, boxRow});
   auto* divider = new QFrame;
   divider->setFrameShape(QFrame::HLine);
   divider->setFrameShadow(QFrame::Plain);

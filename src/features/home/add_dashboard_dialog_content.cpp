@@ -17,7 +17,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -31,7 +33,7 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
   const auto& theme = ui::currentTheme();
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(12);
-  auto* tabBar = new SegmentedChoice({l10n::uiText(l10n::Text::homeManual), l10n::uiText(l10n::Text::homePremade)}, 0,
+  auto* tabBar = new SegmentedChoice({l10n::uiText(l10n::HomeText::homeManual), l10n::uiText(l10n::HomeText::homePremade)}, 0,
                                      [this](int i) { selectTab(i); }, this);
   layout->addWidget(tabBar, 0, Qt::AlignHCenter);
   tabs_ = new QStackedWidget(this);
@@ -42,7 +44,7 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
   manualColumn->setContentsMargins(0, 0, 0, 0);
   manualColumn->setSpacing(8);
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::homeName);
+  options.label = l10n::uiText(l10n::HomeText::homeName);
   options.autofocus = true;
   name_ = new ui::VadavuvDenseTextField(options, manual);
   name_->setObjectName(QStringLiteral("dashboardName"));
@@ -53,11 +55,11 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
   connect(name_, &ui::OutlinedTextFieldBase::submitted, this, [this](const QString&) { createDashboard(); });
   manualColumn->addWidget(name_);
   if (!phone) {
-    manualColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homeLayoutType), theme.bodyMedium.withWeight(700), manual));
+    manualColumn->addWidget(training::styledLabel(l10n::uiText(l10n::HomeText::homeLayoutType), theme.bodyMedium.withWeight(700), manual));
     layoutGroup_ = new QButtonGroup(this);
     const std::vector<std::pair<QString, DashboardLayoutType>> choices = {
-        {l10n::uiText(l10n::Text::homeGridLayoutOption), DashboardLayoutType::grid},
-        {l10n::uiText(l10n::Text::homeLanesLayoutOption), DashboardLayoutType::lane}};
+        {l10n::uiText(l10n::HomeText::homeGridLayoutOption), DashboardLayoutType::grid},
+        {l10n::uiText(l10n::HomeText::homeLanesLayoutOption), DashboardLayoutType::lane}};
     for (const auto& [label, value] : choices) {
       auto* row = new QRadioButton(label, manual);
       ui::styleRadioButton(row);
@@ -96,7 +98,7 @@ void AddDashboardDialogContent::setNameError(const QString& text) {
 
 void AddDashboardDialogContent::setPremadeError(bool on) {
   premadeError_ = on;
-  picker_->setErrorText(on ? dashboard::textOf(texts_, l10n::Text::dashboardPleaseSelect) : QString());
+  picker_->setErrorText(on ? dashboard::textOf(texts_, l10n::HomeText::dashboardPleaseSelect) : QString());
 }
 
 bool AddDashboardDialogContent::createDashboard() {
@@ -110,7 +112,7 @@ bool AddDashboardDialogContent::createDashboard() {
   } else {
     const QString name = name_->text().trimmed();
     if (name.isEmpty()) {
-      setNameError(dashboard::textOf(texts_, l10n::Text::dashboardNameEmpty));
+      setNameError(dashboard::textOf(texts_, l10n::HomeText::dashboardNameEmpty));
       return false;
     }
     setNameError({});
@@ -134,9 +136,9 @@ void showAddDashboardDialog(QWidget* parent, CreateDashboardCallback onCreate) {
   const bool phone = ui::app_layout::isMobileSize(parent);
   auto* content = new AddDashboardDialogContent(l10n::AppLocalizations::of(parent), phone, std::move(onCreate));
   ui::VadavuvDialogConfig config;
-  config.title = phone ? l10n::uiText(l10n::Text::homeAddDashboardTitle) : l10n::uiText(l10n::Text::homeNewDashboardTitle);
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-                                                            {l10n::uiText(l10n::Text::graphAdd), ui::VadavuvDialogActionStyle::primary}};
+  config.title = phone ? l10n::uiText(l10n::HomeText::homeAddDashboardTitle) : l10n::uiText(l10n::HomeText::homeNewDashboardTitle);
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::CommonText::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                            {l10n::uiText(l10n::GraphText::graphAdd), ui::VadavuvDialogActionStyle::primary}};
   config.maxWidth = 640;
   ui::VadavuvDialog dialog(parent, content, config);
   // "Add" closes only when the content accepted the input; the content closes the dialog itself.

@@ -41,7 +41,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -77,13 +77,13 @@ QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, 
   banner->setPalette(palette);
   auto* row = new QHBoxLayout(banner);
   row->setContentsMargins(12, 6, 12, 6);
-  auto* text = new QLabel(l10n::uiText(l10n::Text::homeEditingBanner), banner);
+  auto* text = new QLabel(l10n::uiText(l10n::HomeText::homeEditingBanner), banner);
   QFont font = theme.bodySmall.font();
   font.setPointSizeF(12 * 0.75);
   font.setWeight(QFont::Medium);
   text->setFont(font);
   row->addWidget(text, 1);
-  auto* done = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::homeDone), banner);
+  auto* done = new ui::VadavuvTextButton(l10n::uiText(l10n::HomeText::homeDone), banner);
   done->setObjectName(QStringLiteral("editBannerDone"));
   std::weak_ptr<HomePageController> weak = controller;
   done->setOnPressed([weak] {
@@ -166,7 +166,7 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   banner_ = buildEditBanner(env_.controller, this);
   banner_->hide();
   column_->addWidget(banner_);
-  sleepNotice_ = new QLabel(l10n::uiText(l10n::Text::homeWaitingForSleep),
+  sleepNotice_ = new QLabel(l10n::uiText(l10n::HomeText::homeWaitingForSleep),
                             this);
   sleepNotice_->setTextFormat(Qt::PlainText);
   sleepNotice_->setObjectName(QStringLiteral("sleepDataNotice"));
@@ -256,7 +256,7 @@ void HomePage::showPendingNotices() {
   QStringList messages;
   for (const auto& notice : notices) messages << notice.message;
   const bool sameTitle = std::all_of(notices.begin(), notices.end(), [&](const auto& n) { return n.title == notices.front().title; });
-  ui::showVadavuvErrorSnackbar(window(), sameTitle ? notices.front().title : l10n::uiText(l10n::Text::homeDashboards),
+  ui::showVadavuvErrorSnackbar(window(), sameTitle ? notices.front().title : l10n::uiText(l10n::HomeText::homeDashboards),
                                messages.join(QLatin1Char('\n')));
 }
 
@@ -388,14 +388,14 @@ QWidget* HomePage::buildComposerButtons(QWidget* parent) {
   const Widgets widgets = env_.controller->currentDashboardWidgets();
   auto* attach = new ui::VadavuvIconButton(ui::LucideIcon::link, 16, true, box);
   attach->setObjectName(QStringLiteral("ai_composer_attach_widget_button"));
-  attach->setTooltipText(widgets.empty() ? l10n::uiText(l10n::Text::homeNoWidgetsToAttach) : l10n::uiText(l10n::Text::homeAttachWidgetToChat));
+  attach->setTooltipText(widgets.empty() ? l10n::uiText(l10n::HomeText::homeNoWidgetsToAttach) : l10n::uiText(l10n::HomeText::homeAttachWidgetToChat));
   attach->setOnPressed([self, attach, widgets] {
     if (!self || widgets.empty()) return;
     std::vector<ui::VadavuvMenuItem> items;
     for (const auto& spec : widgets) {
       ui::VadavuvMenuItem item;
       item.icon = iconForView(spec.view());
-      item.label = (spec.title.isEmpty() ? l10n::uiText(l10n::Text::homeUntitled) : spec.title) + QStringLiteral("  ·  ") +
+      item.label = (spec.title.isEmpty() ? l10n::uiText(l10n::HomeText::homeUntitled) : spec.title) + QStringLiteral("  ·  ") +
                    ui::enumTexts(spec.view()).name(spec.view());
       item.onTap = [self, spec] {
         if (self) QTimer::singleShot(0, self, [self, spec] { if (self) self->attachWidgetToAiChat(spec); });
@@ -415,7 +415,7 @@ QWidget* HomePage::buildComposerButtons(QWidget* parent) {
   if (env_.sidePanel) {
     auto* open = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 16, true, box);
     open->setObjectName(QStringLiteral("ai_composer_expand_button"));
-    open->setTooltipText(l10n::uiText(l10n::Text::homeOpenSidePanel));
+    open->setTooltipText(l10n::uiText(l10n::HomeText::homeOpenSidePanel));
     open->setOnPressed([self] {
       if (self) QTimer::singleShot(0, self, [self] { if (self) self->composer_->toggleSidePanel(); });
     });
@@ -423,7 +423,7 @@ QWidget* HomePage::buildComposerButtons(QWidget* parent) {
   }
   auto* hide = new ui::VadavuvIconButton(ui::LucideIcon::chevronDown, 16, true, box);
   hide->setObjectName(QStringLiteral("ai_composer_hide_button"));
-  hide->setTooltipText(l10n::uiText(l10n::Text::homeHideComposer));
+  hide->setTooltipText(l10n::uiText(l10n::HomeText::homeHideComposer));
   hide->setOnPressed([self] {
     if (self) QTimer::singleShot(0, self, [self] { if (self) self->setAiComposerCollapsed(true); });
   });

@@ -19,7 +19,9 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/tag_texts.h"
 
 namespace vadavuv::home {
 
@@ -35,10 +37,10 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       layout->addWidget(field);
       QPointer<QLineEdit> guard(field);
       ui::VadavuvDialogOptions<bool> options;
-      options.title = l10n::uiText(l10n::Text::homeRenameDashboardTitle);
+      options.title = l10n::uiText(l10n::HomeText::homeRenameDashboardTitle);
       options.maxWidth = 420;
       options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-          {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::Text::homeRename), true}};
+          {l10n::uiText(l10n::CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::HomeText::homeRename), true}};
       QString entered = current;
       QObject::connect(field, &QLineEdit::textChanged, [&entered](const QString& t) { entered = t; });
       const auto chosen = ui::VadavuvDialog::show<bool>(context, content, options);
@@ -49,8 +51,8 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
   if (!dialogs.deleteDashboard) {
     dialogs.deleteDashboard = [](QWidget* context, std::function<void()> confirm) {
       const auto answer = ui::VadavuvDialog::confirmDestructive(
-          context, l10n::uiText(l10n::Text::homeDeleteDashboardConfirm),
-          l10n::uiText(l10n::Text::homeDeleteDashboardTitle), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::commonDelete));
+          context, l10n::uiText(l10n::HomeText::homeDeleteDashboardConfirm),
+          l10n::uiText(l10n::HomeText::homeDeleteDashboardTitle), l10n::uiText(l10n::CommonText::cancelLabel), l10n::uiText(l10n::CommonText::commonDelete));
       if (answer.value_or(false) && confirm) confirm();
     };
   }
@@ -61,10 +63,10 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       layout->setContentsMargins(0, 0, 0, 0);
       auto* field = new QLineEdit(content);
       field->setObjectName(QStringLiteral("dashboardNameField"));
-      field->setPlaceholderText(l10n::uiText(l10n::Text::homeDashboardName));
+      field->setPlaceholderText(l10n::uiText(l10n::HomeText::homeDashboardName));
       layout->addWidget(field);
-      auto* grid = new QRadioButton(l10n::uiText(l10n::Text::homeGridLayoutChoice), content);
-      auto* lanes = new QRadioButton(l10n::uiText(l10n::Text::homeLanesLayoutChoice), content);
+      auto* grid = new QRadioButton(l10n::uiText(l10n::HomeText::homeGridLayoutChoice), content);
+      auto* lanes = new QRadioButton(l10n::uiText(l10n::HomeText::homeLanesLayoutChoice), content);
       ui::styleRadioButton(grid);
       ui::styleRadioButton(lanes);
       grid->setChecked(true);
@@ -75,10 +77,10 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       QObject::connect(field, &QLineEdit::textChanged, [&name](const QString& t) { name = t; });
       QObject::connect(lanes, &QRadioButton::toggled, [&laneLayout](bool on) { laneLayout = on; });
       ui::VadavuvDialogOptions<bool> options;
-      options.title = l10n::uiText(l10n::Text::homeAddDashboardTitle);
+      options.title = l10n::uiText(l10n::HomeText::homeAddDashboardTitle);
       options.maxWidth = 440;
       options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-          {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::Text::tagsCreate), true}};
+          {l10n::uiText(l10n::CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::TagText::tagsCreate), true}};
       const auto chosen = ui::VadavuvDialog::show<bool>(context, content, options);
       auto c = weak.lock();
       if (!c || !chosen.value_or(false) || name.trimmed().isEmpty()) return;
@@ -118,12 +120,12 @@ void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& di
   layout->addWidget(label, 1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, content);
   copy->setObjectName(QStringLiteral("copyPathButton"));
-  copy->setTooltipText(l10n::uiText(l10n::Text::homeCopyPath));
+  copy->setTooltipText(l10n::uiText(l10n::HomeText::homeCopyPath));
   copy->setOnPressed([path] { QApplication::clipboard()->setText(path); });
   layout->addWidget(copy);
   auto* open = new ui::VadavuvIconButton(ui::LucideIcon::folderOpen, 16, true, content);
   open->setObjectName(QStringLiteral("openInExplorerButton"));
-  open->setTooltipText(l10n::uiText(l10n::Text::homeOpenInExplorer));
+  open->setTooltipText(l10n::uiText(l10n::HomeText::homeOpenInExplorer));
   auto runner = dialogs.processRunner;
   const QString folder = QFileInfo(path).absolutePath();
   open->setOnPressed([runner, path, folder] {
@@ -134,9 +136,9 @@ void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& di
   });
   layout->addWidget(open);
   ui::VadavuvDialogOptions<int> options;
-  options.title = l10n::uiText(l10n::Text::homeConfigurationLocationTitle);
+  options.title = l10n::uiText(l10n::HomeText::homeConfigurationLocationTitle);
   options.maxWidth = 560;
-  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::Text::commonClose), 0}};
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::CommonText::commonClose), 0}};
   ui::VadavuvDialog::show<int>(context, content, options);
 }
 

@@ -41,14 +41,16 @@
 #include <QGraphicsDropShadowEffect>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/planning_texts.h"
 
 namespace vadavuv::home {
 
 QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
   std::vector<QWidget*> actions;
   QPointer<HomePage> self(this);
-  auto* add = new ui::VadavuvButton(l10n::uiText(l10n::Text::homeAddWidget));
+  auto* add = new ui::VadavuvButton(l10n::uiText(l10n::HomeText::homeAddWidget));
   add->setObjectName(QStringLiteral("emptyStateAddWidget"));
   add->setIcon(ui::LucideIcon::plus);
   std::weak_ptr<HomePageController> weak = env_.controller;
@@ -58,7 +60,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
   });
   actions.push_back(add);
   if (lanes) {
-    auto* lane = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::laneAddLane));
+    auto* lane = new ui::VadavuvTextButton(l10n::uiText(l10n::PlanningText::laneAddLane));
     lane->setOnPressed([weak] {
       if (auto c = weak.lock()) {
         c->setEditMode(true);
@@ -68,7 +70,7 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
     actions.push_back(lane);
   }
   if (env_.dialogs.importTrainingFile) {
-    auto* import = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::homeImportTrainingFile));
+    auto* import = new ui::VadavuvTextButton(l10n::uiText(l10n::HomeText::homeImportTrainingFile));
     import->setObjectName(QStringLiteral("homeImportButton"));
     import->setLeadingIcon(ui::LucideIcon::fileUp);
     import->setOnPressed(env_.dialogs.importTrainingFile);
@@ -82,11 +84,11 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
       layout->addWidget(prompt);
       layout->addSpacing(12);
     }
-    auto* title = new QLabel(l10n::uiText(l10n::Text::homeNoWidgetsYet), box);
+    auto* title = new QLabel(l10n::uiText(l10n::HomeText::homeNoWidgetsYet), box);
     title->setFont(theme.titleMedium.font());
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* text = new QLabel(l10n::uiText(l10n::Text::homeNoWidgetsYetAbout), box);
+    auto* text = new QLabel(l10n::uiText(l10n::HomeText::homeNoWidgetsYetAbout), box);
     text->setFont(theme.bodyMedium.font());
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -150,8 +152,8 @@ void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
 
 void HomePage::openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop) {
   if (!env_.dialogs.addEditWidget) {
-    ui::showVadavuvInfoSnackbar(window(), l10n::uiText(l10n::Text::homeAddWidget),
-                                l10n::uiText(l10n::Text::homeEditorNotAvailable));
+    ui::showVadavuvInfoSnackbar(window(), l10n::uiText(l10n::HomeText::homeAddWidget),
+                                l10n::uiText(l10n::HomeText::homeEditorNotAvailable));
     return;
   }
   std::weak_ptr<HomePageController> weak = env_.controller;
@@ -177,7 +179,7 @@ void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context)
   options.title = spec.title;
   options.maxWidth = w;
   options.maxHeight = h;
-  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::Text::commonClose), 0}};
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::CommonText::commonClose), 0}};
   ui::VadavuvDialog::show<int>(window, content, options);
 }
 
@@ -195,7 +197,7 @@ void HomePage::refreshFromPhoneList(std::function<void()> done) {
     auto c = weak.lock();
     if (!c) return;
     if (error) {
-      if (self) ui::showVadavuvErrorSnackbar(self->window(), l10n::uiText(l10n::Text::homeRefreshTitle), l10n::uiText(l10n::Text::homeRefreshFailed) + *error);
+      if (self) ui::showVadavuvErrorSnackbar(self->window(), l10n::uiText(l10n::HomeText::homeRefreshTitle), l10n::uiText(l10n::HomeText::homeRefreshFailed) + *error);
       return;
     }
     const auto widgets = c->currentDashboardWidgets();

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QFormLayout>
 #include <QLineEdit>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -59,28 +61,28 @@ void fillPlainWidgetDialog(HomePageDialogs& dialogs, std::function<QString()> ne
     auto* form = new QFormLayout(content);
     auto* title = new QLineEdit(initial ? initial->title : QString(), content);
     title->setObjectName(QStringLiteral("widgetTitleField"));
-    title->setPlaceholderText(l10n::uiText(l10n::Text::homeTitleField));
-    form->addRow(l10n::uiText(l10n::Text::homeTitleField), title);
+    title->setPlaceholderText(l10n::uiText(l10n::HomeText::homeTitleField));
+    form->addRow(l10n::uiText(l10n::HomeText::homeTitleField), title);
     auto* metric = new QComboBox(content);
     for (const auto& m : kMetrics) metric->addItem(QString::fromLatin1(m.title), QString::fromLatin1(m.metric));
     auto* kind = new QComboBox(content);
-    kind->addItem(l10n::uiText(l10n::Text::homeChartBars), int(ui::GraphType::bar));
-    kind->addItem(l10n::uiText(l10n::Text::graphTypeLine), int(ui::GraphType::line));
-    kind->addItem(l10n::uiText(l10n::Text::graphTypeArea), int(ui::GraphType::area));
+    kind->addItem(l10n::uiText(l10n::HomeText::homeChartBars), int(ui::GraphType::bar));
+    kind->addItem(l10n::uiText(l10n::GraphText::graphTypeLine), int(ui::GraphType::line));
+    kind->addItem(l10n::uiText(l10n::GraphText::graphTypeArea), int(ui::GraphType::area));
     auto* period = new QComboBox(content);
-    period->addItem(l10n::uiText(l10n::Text::homePeriodDaily), 0);
-    period->addItem(l10n::uiText(l10n::Text::homePeriodWeekly), 1);
-    period->addItem(l10n::uiText(l10n::Text::homePeriodMonthly), 2);
+    period->addItem(l10n::uiText(l10n::HomeText::homePeriodDaily), 0);
+    period->addItem(l10n::uiText(l10n::HomeText::homePeriodWeekly), 1);
+    period->addItem(l10n::uiText(l10n::HomeText::homePeriodMonthly), 2);
     if (!initial) {
-      form->addRow(l10n::uiText(l10n::Text::graphMetric), metric);
-      form->addRow(l10n::uiText(l10n::Text::homeChart), kind);
-      form->addRow(l10n::uiText(l10n::Text::homePeriod), period);
+      form->addRow(l10n::uiText(l10n::GraphText::graphMetric), metric);
+      form->addRow(l10n::uiText(l10n::HomeText::homeChart), kind);
+      form->addRow(l10n::uiText(l10n::HomeText::homePeriod), period);
     }
     ui::VadavuvDialogOptions<bool> options;
-    options.title = initial ? l10n::uiText(l10n::Text::homeEditWidgetTitle) : l10n::uiText(l10n::Text::homeAddWidgetTitle);
+    options.title = initial ? l10n::uiText(l10n::HomeText::homeEditWidgetTitle) : l10n::uiText(l10n::HomeText::homeAddWidgetTitle);
     options.maxWidth = 460;
     options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-        {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::Text::saveLabel), true}};
+        {l10n::uiText(l10n::CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel}, {l10n::uiText(l10n::CommonText::saveLabel), true}};
     QString titleText = title->text();
     int metricIndex = 0, kindIndex = 0, periodIndex = 0;
     QObject::connect(title, &QLineEdit::textChanged, [&titleText](const QString& t) { titleText = t; });

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "features/dashboard/data/dashboard.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
-#include "l10n/app_texts.h"
+#include "features/dashboard/data/dashboard.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
+#include "l10n/texts/notice_texts.h"
+#include "l10n/texts/onboarding_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -119,9 +122,9 @@ void OnboardingFlow::loadIntegrationStatuses() {
 }
 
 std::optional<QString> OnboardingFlow::getIntegrationDisabledReason(const QString& name) const {
-  if (name == QLatin1String("apple_health")) return l10n::uiText(l10n::Text::integrationsIosOnly);
+  if (name == QLatin1String("apple_health")) return l10n::uiText(l10n::IntegrationText::integrationsIosOnly);
   if (isSignedIn() || name == QLatin1String("intervals")) return std::nullopt;
-  return l10n::uiText(l10n::Text::wizardSignInToConnect);
+  return l10n::uiText(l10n::OnboardingText::wizardSignInToConnect);
 }
 
 bool OnboardingFlow::isIntegrationToggleEnabled(const QString& name) const {
@@ -167,7 +170,7 @@ void OnboardingFlow::completeOnboarding(const OnboardingNotice& notice) {
       services.athleteSettings->updateSettings(current.copyWith(c));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Failed to save onboarding settings"), QString::fromUtf8(e.what()));
-      if (tell) tell(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
+      if (tell) tell(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::NoticeText::failureSaveSettings).arg(QString::fromUtf8(e.what())));
     }
   }
   if (!templateId || templateId->isEmpty() || !services.saveDashboard || !services.premadeDashboard) return;
@@ -181,7 +184,7 @@ void OnboardingFlow::completeOnboarding(const OnboardingNotice& notice) {
   board.updatedAtValue = board.createdAtValue;
   if (auto error = services.saveDashboard(board)) {
     getLogger().error(QStringLiteral("Failed to save dashboard"), *error);
-    if (tell) tell(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureSaveDashboard).arg(*error));
+    if (tell) tell(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::NoticeText::failureSaveDashboard).arg(*error));
   } else if (services.showDashboard) {
     services.showDashboard(board.name);
   }

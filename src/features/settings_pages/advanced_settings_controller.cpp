@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "app_settings/settings_provider/settings_notifier.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -148,7 +148,7 @@ QString AdvancedSettingsController::portProblem() const {
 
 QString AdvancedSettingsController::originsProblem() const {
   for (const QString& origin : originList(allowedOrigins_))
-    if (!isWebOrigin(origin)) return l10n::uiText(l10n::Text::httpApiOriginProblem).arg(origin);
+    if (!isWebOrigin(origin)) return l10n::uiText(l10n::SettingsText::httpApiOriginProblem).arg(origin);
   return {};
 }
 

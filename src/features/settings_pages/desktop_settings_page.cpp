@@ -9,22 +9,23 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app_settings/screens/licenses_page.h"
+#include "app_settings/screens/storage_switch_dialogs.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "authentication/auth_notifier.h"
 #include "authentication/screens/account_section.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "features/settings_pages/advanced_settings_controller.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/local_http_api_form.h"
 #include "features/settings_pages/settings_texts.h"
-#include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "navigation/page_navigator.h"
 #include "navigation/window/window_button_scaffold.h"
-#include "app_settings/screens/licenses_page.h"
-#include "app_settings/screens/storage_switch_dialogs.h"
-#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -86,10 +87,10 @@ class LocationLink : public QLabel {
   LocationLink(QString path, std::function<bool(const QString&)> openPath)
       : path_(std::move(path)), openPath_(std::move(openPath)) {
     setObjectName(QStringLiteral("storageLocationLink"));
-    setText(QStringLiteral("<u>%1</u>").arg(l10n::uiText(l10n::Text::settingsCurrentLocation).arg(path_).toHtmlEscaped()));
+    setText(QStringLiteral("<u>%1</u>").arg(l10n::uiText(l10n::SettingsText::settingsCurrentLocation).arg(path_).toHtmlEscaped()));
     setForegroundRole(QPalette::Link);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(l10n::uiText(l10n::Text::settingsOpenInFileExplorer));
+    setToolTip(l10n::uiText(l10n::SettingsText::settingsOpenInFileExplorer));
     setWordWrap(true);
   }
 
@@ -102,7 +103,7 @@ class LocationLink : public QLabel {
       const QString path = path_;
       ui::VadavuvMenuItem copy;
       copy.icon = ui::LucideIcon::copy;
-      copy.label = l10n::uiText(l10n::Text::settingsCopyToClipboard);
+      copy.label = l10n::uiText(l10n::SettingsText::settingsCopyToClipboard);
       copy.onTap = [path] { QApplication::clipboard()->setText(path); };
       const QPoint at = mapTo(window(), event->position().toPoint());
       ui::showVadavuvContextMenu(this, {copy}, QRect(at, QSize(1, 1)));
@@ -117,13 +118,13 @@ class LocationLink : public QLabel {
 QWidget* buildStorageCard(const SettingsPageServices& services) {
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
-  layout->addWidget(heading(l10n::uiText(l10n::Text::settingsStorageLocation)));
-  layout->addWidget(explanation(l10n::uiText(l10n::Text::settingsStorageAbout)));
+  layout->addWidget(heading(l10n::uiText(l10n::SettingsText::settingsStorageLocation)));
+  layout->addWidget(explanation(l10n::uiText(l10n::SettingsText::settingsStorageAbout)));
   SettingsNotifier& notifier = *services.settings;
   layout->addWidget(new LocationLink(notifier.databaseLocation(), services.openPath));
   if (notifier.storageLocationChanged()) {
     auto* notice = new QLabel(
-        l10n::uiText(l10n::Text::settingsRestartNotice));
+        l10n::uiText(l10n::SettingsText::settingsRestartNotice));
     notice->setObjectName(QStringLiteral("storageRestartNotice"));
     notice->setWordWrap(true);
     QPalette amber = notice->palette();
@@ -133,14 +134,14 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
   }
   const SettingsModel& s = notifier.settings();
   auto weakNotifier = std::weak_ptr<SettingsNotifier>(services.settings);
-  auto* local = radioEntry(layout, l10n::uiText(l10n::Text::settingsLocalStorage),
-                           l10n::uiText(l10n::Text::settingsLocalStorageAbout),
+  auto* local = radioEntry(layout, l10n::uiText(l10n::SettingsText::settingsLocalStorage),
+                           l10n::uiText(l10n::SettingsText::settingsLocalStorageAbout),
                            s.storageLocation == StorageLocation::defaultLocation, !notifier.isSwitchingStorage());
   QObject::connect(local, &QRadioButton::clicked, local, [weakNotifier, local] {
     if (auto n = weakNotifier.lock()) n->useDefaultDirectory();
   });
   auto* cloud = radioEntry(layout, QStringLiteral("iCloud Drive"),
-                           l10n::uiText(l10n::Text::settingsICloudAbout),
+                           l10n::uiText(l10n::SettingsText::settingsICloudAbout),
                            s.storageLocation == StorageLocation::iCloudDrive, !notifier.isSwitchingStorage());
   QObject::connect(cloud, &QRadioButton::clicked, cloud, [weakNotifier, cloud] {
     if (auto n = weakNotifier.lock()) {
@@ -152,17 +153,17 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
     }
   });
   radioEntry(layout, storageLocationName(StorageLocation::vadavuvProStorage),
-             l10n::uiText(l10n::Text::settingsDebugBuildsOnly),
+             l10n::uiText(l10n::SettingsText::settingsDebugBuildsOnly),
              s.storageLocation == StorageLocation::vadavuvProStorage, false);
 
   if (s.backupLocation != BackupLocation::none) {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
-    layout->addWidget(heading(l10n::uiText(l10n::Text::settingsBackupFrequency)));
+    layout->addWidget(heading(l10n::uiText(l10n::SettingsText::settingsBackupFrequency)));
     layout->addWidget(explanation(s.backupLocation == BackupLocation::iCloud
-                                      ? l10n::uiText(l10n::Text::settingsBackupFrequencyICloud)
-                                      : l10n::uiText(l10n::Text::settingsBackupFrequencyCloud)));
+                                      ? l10n::uiText(l10n::SettingsText::settingsBackupFrequencyICloud)
+                                      : l10n::uiText(l10n::SettingsText::settingsBackupFrequencyCloud)));
     const struct {
       const char* title;
       const char* subtitle;
@@ -192,13 +193,13 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
       layout->addWidget(new ui::VadavuvProgressIndicator(notifier.backupStatus(), 0));
     } else {
       auto* buttons = new QHBoxLayout;
-      auto* backup = new ui::VadavuvButton(l10n::uiText(l10n::Text::settingsBackupNow));
+      auto* backup = new ui::VadavuvButton(l10n::uiText(l10n::SettingsText::settingsBackupNow));
       backup->setOnPressed([weak] {
         if (auto n = weak.lock()) n->performManualBackup();
       });
       buttons->addWidget(backup);
       if (s.backupLocation == BackupLocation::iCloud) {
-        auto* restore = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::settingsRestoreFromBackup));
+        auto* restore = new ui::VadavuvTextButton(l10n::uiText(l10n::SettingsText::settingsRestoreFromBackup));
         restore->setOnPressed([weak] {
           if (auto n = weak.lock()) n->requestRestore();
         });
@@ -214,14 +215,14 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
 QWidget* buildDateFormatCard(const SettingsPageServices& services) {
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
-  layout->addWidget(heading(l10n::uiText(l10n::Text::settingsDateTimeFormat)));
-  layout->addWidget(explanation(l10n::uiText(l10n::Text::settingsDateTimeFormatAbout)));
+  layout->addWidget(heading(l10n::uiText(l10n::SettingsText::settingsDateTimeFormat)));
+  layout->addWidget(explanation(l10n::uiText(l10n::SettingsText::settingsDateTimeFormatAbout)));
   QStringList labels;
   for (const auto& choice : datePatternChoices()) labels << choice.example;
   std::optional<QString> pattern;
   if (services.theme && services.theme->activeTheme()) pattern = services.theme->activeTheme()->dateFormat;
   auto* dropdown = new ui::VadavuvDropdownButton(labels, datePatternIndex(pattern),
-                                                 l10n::uiText(l10n::Text::settingsDateTimeFormat), l10n::uiText(l10n::Text::settingsFormat));
+                                                 l10n::uiText(l10n::SettingsText::settingsDateTimeFormat), l10n::uiText(l10n::SettingsText::settingsFormat));
   dropdown->setObjectName(QStringLiteral("dateFormatDropdown"));
   auto weak = std::weak_ptr<SettingsNotifier>(services.settings);
   dropdown->setOnChanged([weak](int index) {
@@ -266,15 +267,15 @@ QWidget* buildPreferencesCard(const SettingsPageServices& services) {
   auto* layout = new QVBoxLayout(body);
   auto* languageRow = new QHBoxLayout;
   auto* texts = new QVBoxLayout;
-  texts->addWidget(heading(l10n::uiText(l10n::Text::settingsLanguage)));
-  texts->addWidget(explanation(l10n::uiText(l10n::Text::settingsChangeLanguage)));
+  texts->addWidget(heading(l10n::uiText(l10n::SettingsText::settingsLanguage)));
+  texts->addWidget(explanation(l10n::uiText(l10n::SettingsText::settingsChangeLanguage)));
   languageRow->addLayout(texts, 2);
   if (services.locale) {
     const QStringList values{QStringLiteral("system"), QStringLiteral("en"), QStringLiteral("fi")};
     QStringList labels;
     for (const QString& v : values) labels << localeDropdownLabel(v);
     const int current = static_cast<int>(values.indexOf(localeDropdownValue(services.locale->locale())));
-    auto* dropdown = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::Text::settingsSelectLanguage));
+    auto* dropdown = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::SettingsText::settingsSelectLanguage));
     dropdown->setObjectName(QStringLiteral("languageDropdown"));
     auto weak = std::weak_ptr<l10n::LocaleProvider>(services.locale);
     dropdown->setOnChanged([weak, values](int index) {
@@ -289,22 +290,22 @@ QWidget* buildPreferencesCard(const SettingsPageServices& services) {
   SettingsNotifier& notifier = *services.settings;
   layout->addWidget(divider());
   layout->addWidget(switchRow(QStringLiteral("autoUpdateRow"),
-                              l10n::uiText(l10n::Text::settingsAutoUpdate),
-                              l10n::uiText(l10n::Text::settingsAutoUpdateAbout),
+                              l10n::uiText(l10n::SettingsText::settingsAutoUpdate),
+                              l10n::uiText(l10n::SettingsText::settingsAutoUpdateAbout),
                               notifier.autoCheckUpdatesEnabled(), [weak](bool on) {
                                 if (auto n = weak.lock()) n->toggleAutoCheckUpdates(on);
                               }));
   layout->addWidget(divider());
-  layout->addWidget(switchRow(QStringLiteral("aiFeaturesRow"), l10n::uiText(l10n::Text::settingsEnableAi),
-                              l10n::uiText(l10n::Text::settingsEnableAiAbout),
+  layout->addWidget(switchRow(QStringLiteral("aiFeaturesRow"), l10n::uiText(l10n::SettingsText::settingsEnableAi),
+                              l10n::uiText(l10n::SettingsText::settingsEnableAiAbout),
                               notifier.settings().aiFeaturesEnabled, [weak](bool on) {
                                 if (auto n = weak.lock()) n->setAiFeaturesEnabled(on);
                               }));
   if (notifier.settings().aiFeaturesEnabled) {
     layout->addWidget(divider());
     layout->addWidget(switchRow(QStringLiteral("aiToolCallsRow"),
-                                l10n::uiText(l10n::Text::settingsAllowToolCalls),
-                                l10n::uiText(l10n::Text::settingsAllowToolCallsAbout),
+                                l10n::uiText(l10n::SettingsText::settingsAllowToolCalls),
+                                l10n::uiText(l10n::SettingsText::settingsAllowToolCallsAbout),
                                 notifier.settings().allowAiToolCallsByDefault, [weak](bool on) {
                                   auto n = weak.lock();
                                   if (!n) return;
@@ -322,7 +323,7 @@ void showDeleteAccountDialog(QWidget* context, const std::weak_ptr<SettingsNotif
       context,
       QStringLiteral("Are you sure you want to delete your account? This action cannot be undone.\n\nAll your data and "
                      "settings will be permanently removed.\n\nThis action is permanent and cannot be reversed."),
-      l10n::uiText(l10n::Text::settingsDeleteAccount), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::settingsDeleteAccount));
+      l10n::uiText(l10n::SettingsText::settingsDeleteAccount), l10n::uiText(l10n::CommonText::cancelLabel), l10n::uiText(l10n::SettingsText::settingsDeleteAccount));
   if (answer != std::optional<bool>(true)) return;
   if (auto n = settings.lock()) n->deleteAccount();
 }
@@ -338,10 +339,10 @@ QWidget* buildAccountDeletion(const SettingsPageServices& services) {
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(16, 12, 16, 12);
   auto* warning = explanation(
-      l10n::uiText(l10n::Text::settingsDeleteAccountWarning), block);
+      l10n::uiText(l10n::SettingsText::settingsDeleteAccountWarning), block);
   warning->setFont(ui::scaledFont(warning->font(), 0.9));
   column->addWidget(warning);
-  auto* remove = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::settingsDeleteAccount), block);
+  auto* remove = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::SettingsText::settingsDeleteAccount), block);
   remove->setObjectName(QStringLiteral("deleteAccountButton"));
   QPointer<QWidget> at(remove);
   remove->setOnPressed([at, weak = std::weak_ptr<SettingsNotifier>(services.settings)] {
@@ -376,11 +377,11 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
   }
   if (services.athlete) layout->addWidget(new athlete::AthleteSettingsView(services.athlete));
 
-  auto* licenses = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::settingsLicenses));
+  auto* licenses = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::settingsLicenses));
   licenses->setObjectName(QStringLiteral("licensesButton"));
   licenses->setOnPressed([column = QPointer<QWidget>(column)] {
     navigation::WindowButtonScaffold::pushPage(navigation::PageNavigator::ofWindow(column), new licenses::LicensesPage,
-                                               l10n::uiText(l10n::Text::settingsLicenses));
+                                               l10n::uiText(l10n::SettingsText::settingsLicenses));
   });
   layout->addWidget(licenses, 0, Qt::AlignLeft);
 
@@ -400,7 +401,7 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
     layout->addWidget(card(new LocalHttpApiForm(services.advanced, openLog), QStringLiteral("localHttpApiCard")));
   }
 
-  auto* version = new QLabel(l10n::uiText(l10n::Text::settingsAppVersionPrefix) + services.version);
+  auto* version = new QLabel(l10n::uiText(l10n::SettingsText::settingsAppVersionPrefix) + services.version);
   version->setObjectName(QStringLiteral("appVersionLine"));
   version->setAlignment(Qt::AlignHCenter);
   version->setFont(ui::scaledFont(version->font(), 0.85));

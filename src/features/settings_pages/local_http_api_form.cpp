@@ -5,12 +5,13 @@
 #include <QVBoxLayout>
 
 #include "features/settings_pages/advanced_settings_controller.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/fonts.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -37,32 +38,32 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
     : QWidget(parent), controller_(std::move(controller)) {
   setObjectName(QStringLiteral("localHttpApiForm"));
   auto* column = new QVBoxLayout(this);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::httpApiTitle), this);
+  auto* title = new QLabel(l10n::uiText(l10n::SettingsText::httpApiTitle), this);
   QFont heading = ui::scaledFont(title->font(), 1.2);
   heading.setWeight(QFont::DemiBold);
   title->setFont(heading);
   column->addWidget(title);
   auto* about = new QLabel(
-      l10n::uiText(l10n::Text::httpApiAbout), this);
+      l10n::uiText(l10n::SettingsText::httpApiAbout), this);
   about->setWordWrap(true);
   about->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(about);
 
   auto* switchRow = new QHBoxLayout;
-  switchRow->addWidget(new QLabel(l10n::uiText(l10n::Text::httpApiEnable), this), 1);
+  switchRow->addWidget(new QLabel(l10n::uiText(l10n::SettingsText::httpApiEnable), this), 1);
   enabled_ = new ui::IosSwitch(this);
   enabled_->setObjectName(QStringLiteral("httpApiEnabled"));
-  enabled_->setAccessibleName(l10n::uiText(l10n::Text::httpApiEnable));
+  enabled_->setAccessibleName(l10n::uiText(l10n::SettingsText::httpApiEnable));
   enabled_->setCheckable(true);
   switchRow->addWidget(enabled_);
   column->addLayout(switchRow);
 
-  port_ = field(QStringLiteral("httpApiPort"), l10n::uiText(l10n::Text::httpApiPort), false, this);
-  userName_ = field(QStringLiteral("httpApiUserName"), l10n::uiText(l10n::Text::httpApiUserName), false, this);
-  password_ = field(QStringLiteral("httpApiPassword"), l10n::uiText(l10n::Text::httpApiPassword), true, this);
-  origins_ = field(QStringLiteral("httpApiAllowedOrigins"), l10n::uiText(l10n::Text::httpApiAllowedOrigins), false, this);
-  origins_->setToolTip(l10n::uiText(l10n::Text::httpApiAllowedOriginsHint));
-  modelUrl_ = field(QStringLiteral("customModelUrl"), l10n::uiText(l10n::Text::httpApiModelUrl), false, this);
+  port_ = field(QStringLiteral("httpApiPort"), l10n::uiText(l10n::SettingsText::httpApiPort), false, this);
+  userName_ = field(QStringLiteral("httpApiUserName"), l10n::uiText(l10n::SettingsText::httpApiUserName), false, this);
+  password_ = field(QStringLiteral("httpApiPassword"), l10n::uiText(l10n::SettingsText::httpApiPassword), true, this);
+  origins_ = field(QStringLiteral("httpApiAllowedOrigins"), l10n::uiText(l10n::SettingsText::httpApiAllowedOrigins), false, this);
+  origins_->setToolTip(l10n::uiText(l10n::SettingsText::httpApiAllowedOriginsHint));
+  modelUrl_ = field(QStringLiteral("customModelUrl"), l10n::uiText(l10n::SettingsText::httpApiModelUrl), false, this);
   for (QWidget* f : {static_cast<QWidget*>(port_), static_cast<QWidget*>(userName_), static_cast<QWidget*>(password_),
                      static_cast<QWidget*>(origins_), static_cast<QWidget*>(modelUrl_)})
     column->addWidget(f);
@@ -83,15 +84,15 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   running_->setTextFormat(Qt::PlainText);
   running_->setObjectName(QStringLiteral("httpApiRunningState"));
   column->addWidget(running_);
-  auto* note = new QLabel(l10n::uiText(l10n::Text::httpApiRestartNote), this);
+  auto* note = new QLabel(l10n::uiText(l10n::SettingsText::httpApiRestartNote), this);
   note->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(note);
-  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
+  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::saveLabel), this);
   save->setObjectName(QStringLiteral("httpApiSave"));
   auto* actions = new QHBoxLayout;
   actions->addWidget(save);
   if (openRequestLog) {
-    auto* log = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::httpApiRequestLog), this);
+    auto* log = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::httpApiRequestLog), this);
     log->setObjectName(QStringLiteral("httpApiRequestLog"));
     log->setOnPressed(std::move(openRequestLog));
     actions->addWidget(log);
@@ -147,7 +148,7 @@ void LocalHttpApiForm::refresh() {
   saveNotice_->setText(controller_->saveNotice());
   saveNotice_->setVisible(!controller_->saveNotice().isEmpty());
   running_->setText(controller_->running() ? QStringLiteral("Running on 127.0.0.1:%1").arg(controller_->port())
-                                           : l10n::uiText(l10n::Text::httpApiNotRunning));
+                                           : l10n::uiText(l10n::SettingsText::httpApiNotRunning));
 }
 
 }  // namespace vadavuv::settings

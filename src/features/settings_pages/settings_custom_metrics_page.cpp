@@ -7,11 +7,13 @@
 
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/settings_pages/live_section.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 
@@ -83,7 +85,7 @@ QWidget* SettingsCustomMetricsPage::buildList() {
   const auto& list = controller_->metrics();
   if (!list.empty()) {
     auto* header = new QHBoxLayout;
-    auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::customMetricsAddMetric));
+    auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::MetricsText::customMetricsAddMetric));
     add->setObjectName(QStringLiteral("addMetricButton"));
     add->setOnPressed([this] { openForm(std::nullopt); });
     header->addWidget(add);
@@ -92,13 +94,13 @@ QWidget* SettingsCustomMetricsPage::buildList() {
     layout->addSpacing(16);
   }
   if (controller_->isLoading()) {
-    auto* loading = new QLabel(l10n::uiText(l10n::Text::commonLoading));
+    auto* loading = new QLabel(l10n::uiText(l10n::CommonText::commonLoading));
     layout->addWidget(loading, 0, Qt::AlignHCenter);
   } else if (list.empty()) {
-    auto* none = new QLabel(l10n::uiText(l10n::Text::customMetricsNone));
+    auto* none = new QLabel(l10n::uiText(l10n::MetricsText::customMetricsNone));
     none->setObjectName(QStringLiteral("noCustomMetrics"));
     layout->addWidget(none, 0, Qt::AlignHCenter);
-    auto* add = new ui::VadavuvButton(l10n::uiText(l10n::Text::customMetricsAddMetric));
+    auto* add = new ui::VadavuvButton(l10n::uiText(l10n::MetricsText::customMetricsAddMetric));
     add->setObjectName(QStringLiteral("addFirstMetricButton"));
     connect(add, &QAbstractButton::clicked, this, [this] { openForm(std::nullopt); });
     layout->addWidget(add, 0, Qt::AlignHCenter);
@@ -146,7 +148,7 @@ void SettingsCustomMetricsPage::openForm(std::optional<CustomMetric> metric) {
     else controller_->startAdding();
     return;
   }
-  showFormSheet({metric ? l10n::uiText(l10n::Text::customMetricsEdit) : l10n::uiText(l10n::Text::customMetricsAdd), 0.7, 0.95},
+  showFormSheet({metric ? l10n::uiText(l10n::MetricsText::customMetricsEdit) : l10n::uiText(l10n::MetricsText::customMetricsAdd), 0.7, 0.95},
                 [this, metric](std::function<void()> close) -> QWidget* {
                   return new metrics::AddOrUpdateCustomMetricView(services_, metric,
                                                                   [this, close](const CustomMetric&) {
@@ -182,7 +184,7 @@ bool SettingsCustomMetricsPage::deleteMetric(const CustomMetric& metric) {
     return true;
   }
   getLogger().error(QStringLiteral("Failed to delete metric: ") + failure);
-  ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::customMetricsDeleteFailed), failure);
+  ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::MetricsText::customMetricsDeleteFailed), failure);
   return false;
 }
 

@@ -8,9 +8,9 @@
 #include "features/tags/screens/add_tag_view.h"
 #include "features/tags/screens/assign_tag_dialog.h"
 #include "features/tags/screens/tag_list_dialog.h"
+#include "l10n/texts/tag_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 
@@ -46,10 +46,10 @@ QWidget* SettingsTagsPage::buildBody() {
   auto* list = new QVBoxLayout(column);
   list->setContentsMargins(0, 0, 0, 0);
   auto* buttons = new QHBoxLayout;
-  auto* assign = new ui::VadavuvTextIconButton(ui::LucideIcon::tag, l10n::uiText(l10n::Text::tagsAssignTags));
+  auto* assign = new ui::VadavuvTextIconButton(ui::LucideIcon::tag, l10n::uiText(l10n::TagText::tagsAssignTags));
   assign->setObjectName(QStringLiteral("assignTagsButton"));
   assign->setOnPressed([this] { assignTags(); });
-  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::tagsAddTag));
+  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::TagText::tagsAddTag));
   add->setObjectName(QStringLiteral("addTagButton"));
   add->setOnPressed([this] { openForm(std::nullopt); });
   buttons->addWidget(assign);
@@ -85,7 +85,7 @@ void SettingsTagsPage::openForm(std::optional<tags::AbstractTag> tag) {
     return;
   }
   if (!database_) return;
-  showFormSheet({tag ? l10n::uiText(l10n::Text::tagsEditTag) : l10n::uiText(l10n::Text::tagsAddTag), 0.6, 0.9},
+  showFormSheet({tag ? l10n::uiText(l10n::TagText::tagsEditTag) : l10n::uiText(l10n::TagText::tagsAddTag), 0.6, 0.9},
                 [this, tag](std::function<void()> close) -> QWidget* {
                   return new tags::AddTagView(*database_, tag, close, close);
                 });

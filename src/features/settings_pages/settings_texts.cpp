@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
 
 namespace vadavuv::settings {
 
@@ -42,7 +42,7 @@ QString localeDropdownValue(const std::optional<QString>& localeCode) {
 }
 
 QString localeDropdownLabel(const QString& value) {
-  if (value == QLatin1String("system")) return l10n::uiText(l10n::Text::settingsSystemDefault);
+  if (value == QLatin1String("system")) return l10n::uiText(l10n::SettingsText::settingsSystemDefault);
   if (value == QLatin1String("fi")) return QStringLiteral("Suomi");
   return QStringLiteral("English");
 }
@@ -83,38 +83,38 @@ QString accountInitials(const QString& displayName, const QString& email) {
 QString storageLocationName(StorageLocation location) {
   switch (location) {
     case StorageLocation::iCloudDrive: return QStringLiteral("iCloud Drive");
-    case StorageLocation::vadavuvProStorage: return l10n::uiText(l10n::Text::settingsProStorage);
+    case StorageLocation::vadavuvProStorage: return l10n::uiText(l10n::SettingsText::settingsProStorage);
     case StorageLocation::defaultLocation:
     case StorageLocation::custom: break;
   }
-  return l10n::uiText(l10n::Text::settingsLocalStorage);
+  return l10n::uiText(l10n::SettingsText::settingsLocalStorage);
 }
 
 QString storageLocationFooter(StorageLocation location) {
   switch (location) {
     case StorageLocation::iCloudDrive:
-      return l10n::uiText(l10n::Text::settingsFooterICloud);
+      return l10n::uiText(l10n::SettingsText::settingsFooterICloud);
     case StorageLocation::vadavuvProStorage:
-      return l10n::uiText(l10n::Text::settingsFooterPro);
+      return l10n::uiText(l10n::SettingsText::settingsFooterPro);
     case StorageLocation::defaultLocation:
     case StorageLocation::custom: break;
   }
-  return l10n::uiText(l10n::Text::settingsFooterLocal);
+  return l10n::uiText(l10n::SettingsText::settingsFooterLocal);
 }
 
 QString backupFrequencyName(ICloudBackupFrequency frequency) {
   switch (frequency) {
-    case ICloudBackupFrequency::afterSync: return l10n::uiText(l10n::Text::settingsAfterSync);
-    case ICloudBackupFrequency::onAppClose: return l10n::uiText(l10n::Text::settingsOnAppClose);
-    case ICloudBackupFrequency::manual: return l10n::uiText(l10n::Text::settingsManual);
-    case ICloudBackupFrequency::daily: return l10n::uiText(l10n::Text::settingsDaily);
+    case ICloudBackupFrequency::afterSync: return l10n::uiText(l10n::SettingsText::settingsAfterSync);
+    case ICloudBackupFrequency::onAppClose: return l10n::uiText(l10n::SettingsText::settingsOnAppClose);
+    case ICloudBackupFrequency::manual: return l10n::uiText(l10n::SettingsText::settingsManual);
+    case ICloudBackupFrequency::daily: return l10n::uiText(l10n::SettingsText::settingsDaily);
   }
   return {};
 }
 
 QString fontAttribution(const QString& family) {
   if (family.isEmpty()) return {};
-  return l10n::uiText(l10n::Text::settingsFontAttribution).arg(family);
+  return l10n::uiText(l10n::SettingsText::settingsFontAttribution).arg(family);
 }
 
 }  // namespace vadavuv::settings

@@ -1,6 +1,6 @@
 #include "features/settings_pages/width_switched_page.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -64,7 +64,7 @@ QWidget* WidthSwitchedPage::formCard(const QString& closeName, const std::functi
   auto* layout = new QVBoxLayout(body);
   auto* closeButton = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true);
   closeButton->setObjectName(closeName);
-  closeButton->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  closeButton->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
   closeButton->setOnPressed(close);
   layout->addWidget(closeButton, 0, Qt::AlignRight);
   layout->addWidget(form);

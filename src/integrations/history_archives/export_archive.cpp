@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "integrations/history_archives/export_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "platform/directories.h"
 #include "utils/regular_file.h"
 #include "utils/worker_thread.h"
 #include "vadavuv_logger/log_manager.h"
-#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::history {
 
@@ -37,14 +38,14 @@ constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 void makeOwnerOnlyFolder(const QString& path) {
-  if (!QDir().mkpath(path)) throw ExportImportError(englishText(l10n::Text::archiveCouldNotCreateFolder).arg(path));
+  if (!QDir().mkpath(path)) throw ExportImportError(englishText(l10n::IntegrationText::archiveCouldNotCreateFolder).arg(path));
   QFile::setPermissions(path, kOwnerOnlyFolder);
 }
 
 QString sizeText(std::uint64_t bytes) {
-  if (bytes >= 1024ull * 1024 * 1024) return englishText(l10n::Text::archiveSizeGib).arg(double(bytes) / (1024.0 * 1024 * 1024), 0, 'f', 1);
-  if (bytes >= 1024ull * 1024) return englishText(l10n::Text::archiveSizeMib).arg(double(bytes) / (1024.0 * 1024), 0, 'f', 1);
-  return englishText(l10n::Text::archiveSizeBytes).arg(bytes);
+  if (bytes >= 1024ull * 1024 * 1024) return englishText(l10n::IntegrationText::archiveSizeGib).arg(double(bytes) / (1024.0 * 1024 * 1024), 0, 'f', 1);
+  if (bytes >= 1024ull * 1024) return englishText(l10n::IntegrationText::archiveSizeMib).arg(double(bytes) / (1024.0 * 1024), 0, 'f', 1);
+  return englishText(l10n::IntegrationText::archiveSizeBytes).arg(bytes);
 }
 
 std::optional<std::uint64_t> systemFreeBytes(const QString& folder) {
@@ -87,11 +88,11 @@ QString lockPathOf(const QString& folder) { return folder + QStringLiteral(".loc
 // The parent made owner-only if missing; refused when it is a link or another user's.
 void prepareScratchParent(const QString& parent) {
   const QFileInfo info(parent);
-  if (info.isSymLink()) throw ExportImportError(englishText(l10n::Text::archiveScratchIsLink).arg(parent));
+  if (info.isSymLink()) throw ExportImportError(englishText(l10n::IntegrationText::archiveScratchIsLink).arg(parent));
   if (!info.exists()) makeOwnerOnlyFolder(parent);
   const QFileInfo made(parent);
   if (!made.isDir() || made.ownerId() != ::getuid())
-    throw ExportImportError(englishText(l10n::Text::archiveScratchNotOwn).arg(parent));
+    throw ExportImportError(englishText(l10n::IntegrationText::archiveScratchNotOwn).arg(parent));
   QFile::setPermissions(parent, kOwnerOnlyFolder);
 }
 
@@ -135,7 +136,7 @@ ScratchFolder::ScratchFolder(const QString& prefix, const QString& parent) {
   path_ = QDir(base).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128));
   lock_ = std::make_unique<QLockFile>(lockPathOf(path_));
   lock_->setStaleLockTime(0);
-  if (!lock_->tryLock(0)) throw ExportImportError(englishText(l10n::Text::archiveCouldNotLockScratch).arg(path_));
+  if (!lock_->tryLock(0)) throw ExportImportError(englishText(l10n::IntegrationText::archiveCouldNotLockScratch).arg(path_));
   makeOwnerOnlyFolder(path_);
   root_ = QDir::cleanPath(QFileInfo(path_).absoluteFilePath());
 }
@@ -192,19 +193,19 @@ void ScratchFolder::discardAllBut(const std::vector<QString>& kept) {
 }
 
 std::optional<QString> unsafeEntryNameReason(const QString& rawName) {
-  if (rawName.isEmpty()) return englishText(l10n::Text::archiveTheEntry).arg(englishText(l10n::Text::archiveHasNoName));
+  if (rawName.isEmpty()) return englishText(l10n::IntegrationText::archiveTheEntry).arg(englishText(l10n::IntegrationText::archiveHasNoName));
   for (QChar c : rawName) {
-    if (c.unicode() == 0) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveHoldsNul));
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveHoldsControl));
+    if (c.unicode() == 0) return englishText(l10n::IntegrationText::archiveTheName).arg(englishText(l10n::IntegrationText::archiveHoldsNul));
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return englishText(l10n::IntegrationText::archiveTheName).arg(englishText(l10n::IntegrationText::archiveHoldsControl));
   }
   QString name = rawName;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (name.startsWith(QLatin1Char('/'))) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveIsAbsolutePath));
+  if (name.startsWith(QLatin1Char('/'))) return englishText(l10n::IntegrationText::archiveTheName).arg(englishText(l10n::IntegrationText::archiveIsAbsolutePath));
   if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) {
-    return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveStartsWithDrive));
+    return englishText(l10n::IntegrationText::archiveTheName).arg(englishText(l10n::IntegrationText::archiveStartsWithDrive));
   }
   for (const QString& piece : name.split(QLatin1Char('/'))) {
-    if (piece == QLatin1String("..")) return englishText(l10n::Text::archiveTheName).arg(englishText(l10n::Text::archiveClimbsOut));
+    if (piece == QLatin1String("..")) return englishText(l10n::IntegrationText::archiveTheName).arg(englishText(l10n::IntegrationText::archiveClimbsOut));
   }
   return std::nullopt;
 }
@@ -214,7 +215,7 @@ namespace {
 // The whole archive refused for one of its entries: nothing of it is unpacked or stored.
 [[noreturn]] void refuseArchive(const QString& archiveName, const QString& entry, const QString& reason) {
   const QString message =
-      englishText(l10n::Text::archiveEntryRefused).arg(archiveName, entry, reason);
+      englishText(l10n::IntegrationText::archiveEntryRefused).arg(archiveName, entry, reason);
   LogManager::logger().warning(message);
   throw ExportImportError(message);
 }
@@ -224,16 +225,16 @@ namespace {
 std::optional<QString> hostileEntryReason(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QString& root) {
   const QString name = QString::fromUtf8(st.name);
   if (auto reason = unsafeEntryNameReason(name)) {
-    if (reason->startsWith(QLatin1String("the name "))) return englishText(l10n::Text::archiveHasANameThat).arg(reason->mid(9));
+    if (reason->startsWith(QLatin1String("the name "))) return englishText(l10n::IntegrationText::archiveHasANameThat).arg(reason->mid(9));
     if (reason->startsWith(QLatin1String("the entry "))) return reason->mid(10);
     return reason;
   }
   QString relative = name;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
-  if (!destination.startsWith(root + QLatin1Char('/'))) return englishText(l10n::Text::archiveLandsOutside);
-  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return englishText(l10n::Text::archiveIsEncrypted);
-  if (isLinkEntry(archive, index)) return englishText(l10n::Text::archiveIsLink);
+  if (!destination.startsWith(root + QLatin1Char('/'))) return englishText(l10n::IntegrationText::archiveLandsOutside);
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return englishText(l10n::IntegrationText::archiveIsEncrypted);
+  if (isLinkEntry(archive, index)) return englishText(l10n::IntegrationText::archiveIsLink);
   return std::nullopt;
 }
 
@@ -273,7 +274,7 @@ class ZipExtraction {
   }
 
   void openArchive() {
-    if (!archiveInfo.isFile()) throw ExportImportError(englishText(l10n::Text::archiveZipMissing).arg(zipPath));
+    if (!archiveInfo.isFile()) throw ExportImportError(englishText(l10n::IntegrationText::archiveZipMissing).arg(zipPath));
     int error = 0;
     archive.reset(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive && (error == ZIP_ER_INCONS || error == ZIP_ER_NOZIP)) {
@@ -286,16 +287,16 @@ class ZipExtraction {
       zip_error_init_with_code(&zipError, error);
       const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
       zip_error_fini(&zipError);
-      throw ExportImportError(englishText(l10n::Text::archiveNotReadableBecause).arg(archiveName, reason));
+      throw ExportImportError(englishText(l10n::IntegrationText::archiveNotReadableBecause).arg(archiveName, reason));
     }
     LogManager::logger().debug(QStringLiteral("Extracting %1 to %2").arg(zipPath, target));
   }
 
   void countEntries() {
     count = zip_get_num_entries(archive.get(), 0);
-    if (count < 0) throw ExportImportError(englishText(l10n::Text::archiveNotReadable).arg(archiveName));
+    if (count < 0) throw ExportImportError(englishText(l10n::IntegrationText::archiveNotReadable).arg(archiveName));
     if (budget.entries + static_cast<std::uint64_t>(count) > limits.maxEntries) {
-      throw ExportImportError(englishText(l10n::Text::archiveTooManyEntries).arg(limits.maxEntries));
+      throw ExportImportError(englishText(l10n::IntegrationText::archiveTooManyEntries).arg(limits.maxEntries));
     }
   }
 
@@ -307,7 +308,7 @@ class ZipExtraction {
       zip_stat_t st;
       zip_stat_init(&st);
       if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-        refuseArchive(archiveName, QStringLiteral("#%1").arg(i), englishText(l10n::Text::archiveCannotBeRead));
+        refuseArchive(archiveName, QStringLiteral("#%1").arg(i), englishText(l10n::IntegrationText::archiveCannotBeRead));
       if (auto reason = hostileEntryReason(archive.get(), index, st, root))
         refuseArchive(archiveName, QString::fromUtf8(st.name), *reason);
       if (st.valid & ZIP_STAT_SIZE) {
@@ -318,7 +319,7 @@ class ZipExtraction {
   }
 
   [[noreturn]] void refuseTotal() const {
-    const QString message = englishText(l10n::Text::archiveRatioRefused)
+    const QString message = englishText(l10n::IntegrationText::archiveRatioRefused)
                                 .arg(archiveName)
                                 .arg(limits.maxCompressionRatio)
                                 .arg(sizeText(packedTotal));
@@ -337,7 +338,7 @@ class ZipExtraction {
     claimed = std::min(claimed, limits.maxTotalBytes - std::min(limits.maxTotalBytes, budget.bytesWritten));
     const auto free = limits.freeBytes ? limits.freeBytes(target) : systemFreeBytes(target);
     if (free && *free < claimed) {
-      throw ExportImportError(englishText(l10n::Text::archiveNoDiskSpace)
+      throw ExportImportError(englishText(l10n::IntegrationText::archiveNoDiskSpace)
                                   .arg(archiveName, sizeText(claimed), sizeText(*free)));
     }
   }
@@ -393,11 +394,11 @@ class ZipExtraction {
              (packed == 0 || double(bytes) / double(packed) > limits.maxCompressionRatio);
     };
     if (size > limits.maxEntryBytes) {
-      outcome.refusal = englishText(l10n::Text::archiveEntryTooLarge).arg(sizeText(limits.maxEntryBytes));
+      outcome.refusal = englishText(l10n::IntegrationText::archiveEntryTooLarge).arg(sizeText(limits.maxEntryBytes));
       return;
     }
     if (tooTight(size)) {
-      outcome.refusal = englishText(l10n::Text::archiveEntryTooTight).arg(limits.maxCompressionRatio);
+      outcome.refusal = englishText(l10n::IntegrationText::archiveEntryTooTight).arg(limits.maxCompressionRatio);
       return;
     }
     const QString parent = QFileInfo(destination).absolutePath();
@@ -405,12 +406,12 @@ class ZipExtraction {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(handle, index, 0));
     if (!in) {
       outcome.refusal =
-          englishText(l10n::Text::archiveEntryCannotUnpack).arg(QString::fromUtf8(zip_strerror(handle)));
+          englishText(l10n::IntegrationText::archiveEntryCannotUnpack).arg(QString::fromUtf8(zip_strerror(handle)));
       return;
     }
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      outcome.refusal = englishText(l10n::Text::archiveEntryCannotWrite).arg(out.errorString());
+      outcome.refusal = englishText(l10n::IntegrationText::archiveEntryCannotWrite).arg(out.errorString());
       return;
     }
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -430,7 +431,7 @@ class ZipExtraction {
         // The data does not match what the directory says of it (its size or checksum).
         abandon();
         refuseArchive(archiveName, name,
-                      englishText(l10n::Text::archiveIsDamaged)
+                      englishText(l10n::IntegrationText::archiveIsDamaged)
                           .arg(QString::fromUtf8(zip_file_strerror(in.get()))));
       }
       if (n == 0) break;
@@ -438,35 +439,35 @@ class ZipExtraction {
       written += chunk;
       if ((st.valid & ZIP_STAT_SIZE) && written > size) {
         abandon();
-        refuseArchive(archiveName, name, englishText(l10n::Text::archiveHoldsMoreThanGiven).arg(sizeText(size)));
+        refuseArchive(archiveName, name, englishText(l10n::IntegrationText::archiveHoldsMoreThanGiven).arg(sizeText(size)));
       }
       if (archiveWritten.fetch_add(chunk) + chunk > totalAllowed) {
         abandon();
         refuseTotal();
       }
       if (written > limits.maxEntryBytes) {
-        failure = englishText(l10n::Text::archiveEntryTooLarge).arg(sizeText(limits.maxEntryBytes));
+        failure = englishText(l10n::IntegrationText::archiveEntryTooLarge).arg(sizeText(limits.maxEntryBytes));
         break;
       }
       if (tooTight(written)) {
-        failure = englishText(l10n::Text::archiveEntryTooTight).arg(limits.maxCompressionRatio);
+        failure = englishText(l10n::IntegrationText::archiveEntryTooTight).arg(limits.maxCompressionRatio);
         break;
       }
       if (bytesWritten.fetch_add(chunk) + chunk > limits.maxTotalBytes) {
         abandon();
         throw ExportImportError(
-            englishText(l10n::Text::archiveExportTooLarge)
+            englishText(l10n::IntegrationText::archiveExportTooLarge)
                 .arg(sizeText(limits.maxTotalBytes), name));
       }
       if (out.write(buffer.data(), n) != n) {
-        failure = englishText(l10n::Text::archiveEntryCannotWrite).arg(out.errorString());
+        failure = englishText(l10n::IntegrationText::archiveEntryCannotWrite).arg(out.errorString());
         break;
       }
     }
     if (!failure && (st.valid & ZIP_STAT_SIZE) && written != size) {
       abandon();
       refuseArchive(archiveName, name,
-                    englishText(l10n::Text::archiveHoldsOtherThanGiven).arg(sizeText(written), sizeText(size)));
+                    englishText(l10n::IntegrationText::archiveHoldsOtherThanGiven).arg(sizeText(written), sizeText(size)));
     }
     out.close();
     if (failure) {
@@ -490,7 +491,7 @@ class ZipExtraction {
         if (!handle) {
           int error = 0;
           opened.reset(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
-          if (!opened) throw ExportImportError(englishText(l10n::Text::archiveNotReadable).arg(archiveName));
+          if (!opened) throw ExportImportError(englishText(l10n::IntegrationText::archiveNotReadable).arg(archiveName));
           handle = opened.get();
         }
         unpackEntry(handle, i, buffer, outcome);
@@ -519,7 +520,7 @@ class ZipExtraction {
     }
     if (cancelled) return;
     if (inconsistent)
-      throw ExportImportError(englishText(l10n::Text::archiveNotReadableInconsistent).arg(archiveName));
+      throw ExportImportError(englishText(l10n::IntegrationText::archiveNotReadableInconsistent).arg(archiveName));
     LogManager::logger().info(QStringLiteral("Successfully extracted %1 files to %2").arg(count).arg(target));
     if (options.onProgress) options.onProgress(1.0);
   }
@@ -582,8 +583,8 @@ std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxB
   if (!regular.isOpen()) {
     if (reason)
       *reason = regular.refusal() == RegularFile::Refusal::notRegular
-                    ? englishText(l10n::Text::archiveFileNotRegular)
-                    : englishText(l10n::Text::archiveFileCannotBeRead).arg(regular.systemError());
+                    ? englishText(l10n::IntegrationText::archiveFileNotRegular)
+                    : englishText(l10n::IntegrationText::archiveFileCannotBeRead).arg(regular.systemError());
     return std::nullopt;
   }
   // Room for the size the file has, not for the limit: a read of the limit reserves it (a 1 GiB
@@ -594,8 +595,8 @@ std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxB
   QString error;
   auto bytes = regular.readAll(bound, &tooLarge, &error);
   if (!bytes && reason)
-    *reason = tooLarge ? englishText(l10n::Text::archiveFileTooLarge).arg(sizeText(maxBytes))
-                       : englishText(l10n::Text::archiveFileCannotBeRead).arg(error);
+    *reason = tooLarge ? englishText(l10n::IntegrationText::archiveFileTooLarge).arg(sizeText(maxBytes))
+                       : englishText(l10n::IntegrationText::archiveFileCannotBeRead).arg(error);
   return bytes;
 }
 

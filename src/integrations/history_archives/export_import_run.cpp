@@ -6,10 +6,10 @@
 #include <new>
 
 #include "data/duckdb/duckdb_service.h"
-#include "l10n/app_texts.h"
+#include "integrations/history_archives/export_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "utils/process_memory.h"
 #include "vadavuv_logger/log_manager.h"
-#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::history {
 
@@ -35,19 +35,20 @@ int ExportImportReport::imported(const QString& name) const {
 
 QString exportKindDisplayName(const QString& kind) {
   // The texts of the import dialogs' choices; the kinds that only complete the nights have none.
-  using l10n::Text;
-  static const std::map<QString, Text> names = {
-      {QStringLiteral("trainingSession"), Text::historyKindTraining},
-      {QStringLiteral("dailyActivity"), Text::historyKindDailyActivity},
-      {QStringLiteral("dailyWellness"), Text::historyKindDailyWellness},
-      {QStringLiteral("heartRateZones"), Text::historyKindHrZones},
-      {QStringLiteral("powerZones"), Text::historyKindPowerZones},
-      {QStringLiteral("sleepData"), Text::historyKindSleep},
-      {QStringLiteral("sleepResult"), Text::historyKindSleep},
-      {QStringLiteral("activity"), Text::historyKindActivity},
-      {QStringLiteral("hr247"), Text::historyKindHr247},
-      {QStringLiteral("sleepScore"), Text::historyKindSleepScores},
-      {QStringLiteral("nightlyRecovery"), Text::historyKindNightlyRecovery},
+  using l10n::TextKey;
+  using l10n::IntegrationText;
+  static const std::map<QString, TextKey> names = {
+      {QStringLiteral("trainingSession"), IntegrationText::historyKindTraining},
+      {QStringLiteral("dailyActivity"), IntegrationText::historyKindDailyActivity},
+      {QStringLiteral("dailyWellness"), IntegrationText::historyKindDailyWellness},
+      {QStringLiteral("heartRateZones"), IntegrationText::historyKindHrZones},
+      {QStringLiteral("powerZones"), IntegrationText::historyKindPowerZones},
+      {QStringLiteral("sleepData"), IntegrationText::historyKindSleep},
+      {QStringLiteral("sleepResult"), IntegrationText::historyKindSleep},
+      {QStringLiteral("activity"), IntegrationText::historyKindActivity},
+      {QStringLiteral("hr247"), IntegrationText::historyKindHr247},
+      {QStringLiteral("sleepScore"), IntegrationText::historyKindSleepScores},
+      {QStringLiteral("nightlyRecovery"), IntegrationText::historyKindNightlyRecovery},
   };
   const auto it = names.find(kind);
   return it == names.end() ? kind : l10n::uiText(it->second);
@@ -63,21 +64,21 @@ bool ExportImportReport::foundNothing() const {
 
 QString ExportImportReport::rangeNotice() const {
   if (!heldFirst || !heldLast) return {};
-  return l10n::uiText(l10n::Text::historyReportOutsideRange)
+  return l10n::uiText(l10n::IntegrationText::historyReportOutsideRange)
       .arg(heldFirst->toString(Qt::ISODate), heldLast->toString(Qt::ISODate));
 }
 
 QString ExportImportReport::summaryText() const {
   QStringList lines;
-  lines << l10n::uiText(cancelled ? l10n::Text::historyReportCancelled : l10n::Text::historyReportFinished)
+  lines << l10n::uiText(cancelled ? l10n::IntegrationText::historyReportCancelled : l10n::IntegrationText::historyReportFinished)
                .arg(filesDone)
                .arg(filesTotal);
   if (const int lacking = refusedForMemory(); lacking > 0) {
-    lines.back() += l10n::uiText(l10n::Text::historyReportNoMemory).arg(lacking);
+    lines.back() += l10n::uiText(l10n::IntegrationText::historyReportNoMemory).arg(lacking);
   }
   if (const QString notice = rangeNotice(); !notice.isEmpty()) lines << notice + QLatin1Char('.');
   for (const auto& [name, report] : kinds) {
-    lines << l10n::uiText(l10n::Text::historyReportKindLine)
+    lines << l10n::uiText(l10n::IntegrationText::historyReportKindLine)
                  .arg(exportKindDisplayName(name))
                  .arg(report.imported)
                  .arg(report.alreadyStored)
@@ -85,7 +86,7 @@ QString ExportImportReport::summaryText() const {
     for (const Refusal& r : report.refused) lines << QStringLiteral("  %1: %2").arg(r.file, shownExportText(r.reason));
   }
   if (!archiveRefusals.empty()) {
-    lines << l10n::uiText(l10n::Text::historyReportArchiveRefused).arg(archiveRefusals.size());
+    lines << l10n::uiText(l10n::IntegrationText::historyReportArchiveRefused).arg(archiveRefusals.size());
     for (const Refusal& r : archiveRefusals) lines << QStringLiteral("  %1: %2").arg(r.file, shownExportText(r.reason));
   }
   return lines.join(QLatin1Char('\n'));
@@ -104,7 +105,7 @@ void AnalyticalCheckpoints::saved(int weight) {
   returnFreedMemory();
 }
 
-QString outOfMemoryReason() { return englishText(l10n::Text::archiveNotEnoughMemory); }
+QString outOfMemoryReason() { return englishText(l10n::IntegrationText::archiveNotEnoughMemory); }
 
 QString exceptionText(std::exception_ptr error) {
   if (!error) return {};
@@ -119,7 +120,7 @@ QString exceptionText(std::exception_ptr error) {
     const QString text = QString::fromUtf8(e.what());
     return text.contains(QLatin1String("std::bad_alloc")) ? outOfMemoryReason() : text;
   } catch (...) {
-    return englishText(l10n::Text::archiveUnknownError);
+    return englishText(l10n::IntegrationText::archiveUnknownError);
   }
 }
 

@@ -8,8 +8,8 @@
 #include "http/backend_client.h"
 #include "http/cancel_token.h"
 #include "http/http_client_error.h"
+#include "l10n/texts/integration_texts.h"
 #include "platform/secure_credential_store.h"
-#include "l10n/app_texts.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_logger/log_manager.h"
@@ -165,7 +165,7 @@ bool isIntervalsAthleteId(const QString& athleteId) {
 }
 
 QString intervalsAthleteIdFormText() {
-  return l10n::uiText(l10n::Text::intervalsAthleteIdForm);
+  return l10n::uiText(l10n::IntegrationText::intervalsAthleteIdForm);
 }
 
 namespace {

@@ -7,12 +7,12 @@
 #include "features/activity/sync/daily_activity_sync.h"
 #include "features/devices/device_service.h"
 #include "features/sensing/sync/sensing_sync.h"
-#include "features/stress/sync/stress_sync.h"
 #include "features/sleep/sync/oura_sleep_sync.h"
 #include "features/sleep/sync/sleep_rollback.h"
+#include "features/stress/sync/stress_sync.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -137,7 +137,7 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
           getLogger().error(QStringLiteral("Failed to fetch sleep data"), fetched.error());
           context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved, std::nullopt,
                                               SyncDataTypeStatus::failed);
-          if (services.showError && !sleepFetchNoticed) services.showError(l10n::uiText(l10n::Text::errorTitle), fetched.error());
+          if (services.showError && !sleepFetchNoticed) services.showError(l10n::uiText(l10n::CommonText::errorTitle), fetched.error());
         }
         // The chunk's heart rate, activity and vital signs, then its stress.
         context.checkStop();

@@ -3,13 +3,13 @@
 #include <QStringList>
 
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 namespace vadavuv::integrations {
 
-using l10n::Text;
+using l10n::IntegrationText;
 using l10n::uiText;
 
 SettledAthleteSettings settleImportedAthleteSettings(QWidget* context, athlete::UpdateAthleteSettingsUseCase& settings,
@@ -21,18 +21,18 @@ SettledAthleteSettings settleImportedAthleteSettings(QWidget* context, athlete::
   const QString listed = lines.join(QStringLiteral("; "));
   using Action = ui::VadavuvDialogAction<bool>;
   const std::optional<bool> use = ui::VadavuvDialog::alert<bool>(
-      context, uiText(Text::historySettingsQuestionTitle),
-      uiText(Text::historySettingsQuestion) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
-      {Action{uiText(Text::historySettingsKeep), false, ui::VadavuvDialogActionStyle::cancel},
-       Action{uiText(Text::historySettingsUse), true, ui::VadavuvDialogActionStyle::primary}});
+      context, uiText(IntegrationText::historySettingsQuestionTitle),
+      uiText(IntegrationText::historySettingsQuestion) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
+      {Action{uiText(IntegrationText::historySettingsKeep), false, ui::VadavuvDialogActionStyle::cancel},
+       Action{uiText(IntegrationText::historySettingsUse), true, ui::VadavuvDialogActionStyle::primary}});
   // Dismissing the question keeps the athlete's own, as "Keep mine" does.
-  if (!use.value_or(false)) return {false, false, uiText(Text::historySettingsKept).arg(listed)};
+  if (!use.value_or(false)) return {false, false, uiText(IntegrationText::historySettingsKept).arg(listed)};
   if (!settings.apply(proposal)) {
     getLogger().error(QStringLiteral("The export's athlete settings could not be stored"), listed);
-    return {false, false, uiText(Text::historySettingsNotStored).arg(listed)};
+    return {false, false, uiText(IntegrationText::historySettingsNotStored).arg(listed)};
   }
   getLogger().info(QStringLiteral("Athlete settings changed from an account export: ") + listed);
-  return {true, false, uiText(Text::historySettingsChanged).arg(listed)};
+  return {true, false, uiText(IntegrationText::historySettingsChanged).arg(listed)};
 }
 
 }  // namespace vadavuv::integrations

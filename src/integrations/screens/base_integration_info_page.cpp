@@ -21,7 +21,9 @@
 #include "integrations/screens/manual_sync_range_dialog.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
@@ -145,9 +147,9 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
   const bool error = ownFlow && coordinator->errorMessage().has_value();
   std::optional<QString> note;
   if (!native) {
-    note = l10n::uiText(l10n::Text::integrationsNoNativeFlow);
+    note = l10n::uiText(l10n::IntegrationText::integrationsNoNativeFlow);
   } else if (error) {
-    note = *coordinator->errorMessage() + QStringLiteral("\n\n") + l10n::uiText(l10n::Text::integrationsRetryOrWebFlow);
+    note = *coordinator->errorMessage() + QStringLiteral("\n\n") + l10n::uiText(l10n::IntegrationText::integrationsRetryOrWebFlow);
   }
   const bool connected = controller_->connected();
 
@@ -156,7 +158,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* disconnect = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::integrationsDisconnect));
+  auto* disconnect = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::IntegrationText::integrationsDisconnect));
   disconnect->setObjectName(QStringLiteral("disconnectButton"));
   if (isMobile) {
     disconnect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -168,12 +170,12 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     if (!self) return;
     self->controller_->disconnectOauth([self](std::optional<QString> failure) {
       if (!self || !failure) return;
-      ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsDisconnectFailed),
-                                               l10n::uiText(l10n::Text::integrationsCouldNotDisconnect).arg(self->config_.title, *failure));
+      ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::IntegrationText::integrationsDisconnectFailed),
+                                               l10n::uiText(l10n::IntegrationText::integrationsCouldNotDisconnect).arg(self->config_.title, *failure));
     });
   });
-  auto* card = new IntegrationConnectionStatusCard(connected, l10n::uiText(l10n::Text::integrationsConnected),
-                                                   l10n::uiText(l10n::Text::integrationsNotConnected), std::nullopt, disconnect, isMobile);
+  auto* card = new IntegrationConnectionStatusCard(connected, l10n::uiText(l10n::IntegrationText::integrationsConnected),
+                                                   l10n::uiText(l10n::IntegrationText::integrationsNotConnected), std::nullopt, disconnect, isMobile);
   column->addWidget(card);
   column->addSpacing(16);
 
@@ -184,8 +186,8 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
 
   if (!connected) {
     auto* connect = new ui::VadavuvButton(
-        connecting ? l10n::uiText(l10n::Text::integrationsWaitingForCallback)
-                   : l10n::uiText(l10n::Text::integrationsConnectWithAccount).arg(config_.title));
+        connecting ? l10n::uiText(l10n::IntegrationText::integrationsWaitingForCallback)
+                   : l10n::uiText(l10n::IntegrationText::integrationsConnectWithAccount).arg(config_.title));
     connect->setObjectName(QStringLiteral("connectButton"));
     connect->setIcon(connecting ? ui::LucideIcon::loaderCircle : ui::LucideIcon::plug);
     if (connecting) {
@@ -199,10 +201,10 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
 
     if (connecting) {
       column->addSpacing(12);
-      auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel));
+      auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::CommonText::cancelLabel));
       cancel->setObjectName(QStringLiteral("cancelFlowButton"));
       cancel->setOnPressed([coordinator] { coordinator->cancelPendingOAuthFlow(); });
-      auto* retry = new ui::VadavuvButton(l10n::uiText(l10n::Text::integrationsTryAgain));
+      auto* retry = new ui::VadavuvButton(l10n::uiText(l10n::IntegrationText::integrationsTryAgain));
       retry->setObjectName(QStringLiteral("retryFlowButton"));
       retry->setOnPressed([self] {
         if (self) self->retryConnectFlow();
@@ -222,7 +224,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     }
     if (error || !native) {
       column->addSpacing(12);
-      auto* web = new ui::VadavuvTextIconButton(ui::LucideIcon::externalLink, l10n::uiText(l10n::Text::integrationsUseWebFlow));
+      auto* web = new ui::VadavuvTextIconButton(ui::LucideIcon::externalLink, l10n::uiText(l10n::IntegrationText::integrationsUseWebFlow));
       web->setObjectName(QStringLiteral("webFlowButton"));
       web->setOnPressed([self] {
         if (self) self->startWebFallback();
@@ -238,7 +240,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     box->setObjectName(QStringLiteral("connectionInfoBox"));
     column->addWidget(box);
   } else {
-    auto* sync = new ui::VadavuvButton(l10n::uiText(l10n::Text::integrationsManualSync));
+    auto* sync = new ui::VadavuvButton(l10n::uiText(l10n::IntegrationText::integrationsManualSync));
     sync->setObjectName(QStringLiteral("manualSyncButton"));
     sync->setIcon(ui::LucideIcon::refreshCw);
     sync->setOnPressed([self] {
@@ -276,8 +278,8 @@ void BaseIntegrationInfoPage::startConnectFlow() {
         // Not the cached profile, which does not know the connection yet.
         controller->reloadConnections();
         if (self) {
-          ui::components::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::integrationsConnected),
-                                                     l10n::uiText(l10n::Text::integrationsAccountConnected).arg(title));
+          ui::components::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::IntegrationText::integrationsConnected),
+                                                     l10n::uiText(l10n::IntegrationText::integrationsAccountConnected).arg(title));
         }
       },
       [self, title](std::exception_ptr error) {
@@ -287,17 +289,17 @@ void BaseIntegrationInfoPage::startConnectFlow() {
         } catch (const OAuthFlowCancelledException&) {
         } catch (const OAuthTimeoutException&) {
           ui::components::showVadavuvInfoSnackbar(
-              self, l10n::uiText(l10n::Text::integrationsConnectionTimedOut),
-              l10n::uiText(l10n::Text::integrationsNativeTimedOut));
+              self, l10n::uiText(l10n::IntegrationText::integrationsConnectionTimedOut),
+              l10n::uiText(l10n::IntegrationText::integrationsNativeTimedOut));
         } catch (const OAuthStateException& e) {
-          ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsConnectionFailed), e.message());
+          ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::IntegrationText::integrationsConnectionFailed), e.message());
         } catch (const std::exception& e) {
           ui::components::showVadavuvErrorSnackbar(
-              self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
-              l10n::uiText(l10n::Text::integrationsCouldNotConnectReason).arg(title, QString::fromUtf8(e.what())));
+              self, l10n::uiText(l10n::IntegrationText::integrationsConnectionFailed),
+              l10n::uiText(l10n::IntegrationText::integrationsCouldNotConnectReason).arg(title, QString::fromUtf8(e.what())));
         } catch (...) {
-          ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
-                                                   l10n::uiText(l10n::Text::integrationsCouldNotConnect).arg(title));
+          ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::IntegrationText::integrationsConnectionFailed),
+                                                   l10n::uiText(l10n::IntegrationText::integrationsCouldNotConnect).arg(title));
         }
       });
 }
@@ -318,8 +320,8 @@ void BaseIntegrationInfoPage::startWebFallback() {
     if (controller) controller->awaitWebConnection();
     if (self) {
       ui::components::showVadavuvInfoSnackbar(
-          self, l10n::uiText(l10n::Text::integrationsContinueInBrowser),
-          l10n::uiText(l10n::Text::integrationsWebFlowOpened).arg(title));
+          self, l10n::uiText(l10n::IntegrationText::integrationsContinueInBrowser),
+          l10n::uiText(l10n::IntegrationText::integrationsWebFlowOpened).arg(title));
     }
   };
   auto failed = [self, title](std::exception_ptr error) {
@@ -329,16 +331,16 @@ void BaseIntegrationInfoPage::startWebFallback() {
     } catch (const BrowserNotOpened& e) {
       // The flow is not running: the user opens the address by hand.
       const QString address = e.address().toString();
-      auto* copy = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::integrationsCopyAddress));
+      auto* copy = new ui::VadavuvTextButton(l10n::uiText(l10n::IntegrationText::integrationsCopyAddress));
       copy->setObjectName(QStringLiteral("copyWebFlowAddress"));
       copy->setOnPressed([address] { QGuiApplication::clipboard()->setText(address); });
-      ui::showVadavuvSnackbar(self, l10n::uiText(l10n::Text::integrationsNoBrowserOpened),
-                              l10n::uiText(l10n::Text::integrationsNoBrowserForWebFlow).arg(title, address),
+      ui::showVadavuvSnackbar(self, l10n::uiText(l10n::IntegrationText::integrationsNoBrowserOpened),
+                              l10n::uiText(l10n::IntegrationText::integrationsNoBrowserForWebFlow).arg(title, address),
                               ui::SnackbarType::error, copy);
     } catch (...) {
       ui::components::showVadavuvErrorSnackbar(
-          self, l10n::uiText(l10n::Text::integrationsConnectionFailed),
-          l10n::uiText(l10n::Text::integrationsCouldNotOpenWebFlow).arg(title, syncErrorText(error)));
+          self, l10n::uiText(l10n::IntegrationText::integrationsConnectionFailed),
+          l10n::uiText(l10n::IntegrationText::integrationsCouldNotOpenWebFlow).arg(title, syncErrorText(error)));
     }
   };
   OAuthCoordinator* coordinator = controller_->services().coordinator.get();
@@ -360,7 +362,7 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
   QPointer<IntegrationInfoController> controller(controller_);
   const auto now = controller_->services().now;
   const auto chosen = runManualSyncRangeDialog(
-      this, {l10n::uiText(l10n::Text::manualSyncRangeTitle), l10n::uiText(l10n::Text::manualSyncSelectRange)},
+      this, {l10n::uiText(l10n::PlanningText::manualSyncRangeTitle), l10n::uiText(l10n::PlanningText::manualSyncSelectRange)},
       controller_->syncRange(), mobile(), now);
   if (!chosen || !controller) return;
   controller->syncRange.set(*chosen);
@@ -369,8 +371,8 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
   controller->startSync(controller->syncRange(), [self, title](std::optional<QString> error) {
     // The reason of a failed run, where the user asked for it.
     if (self && error) {
-      ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::integrationsSyncFailed),
-                                               l10n::uiText(l10n::Text::integrationsCouldNotSync).arg(title, *error));
+      ui::components::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::IntegrationText::integrationsSyncFailed),
+                                               l10n::uiText(l10n::IntegrationText::integrationsCouldNotSync).arg(title, *error));
     }
   });
 }
@@ -395,7 +397,7 @@ void BaseIntegrationInfoPage::showImport() {
   const bool importing = importState_->isImporting();
   if (importProgress_->isHidden() == importing) importProgress_->setVisible(importing);
   if (!importing) return;
-  const QString text = importState_->importStatusText().isEmpty() ? l10n::uiText(l10n::Text::integrationsImporting)
+  const QString text = importState_->importStatusText().isEmpty() ? l10n::uiText(l10n::IntegrationText::integrationsImporting)
                                                                   : importState_->importStatusText();
   if (importText_->text() != text) importText_->setText(text);
   const int value = static_cast<int>(importState_->importProgress() * 1000);
@@ -418,7 +420,7 @@ QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {
   column->addWidget(infoPageLabel(import.description, theme.bodySmall));
   const QString anchor = QStringLiteral("<a href=\"%1\" style=\"color:#1e88e5; text-decoration: underline\">%2</a>")
                              .arg(import.instructionsUrl.toHtmlEscaped(), import.linkText.toHtmlEscaped());
-  auto* link = new QLabel(l10n::uiText(l10n::Text::historyInstructionsLink).toHtmlEscaped().arg(config_.title.toHtmlEscaped(), anchor));
+  auto* link = new QLabel(l10n::uiText(l10n::IntegrationText::historyInstructionsLink).toHtmlEscaped().arg(config_.title.toHtmlEscaped(), anchor));
   link->setObjectName(QStringLiteral("importInstructionsLink"));
   link->setWordWrap(true);
   link->setTextFormat(Qt::RichText);

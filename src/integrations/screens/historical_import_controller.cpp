@@ -10,21 +10,24 @@
 
 #include "common_components/snackbar/app_snackbar.h"
 #include "core/queryable_metrics_provider.h"
+#include "integrations/history_archives/export_texts.h"
 #include "integrations/screens/integration_screen_services.h"
 #include "integrations/sync_loading_controller.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
-#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations {
 
 namespace {
 
-using l10n::Text;
+using l10n::TextKey;
+using l10n::CommonText;
+using l10n::IntegrationText;
 using l10n::uiText;
 using ui::components::Observable;
 
-HistoryImportOption importOption(Text label, bool on) {
+HistoryImportOption importOption(TextKey label, bool on) {
   return HistoryImportOption{label, std::make_unique<Observable<bool>>(on)};
 }
 
@@ -61,32 +64,32 @@ QString historicalImportHeadline(HistoryImportProvider provider, const history::
     const int t = importedOf(report, "trainingSession"), a = importedOf(report, "dailyActivity"),
               h = importedOf(report, "heartRateZones"), p = importedOf(report, "powerZones"),
               s = importedOf(report, "sleepData");
-    if (t > 0) parts << uiText(Text::historyImportedSessions).arg(t);
-    if (a > 0) parts << uiText(Text::historyImportedActivityRecords).arg(a);
-    if (h > 0) parts << uiText(Text::historyUpdatedHrZones);
-    if (p > 0) parts << uiText(Text::historyUpdatedPowerZones);
-    if (s > 0) parts << uiText(Text::historyImportedSleepRecords).arg(s);
+    if (t > 0) parts << uiText(IntegrationText::historyImportedSessions).arg(t);
+    if (a > 0) parts << uiText(IntegrationText::historyImportedActivityRecords).arg(a);
+    if (h > 0) parts << uiText(IntegrationText::historyUpdatedHrZones);
+    if (p > 0) parts << uiText(IntegrationText::historyUpdatedPowerZones);
+    if (s > 0) parts << uiText(IntegrationText::historyImportedSleepRecords).arg(s);
     return parts.join(QStringLiteral(", "));
   }
   QString summary;
   const int n = importedOf(report, "trainingSession");
-  if (n > 0) summary = uiText(Text::historyImportedSessions).arg(n);
-  const auto add = [&summary](int count, Text what) {
+  if (n > 0) summary = uiText(IntegrationText::historyImportedSessions).arg(n);
+  const auto add = [&summary](int count, TextKey what) {
     if (count <= 0) return;
     if (!summary.isEmpty()) summary += QStringLiteral(", ");
     summary += uiText(what).arg(count);
   };
-  add(importedOf(report, "sleepResult"), Text::historySleepRecords);
-  add(importedOf(report, "activity"), Text::historyActivityRecords);
+  add(importedOf(report, "sleepResult"), IntegrationText::historySleepRecords);
+  add(importedOf(report, "activity"), IntegrationText::historyActivityRecords);
   // Heart rate taken in only to complete the nights is not news of its own.
-  if (heartRateChosen) add(importedOf(report, "hr247"), Text::historyHeartRateRecords);
+  if (heartRateChosen) add(importedOf(report, "hr247"), IntegrationText::historyHeartRateRecords);
   return summary;
 }
 
 QString historicalImportStatusText(double fraction) {
-  if (fraction < 0.3) return uiText(Text::historyExtracting).arg(importPercent(fraction * 100.0 / 0.3));
-  if (fraction >= 1.0) return uiText(Text::historyFinalizing);
-  return uiText(Text::historyProcessing).arg(importPercent((fraction - 0.3) * 100.0 / 0.7));
+  if (fraction < 0.3) return uiText(IntegrationText::historyExtracting).arg(importPercent(fraction * 100.0 / 0.3));
+  if (fraction >= 1.0) return uiText(IntegrationText::historyFinalizing);
+  return uiText(IntegrationText::historyProcessing).arg(importPercent((fraction - 0.3) * 100.0 / 0.7));
 }
 
 HistoricalImportController::HistoricalImportController(HistoryImportProvider provider, AvailableIntegration integration,
@@ -101,16 +104,16 @@ HistoricalImportController::HistoricalImportController(HistoryImportProvider pro
       services_(std::move(services)),
       job_(std::make_unique<history::ExportImportJob>()) {
   if (provider_ == HistoryImportProvider::garmin) {
-    options_.push_back(importOption(Text::historyKindTrainingFit, true));
-    options_.push_back(importOption(Text::historyKindDailyActivity, false));
-    options_.push_back(importOption(Text::historyKindHrZones, false));
-    options_.push_back(importOption(Text::historyKindPowerZones, false));
-    options_.push_back(importOption(Text::historyKindSleep, false));
+    options_.push_back(importOption(IntegrationText::historyKindTrainingFit, true));
+    options_.push_back(importOption(IntegrationText::historyKindDailyActivity, false));
+    options_.push_back(importOption(IntegrationText::historyKindHrZones, false));
+    options_.push_back(importOption(IntegrationText::historyKindPowerZones, false));
+    options_.push_back(importOption(IntegrationText::historyKindSleep, false));
   } else {
-    options_.push_back(importOption(Text::historyKindActivity, true));
-    options_.push_back(importOption(Text::historyKindTraining, true));
-    options_.push_back(importOption(Text::historyKindHr247, true));
-    options_.push_back(importOption(Text::historyKindSleep, true));
+    options_.push_back(importOption(IntegrationText::historyKindActivity, true));
+    options_.push_back(importOption(IntegrationText::historyKindTraining, true));
+    options_.push_back(importOption(IntegrationText::historyKindHr247, true));
+    options_.push_back(importOption(IntegrationText::historyKindSleep, true));
   }
   connect(job_.get(), &history::ExportImportJob::progressed, this, &HistoricalImportController::showProgress);
   connect(job_.get(), &history::ExportImportJob::finished, this, &HistoricalImportController::finishImport);
@@ -144,7 +147,7 @@ void HistoricalImportController::selectHistoryDataSource(QWidget* parent) {
 bool HistoricalImportController::selectHistoryZip(QWidget* parent) {
   const QString file = services_->pickExportZip
                            ? services_->pickExportZip(parent)
-                           : QFileDialog::getOpenFileName(parent, QString(), QString(), uiText(Text::historyZipArchives));
+                           : QFileDialog::getOpenFileName(parent, QString(), QString(), uiText(IntegrationText::historyZipArchives));
   if (file.isEmpty()) return false;
   selectedFileBytes_.clear();
   sourceKind_ = QStringLiteral("zip");
@@ -209,19 +212,19 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
   const bool garmin = provider_ == HistoryImportProvider::garmin;
   if (selectedPath().isEmpty()) {
     importError_ = HistoryImportError::noFileSelected;
-    ui::components::showVadavuvErrorSnackbar(context, uiText(Text::errorTitle),
-                                             uiText(garmin ? Text::historyGarminSourceError : Text::historyPolarNoFolder));
+    ui::components::showVadavuvErrorSnackbar(context, uiText(CommonText::errorTitle),
+                                             uiText(garmin ? IntegrationText::historyGarminSourceError : IntegrationText::historyPolarNoFolder));
     return;
   }
   HistoryImportRequest r = request();
   chosen_ = r;
   if (r.garminKinds.empty() && r.polarKinds.empty()) {
-    ui::components::showVadavuvErrorSnackbar(context, uiText(Text::errorTitle), uiText(Text::historySelectOneTypeToImport));
+    ui::components::showVadavuvErrorSnackbar(context, uiText(CommonText::errorTitle), uiText(IntegrationText::historySelectOneTypeToImport));
     return;
   }
   if (state.isImporting()) return;
   toastContext_ = context;
-  const QString preparing = uiText(garmin ? Text::historyPreparing : Text::integrationsImporting);
+  const QString preparing = uiText(garmin ? IntegrationText::historyPreparing : IntegrationText::integrationsImporting);
   state.importReport.set(QString());
   state.importFilesText.set(QString());
   state.importProgress.set(0.0);
@@ -230,7 +233,7 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
   if (services_->syncStatus) services_->syncStatus->startSync(integration_);
   setStatusLine(preparing);
   ui::components::showVadavuvInfoSnackbar(
-      context, uiText(Text::historyImportStarted), uiText(garmin ? Text::historyImportingGarmin : Text::historyImportingPolar));
+      context, uiText(IntegrationText::historyImportStarted), uiText(garmin ? IntegrationText::historyImportingGarmin : IntegrationText::historyImportingPolar));
   if (!garmin) {
     // Sleep records are completed from the 24/7 heart rate.
     using K = polar::PolarHistoryFileType;
@@ -238,7 +241,7 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
     if ((has(K::sleepResult) || has(K::sleepScore)) && !has(K::hr247)) r.polarKinds.push_back(K::hr247);
   }
   if (!services_->makeHistoryImportRun) {
-    failImport(uiText(Text::historyNotAvailable));
+    failImport(uiText(IntegrationText::historyNotAvailable));
     return;
   }
   history::ExportImportJob::Run run;
@@ -267,13 +270,13 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
       return true;
     };
   }
-  if (!job_->start(std::move(run))) failImport(uiText(Text::historyAnotherRunning));
+  if (!job_->start(std::move(run))) failImport(uiText(IntegrationText::historyAnotherRunning));
 }
 
 void HistoricalImportController::cancelImport() {
   if (!state.isImporting()) return;
   job_->cancel();
-  state.importStatusText.set(uiText(Text::historyCancelling));
+  state.importStatusText.set(uiText(IntegrationText::historyCancelling));
 }
 
 void HistoricalImportController::onProgress(double fraction, const std::optional<QString>& statusText) {
@@ -290,7 +293,7 @@ void HistoricalImportController::showProgress(const history::ExportImportProgres
         QStringLiteral("%1 / %2 · %3").arg(progress.done).arg(progress.total).arg(history::exportKindDisplayName(progress.kind)));
   }
   // Once Cancel is pressed the dialog keeps saying so until the run stops.
-  if (job_->isRunning() && state.importStatusText() == uiText(Text::historyCancelling)) {
+  if (job_->isRunning() && state.importStatusText() == uiText(IntegrationText::historyCancelling)) {
     state.importProgress.set(progress.fraction);
     return;
   }
@@ -321,14 +324,14 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   state.importReport.set(settled.isEmpty() ? report.summaryText() : report.summaryText() + QLatin1Char('\n') + settled);
   refreshMetricCatalogue();
   if (report.filesTotal > 0) {
-    state.importFilesText.set(uiText(Text::historyFilesDone).arg(report.filesDone).arg(report.filesTotal));
+    state.importFilesText.set(uiText(IntegrationText::historyFilesDone).arg(report.filesDone).arg(report.filesTotal));
   }
   if (report.cancelled) {
-    const QString text = uiText(Text::historyCancelledAfter).arg(report.filesDone).arg(report.filesTotal);
+    const QString text = uiText(IntegrationText::historyCancelledAfter).arg(report.filesDone).arg(report.filesTotal);
     state.importStatusText.set(text);
     setStatusLine(text);
     endSync(false);
-    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(Text::historyImportCancelled), text);
+    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(IntegrationText::historyImportCancelled), text);
     state.isImporting.set(false);
     Q_EMIT importEnded();
     return;
@@ -341,15 +344,15 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   const QString notice = report.rangeNotice();
   QString shown = !summary.isEmpty()  ? summary
                   : !notice.isEmpty() ? notice
-                                      : uiText(Text::historyNoNewData);
+                                      : uiText(IntegrationText::historyNoNewData);
   // What was left out for lack of memory is not announced as a complete import.
   if (const int lacking = report.refusedForMemory(); lacking > 0) {
     shown = (summary.isEmpty() ? QString() : summary + QStringLiteral(". ")) +
-            uiText(Text::historyNotEnoughMemory).arg(lacking);
+            uiText(IntegrationText::historyNotEnoughMemory).arg(lacking);
     state.importStatusText.set(shown);
     setStatusLine(shown);
     endSync(false);
-    ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(Text::historyImportIncomplete), shown);
+    ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(IntegrationText::historyImportIncomplete), shown);
     state.importProgress.set(std::max(1.0, state.importProgress()));
     state.isImporting.set(false);
     Q_EMIT importEnded();
@@ -359,9 +362,9 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
   setStatusLine(shown);
   endSync(true);
   if (!summary.isEmpty()) {
-    ui::components::showVadavuvSuccessSnackbar(toastContext_, uiText(Text::historyImportComplete), summary);
+    ui::components::showVadavuvSuccessSnackbar(toastContext_, uiText(IntegrationText::historyImportComplete), summary);
   } else {
-    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(Text::historyImportComplete), shown);
+    ui::components::showVadavuvInfoSnackbar(toastContext_, uiText(IntegrationText::historyImportComplete), shown);
   }
   state.importProgress.set(std::max(1.0, state.importProgress()));
   state.isImporting.set(false);
@@ -374,12 +377,12 @@ void HistoricalImportController::failImport(const QString& message) {
                     message);
   // Logged as made; read in the language in effect.
   const QString shown = history::shownExportText(message);
-  state.importStatusText.set(uiText(Text::historyImportFailedBecause).arg(shown));
+  state.importStatusText.set(uiText(IntegrationText::historyImportFailedBecause).arg(shown));
   state.importReport.set(shown);
-  setStatusLine(uiText(Text::historyImportFailed));
+  setStatusLine(uiText(IntegrationText::historyImportFailed));
   endSync(false);
-  ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(Text::historyImportFailedTitle),
-                                           uiText(Text::historyErrorImporting).arg(shown));
+  ui::components::showVadavuvErrorSnackbar(toastContext_, uiText(IntegrationText::historyImportFailedTitle),
+                                           uiText(IntegrationText::historyErrorImporting).arg(shown));
   state.isImporting.set(false);
   Q_EMIT importEnded();
 }

@@ -11,10 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "utils/observable.h"
 #include "integrations/available_integrations.h"
 #include "integrations/screens/historical_import_request.h"
+#include "l10n/text_key.h"
 #include "utils/date_time_range.h"
+#include "utils/observable.h"
 
 class QWidget;
 
@@ -23,7 +24,7 @@ class QueryableMetricsProvider;
 }
 
 namespace vadavuv::l10n {
-enum class Text;
+class TextKey;
 }
 
 namespace vadavuv::integrations {
@@ -38,7 +39,7 @@ using PolarHistoryImportError = HistoryImportError;
 // The state of the data-type choice, one per check box of the dialog; its label is read in the
 // language in effect when the dialog opens.
 struct HistoryImportOption {
-  l10n::Text text;
+  l10n::TextKey text;
   std::unique_ptr<ui::components::Observable<bool>> on;
   QString label() const;
 };

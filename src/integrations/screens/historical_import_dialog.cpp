@@ -12,7 +12,8 @@
 #include <iterator>
 
 #include "integrations/screens/historical_import_controller.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -68,14 +69,14 @@ struct HistoryImportTexts {
 };
 
 HistoryImportTexts historyImportTexts(HistoryImportProvider provider) {
-  using l10n::Text;
+  using l10n::IntegrationText;
   using l10n::uiText;
   if (provider == HistoryImportProvider::garmin) {
-    return {uiText(Text::historyGarminDialogTitle), uiText(Text::historyGarminDialogDescription),
-            uiText(Text::historyGarminSelect), uiText(Text::historyNoFileOrFolder), uiText(Text::historyGarminSourceError)};
+    return {uiText(IntegrationText::historyGarminDialogTitle), uiText(IntegrationText::historyGarminDialogDescription),
+            uiText(IntegrationText::historyGarminSelect), uiText(IntegrationText::historyNoFileOrFolder), uiText(IntegrationText::historyGarminSourceError)};
   }
-  return {uiText(Text::historyPolarDialogTitle), uiText(Text::historyPolarDialogDescription), uiText(Text::historyPolarSelect),
-          uiText(Text::historyNoFileOrDirectory), uiText(Text::historyPolarSourceError)};
+  return {uiText(IntegrationText::historyPolarDialogTitle), uiText(IntegrationText::historyPolarDialogDescription), uiText(IntegrationText::historyPolarSelect),
+          uiText(IntegrationText::historyNoFileOrDirectory), uiText(IntegrationText::historyPolarSourceError)};
 }
 
 }  // namespace
@@ -116,8 +117,8 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
     });
     return button;
   };
-  auto* select = sourceButton(l10n::uiText(l10n::Text::historySelectZip), "historicalImportSelect", false);
-  auto* selectFolder = sourceButton(l10n::uiText(l10n::Text::historySelectFolder), "historicalImportSelectFolder", true);
+  auto* select = sourceButton(l10n::uiText(l10n::IntegrationText::historySelectZip), "historicalImportSelect", false);
+  auto* selectFolder = sourceButton(l10n::uiText(l10n::IntegrationText::historySelectFolder), "historicalImportSelectFolder", true);
   auto* selectRow = new QHBoxLayout;
   selectRow->setSpacing(8);
   selectRow->addWidget(select);
@@ -134,7 +135,7 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   column->addLayout(source);
 
   // The data types.
-  column->addWidget(historyImportText(l10n::uiText(l10n::Text::historySelectTypes), theme.titleSmall));
+  column->addWidget(historyImportText(l10n::uiText(l10n::IntegrationText::historySelectTypes), theme.titleSmall));
   auto* types = new QVBoxLayout;
   types->setSpacing(garmin ? 8 : 0);
   int index = 0;
@@ -147,17 +148,17 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
     types->addWidget(box);
   }
   column->addLayout(types);
-  typeError_ = historyImportErrorText(l10n::uiText(l10n::Text::historySelectOneType), "historicalImportTypeError");
+  typeError_ = historyImportErrorText(l10n::uiText(l10n::IntegrationText::historySelectOneType), "historicalImportTypeError");
   column->addWidget(typeError_);
 
-  overrideBox_ = new ui::VadavuvCheckbox(controller_.overrideExisting(), l10n::uiText(l10n::Text::historyOverrideExisting));
+  overrideBox_ = new ui::VadavuvCheckbox(controller_.overrideExisting(), l10n::uiText(l10n::IntegrationText::historyOverrideExisting));
   overrideBox_->setObjectName(QStringLiteral("historicalImportOverride"));
   overrideBox_->setOnChanged([this](bool value) { controller_.overrideExisting.set(value); });
   column->addWidget(overrideBox_);
 
   // The date range.
-  column->addWidget(historyImportText(l10n::uiText(l10n::Text::historyDateRange), theme.titleSmall));
-  allDatesBox_ = new ui::VadavuvCheckbox(controller_.importAllDates(), l10n::uiText(l10n::Text::historyAllDates));
+  column->addWidget(historyImportText(l10n::uiText(l10n::IntegrationText::historyDateRange), theme.titleSmall));
+  allDatesBox_ = new ui::VadavuvCheckbox(controller_.importAllDates(), l10n::uiText(l10n::IntegrationText::historyAllDates));
   allDatesBox_->setObjectName(QStringLiteral("historicalImportAllDates"));
   allDatesBox_->setOnChanged([this](bool value) { controller_.importAllDates.set(value); });
   column->addWidget(allDatesBox_);
@@ -194,15 +195,15 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addStretch(1);
-  cancelButton_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel));
+  cancelButton_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::CommonText::cancelLabel));
   cancelButton_->setObjectName(QStringLiteral("historicalImportCancel"));
   cancelButton_->setOnPressed([this] { controller_.cancelImport(); });
   row->addWidget(cancelButton_);
-  closeButton_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::commonClose));
+  closeButton_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::CommonText::commonClose));
   closeButton_->setObjectName(QStringLiteral("historicalImportClose"));
   closeButton_->setOnPressed([this] { close(); });
   row->addWidget(closeButton_);
-  startButton_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::historyStartImport));
+  startButton_ = new ui::VadavuvButton(l10n::uiText(l10n::IntegrationText::historyStartImport));
   startButton_->setObjectName(QStringLiteral("historicalImportStart"));
   startButton_->setOnPressed([this] { startImport(); });
   row->addWidget(startButton_);
@@ -281,7 +282,7 @@ void HistoricalImportForm::refresh() {
   }
   report_->setVisible(!s.importReport().isEmpty());
 
-  const QString closeLabel = importing ? l10n::uiText(l10n::Text::integrationsImporting) : l10n::uiText(l10n::Text::commonClose);
+  const QString closeLabel = importing ? l10n::uiText(l10n::IntegrationText::integrationsImporting) : l10n::uiText(l10n::CommonText::commonClose);
   if (closeButton_->label() != closeLabel) closeButton_->setLabel(closeLabel);
   closeButton_->setEnabled(!importing);
   cancelButton_->setVisible(importing);
@@ -332,7 +333,7 @@ namespace {
 
 // The provider of the export: a bottom sheet on a phone, a small centred dialog on the desktop.
 int chooseAccountExportProvider(QWidget* context, const QStringList& labels) {
-  const QString title = l10n::uiText(l10n::Text::historyAccountExportTitle);
+  const QString title = l10n::uiText(l10n::IntegrationText::historyAccountExportTitle);
   if (ui::kit::isCompactWindow(context)) return ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, title);
   auto* list = new QWidget;
   auto* column = new QVBoxLayout(list);

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/canonical_metrics.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -14,8 +14,8 @@ namespace {
 
 // The notes of the providers connected in the browser: `flowName` is the provider's own service.
 ConnectionInfo browserConnectionInfo(const QString& flowName) {
-  return {l10n::uiText(l10n::Text::integrationsConnectInstructions).arg(flowName),
-          l10n::uiText(l10n::Text::integrationsNativeFallbackNote)};
+  return {l10n::uiText(l10n::IntegrationText::integrationsConnectInstructions).arg(flowName),
+          l10n::uiText(l10n::IntegrationText::integrationsNativeFallbackNote)};
 }
 
 QLabel* configTextLabel(const QString& text, const ui::TextStyle& style) {
@@ -53,12 +53,12 @@ IntegrationInfoConfig ouraIntegrationInfoConfig() {
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(configTextLabel(l10n::uiText(l10n::Text::ouraDataTitle),
+    layout->addWidget(configTextLabel(l10n::uiText(l10n::IntegrationText::ouraDataTitle),
                                       theme.titleMedium));
     layout->addWidget(new ui::VadavuvTextInfoBox(
-        l10n::uiText(l10n::Text::ouraReadOnly), l10n::uiText(l10n::Text::ouraReadOnlyAbout)));
+        l10n::uiText(l10n::IntegrationText::ouraReadOnly), l10n::uiText(l10n::IntegrationText::ouraReadOnlyAbout)));
     layout->addWidget(configTextLabel(
-        l10n::uiText(l10n::Text::ouraSynchronized), theme.bodySmall));
+        l10n::uiText(l10n::IntegrationText::ouraSynchronized), theme.bodySmall));
     return block;
   });
   config.connectionInfo = browserConnectionInfo(QStringLiteral("Oura"));
@@ -72,12 +72,12 @@ IntegrationInfoConfig garminIntegrationInfoConfig() {
   config.metricVariables = metricVariablesFor(config.integrationKey);
   config.connectionInfo = browserConnectionInfo(QStringLiteral("Garmin Connect"));
   HistoricalImportConfig import;
-  import.title = l10n::uiText(l10n::Text::historyGarminSectionTitle);
-  import.description = l10n::uiText(l10n::Text::historyGarminSectionDescription);
+  import.title = l10n::uiText(l10n::IntegrationText::historyGarminSectionTitle);
+  import.description = l10n::uiText(l10n::IntegrationText::historyGarminSectionDescription);
   import.instructionsUrl = QStringLiteral("https://www.garmin.com/en-US/account/datamanagement/exportdata/");
   import.linkText = import.instructionsUrl;
-  import.notes = {l10n::uiText(l10n::Text::historyGarminSectionNote)};
-  import.buttonLabel = l10n::uiText(l10n::Text::historyImportHistory);
+  import.notes = {l10n::uiText(l10n::IntegrationText::historyGarminSectionNote)};
+  import.buttonLabel = l10n::uiText(l10n::IntegrationText::historyImportHistory);
   config.historicalImport = import;
   return config;
 }
@@ -89,12 +89,12 @@ IntegrationInfoConfig polarIntegrationInfoConfig() {
   config.metricVariables = metricVariablesFor(config.integrationKey);
   config.connectionInfo = browserConnectionInfo(QStringLiteral("Polar Flow"));
   HistoricalImportConfig import;
-  import.title = l10n::uiText(l10n::Text::historyPolarSectionTitle);
-  import.description = l10n::uiText(l10n::Text::historyPolarSectionDescription);
+  import.title = l10n::uiText(l10n::IntegrationText::historyPolarSectionTitle);
+  import.description = l10n::uiText(l10n::IntegrationText::historyPolarSectionDescription);
   import.instructionsUrl = QStringLiteral("https://support.polar.com/en/how-to-download-all-your-data-from-polar-flow");
   import.linkText = import.instructionsUrl;
-  import.notes = {l10n::uiText(l10n::Text::historyPolarSyncNote), l10n::uiText(l10n::Text::historyPolarFolderNote)};
-  import.buttonLabel = l10n::uiText(l10n::Text::historyImportHistory);
+  import.notes = {l10n::uiText(l10n::IntegrationText::historyPolarSyncNote), l10n::uiText(l10n::IntegrationText::historyPolarFolderNote)};
+  import.buttonLabel = l10n::uiText(l10n::IntegrationText::historyImportHistory);
   config.historicalImport = import;
   return config;
 }
@@ -104,7 +104,7 @@ IntegrationInfoConfig intervalsIntegrationInfoConfig() {
   config.title = QStringLiteral("Intervals.icu");
   config.integrationKey = QStringLiteral("intervals");
   config.metricVariables = metricVariablesFor(config.integrationKey);
-  config.connectionInfo = {l10n::uiText(l10n::Text::integrationsIntervalsInstructions), std::nullopt};
+  config.connectionInfo = {l10n::uiText(l10n::IntegrationText::integrationsIntervalsInstructions), std::nullopt};
   return config;
 }
 

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 #include "common_components/data_display/labeled_data.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
@@ -39,7 +40,7 @@ QWidget* infoPageHeader(const QString& title, std::function<void()> onClose) {
   row->setContentsMargins(0, 0, 0, 0);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, true, header);
   close->setObjectName(QStringLiteral("integrationInfoClose"));
-  close->setToolTip(l10n::uiText(l10n::Text::commonClose));
+  close->setToolTip(l10n::uiText(l10n::CommonText::commonClose));
   close->setOnPressed([onClose = std::move(onClose)] {
     if (onClose) onClose();
   });
@@ -60,7 +61,7 @@ QWidget* metricTypesSection(const QStringList& variables, const QString& about, 
   auto* column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(infoPageLabel(l10n::uiText(l10n::Text::integrationsMetricTypes), theme.titleMedium));
+  column->addWidget(infoPageLabel(l10n::uiText(l10n::IntegrationText::integrationsMetricTypes), theme.titleMedium));
   if (!about.isEmpty()) column->addWidget(infoPageLabel(about, theme.bodySmall));
   if (variables.isEmpty() && whenNone) {
     column->addWidget(whenNone);

@@ -18,6 +18,7 @@
 #include "integrations/screens/integration_info_config.h"
 #include "integrations/screens/intervals_connection_section.h"
 #include "integrations/screens/intervals_integration_info_controller.h"
+#include "l10n/texts/integration_texts.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_logger/log_manager.h"
@@ -25,7 +26,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/utils/layout_list_tile.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::integrations {
 
@@ -55,23 +55,23 @@ class IntegrationMethodPill : public QLabel {
 
 // The row's description in the language in effect; the integration's own text names it in logs.
 QString integrationDescription(const AvailableIntegration& integration) {
-  using l10n::Text;
+  using l10n::IntegrationText;
   switch (integration.kind()) {
-    case IntegrationKind::polar: return l10n::uiText(Text::integrationsPolarDescription);
-    case IntegrationKind::oura: return l10n::uiText(Text::integrationsOuraDescription);
-    case IntegrationKind::garmin: return l10n::uiText(Text::integrationsGarminDescription);
-    case IntegrationKind::intervals: return l10n::uiText(Text::integrationsIntervalsDescription);
-    case IntegrationKind::appleHealth: return l10n::uiText(Text::integrationsAppleHealthDescription);
-    case IntegrationKind::vadavuv: return l10n::uiText(Text::integrationsVadavuvDescription);
+    case IntegrationKind::polar: return l10n::uiText(IntegrationText::integrationsPolarDescription);
+    case IntegrationKind::oura: return l10n::uiText(IntegrationText::integrationsOuraDescription);
+    case IntegrationKind::garmin: return l10n::uiText(IntegrationText::integrationsGarminDescription);
+    case IntegrationKind::intervals: return l10n::uiText(IntegrationText::integrationsIntervalsDescription);
+    case IntegrationKind::appleHealth: return l10n::uiText(IntegrationText::integrationsAppleHealthDescription);
+    case IntegrationKind::vadavuv: return l10n::uiText(IntegrationText::integrationsVadavuvDescription);
   }
   return integration.description();
 }
 
 QString integrationMethodName(const QString& method) {
-  if (method == QLatin1String("Web OAuth")) return l10n::uiText(l10n::Text::integrationsMethodWebOAuth);
-  if (method == QLatin1String("Personal Access Token")) return l10n::uiText(l10n::Text::integrationsMethodToken);
-  if (method == QLatin1String("Direct Import")) return l10n::uiText(l10n::Text::integrationsMethodDirectImport);
-  if (method == QLatin1String("Direct")) return l10n::uiText(l10n::Text::integrationsMethodDirect);
+  if (method == QLatin1String("Web OAuth")) return l10n::uiText(l10n::IntegrationText::integrationsMethodWebOAuth);
+  if (method == QLatin1String("Personal Access Token")) return l10n::uiText(l10n::IntegrationText::integrationsMethodToken);
+  if (method == QLatin1String("Direct Import")) return l10n::uiText(l10n::IntegrationText::integrationsMethodDirectImport);
+  if (method == QLatin1String("Direct")) return l10n::uiText(l10n::IntegrationText::integrationsMethodDirect);
   return method;
 }
 
@@ -126,7 +126,7 @@ IntegrationView::IntegrationView(AvailableIntegration integration, const Integra
       if (controllers.appleHealth) {
         page_ = new AppleHealthIntegrationInfo(controllers.appleHealth.get(), std::move(onClose));
       } else {
-        page_ = integrationsPageLabel(l10n::uiText(l10n::Text::integrationsIosOnly), ui::currentTheme().bodyMedium);
+        page_ = integrationsPageLabel(l10n::uiText(l10n::IntegrationText::integrationsIosOnly), ui::currentTheme().bodyMedium);
       }
       break;
     case IntegrationKind::vadavuv:
@@ -181,11 +181,11 @@ QWidget* IntegrationsPage::buildRow(const AvailableIntegration& integration, boo
   // Apple Health's row is inactive where its data cannot be read here.
   const bool apple = integration.kind() == IntegrationKind::appleHealth &&
                      !(controllers_.appleHealth && controllers_.appleHealth->hasPermission());
-  column->addWidget(integrationsPageLabel(apple ? l10n::uiText(l10n::Text::integrationsIosOnly)
+  column->addWidget(integrationsPageLabel(apple ? l10n::uiText(l10n::IntegrationText::integrationsIosOnly)
                                                 : integrationDescription(integration),
                                           theme.bodyMedium));
   if (!apple) {
-    if (wide) column->addWidget(integrationsPageLabel(l10n::uiText(l10n::Text::integrationsMethods), theme.labelMedium));
+    if (wide) column->addWidget(integrationsPageLabel(l10n::uiText(l10n::IntegrationText::integrationsMethods), theme.labelMedium));
     auto* pills = new QWidget;
     auto* flow = new ui::FlowLayout(pills, 4, 4);
     flow->setContentsMargins(0, 0, 0, 0);

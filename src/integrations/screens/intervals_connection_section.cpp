@@ -8,13 +8,14 @@
 #include "integrations/screens/base_integration_info_page.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/intervals_integration_info_controller.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::integrations {
 
@@ -36,7 +37,7 @@ class IntervalsSectionHolder : public QWidget {
 
 }  // namespace
 
-QString intervalsInMemoryKeyNotice() { return l10n::uiText(l10n::Text::intervalsInMemoryKey); }
+QString intervalsInMemoryKeyNotice() { return l10n::uiText(l10n::IntegrationText::intervalsInMemoryKey); }
 
 QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, IntervalsIntegrationInfoController& controller) {
   const bool mobile = ui::app_layout::isMobileSize(&frame);
@@ -62,7 +63,7 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
   section->subscriptions.push_back(controller.athleteId.listen([rebuildLater](const QString&) { rebuildLater(); }));
 
   const bool connected = controller.isConnected() && !controller.keyRejected();
-  auto* disconnect = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::integrationsDisconnect));
+  auto* disconnect = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::IntegrationText::integrationsDisconnect));
   disconnect->setObjectName(QStringLiteral("disconnectButton"));
   if (mobile) {
     disconnect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -72,27 +73,27 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
   disconnect->setOnPressed([page, control] {
     if (!page || !control) return;
     const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-        page, l10n::uiText(l10n::Text::intervalsDisconnectConfirm), l10n::uiText(l10n::Text::intervalsDisconnectTitle), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::integrationsDisconnect));
+        page, l10n::uiText(l10n::IntegrationText::intervalsDisconnectConfirm), l10n::uiText(l10n::IntegrationText::intervalsDisconnectTitle), l10n::uiText(l10n::CommonText::cancelLabel), l10n::uiText(l10n::IntegrationText::integrationsDisconnect));
     if (confirmed.value_or(false) && control) control->disconnect();
   });
-  QString notConnected = l10n::uiText(l10n::Text::integrationsNotConnected);
+  QString notConnected = l10n::uiText(l10n::IntegrationText::integrationsNotConnected);
   std::optional<QString> subtitle;
   if (controller.storeError()) {
-    notConnected = l10n::uiText(l10n::Text::intervalsKeyringUnreadable);
+    notConnected = l10n::uiText(l10n::IntegrationText::intervalsKeyringUnreadable);
     subtitle = *controller.storeError();
   } else if (controller.isConnected() && controller.keyRejected()) {
-    notConnected = l10n::uiText(l10n::Text::intervalsKeyRejected);
-    subtitle = l10n::uiText(l10n::Text::integrationsReconnectWithNewKey);
+    notConnected = l10n::uiText(l10n::IntegrationText::intervalsKeyRejected);
+    subtitle = l10n::uiText(l10n::IntegrationText::integrationsReconnectWithNewKey);
   } else if (connected && !controller.athleteId().isEmpty()) {
-    subtitle = l10n::uiText(l10n::Text::integrationsAthleteIdPrefix) + controller.athleteId();
+    subtitle = l10n::uiText(l10n::IntegrationText::integrationsAthleteIdPrefix) + controller.athleteId();
   }
-  auto* card = new IntegrationConnectionStatusCard(connected, l10n::uiText(l10n::Text::integrationsConnected), notConnected, subtitle,
+  auto* card = new IntegrationConnectionStatusCard(connected, l10n::uiText(l10n::IntegrationText::integrationsConnected), notConnected, subtitle,
                                                    disconnect, mobile);
   card->setObjectName(QStringLiteral("intervalsStatusCard"));
   column->addWidget(card);
   column->addSpacing(16);
 
-  auto* action = new ui::VadavuvButton(connected ? l10n::uiText(l10n::Text::integrationsManualSync) : l10n::uiText(l10n::Text::integrationsConnectAccount));
+  auto* action = new ui::VadavuvButton(connected ? l10n::uiText(l10n::IntegrationText::integrationsManualSync) : l10n::uiText(l10n::IntegrationText::integrationsConnectAccount));
   action->setObjectName(connected ? QStringLiteral("manualSyncButton") : QStringLiteral("connectButton"));
   if (mobile) action->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   if (connected) {
@@ -111,16 +112,16 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
   box->setObjectName(QStringLiteral("intervalsApiKeyInfo"));
   box->setFrameShape(QFrame::StyledPanel);
   auto* boxColumn = new QVBoxLayout(box);
-  auto* heading = intervalsSectionLabel(l10n::uiText(l10n::Text::integrationsAboutApiKeys), theme.titleSmall);
+  auto* heading = intervalsSectionLabel(l10n::uiText(l10n::IntegrationText::integrationsAboutApiKeys), theme.titleSmall);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
   boxColumn->addWidget(heading);
   boxColumn->addWidget(intervalsSectionLabel(
-      l10n::uiText(l10n::Text::intervalsKeyStoredSecurely),
+      l10n::uiText(l10n::IntegrationText::intervalsKeyStoredSecurely),
       theme.bodySmall));
   auto* link = intervalsSectionLabel(QStringLiteral("<a href=\"settings\" style=\"color:#2196F3\">%1</a>")
-                                         .arg(l10n::uiText(l10n::Text::intervalsGoToSettings).toHtmlEscaped()),
+                                         .arg(l10n::uiText(l10n::IntegrationText::intervalsGoToSettings).toHtmlEscaped()),
                                      theme.bodySmall);
   link->setObjectName(QStringLiteral("intervalsSettingsLink"));
   link->setTextFormat(Qt::RichText);
@@ -140,9 +141,9 @@ QWidget* buildIntervalsConnectionSection(BaseIntegrationInfoPage& frame, Interva
 
 void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoController& controller,
                                     const QString& givenTitle, const QString& givenDescription) {
-  const QString title = givenTitle.isEmpty() ? l10n::uiText(l10n::Text::intervalsConnectTitle) : givenTitle;
+  const QString title = givenTitle.isEmpty() ? l10n::uiText(l10n::IntegrationText::intervalsConnectTitle) : givenTitle;
   const QString description =
-      givenDescription.isEmpty() ? l10n::uiText(l10n::Text::intervalsCredentialsDescription) : givenDescription;
+      givenDescription.isEmpty() ? l10n::uiText(l10n::IntegrationText::intervalsCredentialsDescription) : givenDescription;
   const bool mobile = ui::app_layout::isMobileSize(context);
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* content = new QWidget;
@@ -152,14 +153,14 @@ void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoCo
   column->setSpacing(12);
   column->addWidget(intervalsSectionLabel(description, theme.bodyMedium));
   ui::TextFieldOptions idOptions;
-  idOptions.label = l10n::uiText(l10n::Text::integrationsAthleteId);
-  idOptions.hint = l10n::uiText(l10n::Text::intervalsAthleteIdHint);
+  idOptions.label = l10n::uiText(l10n::IntegrationText::integrationsAthleteId);
+  idOptions.hint = l10n::uiText(l10n::IntegrationText::intervalsAthleteIdHint);
   auto* idField = new ui::VadavuvTextField(idOptions);
   idField->setObjectName(QStringLiteral("intervalsAthleteIdField"));
   column->addWidget(idField);
   ui::TextFieldOptions keyOptions;
-  keyOptions.label = l10n::uiText(l10n::Text::integrationsApiKey);
-  keyOptions.hint = l10n::uiText(l10n::Text::integrationsApiKeyHint);
+  keyOptions.label = l10n::uiText(l10n::IntegrationText::integrationsApiKey);
+  keyOptions.hint = l10n::uiText(l10n::IntegrationText::integrationsApiKeyHint);
   keyOptions.obscure = true;
   auto* keyField = new ui::VadavuvTextField(keyOptions);
   keyField->setObjectName(QStringLiteral("intervalsApiKeyField"));
@@ -184,8 +185,8 @@ void showIntervalsCredentialsDialog(QWidget* context, IntervalsIntegrationInfoCo
   ui::VadavuvDialogConfig config;
   config.title = title;
   config.maxWidth = mobile ? 400 : 500;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-                                                            {l10n::uiText(l10n::Text::integrationsConnect), ui::VadavuvDialogActionStyle::primary}};
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::CommonText::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                            {l10n::uiText(l10n::IntegrationText::integrationsConnect), ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog dialog(context, content, config);
   QPointer<ui::VadavuvDialog> shown(&dialog);
   std::vector<ui::components::Subscription> subscriptions;

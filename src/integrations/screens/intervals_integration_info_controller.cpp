@@ -7,7 +7,8 @@
 #include "integrations/base_sync.h"
 #include "integrations/intervals/intervals_api_client.h"
 #include "integrations/intervals/intervals_athlete_id.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "navigation/dialog_host.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -93,16 +94,16 @@ void IntervalsIntegrationInfoController::checkConnectionStatus() {
 void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QString& apiKey, const QString& athlete,
                                                                     std::function<void(bool)> done) {
   if (apiKey.isEmpty() || athlete.isEmpty()) {
-    const QString text = l10n::uiText(l10n::Text::intervalsEnterBoth);
+    const QString text = l10n::uiText(l10n::IntegrationText::intervalsEnterBoth);
     errorMessage.set(text);
-    toast(l10n::uiText(l10n::Text::intervalsValidationError), text, static_cast<int>(ui::components::SnackbarType::error));
+    toast(l10n::uiText(l10n::IntegrationText::intervalsValidationError), text, static_cast<int>(ui::components::SnackbarType::error));
     if (done) done(false);
     return;
   }
   if (!isIntervalsAthleteId(athlete)) {
     // Nothing is sent: the id goes into every request path along with the key.
     errorMessage.set(intervalsAthleteIdFormText());
-    toast(l10n::uiText(l10n::Text::intervalsValidationError), intervalsAthleteIdFormText(),
+    toast(l10n::uiText(l10n::IntegrationText::intervalsValidationError), intervalsAthleteIdFormText(),
           static_cast<int>(ui::components::SnackbarType::error));
     if (done) done(false);
     return;
@@ -137,13 +138,13 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
           self->athleteId.set(athlete);
           self->errorMessage.set(QString());
           self->isConnected.set(true);
-          self->toast(l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::intervalsConnectedToast),
+          self->toast(l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::IntegrationText::intervalsConnectedToast),
                       static_cast<int>(ui::components::SnackbarType::success));
           self->checkConnectionStatus();
         } else {
-          const QString text = l10n::uiText(l10n::Text::intervalsCouldNotConnect);
+          const QString text = l10n::uiText(l10n::IntegrationText::intervalsCouldNotConnect);
           self->errorMessage.set(text);
-          self->toast(l10n::uiText(l10n::Text::integrationsConnectionFailed), text, static_cast<int>(ui::components::SnackbarType::error));
+          self->toast(l10n::uiText(l10n::IntegrationText::integrationsConnectionFailed), text, static_cast<int>(ui::components::SnackbarType::error));
         }
         self->isValidating.set(false);
         if (done) done(connected != 0);
@@ -152,8 +153,8 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
         if (!self) return;
         const QString text = syncErrorText(error);
         getLogger().error(QStringLiteral("Error validating Intervals credentials"), text);
-        self->errorMessage.set(l10n::uiText(l10n::Text::intervalsErrorPrefix).arg(text));
-        self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::intervalsCouldNotValidate).arg(text),
+        self->errorMessage.set(l10n::uiText(l10n::IntegrationText::intervalsErrorPrefix).arg(text));
+        self->toast(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::IntegrationText::intervalsCouldNotValidate).arg(text),
                     static_cast<int>(ui::components::SnackbarType::error));
         self->isValidating.set(false);
         if (done) done(false);
@@ -181,7 +182,7 @@ void IntervalsIntegrationInfoController::disconnect() {
           self->keyRejected.set(false);
           self->isLoading.set(false);
         }
-        self->toast(l10n::uiText(l10n::Text::intervalsDisconnectedTitle), l10n::uiText(l10n::Text::intervalsDisconnectedToast),
+        self->toast(l10n::uiText(l10n::IntegrationText::intervalsDisconnectedTitle), l10n::uiText(l10n::IntegrationText::intervalsDisconnectedToast),
                     static_cast<int>(ui::components::SnackbarType::info));
       },
       [self, generation](std::exception_ptr error) {
@@ -189,7 +190,7 @@ void IntervalsIntegrationInfoController::disconnect() {
         const QString text = syncErrorText(error);
         getLogger().error(QStringLiteral("Error disconnecting from Intervals"), text);
         if (generation == self->keyringGeneration_) self->isLoading.set(false);
-        self->toast(l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::intervalsCouldNotDisconnect).arg(text),
+        self->toast(l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::IntegrationText::intervalsCouldNotDisconnect).arg(text),
                     static_cast<int>(ui::components::SnackbarType::error));
       });
 }

@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -45,16 +46,16 @@ std::optional<DateTimeRange> runManualSyncRangeDialog(QWidget* parent, const Man
   config.useBottomSheet = phone;
   if (!phone) {
     config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-        {l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-        {l10n::uiText(l10n::Text::manualSyncStart), ui::VadavuvDialogActionStyle::primary}};
+        {l10n::uiText(l10n::CommonText::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+        {l10n::uiText(l10n::PlanningText::manualSyncStart), ui::VadavuvDialogActionStyle::primary}};
   }
   ui::VadavuvDialog dialog(parent, content, config);
   if (phone) {
     column->addSpacing(24);
     auto* row = new QHBoxLayout;
-    auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel));
+    auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::CommonText::cancelLabel));
     cancel->setObjectName(QStringLiteral("manualSyncCancel"));
-    auto* start = new ui::VadavuvButton(l10n::uiText(l10n::Text::manualSyncStart));
+    auto* start = new ui::VadavuvButton(l10n::uiText(l10n::PlanningText::manualSyncStart));
     start->setObjectName(QStringLiteral("manualSyncStart"));
     cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/commands/search_result_commands.h"
 #include "vadavuv_ui_library/dialog/window_backdrop.h"
@@ -106,7 +107,7 @@ CommandDialog::CommandDialog(QWidget* context, std::vector<Command> commands, Se
   }
   field_ = new QLineEdit(panel_);
   field_->setObjectName(QStringLiteral("commandSearchField"));
-  field_->setPlaceholderText(l10n::shellText(l10n::ShellText::commandBoxPlaceholder));
+  field_->setPlaceholderText(l10n::uiText(l10n::ShellText::commandBoxPlaceholder));
   field_->setClearButtonEnabled(false);
   field_->setMinimumHeight(phone_ ? 44 : 36);
   QFont fieldFont = currentTheme().bodyMedium.font();
@@ -177,9 +178,9 @@ std::vector<CommandRow*> CommandDialog::rows() const {
 
 Command CommandDialog::createAskAICommand(const QString& text) const {
   Command ask;
-  ask.name = l10n::shellText(l10n::ShellText::askAssistant);
-  ask.secondaryWidgets = QStringList{text.isEmpty() ? l10n::shellText(l10n::ShellText::askAssistantHint)
-                                                    : l10n::shellText(l10n::ShellText::askPrefix) + text};
+  ask.name = l10n::uiText(l10n::ShellText::askAssistant);
+  ask.secondaryWidgets = QStringList{text.isEmpty() ? l10n::uiText(l10n::ShellText::askAssistantHint)
+                                                    : l10n::uiText(l10n::ShellText::askPrefix) + text};
   ask.icon = LucideIcon::sparkles;
   ask.requiredPage = RequiredPage::any;
   ask.action = [assistant = services_.assistant, runLater = services_.runLater, text] {
@@ -250,13 +251,13 @@ void CommandDialog::showSearchAnswer(SearchAnswer answer) {
   std::vector<Command> list;
   if (cut) {
     Command note;
-    note.name = l10n::shellText(l10n::ShellText::searchTruncated).arg(kMaxCommandSearchLength);
+    note.name = l10n::uiText(l10n::ShellText::searchTruncated).arg(kMaxCommandSearchLength);
     note.icon = LucideIcon::info;
     list.push_back(std::move(note));
   }
   if (failure) {
     Command note;
-    note.name = l10n::shellText(l10n::ShellText::searchFailed);
+    note.name = l10n::uiText(l10n::ShellText::searchFailed);
     note.secondaryText = *failure;
     note.icon = LucideIcon::circleAlert;
     list.push_back(std::move(note));
@@ -269,7 +270,7 @@ void CommandDialog::showSearchAnswer(SearchAnswer answer) {
   // Without the assistant's line an empty answer would leave an empty panel: it says so.
   if (list.empty() && !services_.assistant) {
     Command note;
-    note.name = l10n::shellText(l10n::ShellText::nothingFound).arg(searched);
+    note.name = l10n::uiText(l10n::ShellText::nothingFound).arg(searched);
     note.icon = LucideIcon::info;
     list.push_back(std::move(note));
   }

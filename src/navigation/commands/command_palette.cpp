@@ -7,6 +7,7 @@
 #include <set>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/global_command_service.h"
 #include "vadavuv_logger/log_manager.h"
@@ -69,8 +70,8 @@ std::vector<Command> mergeCommands(const std::vector<std::vector<Command>>& list
 Command makeRefreshIntegrationsCommand(std::shared_ptr<IntegrationCommands> integrations,
                                        std::function<QDateTime()> now) {
   Command command;
-  command.name = l10n::shellText(l10n::ShellText::refreshIntegrations);
-  command.secondaryText = l10n::shellText(l10n::ShellText::pastMonth);
+  command.name = l10n::uiText(l10n::ShellText::refreshIntegrations);
+  command.secondaryText = l10n::uiText(l10n::ShellText::pastMonth);
   command.icon = LucideIcon::refreshCw;
   command.requiredPage = RequiredPage::integrations;
   command.action = [integrations, now] {

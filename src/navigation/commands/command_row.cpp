@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -68,7 +69,7 @@ QLabel* tagChip(const CommandTag& tag, QWidget* parent) {
 }  // namespace
 
 CommandRow::CommandRow(const Command& command, bool phoneForm, QWidget* parent)
-    : QWidget(parent), name_(command.name), ask_(command.name == l10n::shellText(l10n::ShellText::askAssistant)), phone_(phoneForm) {
+    : QWidget(parent), name_(command.name), ask_(command.name == l10n::uiText(l10n::ShellText::askAssistant)), phone_(phoneForm) {
   setObjectName(QStringLiteral("commandRow"));
   setCursor(Qt::PointingHandCursor);
   if (phone_) setMinimumHeight(44);

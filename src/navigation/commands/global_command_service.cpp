@@ -1,6 +1,7 @@
 #include "navigation/commands/global_command_service.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
 namespace vadavuv::ui::components {
@@ -33,7 +34,7 @@ std::vector<Command> GlobalCommandService::getGlobalCommands(QWidget* context) c
   append(contributed(GlobalCommandSlot::openDashboard, context, phone));
 
   Command import;
-  import.name = l10n::shellText(l10n::ShellText::importTrainingFileCommand);
+  import.name = l10n::uiText(l10n::ShellText::importTrainingFileCommand);
   import.icon = LucideIcon::fileInput;
   import.requiredPage = RequiredPage::any;
   import.action = [run = actions_.importTrainingFile] {
@@ -45,7 +46,7 @@ std::vector<Command> GlobalCommandService::getGlobalCommands(QWidget* context) c
   append(contributed(GlobalCommandSlot::tags, context, phone));
 
   Command openSettings;
-  openSettings.name = l10n::shellText(l10n::ShellText::openSettingsCommand);
+  openSettings.name = l10n::uiText(l10n::ShellText::openSettingsCommand);
   openSettings.icon = LucideIcon::settings;
   openSettings.requiredPage = RequiredPage::settings;
   // The page switch the palette makes is the whole effect.
@@ -53,7 +54,7 @@ std::vector<Command> GlobalCommandService::getGlobalCommands(QWidget* context) c
   commands.push_back(std::move(openSettings));
 
   Command refreshSettings;
-  refreshSettings.name = l10n::shellText(l10n::ShellText::refreshSettingsCommand);
+  refreshSettings.name = l10n::uiText(l10n::ShellText::refreshSettingsCommand);
   refreshSettings.icon = LucideIcon::settings2;
   refreshSettings.requiredPage = RequiredPage::settings;
   refreshSettings.action = [run = actions_.refreshSettings] {

@@ -4,10 +4,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "l10n/app_localizations.h"
+#include "l10n/texts/notice_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_table.h"
-#include "l10n/app_texts.h"
-#include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::navigation {
@@ -43,7 +44,7 @@ void GlobalMenuActionCoordinator::refreshDashboard() {
 void GlobalMenuActionCoordinator::openHelpPlaceholder() {
   QPointer<QWidget> context = context_ ? context_() : nullptr;
   if (!context) return;
-  ui::showVadavuvInfoSnackbar(context, l10n::shellText(l10n::ShellText::menuVadavuvHelp), l10n::uiText(l10n::Text::noticeHelpComingSoon));
+  ui::showVadavuvInfoSnackbar(context, l10n::uiText(l10n::ShellText::menuVadavuvHelp), l10n::uiText(l10n::NoticeText::noticeHelpComingSoon));
 }
 
 }  // namespace vadavuv::navigation

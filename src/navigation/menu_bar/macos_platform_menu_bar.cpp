@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "l10n/texts/shell_texts.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 
 using vadavuv::l10n::ShellText;
@@ -63,7 +64,7 @@ MacOSPlatformMenuBar::MacOSPlatformMenuBar(QWidget* child, std::shared_ptr<Globa
 }
 
 QAction* MacOSPlatformMenuBar::labelled(QAction* action, ShellText text) {
-  action->setText(l10n::shellText(text));
+  action->setText(l10n::uiText(text));
   labels_.emplace_back(action, text);
   return action;
 }
@@ -77,7 +78,7 @@ QMenu* MacOSPlatformMenuBar::addMenu(ShellText text) {
 void MacOSPlatformMenuBar::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
     for (const auto& [action, text] : labels_) {
-      if (action) action->setText(l10n::shellText(text));
+      if (action) action->setText(l10n::uiText(text));
     }
   }
   QWidget::changeEvent(event);

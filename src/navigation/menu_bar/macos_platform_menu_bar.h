@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 
 class QAction;
 class QMenu;

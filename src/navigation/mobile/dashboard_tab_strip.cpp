@@ -1,6 +1,7 @@
 #include "navigation/mobile/dashboard_tab_strip.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
 
 #include <QContextMenuEvent>
 #include <QEasingCurve>
@@ -136,13 +137,13 @@ std::vector<ui::VadavuvMenuItem> DashboardTabStrip::pillMenuItems(QWidget* conte
   QPointer<QWidget> at(context);
   ui::VadavuvMenuItem rename;
   rename.icon = ui::LucideIcon::pencil;
-  rename.label = l10n::uiText(l10n::Text::homeRename);
+  rename.label = l10n::uiText(l10n::HomeText::homeRename);
   rename.onTap = [home, at, name] { home->renameDashboard(at, name); };
   items.push_back(rename);
   if (home_->dashboardNames().size() > 1) {
     ui::VadavuvMenuItem remove;
     remove.icon = ui::LucideIcon::trash;
-    remove.label = l10n::uiText(l10n::Text::commonDelete);
+    remove.label = l10n::uiText(l10n::CommonText::commonDelete);
     remove.iconColor = ui::getRed();
     remove.textColor = ui::getRed();
     remove.onTap = [home, at, name] { home->deleteDashboard(at, name); };

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::navigation {
 
@@ -57,12 +57,12 @@ void showMobileAddSheet(QWidget* context, std::function<void(QWidget*)> addDashb
                         std::function<void(QWidget*)> addWidget) {
   QPointer<QWidget> at(context);
   showSheetActions(context, nullptr,
-                   {{ui::LucideIcon::plus, l10n::uiText(l10n::Text::homeAddWidget),
+                   {{ui::LucideIcon::plus, l10n::uiText(l10n::HomeText::homeAddWidget),
                      [at, addWidget] {
                        if (at && addWidget) addWidget(at);
                      },
                      QStringLiteral("addSheetWidget")},
-                    {ui::LucideIcon::layoutDashboard, l10n::uiText(l10n::Text::homeAddDashboard),
+                    {ui::LucideIcon::layoutDashboard, l10n::uiText(l10n::HomeText::homeAddDashboard),
                      [at, addDashboard] {
                        if (at && addDashboard) addDashboard(at);
                      },

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -41,7 +42,7 @@ WindowTabChip::WindowTabChip(const WindowTab& tab, WindowTabChipState state, std
   row->addStretch(1);
   closeButton_ = new VadavuvIconButton(LucideIcon::x, 16, true, this);
   closeButton_->setObjectName(QStringLiteral("closeTabButton"));
-  closeButton_->setTooltipText(l10n::shellText(l10n::ShellText::closeTab));
+  closeButton_->setTooltipText(l10n::uiText(l10n::ShellText::closeTab));
   closeButton_->setOnPressed(std::move(onClose));
   row->addWidget(closeButton_);
   setMinimumWidth(kChipMinWidth);
@@ -52,10 +53,10 @@ WindowTabChip::WindowTabChip(const WindowTab& tab, WindowTabChipState state, std
 QString WindowTabChip::tooltipText() const {
   QString words;
   switch (state_) {
-    case WindowTabChipState::topmost: words = l10n::shellText(l10n::ShellText::tabVisibleActive); break;
-    case WindowTabChipState::visible: words = l10n::shellText(l10n::ShellText::tabVisible); break;
+    case WindowTabChipState::topmost: words = l10n::uiText(l10n::ShellText::tabVisibleActive); break;
+    case WindowTabChipState::visible: words = l10n::uiText(l10n::ShellText::tabVisible); break;
     case WindowTabChipState::hiddenMarked:
-    case WindowTabChipState::hidden: words = l10n::shellText(l10n::ShellText::tabHidden); break;
+    case WindowTabChipState::hidden: words = l10n::uiText(l10n::ShellText::tabHidden); break;
   }
   return shownTitle() == title_ ? words : title_ + QLatin1Char('\n') + words;
 }

@@ -14,7 +14,8 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -57,9 +58,9 @@ void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event) {
 
 QString DesktopWindowTopBar::commandBoxTooltip() {
 #ifdef Q_OS_MACOS
-  return l10n::shellText(l10n::ShellText::commandBoxTooltipMac);
+  return l10n::uiText(l10n::ShellText::commandBoxTooltipMac);
 #else
-  return l10n::shellText(l10n::ShellText::commandBoxTooltip);
+  return l10n::uiText(l10n::ShellText::commandBoxTooltip);
 #endif
 }
 
@@ -168,9 +169,9 @@ void DesktopWindowTopBar::setSidebarExpanded(bool expanded) {
 }
 
 void DesktopWindowTopBar::applyTexts() {
-  commandBox_->setPlaceholderText(l10n::shellText(l10n::ShellText::commandBoxPlaceholder));
+  commandBox_->setPlaceholderText(l10n::uiText(l10n::ShellText::commandBoxPlaceholder));
   commandBox_->setToolTip(commandBoxTooltip());
-  help_->setTooltipText(l10n::uiText(l10n::Text::helpAndGettingStarted));
+  help_->setTooltipText(l10n::uiText(l10n::CommonText::helpAndGettingStarted));
   applyToggle();
 }
 
@@ -182,8 +183,8 @@ void DesktopWindowTopBar::changeEvent(QEvent* event) {
 void DesktopWindowTopBar::applyToggle() {
   if (!toggle_) return;
   toggle_->setIcon(options_.isSidebarExpanded ? LucideIcon::panelLeftClose : LucideIcon::panelLeftOpen);
-  toggle_->setTooltipText(options_.isSidebarExpanded ? l10n::shellText(l10n::ShellText::collapseSidebar)
-                                                     : l10n::shellText(l10n::ShellText::expandSidebar));
+  toggle_->setTooltipText(options_.isSidebarExpanded ? l10n::uiText(l10n::ShellText::collapseSidebar)
+                                                     : l10n::uiText(l10n::ShellText::expandSidebar));
 }
 
 void DesktopWindowTopBar::setToolbar(QWidget* toolbar) {

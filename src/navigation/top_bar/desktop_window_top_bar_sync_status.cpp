@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/contracts/sync_progress_source.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -210,7 +211,7 @@ QWidget* DesktopWindowTopBarSyncStatus::buildSyncProgressTooltip(const SyncProgr
     auto* box = new RoundedBox(c.surface, c.outline, 12);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(styledLabel(l10n::shellText(l10n::ShellText::noActiveSyncs), theme.bodyMedium, c.onSurface, box));
+    layout->addWidget(styledLabel(l10n::uiText(l10n::ShellText::noActiveSyncs), theme.bodyMedium, c.onSurface, box));
     return box;
   }
   auto* box = new RoundedBox(c.surface, withOpacity(c.outline, 0.3), 12);
@@ -229,7 +230,7 @@ QWidget* DesktopWindowTopBarSyncStatus::buildSyncProgressTooltip(const SyncProgr
   auto* spinner = new SpinnerIndicator(16, 2, box);
   header->addWidget(spinner);
   header->addSpacing(8);
-  header->addWidget(styledLabel(l10n::shellText(l10n::ShellText::syncInProgress), theme.titleSmall.withWeight(700), c.onSurface, box), 1);
+  header->addWidget(styledLabel(l10n::uiText(l10n::ShellText::syncInProgress), theme.titleSmall.withWeight(700), c.onSurface, box), 1);
   column->addLayout(header);
   column->addSpacing(12);
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/window/detail_view_host.h"
 #include "navigation/window/detail_window_geometry.h"
 #include "platform/window/in_app_hot_keys.h"
@@ -170,7 +171,7 @@ bool VadavuvWindowManagerController::isWindowActive(int index) const {
 }
 
 QString VadavuvWindowManagerController::getUniqueWindowTitle(int index) const {
-  if (index < 0 || index >= static_cast<int>(windows_.size())) return l10n::shellText(l10n::ShellText::detailView);
+  if (index < 0 || index >= static_cast<int>(windows_.size())) return l10n::uiText(l10n::ShellText::detailView);
   std::vector<const VadavuvDetailViewWindow*> byOrder;
   for (const auto& window : windows_) byOrder.push_back(&window);
   std::sort(byOrder.begin(), byOrder.end(), [](auto* a, auto* b) { return a->openOrder < b->openOrder; });
@@ -182,7 +183,7 @@ QString VadavuvWindowManagerController::getUniqueWindowTitle(int index) const {
       return count == 1 ? window->title : QStringLiteral("%1 %2").arg(window->title).arg(count);
     }
   }
-  return l10n::shellText(l10n::ShellText::detailView);
+  return l10n::uiText(l10n::ShellText::detailView);
 }
 
 void VadavuvWindowManagerController::focusWindow(const QString& id) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -21,13 +22,13 @@ QString snapPositionName(SnapPosition position) {
 
 QString snapPositionLabel(SnapPosition position) {
   switch (position) {
-    case SnapPosition::fullScreen: return l10n::uiText(l10n::Text::graphFullScreen);
-    case SnapPosition::leftHalf: return l10n::uiText(l10n::Text::snapLeftHalf);
-    case SnapPosition::rightHalf: return l10n::uiText(l10n::Text::snapRightHalf);
-    case SnapPosition::topLeft: return l10n::uiText(l10n::Text::snapTopLeft);
-    case SnapPosition::topRight: return l10n::uiText(l10n::Text::snapTopRight);
-    case SnapPosition::bottomLeft: return l10n::uiText(l10n::Text::snapBottomLeft);
-    case SnapPosition::bottomRight: return l10n::uiText(l10n::Text::snapBottomRight);
+    case SnapPosition::fullScreen: return l10n::uiText(l10n::GraphText::graphFullScreen);
+    case SnapPosition::leftHalf: return l10n::uiText(l10n::SessionText::snapLeftHalf);
+    case SnapPosition::rightHalf: return l10n::uiText(l10n::SessionText::snapRightHalf);
+    case SnapPosition::topLeft: return l10n::uiText(l10n::SessionText::snapTopLeft);
+    case SnapPosition::topRight: return l10n::uiText(l10n::SessionText::snapTopRight);
+    case SnapPosition::bottomLeft: return l10n::uiText(l10n::SessionText::snapBottomLeft);
+    case SnapPosition::bottomRight: return l10n::uiText(l10n::SessionText::snapBottomRight);
   }
   return {};
 }

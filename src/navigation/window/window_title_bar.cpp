@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "navigation/window/window_frame_geometry.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -22,9 +23,9 @@ constexpr qreal kTitleBarRadius = 8;
 
 QString closeTooltip() {
 #ifdef Q_OS_MACOS
-  return l10n::shellText(l10n::ShellText::closeWindowTooltipMac);
+  return l10n::uiText(l10n::ShellText::closeWindowTooltipMac);
 #else
-  return l10n::shellText(l10n::ShellText::closeWindowTooltip);
+  return l10n::uiText(l10n::ShellText::closeWindowTooltip);
 #endif
 }
 
@@ -52,7 +53,7 @@ WindowTitleBar::WindowTitleBar(const QString& title, Callbacks callbacks, QWidge
   if (callbacks_.onHideToTab) {
     hideButton_ = new VadavuvIconButton(LucideIcon::minimize2, 16, true, this);
     hideButton_->setObjectName(QStringLiteral("hideToTabButton"));
-    hideButton_->setTooltipText(l10n::shellText(l10n::ShellText::hideToTab));
+    hideButton_->setTooltipText(l10n::uiText(l10n::ShellText::hideToTab));
     hideButton_->setCursor(Qt::ArrowCursor);
     hideButton_->setOnPressed([this] {
       if (callbacks_.onHideToTab) callbacks_.onHideToTab();

@@ -1,10 +1,10 @@
 #include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QApplication>
 #include <QStyleHints>
@@ -67,7 +67,7 @@ DashboardWidgetWithActionButtons::DashboardWidgetWithActionButtons(Options optio
   connect(longPressTimer_, &QTimer::timeout, this, [this] { setFlags(hovered_, true); });
   button_ = new VadavuvIconButton(LucideIcon::ellipsis, options_.isMobile ? 16 : 14, false, this);
   button_->setObjectName(QStringLiteral("widgetActionsButton"));
-  button_->setTooltipText(l10n::uiText(l10n::Text::homeWidgetActions));
+  button_->setTooltipText(l10n::uiText(l10n::HomeText::homeWidgetActions));
   button_->setOnPressed([this] { showActionsMenu(); });
   refreshOverlay();
 }

@@ -1,8 +1,8 @@
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/dialog/window_backdrop.h"
-#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -196,14 +196,14 @@ std::optional<int> VadavuvDialog::showNumberPicker(QWidget* context, int initial
   auto* column = new QVBoxLayout(content);
   // In line with the title, not against the dialog's edge.
   column->setContentsMargins(16, 0, 16, 8);
-  auto* caption = new QLabel(unit.isEmpty() ? l10n::uiText(l10n::Text::numberPickerValue)
-                                            : l10n::uiText(l10n::Text::numberPickerValueWithUnit).arg(unit),
+  auto* caption = new QLabel(unit.isEmpty() ? l10n::uiText(l10n::CommonText::numberPickerValue)
+                                            : l10n::uiText(l10n::CommonText::numberPickerValueWithUnit).arg(unit),
                              content);
   caption->setObjectName(QStringLiteral("numberLabel"));
   auto* field = new QLineEdit(QString::number(start), content);
   field->setObjectName(QStringLiteral("numberField"));
   field->setInputMethodHints(Qt::ImhDigitsOnly);
-  auto* range = new QLabel(l10n::uiText(l10n::Text::numberPickerRange).arg(minimum).arg(maximum), content);
+  auto* range = new QLabel(l10n::uiText(l10n::CommonText::numberPickerRange).arg(minimum).arg(maximum), content);
   range->setObjectName(QStringLiteral("numberRange"));
   column->addWidget(caption);
   column->addWidget(field);
@@ -212,8 +212,8 @@ std::optional<int> VadavuvDialog::showNumberPicker(QWidget* context, int initial
   VadavuvDialogConfig config;
   config.title = title;
   config.actions = std::vector<VadavuvDialogButtonSpec>{
-      {l10n::uiText(l10n::Text::numberPickerCancel), VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::numberPickerDone), VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::CommonText::numberPickerCancel), VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::CommonText::numberPickerDone), VadavuvDialogActionStyle::primary}};
   config.forcedForm = kit::isCompactWindow(context) ? VadavuvDialogForm::phoneDialog : VadavuvDialogForm::desktopStyled;
   config.maxWidth = 360;
   VadavuvDialog dialog(context, content, config);

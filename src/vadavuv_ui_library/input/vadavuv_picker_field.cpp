@@ -1,12 +1,12 @@
 #include "vadavuv_ui_library/input/vadavuv_picker_field.h"
 
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/popup_placement.h"
-#include "l10n/app_texts.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -181,8 +181,8 @@ QFrame* openTimePickerPopup(QWidget* anchor, const QTime& initial, std::function
   columns->setSpacing(8);
   auto* hours = numberColumn(24, start.hour(), QStringLiteral("timePickerHours"), popup);
   auto* minutes = numberColumn(60, start.minute(), QStringLiteral("timePickerMinutes"), popup);
-  hours->setAccessibleName(l10n::uiText(l10n::Text::timeFieldHours));
-  minutes->setAccessibleName(l10n::uiText(l10n::Text::timeFieldMinutes));
+  hours->setAccessibleName(l10n::uiText(l10n::CommonText::timeFieldHours));
+  minutes->setAccessibleName(l10n::uiText(l10n::CommonText::timeFieldMinutes));
   columns->addStretch(1);
   columns->addWidget(hours);
   auto* colon = new QLabel(QStringLiteral(":"), popup);
@@ -198,8 +198,8 @@ QFrame* openTimePickerPopup(QWidget* anchor, const QTime& initial, std::function
     });
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  auto* cancel = new VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), popup);
-  auto* ok = new VadavuvButton(l10n::uiText(l10n::Text::numberPickerDone), popup);
+  auto* cancel = new VadavuvOutlinedButton(l10n::uiText(l10n::CommonText::cancelLabel), popup);
+  auto* ok = new VadavuvButton(l10n::uiText(l10n::CommonText::numberPickerDone), popup);
   buttons->addWidget(cancel);
   buttons->addWidget(ok);
   column->addLayout(buttons);

@@ -3,7 +3,7 @@
 #include "widget_spec/range_date_limits.h"
 
 #include <array>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 
 namespace vadavuv::ui {
 
@@ -11,23 +11,23 @@ using Q = VadavuvTimeRangeQuickSelection;
 
 QString quickSelectionLabel(Q selection) {
   switch (selection) {
-    case Q::currentCalendarWeek: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarWeek);
-    case Q::previousCalendarWeek: return l10n::uiText(l10n::Text::timeRangePreviousCalendarWeek);
-    case Q::previousYearCurrentCalendarWeek: return l10n::uiText(l10n::Text::timeRangePreviousYearCurrentCalendarWeek);
-    case Q::pastRolling7days: return l10n::uiText(l10n::Text::timeRangePastRolling7days);
-    case Q::currentCalendarMonth: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarMonth);
-    case Q::previousCalendarMonth: return l10n::uiText(l10n::Text::timeRangePreviousCalendarMonth);
-    case Q::previousYearCurrentCalendarMonth: return l10n::uiText(l10n::Text::timeRangePreviousYearCurrentCalendarMonth);
-    case Q::pastRolling28Days: return l10n::uiText(l10n::Text::timeRangePastRolling28Days);
-    case Q::pastRolling6Months: return l10n::uiText(l10n::Text::timeRangePastRolling6Months);
-    case Q::previousYearPastRolling6Months: return l10n::uiText(l10n::Text::timeRangePreviousYearPastRolling6Months);
-    case Q::currentCalendarYear: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarYear);
-    case Q::currentCalendarYearToDate: return l10n::uiText(l10n::Text::timeRangeCurrentCalendarYearToDate);
-    case Q::previousCalendarYear: return l10n::uiText(l10n::Text::timeRangePreviousCalendarYear);
-    case Q::pastRolling365Days: return l10n::uiText(l10n::Text::timeRangePastRolling365Days);
-    case Q::allTime: return l10n::uiText(l10n::Text::timeRangeAllTime);
-    case Q::customDynamicFromCurrentDate: return l10n::uiText(l10n::Text::timeRangeCustomDynamicFromCurrentDate);
-    case Q::custom: return l10n::uiText(l10n::Text::timeRangeCustom);
+    case Q::currentCalendarWeek: return l10n::uiText(l10n::CommonText::timeRangeCurrentCalendarWeek);
+    case Q::previousCalendarWeek: return l10n::uiText(l10n::CommonText::timeRangePreviousCalendarWeek);
+    case Q::previousYearCurrentCalendarWeek: return l10n::uiText(l10n::CommonText::timeRangePreviousYearCurrentCalendarWeek);
+    case Q::pastRolling7days: return l10n::uiText(l10n::CommonText::timeRangePastRolling7days);
+    case Q::currentCalendarMonth: return l10n::uiText(l10n::CommonText::timeRangeCurrentCalendarMonth);
+    case Q::previousCalendarMonth: return l10n::uiText(l10n::CommonText::timeRangePreviousCalendarMonth);
+    case Q::previousYearCurrentCalendarMonth: return l10n::uiText(l10n::CommonText::timeRangePreviousYearCurrentCalendarMonth);
+    case Q::pastRolling28Days: return l10n::uiText(l10n::CommonText::timeRangePastRolling28Days);
+    case Q::pastRolling6Months: return l10n::uiText(l10n::CommonText::timeRangePastRolling6Months);
+    case Q::previousYearPastRolling6Months: return l10n::uiText(l10n::CommonText::timeRangePreviousYearPastRolling6Months);
+    case Q::currentCalendarYear: return l10n::uiText(l10n::CommonText::timeRangeCurrentCalendarYear);
+    case Q::currentCalendarYearToDate: return l10n::uiText(l10n::CommonText::timeRangeCurrentCalendarYearToDate);
+    case Q::previousCalendarYear: return l10n::uiText(l10n::CommonText::timeRangePreviousCalendarYear);
+    case Q::pastRolling365Days: return l10n::uiText(l10n::CommonText::timeRangePastRolling365Days);
+    case Q::allTime: return l10n::uiText(l10n::CommonText::timeRangeAllTime);
+    case Q::customDynamicFromCurrentDate: return l10n::uiText(l10n::CommonText::timeRangeCustomDynamicFromCurrentDate);
+    case Q::custom: return l10n::uiText(l10n::CommonText::timeRangeCustom);
   }
   return {};
 }

@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 
 #include <QEvent>
@@ -54,7 +54,7 @@ void VadavuvDateTextField::setCompact(bool compact) {
   QPalette lp = label_->palette();
   lp.setColor(QPalette::WindowText, kit::withOpacity(kit::onSurface(this), 0.7));
   label_->setPalette(lp);
-  edit_->setPlaceholderText(l10n::uiText(l10n::Text::dateFieldHint));
+  edit_->setPlaceholderText(l10n::uiText(l10n::CommonText::dateFieldHint));
   layout()->setContentsMargins(12, compact ? 6 : 2, 12, compact ? 6 : 2);
   setFixedHeight(compact ? 46 + 16 : 36 + 12);
 }

@@ -1,7 +1,8 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/script_texts.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
-#include "l10n/app_texts.h"
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "widget_spec/range_date_limits.h"
@@ -213,13 +214,13 @@ void VadavuvTimeRangePicker::buildUi() {
   text->setContentsMargins(0, 0, 0, 0);
   textColumn->addLayout(text);
   text->setSpacing(0);
-  startField_ = new VadavuvDateTextField(l10n::uiText(l10n::Text::scriptStartDate), textRow_);
-  endField_ = new VadavuvDateTextField(l10n::uiText(l10n::Text::scriptEndDate), textRow_);
+  startField_ = new VadavuvDateTextField(l10n::uiText(l10n::ScriptText::scriptStartDate), textRow_);
+  endField_ = new VadavuvDateTextField(l10n::uiText(l10n::ScriptText::scriptEndDate), textRow_);
   auto* dash = new QLabel(QStringLiteral("-"), textRow_);
   saveButton_ = new VadavuvIconButton(LucideIcon::check, 16, false, textRow_);
-  saveButton_->setTooltipText(l10n::uiText(l10n::Text::saveChanges));
+  saveButton_->setTooltipText(l10n::uiText(l10n::CommonText::saveChanges));
   cancelButton_ = new VadavuvIconButton(LucideIcon::x, 16, false, textRow_);
-  cancelButton_->setTooltipText(l10n::uiText(l10n::Text::cancelLabel));
+  cancelButton_->setTooltipText(l10n::uiText(l10n::CommonText::cancelLabel));
   text->addWidget(startField_, 1);
   text->addSpacing(8);
   text->addWidget(dash);

@@ -13,9 +13,9 @@
 #include <set>
 #include <utility>
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
-#include "l10n/period_format.h"
 #include "l10n/number_format.h"
+#include "l10n/period_format.h"
+#include "l10n/texts/metrics_texts.h"
 
 namespace vadavuv::ui {
 
@@ -333,44 +333,44 @@ QString getVariableFieldName(const QString& key) {
   const QStringList parts = key.split(QLatin1Char('.'));
   const QString name = parts.size() == 1 ? parts[0] : parts.size() == 2 ? parts[1] : parts[2];
   // The common fields have a name in each language; the others show their id.
-  static const std::pair<const char*, l10n::Text> kNames[] = {
-      {"type", l10n::Text::metricFieldType},
-      {"integration", l10n::Text::metricFieldIntegration},
-      {"duration", l10n::Text::metricFieldDuration},
-      {"distance", l10n::Text::metricFieldDistance},
-      {"calories", l10n::Text::metricFieldCalories},
-      {"notes", l10n::Text::metricFieldNotes},
-      {"route", l10n::Text::metricFieldRoute},
-      {"start", l10n::Text::metricFieldStart},
-      {"end", l10n::Text::metricFieldEnd},
-      {"tags", l10n::Text::metricFieldTags},
-      {"start_time", l10n::Text::metricFieldStartTime},
-      {"end_time", l10n::Text::metricFieldEndTime},
-      {"hr_average", l10n::Text::metricFieldHrAverage},
-      {"hr_max", l10n::Text::metricFieldHrMax},
-      {"hr_min", l10n::Text::metricFieldHrMin},
-      {"speed_average", l10n::Text::metricFieldSpeedAverage},
-      {"speed_max", l10n::Text::metricFieldSpeedMax},
-      {"pace_average", l10n::Text::metricFieldPaceAverage},
-      {"pace_max", l10n::Text::metricFieldPaceMax},
-      {"power_average", l10n::Text::metricFieldPowerAverage},
-      {"power_max", l10n::Text::metricFieldPowerMax},
-      {"exercise_load", l10n::Text::metricFieldExerciseLoad},
-      {"cardio_load", l10n::Text::metricFieldCardioLoad},
-      {"cadence_average", l10n::Text::metricFieldCadenceAverage},
-      {"ascent", l10n::Text::metricFieldAscent},
-      {"descent", l10n::Text::metricFieldDescent},
-      {"device_name", l10n::Text::metricFieldDeviceName},
-      {"device_type", l10n::Text::metricFieldDeviceType},
-      {"device_manufacturer", l10n::Text::metricFieldDeviceManufacturer},
-      {"total_distance", l10n::Text::metricFieldTotalDistance},
-      {"steps_total", l10n::Text::metricFieldStepsTotal},
-      {"running_index", l10n::Text::metricFieldRunningIndex},
-      {"split_type", l10n::Text::metricFieldSplitType},
-      {"sport", l10n::Text::metricFieldSport},
-      {"name", l10n::Text::metricFieldName},
-      {"title", l10n::Text::metricFieldTitle},
-      {"id", l10n::Text::metricFieldId},
+  static const std::pair<const char*, l10n::TextKey> kNames[] = {
+      {"type", l10n::MetricsText::metricFieldType},
+      {"integration", l10n::MetricsText::metricFieldIntegration},
+      {"duration", l10n::MetricsText::metricFieldDuration},
+      {"distance", l10n::MetricsText::metricFieldDistance},
+      {"calories", l10n::MetricsText::metricFieldCalories},
+      {"notes", l10n::MetricsText::metricFieldNotes},
+      {"route", l10n::MetricsText::metricFieldRoute},
+      {"start", l10n::MetricsText::metricFieldStart},
+      {"end", l10n::MetricsText::metricFieldEnd},
+      {"tags", l10n::MetricsText::metricFieldTags},
+      {"start_time", l10n::MetricsText::metricFieldStartTime},
+      {"end_time", l10n::MetricsText::metricFieldEndTime},
+      {"hr_average", l10n::MetricsText::metricFieldHrAverage},
+      {"hr_max", l10n::MetricsText::metricFieldHrMax},
+      {"hr_min", l10n::MetricsText::metricFieldHrMin},
+      {"speed_average", l10n::MetricsText::metricFieldSpeedAverage},
+      {"speed_max", l10n::MetricsText::metricFieldSpeedMax},
+      {"pace_average", l10n::MetricsText::metricFieldPaceAverage},
+      {"pace_max", l10n::MetricsText::metricFieldPaceMax},
+      {"power_average", l10n::MetricsText::metricFieldPowerAverage},
+      {"power_max", l10n::MetricsText::metricFieldPowerMax},
+      {"exercise_load", l10n::MetricsText::metricFieldExerciseLoad},
+      {"cardio_load", l10n::MetricsText::metricFieldCardioLoad},
+      {"cadence_average", l10n::MetricsText::metricFieldCadenceAverage},
+      {"ascent", l10n::MetricsText::metricFieldAscent},
+      {"descent", l10n::MetricsText::metricFieldDescent},
+      {"device_name", l10n::MetricsText::metricFieldDeviceName},
+      {"device_type", l10n::MetricsText::metricFieldDeviceType},
+      {"device_manufacturer", l10n::MetricsText::metricFieldDeviceManufacturer},
+      {"total_distance", l10n::MetricsText::metricFieldTotalDistance},
+      {"steps_total", l10n::MetricsText::metricFieldStepsTotal},
+      {"running_index", l10n::MetricsText::metricFieldRunningIndex},
+      {"split_type", l10n::MetricsText::metricFieldSplitType},
+      {"sport", l10n::MetricsText::metricFieldSport},
+      {"name", l10n::MetricsText::metricFieldName},
+      {"title", l10n::MetricsText::metricFieldTitle},
+      {"id", l10n::MetricsText::metricFieldId},
   };
   for (const auto& [field, text] : kNames) {
     if (name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return l10n::uiText(text);
@@ -384,23 +384,23 @@ QString metricDisplayName(const QString& key) {
   const QString domain = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
   const QString source = parts.size() >= 3 ? cap(parts.front()) : QString();
   const auto withSource = [&](const QString& text) { return source.isEmpty() ? text : text + QStringLiteral(" (") + source + QLatin1Char(')'); };
-  static const std::pair<const char*, l10n::Text> kNames[] = {
-      {"duration", l10n::Text::metricFieldDuration},       {"distance", l10n::Text::metricFieldDistance},
-      {"calories", l10n::Text::metricFieldCalories},       {"hr_average", l10n::Text::metricNameHrAverage},
-      {"hr_max", l10n::Text::metricNameHrMax},             {"hr_min", l10n::Text::metricNameHrMin},
-      {"speed_average", l10n::Text::metricNameSpeedAverage}, {"speed_max", l10n::Text::metricNameSpeedMax},
-      {"pace_average", l10n::Text::metricNamePaceAverage}, {"pace_max", l10n::Text::metricNamePaceMax},
-      {"power_average", l10n::Text::metricNamePowerAverage}, {"power_max", l10n::Text::metricNamePowerMax},
-      {"cadence_average", l10n::Text::metricNameCadenceAverage}, {"ascent", l10n::Text::metricFieldAscent},
-      {"descent", l10n::Text::metricFieldDescent},         {"exercise_load", l10n::Text::metricNameExerciseLoad},
-      {"cardio_load", l10n::Text::metricNameCardioLoad},   {"type", l10n::Text::metricFieldType},
+  static const std::pair<const char*, l10n::TextKey> kNames[] = {
+      {"duration", l10n::MetricsText::metricFieldDuration},       {"distance", l10n::MetricsText::metricFieldDistance},
+      {"calories", l10n::MetricsText::metricFieldCalories},       {"hr_average", l10n::MetricsText::metricNameHrAverage},
+      {"hr_max", l10n::MetricsText::metricNameHrMax},             {"hr_min", l10n::MetricsText::metricNameHrMin},
+      {"speed_average", l10n::MetricsText::metricNameSpeedAverage}, {"speed_max", l10n::MetricsText::metricNameSpeedMax},
+      {"pace_average", l10n::MetricsText::metricNamePaceAverage}, {"pace_max", l10n::MetricsText::metricNamePaceMax},
+      {"power_average", l10n::MetricsText::metricNamePowerAverage}, {"power_max", l10n::MetricsText::metricNamePowerMax},
+      {"cadence_average", l10n::MetricsText::metricNameCadenceAverage}, {"ascent", l10n::MetricsText::metricFieldAscent},
+      {"descent", l10n::MetricsText::metricFieldDescent},         {"exercise_load", l10n::MetricsText::metricNameExerciseLoad},
+      {"cardio_load", l10n::MetricsText::metricNameCardioLoad},   {"type", l10n::MetricsText::metricFieldType},
   };
   for (const auto& [field, text] : kNames) {
     if (name == QLatin1String(field)) return withSource(l10n::uiText(text));
   }
   static const QRegularExpression zone(QStringLiteral("^(hr|power)_zone_(\\d+)$"));
   if (const auto m = zone.match(name); m.hasMatch()) {
-    const auto text = m.captured(1) == QLatin1String("hr") ? l10n::Text::metricNameHrZone : l10n::Text::metricNamePowerZone;
+    const auto text = m.captured(1) == QLatin1String("hr") ? l10n::MetricsText::metricNameHrZone : l10n::MetricsText::metricNamePowerZone;
     return withSource(l10n::uiText(text).arg(m.captured(2)));
   }
   // The others from their words: known abbreviations in capitals, the first word capitalised;

@@ -17,6 +17,7 @@
 #include "platform/settings_preferences_store.h"
 #include "app_settings/repository/file_settings_repository.h"
 #include "app_settings/screens/storage_switch_dialogs.h"
+#include "app_settings/screens/storage_transition_dialog.h"
 #include "app_settings/settings_provider/icloud_database_backup.h"
 #include "app_settings/settings_provider/settings_notifier.h"
 #include "app_settings/storage_transition/storage_switch_services.h"
@@ -343,6 +344,29 @@ TEST_F(StorageSwitchTest, FinnishToastsWhenFinnishIsActive) {
   useICloudDriveOver(*notifier, &window);
   l10n::AppLocalizations::clearCurrent();
   EXPECT_EQ(toasts, (QStringList{"Valmistellaan iCloud Drivea", "iCloud Drive käytössä"}));
+}
+
+// The dialog speaks the language the switch was asked in, whichever is in effect when it draws.
+TEST(StorageTransitionDialogTexts, SpeakTheLanguageAskedFor) {
+  l10n::AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+  const StorageTransitionAnalysis nothing;
+  struct Case {
+    bool finnish;
+    const char* noLocal;
+    const char* noBackup;
+    const char* dashboards;
+  };
+  const Case cases[] = {
+      {false, "No local database found on this device.", "No iCloud backup was found.", "Dashboards"},
+      {true, "Tältä laitteelta ei löytynyt paikallista tietokantaa.", "iCloud-varmuuskopiota ei löytynyt.", "Koontinäytöt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StorageTransitionDialog::databaseSummary(nothing, c.finnish), QString::fromUtf8(c.noLocal));
+    EXPECT_EQ(StorageTransitionDialog::backupSummary(nothing, c.finnish), QString::fromUtf8(c.noBackup));
+    EXPECT_EQ(StorageTransitionDialog::typeLabel(StorageTransitionConfigType::dashboards, c.finnish),
+              QString::fromUtf8(c.dashboards));
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace storage_switch_test

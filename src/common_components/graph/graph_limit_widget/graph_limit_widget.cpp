@@ -23,8 +23,9 @@
 #include <QVBoxLayout>
 
 #include <charconv>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -34,7 +35,7 @@ LimitType typeAt(int index) { return index == 1 ? LimitType::lessThan : LimitTyp
 int indexOf(LimitType type) { return type == LimitType::lessThan ? 1 : 0; }
 
 VadavuvButton* colorButton(const QColor& color, QWidget* parent) {
-  auto* button = new VadavuvButton(l10n::uiText(l10n::Text::graphColor), parent);
+  auto* button = new VadavuvButton(l10n::uiText(l10n::GraphText::graphColor), parent);
   button->setIcon(LucideIcon::flower);
   button->setBackgroundColor(color);
   return button;
@@ -129,7 +130,7 @@ void GraphLimitEditor::build() {
   column->addWidget(rowsBox_);
 
   TextFieldOptions entry;
-  entry.label = l10n::uiText(l10n::Text::graphValue);
+  entry.label = l10n::uiText(l10n::GraphText::graphValue);
   entry.keyboardType = VadavuvKeyboardType::decimal;
   entry.maxLines = 1;
   newValue_ = new VadavuvDenseTextField(entry, this);
@@ -137,13 +138,13 @@ void GraphLimitEditor::build() {
   newValue_->setFixedWidth(80);
   newValue_->setText(entryText_);
   connect(newValue_, &OutlinedTextFieldBase::textChanged, this, [this](const QString& t) { setNewValueText(t); });
-  newTypeBox_ = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), l10n::uiText(l10n::Text::graphTypeLabel), std::nullopt, 120, this);
+  newTypeBox_ = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), l10n::uiText(l10n::GraphText::graphTypeLabel), std::nullopt, 120, this);
   newTypeBox_->setOnChanged([this](int i) { setNewLimitType(typeAt(i)); });
   newColorButton_ = colorButton(newColor_, this);
   newColorButton_->setOnPressed([this] { pickNewLimitColor(); });
   add_ = new VadavuvIconButton(LucideIcon::plus, 16, true, this);
   add_->setObjectName(QStringLiteral("addLimit"));
-  add_->setTooltipText(l10n::uiText(l10n::Text::graphAddVisualization));
+  add_->setTooltipText(l10n::uiText(l10n::GraphText::graphAddVisualization));
   add_->setOnPressed([this] { addLimit(); });
   rebuildRows();
 }
@@ -190,7 +191,7 @@ void GraphLimitEditor::setLimits(std::vector<GraphLimit> limits) {
 
 void GraphLimitEditor::rebuildRows() {
   if (phone_) {
-    const QString text = l10n::uiText(l10n::Text::graphExtraVisualizationsCountLower).arg(limits_.size());
+    const QString text = l10n::uiText(l10n::GraphText::graphExtraVisualizationsCountLower).arg(limits_.size());
     phoneButton_->setLabel(text);
     phoneButton_->setTooltipText(text);
     return;
@@ -211,7 +212,7 @@ void GraphLimitEditor::rebuildRows() {
   for (int i = 0; i < static_cast<int>(limits_.size()); ++i) {
     const auto& limit = limits_[static_cast<std::size_t>(i)];
     TextFieldOptions options;
-    options.label = l10n::uiText(l10n::Text::graphValue);
+    options.label = l10n::uiText(l10n::GraphText::graphValue);
     options.keyboardType = VadavuvKeyboardType::decimal;
     options.maxLines = 1;
     auto* value = new VadavuvDenseTextField(options);
@@ -224,7 +225,7 @@ void GraphLimitEditor::rebuildRows() {
     auto* color = colorButton(QColor::fromRgba(limit.color), nullptr);
     color->setOnPressed([this, i] { pickLimitColor(i); });
     auto* remove = new VadavuvIconButton(LucideIcon::x, 16, true);
-    remove->setTooltipText(l10n::uiText(l10n::Text::graphRemoveVisualization));
+    remove->setTooltipText(l10n::uiText(l10n::GraphText::graphRemoveVisualization));
     remove->setOnPressed([this, i] { removeLimit(i); });
     rows_->addWidget(rowOf({value, type, color, remove}, rowsBox_));
   }
@@ -244,7 +245,7 @@ void GraphLimitEditor::report(std::vector<GraphLimit> limits) {
 void GraphLimitEditor::addLimit() {
   const QString text = newValueText();
   if (text.isEmpty()) {
-    setEntryError(l10n::uiText(l10n::Text::graphRequired));
+    setEntryError(l10n::uiText(l10n::GraphText::graphRequired));
     return;
   }
   const auto value = parseLimitValue(text);
@@ -347,20 +348,20 @@ void GraphLimitEditor::showMobileBottomSheet() {
   column->addWidget(handle, 0, Qt::AlignHCenter);
 
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(l10n::uiText(l10n::Text::graphExtraVisualizations), body);
+  auto* title = new QLabel(l10n::uiText(l10n::GraphText::graphExtraVisualizations), body);
   title->setFont(theme.titleMedium.font());
   header->addWidget(title, 1);
   auto* close = new VadavuvIconButton(LucideIcon::x, 18, true, body);
   close->setObjectName(QStringLiteral("closeLimitSheet"));
-  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  close->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
   header->addWidget(close);
   column->addLayout(header);
 
-  auto* addTitle = new QLabel(l10n::uiText(l10n::Text::graphAddNewVisualization), body);
+  auto* addTitle = new QLabel(l10n::uiText(l10n::GraphText::graphAddNewVisualization), body);
   addTitle->setFont(theme.titleSmall.font());
   column->addWidget(addTitle);
   TextFieldOptions entry;
-  entry.label = l10n::uiText(l10n::Text::graphValue);
+  entry.label = l10n::uiText(l10n::GraphText::graphValue);
   entry.keyboardType = VadavuvKeyboardType::decimal;
   entry.maxLines = 1;
   auto* value = new VadavuvTextField(entry, body);
@@ -368,7 +369,7 @@ void GraphLimitEditor::showMobileBottomSheet() {
   value->setText(entryText_);
   value->setErrorText(newValueError_.value_or(QString()));
   connect(value, &OutlinedTextFieldBase::textChanged, this, [this](const QString& t) { setNewValueText(t); });
-  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), l10n::uiText(l10n::Text::graphTypeLabel), std::nullopt, 120, body);
+  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), l10n::uiText(l10n::GraphText::graphTypeLabel), std::nullopt, 120, body);
   type->setOnChanged([this](int i) { setNewLimitType(typeAt(i)); });
   auto* valueRow = new QHBoxLayout;
   valueRow->setSpacing(8);
@@ -377,10 +378,10 @@ void GraphLimitEditor::showMobileBottomSheet() {
   column->addLayout(valueRow);
   auto* color = colorButton(newColor_, body);
   color->setOnPressed([this] { pickNewLimitColor(); });
-  auto* add = new VadavuvButton(l10n::uiText(l10n::Text::graphAddVisualization), body);
+  auto* add = new VadavuvButton(l10n::uiText(l10n::GraphText::graphAddVisualization), body);
   add->setObjectName(QStringLiteral("sheetAddLimit"));
   add->setIcon(LucideIcon::plus);
-  add->setTooltipText(l10n::uiText(l10n::Text::graphAddVisualization));
+  add->setTooltipText(l10n::uiText(l10n::GraphText::graphAddVisualization));
   add->setOnPressed([this] { addLimit(); });
   auto* buttonRow = new QHBoxLayout;
   buttonRow->setSpacing(8);
@@ -445,11 +446,11 @@ void GraphLimitEditor::rebuildSheetList() {
     row->addWidget(swatch);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* valueText = new QLabel(l10n::uiText(l10n::Text::graphValuePrefix) + formatLimitValue(limit.value), entry);
+    auto* valueText = new QLabel(l10n::uiText(l10n::GraphText::graphValuePrefix) + formatLimitValue(limit.value), entry);
     valueText->setObjectName(QStringLiteral("sheetLimitTitle"));
     valueText->setFont(theme.bodyMedium.font());
     texts->addWidget(valueText);
-    auto* typeText = new QLabel(l10n::uiText(l10n::Text::graphTypePrefix) + kTypeLabels[indexOf(limit.type)], entry);
+    auto* typeText = new QLabel(l10n::uiText(l10n::GraphText::graphTypePrefix) + kTypeLabels[indexOf(limit.type)], entry);
     typeText->setObjectName(QStringLiteral("sheetLimitSubtitle"));
     typeText->setFont(theme.bodySmall.font());
     typeText->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme.onSurfaceVariant.name()));
@@ -457,13 +458,13 @@ void GraphLimitEditor::rebuildSheetList() {
     row->addLayout(texts, 1);
     auto* edit = new VadavuvIconButton(LucideIcon::pencil, 16, true, entry);
     edit->setObjectName(QStringLiteral("editLimit"));
-    edit->setTooltipText(l10n::uiText(l10n::Text::editLabel));
+    edit->setTooltipText(l10n::uiText(l10n::CommonText::editLabel));
     // The dialog's reports rebuild this list: leave the button's handler before it opens.
     edit->setOnPressed([this, i] { QTimer::singleShot(0, this, [this, i] { showEditDialog(i); }); });
     row->addWidget(edit);
     auto* remove = new VadavuvIconButton(LucideIcon::minus, 16, true, entry);
     remove->setObjectName(QStringLiteral("removeLimit"));
-    remove->setTooltipText(l10n::uiText(l10n::Text::graphRemove));
+    remove->setTooltipText(l10n::uiText(l10n::GraphText::graphRemove));
     remove->setOnPressed([this, i] { removeLimit(i); });
     row->addWidget(remove);
     list->addWidget(entry);
@@ -479,7 +480,7 @@ void GraphLimitEditor::showEditDialog(int index) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::graphValue);
+  options.label = l10n::uiText(l10n::GraphText::graphValue);
   options.keyboardType = VadavuvKeyboardType::decimal;
   options.maxLines = 1;
   auto* value = new VadavuvTextField(options, body);
@@ -487,7 +488,7 @@ void GraphLimitEditor::showEditDialog(int index) {
   value->setText(formatLimitValue(opened.value));
   connect(value, &OutlinedTextFieldBase::textChanged, this, [this, index](const QString& t) { updateLimitValue(index, t); });
   column->addWidget(value);
-  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(opened.type), l10n::uiText(l10n::Text::graphTypeLabel), std::nullopt, {}, body);
+  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(opened.type), l10n::uiText(l10n::GraphText::graphTypeLabel), std::nullopt, {}, body);
   type->setObjectName(QStringLiteral("editLimitType"));
   type->setOnChanged([this, index](int i) { updateLimitType(index, typeAt(i)); });
   column->addWidget(type);
@@ -501,10 +502,10 @@ void GraphLimitEditor::showEditDialog(int index) {
   column->addWidget(picker);
 
   VadavuvDialogConfig config;
-  config.title = l10n::uiText(l10n::Text::graphEditVisualization);
+  config.title = l10n::uiText(l10n::GraphText::graphEditVisualization);
   config.maxWidth = 800;
-  config.actions = std::vector<VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), VadavuvDialogActionStyle::cancel},
-                                                        {l10n::uiText(l10n::Text::saveLabel), VadavuvDialogActionStyle::primary}};
+  config.actions = std::vector<VadavuvDialogButtonSpec>{{l10n::uiText(l10n::CommonText::cancelLabel), VadavuvDialogActionStyle::cancel},
+                                                        {l10n::uiText(l10n::CommonText::saveLabel), VadavuvDialogActionStyle::primary}};
   QPointer<GraphLimitEditor> self(this);
   VadavuvDialog dialog(this, body, config);
   const int chosen = dialog.run();

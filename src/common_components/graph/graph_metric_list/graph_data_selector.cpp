@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -170,7 +170,7 @@ QWidget* GraphDataSelector::popoverBody(const QString& title, const std::vector<
 }
 
 QWidget* GraphDataSelector::buildVisualizationsBody() {
-  return popoverBody(l10n::uiText(l10n::Text::graphVisualizations), makeVisualizationChecks(inputs_, nullptr));
+  return popoverBody(l10n::uiText(l10n::GraphText::graphVisualizations), makeVisualizationChecks(inputs_, nullptr));
 }
 
 void GraphDataSelector::toggleVisualizations() {
@@ -189,7 +189,7 @@ void GraphDataSelector::toggleExtraVisualizations() {
     limits_ = new GraphLimitEditor(inputs_.series.limits, [self](const std::vector<GraphLimit>& l) {
       if (self) self->inputs_.report(self->inputs_.series.copyWith({.limits = l}));
     }, extras_);
-    extras_->setBody(popoverBody(l10n::uiText(l10n::Text::graphExtraVisualizations), {limits_}));
+    extras_->setBody(popoverBody(l10n::uiText(l10n::GraphText::graphExtraVisualizations), {limits_}));
   }
   extras_->toggleUnder(extrasButton_);
 }
@@ -223,7 +223,7 @@ QWidget* GraphDataSelector::buildDesktop() {
   wrap->addWidget(makeRemoveButton(in, primary));
   if (!in.isCompositeParent()) {
     wrap->addWidget(makeSeriesMetricPicker(in, true, true, 240, primary));
-    wrap->addWidget(makeCalculationDropdown(in, l10n::uiText(l10n::Text::graphCalcType), l10n::uiText(l10n::Text::graphCalcType), 120, primary));
+    wrap->addWidget(makeCalculationDropdown(in, l10n::uiText(l10n::GraphText::graphCalcType), l10n::uiText(l10n::GraphText::graphCalcType), 120, primary));
   }
   if (in.coordinatesType == CoordinatesType::box && !in.isSubRow) wrap->addWidget(makeGraphTypeDropdown(in, 120, primary));
   if (!in.isCompositeParent()) {
@@ -231,7 +231,7 @@ QWidget* GraphDataSelector::buildDesktop() {
                                           [this] { openSeriesColorDialog(this, inputs_); }, primary));
   }
   wrap->addWidget(makeSeriesIconButton(expanded_ ? LucideIcon::chevronUp : LucideIcon::chevronDown,
-                             expanded_ ? l10n::uiText(l10n::Text::graphShowLess) : l10n::uiText(l10n::Text::graphShowMore),
+                             expanded_ ? l10n::uiText(l10n::GraphText::graphShowLess) : l10n::uiText(l10n::GraphText::graphShowMore),
                              [this] { setDetailsExpanded(!expanded_); }, primary));
   column->addWidget(primary);
   if (!expanded_) return box;
@@ -243,7 +243,7 @@ QWidget* GraphDataSelector::buildDesktop() {
     basics.push_back(makeYAxisDropdown(in, 120, box));
     basics.push_back(makeXAxisDropdown(in, 120, box));
   }
-  if (auto* s = detailSection(l10n::uiText(l10n::Text::graphBasics), basics, nullptr, box)) column->addWidget(s);
+  if (auto* s = detailSection(l10n::uiText(l10n::GraphText::graphBasics), basics, nullptr, box)) column->addWidget(s);
 
   // Display: the overlays and the limits, each behind a button that opens its popover.
   std::vector<QWidget*> display;
@@ -252,7 +252,7 @@ QWidget* GraphDataSelector::buildDesktop() {
   if (!in.isSubRow) {
     const int n = visualizationCount(in);
     visualsButton_ = new VadavuvOutlinedIconButton(
-        LucideIcon::eye, n > 0 ? l10n::uiText(l10n::Text::graphVisualizationsCount).arg(n) : l10n::uiText(l10n::Text::graphVisualizations), box);
+        LucideIcon::eye, n > 0 ? l10n::uiText(l10n::GraphText::graphVisualizationsCount).arg(n) : l10n::uiText(l10n::GraphText::graphVisualizations), box);
     visualsButton_->setObjectName(QStringLiteral("visualizationsButton"));
     connect(visualsButton_, &QAbstractButton::clicked, this, [this] { toggleVisualizations(); });
     display.push_back(visualsButton_);
@@ -260,24 +260,24 @@ QWidget* GraphDataSelector::buildDesktop() {
   if (in.overlaysSupported() && !in.isSubRow) {
     const auto n = in.series.limits.size();
     extrasButton_ = new VadavuvOutlinedIconButton(
-        LucideIcon::plus, n > 0 ? l10n::uiText(l10n::Text::graphExtraVisualizationsCount).arg(n) : l10n::uiText(l10n::Text::graphExtraVisualizations),
+        LucideIcon::plus, n > 0 ? l10n::uiText(l10n::GraphText::graphExtraVisualizationsCount).arg(n) : l10n::uiText(l10n::GraphText::graphExtraVisualizations),
         box);
     extrasButton_->setObjectName(QStringLiteral("extraVisualizationsButton"));
     connect(extrasButton_, &QAbstractButton::clicked, this, [this] { toggleExtraVisualizations(); });
     display.push_back(extrasButton_);
   }
-  if (auto* s = detailSection(l10n::uiText(l10n::Text::graphDisplay), display, nullptr, box)) column->addWidget(s);
+  if (auto* s = detailSection(l10n::uiText(l10n::GraphText::graphDisplay), display, nullptr, box)) column->addWidget(s);
 
   // Data: its own time range and filters.
   std::vector<QWidget*> data;
   if (!in.isCompositeParent()) {
     if (in.series.timeRange) {
-      auto* clear = makeSeriesIconButton(LucideIcon::x, l10n::uiText(l10n::Text::graphClearMetricTimeRange),
+      auto* clear = makeSeriesIconButton(LucideIcon::x, l10n::uiText(l10n::GraphText::graphClearMetricTimeRange),
                                [in] { if (in.onClearTimeRange) in.onClearTimeRange(); }, box);
       clear->setDestructive(true);
       data.push_back(clear);
     } else {
-      data.push_back(makeSeriesIconButton(LucideIcon::clock, l10n::uiText(l10n::Text::graphSetMetricTimeRange),
+      data.push_back(makeSeriesIconButton(LucideIcon::clock, l10n::uiText(l10n::GraphText::graphSetMetricTimeRange),
                                 [in] { in.report(in.series.copyWith({.timeRange = timeRangeToSet(in)})); }, box));
     }
   }
@@ -286,13 +286,13 @@ QWidget* GraphDataSelector::buildDesktop() {
     const bool has = !in.series.filters.empty();
     filterButton_ = makeSeriesIconButton(
         has ? LucideIcon::listFilter : LucideIcon::filter,
-        has ? l10n::uiText(l10n::Text::graphMetricFiltersActive) : l10n::uiText(l10n::Text::graphAddMetricFilters),
+        has ? l10n::uiText(l10n::GraphText::graphMetricFiltersActive) : l10n::uiText(l10n::GraphText::graphAddMetricFilters),
         [this] { toggleFilters(); }, box);
     data.push_back(filterButton_);
   }
   QWidget* chips = in.series.filters.empty() ? nullptr : makeSeriesFilterChips(in, box);
-  auto* dataSection = detailSection(l10n::uiText(l10n::Text::graphData), data, chips, box);
-  if (!dataSection) dataSection = detailSection(l10n::uiText(l10n::Text::graphData), {}, new QWidget, box);
+  auto* dataSection = detailSection(l10n::uiText(l10n::GraphText::graphData), data, chips, box);
+  if (!dataSection) dataSection = detailSection(l10n::uiText(l10n::GraphText::graphData), {}, new QWidget, box);
   column->addWidget(dataSection);
   return box;
 }
@@ -332,9 +332,9 @@ QWidget* GraphDataSelector::buildChildSection() {
     auto* header = new QWidget(box);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("— %1 (%2)").arg(range ? l10n::uiText(l10n::Text::graphRangeMetrics) : l10n::uiText(l10n::Text::graphChildMetrics)).arg(n), header));
+    row->addWidget(new QLabel(QStringLiteral("— %1 (%2)").arg(range ? l10n::uiText(l10n::GraphText::graphRangeMetrics) : l10n::uiText(l10n::GraphText::graphChildMetrics)).arg(n), header));
     if (!(range && n >= 2)) {
-      row->addWidget(makeSeriesIconButton(LucideIcon::plus, range ? l10n::uiText(l10n::Text::graphAddRangeMetric) : l10n::uiText(l10n::Text::graphAddChildMetric),
+      row->addWidget(makeSeriesIconButton(LucideIcon::plus, range ? l10n::uiText(l10n::GraphText::graphAddRangeMetric) : l10n::uiText(l10n::GraphText::graphAddChildMetric),
                                 [this] { addRangeVariable(); }, header));
     }
     row->addStretch(1);

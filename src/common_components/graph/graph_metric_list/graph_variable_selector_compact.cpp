@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 
 #include <limits>
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -52,7 +53,7 @@ QString compactSeriesTitle(const SeriesRowInputs& in) {
   }
   if (!in.series.name.isEmpty()) return in.series.name;
   if (!in.series.metric.isEmpty()) return in.series.metric;
-  return l10n::uiText(l10n::Text::graphSelectMetric);
+  return l10n::uiText(l10n::GraphText::graphSelectMetric);
 }
 
 GraphVariableSelectorCompact::GraphVariableSelectorCompact(SeriesRowInputs inputs, QWidget* parent)
@@ -156,7 +157,7 @@ QWidget* GraphVariableSelectorCompact::buildHeader() {
   row->addWidget(makeCopyButton(in, header));
   row->addWidget(makeRemoveButton(in, header));
   row->addWidget(makeSeriesIconButton(collapsed_ ? LucideIcon::chevronDown : LucideIcon::chevronUp,
-                            collapsed_ ? l10n::uiText(l10n::Text::explorerExpand) : l10n::uiText(l10n::Text::explorerCollapse),
+                            collapsed_ ? l10n::uiText(l10n::ExplorerText::explorerExpand) : l10n::uiText(l10n::ExplorerText::explorerCollapse),
                             [this] { toggleCollapse(); }, header));
   return header;
 }
@@ -171,8 +172,8 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
   if (!in.shouldHideParentNameField()) first.push_back(makeSeriesNameField(in, std::nullopt, body));
   if (!in.isCompositeParent()) {
     first.push_back(makeSeriesMetricPicker(in, false, true, std::numeric_limits<double>::infinity(), body));
-    first.push_back(makeCalculationDropdown(in, l10n::uiText(l10n::Text::graphSelectCalculationType),
-                                            l10n::uiText(l10n::Text::graphCalculationType), std::nullopt, body));
+    first.push_back(makeCalculationDropdown(in, l10n::uiText(l10n::GraphText::graphSelectCalculationType),
+                                            l10n::uiText(l10n::GraphText::graphCalculationType), std::nullopt, body));
   }
   if (in.coordinatesType == CoordinatesType::box && !in.isSubRow) first.push_back(makeGraphTypeDropdown(in, std::nullopt, body));
   if (in.coordinatesType != CoordinatesType::polar && !in.isSubRow) {
@@ -185,26 +186,26 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
     first.push_back(sides);
   }
   if (!in.isCompositeParent()) {
-    auto* color = new VadavuvButton(l10n::uiText(l10n::Text::graphColor), body);
+    auto* color = new VadavuvButton(l10n::uiText(l10n::GraphText::graphColor), body);
     color->setIcon(LucideIcon::flower);
     color->setBackgroundColor(QColor::fromRgba(ensureColorNotTransparent(in.series.color)));
     color->setOnPressed([this] { openSeriesColorDialog(this, inputs_); });
     first.push_back(color);
   }
   column->addWidget(section(QString(), first, body));
-  if (!in.isSubRow) column->addWidget(section(l10n::uiText(l10n::Text::graphVisualizations), makeVisualizationChecks(in, body), body));
+  if (!in.isSubRow) column->addWidget(section(l10n::uiText(l10n::GraphText::graphVisualizations), makeVisualizationChecks(in, body), body));
   if (in.overlaysSupported() && !in.isSubRow) {
     limits_ = new GraphLimitEditor(in.series.limits, [in](const std::vector<GraphLimit>& l) {
       in.report(in.series.copyWith({.limits = l}));
     }, body);
-    column->addWidget(section(l10n::uiText(l10n::Text::graphExtraVisualizations), {limits_}, body));
+    column->addWidget(section(l10n::uiText(l10n::GraphText::graphExtraVisualizations), {limits_}, body));
   } else {
     limits_ = nullptr;
   }
   if (!in.isCompositeParent()) {
     std::vector<QWidget*> settings;
     if (!in.series.timeRange) {
-      auto* use = new VadavuvTextButton(l10n::uiText(l10n::Text::graphUseMetricTime), body);
+      auto* use = new VadavuvTextButton(l10n::uiText(l10n::GraphText::graphUseMetricTime), body);
       use->setLeadingIcon(LucideIcon::clock);
       use->setObjectName(QStringLiteral("useMetricSpecificTime"));
       connect(use, &QAbstractButton::clicked, this, [in] { in.report(in.series.copyWith({.timeRange = timeRangeToSet(in)})); });
@@ -213,22 +214,22 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
       auto* row = new QWidget(body);
       auto* h = new QHBoxLayout(row);
       h->setContentsMargins(0, 0, 0, 0);
-      h->addWidget(new QLabel(l10n::uiText(l10n::Text::graphMetricTimeRange), row), 1);
-      h->addWidget(makeSeriesIconButton(LucideIcon::x, l10n::uiText(l10n::Text::graphClearMetricTimeRangeShort),
+      h->addWidget(new QLabel(l10n::uiText(l10n::GraphText::graphMetricTimeRange), row), 1);
+      h->addWidget(makeSeriesIconButton(LucideIcon::x, l10n::uiText(l10n::GraphText::graphClearMetricTimeRangeShort),
                               [in] { if (in.onClearTimeRange) in.onClearTimeRange(); }, row));
       settings.push_back(row);
       settings.push_back(makeSeriesTimeRangePicker(in, body));
     }
     const auto n = in.series.filters.size();
     auto* filters = new VadavuvTextButton(
-        n > 0 ? l10n::uiText(l10n::Text::graphMetricFiltersCount).arg(n) : l10n::uiText(l10n::Text::graphAddMetricFilters), body);
+        n > 0 ? l10n::uiText(l10n::GraphText::graphMetricFiltersCount).arg(n) : l10n::uiText(l10n::GraphText::graphAddMetricFilters), body);
     filters->setLeadingIcon(n > 0 ? LucideIcon::listFilter : LucideIcon::filter);
     filters->setObjectName(QStringLiteral("metricSpecificFilters"));
     filterButton_ = filters;
     connect(filters, &QAbstractButton::clicked, this, [this] { toggleFilters(); });
     settings.push_back(filters);
     if (n > 0) settings.push_back(makeSeriesFilterChips(in, body));
-    column->addWidget(section(l10n::uiText(l10n::Text::graphMetricSettings), settings, body));
+    column->addWidget(section(l10n::uiText(l10n::GraphText::graphMetricSettings), settings, body));
   }
   return body;
 }

@@ -13,7 +13,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -97,12 +98,12 @@ void SeriesFilterPopover::toggle(QWidget* anchor, const std::vector<VadavuvFilte
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(l10n::uiText(l10n::Text::graphMetricFiltersTitle), body);
+  auto* title = new QLabel(l10n::uiText(l10n::GraphText::graphMetricFiltersTitle), body);
   title->setFont(currentTheme().titleSmall.font());
   header->addWidget(title, 1);
   auto* close = new VadavuvIconButton(LucideIcon::x, 16, true, body);
   close->setObjectName(QStringLiteral("closeSeriesFilters"));
-  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  close->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
   close->setOnPressed([this] { hide(); });
   header->addWidget(close);
   column->addLayout(header);
@@ -112,10 +113,10 @@ void SeriesFilterPopover::toggle(QWidget* anchor, const std::vector<VadavuvFilte
   column->addWidget(input_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* global = new VadavuvTextButton(l10n::uiText(l10n::Text::graphUseGlobalFilters), body);
+  auto* global = new VadavuvTextButton(l10n::uiText(l10n::GraphText::graphUseGlobalFilters), body);
   global->setObjectName(QStringLiteral("useGlobalFilters"));
   connect(global, &QAbstractButton::clicked, this, [this] { useGlobalFilters(); });
-  auto* apply = new VadavuvButton(l10n::uiText(l10n::Text::graphApply), body);
+  auto* apply = new VadavuvButton(l10n::uiText(l10n::GraphText::graphApply), body);
   apply->setObjectName(QStringLiteral("applyFilters"));
   apply->setOnPressed([this] { hide(); });
   buttons->addWidget(global);

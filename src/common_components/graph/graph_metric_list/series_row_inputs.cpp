@@ -28,8 +28,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -54,16 +55,16 @@ const std::vector<GraphType>& allGraphTypes() {
 
 QString graphTypeLabel(GraphType type) {
   switch (type) {
-    case GraphType::line: return l10n::uiText(l10n::Text::graphTypeLine);
-    case GraphType::smoothLine: return l10n::uiText(l10n::Text::graphTypeSmoothLine);
-    case GraphType::bar: return l10n::uiText(l10n::Text::graphTypeBar);
-    case GraphType::area: return l10n::uiText(l10n::Text::graphTypeArea);
-    case GraphType::point: return l10n::uiText(l10n::Text::graphTypePoint);
-    case GraphType::range: return l10n::uiText(l10n::Text::graphTypeRange);
-    case GraphType::stackedBar: return l10n::uiText(l10n::Text::graphTypeStackedBar);
-    case GraphType::stackedBar100: return l10n::uiText(l10n::Text::graphTypeStackedBar100);
-    case GraphType::stackedArea: return l10n::uiText(l10n::Text::graphTypeStackedArea);
-    case GraphType::stackedArea100: return l10n::uiText(l10n::Text::graphTypeStackedArea100);
+    case GraphType::line: return l10n::uiText(l10n::GraphText::graphTypeLine);
+    case GraphType::smoothLine: return l10n::uiText(l10n::GraphText::graphTypeSmoothLine);
+    case GraphType::bar: return l10n::uiText(l10n::GraphText::graphTypeBar);
+    case GraphType::area: return l10n::uiText(l10n::GraphText::graphTypeArea);
+    case GraphType::point: return l10n::uiText(l10n::GraphText::graphTypePoint);
+    case GraphType::range: return l10n::uiText(l10n::GraphText::graphTypeRange);
+    case GraphType::stackedBar: return l10n::uiText(l10n::GraphText::graphTypeStackedBar);
+    case GraphType::stackedBar100: return l10n::uiText(l10n::GraphText::graphTypeStackedBar100);
+    case GraphType::stackedArea: return l10n::uiText(l10n::GraphText::graphTypeStackedArea);
+    case GraphType::stackedArea100: return l10n::uiText(l10n::GraphText::graphTypeStackedArea100);
   }
   return {};
 }
@@ -109,7 +110,7 @@ QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool
                                                  double width, QWidget* parent) {
   const auto choices = seriesMetricChoices(parent, in.xAxisType);
   QuerableMetricsDropdown2Options options;
-  options.label = l10n::uiText(l10n::Text::graphMetric);
+  options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.showLabelAbove = labelAbove;
   options.width = width;
   options.items = choices;
@@ -153,8 +154,8 @@ VadavuvDropdownButton* makeGraphTypeDropdown(const SeriesRowInputs& in, std::opt
   auto* box = makeVadavuvDropdownButton<GraphType>(
       allGraphTypes(), in.series.type,
       [inputs](const GraphType& t) { inputs.report(inputs.series.copyWith({.type = t})); },
-      l10n::uiText(l10n::Text::graphGraphType), [](const GraphType& t) { return graphTypeLabel(t); },
-      l10n::uiText(l10n::Text::graphVisualization), width, parent);
+      l10n::uiText(l10n::GraphText::graphGraphType), [](const GraphType& t) { return graphTypeLabel(t); },
+      l10n::uiText(l10n::GraphText::graphVisualization), width, parent);
   box->setObjectName(QStringLiteral("seriesGraphType"));
   return box;
 }
@@ -164,9 +165,9 @@ VadavuvDropdownButton* makeYAxisDropdown(const SeriesRowInputs& in, std::optiona
   return makeVadavuvDropdownButton<YAxisSide>(
       {YAxisSide::left, YAxisSide::right}, in.series.yAxisSide,
       [inputs](const YAxisSide& s) { inputs.report(inputs.series.copyWith({.yAxisSide = s})); },
-      l10n::uiText(l10n::Text::graphYAxisSide),
-      [](const YAxisSide& s) { return s == YAxisSide::left ? l10n::uiText(l10n::Text::sleepAxisLeft) : l10n::uiText(l10n::Text::sleepAxisRight); },
-      l10n::uiText(l10n::Text::graphYAxis), width, parent);
+      l10n::uiText(l10n::GraphText::graphYAxisSide),
+      [](const YAxisSide& s) { return s == YAxisSide::left ? l10n::uiText(l10n::SleepText::sleepAxisLeft) : l10n::uiText(l10n::SleepText::sleepAxisRight); },
+      l10n::uiText(l10n::GraphText::graphYAxis), width, parent);
 }
 
 VadavuvDropdownButton* makeXAxisDropdown(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
@@ -174,9 +175,9 @@ VadavuvDropdownButton* makeXAxisDropdown(const SeriesRowInputs& in, std::optiona
   return makeVadavuvDropdownButton<XAxisSide>(
       {XAxisSide::bottom, XAxisSide::top}, in.series.xAxisSide,
       [inputs](const XAxisSide& s) { inputs.report(inputs.series.copyWith({.xAxisSide = s})); },
-      l10n::uiText(l10n::Text::graphXAxisSide),
-      [](const XAxisSide& s) { return s == XAxisSide::bottom ? l10n::uiText(l10n::Text::graphBottom) : l10n::uiText(l10n::Text::graphTop); },
-      l10n::uiText(l10n::Text::graphXAxis), width, parent);
+      l10n::uiText(l10n::GraphText::graphXAxisSide),
+      [](const XAxisSide& s) { return s == XAxisSide::bottom ? l10n::uiText(l10n::GraphText::graphBottom) : l10n::uiText(l10n::GraphText::graphTop); },
+      l10n::uiText(l10n::GraphText::graphXAxis), width, parent);
 }
 
 namespace {
@@ -248,7 +249,7 @@ class ColorSwatch : public QWidget {
   ColorSwatch(QRgb color, QSize size, double radius, std::function<void()> onTap, QWidget* parent)
       : QWidget(parent), color_(color), radius_(radius), onTap_(std::move(onTap)) {
     setFixedSize(size);
-    setToolTip(l10n::uiText(l10n::Text::graphChangeColor));
+    setToolTip(l10n::uiText(l10n::GraphText::graphChangeColor));
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("seriesColorSwatch"));
   }
@@ -289,29 +290,29 @@ QWidget* makeSeriesColorSwatch(QRgb color, QSize size, double radius, std::funct
 QWidget* makeSeriesNameField(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
   VadavuvSaveableTextField::Options name;
   name.initialValue = in.series.name;
-  name.label = l10n::uiText(l10n::Text::graphDisplayName);
-  name.hint = l10n::uiText(l10n::Text::graphUseCustomName);
+  name.label = l10n::uiText(l10n::GraphText::graphDisplayName);
+  name.hint = l10n::uiText(l10n::GraphText::graphUseCustomName);
   if (width) name.width = *width;
   return new VadavuvSaveableTextField(
       name, [in](const QString& text) { in.report(in.series.copyWith({.name = text})); }, parent);
 }
 
 VadavuvIconButton* makeMoveUpButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::arrowUp, l10n::uiText(l10n::Text::graphMoveUp), [in] { if (in.onMoveUp) in.onMoveUp(); }, parent);
+  return makeSeriesIconButton(LucideIcon::arrowUp, l10n::uiText(l10n::GraphText::graphMoveUp), [in] { if (in.onMoveUp) in.onMoveUp(); }, parent);
 }
 
 VadavuvIconButton* makeMoveDownButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::arrowDown, l10n::uiText(l10n::Text::graphMoveDown),
+  return makeSeriesIconButton(LucideIcon::arrowDown, l10n::uiText(l10n::GraphText::graphMoveDown),
                               [in] { if (in.onMoveDown) in.onMoveDown(); }, parent);
 }
 
 VadavuvIconButton* makeCopyButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::copy, l10n::uiText(l10n::Text::graphCopyMetric),
+  return makeSeriesIconButton(LucideIcon::copy, l10n::uiText(l10n::GraphText::graphCopyMetric),
                               [in] { if (in.onCopy) in.onCopy(in.series); }, parent);
 }
 
 VadavuvIconButton* makeRemoveButton(const SeriesRowInputs& in, QWidget* parent) {
-  return makeSeriesIconButton(LucideIcon::trash, l10n::uiText(l10n::Text::graphRemoveMetric),
+  return makeSeriesIconButton(LucideIcon::trash, l10n::uiText(l10n::GraphText::graphRemoveMetric),
                               [in] { if (in.onRemoved) in.onRemoved(in.series); }, parent);
 }
 

@@ -7,7 +7,7 @@
 #include <QUuid>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -65,11 +65,11 @@ VadavuvWidgetSpecV2 widgetFromGraphEditorConfig(const VadavuvWidgetSpecV2& spec,
 QString mobileWidgetHeightLabel(MobileWidgetHeight height) {
   switch (height) {
     case MobileWidgetHeight::compact:
-      return l10n::uiText(l10n::Text::homeSizeCompact);
+      return l10n::uiText(l10n::HomeText::homeSizeCompact);
     case MobileWidgetHeight::normal:
-      return l10n::uiText(l10n::Text::homeSizeNormal);
+      return l10n::uiText(l10n::HomeText::homeSizeNormal);
     case MobileWidgetHeight::tall:
-      return l10n::uiText(l10n::Text::homeSizeTall);
+      return l10n::uiText(l10n::HomeText::homeSizeTall);
   }
   return {};
 }

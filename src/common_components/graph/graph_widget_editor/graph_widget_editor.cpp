@@ -19,8 +19,9 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include "l10n/app_texts.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -93,7 +94,7 @@ void GraphWidgetEditor::build() {
     next.filters = filters;
     handleGraphConfigChanged(next);
   });
-  auto* filterSection = new IosSettingsSection(l10n::uiText(l10n::Text::graphSpecificFilters), {filters_}, QString(), left_);
+  auto* filterSection = new IosSettingsSection(l10n::uiText(l10n::GraphText::graphSpecificFilters), {filters_}, QString(), left_);
   filterSection->setSectionMargin(QMargins());
   leftColumn_->addWidget(filterSection);
 
@@ -105,7 +106,7 @@ void GraphWidgetEditor::build() {
     next.timeRange = r;
     handleGraphConfigChanged(next);
   });
-  auto* rangeSection = new IosSettingsSection(l10n::uiText(l10n::Text::graphSpecificTimeRange), {range}, QString(), left_);
+  auto* rangeSection = new IosSettingsSection(l10n::uiText(l10n::GraphText::graphSpecificTimeRange), {range}, QString(), left_);
   rangeSection->setSectionMargin(QMargins());
   leftColumn_->addWidget(rangeSection);
   leftColumn_->addStretch(1);
@@ -126,7 +127,7 @@ void GraphWidgetEditor::build() {
   headerRow->addWidget(seriesHeader_, 1);
   auto* add = new VadavuvIconButton(LucideIcon::plus, 16, true, right_);
   add->setObjectName(QStringLiteral("addMetric"));
-  add->setTooltipText(l10n::uiText(l10n::Text::graphAddMetric));
+  add->setTooltipText(l10n::uiText(l10n::GraphText::graphAddMetric));
   add->setOnPressed([this] { handleAddMetric(); });
   headerRow->addWidget(add);
   rightColumn->addLayout(headerRow);
@@ -165,10 +166,10 @@ QWidget* GraphWidgetEditor::buildOptions() {
         next.xAxisType = t;
         handleGraphConfigChanged(next);
       },
-      l10n::uiText(l10n::Text::graphSelectAxis), [](const XAxisType& t) { return capitalised(xAxisTypeText(t)); });
+      l10n::uiText(l10n::GraphText::graphSelectAxis), [](const XAxisType& t) { return capitalised(xAxisTypeText(t)); });
   axis->setObjectName(QStringLiteral("xAxisType"));
-  auto* config = new IosSettingsSection(l10n::uiText(l10n::Text::graphConfiguration),
-                                        {new FormRow(rowLabel(l10n::uiText(l10n::Text::graphXAxis)), axis)}, QString(), box);
+  auto* config = new IosSettingsSection(l10n::uiText(l10n::GraphText::graphConfiguration),
+                                        {new FormRow(rowLabel(l10n::uiText(l10n::GraphText::graphXAxis)), axis)}, QString(), box);
   config->setSectionMargin(QMargins());
   column->addWidget(config);
 
@@ -177,10 +178,10 @@ QWidget* GraphWidgetEditor::buildOptions() {
                                                    MobileWidgetHeight::tall};
   auto* height = makeVadavuvDropdownButton<MobileWidgetHeight>(
       heights, mobileWidgetHeightFrom(spec_.layout.smallScreenHeight),
-      [this](const MobileWidgetHeight& h) { setMobileHeight(static_cast<int>(h)); }, l10n::uiText(l10n::Text::graphWidgetHeightHint),
+      [this](const MobileWidgetHeight& h) { setMobileHeight(static_cast<int>(h)); }, l10n::uiText(l10n::GraphText::graphWidgetHeightHint),
       [](const MobileWidgetHeight& h) { return mobileWidgetHeightLabel(h); });
   height->setObjectName(QStringLiteral("widgetHeight"));
-  rows.push_back(new FormRow(rowLabel(l10n::uiText(l10n::Text::graphWidgetHeight)), height));
+  rows.push_back(new FormRow(rowLabel(l10n::uiText(l10n::GraphText::graphWidgetHeight)), height));
   const auto check = [this](const QString& name, bool value, std::function<void(GraphConfiguration&, bool)> set,
                             const QString& tooltip = {}) {
     auto* box = new VadavuvCheckbox(value);
@@ -193,7 +194,7 @@ QWidget* GraphWidgetEditor::buildOptions() {
     });
     return new FormRow(rowLabel(name), box);
   };
-  rows.push_back(check(l10n::uiText(l10n::Text::graphShowLegend), config_.showLegend, [](GraphConfiguration& c, bool v) { c.showLegend = v; }));
+  rows.push_back(check(l10n::uiText(l10n::GraphText::graphShowLegend), config_.showLegend, [](GraphConfiguration& c, bool v) { c.showLegend = v; }));
   const std::vector<GraphLegendStyle> styles = {GraphLegendStyle::classic, GraphLegendStyle::compact,
                                                 GraphLegendStyle::compactPills, GraphLegendStyle::cards};
   auto* legend = makeVadavuvDropdownButton<GraphLegendStyle>(
@@ -203,24 +204,24 @@ QWidget* GraphWidgetEditor::buildOptions() {
         next.legendStyle = s;
         handleGraphConfigChanged(next);
       },
-      l10n::uiText(l10n::Text::graphLegendStyleHint), [](const GraphLegendStyle& s) {
+      l10n::uiText(l10n::GraphText::graphLegendStyleHint), [](const GraphLegendStyle& s) {
         switch (s) {
-          case GraphLegendStyle::classic: return l10n::uiText(l10n::Text::graphLegendClassic);
-          case GraphLegendStyle::compact: return l10n::uiText(l10n::Text::homeSizeCompact);
-          case GraphLegendStyle::compactPills: return l10n::uiText(l10n::Text::graphLegendCompactPills);
-          case GraphLegendStyle::cards: return l10n::uiText(l10n::Text::graphLegendCards);
+          case GraphLegendStyle::classic: return l10n::uiText(l10n::GraphText::graphLegendClassic);
+          case GraphLegendStyle::compact: return l10n::uiText(l10n::HomeText::homeSizeCompact);
+          case GraphLegendStyle::compactPills: return l10n::uiText(l10n::GraphText::graphLegendCompactPills);
+          case GraphLegendStyle::cards: return l10n::uiText(l10n::GraphText::graphLegendCards);
         }
         return QString();
       });
-  rows.push_back(new FormRow(rowLabel(l10n::uiText(l10n::Text::graphLegendStyle)), legend));
-  rows.push_back(check(l10n::uiText(l10n::Text::graphYAxisFromZero), config_.startYAxisFromZero,
+  rows.push_back(new FormRow(rowLabel(l10n::uiText(l10n::GraphText::graphLegendStyle)), legend));
+  rows.push_back(check(l10n::uiText(l10n::GraphText::graphYAxisFromZero), config_.startYAxisFromZero,
                        [](GraphConfiguration& c, bool v) { c.startYAxisFromZero = v; }));
   if (dateLikeAxis(config_.xAxisType)) {
-    rows.push_back(check(l10n::uiText(l10n::Text::graphPeriodComparison), config_.periodOverPeriodComparison,
+    rows.push_back(check(l10n::uiText(l10n::GraphText::graphPeriodComparison), config_.periodOverPeriodComparison,
                          [](GraphConfiguration& c, bool v) { c.periodOverPeriodComparison = v; },
-                         l10n::uiText(l10n::Text::graphPeriodComparisonAbout)));
+                         l10n::uiText(l10n::GraphText::graphPeriodComparisonAbout)));
   }
-  rows.push_back(check(l10n::uiText(l10n::Text::graphShowCorrelations), config_.showCorrelations, [](GraphConfiguration& c, bool v) {
+  rows.push_back(check(l10n::uiText(l10n::GraphText::graphShowCorrelations), config_.showCorrelations, [](GraphConfiguration& c, bool v) {
     c.showCorrelations = v;
     c.correlationMode = v ? CorrelationMode::heatmap : CorrelationMode::none;
   }));
@@ -228,7 +229,7 @@ QWidget* GraphWidgetEditor::buildOptions() {
     auto* group = new QWidget;
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->setContentsMargins(0, 0, 0, 0);
-    groupColumn->addWidget(new QLabel(l10n::uiText(l10n::Text::graphCorrelationMetrics), group));
+    groupColumn->addWidget(new QLabel(l10n::uiText(l10n::GraphText::graphCorrelationMetrics), group));
     auto* boxes = new QWidget(group);
     auto* wrap = new FlowLayout(boxes, 8, 8);
     for (const auto& s : config_.metrics) {
@@ -248,10 +249,10 @@ QWidget* GraphWidgetEditor::buildOptions() {
     rows.push_back(group);
   }
   if (dateLikeAxis(config_.xAxisType)) {
-    rows.push_back(check(l10n::uiText(l10n::Text::graphShowTags), config_.showTags, [](GraphConfiguration& c, bool v) { c.showTags = v; },
-                         l10n::uiText(l10n::Text::graphShowTagsAbout)));
+    rows.push_back(check(l10n::uiText(l10n::GraphText::graphShowTags), config_.showTags, [](GraphConfiguration& c, bool v) { c.showTags = v; },
+                         l10n::uiText(l10n::GraphText::graphShowTagsAbout)));
   }
-  auto* display = new IosSettingsSection(l10n::uiText(l10n::Text::graphDisplayOptions), rows, QString(), box);
+  auto* display = new IosSettingsSection(l10n::uiText(l10n::GraphText::graphDisplayOptions), rows, QString(), box);
   display->setSectionMargin(QMargins());
   column->addWidget(display);
   return box;
@@ -266,7 +267,7 @@ void GraphWidgetEditor::refresh() {
   options_->setParent(nullptr);
   options_->deleteLater();
   options_ = next;
-  seriesHeader_->setText(l10n::uiText(l10n::Text::graphMetricsCountUpper).arg(config_.metrics.size()));
+  seriesHeader_->setText(l10n::uiText(l10n::GraphText::graphMetricsCountUpper).arg(config_.metrics.size()));
   emptySeries_->setVisible(config_.metrics.empty());
   list_->setVisible(!config_.metrics.empty());
   list_->setSeries(config_.metrics, config_, config_.timeRange);

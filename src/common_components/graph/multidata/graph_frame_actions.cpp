@@ -5,7 +5,8 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/metrics_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -28,24 +29,24 @@ std::vector<XAxisType> graphFrameXAxisChoices(CoordinatesType coordinates) {
 
 QString xAxisTypeText(XAxisType type) {
   switch (type) {
-    case XAxisType::intraDay: return l10n::uiText(l10n::Text::graphAxisIntraDay);
-    case XAxisType::minute: return l10n::uiText(l10n::Text::graphAxisMinute);
-    case XAxisType::hour: return l10n::uiText(l10n::Text::graphAxisHour);
-    case XAxisType::date: return l10n::uiText(l10n::Text::graphAxisDate);
-    case XAxisType::month: return l10n::uiText(l10n::Text::graphAxisMonth);
-    case XAxisType::week: return l10n::uiText(l10n::Text::graphAxisWeek);
-    case XAxisType::category: return l10n::uiText(l10n::Text::graphAxisCategory);
+    case XAxisType::intraDay: return l10n::uiText(l10n::GraphText::graphAxisIntraDay);
+    case XAxisType::minute: return l10n::uiText(l10n::GraphText::graphAxisMinute);
+    case XAxisType::hour: return l10n::uiText(l10n::GraphText::graphAxisHour);
+    case XAxisType::date: return l10n::uiText(l10n::GraphText::graphAxisDate);
+    case XAxisType::month: return l10n::uiText(l10n::GraphText::graphAxisMonth);
+    case XAxisType::week: return l10n::uiText(l10n::GraphText::graphAxisWeek);
+    case XAxisType::category: return l10n::uiText(l10n::GraphText::graphAxisCategory);
   }
   return enumTexts(type).name(type);
 }
 
 QString calculationTypeText(CalculationType type) {
   switch (type) {
-    case CalculationType::average: return l10n::uiText(l10n::Text::calcAverage);
-    case CalculationType::min: return l10n::uiText(l10n::Text::calcMin);
-    case CalculationType::max: return l10n::uiText(l10n::Text::calcMax);
-    case CalculationType::sum: return l10n::uiText(l10n::Text::calcSum);
-    case CalculationType::cumulative: return l10n::uiText(l10n::Text::calcCumulative);
+    case CalculationType::average: return l10n::uiText(l10n::MetricsText::calcAverage);
+    case CalculationType::min: return l10n::uiText(l10n::MetricsText::calcMin);
+    case CalculationType::max: return l10n::uiText(l10n::MetricsText::calcMax);
+    case CalculationType::sum: return l10n::uiText(l10n::MetricsText::calcSum);
+    case CalculationType::cumulative: return l10n::uiText(l10n::MetricsText::calcCumulative);
   }
   return enumTexts(type).name(type);
 }
@@ -58,9 +59,9 @@ QStringList calculationTypeTexts() {
 
 QString calculationTimeTypeText(CalculationTimeType type) {
   switch (type) {
-    case CalculationTimeType::daily: return l10n::uiText(l10n::Text::calcDaily);
-    case CalculationTimeType::weekly: return l10n::uiText(l10n::Text::calcWeekly);
-    case CalculationTimeType::monthly: return l10n::uiText(l10n::Text::calcMonthly);
+    case CalculationTimeType::daily: return l10n::uiText(l10n::MetricsText::calcDaily);
+    case CalculationTimeType::weekly: return l10n::uiText(l10n::MetricsText::calcWeekly);
+    case CalculationTimeType::monthly: return l10n::uiText(l10n::MetricsText::calcMonthly);
   }
   return enumTexts(type).name(type);
 }
@@ -113,10 +114,10 @@ std::vector<VadavuvVariable> withCopiedMetric(const std::vector<VadavuvVariable>
 }
 
 QString graphSpecificFiltersRowText(std::size_t filterCount) {
-  if (filterCount == 0) return l10n::uiText(l10n::Text::graphAddGraphFilters);
-  return l10n::uiText(l10n::Text::graphGraphFiltersCount).arg(filterCount);
+  if (filterCount == 0) return l10n::uiText(l10n::GraphText::graphAddGraphFilters);
+  return l10n::uiText(l10n::GraphText::graphGraphFiltersCount).arg(filterCount);
 }
 
-QString metricsHeaderText(std::size_t variableCount) { return l10n::uiText(l10n::Text::graphMetricsCount).arg(variableCount); }
+QString metricsHeaderText(std::size_t variableCount) { return l10n::uiText(l10n::GraphText::graphMetricsCount).arg(variableCount); }
 
 }  // namespace vadavuv::ui::components

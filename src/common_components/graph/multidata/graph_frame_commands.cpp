@@ -17,7 +17,8 @@
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -185,7 +186,7 @@ void showGraphFrameMetricList(QWidget* list, QWidget* gap, QWidget* top, bool ex
   if (top) {
     if (auto* toggle = top->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameToggleMetrics"))) {
       toggle->setIcon(expanded ? LucideIcon::chevronUp : LucideIcon::chevronDown);
-      toggle->setTooltipText(expanded ? l10n::uiText(l10n::Text::graphHideMetrics) : l10n::uiText(l10n::Text::graphShowMetrics));
+      toggle->setTooltipText(expanded ? l10n::uiText(l10n::GraphText::graphHideMetrics) : l10n::uiText(l10n::GraphText::graphShowMetrics));
     }
   }
   if (!list) {
@@ -224,13 +225,13 @@ QWidget* buildGraphFilterEditor(const GraphFrameInputs& inputs, const GraphFrame
   column->setContentsMargins(look.margins);
   column->setSpacing(10);
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(l10n::uiText(l10n::Text::graphGraphFiltersTitle), content);
+  auto* title = new QLabel(l10n::uiText(l10n::GraphText::graphGraphFiltersTitle), content);
   title->setFont(look.titleFont);
   header->addWidget(title);
   header->addStretch(1);
   auto* closeButton = new VadavuvIconButton(LucideIcon::x, 18, true, content);
   closeButton->setObjectName(QStringLiteral("graphFrameFilterClose"));
-  closeButton->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  closeButton->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
   closeButton->setOnPressed([close, content] { close(content); });
   header->addWidget(closeButton);
   column->addLayout(header);
@@ -242,14 +243,14 @@ QWidget* buildGraphFilterEditor(const GraphFrameInputs& inputs, const GraphFrame
   column->addWidget(input, look.inputStretch);
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto* global = new VadavuvTextButton(l10n::uiText(l10n::Text::graphUseGlobalFiltersTitle), content);
+  auto* global = new VadavuvTextButton(l10n::uiText(l10n::GraphText::graphUseGlobalFiltersTitle), content);
   global->setObjectName(QStringLiteral("graphFrameUseGlobalFilters"));
   global->setOnPressed([&commands, close, content] {
     close(content);
     commands.useGlobalFilters();
   });
   actions->addWidget(global);
-  auto* apply = new VadavuvButton(l10n::uiText(l10n::Text::graphApply), content);
+  auto* apply = new VadavuvButton(l10n::uiText(l10n::GraphText::graphApply), content);
   apply->setObjectName(QStringLiteral("graphFrameApplyFilters"));
   apply->setOnPressed([&commands, close, content] {
     close(content);

@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/metrics_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -73,7 +75,7 @@ class FullScreenGraphDialog : public QDialog {
     setModal(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
-    auto* close = iconButton(this, LucideIcon::x, l10n::uiText(l10n::Text::commonClose), QStringLiteral("graphFullScreenClose"));
+    auto* close = iconButton(this, LucideIcon::x, l10n::uiText(l10n::CommonText::commonClose), QStringLiteral("graphFullScreenClose"));
     close->setOnPressed([this] { this->close(); });
     column->addWidget(close, 0, Qt::AlignRight);
     column->addWidget(new GraphFrameChart(inputs.configuration, inputs.data, inputs.shownRange, this), 1);
@@ -118,7 +120,7 @@ void pushGraphFullScreenPage(QWidget* owner, const GraphFrameInputs& inputs) {
   }
   auto* page = new GraphFrameChart(inputs.configuration, inputs.data, inputs.shownRange);
   page->setObjectName(QStringLiteral("graphFullScreenPage"));
-  inputs.pushPage(l10n::uiText(l10n::Text::graphGraph), page);
+  inputs.pushPage(l10n::uiText(l10n::GraphText::graphGraph), page);
 }
 
 DataGraphWithControlButtons::DataGraphWithControlButtons(GraphFrameInputs inputs, QWidget* parent)
@@ -203,10 +205,10 @@ void DataGraphWithControlButtons::buildDesktop() {
   auto* header = new QWidget(top_);
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::metricsTitle), header);
+  auto* title = new QLabel(l10n::uiText(l10n::MetricsText::metricsTitle), header);
   title->setFont(currentTheme().titleSmall.font());
   headerRow->addWidget(title);
-  auto* add = iconButton(header, LucideIcon::plus, l10n::uiText(l10n::Text::graphAddMetric), QStringLiteral("graphFrameAddMetric"));
+  auto* add = iconButton(header, LucideIcon::plus, l10n::uiText(l10n::GraphText::graphAddMetric), QStringLiteral("graphFrameAddMetric"));
   add->setOnPressed([this] { commands_.addMetric(); });
   headerRow->addWidget(add);
   headerRow->addStretch(1);
@@ -228,15 +230,15 @@ QWidget* DataGraphWithControlButtons::buildControlBar(QWidget* parent) {
 
   auto* xAxis = makeVadavuvDropdownButton<XAxisType>(
       graphFrameXAxisChoices(c.coordinatesType), c.xAxisType, [this](const XAxisType& t) { commands_.selectXAxisType(t); },
-      l10n::uiText(l10n::Text::graphXAxisType), [](const XAxisType& t) { return xAxisTypeText(t); },
-      l10n::uiText(l10n::Text::graphXAxisType), 140, bar);
+      l10n::uiText(l10n::GraphText::graphXAxisType), [](const XAxisType& t) { return xAxisTypeText(t); },
+      l10n::uiText(l10n::GraphText::graphXAxisType), 140, bar);
   xAxis->setObjectName(QStringLiteral("graphFrameXAxis"));
   flow->addWidget(xAxis);
   if (c.xAxisType == XAxisType::category) {
     const auto& columns = categoryColumns();
     auto* category = makeVadavuvDropdownButton<QString>(
-        columns, c.xAxis, [this](const QString& column) { commands_.selectCategory(column); }, l10n::uiText(l10n::Text::graphCategory),
-        [](const QString& column) { return column; }, l10n::uiText(l10n::Text::graphCategory), 280, bar);
+        columns, c.xAxis, [this](const QString& column) { commands_.selectCategory(column); }, l10n::uiText(l10n::GraphText::graphCategory),
+        [](const QString& column) { return column; }, l10n::uiText(l10n::GraphText::graphCategory), 280, bar);
     category->setObjectName(QStringLiteral("graphFrameCategory"));
     flow->addWidget(category);
   }
@@ -249,52 +251,52 @@ QWidget* DataGraphWithControlButtons::buildControlBar(QWidget* parent) {
     flow->addWidget(box);
   };
   const bool calendar = isCalendarXAxis(c.xAxisType);
-  checkbox(c.startYAxisFromZero, l10n::uiText(l10n::Text::graphYAxisFromZeroLower), QStringLiteral("graphFrameYFromZero"), {},
+  checkbox(c.startYAxisFromZero, l10n::uiText(l10n::GraphText::graphYAxisFromZeroLower), QStringLiteral("graphFrameYFromZero"), {},
            [this](bool v) { commands_.changeGraph({.startYAxisFromZero = v}); });
   if (calendar) {
-    checkbox(c.periodOverPeriodComparison, l10n::uiText(l10n::Text::graphPeriodComparisonLower),
+    checkbox(c.periodOverPeriodComparison, l10n::uiText(l10n::GraphText::graphPeriodComparisonLower),
              QStringLiteral("graphFramePeriodOverPeriod"),
-             l10n::uiText(l10n::Text::graphPeriodComparisonAbout),
+             l10n::uiText(l10n::GraphText::graphPeriodComparisonAbout),
              [this](bool v) { commands_.changeGraph({.periodOverPeriodComparison = v}); });
   }
-  checkbox(c.showLegend, l10n::uiText(l10n::Text::graphShowLegendLower), QStringLiteral("graphFrameShowLegend"), {},
+  checkbox(c.showLegend, l10n::uiText(l10n::GraphText::graphShowLegendLower), QStringLiteral("graphFrameShowLegend"), {},
            [this](bool v) { commands_.changeGraph({.showLegend = v}); });
   if (calendar) {
-    checkbox(c.showMissingPoints, l10n::uiText(l10n::Text::graphShowMissingPoints), QStringLiteral("graphFrameShowMissingPoints"),
-             l10n::uiText(l10n::Text::graphShowMissingPointsAbout),
+    checkbox(c.showMissingPoints, l10n::uiText(l10n::GraphText::graphShowMissingPoints), QStringLiteral("graphFrameShowMissingPoints"),
+             l10n::uiText(l10n::GraphText::graphShowMissingPointsAbout),
              [this](bool v) { commands_.changeGraph({.showMissingPoints = v}); });
   }
 
   if (in_.handlers.onAddToDashboard) {
-    auto* add = iconButton(bar, LucideIcon::layoutDashboard, l10n::uiText(l10n::Text::metricsAddToDashboard),
+    auto* add = iconButton(bar, LucideIcon::layoutDashboard, l10n::uiText(l10n::MetricsText::metricsAddToDashboard),
                            QStringLiteral("graphFrameAddToDashboard"));
     add->setOnPressed([this] { commands_.addToDashboard(); });
     flow->addWidget(add);
   }
-  auto* correlations = iconButton(bar, LucideIcon::link, l10n::uiText(l10n::Text::graphShowCorrelationsLower),
+  auto* correlations = iconButton(bar, LucideIcon::link, l10n::uiText(l10n::GraphText::graphShowCorrelationsLower),
                                   QStringLiteral("graphFrameCorrelations"));
   correlations->setEnabledInput(commands_.canShowCorrelations());
   correlations->setOnPressed([this] { commands_.toggleCorrelations(); });
   flow->addWidget(correlations);
-  auto* copy = iconButton(bar, LucideIcon::copy, l10n::uiText(l10n::Text::graphCopyGraph), QStringLiteral("graphFrameCopy"));
+  auto* copy = iconButton(bar, LucideIcon::copy, l10n::uiText(l10n::GraphText::graphCopyGraph), QStringLiteral("graphFrameCopy"));
   copy->setOnPressed([this] { commands_.copyGraph(); });
   flow->addWidget(copy);
-  auto* full = iconButton(bar, LucideIcon::maximize2, l10n::uiText(l10n::Text::graphOpenFullScreen),
+  auto* full = iconButton(bar, LucideIcon::maximize2, l10n::uiText(l10n::GraphText::graphOpenFullScreen),
                           QStringLiteral("graphFrameFullScreen"));
   full->setOnPressed([this] { showFullScreenGraph(); });
   flow->addWidget(full);
-  auto* remove = iconButton(bar, LucideIcon::trash, l10n::uiText(l10n::Text::graphRemoveGraph), QStringLiteral("graphFrameRemove"));
+  auto* remove = iconButton(bar, LucideIcon::trash, l10n::uiText(l10n::GraphText::graphRemoveGraph), QStringLiteral("graphFrameRemove"));
   remove->setColor(kitRed());
   remove->setOnPressed([this] { commands_.removeGraph(); });
   flow->addWidget(remove);
   flow->addWidget(buildFilterButton(bar));
   if (!c.timeRange) {
-    auto* use = iconButton(bar, LucideIcon::calendar, l10n::uiText(l10n::Text::graphUseGraphTimeRange),
+    auto* use = iconButton(bar, LucideIcon::calendar, l10n::uiText(l10n::GraphText::graphUseGraphTimeRange),
                            QStringLiteral("graphFrameUseTimeRange"));
     use->setOnPressed([this] { commands_.useGraphSpecificTimeRange(); });
     flow->addWidget(use);
   } else {
-    auto* clear = iconButton(bar, LucideIcon::x, l10n::uiText(l10n::Text::graphClearGraphTimeRange),
+    auto* clear = iconButton(bar, LucideIcon::x, l10n::uiText(l10n::GraphText::graphClearGraphTimeRange),
                              QStringLiteral("graphFrameClearTimeRange"));
     clear->setOnPressed([this] { commands_.clearGraphTimeRange(); });
     flow->addWidget(clear);
@@ -305,8 +307,8 @@ QWidget* DataGraphWithControlButtons::buildControlBar(QWidget* parent) {
 QWidget* DataGraphWithControlButtons::buildFilterButton(QWidget* parent) {
   const bool active = hasSpecificFilters();
   auto* button = iconButton(parent, active ? LucideIcon::filter : LucideIcon::listFilter,
-                            active ? l10n::uiText(l10n::Text::graphGraphFiltersActive)
-                                   : l10n::uiText(l10n::Text::graphAddGraphFilters),
+                            active ? l10n::uiText(l10n::GraphText::graphGraphFiltersActive)
+                                   : l10n::uiText(l10n::GraphText::graphAddGraphFilters),
                             QStringLiteral("graphFrameFilters"));
   if (active) button->setColor(currentTheme().colorScheme.primary);
   button->setOnPressed([this] { toggleFilterEditor(); });
@@ -331,7 +333,7 @@ void DataGraphWithControlButtons::followController() {
     if (!top_) return;
     if (auto* button = top_->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameCorrelations"))) {
       button->setIcon(on ? LucideIcon::unlink : LucideIcon::link);
-      button->setTooltipText(on ? l10n::uiText(l10n::Text::graphHideCorrelations) : l10n::uiText(l10n::Text::graphShowCorrelationsLower));
+      button->setTooltipText(on ? l10n::uiText(l10n::GraphText::graphHideCorrelations) : l10n::uiText(l10n::GraphText::graphShowCorrelationsLower));
     }
   };
   showSwitch(controller->showCorrelations());

@@ -27,7 +27,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/settings_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -122,45 +124,45 @@ void DataGraphWithControlButtonsMobile::rebuild() {
   std::vector<QWidget*> graphRows;
   auto* xAxis = makeVadavuvDropdownButton<XAxisType>(
       graphFrameXAxisChoices(c.coordinatesType), c.xAxisType, [this](const XAxisType& t) { commands_.selectXAxisType(t); },
-      l10n::uiText(l10n::Text::graphXAxisType), [](const XAxisType& t) { return xAxisTypeText(t); },
-      l10n::uiText(l10n::Text::graphXAxisType), std::nullopt, top_);
+      l10n::uiText(l10n::GraphText::graphXAxisType), [](const XAxisType& t) { return xAxisTypeText(t); },
+      l10n::uiText(l10n::GraphText::graphXAxisType), std::nullopt, top_);
   xAxis->setObjectName(QStringLiteral("graphFrameXAxis"));
   graphRows.push_back(xAxis);
   if (c.xAxisType == XAxisType::category) {
     auto* category = makeVadavuvDropdownButton<QString>(
         categoryColumns(), c.xAxis, [this](const QString& column) { commands_.selectCategory(column); },
-        l10n::uiText(l10n::Text::graphCategory), [](const QString& column) { return column; }, l10n::uiText(l10n::Text::graphCategory),
+        l10n::uiText(l10n::GraphText::graphCategory), [](const QString& column) { return column; }, l10n::uiText(l10n::GraphText::graphCategory),
         std::nullopt, top_);
     category->setObjectName(QStringLiteral("graphFrameCategory"));
     graphRows.push_back(category);
   }
-  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::graphSettings), graphRows, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::GraphText::graphSettings), graphRows, {}, top_));
 
   // Display options.
   const bool calendar = isCalendarXAxis(c.xAxisType);
   std::vector<QWidget*> displayRows;
-  displayRows.push_back(checkRow(top_, c.startYAxisFromZero, l10n::uiText(l10n::Text::graphYAxisFromZeroLower),
+  displayRows.push_back(checkRow(top_, c.startYAxisFromZero, l10n::uiText(l10n::GraphText::graphYAxisFromZeroLower),
                                  QStringLiteral("graphFrameYFromZero"),
                                  [this](bool v) { commands_.changeGraph({.startYAxisFromZero = v}); }));
   if (calendar) {
-    displayRows.push_back(checkRow(top_, c.periodOverPeriodComparison, l10n::uiText(l10n::Text::graphPeriodOverPeriod),
+    displayRows.push_back(checkRow(top_, c.periodOverPeriodComparison, l10n::uiText(l10n::GraphText::graphPeriodOverPeriod),
                                    QStringLiteral("graphFramePeriodOverPeriod"),
                                    [this](bool v) { commands_.changeGraph({.periodOverPeriodComparison = v}); }));
   }
-  displayRows.push_back(checkRow(top_, c.showLegend, l10n::uiText(l10n::Text::graphShowLegendLower), QStringLiteral("graphFrameShowLegend"),
+  displayRows.push_back(checkRow(top_, c.showLegend, l10n::uiText(l10n::GraphText::graphShowLegendLower), QStringLiteral("graphFrameShowLegend"),
                                  [this](bool v) { commands_.changeGraph({.showLegend = v}); }));
   if (calendar) {
-    displayRows.push_back(checkRow(top_, c.showMissingPoints, l10n::uiText(l10n::Text::graphShowMissingPoints),
+    displayRows.push_back(checkRow(top_, c.showMissingPoints, l10n::uiText(l10n::GraphText::graphShowMissingPoints),
                                    QStringLiteral("graphFrameShowMissingPoints"),
                                    [this](bool v) { commands_.changeGraph({.showMissingPoints = v}); }));
   }
-  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::graphDisplayOptions), displayRows, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::GraphText::graphDisplayOptions), displayRows, {}, top_));
 
   // Advanced.
   std::vector<QWidget*> advanced;
   const bool on = in_.controller && in_.controller->showCorrelations();
   auto* correlations = actionRow(top_, on ? LucideIcon::unlink : LucideIcon::link,
-                                 on ? l10n::uiText(l10n::Text::graphHideCorrelations) : l10n::uiText(l10n::Text::graphShowCorrelationsLower),
+                                 on ? l10n::uiText(l10n::GraphText::graphHideCorrelations) : l10n::uiText(l10n::GraphText::graphShowCorrelationsLower),
                                  [this] { commands_.toggleCorrelations(); });
   correlations->setObjectName(QStringLiteral("graphFrameCorrelations"));
   correlations->setEnabled(commands_.canShowCorrelations());
@@ -171,15 +173,15 @@ void DataGraphWithControlButtonsMobile::rebuild() {
   }
   advanced.push_back(correlations);
   if (in_.handlers.onAddToDashboard) {
-    advanced.push_back(actionRow(top_, LucideIcon::layoutDashboard, l10n::uiText(l10n::Text::metricsAddToDashboard),
+    advanced.push_back(actionRow(top_, LucideIcon::layoutDashboard, l10n::uiText(l10n::MetricsText::metricsAddToDashboard),
                                  [this] { commands_.addToDashboard(); }));
   }
-  advanced.push_back(actionRow(top_, LucideIcon::copy, l10n::uiText(l10n::Text::graphCopyGraph), [this] { commands_.copyGraph(); }));
-  advanced.push_back(actionRow(top_, LucideIcon::maximize2, l10n::uiText(l10n::Text::graphOpenFullScreen),
+  advanced.push_back(actionRow(top_, LucideIcon::copy, l10n::uiText(l10n::GraphText::graphCopyGraph), [this] { commands_.copyGraph(); }));
+  advanced.push_back(actionRow(top_, LucideIcon::maximize2, l10n::uiText(l10n::GraphText::graphOpenFullScreen),
                                [this] { showFullScreenGraph(); }));
-  advanced.push_back(actionRow(top_, LucideIcon::trash, l10n::uiText(l10n::Text::graphRemoveGraph), [this] { commands_.removeGraph(); },
+  advanced.push_back(actionRow(top_, LucideIcon::trash, l10n::uiText(l10n::GraphText::graphRemoveGraph), [this] { commands_.removeGraph(); },
                                removeIconColor()));
-  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::settingsAdvanced), advanced, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::SettingsText::settingsAdvanced), advanced, {}, top_));
 
   // Graph-specific settings.
   std::vector<QWidget*> specific;
@@ -187,18 +189,18 @@ void DataGraphWithControlButtonsMobile::rebuild() {
                                graphSpecificFiltersRowText(c.filters.size()),
                                [this] { showFilterEditorBottomSheet(); }));
   if (!c.timeRange) {
-    specific.push_back(actionRow(top_, LucideIcon::calendar, l10n::uiText(l10n::Text::graphUseGraphTime),
+    specific.push_back(actionRow(top_, LucideIcon::calendar, l10n::uiText(l10n::GraphText::graphUseGraphTime),
                                  [this] { commands_.useGraphSpecificTimeRange(); }));
   } else {
     auto* block = new QWidget(top_);
     auto* blockColumn = new QVBoxLayout(block);
     blockColumn->setContentsMargins(12, 8, 12, 8);
     auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel(l10n::uiText(l10n::Text::graphGraphTimeRange), block));
+    header->addWidget(new QLabel(l10n::uiText(l10n::GraphText::graphGraphTimeRange), block));
     header->addStretch(1);
     auto* clear = new VadavuvIconButton(LucideIcon::x, 16, true, block);
     clear->setObjectName(QStringLiteral("graphFrameClearTimeRange"));
-    clear->setTooltipText(l10n::uiText(l10n::Text::graphClearGraphTimeRange));
+    clear->setTooltipText(l10n::uiText(l10n::GraphText::graphClearGraphTimeRange));
     clear->setOnPressed([this] { commands_.clearGraphTimeRange(); });
     header->addWidget(clear);
     blockColumn->addLayout(header);
@@ -208,7 +210,7 @@ void DataGraphWithControlButtonsMobile::rebuild() {
     blockColumn->addWidget(picker);
     specific.push_back(block);
   }
-  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::Text::graphGraphSettings), specific, {}, top_));
+  column->addWidget(new IosSettingsSection(l10n::uiText(l10n::GraphText::graphGraphSettings), specific, {}, top_));
 
   // Metrics header; the list itself stays across inputs.
   auto* header = new QWidget(top_);
@@ -221,7 +223,7 @@ void DataGraphWithControlButtonsMobile::rebuild() {
   headerRow->addStretch(1);
   auto* add = new VadavuvIconButton(LucideIcon::plus, 18, true, header);
   add->setObjectName(QStringLiteral("graphFrameAddMetric"));
-  add->setTooltipText(l10n::uiText(l10n::Text::graphAddMetric));
+  add->setTooltipText(l10n::uiText(l10n::GraphText::graphAddMetric));
   add->setOnPressed([this] { commands_.addMetric(); });
   headerRow->addWidget(add);
   auto* toggle = new VadavuvIconButton(LucideIcon::chevronUp, 18, true, header);

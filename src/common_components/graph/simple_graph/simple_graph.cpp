@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -151,8 +151,8 @@ void SimpleGraph::rebuild() {
     stack_->setCurrentWidget(message_);
   };
   try {
-    if (!data_.points || data_.points->empty()) return show(l10n::uiText(l10n::Text::graphNoData));
-    if (data_.yField.isEmpty()) return show(l10n::uiText(l10n::Text::graphNoField));
+    if (!data_.points || data_.points->empty()) return show(l10n::uiText(l10n::GraphText::graphNoData));
+    if (data_.yField.isEmpty()) return show(l10n::uiText(l10n::GraphText::graphNoField));
     const QColor color = ui::generateSeededColor(data_.yField);
     auto xs = std::make_shared<std::vector<double>>();
     std::vector<double> ys;
@@ -181,7 +181,7 @@ void SimpleGraph::rebuild() {
     ui::ChartValueAxisSpec axis;
     const QString field = data_.yField;
     axis.labelFormatter = [field](double v) { return ui::formatAxisValue(field, v); };
-    if (options_.showYAxisTitle) axis.title = l10n::uiText(l10n::Text::graphValues);
+    if (options_.showYAxisTitle) axis.title = l10n::uiText(l10n::GraphText::graphValues);
     chart_->configureValueAxis(ui::kPrimaryValueAxis, axis);
     const QString name = simple_graph::formatFieldName(data_.yField);
     if (options_.graphType == SimpleGraphType::bar) {

@@ -13,7 +13,7 @@
 #include <QStackedLayout>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -116,7 +116,7 @@ void SimpleGraphWithQuery::fetch() {
       return show(State::error);
     }
     if (result->rows.empty()) {
-      message_->setText(l10n::uiText(l10n::Text::graphNoDataCheckFilters));
+      message_->setText(l10n::uiText(l10n::GraphText::graphNoDataCheckFilters));
       return show(State::noData);
     }
     SimpleGraph::Options graphOptions;
@@ -127,7 +127,7 @@ void SimpleGraphWithQuery::fetch() {
     graphOptions.graphType = inputs_.type;
     auto data = simple_graph::pointsFromRows(result->rows, metric);
     if (data.points->empty()) {
-      message_->setText(l10n::uiText(l10n::Text::graphNoDataCheckFilters));
+      message_->setText(l10n::uiText(l10n::GraphText::graphNoDataCheckFilters));
       return show(State::noData);
     }
     if (!graph_) {

@@ -16,7 +16,9 @@
 #include <QVariantAnimation>
 
 #include <utility>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/tag_texts.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -124,16 +126,16 @@ TagInputField::TagInputField(std::function<void(const QString&)> onSubmit, int e
   row->addWidget(cancel_);
   row->addWidget(add_);
 
-  edit_->setPlaceholderText(l10n::uiText(l10n::Text::explorerTagName));
+  edit_->setPlaceholderText(l10n::uiText(l10n::ExplorerText::explorerTagName));
   edit_->setFrame(false);
   edit_->setTextMargins(8, 0, 8, 0);
   QFont f = edit_->font();
   f.setPixelSize(12);
   edit_->setFont(f);
   edit_->installEventFilter(this);
-  add_->setTooltipText(l10n::uiText(l10n::Text::tagFieldAdd));
-  save_->setTooltipText(l10n::uiText(l10n::Text::tagFieldSave));
-  cancel_->setTooltipText(l10n::uiText(l10n::Text::cancelLabel));
+  add_->setTooltipText(l10n::uiText(l10n::TagText::tagFieldAdd));
+  save_->setTooltipText(l10n::uiText(l10n::TagText::tagFieldSave));
+  cancel_->setTooltipText(l10n::uiText(l10n::CommonText::cancelLabel));
   connect(add_, &QAbstractButton::clicked, this, &TagInputField::expand);
   connect(save_, &QAbstractButton::clicked, this, &TagInputField::handleSubmit);
   connect(cancel_, &QAbstractButton::clicked, this, &TagInputField::collapse);

@@ -5,7 +5,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QHBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 
 namespace vadavuv::ui::components {
 
@@ -16,13 +16,13 @@ ColumnChip::ColumnChip(const QString& label, std::function<void()> onRemove, boo
     row()->addSpacing(4);
     remove_ = new VadavuvIconButton(LucideIcon::x, 10, true, this);
     // The cross alone says nothing to a screen reader or a tooltip: name what it removes.
-    remove_->setTooltipText(l10n::uiText(l10n::Text::columnRemovePrefix) + label);
+    remove_->setTooltipText(l10n::uiText(l10n::CommonText::columnRemovePrefix) + label);
     connect(remove_, &QAbstractButton::clicked, this, &ColumnChip::animateRemoval);
     row()->addWidget(remove_);
   } else if (isRequired) {
     row()->addSpacing(4);
     required_ = new VadavuvIconButton(LucideIcon::lock, 10, true, this);
-    required_->setTooltipText(l10n::uiText(l10n::Text::columnRequired));
+    required_->setTooltipText(l10n::uiText(l10n::CommonText::columnRequired));
     required_->setEnabledInput(false);
     row()->addWidget(required_);
   }

@@ -8,7 +8,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 #include "http/http_timers.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QElapsedTimer>
@@ -493,13 +493,13 @@ bool AgentMessageProcessor::refusesCall(const QString& name, const QString& call
   if (!t.callIds.insert(callId).second) {
     // Its result was posted once already; a second run would act twice and post twice.
     getLogger().warning(QStringLiteral("The backend repeated tool call ") + callId + QStringLiteral("; it runs once"));
-    say(l10n::chatText(l10n::ChatText::repeatedToolCall).arg(callId));
+    say(l10n::uiText(l10n::ChatText::repeatedToolCall).arg(callId));
     return true;
   }
   if (int(t.callIds.size()) <= kMaxToolCallsPerTurn) return false;
   if (!t.saidTooMany) {
     t.saidTooMany = true;
-    say(l10n::chatText(l10n::ChatText::tooManyToolCalls).arg(kMaxToolCallsPerTurn));
+    say(l10n::uiText(l10n::ChatText::tooManyToolCalls).arg(kMaxToolCallsPerTurn));
   }
   // The backend waits for an answer to every call it made: it gets a refusal, not silence, and
   // the stream is read on once it went out, as after a call that ran.
@@ -569,7 +569,7 @@ void AgentMessageProcessor::runDecidedCall() {
   const auto& [approved, instructions] = *call.decision;
   if (call.refusal) {
     const ToolExecutionResult refused = toolResultOf(ToolCall{call.name, call.arguments, call.callId}, ToolReply::error(*call.refusal));
-    finishTool(refused, call.name, call.arguments, call.callId, l10n::uiText(l10n::Text::chatCallRefused).arg(*call.refusal), false,
+    finishTool(refused, call.name, call.arguments, call.callId, l10n::uiText(l10n::ChatText::chatCallRefused).arg(*call.refusal), false,
                t.attempt);
     return;
   }
@@ -666,7 +666,7 @@ void AgentMessageProcessor::finishTool(const ToolExecutionResult& result, const 
   recorded.metadata = result.metadata;
   recorded.timestamp = DateTime::now();
   recorded.messageToUser = message ? *message
-                                   : (approved ? l10n::uiText(l10n::Text::chatExecutedApproved) : l10n::uiText(l10n::Text::chatExecuted)).arg(name);
+                                   : (approved ? l10n::uiText(l10n::ChatText::chatExecutedApproved) : l10n::uiText(l10n::ChatText::chatExecuted)).arg(name);
   recorded.arguments = arguments;
   recorded.toolCallId = callId;
   // The message keeps what its file can hold; the backend still gets the whole result below.

@@ -1,7 +1,7 @@
 #include "features/assistant/engine/mcp_service.h"
 
 #include "features/assistant/api/assistant_backend.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::assistant {
@@ -102,14 +102,14 @@ bool isWritingTool(const QString& name) {
 QString toolDescription(const QString& toolName) {
   const QString n = toolName.toLower();
   if (n == QLatin1String("vadavuv_query") || n == QLatin1String("vadavuv_query_tool") || n == QLatin1String("get_vadavuv_query")) {
-    return l10n::uiText(l10n::Text::chatToolDescQuery);
+    return l10n::uiText(l10n::ChatText::chatToolDescQuery);
   }
-  if (n == QLatin1String("get_users_sport_types_tool")) return l10n::uiText(l10n::Text::chatToolDescSportTypes);
-  if (n == QLatin1String("sqlite_query_tool")) return l10n::uiText(l10n::Text::chatToolDescDatabase);
-  if (n == QLatin1String("show_widget_tool")) return l10n::uiText(l10n::Text::chatToolDescShowWidget);
-  if (n == QLatin1String("create_training_template_tool")) return l10n::uiText(l10n::Text::chatToolDescTemplate);
-  if (n == QLatin1String("schedule_training_session_tool")) return l10n::uiText(l10n::Text::chatToolDescSchedule);
-  return l10n::uiText(l10n::Text::chatToolDescOther);
+  if (n == QLatin1String("get_users_sport_types_tool")) return l10n::uiText(l10n::ChatText::chatToolDescSportTypes);
+  if (n == QLatin1String("sqlite_query_tool")) return l10n::uiText(l10n::ChatText::chatToolDescDatabase);
+  if (n == QLatin1String("show_widget_tool")) return l10n::uiText(l10n::ChatText::chatToolDescShowWidget);
+  if (n == QLatin1String("create_training_template_tool")) return l10n::uiText(l10n::ChatText::chatToolDescTemplate);
+  if (n == QLatin1String("schedule_training_session_tool")) return l10n::uiText(l10n::ChatText::chatToolDescSchedule);
+  return l10n::uiText(l10n::ChatText::chatToolDescOther);
 }
 
 ToolApprovalManager::ToolApprovalManager(std::function<bool()> autoApprove, std::function<void()> enableAutoApprove)

@@ -3,7 +3,11 @@
 #include "features/assistant/screens/agent_chat_search.h"
 #include "features/search/domain/attachment_converter.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -16,7 +20,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "l10n/number_format.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -137,12 +140,12 @@ std::vector<AttachmentPickerKind> attachmentPickerKinds() {
   using search::SearchDomain;
   // Made at each call: the labels follow the language in effect.
   return {
-      {AgentAttachmentType::trainingSession, l10n::uiText(l10n::Text::chatKindTraining), SearchDomain::training, true},
-      {AgentAttachmentType::sleepData, l10n::uiText(l10n::Text::chatKindSleep), SearchDomain::sleep, true},
-      {AgentAttachmentType::dailyActivity, l10n::uiText(l10n::Text::chatKindActivity), SearchDomain::activity, true},
-      {AgentAttachmentType::widget, l10n::uiText(l10n::Text::chatKindWidget), SearchDomain::widget, false},
-      {AgentAttachmentType::trainingSessionTemplate, l10n::uiText(l10n::Text::chatKindTemplate), SearchDomain::template_, false},
-      {AgentAttachmentType::plannedTrainingSession, l10n::uiText(l10n::Text::chatKindPlanned), SearchDomain::plannedSession, false},
+      {AgentAttachmentType::trainingSession, l10n::uiText(l10n::ChatText::chatKindTraining), SearchDomain::training, true},
+      {AgentAttachmentType::sleepData, l10n::uiText(l10n::ChatText::chatKindSleep), SearchDomain::sleep, true},
+      {AgentAttachmentType::dailyActivity, l10n::uiText(l10n::ChatText::chatKindActivity), SearchDomain::activity, true},
+      {AgentAttachmentType::widget, l10n::uiText(l10n::ChatText::chatKindWidget), SearchDomain::widget, false},
+      {AgentAttachmentType::trainingSessionTemplate, l10n::uiText(l10n::ChatText::chatKindTemplate), SearchDomain::template_, false},
+      {AgentAttachmentType::plannedTrainingSession, l10n::uiText(l10n::ChatText::chatKindPlanned), SearchDomain::plannedSession, false},
   };
 }
 
@@ -156,9 +159,9 @@ search::SearchOptions attachmentPageOptions(search::SearchDomain domain, int off
 }
 
 QString attachmentRowTitle(const AgentAttachment& a) {
-  if (const auto* t = a.as<TrainingSessionAttachment>()) return t->sportType.value_or(l10n::uiText(l10n::Text::chatTrainingSession));
-  if (a.as<SleepDataAttachment>()) return l10n::uiText(l10n::Text::chatSleepSession);
-  if (a.as<DailyActivityAttachment>()) return l10n::uiText(l10n::Text::chatKindActivity);
+  if (const auto* t = a.as<TrainingSessionAttachment>()) return t->sportType.value_or(l10n::uiText(l10n::ChatText::chatTrainingSession));
+  if (a.as<SleepDataAttachment>()) return l10n::uiText(l10n::ChatText::chatSleepSession);
+  if (a.as<DailyActivityAttachment>()) return l10n::uiText(l10n::ChatText::chatKindActivity);
   if (const auto* w = a.as<WidgetAttachment>()) return w->widgetName;
   if (const auto* t = a.as<TrainingSessionTemplateAttachment>()) return t->templateName;
   if (const auto* p = a.as<PlannedTrainingSessionAttachment>()) return p->sessionName;
@@ -175,9 +178,9 @@ QStringList attachmentRowSecondary(const AgentAttachment& a, const QWidget* cont
   } else if (const auto* s = a.as<SleepDataAttachment>()) {
     out << dateText(s->sleepStart, context);
     if (s->integration) out << *s->integration;
-    if (s->sleepScore && *s->sleepScore > 0) out << l10n::uiText(l10n::Text::chatScore) + QString::number(*s->sleepScore);
+    if (s->sleepScore && *s->sleepScore > 0) out << l10n::uiText(l10n::ChatText::chatScore) + QString::number(*s->sleepScore);
     if (s->totalSleepMinutes && *s->totalSleepMinutes > 0) {
-      out << l10n::uiText(l10n::Text::chatDurationHours).arg(l10n::formatFixed(double(*s->totalSleepMinutes) / 60.0, 1));
+      out << l10n::uiText(l10n::ChatText::chatDurationHours).arg(l10n::formatFixed(double(*s->totalSleepMinutes) / 60.0, 1));
     }
   } else if (const auto* d = a.as<DailyActivityAttachment>()) {
     out << dateText(d->date, context);
@@ -232,7 +235,7 @@ AgentAttachmentChip::AgentAttachmentChip(const AgentAttachment& attachment, std:
     inner->addSpacing(-2);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::x, narrow ? 12 : 10, true, box);
     remove->setObjectName(QStringLiteral("agentAttachmentChipRemove"));
-    remove->setTooltipText(l10n::uiText(l10n::Text::chatRemoveAttachment).arg(label_));
+    remove->setTooltipText(l10n::uiText(l10n::ChatText::chatRemoveAttachment).arg(label_));
     remove->setColor(ui::withOpacity(text, dark ? 0.85 : 0.8));
     // A small cross inside the chip, not a full touch target that would stretch it.
     remove->setFixedSize(narrow ? 18 : 14, narrow ? 18 : 14);
@@ -259,10 +262,10 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation, ChatDoma
   column->setSpacing(8);
   if (popup) {
     auto* header = new QHBoxLayout;
-    header->addWidget(plainLabel(l10n::uiText(l10n::Text::chatAttachDataTitle), theme.titleSmall, theme.colorScheme.onSurface, this), 1);
+    header->addWidget(plainLabel(l10n::uiText(l10n::ChatText::chatAttachDataTitle), theme.titleSmall, theme.colorScheme.onSurface, this), 1);
     auto* closeButton = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
     closeButton->setObjectName(QStringLiteral("attachmentPickerClose"));
-    closeButton->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+    closeButton->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
     closeButton->setOnPressed([this] {
       QTimer::singleShot(0, this, [this] {
         if (close_) close_();
@@ -273,8 +276,8 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation, ChatDoma
   }
   QStringList labels;
   for (const auto& k : attachmentPickerKinds()) labels << k.label;
-  dropdown_ = new ui::VadavuvDropdownButton(labels, -1, l10n::uiText(l10n::Text::chatSelectDataType),
-                                            popup ? std::nullopt : std::optional<QString>(l10n::uiText(l10n::Text::chatDataType)), std::nullopt, this);
+  dropdown_ = new ui::VadavuvDropdownButton(labels, -1, l10n::uiText(l10n::ChatText::chatSelectDataType),
+                                            popup ? std::nullopt : std::optional<QString>(l10n::uiText(l10n::ChatText::chatDataType)), std::nullopt, this);
   dropdown_->setObjectName(QStringLiteral("attachmentPickerType"));
   dropdown_->setOnChanged([this](int index) { chooseKind(index); });
   column->addWidget(dropdown_);
@@ -282,10 +285,10 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation, ChatDoma
   auto* searchColumn = new QVBoxLayout(searchRow_);
   searchColumn->setContentsMargins(0, 0, 0, 0);
   searchColumn->setSpacing(2);
-  if (!popup) searchColumn->addWidget(plainLabel(l10n::uiText(l10n::Text::planningSearch), theme.labelMedium, theme.colorScheme.onSurfaceVariant, searchRow_));
+  if (!popup) searchColumn->addWidget(plainLabel(l10n::uiText(l10n::PlanningText::planningSearch), theme.labelMedium, theme.colorScheme.onSurfaceVariant, searchRow_));
   search_ = new QLineEdit(searchRow_);
   search_->setObjectName(QStringLiteral("attachmentPickerSearch"));
-  search_->setAccessibleName(l10n::uiText(l10n::Text::planningSearch));
+  search_->setAccessibleName(l10n::uiText(l10n::PlanningText::planningSearch));
   search_->setClearButtonEnabled(true);
   searchColumn->addWidget(search_);
   searchRow_->hide();
@@ -351,7 +354,7 @@ AgentAttachmentPicker::AgentAttachmentPicker(Presentation presentation, ChatDoma
   if (popup) scroll_->setFixedHeight(260);
   column->addWidget(scroll_, popup ? 0 : 1);
 
-  attach_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatAttach), this);
+  attach_ = new ui::VadavuvButton(l10n::uiText(l10n::ChatText::chatAttach), this);
   attach_->setObjectName(QStringLiteral("attachmentPickerAttach"));
   attach_->setOnPressed([this] { QTimer::singleShot(0, this, [this] { attachSelected(); }); });
   if (popup) {
@@ -382,7 +385,7 @@ void AgentAttachmentPicker::chooseKind(int index) {
     search_->clear();
   }
   debounce_->stop();
-  search_->setPlaceholderText(l10n::uiText(l10n::Text::chatSearchKind).arg(kind_->label.toLower()));
+  search_->setPlaceholderText(l10n::uiText(l10n::ChatText::chatSearchKind).arg(kind_->label.toLower()));
   searchRow_->show();
   load(true, std::nullopt);
 }
@@ -418,7 +421,7 @@ void AgentAttachmentPicker::load(bool reset, std::optional<QString> searchQuery)
     if (!set || !failure.isEmpty()) {
       getLogger().error(QStringLiteral("Error loading domain data: ") + failure, failure);
       self->loading_ = false;
-      self->error_ = l10n::uiText(l10n::Text::chatLoadFailed);
+      self->error_ = l10n::uiText(l10n::ChatText::chatLoadFailed);
       self->refresh();
       return;
     }
@@ -470,7 +473,7 @@ void AgentAttachmentPicker::attachSelected() {
 
 void AgentAttachmentPicker::refreshSelection() {
   const int n = int(selected_.size());
-  selectedHeading_->setText(l10n::uiText(l10n::Text::chatSelectedCount).arg(n));
+  selectedHeading_->setText(l10n::uiText(l10n::ChatText::chatSelectedCount).arg(n));
   selectedHeading_->setVisible(n > 0);
   selectedBox_->setVisible(n > 0);
   QLayout* flow = selectedRow_->layout();
@@ -490,10 +493,10 @@ void AgentAttachmentPicker::refreshSelection() {
   }
   if (auto* row = qobject_cast<QHBoxLayout*>(flow)) row->addStretch(1);
   if (presentation_ == Presentation::popup) {
-    attach_->setLabel(n == 0 ? l10n::uiText(l10n::Text::chatAttach) : l10n::uiText(l10n::Text::chatAttachCount).arg(n));
+    attach_->setLabel(n == 0 ? l10n::uiText(l10n::ChatText::chatAttach) : l10n::uiText(l10n::ChatText::chatAttachCount).arg(n));
     attach_->setEnabledInput(n > 0);
   } else {
-    attach_->setLabel(l10n::uiText(l10n::Text::chatAttachCount).arg(n));
+    attach_->setLabel(l10n::uiText(l10n::ChatText::chatAttachCount).arg(n));
     attach_->setVisible(n > 0);
   }
   Q_EMIT stateChanged();
@@ -586,29 +589,29 @@ void AgentAttachmentPicker::refresh() {
     return c;
   };
   if (!kind_) {
-    auto* c = centred(presentation_ == Presentation::popup ? 0xE1D2 : 0xE21E, l10n::uiText(l10n::Text::chatSelectADataType),
+    auto* c = centred(presentation_ == Presentation::popup ? 0xE1D2 : 0xE21E, l10n::uiText(l10n::ChatText::chatSelectADataType),
                       QStringLiteral("attachmentPickerPrompt"));
     if (presentation_ == Presentation::sheet) {
-      auto* hint = plainLabel(l10n::uiText(l10n::Text::chatChooseDataType), theme.bodySmall,
+      auto* hint = plainLabel(l10n::uiText(l10n::ChatText::chatChooseDataType), theme.bodySmall,
                               theme.colorScheme.onSurfaceVariant, listArea_);
       hint->setAlignment(Qt::AlignCenter);
       c->insertWidget(c->count() - 1, hint, 0, Qt::AlignHCenter);
     }
   } else if (error_) {
     auto* c = centred(0xE077, *error_, QStringLiteral("attachmentPickerError"));
-    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), listArea_);
+    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::commonRetry), listArea_);
     retryButton->setObjectName(QStringLiteral("attachmentPickerRetry"));
     retryButton->setOnPressed([this] { QTimer::singleShot(0, this, [this] { retry(); }); });
     c->insertWidget(c->count() - 1, retryButton, 0, Qt::AlignHCenter);
   } else if (visible_.empty() && loading_) {
-    centred(0xE10A, l10n::uiText(l10n::Text::settingsLoadingDots), QStringLiteral("attachmentPickerLoading"));
+    centred(0xE10A, l10n::uiText(l10n::SettingsText::settingsLoadingDots), QStringLiteral("attachmentPickerLoading"));
   } else if (visible_.empty()) {
-    centred(0xE0F9, search_->text().isEmpty() ? l10n::uiText(l10n::Text::chatNoData) : l10n::uiText(l10n::Text::chatNoItems),
+    centred(0xE0F9, search_->text().isEmpty() ? l10n::uiText(l10n::ChatText::chatNoData) : l10n::uiText(l10n::ChatText::chatNoItems),
             QStringLiteral("attachmentPickerEmpty"));
   } else {
     for (const auto& a : visible_) listColumn_->addWidget(buildRow(a, listArea_));
     if (canLoadMore() && hasMore_ && !loading_) {
-      auto* more = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::chatLoadMore), listArea_);
+      auto* more = new ui::VadavuvTextButton(l10n::uiText(l10n::ChatText::chatLoadMore), listArea_);
       more->setObjectName(QStringLiteral("attachmentPickerLoadMore"));
       more->setOnPressed([this] { QTimer::singleShot(0, this, [this] { loadMore(); }); });
       listColumn_->addWidget(more, 0, Qt::AlignHCenter);
@@ -655,7 +658,7 @@ void AgentAttachmentPicker::showPopup(QWidget* anchor, ChatDomainSearch search,
 void AgentAttachmentPicker::showSheet(QWidget* context, ChatDomainSearch search,
                                       std::function<void(std::vector<AgentAttachment>)> onAttachmentsSelected) {
   ui::VadavuvPageSheetOptions options;
-  options.title = l10n::uiText(l10n::Text::chatAttachDataTitle);
+  options.title = l10n::uiText(l10n::ChatText::chatAttachDataTitle);
   ui::VadavuvDialog::showPageSheet(context, [search = std::move(search), callback = std::move(onAttachmentsSelected)](QDialog* sheet, QScrollArea*) -> QWidget* {
     QPointer<QDialog> guard(sheet);
     auto* picker = new AgentAttachmentPicker(Presentation::sheet, search, callback, [guard] {

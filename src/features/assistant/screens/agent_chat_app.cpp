@@ -15,18 +15,20 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +66,7 @@ void notifyChatSignInChanged() {
 }
 
 QStringList exampleChatPrompts() {
-  return {l10n::uiText(l10n::Text::chatExampleSleep), l10n::uiText(l10n::Text::chatExampleHeartRate), l10n::uiText(l10n::Text::chatExampleActivity), l10n::uiText(l10n::Text::chatExampleSleepScore)};
+  return {l10n::uiText(l10n::ChatText::chatExampleSleep), l10n::uiText(l10n::ChatText::chatExampleHeartRate), l10n::uiText(l10n::ChatText::chatExampleActivity), l10n::uiText(l10n::ChatText::chatExampleSleepScore)};
 }
 
 
@@ -137,7 +139,7 @@ void AgentChatApp::wireMessageActions() {
       self->session_->approveAndDontAskAgain(id);
       // Inside the chat, the notice is the chat's own.
       if (!self->store_ || !self->store_->services().info) {
-        ui::showVadavuvInfoSnackbar(self, l10n::uiText(l10n::Text::chatAutoApprovalEnabled),
+        ui::showVadavuvInfoSnackbar(self, l10n::uiText(l10n::ChatText::chatAutoApprovalEnabled),
                                     QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
       }
     });
@@ -162,7 +164,7 @@ QWidget* AgentChatApp::buildSignInNotice(QWidget* stackHolder) {
   signInNotice_->setObjectName(QStringLiteral("agentChatSignInNotice"));
   auto* noticeColumn = new QVBoxLayout(signInNotice_);
   noticeColumn->addStretch(1);
-  auto* notice = chat_parts::textLabel(l10n::uiText(l10n::Text::chatSignInNotice),
+  auto* notice = chat_parts::textLabel(l10n::uiText(l10n::ChatText::chatSignInNotice),
                            theme.bodyMedium, theme.colorScheme.onSurfaceVariant, signInNotice_);
   notice->setAlignment(Qt::AlignCenter);
   noticeColumn->addWidget(notice);
@@ -174,7 +176,7 @@ QWidget* AgentChatApp::buildSignInNotice(QWidget* stackHolder) {
   signInQuestion_->hide();
   noticeColumn->addWidget(signInQuestion_);
   if (access().showSignIn) {
-    auto* signInButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::settingsSignInButton), signInNotice_);
+    auto* signInButton = new ui::VadavuvButton(l10n::uiText(l10n::SettingsText::settingsSignInButton), signInNotice_);
     signInButton->setObjectName(QStringLiteral("agentChatSignInButton"));
     signInButton->setOnPressed([self = QPointer<AgentChatApp>(this)] {
       if (self && self->access().showSignIn) self->access().showSignIn(self);
@@ -392,19 +394,19 @@ void AgentChatApp::startNewConversation() {
 void AgentChatApp::copyConversation() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   if (!conversation || conversation->messages.empty()) {
-    chat_parts::toast(this, l10n::uiText(l10n::Text::chatInfo), l10n::chatText(l10n::ChatText::noConversationToCopy));
+    chat_parts::toast(this, l10n::uiText(l10n::ChatText::chatInfo), l10n::uiText(l10n::ChatText::noConversationToCopy));
     return;
   }
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(conversationToPlainText(*conversation));
-  ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::chatText(l10n::ChatText::conversationCopied));
+  ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ChatText::conversationCopied));
 }
 
 
 void AgentChatApp::clearAllConversations() {
   if (!session_) return;
   const auto answer = ui::VadavuvDialog::confirmDestructive(
-      this, l10n::uiText(l10n::Text::chatClearAllQuestion),
-      l10n::uiText(l10n::Text::chatClearAllConversations), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::chatClearAll));
+      this, l10n::uiText(l10n::ChatText::chatClearAllQuestion),
+      l10n::uiText(l10n::ChatText::chatClearAllConversations), l10n::uiText(l10n::CommonText::cancelLabel), l10n::uiText(l10n::ChatText::chatClearAll));
   if (!answer || !*answer) return;
   session_->cancel();
   session_->notifier().clearAllConversations();
@@ -491,8 +493,8 @@ void AgentChatApp::updateInputState() {
   input_->setShowLoadingIndicator(!(loading && session_->notifier().state().currentProcessingMessageId));
   input_->setAutoApproval(store_ && store_->services().autoApprove && store_->services().autoApprove());
   if (options_.hintText.isEmpty()) {
-    input_->setHintText(session_ && session_->conversation() ? l10n::uiText(l10n::Text::chatAskHint)
-                                                             : l10n::uiText(l10n::Text::chatStartConversationFirst));
+    input_->setHintText(session_ && session_->conversation() ? l10n::uiText(l10n::ChatText::chatAskHint)
+                                                             : l10n::uiText(l10n::ChatText::chatStartConversationFirst));
   }
 }
 
@@ -596,7 +598,7 @@ void AgentChatApp::retryMessage(const QString& requested) {
   session_->startNewSession([self, id](const QString& error) {
     if (!self || !self->session_) return;
     if (!error.isEmpty()) {
-      chat_parts::toast(self, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatNotSentAgain) + error, true);
+      chat_parts::toast(self, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ChatText::chatNotSentAgain) + error, true);
       return;
     }
     chat_parts::guarded(self, QStringLiteral("Error retrying the message"), [&] {
@@ -618,7 +620,7 @@ void AgentChatApp::retryMessage(const QString& requested) {
 void AgentChatApp::noticeRateLimitWait() {
   const qint64 ms = session_ ? session_->rateLimitWait().count() : 0;
   if (ms <= 0) return;
-  chat_parts::toast(this, l10n::uiText(l10n::Text::chatTooManyRequests), l10n::uiText(l10n::Text::chatRateLimitWait).arg((ms + 999) / 1000), false);
+  chat_parts::toast(this, l10n::uiText(l10n::ChatText::chatTooManyRequests), l10n::uiText(l10n::ChatText::chatRateLimitWait).arg((ms + 999) / 1000), false);
 }
 
 void AgentChatApp::deleteMessage(const QString& id) {
@@ -700,7 +702,7 @@ bool isPlanExecuting(const AgentMessage& m) {
 void AgentChatApp::renderMessages() {
   stack_->setCurrentWidget(signedIn() ? chatPage_ : signInNotice_);
   signInQuestion_->setText(pendingInitial_.isEmpty() ? QString()
-                                                     : l10n::uiText(l10n::Text::chatSignInQuestion).arg(pendingInitial_));
+                                                     : l10n::uiText(l10n::ChatText::chatSignInQuestion).arg(pendingInitial_));
   signInQuestion_->setVisible(!pendingInitial_.isEmpty() && !signedIn());
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   // The plan of the running (or last) answer stands over the composer.

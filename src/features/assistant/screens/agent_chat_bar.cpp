@@ -3,7 +3,7 @@
 #include "features/assistant/screens/agent_chat_parts.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -22,11 +22,11 @@ namespace vadavuv::assistant {
 QString AgentChatBar::actionText(Action action) {
   using l10n::ChatText;
   switch (action) {
-    case Action::history: return l10n::uiText(l10n::Text::chatRecentChats);
-    case Action::copy: return l10n::chatText(ChatText::copyConversation);
-    case Action::information: return l10n::chatText(ChatText::information);
-    case Action::newConversation: return l10n::chatText(ChatText::newConversation);
-    case Action::clearAll: return l10n::uiText(l10n::Text::chatClearAllConversations);
+    case Action::history: return l10n::uiText(l10n::ChatText::chatRecentChats);
+    case Action::copy: return l10n::uiText(ChatText::copyConversation);
+    case Action::information: return l10n::uiText(ChatText::information);
+    case Action::newConversation: return l10n::uiText(ChatText::newConversation);
+    case Action::clearAll: return l10n::uiText(l10n::ChatText::chatClearAllConversations);
   }
   return {};
 }
@@ -43,7 +43,7 @@ AgentChatBar::AgentChatBar(bool narrow, QWidget* parent) : QWidget(parent) {
   addButton(ui::LucideIcon::squarePen, QStringLiteral("agentChatNewConversation"), Action::newConversation);
   auto* options = new ui::VadavuvIconButton(ui::LucideIcon::ellipsis, 16, true, this);
   options->setObjectName(QStringLiteral("agentChatOptions"));
-  options->setTooltipText(l10n::chatText(l10n::ChatText::chatOptions));
+  options->setTooltipText(l10n::uiText(l10n::ChatText::chatOptions));
   QPointer<AgentChatBar> self(this);
   QPointer<QWidget> at(options);
   options->setOnPressed([self, at] {

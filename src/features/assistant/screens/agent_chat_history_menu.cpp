@@ -6,7 +6,8 @@
 #include "features/assistant/screens/agent_chat_search.h"
 #include "features/assistant/state/agent_chat_state.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -35,7 +36,7 @@ void AgentChatHistoryMenu::open(const QString& id) {
   if (!session_) return;
   QPointer<AgentChatHistoryMenu> self(this);
   session_->notifier().loadConversationFromHistory(id, [self](bool ok) {
-    if (self && !ok) chat_parts::toast(self->host_, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotLoaded), true);
+    if (self && !ok) chat_parts::toast(self->host_, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ChatText::chatConversationNotLoaded), true);
   });
 }
 
@@ -48,7 +49,7 @@ void AgentChatHistoryMenu::showMenu(QWidget* anchorWidget) {
     std::vector<ui::VadavuvMenuItem> items;
     ui::VadavuvMenuItem fresh;
     fresh.icon = ui::LucideIcon::squarePen;
-    fresh.label = l10n::uiText(l10n::Text::chatNewChat);
+    fresh.label = l10n::uiText(l10n::ChatText::chatNewChat);
     fresh.onTap = [self] {
       QTimer::singleShot(0, self, [self] { if (self) Q_EMIT self->newConversationWanted(); });
     };
@@ -74,13 +75,13 @@ void AgentChatHistoryMenu::showMenu(QWidget* anchorWidget) {
     }
     if (list.empty()) {
       ui::VadavuvMenuItem none;
-      none.label = l10n::uiText(l10n::Text::chatNoPrevious);
+      none.label = l10n::uiText(l10n::ChatText::chatNoPrevious);
       none.enabled = false;
       items.push_back(none);
     }
     ui::VadavuvMenuItem all;
     all.icon = ui::LucideIcon::clock;
-    all.label = list.empty() ? l10n::uiText(l10n::Text::chatViewHistory) : l10n::uiText(l10n::Text::chatViewAll).arg(list.size());
+    all.label = list.empty() ? l10n::uiText(l10n::ChatText::chatViewHistory) : l10n::uiText(l10n::ChatText::chatViewAll).arg(list.size());
     all.onTap = [self] {
       QTimer::singleShot(0, self, [self] { if (self) self->showDialog(); });
     };
@@ -103,7 +104,7 @@ void AgentChatHistoryMenu::showDialog() {
     auto* column = new QVBoxLayout(content);
     auto* search = new QLineEdit(content);
     search->setObjectName(QStringLiteral("agentChatHistorySearch"));
-    search->setPlaceholderText(l10n::uiText(l10n::Text::chatSearchConversations));
+    search->setPlaceholderText(l10n::uiText(l10n::ChatText::chatSearchConversations));
     column->addWidget(search);
     auto* rows = new QWidget(content);
     auto* rowsColumn = new QVBoxLayout(rows);
@@ -129,10 +130,10 @@ void AgentChatHistoryMenu::showDialog() {
       const auto shown = searchConversations(*list, search->text());
       if (shown.empty()) {
         const bool searching = !search->text().isEmpty();
-        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::Text::chatNoMatching) : l10n::uiText(l10n::Text::chatNoPrevious),
+        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::ChatText::chatNoMatching) : l10n::uiText(l10n::ChatText::chatNoPrevious),
                                         theme.titleSmall, theme.colorScheme.onSurface, rows));
-        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::Text::chatTryDifferentSearch)
-                                                  : l10n::uiText(l10n::Text::chatStartNewChat),
+        rowsColumn->addWidget(chat_parts::textLabel(searching ? l10n::uiText(l10n::ChatText::chatTryDifferentSearch)
+                                                  : l10n::uiText(l10n::ChatText::chatStartNewChat),
                                         theme.bodySmall, theme.colorScheme.onSurfaceVariant, rows));
       }
       for (const auto& [group, entries] : groupConversationsByDate(shown, QDate::currentDate())) {
@@ -153,13 +154,13 @@ void AgentChatHistoryMenu::showDialog() {
           rowLayout->addWidget(open, 1);
           auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 14, true, row);
           remove->setObjectName(QStringLiteral("agentChatHistoryDelete"));
-          remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
+          remove->setTooltipText(l10n::uiText(l10n::CommonText::commonDelete));
           const QString title = entry.title;
           remove->setOnPressed([self, id, title, list, history, weakFill, row] {
             QTimer::singleShot(0, row, [self, id, title, list, history, weakFill, row] {
               const auto answer = ui::VadavuvDialog::confirmDestructive(
-                  row, l10n::uiText(l10n::Text::chatDeleteQuestion).arg(title),
-                  l10n::uiText(l10n::Text::chatDeleteConversation));
+                  row, l10n::uiText(l10n::ChatText::chatDeleteQuestion).arg(title),
+                  l10n::uiText(l10n::ChatText::chatDeleteConversation));
               if (!answer || !*answer || !self || !self->session_) return;
               const bool wasCurrent = self->session_->conversation() && self->session_->conversation()->id == id;
               // Through the chat's state, so its copy in memory and a pending autosave go too: a
@@ -167,7 +168,7 @@ void AgentChatHistoryMenu::showDialog() {
               self->session_->notifier().deleteConversationFromHistory(id, [self, id, list, weakFill, wasCurrent](const QString& error) {
                 if (!error.isEmpty()) {
                   getLogger().error(QStringLiteral("Failed to delete conversation ") + id + QStringLiteral(" from history"), error);
-                  if (self) chat_parts::toast(self->host_, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::chatConversationNotDeleted), true);
+                  if (self) chat_parts::toast(self->host_, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ChatText::chatConversationNotDeleted), true);
                   return;
                 }
                 std::erase_if(*list, [&](const ConversationMetadata& m) { return m.id == id; });
@@ -185,8 +186,8 @@ void AgentChatHistoryMenu::showDialog() {
     QObject::connect(search, &QLineEdit::textChanged, content, [fill] { (*fill)(); });
     (*fill)();
     ui::VadavuvDialogOptions<int> options;
-    options.title = l10n::uiText(l10n::Text::chatHistoryTitle);
-    options.actions = {{l10n::uiText(l10n::Text::commonClose), 0, ui::VadavuvDialogActionStyle::cancel}};
+    options.title = l10n::uiText(l10n::ChatText::chatHistoryTitle);
+    options.actions = {{l10n::uiText(l10n::CommonText::commonClose), 0, ui::VadavuvDialogActionStyle::cancel}};
     ui::VadavuvDialog::show<int>(self->host_, content, options);
   });
 }

@@ -15,18 +15,18 @@
 #include "features/assistant/state/agent_chat_state.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -252,8 +252,8 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   // While the assistant works: the cancel button, then the send slot.
   auto* stop = new ComposerButton(char16_t(0xE1B2), this);
   stop->setObjectName(QStringLiteral("agentChatStop"));
-  stop->setToolTip(l10n::uiText(l10n::Text::chatCancelRequest));
-  stop->setAccessibleName(l10n::uiText(l10n::Text::chatCancelRequest));
+  stop->setToolTip(l10n::uiText(l10n::ChatText::chatCancelRequest));
+  stop->setAccessibleName(l10n::uiText(l10n::ChatText::chatCancelRequest));
   stop->hide();
   stop->setOnPressed([this] {
     if (options_.onStop) options_.onStop();
@@ -265,8 +265,8 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   row->addWidget(stop_, 0, Qt::AlignBottom);
   auto* send = new ComposerButton(char16_t(0xE152), this);
   send->setObjectName(QStringLiteral("agentChatSend"));
-  send->setToolTip(l10n::uiText(l10n::Text::chatSendMessage));
-  send->setAccessibleName(l10n::uiText(l10n::Text::chatSendMessage));
+  send->setToolTip(l10n::uiText(l10n::ChatText::chatSendMessage));
+  send->setAccessibleName(l10n::uiText(l10n::ChatText::chatSendMessage));
   send_ = send;
   // The slot keeps its place while it is faded out.
   sendOpacity_ = new QGraphicsOpacityEffect(send_);
@@ -473,8 +473,8 @@ void AgentChatInputWidget::rebuildChips() {
       if (self) chat_parts::guarded(self, QStringLiteral("Error opening the attachments"), [&] { self->openAttach(); });
     }, chips_);
     attach->setObjectName(QStringLiteral("agentChatAttach"));
-    attach->setToolTip(l10n::uiText(l10n::Text::chatAttachData));
-    attach->setAccessibleName(l10n::uiText(l10n::Text::chatAttachData));
+    attach->setToolTip(l10n::uiText(l10n::ChatText::chatAttachData));
+    attach->setAccessibleName(l10n::uiText(l10n::ChatText::chatAttachData));
     attach->setText(QString(QChar(char16_t(0xE13D))));
     attach->setFont(ui::lucideFont(narrow ? 18 : 16));
     attach->setAlignment(Qt::AlignCenter);
@@ -495,12 +495,12 @@ void AgentChatInputWidget::rebuildChips() {
     chip->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px\">%3</span> %4")
                       .arg(ui::lucideFontFamily())
                       .arg(narrow ? 14 : 12)
-                      .arg(QString(QChar(char16_t(0xE1B4))), l10n::uiText(l10n::Text::chatAutoApproveTools)));
+                      .arg(QString(QChar(char16_t(0xE1B4))), l10n::uiText(l10n::ChatText::chatAutoApproveTools)));
     QFont f = theme.labelSmall.font();
     f.setPixelSize(narrow ? 12 : 11);
     f.setWeight(QFont::Medium);
     chip->setFont(f);
-    chip->setToolTip(l10n::uiText(l10n::Text::chatChangeInSettings));
+    chip->setToolTip(l10n::uiText(l10n::ChatText::chatChangeInSettings));
     chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 4px; padding: 1px 6px; }")
                             .arg(theme.colorScheme.primaryContainer.name(), theme.colorScheme.outlineVariant.name()));
     flow->addWidget(chip);

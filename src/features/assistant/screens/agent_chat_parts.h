@@ -4,8 +4,8 @@
 // boxes, tappable texts and the guard that keeps a failing click from ending the program.
 
 #include "features/assistant/model/agent_records.h"
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -278,8 +278,8 @@ class LineLimitedLabel : public QLabel {
 inline QString hiddenNoticeText(qsizetype hidden, bool streaming) {
   // Grouped the app language's way, not the system's.
   const QString count = l10n::formatGrouped(hidden);
-  return streaming ? l10n::uiText(l10n::Text::chatHiddenStreaming).arg(count)
-                   : l10n::uiText(l10n::Text::chatHidden).arg(count);
+  return streaming ? l10n::uiText(l10n::ChatText::chatHiddenStreaming).arg(count)
+                   : l10n::uiText(l10n::ChatText::chatHidden).arg(count);
 }
 
 }  // namespace vadavuv::assistant::chat_parts

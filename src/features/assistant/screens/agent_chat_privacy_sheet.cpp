@@ -3,7 +3,7 @@
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/screens/agent_chat_parts.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -22,15 +22,15 @@ AgentChatPrivacySheet::AgentChatPrivacySheet(const AgentChatAccess& access, QWid
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   const QColor text = theme.colorScheme.onSurface;
-  column->addWidget(chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyBody), theme.bodyMedium, text, this));
+  column->addWidget(chat_parts::textLabel(l10n::uiText(l10n::ChatText::chatPrivacyBody), theme.bodyMedium, text, this));
   column->addSpacing(16);
-  auto* heading = chat_parts::textLabel(l10n::uiText(l10n::Text::chatPrivacyDetails), theme.bodyMedium, text, this);
+  auto* heading = chat_parts::textLabel(l10n::uiText(l10n::ChatText::chatPrivacyDetails), theme.bodyMedium, text, this);
   QFont bold = heading->font();
   bold.setWeight(QFont::DemiBold);
   heading->setFont(bold);
   column->addWidget(heading);
   column->addSpacing(8);
-  for (l10n::Text line : {l10n::Text::chatPrivacyLocal, l10n::Text::chatPrivacyNotKept, l10n::Text::chatPrivacyNotRemote}) {
+  for (l10n::TextKey line : {l10n::ChatText::chatPrivacyLocal, l10n::ChatText::chatPrivacyNotKept, l10n::ChatText::chatPrivacyNotRemote}) {
     column->addWidget(chat_parts::textLabel(l10n::uiText(line), theme.bodyMedium, text, this));
   }
   column->addSpacing(16);
@@ -39,7 +39,7 @@ AgentChatPrivacySheet::AgentChatPrivacySheet(const AgentChatAccess& access, QWid
   policy.privacyPolicy = access.privacyPolicy;
   policy.openPrivacyPolicy = access.openPrivacyPolicy;
   QPointer<QWidget> at(host);
-  auto* link = new chat_parts::ClickableLabel(l10n::uiText(l10n::Text::chatPrivacyPolicyLink), [at, policy] {
+  auto* link = new chat_parts::ClickableLabel(l10n::uiText(l10n::ChatText::chatPrivacyPolicyLink), [at, policy] {
     if (at) QTimer::singleShot(0, at, [at, policy] { if (at) openPolicy(at, policy); });
   }, this);
   link->setObjectName(QStringLiteral("agentChatPrivacyPolicyLink"));
@@ -54,8 +54,8 @@ AgentChatPrivacySheet::AgentChatPrivacySheet(const AgentChatAccess& access, QWid
 
 void AgentChatPrivacySheet::showDialog(QWidget* host, const AgentChatAccess& access) {
   ui::VadavuvDialogOptions<int> options;
-  options.title = l10n::uiText(l10n::Text::chatPrivacyTitle);
-  options.actions = {{l10n::uiText(l10n::Text::chatGotIt), 0, ui::VadavuvDialogActionStyle::primary}};
+  options.title = l10n::uiText(l10n::ChatText::chatPrivacyTitle);
+  options.actions = {{l10n::uiText(l10n::ChatText::chatGotIt), 0, ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog::show<int>(host, new AgentChatPrivacySheet(access, host), options);
 }
 
@@ -64,7 +64,7 @@ void AgentChatPrivacySheet::openPolicy(QWidget* host, const AgentChatAccess& acc
   if (access.privacyPolicy.isValid() && !access.privacyPolicy.isEmpty()) {
     opened = access.openPrivacyPolicy ? access.openPrivacyPolicy(access.privacyPolicy) : QDesktopServices::openUrl(access.privacyPolicy);
   }
-  if (!opened) chat_parts::toast(host, l10n::uiText(l10n::Text::chatInfo), l10n::uiText(l10n::Text::chatPrivacyLinkFailed));
+  if (!opened) chat_parts::toast(host, l10n::uiText(l10n::ChatText::chatInfo), l10n::uiText(l10n::ChatText::chatPrivacyLinkFailed));
 }
 
 }  // namespace vadavuv::assistant

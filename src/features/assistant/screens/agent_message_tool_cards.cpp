@@ -10,8 +10,9 @@
 
 #include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -89,7 +90,7 @@ QWidget* AgentMessageWidget::buildConfirmation(const Json& request, QWidget* par
     column->addWidget(button, 0, Qt::AlignLeft);
   }
   if (more > 0) {
-    auto* rest = chat_parts::selectableLabel(l10n::chatText(l10n::ChatText::moreOptions).arg(l10n::formatGrouped(more)), theme.bodySmall,
+    auto* rest = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::moreOptions).arg(l10n::formatGrouped(more)), theme.bodySmall,
                                              theme.colorScheme.onSurfaceVariant, box);
     rest->setObjectName(QStringLiteral("agentChatConfirmationMore"));
     column->addWidget(rest);
@@ -111,8 +112,8 @@ QWidget* AgentMessageWidget::buildApprovalCard(QWidget* parent) {
   column->setSpacing(8);
   column->addLayout(buildApprovalHeader(pending, open, card));
   const int n = int(pending.size());
-  const QString explanation = open ? (n == 1 ? l10n::uiText(l10n::Text::chatApprovalOne) : l10n::uiText(l10n::Text::chatApprovalMany).arg(n))
-                                   : l10n::uiText(l10n::Text::chatApprovalStopped);
+  const QString explanation = open ? (n == 1 ? l10n::uiText(l10n::ChatText::chatApprovalOne) : l10n::uiText(l10n::ChatText::chatApprovalMany).arg(n))
+                                   : l10n::uiText(l10n::ChatText::chatApprovalStopped);
   column->addWidget(chat_parts::selectableLabel(explanation, theme.bodySmall, theme.colorScheme.onSurfaceVariant, card));
   for (const auto* call : pending) column->addWidget(buildApprovalCall(*call, open, card));
   return card;
@@ -124,11 +125,11 @@ QHBoxLayout* AgentMessageWidget::buildApprovalHeader(const std::vector<const Pen
   const auto& theme = ui::currentTheme();
   auto* header = new QHBoxLayout;
   const AgentMessageActions* actions = actions_;
-  header->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolApprovalRequired), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
+  header->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatToolApprovalRequired), theme.titleSmall, theme.colorScheme.onSurface, card), 1);
   if (pending.size() > 1) {
     std::vector<QString> ids;
     for (const auto* call : pending) ids.push_back(call->id);
-    auto* rejectAll = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatRejectAll), card);
+    auto* rejectAll = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::ChatText::chatRejectAll), card);
     rejectAll->setObjectName(QStringLiteral("agentChatRejectAll"));
     // As the single decisions: after the click, since the first decision rebuilds this card.
     QPointer<AgentMessageWidget> self(this);
@@ -140,7 +141,7 @@ QHBoxLayout* AgentMessageWidget::buildApprovalHeader(const std::vector<const Pen
     });
     rejectAll->setEnabled(open);
     header->addWidget(rejectAll);
-    auto* approveAll = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatApproveAll), card);
+    auto* approveAll = new ui::VadavuvButton(l10n::uiText(l10n::ChatText::chatApproveAll), card);
     approveAll->setObjectName(QStringLiteral("agentChatApproveAll"));
     approveAll->setOnPressed([self, actions, ids] {
       QTimer::singleShot(0, self, [actions, ids] {
@@ -172,7 +173,7 @@ QWidget* AgentMessageWidget::buildApprovalCall(const PendingToolCall& call, bool
   const bool expanded = expandedCalls_[id];
   auto* toggle = new ui::VadavuvIconButton(expanded ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, callCard);
   toggle->setObjectName(QStringLiteral("agentChatApprovalDetails"));
-  toggle->setTooltipText(l10n::uiText(l10n::Text::chatToolCallDetails));
+  toggle->setTooltipText(l10n::uiText(l10n::ChatText::chatToolCallDetails));
   toggle->setOnPressed([self, id] {
     QTimer::singleShot(0, self, [self, id] {
       if (!self) return;
@@ -197,20 +198,20 @@ void AgentMessageWidget::addApprovalParameters(QVBoxLayout* callColumn, const Pe
   QPointer<AgentMessageWidget> self(this);
   const QString id = call.id;
   auto* paramsRow = new QHBoxLayout;
-  paramsRow->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatParameters), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
+  paramsRow->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatParameters), theme.labelMedium, theme.colorScheme.onSurface, callCard), 1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 14, true, callCard);
   copy->setObjectName(QStringLiteral("agentChatCopyArguments"));
-  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyArguments));
+  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopyArguments));
   const QString args = formatJsonData(call.arguments);
   copy->setOnPressed([self, args] {
     chat_parts::copyToClipboard(args);
-    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatArgumentsCopied));
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::ChatText::chatCopied), l10n::uiText(l10n::ChatText::chatArgumentsCopied));
   });
   paramsRow->addWidget(copy);
   const bool raw = rawJson_[id];
   auto* view = new ui::VadavuvIconButton(raw ? ui::LucideIcon::eye : static_cast<ui::LucideIcon>(0xE093), 14, true, callCard);
   view->setObjectName(QStringLiteral("agentChatParametersView"));
-  view->setTooltipText(raw ? l10n::uiText(l10n::Text::chatShowFormatted) : l10n::uiText(l10n::Text::chatShowRawJson));
+  view->setTooltipText(raw ? l10n::uiText(l10n::ChatText::chatShowFormatted) : l10n::uiText(l10n::ChatText::chatShowRawJson));
   view->setOnPressed([self, id] {
     QTimer::singleShot(0, self, [self, id] {
       if (!self) return;
@@ -236,7 +237,7 @@ void AgentMessageWidget::addApprovalButtons(QVBoxLayout* callColumn, const QStri
   QPointer<AgentMessageWidget> self(this);
   const AgentMessageActions* actions = actions_;
   auto* buttons = new QHBoxLayout;
-  auto* reject = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
+  auto* reject = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::ChatText::chatReject), callCard);
   reject->setObjectName(QStringLiteral("agentChatReject"));
   reject->setIcon(ui::LucideIcon::triangleAlert);
   reject->setOnPressed([self, id] {
@@ -246,7 +247,7 @@ void AgentMessageWidget::addApprovalButtons(QVBoxLayout* callColumn, const QStri
       self->rebuild();
     });
   });
-  auto* approve = new ui::VadavuvButton(l10n::uiText(l10n::Text::chatApprove), callCard);
+  auto* approve = new ui::VadavuvButton(l10n::uiText(l10n::ChatText::chatApprove), callCard);
   approve->setObjectName(QStringLiteral("agentChatApprove"));
   approve->setIcon(ui::LucideIcon::check);
   approve->setOnPressed([self, actions, id] {
@@ -260,7 +261,7 @@ void AgentMessageWidget::addApprovalButtons(QVBoxLayout* callColumn, const QStri
   buttons->addWidget(reject, 1);
   buttons->addWidget(approve, 1);
   callColumn->addLayout(buttons);
-  auto* always = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::chatApproveAlways), callCard);
+  auto* always = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::ChatText::chatApproveAlways), callCard);
   always->setObjectName(QStringLiteral("agentChatApproveDontAsk"));
   always->setOnPressed([self, actions, id] {
     QTimer::singleShot(0, self, [actions, id] {
@@ -278,18 +279,18 @@ void AgentMessageWidget::addRejectInstructions(QVBoxLayout* callColumn, const QS
   const auto& theme = ui::currentTheme();
   QPointer<AgentMessageWidget> self(this);
   const AgentMessageActions* actions = actions_;
-  callColumn->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatInstructionsOptional), theme.labelMedium,
+  callColumn->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatInstructionsOptional), theme.labelMedium,
                                   theme.colorScheme.onSurface, callCard));
   auto* field = new QPlainTextEdit(callCard);
   field->setObjectName(QStringLiteral("agentChatRejectInstructions"));
-  field->setPlaceholderText(l10n::uiText(l10n::Text::chatRejectHint));
+  field->setPlaceholderText(l10n::uiText(l10n::ChatText::chatRejectHint));
   field->setPlainText(instructions_[id]);
   field->setFixedHeight(field->fontMetrics().lineSpacing() * 2 + 16);
   connect(field, &QPlainTextEdit::textChanged, this, [this, field, id] { instructions_[id] = field->toPlainText(); });
   callColumn->addWidget(field);
   QTimer::singleShot(0, field, [field] { field->setFocus(); });
   auto* buttons = new QHBoxLayout;
-  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), callCard);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::CommonText::cancelLabel), callCard);
   cancel->setObjectName(QStringLiteral("agentChatRejectCancel"));
   cancel->setOnPressed([self, id] {
     QTimer::singleShot(0, self, [self, id] {
@@ -298,7 +299,7 @@ void AgentMessageWidget::addRejectInstructions(QVBoxLayout* callColumn, const QS
       self->rebuild();
     });
   });
-  auto* confirm = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::chatReject), callCard);
+  auto* confirm = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::ChatText::chatReject), callCard);
   confirm->setObjectName(QStringLiteral("agentChatRejectConfirm"));
   confirm->setOnPressed([self, actions, id] {
     QTimer::singleShot(0, self, [self, actions, id] {
@@ -332,7 +333,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     texts->addWidget(message);
   }
   if (isCutToolValue(result.result)) {
-    auto* cut = chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatResultCut), theme.labelSmall,
+    auto* cut = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatResultCut), theme.labelSmall,
                              QColor(0xFFFB8C00), card);
     cut->setObjectName(QStringLiteral("agentChatToolResultCut"));
     texts->addWidget(cut);
@@ -348,7 +349,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   const bool open = expandedResults_[key];
   auto* toggle = new ui::VadavuvIconButton(open ? ui::LucideIcon::chevronUp : ui::LucideIcon::chevronDown, 14, true, card);
   toggle->setObjectName(QStringLiteral("agentChatToolResultDetails"));
-  toggle->setTooltipText(l10n::uiText(l10n::Text::chatToolCallDetails));
+  toggle->setTooltipText(l10n::uiText(l10n::ChatText::chatToolCallDetails));
   QPointer<AgentMessageWidget> self(this);
   toggle->setOnPressed([self, key] {
     QTimer::singleShot(0, self, [self, key] {
@@ -360,20 +361,20 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   row->addWidget(toggle, 0, Qt::AlignTop);
   column->addLayout(row);
   if (open) {
-    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolCallInformation), theme.labelMedium, theme.colorScheme.onSurface, card));
-    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolName) + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
-    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatStatus) + (result.success ? l10n::uiText(l10n::Text::successTitle) : l10n::uiText(l10n::Text::chatStatusFailed)),
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatToolCallInformation), theme.labelMedium, theme.colorScheme.onSurface, card));
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatToolName) + result.toolName, theme.labelSmall, theme.colorScheme.onSurfaceVariant, card));
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatStatus) + (result.success ? l10n::uiText(l10n::CommonText::successTitle) : l10n::uiText(l10n::ChatText::chatStatusFailed)),
                                 theme.labelSmall, result.success ? QColor(0xFF2E7D32) : theme.colorScheme.error, card));
-    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatExecutedAt) + isoText(result.timestamp), theme.labelSmall,
+    column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatExecutedAt) + isoText(result.timestamp), theme.labelSmall,
                                 theme.colorScheme.onSurfaceVariant, card));
     const QString args = result.arguments && !result.arguments->empty() ? formatJsonData(*result.arguments) : QString();
     if (!args.isEmpty()) {
       auto* argsRow = new QHBoxLayout;
       argsRow->setSpacing(4);
-      argsRow->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolArguments), theme.labelMedium, theme.colorScheme.onSurface, card));
+      argsRow->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatToolArguments), theme.labelMedium, theme.colorScheme.onSurface, card));
       auto* info = chat_parts::selectableLabel(QString(QChar(char16_t(0xE0F9))), theme.labelMedium, theme.colorScheme.onSurfaceVariant, card);
       info->setFont(ui::lucideFont(12));
-      info->setToolTip(l10n::uiText(l10n::Text::chatTemporaryAccess));
+      info->setToolTip(l10n::uiText(l10n::ChatText::chatTemporaryAccess));
       argsRow->addWidget(info);
       argsRow->addStretch(1);
       column->addLayout(argsRow);
@@ -384,18 +385,18 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
     if (!result.result.is_null() || !result.arguments) {
       const QString text = formatJsonData(result.result);
       if (text != args) {
-        column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatToolResult), theme.labelMedium, theme.colorScheme.onSurface, card));
+        column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatToolResult), theme.labelMedium, theme.colorScheme.onSurface, card));
         auto* box = chat_parts::jsonBox(text, 200, card);
         box->setObjectName(QStringLiteral("agentChatToolResultJson"));
         column->addWidget(box);
       }
     }
     if (result.error) {
-      column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatErrorColon), theme.labelMedium, theme.colorScheme.error, card));
+      column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatErrorColon), theme.labelMedium, theme.colorScheme.error, card));
       column->addWidget(chat_parts::jsonBox(*result.error, 200, card, ui::withOpacity(theme.colorScheme.error, 0.08)));
     }
     if (result.metadata && !result.metadata->empty()) {
-      column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatAdditionalMetadata), theme.labelMedium, theme.colorScheme.onSurface, card));
+      column->addWidget(chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatAdditionalMetadata), theme.labelMedium, theme.colorScheme.onSurface, card));
       column->addWidget(chat_parts::jsonBox(formatJsonData(*result.metadata), 150, card));
     }
   }
@@ -404,7 +405,7 @@ QWidget* AgentMessageWidget::buildToolResult(const AgentToolResult& result, int 
   try {
     const QString widgetId = jsonString(result.result, "widget_id");
     QString title = jsonString(result.result, "widget_name");
-    if (title.isEmpty()) title = l10n::uiText(l10n::Text::chatTrainingTemplate);
+    if (title.isEmpty()) title = l10n::uiText(l10n::ChatText::chatTrainingTemplate);
     auto* holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("agentChatTemplatePreview"));
     auto* stack = new QVBoxLayout(holder);

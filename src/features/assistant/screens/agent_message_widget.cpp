@@ -9,7 +9,8 @@
 
 #include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -62,7 +63,7 @@ QString localizedThinkingTitle(const ThinkingStep& step) {
   if (!step.statusKey) return step.title;
   if (*step.statusKey == QLatin1String("planning.heartbeat")) return {};
   const auto it = keys.find(*step.statusKey);
-  return it == keys.end() ? step.title : l10n::chatText(it->second);
+  return it == keys.end() ? step.title : l10n::uiText(it->second);
 }
 
 StreamingCursor::StreamingCursor(const QFont& font, const QColor& color, QWidget* parent)
@@ -134,16 +135,16 @@ int MarkdownWidgetRegistry::holders(const QString& embedId) const {
 
 QString toolDisplayName(const QString& toolName) {
   // Keys, not texts: the language is read at each call.
-  static const std::map<QString, l10n::Text> names = {
-      {QStringLiteral("vadavuv_query"), l10n::Text::chatToolDataQuery},
-      {QStringLiteral("get_users_sport_types"), l10n::Text::chatToolSportTypes},
-      {QStringLiteral("sqlite_query"), l10n::Text::chatToolDatabaseQuery},
-      {QStringLiteral("show_widget"), l10n::Text::chatToolShowWidget},
-      {QStringLiteral("create_training_template"), l10n::Text::chatToolCreateTemplate},
-      {QStringLiteral("schedule_training_session"), l10n::Text::chatToolSchedule},
-      {QStringLiteral("get_users_tags"), l10n::Text::chatToolGetTags},
-      {QStringLiteral("create_tag"), l10n::Text::chatToolCreateTag},
-      {QStringLiteral("assign_tag"), l10n::Text::chatToolAssignTag},
+  static const std::map<QString, l10n::TextKey> names = {
+      {QStringLiteral("vadavuv_query"), l10n::ChatText::chatToolDataQuery},
+      {QStringLiteral("get_users_sport_types"), l10n::ChatText::chatToolSportTypes},
+      {QStringLiteral("sqlite_query"), l10n::ChatText::chatToolDatabaseQuery},
+      {QStringLiteral("show_widget"), l10n::ChatText::chatToolShowWidget},
+      {QStringLiteral("create_training_template"), l10n::ChatText::chatToolCreateTemplate},
+      {QStringLiteral("schedule_training_session"), l10n::ChatText::chatToolSchedule},
+      {QStringLiteral("get_users_tags"), l10n::ChatText::chatToolGetTags},
+      {QStringLiteral("create_tag"), l10n::ChatText::chatToolCreateTag},
+      {QStringLiteral("assign_tag"), l10n::ChatText::chatToolAssignTag},
   };
   QString name = toolName.toLower();
   if (name.endsWith(QStringLiteral("_tool"))) name.chop(5);
@@ -151,7 +152,7 @@ QString toolDisplayName(const QString& toolName) {
   // Otherwise the name in words: "create_or_update_widget" reads "Create Or Update Widget".
   QStringList words = name.split('_', Qt::SkipEmptyParts);
   for (auto& w : words) w[0] = w[0].toUpper();
-  return words.isEmpty() ? l10n::uiText(l10n::Text::chatToolUnknown) : words.join(' ');
+  return words.isEmpty() ? l10n::uiText(l10n::ChatText::chatToolUnknown) : words.join(' ');
 }
 
 QString formatJsonData(const Json& value) {
@@ -438,7 +439,7 @@ QWidget* AgentMessageWidget::buildThinkingStep(const ThinkingStep& step, bool ac
     details->setPalette(palette);
     details->setExpanded(thinkingExpanded_);
     texts->addWidget(details);
-    auto* toggle = new ui::VadavuvTextButton(l10n::chatText(thinkingExpanded_ ? l10n::ChatText::showLess : l10n::ChatText::showMore), card);
+    auto* toggle = new ui::VadavuvTextButton(l10n::uiText(thinkingExpanded_ ? l10n::ChatText::showLess : l10n::ChatText::showMore), card);
     toggle->setObjectName(QStringLiteral("agentChatThinkingToggle"));
     QPointer<AgentMessageWidget> self(this);
     toggle->setOnPressed([self] {
@@ -473,12 +474,12 @@ QWidget* AgentMessageWidget::buildHiddenText(qsizetype hidden, QWidget* parent) 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   const bool streaming = chat_parts::isStreamingNow(message_);
-  auto* notice = chat_parts::selectableLabel(showAll_ ? l10n::uiText(l10n::Text::chatLayingOutRest) : chat_parts::hiddenNoticeText(hidden, streaming),
+  auto* notice = chat_parts::selectableLabel(showAll_ ? l10n::uiText(l10n::ChatText::chatLayingOutRest) : chat_parts::hiddenNoticeText(hidden, streaming),
                               theme.bodyMedium, theme.colorScheme.onSurfaceVariant, row);
   notice->setObjectName(QStringLiteral("agentChatHiddenTextNotice"));
   if (!showAll_) hiddenNotice_ = notice;
   layout->addWidget(notice, 1);
-  auto* button = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::chatShowAll), row);
+  auto* button = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::ChatText::chatShowAll), row);
   button->setObjectName(QStringLiteral("agentChatShowAll"));
   button->setEnabled(!streaming && !showAll_);
   QPointer<AgentMessageWidget> self(this);
@@ -609,7 +610,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
       case BodyPiece::Kind::widget: {
         if (piece.error) {
           getLogger().warning(QStringLiteral("Failed to parse widget configuration: ") + *piece.error);
-          auto* error = chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + piece.widgetId + QStringLiteral("\n") + *piece.error,
+          auto* error = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetParseError) + piece.widgetId + QStringLiteral("\n") + *piece.error,
                                      theme.labelSmall, theme.colorScheme.error, box);
           error->setObjectName(QStringLiteral("agentChatWidgetError"));
           column->addWidget(error);
@@ -640,7 +641,7 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
     column->addWidget(new StreamingCursor(ui::createVadavuvMarkdownStyleSheet().body, textColor, box), 0, Qt::AlignLeft);
   }
   if (showToolProgress_ && message_.currentToolName) {
-    QString text = message_.currentToolMessage.value_or(l10n::uiText(l10n::Text::chatRunningTool) + toolDisplayName(*message_.currentToolName));
+    QString text = message_.currentToolMessage.value_or(l10n::uiText(l10n::ChatText::chatRunningTool) + toolDisplayName(*message_.currentToolName));
     if (message_.currentToolIndex && message_.totalTools && *message_.totalTools > 1) {
       text += QStringLiteral(" (%1 / %2)").arg(*message_.currentToolIndex + 1).arg(*message_.totalTools);
     }
@@ -696,11 +697,11 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   QPointer<AgentMessageWidget> self(this);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 13, true, row);
   copy->setObjectName(QStringLiteral("agentChatCopyMessage"));
-  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopy));
+  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopy));
   const QString text = message_.summaryText();
   copy->setOnPressed([self, text] {
     chat_parts::copyToClipboard(text);
-    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatMessageCopied));
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::ChatText::chatCopied), l10n::uiText(l10n::ChatText::chatMessageCopied));
   });
   layout->addWidget(copy);
   const AgentMessageActions* actions = actions_;
@@ -708,7 +709,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   if (message_.type == AgentMessageType::user || message_.status == AgentMessageStatus::failed) {
     auto* retry = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 13, true, row);
     retry->setObjectName(QStringLiteral("agentChatRetry"));
-    retry->setTooltipText(l10n::uiText(l10n::Text::commonRetry));
+    retry->setTooltipText(l10n::uiText(l10n::CommonText::commonRetry));
     retry->setOnPressed([self, actions, id] {
       QTimer::singleShot(0, self, [actions, id] {
         if (actions && actions->retry) actions->retry(id);
@@ -718,7 +719,7 @@ QWidget* AgentMessageWidget::buildActions(QWidget* parent) {
   }
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 13, true, row);
   remove->setObjectName(QStringLiteral("agentChatDelete"));
-  remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
+  remove->setTooltipText(l10n::uiText(l10n::CommonText::commonDelete));
   remove->setOnPressed([self, actions, id] {
     QTimer::singleShot(0, self, [actions, id] {
       if (actions && actions->remove) actions->remove(id);

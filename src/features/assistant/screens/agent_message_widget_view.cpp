@@ -9,7 +9,9 @@
 
 #include "common_components/ai/skeleton_shimmer.h"
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/script_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -48,7 +50,7 @@ namespace vadavuv::assistant {
 QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::optional<Json>& spec, QWidget* parent) {
   const auto& theme = ui::currentTheme();
   if (!spec) {
-    auto* card = chat_parts::selectableLabel(l10n::uiText(l10n::Text::chatWidgetParseError) + embedId + QStringLiteral("\n") + l10n::uiText(l10n::Text::chatWidgetNotFound), theme.labelSmall,
+    auto* card = chat_parts::selectableLabel(l10n::uiText(l10n::ChatText::chatWidgetParseError) + embedId + QStringLiteral("\n") + l10n::uiText(l10n::ChatText::chatWidgetNotFound), theme.labelSmall,
                            theme.colorScheme.error, parent);
     card->setObjectName(QStringLiteral("agentChatWidgetError"));
     return card;
@@ -106,22 +108,22 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
         } else {
           getLogger().error(logged, error);
         }
-        ui::showVadavuvErrorSnackbar(cardRef, l10n::uiText(l10n::Text::errorTitle), toast + error);
+        ui::showVadavuvErrorSnackbar(cardRef, l10n::uiText(l10n::CommonText::errorTitle), toast + error);
       }
     };
   };
-  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), l10n::uiText(l10n::Text::chatAddToDashboard),
+  RenderedWidgetAction addToDashboard{QStringLiteral("add_to_dashboard"), l10n::uiText(l10n::ChatText::chatAddToDashboard),
                                       leadsTo(&ChatWidgetDestinations::addToDashboard, QStringLiteral("no dashboards to add to"),
-                                              QStringLiteral("Error showing add to dashboard dialog: "), l10n::uiText(l10n::Text::scriptErrorPrefix)),
+                                              QStringLiteral("Error showing add to dashboard dialog: "), l10n::uiText(l10n::ScriptText::scriptErrorPrefix)),
                                       ui::LucideIcon::plus};
-  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), l10n::uiText(l10n::Text::chatOpenInExplorer),
+  RenderedWidgetAction openInExplorer{QStringLiteral("open_in_explorer"), l10n::uiText(l10n::ChatText::chatOpenInExplorer),
                                       leadsTo(&ChatWidgetDestinations::openInExplorer, QStringLiteral("the metrics explorer is not available"),
                                               QStringLiteral("Error opening widget in explorer"),
                                               QStringLiteral("Failed to open widget in Explorer: ")),
                                       ui::LucideIcon::externalLink,
                                       [](const Json& widget) { return jsonString(widget, "type") == QLatin1String("graph"); }};
   // The configuration's box is made when first shown: most cards never show it.
-  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), l10n::uiText(l10n::Text::chatToggleConfig), [cardRef, viewRef, config](const Json&) {
+  RenderedWidgetAction toggleConfig{QStringLiteral("toggle_config"), l10n::uiText(l10n::ChatText::chatToggleConfig), [cardRef, viewRef, config](const Json&) {
     if (!cardRef || !viewRef) return;
     auto* box = cardRef->findChild<QPlainTextEdit*>(QStringLiteral("agentChatWidgetConfig"), Qt::FindDirectChildrenOnly);
     if (!box) {
@@ -153,11 +155,11 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   }
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, phone, card);
   copy->setObjectName(QStringLiteral("agentChatWidgetCopy"));
-  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyConfiguration));
+  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopyConfiguration));
   QPointer<QWidget> self(this);
   copy->setOnPressed([config, self] {
     chat_parts::copyToClipboard(config);
-    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatConfigurationCopied));
+    if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::ChatText::chatCopied), l10n::uiText(l10n::ChatText::chatConfigurationCopied));
   });
   header->addWidget(copy);
   column->addLayout(header);

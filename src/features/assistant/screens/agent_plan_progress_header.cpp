@@ -4,8 +4,8 @@
 
 #include "common_components/card/vadavuv_platform_card.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/chat_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -52,7 +52,7 @@ QLabel* planLabel(const QString& text, const ui::TextStyle& style, const QColor&
   return label;
 }
 
-QString planCountText(int done, int total) { return l10n::chatText(l10n::ChatText::planSteps).arg(done).arg(total); }
+QString planCountText(int done, int total) { return l10n::uiText(l10n::ChatText::planSteps).arg(done).arg(total); }
 
 // A pending step: an open circle.
 class OpenCircle : public QWidget {
@@ -193,14 +193,14 @@ AgentPlanProgressHeader::AgentPlanProgressHeader(QWidget* parent) : QWidget(pare
   chevron_->setFont(ui::lucideFont(16));
   row->addWidget(chevron_);
   row->addSpacing(8);
-  title_ = planLabel(l10n::chatText(l10n::ChatText::plan), theme.labelMedium.withWeight(600), theme.colorScheme.onSurface, toggle_);
+  title_ = planLabel(l10n::uiText(l10n::ChatText::plan), theme.labelMedium.withWeight(600), theme.colorScheme.onSurface, toggle_);
   title_->setObjectName(QStringLiteral("agent_plan_title"));
   row->addWidget(title_);
   row->addStretch(1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, toggle_);
   copy->setObjectName(QStringLiteral("agent_plan_copy"));
   copy->setColor(muted);
-  copy->setTooltipText(l10n::uiText(l10n::Text::chatCopyPlan));
+  copy->setTooltipText(l10n::uiText(l10n::ChatText::chatCopyPlan));
   copy->setOnPressed([this] { copyPlanToClipboard(); });
   row->addWidget(copy);
   row->addSpacing(8);
@@ -280,10 +280,10 @@ void AgentPlanProgressHeader::rebuild() {
   const int total = int(steps_.size());
   const bool completed = isPlanCompleted();
   chevron_->setText(ui::lucideGlyph(expanded_ ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight));
-  title_->setText(l10n::chatText(l10n::ChatText::plan));
+  title_->setText(l10n::uiText(l10n::ChatText::plan));
   count_->setText(planCountText(done, total));
   done_->setVisible(total > 0 && done == total);
-  toggle_->setAccessibleName(l10n::chatText(l10n::ChatText::plan) + QStringLiteral(" ") + planCountText(done, total));
+  toggle_->setAccessibleName(l10n::uiText(l10n::ChatText::plan) + QStringLiteral(" ") + planCountText(done, total));
   bar_->setSteps(steps_);
   bar_->setAccessibleName(planCountText(done, total));
   barHolder_->setVisible(!completed);
@@ -322,7 +322,7 @@ void AgentPlanProgressHeader::rebuild() {
     mark->setColor(planFaded(kPlanGreen, 0.8));
     line->addWidget(mark);
     const int n = finishedCount;
-    const QString doneText = n == 1 ? l10n::chatText(l10n::ChatText::planTaskDone) : l10n::chatText(l10n::ChatText::planTasksDone).arg(n);
+    const QString doneText = n == 1 ? l10n::uiText(l10n::ChatText::planTaskDone) : l10n::uiText(l10n::ChatText::planTasksDone).arg(n);
     auto* doneLabel = planLabel(doneText, theme.bodySmall.withWeight(500), planFaded(kPlanGreen, 0.9), section);
     doneLabel->setObjectName(QStringLiteral("agent_plan_completed_count"));
     line->addWidget(doneLabel, 1);
@@ -334,7 +334,7 @@ void AgentPlanProgressHeader::rebuild() {
   for (const PlanStep* step : running) listColumn_->addWidget(stepRow(*step, false, list_));
   for (const PlanStep* step : waiting) listColumn_->addWidget(stepRow(*step, false, list_));
   if (hidden > 0) {
-    auto* more = planLabel(l10n::chatText(l10n::ChatText::planMoreSteps).arg(l10n::formatGrouped(hidden)), theme.bodySmall,
+    auto* more = planLabel(l10n::uiText(l10n::ChatText::planMoreSteps).arg(l10n::formatGrouped(hidden)), theme.bodySmall,
                            planFaded(theme.colorScheme.onSurface, 0.65), list_);
     more->setObjectName(QStringLiteral("agent_plan_more_steps"));
     listColumn_->addWidget(more);
@@ -405,7 +405,7 @@ QString AgentPlanProgressHeader::planText() const {
 
 void AgentPlanProgressHeader::copyPlanToClipboard() {
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(planText());
-  if (isVisible()) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::chatCopied), l10n::uiText(l10n::Text::chatPlanCopied));
+  if (isVisible()) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::ChatText::chatCopied), l10n::uiText(l10n::ChatText::chatPlanCopied));
 }
 
 bool AgentPlanProgressHeader::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "features/assistant/screens/chat_history_text.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/planning_texts.h"
 
 #include <QDateTime>
 
@@ -47,7 +48,7 @@ std::vector<std::pair<QString, std::vector<ConversationMetadata>>> groupConversa
   const QDate yesterday = today.addDays(-1);
   const QDate weekStart = today.addDays(-(today.dayOfWeek() - 1));
   std::vector<std::pair<QString, std::vector<ConversationMetadata>>> groups = {
-      {l10n::uiText(l10n::Text::planningToday), {}}, {l10n::uiText(l10n::Text::chatGroupYesterday), {}}, {l10n::uiText(l10n::Text::chatGroupThisWeek), {}}, {l10n::uiText(l10n::Text::chatGroupOlder), {}}};
+      {l10n::uiText(l10n::PlanningText::planningToday), {}}, {l10n::uiText(l10n::ChatText::chatGroupYesterday), {}}, {l10n::uiText(l10n::ChatText::chatGroupThisWeek), {}}, {l10n::uiText(l10n::ChatText::chatGroupOlder), {}}};
   for (const auto& c : conversations) {
     const DateTime local = c.updatedAt.toLocal();
     const QDate day(local.year(), local.month(), local.day());

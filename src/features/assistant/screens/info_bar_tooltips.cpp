@@ -1,6 +1,7 @@
 #include "features/assistant/screens/info_bar_tooltips.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -57,8 +58,8 @@ class Cover : public QWidget {
 DataInfoTooltipChip::DataInfoTooltipChip(Kind kind, QStringList items, QWidget* parent)
     : QLabel(parent), kind_(kind), items_(std::move(items)) {
   setObjectName(kind_ == Kind::integrations ? QStringLiteral("agentChatIntegrations") : QStringLiteral("agentChatSportTypes"));
-  setText(kind_ == Kind::integrations ? l10n::uiText(l10n::Text::chatIntegrationsChip).arg(items_.size())
-                                      : l10n::uiText(l10n::Text::chatSportTypesChip).arg(items_.size()));
+  setText(kind_ == Kind::integrations ? l10n::uiText(l10n::ChatText::chatIntegrationsChip).arg(items_.size())
+                                      : l10n::uiText(l10n::ChatText::chatSportTypesChip).arg(items_.size()));
   setCursor(Qt::PointingHandCursor);
   QFont f = ui::currentTheme().labelSmall.font();
   f.setWeight(QFont::Medium);
@@ -130,8 +131,8 @@ void DataInfoTooltipChip::showCard() {
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(8);
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(kind_ == Kind::integrations ? l10n::uiText(l10n::Text::chatIntegrationsCount).arg(items_.size())
-                                                       : l10n::uiText(l10n::Text::chatSportTypesCount).arg(items_.size()),
+  auto* title = new QLabel(kind_ == Kind::integrations ? l10n::uiText(l10n::ChatText::chatIntegrationsCount).arg(items_.size())
+                                                       : l10n::uiText(l10n::ChatText::chatSportTypesCount).arg(items_.size()),
                            card);
   QFont tf = theme.labelMedium.font();
   tf.setWeight(QFont::DemiBold);
@@ -140,7 +141,7 @@ void DataInfoTooltipChip::showCard() {
   if (small) {
     auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, card);
     close->setObjectName(QStringLiteral("agentChatInfoClose"));
-    close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+    close->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
     close->setColor(ui::withOpacity(theme.colorScheme.onSurface, 0.6));
     close->setOnPressed([this] { QTimer::singleShot(0, this, [this] { removeCard(); }); });
     header->addWidget(close);

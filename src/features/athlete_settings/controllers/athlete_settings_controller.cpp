@@ -8,9 +8,11 @@
 
 #include "features/athlete_settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/athlete_settings/model/pace_zone_units.h"
-#include "vadavuv_logger/log_manager.h"
 #include "l10n/number_format.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/notice_texts.h"
+#include "l10n/texts/settings_texts.h"
+#include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -112,7 +114,7 @@ void AthleteSettingsController::loadSettings() {
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     getLogger().error(QStringLiteral("Error loading settings: ") + error, error);
-    showError(l10n::uiText(l10n::Text::failureLoadSettings).arg(error));
+    showError(l10n::uiText(l10n::NoticeText::failureLoadSettings).arg(error));
     settings_ = AthleteSettings::defaultSettings();
   }
   isLoading_ = false;
@@ -203,7 +205,7 @@ bool AthleteSettingsController::canCalculatePowerZones() const {
 void AthleteSettingsController::calculateAutomaticZones() {
   const auto m = parseInteger(maxHeartRateText);
   if (!m || *m <= 0) {
-    showError(l10n::uiText(l10n::Text::failureInvalidMaxHeartRate));
+    showError(l10n::uiText(l10n::NoticeText::failureInvalidMaxHeartRate));
     return;
   }
   heartRateRows.clear();
@@ -215,7 +217,7 @@ void AthleteSettingsController::calculateAutomaticZones() {
 void AthleteSettingsController::calculateAutomaticPowerZones() {
   const auto ftp = parseInteger(ftpText);
   if (!ftp || *ftp < 1) {
-    showError(l10n::uiText(l10n::Text::failureInvalidFtp));
+    showError(l10n::uiText(l10n::NoticeText::failureInvalidFtp));
     return;
   }
   powerRows.clear();
@@ -246,7 +248,7 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
       settings_ = store_->updateAthleteSettings([unit](const AthleteSettings& stored) { return withSpeedUnit(stored, unit); },
                                                 true);
     } catch (const std::exception& e) {
-      showError(l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
+      showError(l10n::uiText(l10n::NoticeText::failureSaveSettings).arg(QString::fromUtf8(e.what())));
     }
   }
   Q_EMIT updated();
@@ -324,14 +326,14 @@ void AthleteSettingsController::saveSettings() {
   try {
     settings_ = store_->updateAthleteSettings([this](const AthleteSettings& stored) { return buildSettings(stored); }, true);
     Q_EMIT updated();
-    Q_EMIT snackbarRequested(l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::settingsSavedMessage), false);
+    Q_EMIT snackbarRequested(l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::SettingsText::settingsSavedMessage), false);
   } catch (const std::exception& e) {
-    showError(l10n::uiText(l10n::Text::failureSaveSettings).arg(QString::fromUtf8(e.what())));
+    showError(l10n::uiText(l10n::NoticeText::failureSaveSettings).arg(QString::fromUtf8(e.what())));
   }
 }
 
 void AthleteSettingsController::showError(const QString& message) {
-  Q_EMIT snackbarRequested(l10n::uiText(l10n::Text::errorTitle), message, true);
+  Q_EMIT snackbarRequested(l10n::uiText(l10n::CommonText::errorTitle), message, true);
 }
 
 }  // namespace vadavuv::athlete

@@ -6,6 +6,9 @@
 #include <QVBoxLayout>
 
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/button/vadavuv_segment_button.h"
@@ -14,8 +17,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
-#include "l10n/app_texts.h"
-#include "l10n/number_format.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -83,26 +84,26 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->setSpacing(12);
   auto* c = controller_.get();
   auto saveButton = [this, c] {
-    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::saveLabel), this);
     save->setOnPressed([c] { c->saveSettings(); });
     return save;
   };
 
   // Heart rate
-  layout->addWidget(title(l10n::uiText(l10n::Text::athleteHeartRateSettings), this));
+  layout->addWidget(title(l10n::uiText(l10n::SettingsText::athleteHeartRateSettings), this));
   auto* hrRow = new QHBoxLayout;
   stackable(hrRow);
-  maxHeartRate_ = field(l10n::uiText(l10n::Text::athleteMaxHeartRate), {}, VadavuvKeyboardType::number, this);
-  calculateZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteCalculateZones), this);
+  maxHeartRate_ = field(l10n::uiText(l10n::SettingsText::athleteMaxHeartRate), {}, VadavuvKeyboardType::number, this);
+  calculateZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::athleteCalculateZones), this);
   calculateZones_->setOnPressed([c] { c->calculateAutomaticZones(); });
   hrRow->addWidget(maxHeartRate_, 1);
   hrRow->addWidget(calculateZones_);
   layout->addLayout(hrRow);
-  layout->addWidget(title(l10n::uiText(l10n::Text::athleteHeartRateZones), this));
+  layout->addWidget(title(l10n::uiText(l10n::SettingsText::athleteHeartRateZones), this));
   hrRows_ = new QVBoxLayout;
   layout->addLayout(hrRows_);
   auto* hrButtons = new QHBoxLayout;
-  auto* addZone = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteAddZone), this);
+  auto* addZone = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::athleteAddZone), this);
   addZone->setOnPressed([c] { c->addNewZone(); });
   hrButtons->addWidget(addZone);
   hrButtons->addStretch(1);
@@ -110,24 +111,24 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(hrButtons);
 
   // Power
-  layout->addWidget(title(l10n::uiText(l10n::Text::athletePowerSettings), this));
+  layout->addWidget(title(l10n::uiText(l10n::SettingsText::athletePowerSettings), this));
   auto* powerRow = new QHBoxLayout;
   stackable(powerRow);
-  ftp_ = field(l10n::uiText(l10n::Text::athleteFtp), {}, VadavuvKeyboardType::number, this);
-  weight_ = field(l10n::uiText(l10n::Text::athleteWeightKg), {}, VadavuvKeyboardType::decimal, this);
-  calculatePowerZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteCalculateZones), this);
+  ftp_ = field(l10n::uiText(l10n::SettingsText::athleteFtp), {}, VadavuvKeyboardType::number, this);
+  weight_ = field(l10n::uiText(l10n::SettingsText::athleteWeightKg), {}, VadavuvKeyboardType::decimal, this);
+  calculatePowerZones_ = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::athleteCalculateZones), this);
   calculatePowerZones_->setOnPressed([c] { c->calculateAutomaticPowerZones(); });
   powerRow->addWidget(ftp_, 1);
   powerRow->addWidget(weight_, 1);
   powerRow->addWidget(calculatePowerZones_);
   layout->addLayout(powerRow);
-  layout->addWidget(title(l10n::uiText(l10n::Text::athletePowerZones), this));
-  layout->addWidget(note(l10n::uiText(l10n::Text::athletePowerZonesNote),
+  layout->addWidget(title(l10n::uiText(l10n::SettingsText::athletePowerZones), this));
+  layout->addWidget(note(l10n::uiText(l10n::SettingsText::athletePowerZonesNote),
                          this));
   powerRows_ = new QVBoxLayout;
   layout->addLayout(powerRows_);
   auto* powerButtons = new QHBoxLayout;
-  auto* addPower = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteAddPowerZone), this);
+  auto* addPower = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::athleteAddPowerZone), this);
   addPower->setOnPressed([c] { c->addNewPowerZone(); });
   powerButtons->addWidget(addPower);
   powerButtons->addStretch(1);
@@ -135,7 +136,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(powerButtons);
 
   // Speed unit
-  layout->addWidget(title(l10n::uiText(l10n::Text::athleteSpeedUnit), this));
+  layout->addWidget(title(l10n::uiText(l10n::SettingsText::athleteSpeedUnit), this));
   auto* segments = new QHBoxLayout;
   segments->setSpacing(0);
   auto* group = new QButtonGroup(this);
@@ -154,11 +155,11 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(segments);
 
   // Pace
-  layout->addWidget(title(l10n::uiText(l10n::Text::athletePaceZones), this));
+  layout->addWidget(title(l10n::uiText(l10n::SettingsText::athletePaceZones), this));
   paceRows_ = new QVBoxLayout;
   layout->addLayout(paceRows_);
   auto* paceButtons = new QHBoxLayout;
-  auto* addPace = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::athleteAddPaceZone), this);
+  auto* addPace = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::athleteAddPaceZone), this);
   addPace->setOnPressed([c] { c->addNewPaceZone(); });
   paceButtons->addWidget(addPace);
   paceButtons->addStretch(1);
@@ -166,14 +167,14 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   layout->addLayout(paceButtons);
 
   // Thresholds
-  layout->addWidget(title(l10n::uiText(l10n::Text::athletePerformanceThresholds), this));
-  layout->addWidget(note(l10n::uiText(l10n::Text::athleteThresholdsNote),
+  layout->addWidget(title(l10n::uiText(l10n::SettingsText::athletePerformanceThresholds), this));
+  layout->addWidget(note(l10n::uiText(l10n::SettingsText::athleteThresholdsNote),
                          this));
   auto* thresholds = new QHBoxLayout;
   stackable(thresholds);
   ftpa_ = field(QStringLiteral("FTPa (mm:ss /km)"), QStringLiteral("4:30"), VadavuvKeyboardType::text, this);
   lthr_ = field(QStringLiteral("LTHR (bpm)"), QStringLiteral("165"), VadavuvKeyboardType::number, this);
-  vo2max_ = field(l10n::uiText(l10n::Text::athleteVo2max), l10n::formatFixed(52.0, 1), VadavuvKeyboardType::decimal, this);
+  vo2max_ = field(l10n::uiText(l10n::SettingsText::athleteVo2max), l10n::formatFixed(52.0, 1), VadavuvKeyboardType::decimal, this);
   thresholds->addWidget(ftpa_, 1);
   thresholds->addWidget(lthr_, 1);
   thresholds->addWidget(vo2max_, 1);
@@ -308,14 +309,14 @@ void AthleteSettingsView::syncFromController() {
   calculatePowerZones_->setEnabled(c->canCalculatePowerZones());
   km_->setChecked(c->selectedSpeedUnit() == SpeedUnit::meters);
   mi_->setChecked(c->selectedSpeedUnit() == SpeedUnit::miles);
-  rebuildRows(hrRows_, c->heartRateRows, hrShown_, l10n::uiText(l10n::Text::athleteZoneNameNumbered), l10n::uiText(l10n::Text::athleteLower), l10n::uiText(l10n::Text::athleteLower),
-              l10n::uiText(l10n::Text::athleteUpper), l10n::uiText(l10n::Text::athleteUpper), static_cast<int>(VadavuvKeyboardType::number),
+  rebuildRows(hrRows_, c->heartRateRows, hrShown_, l10n::uiText(l10n::SettingsText::athleteZoneNameNumbered), l10n::uiText(l10n::SettingsText::athleteLower), l10n::uiText(l10n::SettingsText::athleteLower),
+              l10n::uiText(l10n::SettingsText::athleteUpper), l10n::uiText(l10n::SettingsText::athleteUpper), static_cast<int>(VadavuvKeyboardType::number),
               [c](int i) { c->removeZone(i); });
-  rebuildRows(powerRows_, c->powerRows, powerShown_, l10n::uiText(l10n::Text::athleteZoneName), l10n::uiText(l10n::Text::athleteLowerPercent), QStringLiteral("0"),
-              l10n::uiText(l10n::Text::athleteUpperPercent), QStringLiteral("100"), static_cast<int>(VadavuvKeyboardType::number),
+  rebuildRows(powerRows_, c->powerRows, powerShown_, l10n::uiText(l10n::SettingsText::athleteZoneName), l10n::uiText(l10n::SettingsText::athleteLowerPercent), QStringLiteral("0"),
+              l10n::uiText(l10n::SettingsText::athleteUpperPercent), QStringLiteral("100"), static_cast<int>(VadavuvKeyboardType::number),
               [c](int i) { c->removePowerZone(i); });
-  rebuildRows(paceRows_, c->paceRows, paceShown_, l10n::uiText(l10n::Text::athleteZoneName), l10n::uiText(l10n::Text::athleteLowerPace),
-              QStringLiteral("5:00"), l10n::uiText(l10n::Text::athleteUpperPace), QStringLiteral("6:00"),
+  rebuildRows(paceRows_, c->paceRows, paceShown_, l10n::uiText(l10n::SettingsText::athleteZoneName), l10n::uiText(l10n::SettingsText::athleteLowerPace),
+              QStringLiteral("5:00"), l10n::uiText(l10n::SettingsText::athleteUpperPace), QStringLiteral("6:00"),
               static_cast<int>(VadavuvKeyboardType::text), [c](int i) { c->removePaceZone(i); });
   syncing_ = false;
 }

@@ -1,7 +1,7 @@
 #include "features/athlete_settings/use_cases/update_athlete_settings_use_case.h"
 
 #include "features/athlete_settings/data/repositories/file_athlete_settings_repository.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QStringList>
@@ -16,7 +16,7 @@ QString boundText(double bound) { return QString::number(bound, 'g', 10); }
 // "100–119, 120–139 bpm": a zone list as the athlete reads it.
 template <class Zone>
 QString zonesText(const std::vector<Zone>& zones, const QString& unit) {
-  if (zones.empty()) return l10n::uiText(l10n::Text::athleteNoZones);
+  if (zones.empty()) return l10n::uiText(l10n::SettingsText::athleteNoZones);
   QStringList parts;
   for (const Zone& z : zones)
     parts << boundText(static_cast<double>(z.lowerBound)) + QStringLiteral("–") +
@@ -40,16 +40,16 @@ std::vector<AthleteSettingChange> athleteSettingChanges(const AthleteSettings& s
   const auto number = [](std::int64_t v, const char* unit) { return QString::number(v) + QLatin1Char(' ') + QLatin1String(unit); };
   if (const auto& hr = proposal.heartRate) {
     if (hr->maxHeartRate != stored.maxHeartRate)
-      out.push_back({l10n::uiText(l10n::Text::athleteMaxHeartRate), number(stored.maxHeartRate, "bpm"), number(hr->maxHeartRate, "bpm")});
+      out.push_back({l10n::uiText(l10n::SettingsText::athleteMaxHeartRate), number(stored.maxHeartRate, "bpm"), number(hr->maxHeartRate, "bpm")});
     if (!sameBounds(hr->zones, stored.heartRateZones))
-      out.push_back({l10n::uiText(l10n::Text::athleteHeartRateZones), zonesText(stored.heartRateZones, QStringLiteral("bpm")),
+      out.push_back({l10n::uiText(l10n::SettingsText::athleteHeartRateZones), zonesText(stored.heartRateZones, QStringLiteral("bpm")),
                      zonesText(hr->zones, QStringLiteral("bpm"))});
   }
   if (const auto& power = proposal.power) {
     if (power->ftp != stored.ftp) out.push_back({QStringLiteral("FTP"), number(stored.ftp, "W"), number(power->ftp, "W")});
     const auto* zones = garminMainPowerZones(power->zonesBySport);
     if (zones && !sameBounds(*zones, stored.powerZones))
-      out.push_back({l10n::uiText(l10n::Text::athletePowerZones), zonesText(stored.powerZones, QStringLiteral("% FTP")),
+      out.push_back({l10n::uiText(l10n::SettingsText::athletePowerZones), zonesText(stored.powerZones, QStringLiteral("% FTP")),
                      zonesText(*zones, QStringLiteral("% FTP"))});
   }
   return out;

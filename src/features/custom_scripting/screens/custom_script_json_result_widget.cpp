@@ -1,7 +1,7 @@
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 
 #include "core/query_row.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/script_texts.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -111,7 +111,7 @@ void JsonTreeWidget::addNode(const Json& value, const QString& key, int depth) {
     arrow->setAutoRaise(true);
     arrow->setFixedSize(kArrowPx, kArrowPx);
     arrow->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    arrow->setAccessibleName(open ? l10n::uiText(l10n::Text::scriptJsonCollapse).arg(key) : l10n::uiText(l10n::Text::scriptJsonExpand).arg(key));
+    arrow->setAccessibleName(open ? l10n::uiText(l10n::ScriptText::scriptJsonCollapse).arg(key) : l10n::uiText(l10n::ScriptText::scriptJsonExpand).arg(key));
     connect(arrow, &QToolButton::clicked, this, [this, path] { setExpanded(path, !isExpanded(path)); });
     line->addWidget(arrow);
   } else {
@@ -119,8 +119,8 @@ void JsonTreeWidget::addNode(const Json& value, const QString& key, int depth) {
   }
   if (!key.isEmpty()) line->addWidget(new QLabel(key + QStringLiteral(": "), row));
   if (expandable) {
-    const QString summary = value.is_array() ? l10n::uiText(l10n::Text::scriptJsonArray).arg(value.size())
-                                             : l10n::uiText(l10n::Text::scriptJsonObject).arg(value.size());
+    const QString summary = value.is_array() ? l10n::uiText(l10n::ScriptText::scriptJsonArray).arg(value.size())
+                                             : l10n::uiText(l10n::ScriptText::scriptJsonObject).arg(value.size());
     auto* label = new QLabel(summary, row);
     QFont italic = label->font();
     italic.setItalic(true);

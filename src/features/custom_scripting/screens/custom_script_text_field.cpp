@@ -8,7 +8,8 @@
 #include "features/custom_scripting/screens/script_output_panel.h"
 #include "features/custom_scripting/screens/script_test_run.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/script_texts.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -86,7 +87,7 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
       getLogger().debug(QStringLiteral("Initial scripts loaded: %1").arg(saved_.size()));
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error loading initial scripts: ") + QString::fromUtf8(e.what()));
-      toast(false, l10n::uiText(l10n::Text::scriptLoadFailed) + QString::fromUtf8(e.what()));
+      toast(false, l10n::uiText(l10n::ScriptText::scriptLoadFailed) + QString::fromUtf8(e.what()));
     }
     refreshSavedScripts(saved_);
   }
@@ -143,11 +144,11 @@ QStringList CustomScriptTextField::parseUsedMetrics(const QString& text, const s
 
 std::optional<QString> CustomScriptTextField::validateName(const QString& rawName, const QString& text) {
   const QString name = rawName.trimmed();
-  if (name.isEmpty()) return l10n::uiText(l10n::Text::scriptNameEmpty);
-  if (!NameValidation::isUrlSafeName(name)) return l10n::uiText(l10n::Text::nameScriptNotUrlSafe);
+  if (name.isEmpty()) return l10n::uiText(l10n::ScriptText::scriptNameEmpty);
+  if (!NameValidation::isUrlSafeName(name)) return l10n::uiText(l10n::CommonText::nameScriptNotUrlSafe);
   const QRegularExpression call(QStringLiteral("\\b") + QRegularExpression::escape(name) + QStringLiteral("\\s*\\("));
   if (!call.match(text).hasMatch())
-    return l10n::uiText(l10n::Text::scriptNameNotInCode).arg(name);
+    return l10n::uiText(l10n::ScriptText::scriptNameNotInCode).arg(name);
   return std::nullopt;
 }
 
@@ -168,7 +169,7 @@ void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
 }
 
 void CustomScriptTextField::toast(bool ok, const QString& message) {
-  ui::components::showVadavuvSnackbar(this, ok ? l10n::uiText(l10n::Text::successTitle) : l10n::uiText(l10n::Text::errorTitle), message,
+  ui::components::showVadavuvSnackbar(this, ok ? l10n::uiText(l10n::CommonText::successTitle) : l10n::uiText(l10n::CommonText::errorTitle), message,
                                       ok ? ui::components::SnackbarType::success : ui::components::SnackbarType::error);
 }
 
@@ -215,7 +216,7 @@ void CustomScriptTextField::updateValidation() {
   runButton_->setToolTip(nameError_.value_or(QString()));
   save_->setToolTip(nameError_.value_or(QString()));
   // While a run goes on, Run offers to stop it.
-  runButton_->setText(run_->isRunning() ? l10n::uiText(l10n::Text::scriptStop) : l10n::uiText(l10n::Text::scriptRun));
+  runButton_->setText(run_->isRunning() ? l10n::uiText(l10n::ScriptText::scriptStop) : l10n::uiText(l10n::ScriptText::scriptRun));
   runButton_->setEnabled(run_->isRunning() ? !run_->isStopping() : !nameError_);
   save_->setEnabled(!nameError_ && !saving_);
   delete_->setEnabled(selected_.has_value());
@@ -224,7 +225,7 @@ void CustomScriptTextField::updateValidation() {
 void CustomScriptTextField::parseVariables() {
   const QStringList found = parseUsedMetrics(code_->text(), metrics_->results());
   if (QSet<QString>(found.begin(), found.end()) != QSet<QString>(used_.begin(), used_.end())) used_ = found;
-  usedLabel_->setText(used_.isEmpty() ? QString() : l10n::uiText(l10n::Text::scriptUsedMetrics) + used_.join(QStringLiteral(", ")));
+  usedLabel_->setText(used_.isEmpty() ? QString() : l10n::uiText(l10n::ScriptText::scriptUsedMetrics) + used_.join(QStringLiteral(", ")));
   usedLabel_->setVisible(!used_.isEmpty());
 }
 
@@ -250,10 +251,10 @@ void CustomScriptTextField::showFileProblem() {
   const auto problem = services_.fileProblem ? services_.fileProblem() : std::nullopt;
   QStringList lines;
   if (problem) {
-    if (!problem->refusal.isEmpty()) lines << l10n::uiText(l10n::Text::scriptsFileRefused).arg(problem->refusal);
+    if (!problem->refusal.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileRefused).arg(problem->refusal);
     if (problem->skippedEntries > 0)
-      lines << l10n::uiText(l10n::Text::scriptsEntriesSkipped).arg(problem->skippedEntries).arg(problem->skippedReason);
-    if (!problem->keptCopy.isEmpty()) lines << l10n::uiText(l10n::Text::scriptsFileKeptAs).arg(problem->keptCopy);
+      lines << l10n::uiText(l10n::ScriptText::scriptsEntriesSkipped).arg(problem->skippedEntries).arg(problem->skippedReason);
+    if (!problem->keptCopy.isEmpty()) lines << l10n::uiText(l10n::ScriptText::scriptsFileKeptAs).arg(problem->keptCopy);
   }
   fileNotice_->setText(lines.join(QLatin1Char('\n')));
   fileNotice_->setVisible(!lines.isEmpty());
@@ -338,10 +339,10 @@ void CustomScriptTextField::saveScript() {
     const auto it = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.id == stored.id; });
     if (it != saved_.end()) savedChoice_->setCurrentIndex(static_cast<int>(it - saved_.begin()));
     showFileProblem();
-    toast(true, l10n::uiText(l10n::Text::scriptSaved));
+    toast(true, l10n::uiText(l10n::ScriptText::scriptSaved));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not save script: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::Text::scriptSaveFailed) + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::ScriptText::scriptSaveFailed) + QString::fromUtf8(e.what()));
   }
   saving_ = false;
   updateValidation();
@@ -354,17 +355,17 @@ void CustomScriptTextField::deleteScript() {
     resetToDefault();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Could not delete script: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::Text::scriptDeleteFailed) + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::ScriptText::scriptDeleteFailed) + QString::fromUtf8(e.what()));
   }
 }
 
 void CustomScriptTextField::formatCode() {
   try {
     code_->setText(formatLuaCode(code_->text()));
-    toast(true, l10n::uiText(l10n::Text::scriptFormatted));
+    toast(true, l10n::uiText(l10n::ScriptText::scriptFormatted));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error formatting code: ") + QString::fromUtf8(e.what()));
-    toast(false, l10n::uiText(l10n::Text::scriptFormatFailed) + QString::fromUtf8(e.what()));
+    toast(false, l10n::uiText(l10n::ScriptText::scriptFormatFailed) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -382,7 +383,7 @@ void CustomScriptTextField::executeScript() {
 }
 
 void CustomScriptTextField::openHelp() {
-  if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::Text::scriptHelpTitle));
+  if (services_.openHelp) services_.openHelp(createCustomScriptHelpWidget(), l10n::uiText(l10n::ScriptText::scriptHelpTitle));
 }
 
 void CustomScriptTextField::renderOutput() {

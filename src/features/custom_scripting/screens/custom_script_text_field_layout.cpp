@@ -4,7 +4,9 @@
 #include "features/custom_scripting/screens/script_code_field.h"
 #include "features/custom_scripting/screens/script_metrics_form.h"
 #include "features/custom_scripting/screens/script_output_panel.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/script_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QBoxLayout>
@@ -63,12 +65,12 @@ void CustomScriptTextField::buildUi() {
   auto* body = new QWidget(this);
   columns_ = new QBoxLayout(QBoxLayout::LeftToRight, body);
   columns_->setContentsMargins(0, 0, 0, 0);
-  columns_->addWidget(titledSection(l10n::uiText(l10n::Text::scriptPropertiesSection), props), 1);
-  columns_->addWidget(titledSection(l10n::uiText(l10n::Text::scriptOutputSection), output_), 1);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptPropertiesSection), props), 1);
+  columns_->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptOutputSection), output_), 1);
   outer->addWidget(body);
   code_ = new ScriptCodeField(this);
   connect(code_, &QsciScintilla::textChanged, this, &CustomScriptTextField::onTextChanged);
-  outer->addWidget(titledSection(l10n::uiText(l10n::Text::scriptEditorSection), code_), 1);
+  outer->addWidget(titledSection(l10n::uiText(l10n::ScriptText::scriptEditorSection), code_), 1);
 }
 
 // Title and actions: Run, Save, Help, New Script, Format Code, Delete Script.
@@ -76,7 +78,7 @@ QWidget* CustomScriptTextField::buildHeader() {
   auto* header = new QWidget(this);
   auto* hl = new QHBoxLayout(header);
   hl->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::settingsCustomScripts), header);
+  auto* title = new QLabel(l10n::uiText(l10n::SettingsText::settingsCustomScripts), header);
   QFont tf = title->font();
   tf.setBold(true);
   if (tf.pointSizeF() > 0) tf.setPointSizeF(tf.pointSizeF() * 1.3);
@@ -85,10 +87,10 @@ QWidget* CustomScriptTextField::buildHeader() {
   title->setWordWrap(true);
   title->setMinimumWidth(0);
   hl->addWidget(title, 1);
-  runButton_ = new QPushButton(l10n::uiText(l10n::Text::scriptRun), header);
-  save_ = new QPushButton(l10n::uiText(l10n::Text::saveLabel), header);
+  runButton_ = new QPushButton(l10n::uiText(l10n::ScriptText::scriptRun), header);
+  save_ = new QPushButton(l10n::uiText(l10n::CommonText::saveLabel), header);
   save_->setDefault(true);
-  auto* help = new QPushButton(l10n::uiText(l10n::Text::scriptHelp), header);
+  auto* help = new QPushButton(l10n::uiText(l10n::ScriptText::scriptHelp), header);
   auto tool = [&](const QString& tip, const QString& glyph) {
     auto* b = new QToolButton(header);
     b->setText(glyph);
@@ -100,9 +102,9 @@ QWidget* CustomScriptTextField::buildHeader() {
   hl->addWidget(runButton_);
   hl->addWidget(save_);
   hl->addWidget(help);
-  auto* newScript = tool(l10n::uiText(l10n::Text::scriptNew), QStringLiteral("+"));
-  auto* format = tool(l10n::uiText(l10n::Text::scriptFormatCode), QStringLiteral("{}"));
-  delete_ = tool(l10n::uiText(l10n::Text::scriptDelete), QStringLiteral("✕"));
+  auto* newScript = tool(l10n::uiText(l10n::ScriptText::scriptNew), QStringLiteral("+"));
+  auto* format = tool(l10n::uiText(l10n::ScriptText::scriptFormatCode), QStringLiteral("{}"));
+  delete_ = tool(l10n::uiText(l10n::ScriptText::scriptDelete), QStringLiteral("✕"));
   delete_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   connect(runButton_, &QPushButton::clicked, this, &CustomScriptTextField::executeScript);
   connect(save_, &QPushButton::clicked, this, &CustomScriptTextField::saveScript);
@@ -119,25 +121,25 @@ QWidget* CustomScriptTextField::buildPropertiesColumn() {
   auto* pl = new QVBoxLayout(props);
   pl->setContentsMargins(0, 0, 0, 0);
   savedChoice_ = new QComboBox(props);
-  savedChoice_->setPlaceholderText(l10n::uiText(l10n::Text::scriptLoadSaved));
-  savedChoice_->setAccessibleName(l10n::uiText(l10n::Text::scriptLoadSaved));
+  savedChoice_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptLoadSaved));
+  savedChoice_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptLoadSaved));
   pl->addWidget(savedChoice_);
   connect(savedChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::loadScript);
   name_ = new QLineEdit(props);
-  name_->setPlaceholderText(l10n::uiText(l10n::Text::scriptName));
-  name_->setAccessibleName(l10n::uiText(l10n::Text::scriptName));
+  name_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptName));
+  name_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptName));
   pl->addWidget(name_);
   nameErrorLabel_ = script_field_parts::wrapped(QString(), props);
   nameErrorLabel_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   pl->addWidget(nameErrorLabel_);
   connect(name_, &QLineEdit::textEdited, this, &CustomScriptTextField::onNameChanged);
   typeChoice_ = new QComboBox(props);
-  typeChoice_->setAccessibleName(l10n::uiText(l10n::Text::scriptType));
-  typeChoice_->addItem(l10n::uiText(l10n::Text::scriptTypeSession));
-  typeChoice_->addItem(l10n::uiText(l10n::Text::scriptTypeDate));
+  typeChoice_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptType));
+  typeChoice_->addItem(l10n::uiText(l10n::ScriptText::scriptTypeSession));
+  typeChoice_->addItem(l10n::uiText(l10n::ScriptText::scriptTypeDate));
   pl->addWidget(typeChoice_);
   connect(typeChoice_, qOverload<int>(&QComboBox::activated), this, &CustomScriptTextField::changeType);
-  fixNote_ = new QLabel(l10n::uiText(l10n::Text::scriptFixNameErrors), props);
+  fixNote_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptFixNameErrors), props);
   fixNote_->setTextFormat(Qt::PlainText);
   pl->addWidget(fixNote_);
   metrics_ = new ScriptMetricsForm(props);
@@ -146,7 +148,7 @@ QWidget* CustomScriptTextField::buildPropertiesColumn() {
 
   usedLabel_ = script_field_parts::wrapped(QString(), props);
   pl->addWidget(usedLabel_);
-  pl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptTimeLimitNote), props));
+  pl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptTimeLimitNote), props));
   pl->addStretch();
   return props;
 }

@@ -1,7 +1,7 @@
 #include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 
 #include "features/custom_scripting/screens/custom_script_help.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/script_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
 #include <QClipboard>
@@ -61,7 +61,7 @@ CustomCodeBlock::CustomCodeBlock(QString code, QWidget* parent) : QFrame(parent)
   text->setAutoFillBackground(false);
   grid->addWidget(lines, 0, 0, 2, 1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, this);
-  copy->setTooltipText(l10n::uiText(l10n::Text::scriptCopyCode));
+  copy->setTooltipText(l10n::uiText(l10n::ScriptText::scriptCopyCode));
   copy->setOnPressed([this] { QGuiApplication::clipboard()->setText(code_); });
   grid->addWidget(copy, 0, 1, Qt::AlignTop | Qt::AlignRight);
   grid->setColumnStretch(0, 1);

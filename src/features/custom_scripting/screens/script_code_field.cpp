@@ -1,7 +1,7 @@
 #include "features/custom_scripting/screens/script_code_field.h"
 
 #include "features/custom_scripting/screens/custom_script_field_parts.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/script_texts.h"
 
 #define slots Q_SLOTS
 #define signals Q_SIGNALS
@@ -13,7 +13,7 @@ namespace vadavuv::custom_scripting {
 
 ScriptCodeField::ScriptCodeField(QWidget* parent) : QsciScintilla(parent) {
   setObjectName(QStringLiteral("scriptCode"));
-  setAccessibleName(l10n::uiText(l10n::Text::scriptCode));
+  setAccessibleName(l10n::uiText(l10n::ScriptText::scriptCode));
   auto* lexer = new QsciLexerLua(this);
   lexer->setDefaultFont(script_field_parts::monospace());
   lexer->setFont(script_field_parts::monospace());

@@ -2,8 +2,9 @@
 
 #include "features/custom_scripting/screens/custom_script_field_parts.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/script_texts.h"
 #include "widget_spec/vadavuv_variable_string.h"
-#include "l10n/app_texts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -35,11 +36,11 @@ void ScriptMetricsForm::setMetrics(std::vector<ui::VadavuvQuerableMetric> result
 
 void ScriptMetricsForm::addResultMetricsForm(QVBoxLayout* column) {
   auto* resultsTitle = new QHBoxLayout();
-  resultsTitle->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptResultMetrics), this), 1);
+  resultsTitle->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptResultMetrics), this), 1);
   auto* addVariable = new QToolButton(this);
   addVariable->setText(QStringLiteral("+"));
-  addVariable->setToolTip(l10n::uiText(l10n::Text::scriptAddVariable));
-  addVariable->setAccessibleName(l10n::uiText(l10n::Text::scriptAddVariable));
+  addVariable->setToolTip(l10n::uiText(l10n::ScriptText::scriptAddVariable));
+  addVariable->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptAddVariable));
   resultsTitle->addWidget(addVariable);
   column->addLayout(resultsTitle);
   variablesBox_ = new QFrame(this);
@@ -47,22 +48,22 @@ void ScriptMetricsForm::addResultMetricsForm(QVBoxLayout* column) {
   auto* nameRow = new QHBoxLayout();
   nameRow->addWidget(new QLabel(QStringLiteral("custom."), variablesBox_));
   variableName_ = new QLineEdit(variablesBox_);
-  variableName_->setPlaceholderText(l10n::uiText(l10n::Text::scriptVariableName));
-  variableName_->setAccessibleName(l10n::uiText(l10n::Text::scriptVariableName));
+  variableName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableName));
+  variableName_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptVariableName));
   nameRow->addWidget(variableName_, 1);
   variableDescription_ = new QLineEdit(variablesBox_);
-  variableDescription_->setPlaceholderText(l10n::uiText(l10n::Text::scriptVariableDescription));
-  variableDescription_->setAccessibleName(l10n::uiText(l10n::Text::scriptVariableDescription));
+  variableDescription_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptVariableDescription));
+  variableDescription_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptVariableDescription));
   nameRow->addWidget(variableDescription_, 2);
   vf->addLayout(nameRow);
   auto* checks = new QHBoxLayout();
-  intraDay_ = new QCheckBox(l10n::uiText(l10n::Text::scriptIsIntraDay), variablesBox_);
-  categorizable_ = new QCheckBox(l10n::uiText(l10n::Text::scriptIsCategorizable), variablesBox_);
+  intraDay_ = new QCheckBox(l10n::uiText(l10n::ScriptText::scriptIsIntraDay), variablesBox_);
+  categorizable_ = new QCheckBox(l10n::uiText(l10n::ScriptText::scriptIsCategorizable), variablesBox_);
   checks->addWidget(intraDay_);
   checks->addWidget(categorizable_);
   checks->addStretch();
-  auto* cancelVariable = new QPushButton(l10n::uiText(l10n::Text::cancelLabel), variablesBox_);
-  auto* saveVariable = new QPushButton(l10n::uiText(l10n::Text::scriptSaveVariable), variablesBox_);
+  auto* cancelVariable = new QPushButton(l10n::uiText(l10n::CommonText::cancelLabel), variablesBox_);
+  auto* saveVariable = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveVariable), variablesBox_);
   checks->addWidget(cancelVariable);
   checks->addWidget(saveVariable);
   vf->addLayout(checks);
@@ -87,15 +88,15 @@ void ScriptMetricsForm::addResultMetricsForm(QVBoxLayout* column) {
 }
 
 void ScriptMetricsForm::addPreCalculatedMetricsForm(QVBoxLayout* column) {
-  column->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptPreCalculatedMetrics), this));
+  column->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptPreCalculatedMetrics), this));
   auto* preRow = new QHBoxLayout();
   preName_ = new QLineEdit(this);
-  preName_->setPlaceholderText(l10n::uiText(l10n::Text::scriptMetricNameHint));
-  preName_->setAccessibleName(l10n::uiText(l10n::Text::scriptMetricName));
+  preName_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptMetricNameHint));
+  preName_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptMetricName));
   preDays_ = new QLineEdit(QStringLiteral("1"), this);
-  preDays_->setPlaceholderText(l10n::uiText(l10n::Text::scriptLookbackDaysHint));
-  preDays_->setAccessibleName(l10n::uiText(l10n::Text::scriptLookbackDays));
-  auto* savePre = new QPushButton(l10n::uiText(l10n::Text::scriptSaveMetric), this);
+  preDays_->setPlaceholderText(l10n::uiText(l10n::ScriptText::scriptLookbackDaysHint));
+  preDays_->setAccessibleName(l10n::uiText(l10n::ScriptText::scriptLookbackDays));
+  auto* savePre = new QPushButton(l10n::uiText(l10n::ScriptText::scriptSaveMetric), this);
   // The name field gives up width first, so the button's text stays whole.
   preName_->setMinimumWidth(60);
   savePre->setMinimumWidth(savePre->sizeHint().width());
@@ -116,16 +117,16 @@ void ScriptMetricsForm::saveVariable() {
   QString name = variableName_->text().trimmed();
   const QString description = variableDescription_->text().trimmed();
   if (name.isEmpty()) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableNameEmpty));
+    variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableNameEmpty));
     return;
   }
   if (description.isEmpty()) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableDescriptionEmpty));
+    variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableDescriptionEmpty));
     return;
   }
   if (name.startsWith(metrics::kCustomPrefix)) name = name.mid(7);
   if (std::any_of(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == name; })) {
-    variableError_->setText(l10n::uiText(l10n::Text::scriptVariableExists));
+    variableError_->setText(l10n::uiText(l10n::ScriptText::scriptVariableExists));
     return;
   }
   ui::VadavuvQuerableMetric v;
@@ -145,7 +146,7 @@ void ScriptMetricsForm::savePreCalculated() {
   bool ok = false;
   const int days = preDays_->text().trimmed().toInt(&ok);
   if (!ok || days < 1) {
-    preError_->setText(l10n::uiText(l10n::Text::scriptLookbackPositive));
+    preError_->setText(l10n::uiText(l10n::ScriptText::scriptLookbackPositive));
     return;
   }
   const QString entry = QStringLiteral("%1.lookback(%2)").arg(name).arg(days);
@@ -164,7 +165,7 @@ void ScriptMetricsForm::savePreCalculated() {
 void ScriptMetricsForm::render() {
   script_field_parts::clearLayout(variablesList_);
   if (results_.empty()) {
-    variablesList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoResultVariables)));
+    variablesList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptNoResultVariables)));
   }
   for (std::size_t i = 0; i < results_.size(); ++i) {
     auto* row = new QWidget();
@@ -173,7 +174,7 @@ void ScriptMetricsForm::render() {
     l->addWidget(script_field_parts::wrapped(QStringLiteral("custom.%1 — %2").arg(results_[i].variable, results_[i].description), row), 1);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveVariable));
+    remove->setToolTip(l10n::uiText(l10n::ScriptText::scriptRemoveVariable));
     const QString variable = results_[i].variable;
     connect(remove, &QToolButton::clicked, this, [this, variable] {
       results_.erase(std::remove_if(results_.begin(), results_.end(), [&](const auto& r) { return r.variable == variable; }),
@@ -186,7 +187,7 @@ void ScriptMetricsForm::render() {
   }
   script_field_parts::clearLayout(preList_);
   if (preCalculated_.isEmpty()) {
-    preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptNoPreCalculated)));
+    preList_->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptNoPreCalculated)));
   }
   for (const QString& entry : preCalculated_) {
     auto* row = new QWidget();
@@ -195,7 +196,7 @@ void ScriptMetricsForm::render() {
     l->addWidget(new QLabel(entry, row), 1);
     auto* remove = new QToolButton(row);
     remove->setText(QStringLiteral("✕"));
-    remove->setToolTip(l10n::uiText(l10n::Text::scriptRemoveMetric));
+    remove->setToolTip(l10n::uiText(l10n::ScriptText::scriptRemoveMetric));
     connect(remove, &QToolButton::clicked, this, [this, entry] {
       preCalculated_.removeAll(entry);
       render();

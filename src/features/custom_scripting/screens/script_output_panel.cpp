@@ -1,11 +1,11 @@
 #include "features/custom_scripting/screens/script_output_panel.h"
 
+#include "core/query_row.h"
 #include "features/custom_scripting/screens/custom_script_field_parts.h"
 #include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/custom_scripting/screens/script_test_run.h"
-#include "core/query_row.h"
+#include "l10n/texts/script_texts.h"
 #include "utils/date_time.h"
-#include "l10n/app_texts.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -59,8 +59,8 @@ void ScriptOutputPanel::addTestInputs(QVBoxLayout* column, const SessionPickerFa
   sessionBox_ = new QWidget(this);
   auto* sl = new QVBoxLayout(sessionBox_);
   sl->setContentsMargins(0, 0, 0, 0);
-  sl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestSession), sessionBox_));
-  sl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptTestSessionHint), sessionBox_));
+  sl->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptTestSession), sessionBox_));
+  sl->addWidget(script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptTestSessionHint), sessionBox_));
   if (makeSessionPicker) {
     auto onSelected = [this](std::optional<QString> id) { testSessionId_ = id.value_or(QString()); };
     if (QWidget* picker = makeSessionPicker(sessionBox_, onSelected)) sl->addWidget(picker);
@@ -69,14 +69,14 @@ void ScriptOutputPanel::addTestInputs(QVBoxLayout* column, const SessionPickerFa
   dateBox_ = new QWidget(this);
   auto* dl = new QVBoxLayout(dateBox_);
   dl->setContentsMargins(0, 0, 0, 0);
-  dl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestDateRange), dateBox_));
-  dl->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptTestDateRangeHint), dateBox_));
+  dl->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptTestDateRange), dateBox_));
+  dl->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptTestDateRangeHint), dateBox_));
   auto* dates = new QHBoxLayout();
   const QDate yesterday = QDate::currentDate().addDays(-1);
   startDate_ = new QDateEdit(yesterday.addDays(-30), dateBox_);
   endDate_ = new QDateEdit(yesterday, dateBox_);
-  const std::pair<QDateEdit*, QString> dateFields[] = {{startDate_, l10n::uiText(l10n::Text::scriptStartDate)},
-                                                       {endDate_, l10n::uiText(l10n::Text::scriptEndDate)}};
+  const std::pair<QDateEdit*, QString> dateFields[] = {{startDate_, l10n::uiText(l10n::ScriptText::scriptStartDate)},
+                                                       {endDate_, l10n::uiText(l10n::ScriptText::scriptEndDate)}};
   for (const auto& [edit, label] : dateFields) {
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -89,7 +89,7 @@ void ScriptOutputPanel::addTestInputs(QVBoxLayout* column, const SessionPickerFa
     dates->addLayout(col);
   }
   dl->addLayout(dates);
-  auto* note = script_field_parts::wrapped(l10n::uiText(l10n::Text::scriptHistoricalNote), dateBox_);
+  auto* note = script_field_parts::wrapped(l10n::uiText(l10n::ScriptText::scriptHistoricalNote), dateBox_);
   QFont nf = note->font();
   nf.setItalic(true);
   note->setFont(nf);
@@ -99,8 +99,8 @@ void ScriptOutputPanel::addTestInputs(QVBoxLayout* column, const SessionPickerFa
 
 void ScriptOutputPanel::addOutputViews(QVBoxLayout* column) {
   auto* outputRow = new QHBoxLayout();
-  outputRow->addWidget(new QLabel(l10n::uiText(l10n::Text::scriptOutput), this), 1);
-  busy_ = new QLabel(l10n::uiText(l10n::Text::scriptRunning), this);
+  outputRow->addWidget(new QLabel(l10n::uiText(l10n::ScriptText::scriptOutput), this), 1);
+  busy_ = new QLabel(l10n::uiText(l10n::ScriptText::scriptRunning), this);
   busy_->setTextFormat(Qt::PlainText);
   outputRow->addWidget(busy_);
   column->addLayout(outputRow);
@@ -119,7 +119,7 @@ void ScriptOutputPanel::addOutputViews(QVBoxLayout* column) {
   logsBox->setFrameShape(QFrame::StyledPanel);
   auto* logsColumn = new QVBoxLayout(logsBox);
   logsColumn->setContentsMargins(8, 6, 8, 6);
-  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>") + l10n::uiText(l10n::Text::scriptLogs) + QStringLiteral("</b>"), logsBox);
+  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>") + l10n::uiText(l10n::ScriptText::scriptLogs) + QStringLiteral("</b>"), logsBox);
   logsColumn->addWidget(logsTitle);
   // Long logs scroll inside their box, at most 200 px high.
   logsScroll_ = new QScrollArea(logsBox);
@@ -190,7 +190,7 @@ void ScriptOutputPanel::render(ScriptType type, const ScriptTestRun& run) {
     }
     if (shown.is_object() || shown.is_array()) {
       if (!resultTree_) {
-        resultTree_ = new JsonTreeWidget(shown, l10n::uiText(l10n::Text::scriptResult), this);
+        resultTree_ = new JsonTreeWidget(shown, l10n::uiText(l10n::ScriptText::scriptResult), this);
         resultHolder_->addWidget(resultTree_);
         resultTree_->show();
       }
@@ -200,7 +200,7 @@ void ScriptOutputPanel::render(ScriptType type, const ScriptTestRun& run) {
     }
   }
   if (run.error()) {
-    errors_->setText(l10n::uiText(l10n::Text::scriptErrorPrefix) + run.error()->toHtmlEscaped());
+    errors_->setText(l10n::uiText(l10n::ScriptText::scriptErrorPrefix) + run.error()->toHtmlEscaped());
     errors_->show();
   }
 }

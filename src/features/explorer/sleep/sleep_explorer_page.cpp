@@ -26,7 +26,7 @@
 #include <QShowEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::explorer {
 
@@ -131,7 +131,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
 
   auto* top = new QHBoxLayout;
   top->addStretch(1);
-  clear_ = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::Text::sleepClearWorkbench), panel);
+  clear_ = new ui::VadavuvButtonDestructive(l10n::uiText(l10n::SleepText::sleepClearWorkbench), panel);
   clear_->setObjectName(QStringLiteral("sleepClearWorkbench"));
   clear_->setOnPressed([this] {
     if (!state_) return;
@@ -160,11 +160,11 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
   icon->setAlignment(Qt::AlignCenter);
   icon->setStyleSheet(QStringLiteral("color:%1;").arg(ui::currentTheme().colorScheme.outline.name()));
   empty->addWidget(icon);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::sleepWorkbenchEmptyTitle), emptyState_);
+  auto* title = new QLabel(l10n::uiText(l10n::SleepText::sleepWorkbenchEmptyTitle), emptyState_);
   title->setAlignment(Qt::AlignCenter);
   title->setStyleSheet(QStringLiteral("font-size:16px; font-weight:600;"));
   empty->addWidget(title);
-  auto* hint = new QLabel(l10n::uiText(l10n::Text::sleepWorkbenchEmptyText), emptyState_);
+  auto* hint = new QLabel(l10n::uiText(l10n::SleepText::sleepWorkbenchEmptyText), emptyState_);
   hint->setAlignment(Qt::AlignCenter);
   hint->setWordWrap(true);
   hint->setStyleSheet(QStringLiteral("font-size:12px;"));
@@ -179,7 +179,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
   areaLayout->addWidget(graph_);
   toggle_ = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, graphArea_);
   toggle_->setObjectName(QStringLiteral("sleepGraphViewToggle"));
-  toggle_->setTooltipText(l10n::uiText(l10n::Text::sleepMaximize));
+  toggle_->setTooltipText(l10n::uiText(l10n::SleepText::sleepMaximize));
   backdrop_ = new FrostedToggleBackdrop(graph_, graphArea_);
   toggle_->setOnPressed([this] { setGraphMaximized(!maximized_); });
   entrance_ = new QVariantAnimation(this);
@@ -216,7 +216,7 @@ bool SleepExplorerWorkbenchWidget::isShowingEmptyState() const { return regionSt
 void SleepExplorerWorkbenchWidget::setGraphMaximized(bool on) {
   const bool changed = on != maximized_;
   maximized_ = on;
-  toggle_->setTooltipText(on ? l10n::uiText(l10n::Text::sleepMinimize) : l10n::uiText(l10n::Text::sleepMaximize));
+  toggle_->setTooltipText(on ? l10n::uiText(l10n::SleepText::sleepMinimize) : l10n::uiText(l10n::SleepText::sleepMaximize));
   toggle_->setIcon(on ? ui::LucideIcon::minimize2 : ui::LucideIcon::maximize2);
   graphArea_->setObjectName(on ? QStringLiteral("true") : QStringLiteral("false"));
   applyRegionHeight();

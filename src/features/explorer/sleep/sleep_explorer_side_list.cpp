@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QVariantAnimation>
-#include "l10n/app_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::explorer {
 
@@ -30,16 +30,16 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(8);
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::sleepFilter);
-  options.hint = l10n::uiText(l10n::Text::sleepFilterHint);
+  options.label = l10n::uiText(l10n::SleepText::sleepFilter);
+  options.hint = l10n::uiText(l10n::SleepText::sleepFilterHint);
   filter_ = new ui::VadavuvDenseTextField(options, this);
   column->addWidget(filter_);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   refresh_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, this);
-  refresh_->setTooltipText(l10n::uiText(l10n::Text::sleepRefresh));
+  refresh_->setTooltipText(l10n::uiText(l10n::SleepText::sleepRefresh));
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUpDown, 18, true, this);
-  expand_->setTooltipText(l10n::uiText(l10n::Text::sleepExpandCollapseAll));
+  expand_->setTooltipText(l10n::uiText(l10n::SleepText::sleepExpandCollapseAll));
   sort_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowDown, 18, true, this);
   sort_->setObjectName(QStringLiteral("sleepSortButton"));
   buttons->addWidget(refresh_);
@@ -152,7 +152,7 @@ void SleepExplorerSideList::updateSortButton() {
   // The tooltip and the arrow name the order in force.
   const bool ascending = state_ && state_->sortAscending();
   sort_->setIcon(ascending ? ui::LucideIcon::arrowUp : ui::LucideIcon::arrowDown);
-  sort_->setTooltipText(ascending ? l10n::uiText(l10n::Text::sleepSortOldestFirst) : l10n::uiText(l10n::Text::sleepSortNewestFirst));
+  sort_->setTooltipText(ascending ? l10n::uiText(l10n::SleepText::sleepSortOldestFirst) : l10n::uiText(l10n::SleepText::sleepSortNewestFirst));
 }
 
 SleepExplorerSideList::~SleepExplorerSideList() { debounce_->stop(); }
@@ -222,9 +222,9 @@ void SleepExplorerSideList::rebuildRows() {
   const QStringList months = shownMonthKeys();
   if (months.isEmpty()) {
     if (state_->loadError())
-      empty_->setText(l10n::uiText(l10n::Text::sleepLoadFailed) + *state_->loadError());
+      empty_->setText(l10n::uiText(l10n::SleepText::sleepLoadFailed) + *state_->loadError());
     else
-      empty_->setText(!searchQuery_.isEmpty() ? l10n::uiText(l10n::Text::sleepNoMatch) : l10n::uiText(l10n::Text::sleepNoData));
+      empty_->setText(!searchQuery_.isEmpty() ? l10n::uiText(l10n::SleepText::sleepNoMatch) : l10n::uiText(l10n::SleepText::sleepNoData));
     stack_->setCurrentWidget(empty_);
     model_->setRows({});
     return;
@@ -544,7 +544,7 @@ std::vector<ui::VadavuvMenuItem> SleepExplorerSideList::contextMenuItems(int row
   for (const auto& other : model_->rows())
     if (!other.header && other.month == r.month) monthIds << state_->allSleeps()[other.sleep].id;
   QPointer<SleepExplorerState> state = state_;
-  const QString title = l10n::uiText(l10n::Text::sleepTitlePrefix) + itemDate(sleep);
+  const QString title = l10n::uiText(l10n::SleepText::sleepTitlePrefix) + itemDate(sleep);
   const auto item = [](ui::LucideIcon icon, const QString& label, std::function<void()> onTap) {
     ui::VadavuvMenuItem i;
     i.icon = icon;
@@ -552,13 +552,13 @@ std::vector<ui::VadavuvMenuItem> SleepExplorerSideList::contextMenuItems(int row
     i.onTap = std::move(onTap);
     return i;
   };
-  items.push_back(item(ui::LucideIcon::externalLink, l10n::uiText(l10n::Text::sleepOpenDetails), [this, sleep, title] {
+  items.push_back(item(ui::LucideIcon::externalLink, l10n::uiText(l10n::SleepText::sleepOpenDetails), [this, sleep, title] {
     if (openDetails_) openDetails_(sleep.id, sleep.integration, title);
   }));
-  items.push_back(item(ui::LucideIcon::plus, l10n::uiText(l10n::Text::sleepAddToWorkbench), [state, id = sleep.id] {
+  items.push_back(item(ui::LucideIcon::plus, l10n::uiText(l10n::SleepText::sleepAddToWorkbench), [state, id = sleep.id] {
     if (state) state->addToWorkbench(id);
   }));
-  items.push_back(item(ui::LucideIcon::plus, l10n::uiText(l10n::Text::sleepAddAllFromMonth), [state, monthIds] {
+  items.push_back(item(ui::LucideIcon::plus, l10n::uiText(l10n::SleepText::sleepAddAllFromMonth), [state, monthIds] {
                      // One after another, each awaited, so the workbench keeps the month's order.
                      auto next = std::make_shared<std::function<void(int)>>();
                      *next = [state, monthIds, weak = std::weak_ptr<std::function<void(int)>>(next)](int i) {

@@ -1,7 +1,8 @@
 #include "features/explorer/sleep/sleep_side_list_rows.h"
 
 #include "features/sleep/model/sleep.h"
-#include "l10n/app_texts.h"
+#include "l10n/calendar_names.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -37,20 +38,20 @@ QString providerLabelOf(const SleepSessionSearchResult& s) {
 QString sleepMonthTitle(const QString& monthKey) {
   const QDate d = QDate::fromString(monthKey + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
   if (!d.isValid()) return monthKey;
-  return l10n::uiText(l10n::Text::sleepMonthHeaderTitle).arg(QString::number(d.year()), l10n::monthName(d.month()));
+  return l10n::uiText(l10n::SleepText::sleepMonthHeaderTitle).arg(QString::number(d.year()), l10n::monthName(d.month()));
 }
 
 QString sleepListDuration(qint64 seconds) {
   const qint64 h = seconds / 3600;
   const qint64 m = (seconds % 3600) / 60;
-  if (h >= 1) return l10n::uiText(l10n::Text::sleepDurationHoursMinutes).arg(h).arg(m);
-  return l10n::uiText(l10n::Text::sleepDurationMinutes).arg(m);
+  if (h >= 1) return l10n::uiText(l10n::SleepText::sleepDurationHoursMinutes).arg(h).arg(m);
+  return l10n::uiText(l10n::SleepText::sleepDurationMinutes).arg(m);
 }
 
 QString sleepMetricsLine(const SleepSessionSearchResult& s) {
   QStringList parts;
   if (s.duration > 0) parts << sleepListDuration(s.duration);
-  if (s.sleepScore && *s.sleepScore > 0) parts << l10n::uiText(l10n::Text::sleepScorePrefix) + QString::number(*s.sleepScore);
+  if (s.sleepScore && *s.sleepScore > 0) parts << l10n::uiText(l10n::SleepText::sleepScorePrefix) + QString::number(*s.sleepScore);
   if (s.hrAvg && *s.hrAvg > 0) parts << QString::number(*s.hrAvg) + QStringLiteral(" bpm");
   return parts.join(QStringLiteral(" • "));
 }

@@ -32,7 +32,7 @@
 
 #include <algorithm>
 #include <limits>
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
 
 namespace vadavuv::explorer {
 namespace {
@@ -133,21 +133,21 @@ QWidget* SessionExplorerWorkbenchWidget::buildSidebar() {
   auto* top = new QHBoxLayout;
   auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, sidebarInner);
   collapse->setObjectName(QStringLiteral("collapseExplorerSidebar"));
-  collapse->setTooltipText(l10n::uiText(l10n::Text::explorerCollapseSidebar));
+  collapse->setTooltipText(l10n::uiText(l10n::ExplorerText::explorerCollapseSidebar));
   collapse->setOnPressed([this] {
     sidebarChosen_ = true;
     setExplorerSidebarCollapsed(true);
   });
   expandButton_ = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 18, true, sidebarInner);
   expandButton_->setObjectName(QStringLiteral("expandExplorerSidebar"));
-  expandButton_->setTooltipText(l10n::uiText(l10n::Text::explorerExpandSidebar));
+  expandButton_->setTooltipText(l10n::uiText(l10n::ExplorerText::explorerExpandSidebar));
   expandButton_->setOnPressed([this] {
     sidebarChosen_ = true;
     setExplorerSidebarCollapsed(false);
   });
   refreshButton_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, sidebarInner);
   refreshButton_->setObjectName(QStringLiteral("refreshExplorerData"));
-  refreshButton_->setTooltipText(l10n::uiText(l10n::Text::explorerRefreshData));
+  refreshButton_->setTooltipText(l10n::uiText(l10n::ExplorerText::explorerRefreshData));
   refreshButton_->setOnPressed([this] {
     if (!state_->isLoading()) state_->loadTrainingSessions();
   });
@@ -189,19 +189,19 @@ void SessionExplorerWorkbenchWidget::buildSidebarSections(QVBoxLayout* content) 
   filterEditor_ = new ui::components::FilterInput(
       state_->filters(), [this](const std::vector<ui::VadavuvFilter>& filters) { state_->updateFilters(filters); },
       sidebarContent_);
-  addSection(l10n::uiText(l10n::Text::explorerFilter), filterEditor_);
+  addSection(l10n::uiText(l10n::ExplorerText::explorerFilter), filterEditor_);
 
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(state_->timeRange(), true, sidebarContent_);
   timeRange_->setObjectName(QStringLiteral("explorerTimeRange"));
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& range) { state_->setTimeRange(range); });
-  addSection(l10n::uiText(l10n::Text::explorerTimeRange), timeRange_);
+  addSection(l10n::uiText(l10n::ExplorerText::explorerTimeRange), timeRange_);
 
-  addSection(l10n::uiText(l10n::Text::explorerColumns), buildColumnsSection());
+  addSection(l10n::uiText(l10n::ExplorerText::explorerColumns), buildColumnsSection());
 
-  showTags_ = new ui::VadavuvCheckbox(state_->showTags(), l10n::uiText(l10n::Text::explorerShowTags), sidebarContent_);
+  showTags_ = new ui::VadavuvCheckbox(state_->showTags(), l10n::uiText(l10n::ExplorerText::explorerShowTags), sidebarContent_);
   showTags_->setObjectName(QStringLiteral("explorerShowTags"));
   showTags_->setOnChanged([this](bool value) { state_->setShowTags(value); });
-  addSection(l10n::uiText(l10n::Text::explorerDisplay), showTags_);
+  addSection(l10n::uiText(l10n::ExplorerText::explorerDisplay), showTags_);
   content->addStretch(1);
 }
 
@@ -212,7 +212,7 @@ QWidget* SessionExplorerWorkbenchWidget::buildColumnsSection() {
   cl->setContentsMargins(0, 0, 0, 0);
   cl->setSpacing(12);
   ui::components::QuerableMetricsDropdown2Options adder;
-  adder.label = l10n::uiText(l10n::Text::explorerAddColumn);
+  adder.label = l10n::uiText(l10n::ExplorerText::explorerAddColumn);
   adder.width = std::numeric_limits<double>::infinity();
   adder.items = std::vector<ui::VadavuvQuerableMetric>{};
   adder.onChanged = [this](const ui::VadavuvQuerableMetric& metric) {
@@ -237,7 +237,7 @@ QWidget* SessionExplorerWorkbenchWidget::buildSessionsColumn(QWidget* parent) {
   auto* ml = new QVBoxLayout(main);
   ml->setContentsMargins(0, 0, 0, 0);
   ml->setSpacing(4);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::explorerSessions), main);
+  auto* title = new QLabel(l10n::uiText(l10n::ExplorerText::explorerSessions), main);
   QFont tf = title->font();
   tf.setPixelSize(20);
   tf.setWeight(QFont::DemiBold);
@@ -262,10 +262,10 @@ QWidget* SessionExplorerWorkbenchWidget::buildSessionsColumn(QWidget* parent) {
   olderHint_->setObjectName(QStringLiteral("explorerOlderSessions"));
   auto* older = new QHBoxLayout(olderHint_);
   older->setContentsMargins(0, 0, 0, 0);
-  auto* olderText = new QLabel(l10n::uiText(l10n::Text::explorerOlderSessionsHint), olderHint_);
+  auto* olderText = new QLabel(l10n::uiText(l10n::ExplorerText::explorerOlderSessionsHint), olderHint_);
   olderText->setWordWrap(true);
   olderText->setFont(rf);
-  auto* allTime = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::explorerShowAllTime), olderHint_);
+  auto* allTime = new ui::VadavuvTextButton(l10n::uiText(l10n::ExplorerText::explorerShowAllTime), olderHint_);
   allTime->setObjectName(QStringLiteral("explorerShowAllTime"));
   allTime->setOnPressed([this] { state_->showAllTime(); });
   older->addWidget(olderText, 1);
@@ -292,7 +292,7 @@ QWidget* SessionExplorerWorkbenchWidget::buildSessionsColumn(QWidget* parent) {
 }
 
 QString SessionExplorerWorkbenchWidget::resultsText() const {
-  return QString::number(state_->sessionRows().size()) + l10n::uiText(l10n::Text::explorerResultsSuffix);
+  return QString::number(state_->sessionRows().size()) + l10n::uiText(l10n::ExplorerText::explorerResultsSuffix);
 }
 
 void SessionExplorerWorkbenchWidget::refresh() {
@@ -478,7 +478,7 @@ void SessionExplorerWorkbenchWidget::showColumnGraph(const QString& column) {
                        metric == QLatin1String("tags") || metric == QLatin1String("position_samples") ||
                        metric == QLatin1String("training.position_samples");
   if (noGraph || !menuServices_.showMetricGraph) {
-    ui::showVadavuvInfoSnackbar(this, l10n::uiText(l10n::Text::explorerNotAvailable), l10n::uiText(l10n::Text::explorerNoColumnGraph));
+    ui::showVadavuvInfoSnackbar(this, l10n::uiText(l10n::ExplorerText::explorerNotAvailable), l10n::uiText(l10n::ExplorerText::explorerNoColumnGraph));
     return;
   }
   menuServices_.showMetricGraph(metric, lastPart(column), state_->timeRange().toDateTimeRange(), state_->filters());

@@ -1,7 +1,9 @@
 #include "features/explorer/training/session_context_menu.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/tag_texts.h"
 
 #include "core/query_row.h"
 #include "features/explorer/training/explorer_controller.h"
@@ -81,10 +83,10 @@ void quickTag(QWidget* screen, SessionExplorerState& state, const SessionContext
     tag.integration = type.integration;
     services.tags->insertTag(tag);
     state.addTagToSession(sessionId, tagMap(tag, type));
-    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), typeName(type) + l10n::uiText(l10n::Text::explorerAssignedSuffix));
+    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::CommonText::successTitle), typeName(type) + l10n::uiText(l10n::ExplorerText::explorerAssignedSuffix));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning quick tag"), errorText(e));
-    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerAssignTagFailed));
+    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ExplorerText::explorerAssignTagFailed));
   }
 }
 
@@ -95,16 +97,16 @@ std::optional<QString> showTagNameDialog(QWidget* screen, const QStringList& kno
   layout->setContentsMargins(0, 0, 0, 0);
   auto* field = new QLineEdit(content);
   field->setObjectName(QStringLiteral("tagNameField"));
-  field->setPlaceholderText(l10n::uiText(l10n::Text::explorerTagName));
+  field->setPlaceholderText(l10n::uiText(l10n::ExplorerText::explorerTagName));
   auto* completer = new QCompleter(knownNames, field);
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   field->setCompleter(completer);
   layout->addWidget(field);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::explorerTagSession);
+  options.title = l10n::uiText(l10n::ExplorerText::explorerTagSession);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::saveLabel), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::CommonText::saveLabel), true, ui::VadavuvDialogActionStyle::primary}};
   std::optional<QString> name;
   // The field is read before the dialog takes its content down.
   QObject::connect(field, &QLineEdit::textChanged, field, [&name](const QString& t) { name = t.trimmed(); });
@@ -119,16 +121,16 @@ void deleteFlow(QWidget* screen, SessionExplorerState& state, const SessionConte
   const bool confirmed = services.confirmDelete ? services.confirmDelete(screen)
                                                 : ui::VadavuvDialog::confirmDestructive(
                                                       screen,
-                                                      l10n::uiText(l10n::Text::explorerDeleteSessionConfirm),
-                                                      l10n::uiText(l10n::Text::explorerDeleteSessionTitle))
+                                                      l10n::uiText(l10n::ExplorerText::explorerDeleteSessionConfirm),
+                                                      l10n::uiText(l10n::ExplorerText::explorerDeleteSessionTitle))
                                                       .value_or(false);
   if (!confirmed || !alive) return;
   try {
     state.deleteSessionById(sessionId);
-    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::explorerSessionDeleted));
+    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ExplorerText::explorerSessionDeleted));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error deleting training session"), errorText(e));
-    if (alive) ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerDeleteFailed));
+    if (alive) ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ExplorerText::explorerDeleteFailed));
   }
 }
 
@@ -145,7 +147,7 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
     future = state.querySessionIds(metric, value);
   } catch (const std::exception& e) {
     getLogger().error(failureLog, errorText(e));
-    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), failureText);
+    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::CommonText::errorTitle), failureText);
     return;
   }
   auto* watcher = new QFutureWatcher<core::MetricQueryResult>(&state);
@@ -159,7 +161,7 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
         if (auto id = extractSessionId(row)) ids << *id;
       }
       if (ids.isEmpty()) {
-        if (alive) ui::showVadavuvInfoSnackbar(alive, l10n::uiText(l10n::Text::explorerNoSessionsFound), noneText());
+        if (alive) ui::showVadavuvInfoSnackbar(alive, l10n::uiText(l10n::ExplorerText::explorerNoSessionsFound), noneText());
         return;
       }
       const int n = static_cast<int>(ids.size());
@@ -169,10 +171,10 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
       }
       if (!statePtr) return;
       statePtr->addMultipleToWorkbench(ids);
-      if (alive) ui::showVadavuvSuccessSnackbar(alive, l10n::uiText(l10n::Text::successTitle), successText(n));
+      if (alive) ui::showVadavuvSuccessSnackbar(alive, l10n::uiText(l10n::CommonText::successTitle), successText(n));
     } catch (const std::exception& e) {
       getLogger().error(failureLog, errorText(e));
-      if (alive) ui::showVadavuvErrorSnackbar(alive, l10n::uiText(l10n::Text::errorTitle), failureText);
+      if (alive) ui::showVadavuvErrorSnackbar(alive, l10n::uiText(l10n::CommonText::errorTitle), failureText);
     }
   });
   watcher->setFuture(future);
@@ -209,10 +211,10 @@ void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionC
     tag.endDay = tag.startDay;
     services.tags->insertTag(tag);
     state.addTagToSession(sessionId, tagMap(tag, *type));
-    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::explorerTagsAssigned));
+    ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ExplorerText::explorerTagsAssigned));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
-    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerAssignTagFailed));
+    ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ExplorerText::explorerAssignTagFailed));
   }
 }
 
@@ -265,17 +267,17 @@ bool showBatchConfirmationDialog(QWidget* screen, int count, const QString& mess
   layout->setContentsMargins(0, 0, 0, 0);
   auto* main = new QLabel(message, content);
   main->setWordWrap(true);
-  auto* detail = new QLabel(l10n::uiText(l10n::Text::explorerBatchAddDetail).arg(count), content);
+  auto* detail = new QLabel(l10n::uiText(l10n::ExplorerText::explorerBatchAddDetail).arg(count), content);
   QFont small = detail->font();
   small.setPixelSize(12);
   detail->setFont(small);
   layout->addWidget(main);
   layout->addWidget(detail);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::explorerConfirmBatchAdd);
+  options.title = l10n::uiText(l10n::ExplorerText::explorerConfirmBatchAdd);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::explorerAddSessions), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::ExplorerText::explorerAddSessions), true, ui::VadavuvDialogActionStyle::primary}};
   return ui::VadavuvDialog::show<bool>(screen, content, options).value_or(false);
 }
 
@@ -284,28 +286,28 @@ void addAllSessionsWithTag(QWidget* screen, SessionExplorerState& state, const S
   const QString quoted = QStringLiteral("\"") + tagTypeCode + QStringLiteral("\"");
   addAllMatching(
       screen, state, services, QStringLiteral("tags"), tagTypeCode,
-      [quoted] { return l10n::uiText(l10n::Text::explorerNoSessionsWithTag).arg(quoted); },
-      [quoted](int n) { return l10n::uiText(l10n::Text::explorerAddSessionsWithTag).arg(n).arg(quoted); },
+      [quoted] { return l10n::uiText(l10n::ExplorerText::explorerNoSessionsWithTag).arg(quoted); },
+      [quoted](int n) { return l10n::uiText(l10n::ExplorerText::explorerAddSessionsWithTag).arg(n).arg(quoted); },
       [quoted](int n) {
-        return l10n::uiText(n > 1 ? l10n::Text::explorerAddedSessionsWithTag : l10n::Text::explorerAddedSessionWithTag)
+        return l10n::uiText(n > 1 ? l10n::ExplorerText::explorerAddedSessionsWithTag : l10n::ExplorerText::explorerAddedSessionWithTag)
             .arg(n)
             .arg(quoted);
       },
-      QStringLiteral("Error adding sessions with tag"), l10n::uiText(l10n::Text::explorerAddWithTagFailed) + quoted);
+      QStringLiteral("Error adding sessions with tag"), l10n::uiText(l10n::ExplorerText::explorerAddWithTagFailed) + quoted);
 }
 
 void addAllSessionsOfType(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
                           const QString& type) {
   addAllMatching(
       screen, state, services, QStringLiteral("type"), type,
-      [type] { return l10n::uiText(l10n::Text::explorerNoSessionsOfType).arg(type); },
-      [type](int n) { return l10n::uiText(l10n::Text::explorerAddSessionsOfType).arg(n).arg(type); },
+      [type] { return l10n::uiText(l10n::ExplorerText::explorerNoSessionsOfType).arg(type); },
+      [type](int n) { return l10n::uiText(l10n::ExplorerText::explorerAddSessionsOfType).arg(n).arg(type); },
       [type](int n) {
-        return l10n::uiText(n > 1 ? l10n::Text::explorerAddedSessionsOfType : l10n::Text::explorerAddedSessionOfType)
+        return l10n::uiText(n > 1 ? l10n::ExplorerText::explorerAddedSessionsOfType : l10n::ExplorerText::explorerAddedSessionOfType)
             .arg(n)
             .arg(type);
       },
-      QStringLiteral("Error adding sessions by type"), l10n::uiText(l10n::Text::explorerAddOfTypeFailed) + type);
+      QStringLiteral("Error adding sessions by type"), l10n::uiText(l10n::ExplorerText::explorerAddOfTypeFailed) + type);
 }
 
 namespace {
@@ -327,7 +329,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem open;
   open.icon = LucideIcon::externalLink;
-  open.label = l10n::uiText(l10n::Text::explorerOpenDetails);
+  open.label = l10n::uiText(l10n::ExplorerText::explorerOpenDetails);
   open.onTap = [services, id] {
     try {
       if (services.openSession) services.openSession(id);
@@ -339,7 +341,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
 
   VadavuvMenuItem add;
   add.icon = LucideIcon::plus;
-  add.label = l10n::uiText(l10n::Text::explorerAddToWorkbench);
+  add.label = l10n::uiText(l10n::ExplorerText::explorerAddToWorkbench);
   add.onTap = [statePtr, id] {
     if (statePtr) statePtr->addToWorkbenchById(id);
   };
@@ -348,13 +350,13 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   if (services.clipSession) {
     VadavuvMenuItem clip;
     clip.icon = LucideIcon::scissors;
-    clip.label = l10n::uiText(l10n::Text::explorerClipSession);
+    clip.label = l10n::uiText(l10n::ExplorerText::explorerClipSession);
     clip.onTap = [services, id, screen] {
       try {
         services.clipSession(id);
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("Error opening clip dialog"), errorText(e));
-        ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerClipDialogFailed));
+        ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ExplorerText::explorerClipDialogFailed));
       }
     };
     items.push_back(clip);
@@ -363,7 +365,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   if (services.assignTags) {
     VadavuvMenuItem assign;
     assign.icon = LucideIcon::tags;
-    assign.label = l10n::uiText(l10n::Text::explorerAssignTagsMenu);
+    assign.label = l10n::uiText(l10n::ExplorerText::explorerAssignTagsMenu);
     // Once the menu has closed: the dialog runs its own loop.
     assign.onTap = [services, id, screen = QPointer<QWidget>(screen)] {
       QTimer::singleShot(0, screen, [services, id, screen] {
@@ -371,7 +373,7 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
           services.assignTags(id, screen);
         } catch (const std::exception& e) {
           getLogger().error(QStringLiteral("Error opening the assign tags dialog"), errorText(e));
-          ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerTagsDialogFailed));
+          ui::showVadavuvErrorSnackbar(screen, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ExplorerText::explorerTagsDialogFailed));
         }
       });
     };
@@ -381,15 +383,15 @@ void addSessionActionItems(std::vector<VadavuvMenuItem>& items, const SessionMen
   if (services.findSimilar) {
     VadavuvMenuItem similar;
     similar.icon = LucideIcon::search;
-    similar.label = l10n::uiText(l10n::Text::findSimilarSessions);
+    similar.label = l10n::uiText(l10n::CommonText::findSimilarSessions);
     similar.onTap = [services, id, screen] {
       try {
         services.findSimilar(id, screen);
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("Error opening similar sessions dialog"), errorText(e));
         ui::showVadavuvErrorSnackbar(
-            screen, l10n::uiText(l10n::Text::errorTitle),
-            l10n::uiText(l10n::Text::failedToOpenSimilarSessions));
+            screen, l10n::uiText(l10n::CommonText::errorTitle),
+            l10n::uiText(l10n::CommonText::failedToOpenSimilarSessions));
       }
     };
     items.push_back(similar);
@@ -405,14 +407,14 @@ std::optional<VadavuvMenuItem> sessionAddTagItem(const SessionMenuTarget& target
   const std::optional<QDateTime>& start = target.start;
   VadavuvMenuItem addTag;
   addTag.icon = LucideIcon::tag;
-  addTag.label = l10n::uiText(l10n::Text::tagsAddTag);
+  addTag.label = l10n::uiText(l10n::TagText::tagsAddTag);
   try {
     std::vector<VadavuvMenuItem> sub;
     const auto types = services.tags ? services.tags->abstractTags() : std::vector<tags::AbstractTag>{};
     if (services.tags) {
       VadavuvMenuItem dialog;
       dialog.icon = LucideIcon::squarePen;
-      dialog.label = l10n::uiText(l10n::Text::explorerOpenTagDialog);
+      dialog.label = l10n::uiText(l10n::ExplorerText::explorerOpenTagDialog);
       QStringList known;
       for (const auto& t : types) known << typeName(t);
       dialog.onTap = [screen, statePtr, services, id, start, known] {
@@ -466,18 +468,18 @@ VadavuvMenuItem sessionRemoveTagItem(const SessionMenuTarget& target, const std:
   const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem remove;
   remove.icon = LucideIcon::x;
-  remove.label = l10n::uiText(l10n::Text::explorerRemoveTag);
+  remove.label = l10n::uiText(l10n::ExplorerText::explorerRemoveTag);
   std::vector<VadavuvMenuItem> sub;
   for (const auto& tag : tagMaps) {
     VadavuvMenuItem entry;
     entry.icon = LucideIcon::tag;
-    entry.label = l10n::uiText(l10n::Text::explorerRemoveNamedTag).arg(tagMapName(tag));
+    entry.label = l10n::uiText(l10n::ExplorerText::explorerRemoveNamedTag).arg(tagMapName(tag));
     const QString tagId = tag.contains("id") ? jsonValueText(tag["id"]) : QString();
     entry.onTap = [screen, statePtr, id, tagId] {
       if (!statePtr) return;
       try {
         statePtr->removeTagFromSession(id, tagId);
-        ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::explorerTagRemoved));
+        ui::showVadavuvSuccessSnackbar(screen, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::ExplorerText::explorerTagRemoved));
       } catch (const std::exception&) {
         // Logged by the state.
       }
@@ -499,7 +501,7 @@ std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& t
   if (type) {
     VadavuvMenuItem entry;
     entry.icon = LucideIcon::listFilter;
-    entry.label = l10n::uiText(l10n::Text::explorerAddAllOfType).arg(ui::sportDisplayName(*type));
+    entry.label = l10n::uiText(l10n::ExplorerText::explorerAddAllOfType).arg(ui::sportDisplayName(*type));
     const QString exact = *type;
     entry.onTap = [screen, statePtr, services, exact] {
       if (statePtr) addAllSessionsOfType(screen, *statePtr, services, exact);
@@ -520,7 +522,7 @@ std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& t
         getLogger().warning(QStringLiteral("Failed to parse tag color: ") + colorText);
       }
     }
-    entry.label = l10n::uiText(l10n::Text::explorerAddAllWithTag).arg(name);
+    entry.label = l10n::uiText(l10n::ExplorerText::explorerAddAllWithTag).arg(name);
     entry.onTap = [screen, statePtr, services, code] {
       if (statePtr) addAllSessionsWithTag(screen, *statePtr, services, code);
     };
@@ -529,7 +531,7 @@ std::optional<VadavuvMenuItem> sessionAddMultipleItem(const SessionMenuTarget& t
   if (multiple.empty()) return std::nullopt;
   VadavuvMenuItem entry;
   entry.icon = LucideIcon::layoutDashboard;
-  entry.label = l10n::uiText(l10n::Text::explorerAddMultiple);
+  entry.label = l10n::uiText(l10n::ExplorerText::explorerAddMultiple);
   entry.subItems = std::move(multiple);
   return entry;
 }
@@ -541,7 +543,7 @@ VadavuvMenuItem sessionDeleteItem(const SessionMenuTarget& target) {
   const QPointer<SessionExplorerState>& statePtr = target.statePtr;
   VadavuvMenuItem del;
   del.icon = LucideIcon::trash;
-  del.label = l10n::uiText(l10n::Text::commonDelete);
+  del.label = l10n::uiText(l10n::CommonText::commonDelete);
   del.iconColor = ui::getRed();
   del.onTap = [screen, statePtr, services, id] {
     if (statePtr) deleteFlow(screen, *statePtr, services, id);

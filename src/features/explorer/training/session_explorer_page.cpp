@@ -34,7 +34,7 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QtConcurrent>
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
 
 namespace vadavuv::explorer {
 namespace {
@@ -118,7 +118,7 @@ void openMetricGraph(const training::TrainingSessionScreens& screens, std::share
   inputs.filters = std::make_shared<const std::vector<ui::VadavuvFilter>>(filters);
   auto* graph = new ui::components::SimpleGraphWithQuery(std::move(engine), std::move(inputs));
   graph->setMinimumSize(640, 440);
-  screens.openInDetail(graph, l10n::uiText(l10n::Text::explorerGraphPrefix) + title);
+  screens.openInDetail(graph, l10n::uiText(l10n::ExplorerText::explorerGraphPrefix) + title);
 }
 
 }  // namespace
@@ -161,10 +161,10 @@ SessionExplorerPageWithDrawer::SessionExplorerPageWithDrawer(SessionExplorerServ
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 0);
     row->setSpacing(8);
-    sessionsButton_ = new ExplorerTabButton(l10n::uiText(l10n::Text::explorerSessions), ui::LucideIcon::activity, bar);
+    sessionsButton_ = new ExplorerTabButton(l10n::uiText(l10n::ExplorerText::explorerSessions), ui::LucideIcon::activity, bar);
     sessionsButton_->setObjectName(QStringLiteral("explorerSessionsTab"));
     connect(sessionsButton_, &QAbstractButton::clicked, this, [this] { tabs_->switchToSessions(); });
-    routesButton_ = new ExplorerTabButton(l10n::uiText(l10n::Text::explorerMyRoutes), ui::LucideIcon::route, bar);
+    routesButton_ = new ExplorerTabButton(l10n::uiText(l10n::ExplorerText::explorerMyRoutes), ui::LucideIcon::route, bar);
     routesButton_->setObjectName(QStringLiteral("explorerRoutesTab"));
     connect(routesButton_, &QAbstractButton::clicked, this, [this] { tabs_->switchToMyRoutes(); });
     row->addWidget(sessionsButton_);
@@ -198,9 +198,9 @@ ExplorerTopBarTabs::ExplorerTopBarTabs(std::shared_ptr<ExplorerTabController> ta
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  sessions_ = new ExplorerTabButton(l10n::uiText(l10n::Text::explorerSessions), ui::LucideIcon::activity, this);
+  sessions_ = new ExplorerTabButton(l10n::uiText(l10n::ExplorerText::explorerSessions), ui::LucideIcon::activity, this);
   sessions_->setObjectName(QStringLiteral("topBarSessionsTab"));
-  routes_ = new ExplorerTabButton(l10n::uiText(l10n::Text::explorerMyRoutes), ui::LucideIcon::route, this);
+  routes_ = new ExplorerTabButton(l10n::uiText(l10n::ExplorerText::explorerMyRoutes), ui::LucideIcon::route, this);
   routes_->setObjectName(QStringLiteral("topBarRoutesTab"));
   row->addWidget(sessions_);
   row->addWidget(routes_);

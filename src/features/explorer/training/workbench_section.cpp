@@ -14,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
 
 namespace vadavuv::explorer {
 namespace {
@@ -40,7 +40,7 @@ WorkbenchSection::WorkbenchSection(SessionExplorerState* state, training::Traini
   layout->setSpacing(8);
   auto* header = new QHBoxLayout;
   header->addStretch(1);
-  auto* clear = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::explorerClearWorkbench), this);
+  auto* clear = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::ExplorerText::explorerClearWorkbench), this);
   clear->setObjectName(QStringLiteral("clearWorkbench"));
   clear->setTextColor(ui::currentTheme().colorScheme.error);
   clear->setOnPressed([this] {
@@ -110,11 +110,11 @@ QWidget* WorkbenchSection::buildToggle(bool isMap, bool collapsed, bool fullscre
   auto* collapse = new ui::VadavuvIconButton(collapsed ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronUp, 14,
                                              false, toggle);
   collapse->setObjectName(QStringLiteral("collapseToggle"));
-  collapse->setTooltipText(collapsed ? l10n::uiText(l10n::Text::explorerExpand) : l10n::uiText(l10n::Text::explorerCollapse));
+  collapse->setTooltipText(collapsed ? l10n::uiText(l10n::ExplorerText::explorerExpand) : l10n::uiText(l10n::ExplorerText::explorerCollapse));
   auto* full = new ui::VadavuvIconButton(fullscreen ? ui::LucideIcon::minimize2 : ui::LucideIcon::maximize2, 14, false,
                                          toggle);
   full->setObjectName(QStringLiteral("fullscreenToggle"));
-  full->setTooltipText(fullscreen ? l10n::uiText(l10n::Text::explorerMinimize) : l10n::uiText(l10n::Text::explorerMaximize));
+  full->setTooltipText(fullscreen ? l10n::uiText(l10n::ExplorerText::explorerMinimize) : l10n::uiText(l10n::ExplorerText::explorerMaximize));
   const bool wasCollapsed = collapsed;
   collapse->setOnPressed([this, isMap, fullscreen, wasCollapsed] {
     if (isMap) {

@@ -1,7 +1,7 @@
 #include "features/filter/domain/filter_use_cases.h"
 
 #include "features/filter/data/vadavuv_filter_repository.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::filter {
@@ -17,7 +17,7 @@ Result<void, SaveFilterFailure> SaveFilterUseCase::call(const SaveFilterParams& 
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     getLogger().error(QStringLiteral("SaveFilterUseCase: Failed to save filter ") + params.name, error);
-    return Failure<SaveFilterFailure>{{l10n::uiText(l10n::Text::savedFilterSaveFailed).arg(error)}};
+    return Failure<SaveFilterFailure>{{l10n::uiText(l10n::ExplorerText::savedFilterSaveFailed).arg(error)}};
   }
 }
 
@@ -32,7 +32,7 @@ Result<void, DeleteFilterFailure> DeleteFilterUseCase::call(const DeleteFilterPa
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     getLogger().error(QStringLiteral("DeleteFilterUseCase: Failed to delete filter ") + params.id, error);
-    return Failure<DeleteFilterFailure>{{l10n::uiText(l10n::Text::savedFilterDeleteFailed).arg(error)}};
+    return Failure<DeleteFilterFailure>{{l10n::uiText(l10n::ExplorerText::savedFilterDeleteFailed).arg(error)}};
   }
 }
 

@@ -3,18 +3,19 @@
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "features/filter/data/vadavuv_filter_repository.h"
 #include "features/filter/domain/filter_use_cases.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/field_editor.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_list_tile.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,7 +27,8 @@
 
 namespace vadavuv::filter {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::ExplorerText;
 using l10n::uiText;
 
 VadavuvFilterSaveView::VadavuvFilterSaveView(std::vector<ui::VadavuvFilter> filters,
@@ -38,18 +40,18 @@ VadavuvFilterSaveView::VadavuvFilterSaveView(std::vector<ui::VadavuvFilter> filt
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(12);
-  auto* title = new QLabel(uiText(Text::savedFilterSaveTitle), this);
+  auto* title = new QLabel(uiText(ExplorerText::savedFilterSaveTitle), this);
   title->setFont(theme.titleMedium.font());
   column->addWidget(title);
   ui::TextFieldOptions options;
-  options.label = uiText(Text::savedFilterName);
-  options.hint = uiText(Text::savedFilterNameHint);
+  options.label = uiText(ExplorerText::savedFilterName);
+  options.hint = uiText(ExplorerText::savedFilterNameHint);
   options.autofocus = true;
   name_ = new ui::VadavuvTextField(options, this);
   name_->setObjectName(QStringLiteral("filterName"));
   column->addWidget(name_);
   QTimer::singleShot(0, name_, [n = name_] { n->editor()->focusEditor(); });
-  auto* caption = new QLabel(uiText(Text::savedFilterToSave), this);
+  auto* caption = new QLabel(uiText(ExplorerText::savedFilterToSave), this);
   caption->setFont(theme.labelLarge.font());
   column->addWidget(caption);
   auto* scroll = new QScrollArea(this);
@@ -64,11 +66,11 @@ VadavuvFilterSaveView::VadavuvFilterSaveView(std::vector<ui::VadavuvFilter> filt
   column->addWidget(scroll);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cancel_ = new ui::VadavuvTextButton(uiText(Text::cancelLabel), this);
+  cancel_ = new ui::VadavuvTextButton(uiText(CommonText::cancelLabel), this);
   connect(cancel_, &QAbstractButton::clicked, this, [this] {
     if (close_) close_();
   });
-  save_ = new ui::VadavuvButton(uiText(Text::savedFilterSave), this);
+  save_ = new ui::VadavuvButton(uiText(ExplorerText::savedFilterSave), this);
   save_->setObjectName(QStringLiteral("saveFilter"));
   save_->setOnPressed([this] { onSave(); });
   buttons->addWidget(cancel_);
@@ -89,7 +91,7 @@ void VadavuvFilterSaveView::onSave() {
   if (result.isSuccess()) {
     QWidget* context = parentWidget() ? parentWidget()->parentWidget() : nullptr;
     if (close_) close_();
-    if (context) ui::showVadavuvSnackbar(context, uiText(Text::successTitle), uiText(Text::savedFilterSaved),
+    if (context) ui::showVadavuvSnackbar(context, uiText(CommonText::successTitle), uiText(ExplorerText::savedFilterSaved),
                                          ui::SnackbarType::success);
     return;
   }
@@ -106,7 +108,7 @@ SavedFilterList::SavedFilterList(std::vector<SavedVadavuvFilter> filters,
   for (int i = 0; i < rowCount(); ++i) {
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true);
     remove->setObjectName(QStringLiteral("deleteSavedFilter"));
-    remove->setTooltipText(uiText(Text::savedFilterDelete));
+    remove->setTooltipText(uiText(ExplorerText::savedFilterDelete));
     remove->setOnPressed([this, i] { tapDelete(i); });
     auto* tile = new ui::VadavuvListTile(filters_[static_cast<std::size_t>(i)].name(), QString(), remove, this);
     tile->setCornerRadius(8);
@@ -138,7 +140,7 @@ SavedFilterListView::SavedFilterListView(std::shared_ptr<AbstractVadavuvFilterRe
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(16, 16, 16, 16);
   column_->setSpacing(8);
-  auto* header = new QLabel(uiText(Text::savedFilterListTitle), this);
+  auto* header = new QLabel(uiText(ExplorerText::savedFilterListTitle), this);
   header->setFont(ui::currentTheme().titleMedium.font());
   header->setAlignment(Qt::AlignCenter);
   header->setContentsMargins(8, 8, 8, 8);
@@ -190,7 +192,7 @@ void SavedFilterListView::deleteFilter(const SavedVadavuvFilter& filter) {
     loadFilters();
     return;
   }
-  ui::showVadavuvSnackbar(this, uiText(Text::errorTitle), result.error().message, ui::SnackbarType::error);
+  ui::showVadavuvSnackbar(this, uiText(CommonText::errorTitle), result.error().message, ui::SnackbarType::error);
 }
 
 void showVadavuvFilterSaveDialog(QWidget* context, const std::vector<ui::VadavuvFilter>& filters,

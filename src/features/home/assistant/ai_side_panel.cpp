@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -73,14 +73,14 @@ AiSidePanel::AiSidePanel(std::shared_ptr<HomePageController> controller, AiCompo
   row->addStretch(1);
   auto* fresh = new ui::VadavuvIconButton(ui::LucideIcon::squarePen, 16, true, header);
   fresh->setObjectName(QStringLiteral("ai_side_panel_new_conversation_button"));
-  fresh->setTooltipText(l10n::uiText(l10n::Text::homeNewConversation));
+  fresh->setTooltipText(l10n::uiText(l10n::HomeText::homeNewConversation));
   row->addWidget(fresh);
   modeToggle_ = new ui::VadavuvIconButton(ui::LucideIcon::appWindow, 16, true, header);
   modeToggle_->setObjectName(QStringLiteral("ai_side_panel_mode_toggle"));
   row->addWidget(modeToggle_);
   auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::arrowDown, 16, true, header);
   collapse->setObjectName(QStringLiteral("ai_side_panel_collapse_button"));
-  collapse->setTooltipText(l10n::uiText(l10n::Text::homeCollapseToBottom));
+  collapse->setTooltipText(l10n::uiText(l10n::HomeText::homeCollapseToBottom));
   row->addWidget(collapse);
   column->addWidget(header);
   auto* line = new QWidget(this);
@@ -96,7 +96,7 @@ AiSidePanel::AiSidePanel(std::shared_ptr<HomePageController> controller, AiCompo
   options.showAppBar = false;
   options.showSuggestionChips = false;
   options.inputAtBottomWhenEmpty = true;
-  options.hintText = l10n::uiText(l10n::Text::homeAskAnything);
+  options.hintText = l10n::uiText(l10n::HomeText::homeAskAnything);
   options.widgetMode = QStringLiteral("dashboard");
   // The widget tool asks the user in its own dialog.
   options.toolOverridesAskUser = true;
@@ -134,7 +134,7 @@ void AiSidePanel::paintEvent(QPaintEvent*) {
 
 void AiSidePanel::updateMode() {
   const bool overlay = notifier_ && notifier_->position() == AiComposerPosition::sideOverlay;
-  modeToggle_->setTooltipText(overlay ? l10n::uiText(l10n::Text::homeSplitMode) : l10n::uiText(l10n::Text::homeOverlayMode));
+  modeToggle_->setTooltipText(overlay ? l10n::uiText(l10n::HomeText::homeSplitMode) : l10n::uiText(l10n::HomeText::homeOverlayMode));
   modeToggle_->setColor(overlay ? aiAccent() : ui::currentTheme().colorScheme.onSurfaceVariant);
   if (overlay) {
     if (!graphicsEffect()) {

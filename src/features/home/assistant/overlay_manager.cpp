@@ -18,7 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -73,7 +74,7 @@ BaseAiChatOverlay::BaseAiChatOverlay(Options options, QWidget* window)
     row->addWidget(title, 1);
     auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, header);
     close->setObjectName(QStringLiteral("aiChatOverlayClose"));
-    close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+    close->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
     close->setOnPressed([this] { closeLater(); });
     row->addWidget(close);
     column->addWidget(header);
@@ -174,7 +175,7 @@ void OverlayManager::showAiWidgetCreatorOverlay(QWidget* context, QWidget* creat
   hideAiWidgetCreatorOverlay();
   if (disposed_ || !context || !context->window()) return;
   BaseAiChatOverlay::Options options;
-  options.title = l10n::uiText(l10n::Text::homeCreateWidgetWithAi);
+  options.title = l10n::uiText(l10n::HomeText::homeCreateWidgetWithAi);
   options.child = creator;
   QPointer<OverlayManager> self(this);
   options.onClose = [self] {
@@ -213,7 +214,7 @@ void OverlayManager::showCopyWithAdditionsOverlay(QWidget* context, QWidget* com
     return;
   }
   BaseAiChatOverlay::Options options;
-  options.title = l10n::uiText(l10n::Text::homeCopyAndDescribe);
+  options.title = l10n::uiText(l10n::HomeText::homeCopyAndDescribe);
   options.child = composer;
   QPointer<OverlayManager> self(this);
   options.onClose = [self] {

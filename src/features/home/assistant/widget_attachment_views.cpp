@@ -1,6 +1,6 @@
 #include "features/home/assistant/widget_attachment_views.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
@@ -21,7 +21,7 @@
 namespace vadavuv::home {
 namespace {
 
-QString shownTitle(const QString& title) { return title.isEmpty() ? l10n::uiText(l10n::Text::homeUntitled) : title; }
+QString shownTitle(const QString& title) { return title.isEmpty() ? l10n::uiText(l10n::HomeText::homeUntitled) : title; }
 
 // One widget of the picker: a bordered tile that is pressed as a whole.
 class AttachRow : public QWidget {
@@ -97,7 +97,7 @@ void WidgetAttachmentChips::setAttachments(const std::vector<WidgetAttachment>& 
     row->addWidget(title);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::x, 12, true, chip);
     remove->setObjectName(QStringLiteral("removeWidgetAttachment"));
-    remove->setTooltipText(l10n::uiText(l10n::Text::homeRemoveAttachment));
+    remove->setTooltipText(l10n::uiText(l10n::HomeText::homeRemoveAttachment));
     const QString id = a.widgetId;
     QPointer<WidgetAttachmentChips> self(this);
     remove->setOnPressed([self, id] {
@@ -112,7 +112,7 @@ void WidgetAttachmentChips::setAttachments(const std::vector<WidgetAttachment>& 
 std::optional<VadavuvWidgetSpecV2> pickWidgetToAttach(QWidget* context, const std::vector<VadavuvWidgetSpecV2>& widgets,
                                                       const std::vector<WidgetAttachment>& attached) {
   ui::VadavuvPageSheetOptions options;
-  options.title = l10n::uiText(l10n::Text::homeAttachWidgetContext);
+  options.title = l10n::uiText(l10n::HomeText::homeAttachWidgetContext);
   options.initialHeightRatio = 0.6;
   options.minHeightRatio = 0.3;
   const auto chosen = ui::VadavuvDialog::showPageSheet(context, [&](QDialog* sheet, QScrollArea*) {

@@ -16,7 +16,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -72,13 +73,13 @@ GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidge
   column->addLayout(row);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("aiWidgetPrompt"));
-  field_->setPlaceholderText(l10n::uiText(l10n::Text::homeDescribeWidget));
+  field_->setPlaceholderText(l10n::uiText(l10n::HomeText::homeDescribeWidget));
   field_->setFrame(false);
   row->addWidget(field_, 1);
   if (options_.showAttachButton) {
     auto* attach = new ui::VadavuvIconButton(ui::LucideIcon::link, 16, true, this);
     attach->setObjectName(QStringLiteral("aiWidgetAttach"));
-    attach->setTooltipText(l10n::uiText(l10n::Text::homeAttachWidgetContext));
+    attach->setTooltipText(l10n::uiText(l10n::HomeText::homeAttachWidgetContext));
     // The sheet runs its own loop: not inside the button's press.
     QPointer<GenerateWidgetChatInterface> self(this);
     attach->setOnPressed([self] {
@@ -88,7 +89,7 @@ GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidge
   }
   send_ = new ui::VadavuvIconButton(ui::LucideIcon::sparkles, 16, true, this);
   send_->setObjectName(QStringLiteral("aiWidgetSend"));
-  send_->setTooltipText(l10n::uiText(l10n::Text::homeCreateWidget));
+  send_->setTooltipText(l10n::uiText(l10n::HomeText::homeCreateWidget));
   row->addWidget(send_);
   followComposerTheme(this, field_, send_);
   auto go = [this] {
@@ -129,8 +130,8 @@ void GenerateWidgetChatInterface::showAttachments() {
 void GenerateWidgetChatInterface::pickAttachment() {
   if (loading_) return;
   if (options_.availableWidgets.empty()) {
-    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::homeNoWidgetsAvailable),
-                                 l10n::uiText(l10n::Text::homeAddWidgetsFirst));
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::HomeText::homeNoWidgetsAvailable),
+                                 l10n::uiText(l10n::HomeText::homeAddWidgetsFirst));
     return;
   }
   if (const auto chosen = pickWidgetToAttach(this, options_.availableWidgets, attachments_)) attach(*chosen);
@@ -159,7 +160,7 @@ void GenerateWidgetChatInterface::submit(const QString& raw) {
     const QString message = widgetCreationFailureMessage(result.error());
     getLogger().warning(QStringLiteral("GenerateWidgetChatInterface: Failed to generate widget - ") + message);
     if (self) {
-      ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::homeGenerateWidgetFailed), message);
+      ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::HomeText::homeGenerateWidgetFailed), message);
       self->setLoading(false);
     }
   });
@@ -172,11 +173,11 @@ CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, 
   row->setContentsMargins(10, 6, 6, 6);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("copyWithAdditionsPrompt"));
-  field_->setPlaceholderText(l10n::uiText(l10n::Text::homeDescribeChanges));
+  field_->setPlaceholderText(l10n::uiText(l10n::HomeText::homeDescribeChanges));
   field_->setFrame(false);
   row->addWidget(field_, 1);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
-  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  close->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
   close->setOnPressed([this] {
     if (!loading_ && options_.onClose) options_.onClose();
   });
@@ -221,7 +222,7 @@ void CopyWithAdditionsChatInterface::submit(const QString& raw) {
     const QString message = widgetCreationFailureMessage(result.error());
     getLogger().warning(QStringLiteral("CopyWithAdditionsChatInterface: Failed to copy widget - ") + message);
     if (!self) return;
-    ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::homeCopyWidgetFailed), message);
+    ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::HomeText::homeCopyWidgetFailed), message);
     self->loading_ = false;
     self->field_->setEnabled(true);
     self->burst_->setBurstEnabled(false);

@@ -22,7 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -141,14 +142,14 @@ void HomePageController::loadDashboards(bool preserveEditMode) {
 }
 
 void HomePageController::finishLoading(DashboardsRead read) {
-  for (const QString& notice : read.notices) raiseNotice(l10n::uiText(l10n::Text::homeDashboards), notice);
+  for (const QString& notice : read.notices) raiseNotice(l10n::uiText(l10n::HomeText::homeDashboards), notice);
   // A reload while the user edits (the one after a sign-in, a refresh), or one whose read began
   // before a widget was placed, keeps the working copy: replacing it with what the files held
   // lost every change not saved yet, or not yet saved when they were read.
   const bool keepWorkingCopy = (isEditMode() || widgetEdits_ != widgetEditsAtLoad_) && selectedDashboard();
   if (read.error) {
     getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
-    raiseNotice(l10n::uiText(l10n::Text::homeDashboards), *read.error);
+    raiseNotice(l10n::uiText(l10n::HomeText::homeDashboards), *read.error);
     if (!keepWorkingCopy) createDefaultDashboard();
   } else {
     std::vector<QString> names;
@@ -207,7 +208,7 @@ void HomePageController::createDefaultDashboard() {
   // The page shows the empty default dashboard even when it cannot be stored; the notice says so.
   if (services_.saveDashboard) {
     if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure())
-      raiseNotice(l10n::uiText(l10n::Text::errorTitle), saved.error().message);
+      raiseNotice(l10n::uiText(l10n::CommonText::errorTitle), saved.error().message);
   }
   dashboardNames.update([](auto& names) { names.push_back(QStringLiteral("default")); });
   selectedDashboard.set(dashboard);
@@ -267,7 +268,7 @@ void HomePageController::addDashboardWithUniqueWidgetIds(const QString& name, Wi
   // Listed only once it is stored.
   if (services_.saveDashboard) {
     if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure()) {
-      raiseNotice(l10n::uiText(l10n::Text::errorTitle), saved.error().message);
+      raiseNotice(l10n::uiText(l10n::CommonText::errorTitle), saved.error().message);
       return;
     }
   }
@@ -308,7 +309,7 @@ void HomePageController::removeDashboard(const QString& name) {
   }
   if (services_.deleteDashboard) {
     if (const auto deleted = services_.deleteDashboard->call({stored->id}); deleted.isFailure()) {
-      raiseNotice(l10n::uiText(l10n::Text::errorTitle), deleted.error().message);
+      raiseNotice(l10n::uiText(l10n::CommonText::errorTitle), deleted.error().message);
       return;
     }
   }
@@ -334,7 +335,7 @@ void HomePageController::renameDashboard(const QString& oldName, const QString& 
   const Dashboard renamed = stored->copyWith({.name = newName});
   if (services_.updateDashboard) {
     if (const auto updated = services_.updateDashboard->call({*stored, renamed}); updated.isFailure()) {
-      raiseNotice(l10n::uiText(l10n::Text::errorTitle), updated.error().message);
+      raiseNotice(l10n::uiText(l10n::CommonText::errorTitle), updated.error().message);
       return;
     }
   }
@@ -354,7 +355,7 @@ Result<void, QString> HomePageController::saveDashboard() {
   if (!services_.saveDashboard) return success();
   const auto saved = services_.saveDashboard->call({*selectedDashboard()});
   if (saved.isFailure()) {
-    raiseNotice(l10n::uiText(l10n::Text::errorTitle), saved.error().message);
+    raiseNotice(l10n::uiText(l10n::CommonText::errorTitle), saved.error().message);
     return Failure{saved.error().message};
   }
   return success();

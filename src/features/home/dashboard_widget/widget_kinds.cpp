@@ -61,7 +61,7 @@
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <stdexcept>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -302,7 +302,7 @@ WidgetEditor kindNoteEditor(const WidgetEditorRequest& r) {
   const bool note = r.widget.view() == WidgetView::note;
   ui::VadavuvTextFieldWithSave::Options options;
   options.initialValue = widgetContentText(r.widget);
-  options.label = note ? l10n::uiText(l10n::Text::homeNote) : l10n::uiText(l10n::Text::homeMarkdownContent);
+  options.label = note ? l10n::uiText(l10n::HomeText::homeNote) : l10n::uiText(l10n::HomeText::homeMarkdownContent);
   options.minLines = note ? 2 : 10;
   auto save = [current = r.current, onChanged = r.onChanged](const QString& text) {
     ui::VadavuvWidgetSpecV2Changes changes;

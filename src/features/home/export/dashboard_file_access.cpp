@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 
 #include <stdexcept>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -42,7 +42,7 @@ DashboardFileAccess DashboardFileAccess::platform() {
       throw std::runtime_error(file.errorString().toStdString());
   };
   access.pickJsonFile = [](QWidget* parent) -> std::optional<QByteArray> {
-    const QString path = ui::pickOpenFileName(parent, l10n::uiText(l10n::Text::homeSelectDashboardFile), QStringLiteral("JSON (*.json)"));
+    const QString path = ui::pickOpenFileName(parent, l10n::uiText(l10n::HomeText::homeSelectDashboardFile), QStringLiteral("JSON (*.json)"));
     if (path.isEmpty()) return std::nullopt;
     // A pipe or a device picked (or a link to one) is refused before it is opened for reading.
     auto read = readRegularFile(path, kMaxDashboardImportBytes, FileLinks::followed);

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -36,10 +36,10 @@ ExportContent::ExportContent(Kind kind, QString name, QString json, DashboardFil
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(phone ? 16 : 0, phone ? 16 : 0, phone ? 16 : 0, phone ? 16 : 0);
   layout->setSpacing(12);
-  layout->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homeCopyJsonHint), theme.bodyMedium, this));
+  layout->addWidget(training::styledLabel(l10n::uiText(l10n::HomeText::homeCopyJsonHint), theme.bodyMedium, this));
 
-  const auto copyLabel = l10n::uiText(l10n::Text::homeCopyToClipboard);
-  const auto saveLabel = l10n::uiText(l10n::Text::homeSaveToFile);
+  const auto copyLabel = l10n::uiText(l10n::HomeText::homeCopyToClipboard);
+  const auto saveLabel = l10n::uiText(l10n::HomeText::homeSaveToFile);
   QWidget* copy = nullptr;
   QWidget* save = nullptr;
   if (kind_ == Kind::dashboard) {
@@ -98,26 +98,26 @@ QString ExportContent::suggestedFileName() const {
 void ExportContent::copyToClipboard() {
   if (files_.setClipboardText) files_.setClipboardText(json_);
   if (kind_ == Kind::dashboard) {
-    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::homeCopied),
+    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::HomeText::homeCopied),
                                    QStringLiteral("Dashboard \"%1\" configuration copied to clipboard").arg(name_));
     return;
   }
-  ui::showVadavuvSnackbar(this, QString(), l10n::uiText(l10n::Text::homeWidgetConfigCopied),
+  ui::showVadavuvSnackbar(this, QString(), l10n::uiText(l10n::HomeText::homeWidgetConfigCopied),
                           ui::SnackbarType::success);
   if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
 }
 
 void ExportContent::saveToFile() {
   try {
-    const QString title = kind_ == Kind::dashboard ? l10n::uiText(l10n::Text::homeSaveDashboardConfig)
-                                                   : l10n::uiText(l10n::Text::homeSaveWidgetConfig);
+    const QString title = kind_ == Kind::dashboard ? l10n::uiText(l10n::HomeText::homeSaveDashboardConfig)
+                                                   : l10n::uiText(l10n::HomeText::homeSaveWidgetConfig);
     if (!files_.savePath) throw std::runtime_error("saving files is not available");
     const std::optional<QString> path = files_.savePath(this, title, suggestedFileName());
     if (!path) return;
     files_.writeFile(*path, json_.toUtf8());
     setError({});
   } catch (const std::exception& e) {
-    setError(l10n::uiText(l10n::Text::homeErrorSavingFile) + QString::fromUtf8(e.what()));
+    setError(l10n::uiText(l10n::HomeText::homeErrorSavingFile) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -126,7 +126,7 @@ void ExportDashboardDialog::show(QWidget* parent, const QString& dashboardName,
   auto* content = new ExportContent(ExportContent::Kind::dashboard, dashboardName,
                                     exportDashboardJson(dashboardName, widgets), std::move(files), false);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::homeExportDashboardPrefix) + dashboardName;
+  options.title = l10n::uiText(l10n::HomeText::homeExportDashboardPrefix) + dashboardName;
   options.maxWidth = 720;
   ui::VadavuvDialog::show<bool>(parent, content, std::move(options));
 }
@@ -136,7 +136,7 @@ void ExportWidgetDialog::show(QWidget* parent, const ui::VadavuvWidgetSpecV2& wi
   auto* content = new ExportContent(ExportContent::Kind::widget, widget.title, exportWidgetJson(widget),
                                     std::move(files), phone);
   ui::VadavuvDialogOptions<bool> options;
-  if (!phone) options.title = l10n::uiText(l10n::Text::homeExportWidget);
+  if (!phone) options.title = l10n::uiText(l10n::HomeText::homeExportWidget);
   options.useBottomSheet = phone;
   options.maxHeight = 800;
   options.maxWidth = 720;

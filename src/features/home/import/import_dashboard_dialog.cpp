@@ -19,7 +19,8 @@
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -34,7 +35,7 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
-  auto* tabBar = new SegmentedChoice({l10n::uiText(l10n::Text::homeImportJson), l10n::uiText(l10n::Text::homePremade)}, 0,
+  auto* tabBar = new SegmentedChoice({l10n::uiText(l10n::HomeText::homeImportJson), l10n::uiText(l10n::HomeText::homePremade)}, 0,
                                      [this](int i) { selectTab(i); }, this);
   tabBar->setObjectName(QStringLiteral("importTabs"));
   layout->addWidget(tabBar, 0, Qt::AlignHCenter);
@@ -45,12 +46,12 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   auto* jsonTab = new QWidget;
   auto* jsonColumn = new QVBoxLayout(jsonTab);
   jsonColumn->setContentsMargins(0, 0, 0, 0);
-  jsonColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePasteDashboardJson), theme.bodyMedium, jsonTab));
+  jsonColumn->addWidget(training::styledLabel(l10n::uiText(l10n::HomeText::homePasteDashboardJson), theme.bodyMedium, jsonTab));
   auto* box = new QWidget(jsonTab);
   box->setFixedHeight(phone ? 300 : 400);
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(0, 0, 0, 0);
-  auto* mode = new SegmentedChoice({l10n::uiText(l10n::Text::editLabel), l10n::uiText(l10n::Text::homePreview)}, 0,
+  auto* mode = new SegmentedChoice({l10n::uiText(l10n::CommonText::editLabel), l10n::uiText(l10n::HomeText::homePreview)}, 0,
                                    [this](int i) { setPreview(i == 1); }, box);
   boxColumn->addWidget(mode, 0, Qt::AlignLeft);
   editorStack_ = new QStackedWidget(box);
@@ -75,10 +76,10 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   jsonColumn->addWidget(box);
   auto* jsonButtons = new QHBoxLayout;
   jsonButtons->addStretch();
-  auto* select = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::homeSelectFile), jsonTab);
+  auto* select = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::HomeText::homeSelectFile), jsonTab);
   select->setObjectName(QStringLiteral("selectFile"));
   select->setOnPressed([this] { pickFile(); });
-  auto* import = new ui::VadavuvButton(l10n::uiText(l10n::Text::homeImport), jsonTab);
+  auto* import = new ui::VadavuvButton(l10n::uiText(l10n::HomeText::homeImport), jsonTab);
   import->setObjectName(QStringLiteral("importJson"));
   import->setOnPressed([this] { tryImportJson(); });
   jsonButtons->addWidget(select);
@@ -94,7 +95,7 @@ ImportDashboardDialogContent::ImportDashboardDialogContent(const l10n::AppLocali
   premadeColumn->setContentsMargins(0, 0, 0, 0);
   picker_ = new PremadeTemplatePicker(texts_, phone, [this] { setError({}); }, premadeTab);
   premadeColumn->addWidget(picker_);
-  auto* importSelected = new ui::VadavuvButton(l10n::uiText(l10n::Text::homeImportSelected), premadeTab);
+  auto* importSelected = new ui::VadavuvButton(l10n::uiText(l10n::HomeText::homeImportSelected), premadeTab);
   importSelected->setObjectName(QStringLiteral("importSelected"));
   importSelected->setOnPressed([this] { importPremadeDashboard(); });
   premadeColumn->addWidget(importSelected, 0, phone ? Qt::Alignment() : Qt::AlignRight);
@@ -138,9 +139,9 @@ void ImportDashboardDialogContent::tryImportJson() {
     if (onDone_) onDone_(result);
   } catch (const DashboardImportError& e) {
     // Read as the format error it is, as a widget's refusal is read by its own text.
-    setError(l10n::uiText(l10n::Text::homeInvalidJson) + QStringLiteral("FormatException: ") + QString::fromUtf8(e.what()));
+    setError(l10n::uiText(l10n::HomeText::homeInvalidJson) + QStringLiteral("FormatException: ") + QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
-    setError(l10n::uiText(l10n::Text::homeInvalidJson) + QString::fromUtf8(e.what()));
+    setError(l10n::uiText(l10n::HomeText::homeInvalidJson) + QString::fromUtf8(e.what()));
   }
 }
 
@@ -149,7 +150,7 @@ void ImportDashboardDialogContent::pickFile() {
     if (!files_.pickJsonFile) throw std::runtime_error("choosing files is not available");
     const std::optional<QByteArray> bytes = files_.pickJsonFile(this);
     if (!bytes) {
-      setError(l10n::uiText(l10n::Text::homeNoFileReceived));
+      setError(l10n::uiText(l10n::HomeText::homeNoFileReceived));
       return;
     }
     if (bytes->size() > kMaxDashboardImportBytes) throw std::runtime_error("the file is larger than 10 MB");
@@ -158,14 +159,14 @@ void ImportDashboardDialogContent::pickFile() {
     if (decode.hasError()) throw std::runtime_error("the file is not UTF-8 text");
     editor_->setPlainText(text);  // clears the message; importing is the user's next step
   } catch (const std::exception& e) {
-    setError(l10n::uiText(l10n::Text::homeErrorReadingFile) + QString::fromUtf8(e.what()));
+    setError(l10n::uiText(l10n::HomeText::homeErrorReadingFile) + QString::fromUtf8(e.what()));
   }
 }
 
 void ImportDashboardDialogContent::importPremadeDashboard() {
   const auto chosen = picker_->chosenDashboard();
   if (!chosen) {
-    setError(dashboard::textOf(texts_, l10n::Text::dashboardPleaseSelect));
+    setError(dashboard::textOf(texts_, l10n::HomeText::dashboardPleaseSelect));
     return;
   }
   if (onDone_) onDone_(DashboardImport{*chosen});

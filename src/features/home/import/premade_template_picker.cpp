@@ -1,7 +1,7 @@
 #include "features/home/import/premade_template_picker.h"
 
 #include "features/training/screens/components/details_text.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -16,10 +16,10 @@
 namespace vadavuv::home {
 
 QString premadeWidgetCountText(std::size_t count, const l10n::AppLocalizations* texts) {
-  using l10n::Text;
-  if (count == 0) return dashboard::textOf(texts, Text::premadeNoWidgets);
-  if (count == 1) return dashboard::textOf(texts, Text::premadeOneWidget);
-  return dashboard::textOf(texts, Text::premadeWidgetCount).arg(count);
+  using l10n::HomeText;
+  if (count == 0) return dashboard::textOf(texts, HomeText::premadeNoWidgets);
+  if (count == 1) return dashboard::textOf(texts, HomeText::premadeOneWidget);
+  return dashboard::textOf(texts, HomeText::premadeWidgetCount).arg(count);
 }
 
 QStringList integrationNames() {
@@ -48,11 +48,11 @@ PremadeTemplatePicker::PremadeTemplatePicker(const l10n::AppLocalizations* texts
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  layout->addWidget(training::styledLabel(dashboard::textOf(texts, l10n::Text::premadeSelectDashboard),
+  layout->addWidget(training::styledLabel(dashboard::textOf(texts, l10n::HomeText::premadeSelectDashboard),
                                           theme.bodyMedium, this));
 
   const QStringList names = integrationNames();
-  const QString placeholder = dashboard::textOf(texts, l10n::Text::premadeSelectIntegration);
+  const QString placeholder = dashboard::textOf(texts, l10n::HomeText::premadeSelectIntegration);
   trainingBox_ = new ui::VadavuvDropdownButton(names, static_cast<int>(names.indexOf(training_)), placeholder);
   trainingBox_->setObjectName(QStringLiteral("trainingIntegration"));
   trainingBox_->setOnChanged([this, names](int i) { if (i >= 0) setTrainingIntegration(names[i]); });
@@ -61,9 +61,9 @@ PremadeTemplatePicker::PremadeTemplatePicker(const l10n::AppLocalizations* texts
   recoveryBox_->setOnChanged([this, names](int i) { if (i >= 0) setRecoveryIntegration(names[i]); });
   QBoxLayout* selectors = stacked ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
   selectors->setSpacing(16);
-  selectors->addWidget(captioned(dashboard::textOf(texts, l10n::Text::premadeTrainingIntegration),
+  selectors->addWidget(captioned(dashboard::textOf(texts, l10n::HomeText::premadeTrainingIntegration),
                                  trainingBox_), 1);
-  selectors->addWidget(captioned(dashboard::textOf(texts, l10n::Text::premadeRecoveryIntegration),
+  selectors->addWidget(captioned(dashboard::textOf(texts, l10n::HomeText::premadeRecoveryIntegration),
                                  recoveryBox_), 1);
   layout->addLayout(selectors);
 

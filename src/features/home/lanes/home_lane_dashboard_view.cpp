@@ -7,7 +7,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -21,27 +21,27 @@ ui::DashboardMenuItems laneTileMenuItems(const std::shared_ptr<HomePageControlle
   std::weak_ptr<HomePageController> weak = controller;
   QPointer<QWidget> where(context);
   ui::DashboardMenuItems items;
-  items.push_back({"refresh", l10n::uiText(l10n::Text::homeMenuRefreshWidget), ui::LucideIcon::refreshCw, [weak, current] {
+  items.push_back({"refresh", l10n::uiText(l10n::HomeText::homeMenuRefreshWidget), ui::LucideIcon::refreshCw, [weak, current] {
                      if (auto c = weak.lock()) c->dataRefresh().reload(current);
                    }});
-  items.push_back({"edit", l10n::uiText(l10n::Text::homeMenuEditWidget), ui::LucideIcon::pencil, [actions, current] {
+  items.push_back({"edit", l10n::uiText(l10n::HomeText::homeMenuEditWidget), ui::LucideIcon::pencil, [actions, current] {
                      if (actions.onEditWidget) actions.onEditWidget(current);
                    }});
   const auto view = current.view();
   if (view == ui::WidgetView::chart || view == ui::WidgetView::table || view == ui::WidgetView::sessionMap ||
       view == ui::WidgetView::basicCalendar) {
-    items.push_back({"fullscreen", l10n::uiText(l10n::Text::homeMenuShowFullscreen), ui::LucideIcon::maximize2, [actions, current, where] {
+    items.push_back({"fullscreen", l10n::uiText(l10n::HomeText::homeMenuShowFullscreen), ui::LucideIcon::maximize2, [actions, current, where] {
                        if (actions.onShowFullScreen) actions.onShowFullScreen(current, where);
                      }});
   }
-  items.push_back({"export", l10n::uiText(l10n::Text::homeMenuExportWidget), ui::LucideIcon::externalLink, [actions, current] {
+  items.push_back({"export", l10n::uiText(l10n::HomeText::homeMenuExportWidget), ui::LucideIcon::externalLink, [actions, current] {
                      if (actions.onExportWidget) actions.onExportWidget(current);
                    }});
   if (!isMobile) {
-    items.push_back({"copy", l10n::uiText(l10n::Text::homeMenuCopyWidget), ui::LucideIcon::copy, [weak, current] {
+    items.push_back({"copy", l10n::uiText(l10n::HomeText::homeMenuCopyWidget), ui::LucideIcon::copy, [weak, current] {
                        if (auto c = weak.lock()) c->copyWidget(current);
                      }});
-    ui::DashboardActionButtonMenuItem describe{"copy-and-describe-changes", l10n::uiText(l10n::Text::homeCopyAndDescribe),
+    ui::DashboardActionButtonMenuItem describe{"copy-and-describe-changes", l10n::uiText(l10n::HomeText::homeCopyAndDescribe),
                                                ui::LucideIcon::sparkles, [actions, current] {
                                                  if (actions.onCopyWithAdditions) actions.onCopyWithAdditions(current);
                                                }};
@@ -51,12 +51,12 @@ ui::DashboardMenuItems laneTileMenuItems(const std::shared_ptr<HomePageControlle
   }
   if (isEditing) {
     const bool full = current.layout.width > 2;
-    items.push_back({"toggle-size", full ? l10n::uiText(l10n::Text::homeMenuMakeHalfWidth) : l10n::uiText(l10n::Text::homeMenuMakeFullWidth),
+    items.push_back({"toggle-size", full ? l10n::uiText(l10n::HomeText::homeMenuMakeHalfWidth) : l10n::uiText(l10n::HomeText::homeMenuMakeFullWidth),
                      full ? ui::LucideIcon::minimize2 : ui::LucideIcon::maximize2, [actions, current, full] {
                        if (actions.onModifyWidget) actions.onModifyWidget(current.copyWithLayout({.width = full ? 2 : 4}));
                      }});
   }
-  ui::DashboardActionButtonMenuItem remove{"remove", l10n::uiText(l10n::Text::homeMenuRemoveWidget), ui::LucideIcon::trash, [actions, id = current.id] {
+  ui::DashboardActionButtonMenuItem remove{"remove", l10n::uiText(l10n::HomeText::homeMenuRemoveWidget), ui::LucideIcon::trash, [actions, id = current.id] {
                                              if (actions.onRemoveWidget) actions.onRemoveWidget(id);
                                            }};
   remove.isDestructive = true;

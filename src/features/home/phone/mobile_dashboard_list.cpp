@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -49,11 +49,11 @@ qint64 mobilePresetHeight(MobileResizePreset p) {
 QString mobilePresetLabel(MobileResizePreset p) {
   switch (p) {
     case MobileResizePreset::compact:
-      return l10n::uiText(l10n::Text::homeSizeCompact);
+      return l10n::uiText(l10n::HomeText::homeSizeCompact);
     case MobileResizePreset::normal:
-      return l10n::uiText(l10n::Text::homeSizeNormal);
+      return l10n::uiText(l10n::HomeText::homeSizeNormal);
     case MobileResizePreset::tall:
-      return l10n::uiText(l10n::Text::homeSizeTall);
+      return l10n::uiText(l10n::HomeText::homeSizeTall);
   }
   return {};
 }
@@ -368,7 +368,7 @@ void MobileDashboardList::rebuild() {
     itemColumn->setContentsMargins(0, 0, 0, 0);
     itemColumn->setSpacing(0);
     if (editing) {
-      auto* reorder = new Pill(ui::LucideIcon::gripVertical, l10n::uiText(l10n::Text::homeReorder), QString(), item);
+      auto* reorder = new Pill(ui::LucideIcon::gripVertical, l10n::uiText(l10n::HomeText::homeReorder), QString(), item);
       reorder->setObjectName(QStringLiteral("reorderHandle"));
       const int from = int(i);
       reorder->onDrop = [this, from](int y) {
@@ -389,7 +389,7 @@ void MobileDashboardList::rebuild() {
     itemColumn->addWidget(tile);
     if (editing && mobileFrameSupportsResize(spec.view())) {
       itemColumn->addSpacing(8);
-      auto* size = new Pill(ui::LucideIcon::moveDiagonal2, l10n::uiText(l10n::Text::homeSize), mobilePresetLabel(preset), item);
+      auto* size = new Pill(ui::LucideIcon::moveDiagonal2, l10n::uiText(l10n::HomeText::homeSize), mobilePresetLabel(preset), item);
       size->setObjectName(QStringLiteral("sizeSwitch"));
       const QString id = spec.id;
       size->onTap = [this, id] { QTimer::singleShot(0, this, [this, id] { cycleSize(id); }); };

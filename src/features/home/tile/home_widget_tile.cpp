@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <optional>
 #include <utility>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -23,11 +23,11 @@ QColor aiAccentColor(bool dark) { return dark ? QColor(0xFE, 0xCA, 0xCA) : QColo
 namespace {
 
 // The kit builds the common entries in English; the tile names them in the language in effect.
-std::optional<l10n::Text> menuText(const QString& id) {
-  static const std::pair<const char*, l10n::Text> kTexts[] = {
-      {"refresh", l10n::Text::homeMenuRefreshWidget},     {"edit", l10n::Text::homeMenuEditWidget},
-      {"fullscreen", l10n::Text::homeMenuShowFullscreen}, {"export", l10n::Text::homeMenuExportWidget},
-      {"copy", l10n::Text::homeMenuCopyWidget},           {"remove", l10n::Text::homeMenuRemoveWidget},
+std::optional<l10n::TextKey> menuText(const QString& id) {
+  static const std::pair<const char*, l10n::TextKey> kTexts[] = {
+      {"refresh", l10n::HomeText::homeMenuRefreshWidget},     {"edit", l10n::HomeText::homeMenuEditWidget},
+      {"fullscreen", l10n::HomeText::homeMenuShowFullscreen}, {"export", l10n::HomeText::homeMenuExportWidget},
+      {"copy", l10n::HomeText::homeMenuCopyWidget},           {"remove", l10n::HomeText::homeMenuRemoveWidget},
   };
   for (const auto& [key, text] : kTexts) {
     if (id == QLatin1String(key)) return text;
@@ -58,7 +58,7 @@ ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageControlle
       },
       spec);
   const bool dark = ui::currentTheme().isDark();
-  ui::DashboardActionButtonMenuItem attach{"attach-to-ai", l10n::uiText(l10n::Text::homeMenuAttachToChat), ui::LucideIcon::link,
+  ui::DashboardActionButtonMenuItem attach{"attach-to-ai", l10n::uiText(l10n::HomeText::homeMenuAttachToChat), ui::LucideIcon::link,
                                            [actions, spec] {
                                              if (actions.onAttachWidgetToAiChat) actions.onAttachWidgetToAiChat(spec);
                                            }};
@@ -67,7 +67,7 @@ ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageControlle
   for (auto& item : items) {
     if (const auto text = menuText(item.id)) item.label = l10n::uiText(*text);
     if (item.id != "copy-with-changes") continue;
-    item.label = l10n::uiText(l10n::Text::homeCopyAndDescribe);
+    item.label = l10n::uiText(l10n::HomeText::homeCopyAndDescribe);
     item.icon = ui::LucideIcon::sparkles;
     item.textColor = aiAccentColor(dark);
     item.iconColor = aiAccentColor(dark);

@@ -10,7 +10,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -40,7 +40,7 @@ TileContentFactory makeInterimTileContent(ui::components::WidgetControllerRegist
       graph->setObjectName(QStringLiteral("widgetChart"));
       column->addWidget(graph, 1);
     } else {
-      auto* note = new QLabel(l10n::uiText(l10n::Text::homeWidgetNotAvailable), box);
+      auto* note = new QLabel(l10n::uiText(l10n::HomeText::homeWidgetNotAvailable), box);
       note->setObjectName(QStringLiteral("widgetUnavailable"));
       note->setAlignment(Qt::AlignCenter);
       note->setWordWrap(true);

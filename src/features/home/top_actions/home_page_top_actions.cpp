@@ -1,8 +1,10 @@
 #include "features/home/top_actions/home_page_top_actions.h"
 
-#include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/tag_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -74,7 +76,7 @@ void HomePageTopActions::rebuild() {
     labels << names[i];
     if (c.selectedDashboard() && names[i] == c.selectedDashboard()->name) current = int(i);
   }
-  selector_ = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::Text::homeSelectDashboard), std::nullopt, 240, this);
+  selector_ = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::HomeText::homeSelectDashboard), std::nullopt, 240, this);
   selector_->setObjectName(QStringLiteral("dashboardSelector"));
   selector_->setEnabledInput(phone_ || !c.isLoading());
   std::weak_ptr<HomePageController> weak = controller_;
@@ -94,7 +96,7 @@ void HomePageTopActions::rebuild() {
 
   create_ = new ui::VadavuvIconButton(ui::LucideIcon::plus, 16, false, this);
   create_->setObjectName(QStringLiteral("createDashboardButton"));
-  create_->setTooltipText(l10n::uiText(l10n::Text::homeCreateDashboard));
+  create_->setTooltipText(l10n::uiText(l10n::HomeText::homeCreateDashboard));
   create_->setEnabledInput(!c.isLoading());
   create_->setOnPressed([this] {
     if (dialogs_.addDashboard) dialogs_.addDashboard(window());
@@ -103,7 +105,7 @@ void HomePageTopActions::rebuild() {
 
   refresh_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 16, false, this);
   refresh_->setObjectName(QStringLiteral("refreshDashboardButton"));
-  refresh_->setTooltipText(l10n::uiText(l10n::Text::homeRefresh));
+  refresh_->setTooltipText(l10n::uiText(l10n::HomeText::homeRefresh));
   refresh_->setOnPressed([weak] {
     if (auto ctl = weak.lock()) ctl->loadDashboards(true);
   });
@@ -111,19 +113,19 @@ void HomePageTopActions::rebuild() {
 
   const bool editing = c.isEditMode();
   edit_ = new ui::VadavuvOutlinedIconButton(editing ? ui::LucideIcon::save : ui::LucideIcon::pencil,
-                                            editing ? l10n::uiText(l10n::Text::saveLabel)
-                                                    : l10n::uiText(l10n::Text::editLabel),
+                                            editing ? l10n::uiText(l10n::CommonText::saveLabel)
+                                                    : l10n::uiText(l10n::CommonText::editLabel),
                                             this);
   edit_->setObjectName(QStringLiteral("editDashboardButton"));
-  edit_->setTooltipText(editing ? l10n::uiText(l10n::Text::saveChanges)
-                                : l10n::uiText(l10n::Text::editDashboard));
+  edit_->setTooltipText(editing ? l10n::uiText(l10n::CommonText::saveChanges)
+                                : l10n::uiText(l10n::CommonText::editDashboard));
   edit_->setOnPressed([this] { pressEdit(); });
   row_->addWidget(edit_);
 
   if (editing) {
     rename_ = new ui::VadavuvIconButton(ui::LucideIcon::squarePen, 16, false, this);
     rename_->setObjectName(QStringLiteral("renameDashboardButton"));
-    rename_->setTooltipText(l10n::uiText(l10n::Text::homeRenameDashboard));
+    rename_->setTooltipText(l10n::uiText(l10n::HomeText::homeRenameDashboard));
     rename_->setOnPressed([this, weak] {
       auto ctl = weak.lock();
       if (!ctl || !dialogs_.rename) return;
@@ -135,17 +137,17 @@ void HomePageTopActions::rebuild() {
     row_->addWidget(rename_);
     const bool grid = !c.selectedDashboard() || c.selectedDashboard()->layoutType == DashboardLayoutType::grid;
     if (grid) {
-      addWidget_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::homeAddWidget), this);
+      addWidget_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::HomeText::homeAddWidget), this);
       addWidget_->setObjectName(QStringLiteral("addWidgetButton"));
-      addWidget_->setTooltipText(l10n::uiText(l10n::Text::homeAddWidgetTip));
+      addWidget_->setTooltipText(l10n::uiText(l10n::HomeText::homeAddWidgetTip));
       addWidget_->setOnPressed([this] {
         if (onAddWidget_) onAddWidget_();
       });
       row_->addWidget(addWidget_);
     }
-    more_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::ellipsis, l10n::uiText(l10n::Text::homeMore), this);
+    more_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::ellipsis, l10n::uiText(l10n::HomeText::homeMore), this);
     more_->setObjectName(QStringLiteral("moreDashboardButton"));
-    more_->setTooltipText(l10n::uiText(l10n::Text::homeMoreTip));
+    more_->setTooltipText(l10n::uiText(l10n::HomeText::homeMoreTip));
     more_->setOnPressed([this] { openMoreMenu(); });
     row_->addWidget(more_);
   }
@@ -158,27 +160,27 @@ void HomePageTopActions::openMoreMenu() {
   const HomePageDialogs dialogs = dialogs_;
   auto later = [](std::function<void()> f) { return [f] { QTimer::singleShot(0, qApp, f); }; };
   std::vector<ui::VadavuvMenuItem> items;
-  items.push_back({ui::LucideIcon::tags, l10n::uiText(l10n::Text::tagsTitle), later([dialogs, context] {
+  items.push_back({ui::LucideIcon::tags, l10n::uiText(l10n::TagText::tagsTitle), later([dialogs, context] {
                      if (context && dialogs.showTags) dialogs.showTags(context);
                    })});
-  items.push_back({ui::LucideIcon::fileInput, l10n::uiText(l10n::Text::homeImportDashboard), later([dialogs, context, weak] {
+  items.push_back({ui::LucideIcon::fileInput, l10n::uiText(l10n::HomeText::homeImportDashboard), later([dialogs, context, weak] {
                      if (!context || !dialogs.importDashboards) return;
                      dialogs.importDashboards(context, [weak](const NamedWidgetLists& lists) {
                        if (auto c = weak.lock()) c->addDashboards(lists);
                      });
                    })});
-  items.push_back({ui::LucideIcon::fileUp, l10n::uiText(l10n::Text::homeExportDashboard), later([dialogs, context, weak] {
+  items.push_back({ui::LucideIcon::fileUp, l10n::uiText(l10n::HomeText::homeExportDashboard), later([dialogs, context, weak] {
                      auto c = weak.lock();
                      if (!context || !c || !dialogs.exportDashboard) return;
                      dialogs.exportDashboard(context, c->selectedDashboardName(), c->currentDashboardWidgets());
                    })});
-  items.push_back({ui::LucideIcon::folderOpen, l10n::uiText(l10n::Text::homeConfigurationLocation), later([dialogs, context, weak] {
+  items.push_back({ui::LucideIcon::folderOpen, l10n::uiText(l10n::HomeText::homeConfigurationLocation), later([dialogs, context, weak] {
                      auto c = weak.lock();
                      if (context && c && c->selectedDashboard())
                        showConfigurationLocationDialog(context, dialogs, c->selectedDashboard()->id);
                    })});
   const QColor red = ui::currentTheme().colorScheme.error;
-  ui::VadavuvMenuItem remove{ui::LucideIcon::trash, l10n::uiText(l10n::Text::homeDeleteDashboard), later([dialogs, context, weak] {
+  ui::VadavuvMenuItem remove{ui::LucideIcon::trash, l10n::uiText(l10n::HomeText::homeDeleteDashboard), later([dialogs, context, weak] {
                                if (!context || !dialogs.deleteDashboard) return;
                                dialogs.deleteDashboard(context, [weak] {
                                  if (auto c = weak.lock()) c->removeDashboard(c->selectedDashboardName());

@@ -40,7 +40,9 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -135,7 +137,7 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
   const bool phone = ui::app_layout::isMobileSize(window);
   QDialog host(window);
   host.setModal(true);
-  host.setWindowTitle(initialWidget ? l10n::uiText(l10n::Text::homeEditWidgetTitle) : l10n::uiText(l10n::Text::homeAddWidgetTitle));
+  host.setWindowTitle(initialWidget ? l10n::uiText(l10n::HomeText::homeEditWidgetTitle) : l10n::uiText(l10n::HomeText::homeAddWidgetTitle));
   std::optional<ui::VadavuvWidgetSpecV2> saved;
   auto* dialog = new AddEditWidgetDialog(
       services, controllers, std::move(initialWidget),
@@ -323,18 +325,18 @@ bool AddEditWidgetDialog::acceptRenderedWidget(const Json& renderedSpec) {
   try {
     ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromExternalMap(renderedSpec);
     if (spec.title.trimmed().isEmpty()) {
-      ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::homeValidationError), l10n::uiText(l10n::Text::homeWidgetTitleEmpty));
+      ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::HomeText::homeValidationError), l10n::uiText(l10n::HomeText::homeWidgetTitleEmpty));
       return false;
     }
     if (laneIndex_) spec.layout.x = *laneIndex_;
     if (sectionIndex_) spec.layout.y = *sectionIndex_;
     transitionToWidget(spec);
-    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::homeWidgetUpdated));
+    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::HomeText::homeWidgetUpdated));
     return true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to accept widget change"), errorText(e));
-    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
-                                 l10n::uiText(l10n::Text::homeApplyWidgetFailed) + errorText(e));
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle),
+                                 l10n::uiText(l10n::HomeText::homeApplyWidgetFailed) + errorText(e));
     return false;
   }
 }
@@ -368,7 +370,7 @@ void AddEditWidgetDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void AddEditWidgetDialog::refresh(bool handEditor) {
-  if (title_) title_->setText(isNewWidget_ ? l10n::uiText(l10n::Text::homeAddWidgetTitle) : l10n::uiText(l10n::Text::homeEditWidgetTitle));
+  if (title_) title_->setText(isNewWidget_ ? l10n::uiText(l10n::HomeText::homeAddWidgetTitle) : l10n::uiText(l10n::HomeText::homeEditWidgetTitle));
   if (typeBox_) {
     if (offeredWidgetViews(selectedView_) != typeViews_) {
       // A stored type this build cannot show leaves the list once another is chosen.
@@ -395,7 +397,7 @@ QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth)
   QStringList labels;
   for (const WidgetView view : typeViews_) labels << widgetTypeDisplayName(view);
   const int index = static_cast<int>(std::find(typeViews_.begin(), typeViews_.end(), selectedView_) - typeViews_.begin());
-  typeBox_ = new ui::VadavuvDropdownButton(labels, index, l10n::uiText(l10n::Text::homeSelectType), l10n::uiText(l10n::Text::graphTypeLabel),
+  typeBox_ = new ui::VadavuvDropdownButton(labels, index, l10n::uiText(l10n::HomeText::homeSelectType), l10n::uiText(l10n::GraphText::graphTypeLabel),
                                            fullWidth ? std::optional<int>() : std::optional<int>(240), parent);
   typeBox_->setObjectName(QStringLiteral("widgetTypeDropdown"));
   QPointer<AddEditWidgetDialog> self(this);
@@ -412,7 +414,7 @@ QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
   auto factory = services_.assistantChat;
   if (!factory) {
     const auto& theme = ui::currentTheme();
-    auto* text = training::styledLabel(l10n::uiText(l10n::Text::homeAssistantNotAvailable), theme.bodyMedium,
+    auto* text = training::styledLabel(l10n::uiText(l10n::HomeText::homeAssistantNotAvailable), theme.bodyMedium,
                                        parent, theme.colorScheme.onSurfaceVariant);
     text->setObjectName(QStringLiteral("assistantUnavailable"));
     text->setAlignment(Qt::AlignCenter);
@@ -424,7 +426,7 @@ QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
   options.chatInstanceKey = QStringLiteral("agent_chat_widget_add_") + current_.id;
   options.context = {{"modules", Json::array({"dashboard"})}, {"widget_mode", "embed"}};
   options.inputHint = isNewWidget_ ? QStringLiteral("e.g., \"Create a heart rate chart\" or \"Show my weekly activity\"")
-                                   : l10n::uiText(l10n::Text::homeDescribeTheChanges);
+                                   : l10n::uiText(l10n::HomeText::homeDescribeTheChanges);
   QPointer<AddEditWidgetDialog> self(this);
   options.messageDecorator = [self](const QString& text) {
     return self ? aiWidgetMessageDecorator(text, self->current_.toJson()) : text;
@@ -436,7 +438,7 @@ QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
   RenderedWidgetAction accept;
   accept.id = QStringLiteral("accept_change");
   accept.icon = ui::LucideIcon::check;
-  accept.tooltip = l10n::uiText(l10n::Text::homeApplyChangesToWidget);
+  accept.tooltip = l10n::uiText(l10n::HomeText::homeApplyChangesToWidget);
   accept.onPressed = [self](const Json& rendered) {
     if (self) self->acceptRenderedWidget(rendered);
   };
@@ -482,7 +484,7 @@ void AddEditWidgetDialog::buildLayout() {
     title_ = training::styledLabel(QString(), ui::currentTheme().titleMedium, body_);
     title_->setObjectName(QStringLiteral("widgetDialogTitle"));
     header->addWidget(title_, 1);
-    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), body_);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::saveLabel), body_);
     save->setObjectName(QStringLiteral("widgetDialogSave"));
     save->setOnPressed([this] { handleSave(); });
     header->addWidget(save);
@@ -495,7 +497,7 @@ void AddEditWidgetDialog::buildLayout() {
   if (mode_ == dashboard::LayoutMode::narrow) preview_->setFixedHeight(420);
 
   const auto tabBar = [this](QWidget* parent) {
-    auto* bar = new SegmentedChoice({l10n::uiText(l10n::Text::homeManualEdit), l10n::uiText(l10n::Text::homeAiChat)}, tab_,
+    auto* bar = new SegmentedChoice({l10n::uiText(l10n::HomeText::homeManualEdit), l10n::uiText(l10n::HomeText::homeAiChat)}, tab_,
                                     [this](int i) { QTimer::singleShot(0, this, [this, i] { setSelectedTabIndex(i); }); },
                                     parent);
     bar->setObjectName(QStringLiteral("widgetDialogTabs"));
@@ -540,7 +542,7 @@ void AddEditWidgetDialog::buildLayout() {
       auto* stripColumn = new QVBoxLayout(strip);
       auto* expand = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 18, true, strip);
       expand->setObjectName(QStringLiteral("expandAiChat"));
-      expand->setToolTip(l10n::uiText(l10n::Text::widgetDialogShowChat));
+      expand->setToolTip(l10n::uiText(l10n::HomeText::widgetDialogShowChat));
       expand->setOnPressed([this] { QTimer::singleShot(0, this, [this] { setAiChatCollapsed(false); }); });
       stripColumn->addWidget(expand);
       stripColumn->addStretch();
@@ -554,7 +556,7 @@ void AddEditWidgetDialog::buildLayout() {
       bar->addStretch();
       auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, chatColumn);
       collapse->setObjectName(QStringLiteral("collapseAiChat"));
-      collapse->setToolTip(l10n::uiText(l10n::Text::widgetDialogHideChat));
+      collapse->setToolTip(l10n::uiText(l10n::HomeText::widgetDialogHideChat));
       collapse->setOnPressed([this] { QTimer::singleShot(0, this, [this] { setAiChatCollapsed(true); }); });
       bar->addWidget(collapse);
       chatLayout->addLayout(bar);
@@ -570,7 +572,7 @@ void AddEditWidgetDialog::buildLayout() {
   }
 
   if (isDialog_) {
-    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), body_);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::saveLabel), body_);
     save->setObjectName(QStringLiteral("widgetDialogSave"));
     save->setOnPressed([this] { handleSave(); });
     column->addWidget(save, 0, Qt::AlignRight);

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/tag_texts.h"
 
 namespace vadavuv::home {
 
@@ -33,7 +35,7 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
   auto* header = new QHBoxLayout;
   auto* icon = new ui::VadavuvIcon(isUpdate ? ui::LucideIcon::pencil : ui::LucideIcon::plus, 20, this);
   header->addWidget(icon);
-  auto* title = training::styledLabel((isUpdate ? l10n::uiText(l10n::Text::tagsUpdate) : l10n::uiText(l10n::Text::tagsCreate)) +
+  auto* title = training::styledLabel((isUpdate ? l10n::uiText(l10n::TagText::tagsUpdate) : l10n::uiText(l10n::TagText::tagsCreate)) +
                                           QStringLiteral(" Widget"),
                                       theme.titleMedium, this);
   title->setObjectName(QStringLiteral("confirmationTitle"));
@@ -46,26 +48,26 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   layout->addWidget(line);
-  layout->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePreview), theme.labelMedium, this));
+  layout->addWidget(training::styledLabel(l10n::uiText(l10n::HomeText::homePreview), theme.labelMedium, this));
   auto* tile = new VadavuvWidgetWidget(services_, controllers_, widget, true, tag_, this);
   layout->addWidget(tile, 1);
 
   auto* actions = new QHBoxLayout;
-  auto* feedbackLink = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::homeLeaveFeedback), this);
+  auto* feedbackLink = new ui::VadavuvTextButton(l10n::uiText(l10n::HomeText::homeLeaveFeedback), this);
   feedbackLink->setObjectName(QStringLiteral("feedbackLink"));
   feedbackLink->setOnPressed([this] { setShowFeedbackField(!showsFeedbackField()); });
   actions->addWidget(feedbackLink);
   actions->addStretch();
-  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::CommonText::cancelLabel), this);
   cancel->setOnPressed([this] { handleCancel(); });
-  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
+  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::saveLabel), this);
   save->setObjectName(QStringLiteral("confirmSave"));
   save->setOnPressed([this] { handleSave(); });
   actions->addWidget(cancel);
   actions->addWidget(save);
   layout->addLayout(actions);
   ui::TextFieldOptions options;
-  options.hint = l10n::uiText(l10n::Text::homeWhatShouldChange);
+  options.hint = l10n::uiText(l10n::HomeText::homeWhatShouldChange);
   options.maxLines = 2;
   feedback_ = new ui::VadavuvDenseTextField(options, this);
   feedback_->setObjectName(QStringLiteral("feedbackField"));

@@ -2,9 +2,10 @@
 
 #include "features/home/dashboard_widget/widget_kinds.h"
 
+#include "l10n/made_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/utils/formatters.h"
-#include "l10n/app_texts.h"
 
 #include <utility>
 
@@ -14,28 +15,17 @@ using ui::WidgetView;
 
 QString widgetTypeDisplayName(WidgetView view) {
   // The kinds' table holds the English names; the list of texts gives them in the language in effect.
-  static const std::pair<const char*, l10n::Text> kNames[] = {
-      {"Graph", l10n::Text::homeKindGraph},
-      {"Query Value", l10n::Text::homeKindQueryValue},
-      {"Progress Bar", l10n::Text::homeKindProgressBar},
-      {"Progress Calendar", l10n::Text::homeKindProgressCalendar},
-      {"Data Table", l10n::Text::homeKindDataTable},
-      {"Basic Calendar", l10n::Text::homeKindBasicCalendar},
-      {"Clock Graph", l10n::Text::homeKindClockGraph},
-      {"Training Session Map", l10n::Text::homeKindSessionMap},
-      {"Training Session Samples", l10n::Text::homeKindSessionSamples},
-      {"Training Session Template", l10n::Text::homeKindSessionTemplate},
-      {"Recent Training", l10n::Text::homeKindRecentTraining},
-      {"Recent Sleep", l10n::Text::premadeWidgetRecentSleep},
-      {"Note", l10n::Text::homeNote},
-      {"Markdown Note", l10n::Text::homeKindMarkdownNote},
-      {"Performance Management", l10n::Text::homeKindPerformance},
-      {"Readiness", l10n::Text::homeKindReadiness},
+  using l10n::HomeText;
+  static const l10n::TextKey kNames[] = {
+      HomeText::homeKindGraph,          HomeText::homeKindQueryValue,    HomeText::homeKindProgressBar,
+      HomeText::homeKindProgressCalendar, HomeText::homeKindDataTable,   HomeText::homeKindBasicCalendar,
+      HomeText::homeKindClockGraph,     HomeText::homeKindSessionMap,    HomeText::homeKindSessionSamples,
+      HomeText::homeKindSessionTemplate, HomeText::homeKindRecentTraining, HomeText::premadeWidgetRecentSleep,
+      HomeText::homeNote,               HomeText::homeKindMarkdownNote,  HomeText::homeKindPerformance,
+      HomeText::homeKindReadiness,
   };
   const char* name = widgetKind(view).typeName;
-  for (const auto& [english, text] : kNames) {
-    if (qstrcmp(name, english) == 0) return l10n::uiText(text);
-  }
+  if (const auto key = l10n::keyOfEnglish(QString::fromLatin1(name), kNames)) return l10n::uiText(*key);
   return QString::fromLatin1(name);
 }
 

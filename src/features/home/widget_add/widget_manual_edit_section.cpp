@@ -17,7 +17,7 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -104,7 +104,7 @@ void WidgetManualEditSection::rebuild() {
       };
     } else {
       // The view's own editor is not part of this build yet; title and header still edit.
-      auto* note = centredText(l10n::uiText(l10n::Text::homeMoreSettingsNotAvailable), editor);
+      auto* note = centredText(l10n::uiText(l10n::HomeText::homeMoreSettingsNotAvailable), editor);
       note->setObjectName(QStringLiteral("editorUnavailable"));
       column->addWidget(note);
       handOver_ = [header](const ui::VadavuvWidgetSpecV2& spec) { header->setWidget(spec); };

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/metrics_texts.h"
 
 namespace vadavuv::metrics {
 
@@ -21,10 +23,10 @@ AddWidgetToDashboardContent::AddWidgetToDashboardContent(Json widgetJson, std::f
   if (!dashboards.isEmpty()) selected_ = dashboards.front();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new QLabel(l10n::uiText(l10n::Text::metricsDashboardLabel), this));
+  column->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::metricsDashboardLabel), this));
   choice_ = new QComboBox(this);
   choice_->setObjectName(QStringLiteral("dashboardChoice"));
-  choice_->setPlaceholderText(l10n::uiText(l10n::Text::metricsSelectADashboard));
+  choice_->setPlaceholderText(l10n::uiText(l10n::MetricsText::metricsSelectADashboard));
   choice_->addItems(dashboards);
   choice_->setCurrentIndex(dashboards.isEmpty() ? -1 : 0);
   connect(choice_, &QComboBox::currentTextChanged, this, [this](const QString& t) { choose(t); });
@@ -32,8 +34,8 @@ AddWidgetToDashboardContent::AddWidgetToDashboardContent(Json widgetJson, std::f
   auto* row = new QHBoxLayout();
   row->setContentsMargins(16, 16, 16, 16);
   row->addStretch(1);
-  auto* cancelButton = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel), this);
-  auto* addButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::graphAdd), this);
+  auto* cancelButton = new ui::VadavuvTextButton(l10n::uiText(l10n::CommonText::cancelLabel), this);
+  auto* addButton = new ui::VadavuvButton(l10n::uiText(l10n::GraphText::graphAdd), this);
   addButton->setObjectName(QStringLiteral("addToDashboard"));
   // Without a dashboard there is nowhere to add to.
   addButton->setEnabledInput(!dashboards.isEmpty());
@@ -65,7 +67,7 @@ void showAddWidgetToDashboardDialog(QWidget* context, const Json& widget, const 
                                     std::function<void(const Json&, const QString&)> onAdd) {
   auto* content = new AddWidgetToDashboardContent(widget, std::move(onAdd), dashboards);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::metricsAddToDashboard);
+  options.title = l10n::uiText(l10n::MetricsText::metricsAddToDashboard);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, content, options);
 }

@@ -7,7 +7,8 @@
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/metrics_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -103,7 +104,7 @@ MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> 
   // On a phone-sized window the panel covers the page, so it carries its own close button.
   auto* closeChat = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, chatPanel_);
   closeChat->setObjectName(QStringLiteral("metricsChatClose"));
-  closeChat->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  closeChat->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
   closeChat->setOnPressed([this] { controller_->isChatOpen.set(false); });
   closeChat->resize(closeChat->sizeHint());
   closeChat->hide();
@@ -127,7 +128,7 @@ MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> 
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(24, 20, 24, 20);
   column->setSpacing(12);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::metricsTitle), content);
+  auto* title = new QLabel(l10n::uiText(l10n::MetricsText::metricsTitle), content);
   title->setFont(theme.titleLarge.font());
   column->addWidget(title);
 
@@ -213,7 +214,7 @@ void MetricsExplorerPage::rebuildActions() {
     flow_->addWidget(chat);
     chatButton_ = chat;
   }
-  auto* add = new ui::VadavuvButton(l10n::uiText(l10n::Text::metricsAddGraph), actions_);
+  auto* add = new ui::VadavuvButton(l10n::uiText(l10n::MetricsText::metricsAddGraph), actions_);
   add->setObjectName(QStringLiteral("metricsAddGraph"));
   add->setIcon(ui::LucideIcon::plus);
   add->setOnPressed([c] { c->addGraph(); });
@@ -228,13 +229,13 @@ void MetricsExplorerPage::rebuildActions() {
     flow_->addWidget(notice);
   }
   if (!views.empty()) {
-    QStringList labels{l10n::uiText(l10n::Text::metricsCurrentView)};
+    QStringList labels{l10n::uiText(l10n::MetricsText::metricsCurrentView)};
     int current = selected ? -1 : 0;
     for (std::size_t i = 0; i < views.size(); ++i) {
       labels << views[i].name;
       if (selected && selected->name == views[i].name) current = static_cast<int>(i) + 1;
     }
-    viewPicker_ = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::Text::metricsSelectView), std::nullopt, 200, actions_);
+    viewPicker_ = new ui::VadavuvDropdownButton(labels, current, l10n::uiText(l10n::MetricsText::metricsSelectView), std::nullopt, 200, actions_);
     viewPicker_->setObjectName(QStringLiteral("metricsViewPicker"));
     viewPicker_->setOnChanged([this, c, views](int index) {
       // Rebuilding the row inside the picker's own handler would delete it under its feet.
@@ -247,7 +248,7 @@ void MetricsExplorerPage::rebuildActions() {
     if (selected) {
       auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, actions_);
       remove->setObjectName(QStringLiteral("metricsDeleteView"));
-      remove->setTooltipText(l10n::uiText(l10n::Text::metricsDeleteSelectedView));
+      remove->setTooltipText(l10n::uiText(l10n::MetricsText::metricsDeleteSelectedView));
       const SavedView view = *selected;
       connect(remove, &QAbstractButton::clicked, this, [this, view] {
         QMetaObject::invokeMethod(this, [this, view] { showDeleteViewDialog(view); }, Qt::QueuedConnection);
@@ -257,7 +258,7 @@ void MetricsExplorerPage::rebuildActions() {
     }
   }
   if (controller_->canSaveViews()) {
-    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::metricsSaveView), actions_);
+    auto* save = new ui::VadavuvButton(l10n::uiText(l10n::MetricsText::metricsSaveView), actions_);
     save->setObjectName(QStringLiteral("metricsSaveView"));
     save->setIcon(ui::LucideIcon::save);
     save->setOnPressed([this] { QMetaObject::invokeMethod(this, [this] { showSaveViewDialog(); }, Qt::QueuedConnection); });
@@ -265,7 +266,7 @@ void MetricsExplorerPage::rebuildActions() {
     saveView_ = save;
   }
   if (selected) {
-    auto* update = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::refreshCw, l10n::uiText(l10n::Text::metricsUpdateView), actions_);
+    auto* update = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::refreshCw, l10n::uiText(l10n::MetricsText::metricsUpdateView), actions_);
     update->setObjectName(QStringLiteral("metricsUpdateView"));
     connect(update, &QAbstractButton::clicked, this, [this] {
       QMetaObject::invokeMethod(this, [this] { pressUpdateView(); }, Qt::QueuedConnection);
@@ -278,7 +279,7 @@ void MetricsExplorerPage::rebuildActions() {
     const bool grid = controller_->layoutMode() == GraphLayoutMode::grid;
     auto* toggle = new ui::VadavuvIconButton(grid ? kLayoutGridIcon : kListIcon, 16, true, actions_);
     toggle->setObjectName(QStringLiteral("metricsLayoutSwitch"));
-    toggle->setTooltipText(grid ? l10n::uiText(l10n::Text::metricsListLayout) : l10n::uiText(l10n::Text::metricsGridLayout));
+    toggle->setTooltipText(grid ? l10n::uiText(l10n::MetricsText::metricsListLayout) : l10n::uiText(l10n::MetricsText::metricsGridLayout));
     connect(toggle, &QAbstractButton::clicked, this, [this, c] {
       QMetaObject::invokeMethod(this, [c] { c->toggleLayoutMode(); }, Qt::QueuedConnection);
     });
@@ -361,16 +362,16 @@ void MetricsExplorerPage::showChat(bool open) {
       if (controller_->canAddToDashboard()) {
         auto c = controller_;
         QPointer<MetricsExplorerPage> self = this;
-        options.widgetActions.push_back({QStringLiteral("add_to_dashboard"), l10n::uiText(l10n::Text::metricsAddToDashboard), [c, self](const Json& widget) {
+        options.widgetActions.push_back({QStringLiteral("add_to_dashboard"), l10n::uiText(l10n::MetricsText::metricsAddToDashboard), [c, self](const Json& widget) {
           if (!self) return;
           QStringList names;
           for (const auto& n : c->getAvailableDashboards()) names << n;
           showAddWidgetToDashboardDialog(self, widget, names, [c, self](const Json& w, const QString& name) {
             try {
               c->addWidgetJsonToDashboard(w, name);
-              if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsAddedToDashboard));
+              if (self) ui::showVadavuvSuccessSnackbar(self, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::MetricsText::metricsAddedToDashboard));
             } catch (const std::exception& e) {
-              if (self) ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::Text::errorTitle), QString::fromUtf8(e.what()));
+              if (self) ui::showVadavuvErrorSnackbar(self, l10n::uiText(l10n::CommonText::errorTitle), QString::fromUtf8(e.what()));
             }
           });
         }});
@@ -422,8 +423,8 @@ void MetricsExplorerPage::pressUpdateView() {
   QString error;
   const bool ok = controller_->updateSavedView(*selected, &error);
   if (!self) return;
-  if (ok) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsViewUpdated).arg(selected->name));
-  else ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsUpdateViewFailed), error);
+  if (ok) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::MetricsText::metricsViewUpdated).arg(selected->name));
+  else ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::MetricsText::metricsUpdateViewFailed), error);
 }
 
 void MetricsExplorerPage::showSaveViewDialog() {
@@ -432,20 +433,20 @@ void MetricsExplorerPage::showSaveViewDialog() {
   body->setFixedWidth(300);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new QLabel(l10n::uiText(l10n::Text::metricsEnterViewName), body));
+  column->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::metricsEnterViewName), body));
   column->addSpacing(16);
   ui::TextFieldOptions fieldOptions;
   auto* field = new ui::VadavuvDenseTextField(fieldOptions, body);
   field->setObjectName(QStringLiteral("viewName"));
-  field->setLabel(l10n::uiText(l10n::Text::metricsViewName));
+  field->setLabel(l10n::uiText(l10n::MetricsText::metricsViewName));
   column->addWidget(field);
   QPointer<MetricsExplorerPage> self = this;
   ui::VadavuvDialog dialog(this, body,
                            ui::VadavuvDialogConfig{std::vector<ui::VadavuvDialogButtonSpec>{
-                                                       {l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-                                                       {l10n::uiText(l10n::Text::saveLabel), ui::VadavuvDialogActionStyle::primary}},
+                                                       {l10n::uiText(l10n::CommonText::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                       {l10n::uiText(l10n::CommonText::saveLabel), ui::VadavuvDialogActionStyle::primary}},
                                                    std::nullopt, true, std::nullopt, std::nullopt, std::nullopt,
-                                                   l10n::uiText(l10n::Text::metricsSaveView)});
+                                                   l10n::uiText(l10n::MetricsText::metricsSaveView)});
   QString error;
   bool saved = false;
   QString name;
@@ -458,25 +459,25 @@ void MetricsExplorerPage::showSaveViewDialog() {
   });
   dialog.run();
   if (!self || name.isEmpty()) return;
-  if (saved) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsViewSavedAs).arg(name));
-  else if (!error.isEmpty()) ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsSaveViewFailed), error);
+  if (saved) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::MetricsText::metricsViewSavedAs).arg(name));
+  else if (!error.isEmpty()) ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::MetricsText::metricsSaveViewFailed), error);
 }
 
 void MetricsExplorerPage::showDeleteViewDialog(const SavedView& view) {
   QPointer<MetricsExplorerPage> self = this;
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::metricsDeleteView);
-  options.message = l10n::uiText(l10n::Text::metricsDeleteViewConfirm).arg(view.name);
+  options.title = l10n::uiText(l10n::MetricsText::metricsDeleteView);
+  options.message = l10n::uiText(l10n::MetricsText::metricsDeleteViewConfirm).arg(view.name);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::commonDelete), true, ui::VadavuvDialogActionStyle::destructive}};
+      {l10n::uiText(l10n::CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::CommonText::commonDelete), true, ui::VadavuvDialogActionStyle::destructive}};
   const auto answer = ui::VadavuvDialog::show<bool>(this, nullptr, options);
   if (!self || !answer.value_or(false)) return;
   QString error;
   if (controller_->deleteSavedView(view, &error))
-    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsViewDeleted).arg(view.name));
+    ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::MetricsText::metricsViewDeleted).arg(view.name));
   else
-    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::metricsDeleteViewFailed), error);
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::MetricsText::metricsDeleteViewFailed), error);
 }
 
 // The frames are brought in line one event later, so a frame is never rebuilt inside the
@@ -585,17 +586,17 @@ void MetricsExplorerPage::showAddToDashboardDialog(const QString& graphId) {
   const auto names = controller_->getAvailableDashboards();
   if (!self) return;
   if (names.empty()) {
-    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::metricsNoDashboards));
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::MetricsText::metricsNoDashboards));
     return;
   }
-  const QString widgetTitle = l10n::uiText(l10n::Text::metricsNewGraph);
+  const QString widgetTitle = l10n::uiText(l10n::MetricsText::metricsNewGraph);
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("addToDashboardContent"));
   body->setFixedWidth(300);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(new QLabel(l10n::uiText(l10n::Text::metricsSelectDashboard), body));
+  column->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::metricsSelectDashboard), body));
   column->addSpacing(8);
   for (const auto& name : names) {
     auto* button = new ui::VadavuvButton(name, body);
@@ -605,18 +606,18 @@ void MetricsExplorerPage::showAddToDashboardDialog(const QString& graphId) {
         controller_->addToDashboard(name, graphId, widgetTitle);
       } catch (const std::exception& e) {
         // The dialog stays open: the user can pick another dashboard or cancel.
-        ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle), QString::fromUtf8(e.what()));
+        ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle), QString::fromUtf8(e.what()));
         return;
       }
       if (auto* dialog = qobject_cast<QDialog*>(body->window())) dialog->reject();
-      if (self) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::metricsAddedToDashboard));
+      if (self) ui::showVadavuvSuccessSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::MetricsText::metricsAddedToDashboard));
     });
     column->addWidget(button);
   }
   ui::VadavuvDialogOptions<int> options;
-  options.title = l10n::uiText(l10n::Text::metricsAddToDashboardTitle);
+  options.title = l10n::uiText(l10n::MetricsText::metricsAddToDashboardTitle);
   options.actions = std::vector<ui::VadavuvDialogAction<int>>{
-      {l10n::uiText(l10n::Text::cancelLabel), std::nullopt, ui::VadavuvDialogActionStyle::cancel}};
+      {l10n::uiText(l10n::CommonText::cancelLabel), std::nullopt, ui::VadavuvDialogActionStyle::cancel}};
   ui::VadavuvDialog::show<int>(this, body, options);
 }
 

@@ -6,7 +6,7 @@
 
 #include "features/onboarding/screens/steps/onboarding_steps.h"
 #include "features/onboarding/screens/widgets/onboarding_widgets.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/onboarding_texts.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -73,8 +73,8 @@ void OnboardingWizardScreen::showStep() {
     row->setContentsMargins(0, 0, 0, 0);
     auto* back = new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 20, true, header_);
     back->setObjectName(QStringLiteral("onboardingBack"));
-    back->setToolTip(l10n::uiText(l10n::Text::wizardBack));
-    back->setAccessibleName(l10n::uiText(l10n::Text::wizardBack));
+    back->setToolTip(l10n::uiText(l10n::OnboardingText::wizardBack));
+    back->setAccessibleName(l10n::uiText(l10n::OnboardingText::wizardBack));
     connect(back, &QAbstractButton::clicked, controller_, &OnboardingController::previousStep);
     row->addWidget(back);
     row->addWidget(new OnboardingProgressIndicator(shownStep_, controller_->totalSteps(), header_), 1);

@@ -1,6 +1,7 @@
 #include "features/onboarding/screens/welcome_dialog.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/onboarding_texts.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -103,12 +104,12 @@ WelcomeDialog::WelcomeDialog(WelcomeDialogActions actions, QWidget* parent)
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::helpAndGettingStarted), this);
+  auto* title = new QLabel(l10n::uiText(l10n::CommonText::helpAndGettingStarted), this);
   QFont tf = theme.titleLarge.font();
   tf.setBold(true);
   title->setFont(tf);
   layout->addWidget(title);
-  auto* subtitle = new QLabel(l10n::uiText(l10n::Text::welcomeSubtitle), this);
+  auto* subtitle = new QLabel(l10n::uiText(l10n::OnboardingText::welcomeSubtitle), this);
   subtitle->setFont(theme.bodyMedium.font());
   layout->addWidget(subtitle);
   layout->addWidget(divider(this));
@@ -145,36 +146,36 @@ void WelcomeDialog::rebuild() {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   const QColor primary = theme.colorScheme.primary;
   QWidget* host = rows_->parentWidget();
-  rows_->addWidget(sectionLabel(l10n::uiText(l10n::Text::welcomeSetup), host));
+  rows_->addWidget(sectionLabel(l10n::uiText(l10n::OnboardingText::welcomeSetup), host));
   const bool signedIn = actions_.auth && actions_.auth->user().has_value();
   if (signedIn) {
     const QColor green(0x2E, 0x7D, 0x32);
-    auto* badge = new QLabel(l10n::uiText(l10n::Text::welcomeSignedIn));
+    auto* badge = new QLabel(l10n::uiText(l10n::OnboardingText::welcomeSignedIn));
     badge->setObjectName(QStringLiteral("signedInBadge"));
     badge->setStyleSheet(QStringLiteral("#signedInBadge { color: %1; background: #E8F5E9; border-radius: 6px; padding: 2px 6px; "
                                         "font-size: 11px; }")
                              .arg(green.name()));
     const QString email = actions_.auth->user()->email;
-    rows_->addWidget(new WelcomeRow(ui::LucideIcon::circleCheck, l10n::uiText(l10n::Text::welcomeSignedIn), email, green, badge,
+    rows_->addWidget(new WelcomeRow(ui::LucideIcon::circleCheck, l10n::uiText(l10n::OnboardingText::welcomeSignedIn), email, green, badge,
                                     [this] { choose(actions_.openSettings); }, host));
   } else {
-    rows_->addWidget(new WelcomeRow(ui::LucideIcon::user, l10n::uiText(l10n::Text::welcomeSignIn),
-                                    l10n::uiText(l10n::Text::welcomeSignInHint), primary, nullptr,
+    rows_->addWidget(new WelcomeRow(ui::LucideIcon::user, l10n::uiText(l10n::OnboardingText::welcomeSignIn),
+                                    l10n::uiText(l10n::OnboardingText::welcomeSignInHint), primary, nullptr,
                                     [this] { choose(actions_.signIn); }, host));
   }
-  rows_->addWidget(new WelcomeRow(ui::LucideIcon::plug, l10n::uiText(l10n::Text::welcomeAddIntegration),
-                                  l10n::uiText(l10n::Text::welcomeAddIntegrationHint), primary, nullptr,
+  rows_->addWidget(new WelcomeRow(ui::LucideIcon::plug, l10n::uiText(l10n::OnboardingText::welcomeAddIntegration),
+                                  l10n::uiText(l10n::OnboardingText::welcomeAddIntegrationHint), primary, nullptr,
                                   [this] { choose(actions_.openIntegrations); }, host));
   rows_->addWidget(divider(host));
-  rows_->addWidget(sectionLabel(l10n::uiText(l10n::Text::welcomeDashboard), host));
-  rows_->addWidget(new WelcomeRow(ui::LucideIcon::settings, l10n::uiText(l10n::Text::welcomeSettings),
-                                  l10n::uiText(l10n::Text::welcomeSettingsHint), primary, nullptr,
+  rows_->addWidget(sectionLabel(l10n::uiText(l10n::OnboardingText::welcomeDashboard), host));
+  rows_->addWidget(new WelcomeRow(ui::LucideIcon::settings, l10n::uiText(l10n::OnboardingText::welcomeSettings),
+                                  l10n::uiText(l10n::OnboardingText::welcomeSettingsHint), primary, nullptr,
                                   [this] { choose(actions_.openSettings); }, host));
-  rows_->addWidget(new WelcomeRow(ui::LucideIcon::plus, l10n::uiText(l10n::Text::welcomeAddWidget),
-                                  l10n::uiText(l10n::Text::welcomeAddWidgetHint), primary, nullptr,
+  rows_->addWidget(new WelcomeRow(ui::LucideIcon::plus, l10n::uiText(l10n::OnboardingText::welcomeAddWidget),
+                                  l10n::uiText(l10n::OnboardingText::welcomeAddWidgetHint), primary, nullptr,
                                   [this] { choose(actions_.addWidget); }, host));
-  rows_->addWidget(new WelcomeRow(ui::LucideIcon::sparkles, l10n::uiText(l10n::Text::welcomeOpenOnboarding),
-                                  l10n::uiText(l10n::Text::welcomeOpenOnboardingHint), primary, nullptr,
+  rows_->addWidget(new WelcomeRow(ui::LucideIcon::sparkles, l10n::uiText(l10n::OnboardingText::welcomeOpenOnboarding),
+                                  l10n::uiText(l10n::OnboardingText::welcomeOpenOnboardingHint), primary, nullptr,
                                   [this] {
                                     if (!seenMarked_ && actions_.markSeen) {
                                       seenMarked_ = true;
@@ -204,7 +205,7 @@ void showWelcomeDialog(QWidget* context, WelcomeDialogActions actions, bool phon
   options.maxWidth = 480;
   options.useBottomSheet = phone;
   options.actions = std::vector<ui::VadavuvDialogAction<int>>{
-      {l10n::uiText(l10n::Text::welcomeClose), 0, ui::VadavuvDialogActionStyle::cancel}};
+      {l10n::uiText(l10n::OnboardingText::welcomeClose), 0, ui::VadavuvDialogActionStyle::cancel}};
   ui::VadavuvDialog::show<int>(context, content, options);
   if (*chosen && owner) (*chosen)(owner);
 }

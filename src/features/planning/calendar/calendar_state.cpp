@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/calendar_names.h"
 #include "l10n/period_format.h"
 
 namespace vadavuv::planning {

@@ -1,7 +1,7 @@
 #include "features/planning/export/garmin_workout.h"
 
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/planning_texts.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -234,12 +234,12 @@ std::vector<GarminWorkoutStep> GarminWorkout::allSteps() const {
 }
 
 QString GarminWorkout::formattedDistance() const {
-  if (!estimatedDistanceInMeters) return l10n::uiText(l10n::Text::garminWorkoutOpenEnded);
+  if (!estimatedDistanceInMeters) return l10n::uiText(l10n::PlanningText::garminWorkoutOpenEnded);
   return l10n::formatFixed(*estimatedDistanceInMeters / 1000.0, 1) + QStringLiteral("km");
 }
 
 QString GarminWorkout::formattedDuration() const {
-  if (!estimatedDurationInSecs) return l10n::uiText(l10n::Text::garminWorkoutOpenEnded);
+  if (!estimatedDurationInSecs) return l10n::uiText(l10n::PlanningText::garminWorkoutOpenEnded);
   const auto minutes = static_cast<std::int64_t>(std::round(static_cast<double>(*estimatedDurationInSecs) / 60.0));
   const std::int64_t hours = minutes / 60;
   if (hours == 0) return QString::number(minutes) + QStringLiteral("m");

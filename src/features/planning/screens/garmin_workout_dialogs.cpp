@@ -2,10 +2,11 @@
 
 #include "features/planning/screens/planning_dialog_size.h"
 #include "features/planning/usecases/planning_link_actions.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "l10n/app_texts.h"
-#include "l10n/number_format.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,8 @@
 
 namespace vadavuv::planning {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::PlanningText;
 using l10n::uiText;
 
 GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QWidget* parent)
@@ -37,11 +39,11 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
     column->addWidget(d);
     column->addSpacing(16);
   }
-  rows_.emplace_back(uiText(Text::garminWorkoutSport), workout_.sport);
-  rows_.emplace_back(uiText(Text::garminWorkoutDuration), workout_.formattedDuration());
-  rows_.emplace_back(uiText(Text::garminWorkoutDistance), workout_.formattedDistance());
-  if (workout_.workoutProvider) rows_.emplace_back(uiText(Text::garminWorkoutProvider), *workout_.workoutProvider);
-  rows_.emplace_back(uiText(Text::garminWorkoutSteps), l10n::formatGrouped(workout_.totalStepCount()));
+  rows_.emplace_back(uiText(PlanningText::garminWorkoutSport), workout_.sport);
+  rows_.emplace_back(uiText(PlanningText::garminWorkoutDuration), workout_.formattedDuration());
+  rows_.emplace_back(uiText(PlanningText::garminWorkoutDistance), workout_.formattedDistance());
+  if (workout_.workoutProvider) rows_.emplace_back(uiText(PlanningText::garminWorkoutProvider), *workout_.workoutProvider);
+  rows_.emplace_back(uiText(PlanningText::garminWorkoutSteps), l10n::formatGrouped(workout_.totalStepCount()));
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(4);
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
@@ -55,7 +57,7 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
   column->addLayout(grid);
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto* close = new ui::VadavuvOutlinedButton(uiText(Text::garminWorkoutClose), this);
+  auto* close = new ui::VadavuvOutlinedButton(uiText(PlanningText::garminWorkoutClose), this);
   close->setObjectName(QStringLiteral("closeButton"));
   close->setOnPressed([this] { accept(); });
   actions->addWidget(close);
@@ -67,10 +69,10 @@ GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(Gar
                                                                              QWidget* parent)
     : QDialog(parent), workout_(std::move(workout)), actions_(actions) {
   setObjectName(QStringLiteral("garminWorkoutDeleteDialog"));
-  setWindowTitle(uiText(Text::garminWorkoutDeleteTitle));
+  setWindowTitle(uiText(PlanningText::garminWorkoutDeleteTitle));
   setMaximumWidth(planningDialogMaxWidth(parent));
   auto* column = new QVBoxLayout(this);
-  auto* title = new QLabel(uiText(Text::garminWorkoutDeleteTitle), this);
+  auto* title = new QLabel(uiText(PlanningText::garminWorkoutDeleteTitle), this);
   title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;"));
   column->addWidget(title);
   auto* message = new QLabel(messageText(), this);
@@ -78,11 +80,11 @@ GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(Gar
   column->addWidget(message);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(uiText(Text::cancelLabel), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(uiText(CommonText::cancelLabel), this);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setOnPressed([this] { reject(); });
   row->addWidget(cancel);
-  auto* del = new ui::VadavuvButton(uiText(Text::garminWorkoutDelete), this);
+  auto* del = new ui::VadavuvButton(uiText(PlanningText::garminWorkoutDelete), this);
   del->setObjectName(QStringLiteral("deleteButton"));
   del->setBackgroundColor(QColor::fromRgba(0xFFE53935));
   // A listed workout without an id cannot be deleted: the button is off.
@@ -93,7 +95,7 @@ GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(Gar
 }
 
 QString GarminWorkoutDeleteConfirmationDialog::messageText() const {
-  return uiText(Text::garminWorkoutDeleteQuestion).arg(workout_.workoutName);
+  return uiText(PlanningText::garminWorkoutDeleteQuestion).arg(workout_.workoutName);
 }
 
 void GarminWorkoutDeleteConfirmationDialog::confirmDelete() {

@@ -3,7 +3,7 @@
 #include "features/planning/screens/garmin_workout_dialogs.h"
 #include "features/planning/screens/planning_screen_context.h"
 #include "features/planning/state/planning_state.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -72,12 +72,12 @@ GarminWorkoutsSection::GarminWorkoutsSection(PlanningState* planning, QWidget* p
   column->setContentsMargins(0, 4, 0, 0);
   column->setSpacing(6);
   auto* header = new QHBoxLayout;
-  header->addWidget(garminWorkoutText(l10n::uiText(l10n::Text::garminWorkoutsTitle), 14, QFont::DemiBold, this));
+  header->addWidget(garminWorkoutText(l10n::uiText(l10n::PlanningText::garminWorkoutsTitle), 14, QFont::DemiBold, this));
   header->addStretch(1);
   auto* reload = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 16, true, this);
   reload->setObjectName(QStringLiteral("refreshGarminWorkouts"));
-  reload->setTooltipText(l10n::uiText(l10n::Text::garminWorkoutsRefresh));
-  reload->setAccessibleName(l10n::uiText(l10n::Text::garminWorkoutsRefresh));
+  reload->setTooltipText(l10n::uiText(l10n::PlanningText::garminWorkoutsRefresh));
+  reload->setAccessibleName(l10n::uiText(l10n::PlanningText::garminWorkoutsRefresh));
   QPointer<GarminWorkoutsSection> self(this);
   reload->setOnPressed([self] {
     QTimer::singleShot(0, self, [self] {
@@ -118,9 +118,9 @@ void GarminWorkoutsSection::refreshFromState() {
   }
   const auto& workouts = planning_->garminWorkouts();
   if (planning_->isLoadingGarminWorkouts()) {
-    status_->setText(l10n::uiText(l10n::Text::garminWorkoutsLoading));
+    status_->setText(l10n::uiText(l10n::PlanningText::garminWorkoutsLoading));
   } else {
-    status_->setText(workouts.empty() ? l10n::uiText(l10n::Text::garminWorkoutsNone) : QString());
+    status_->setText(workouts.empty() ? l10n::uiText(l10n::PlanningText::garminWorkoutsNone) : QString());
   }
   status_->setVisible(!status_->text().isEmpty());
   if (!sameWorkouts(workouts, shown_)) rebuildRows();
@@ -154,7 +154,7 @@ void GarminWorkoutsSection::rebuildRows() {
     line->addLayout(texts, 1);
     auto* more = new ui::VadavuvIconButton(ui::LucideIcon::ellipsis, 16, true, row);
     more->setObjectName(QStringLiteral("garminWorkoutMenuButton"));
-    more->setTooltipText(l10n::uiText(l10n::Text::garminWorkoutActions));
+    more->setTooltipText(l10n::uiText(l10n::PlanningText::garminWorkoutActions));
     QPointer<QWidget> at(more);
     more->setOnPressed([openMenu, at] {
       // The menu runs its own loop: not inside the button's press.
@@ -174,7 +174,7 @@ void GarminWorkoutsSection::showWorkoutMenu(QWidget* at, const GarminWorkout& wo
   menu.setObjectName(QStringLiteral("garminWorkoutMenu"));
   QPointer<GarminWorkoutsSection> self(this);
   // The dialogs open once the menu has closed, over the page (the row may be rebuilt meanwhile).
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::info)), l10n::uiText(l10n::Text::garminWorkoutViewDetails),
+  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::info)), l10n::uiText(l10n::PlanningText::garminWorkoutViewDetails),
                  this, [self, workout] {
                    QMetaObject::invokeMethod(self, [self, workout] {
                      if (!self) return;
@@ -183,7 +183,7 @@ void GarminWorkoutsSection::showWorkoutMenu(QWidget* at, const GarminWorkout& wo
                    }, Qt::QueuedConnection);
                  });
   if (workout.isFromVadavuv()) {
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::Text::garminWorkoutDelete),
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::PlanningText::garminWorkoutDelete),
                    this, [self, workout] {
                      QMetaObject::invokeMethod(self, [self, workout] {
                        if (!self) return;

@@ -3,6 +3,11 @@
 #include "features/planning/screens/planning_dialog_size.h"
 #include "features/planning/usecases/planning_link_actions.h"
 #include "features/training/model/session_wall_clock.h"
+#include "l10n/app_localizations.h"
+#include "l10n/number_format.h"
+#include "l10n/period_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
@@ -11,10 +16,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
-#include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
-#include "l10n/period_format.h"
-#include "l10n/number_format.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,7 +30,8 @@
 
 namespace vadavuv::planning {
 
-using l10n::Text;
+using l10n::CommonText;
+using l10n::PlanningText;
 using l10n::uiText;
 
 namespace {
@@ -86,7 +88,7 @@ ManualSessionLinkingDialog::ManualSessionLinkingDialog(PlannedTrainingSession pl
     : QDialog(parent), planned_(std::move(plannedSession)), actions_(actions), linking_(linking) {
   setObjectName(QStringLiteral("manualSessionLinkingDialog"));
   setModal(true);
-  templateName_ = uiText(Text::linkUnknownTemplate);
+  templateName_ = uiText(PlanningText::linkUnknownTemplate);
   for (const auto& t : actions_.templates()) {
     if (t.id == planned_.templateId) {
       templateName_ = t.title;
@@ -113,14 +115,14 @@ void ManualSessionLinkingDialog::load() {
 }
 
 QString ManualSessionLinkingDialog::titleText() const {
-  return existing_ ? uiText(Text::linkManageTitle) : uiText(Text::linkTitle);
+  return existing_ ? uiText(PlanningText::linkManageTitle) : uiText(PlanningText::linkTitle);
 }
 
 QString ManualSessionLinkingDialog::descriptionText() const {
   const QString date = ui::DateFormatHelper::formatDate(this, planned_.scheduledDate);
   const QString quoted = QLatin1Char('"') + templateName_ + QLatin1Char('"');
   // One pass over both arguments: a "%1" in the template's name stays as it is.
-  return uiText(existing_ ? Text::linkManageDescription : Text::linkDescription).arg(quoted, date);
+  return uiText(existing_ ? PlanningText::linkManageDescription : PlanningText::linkDescription).arg(quoted, date);
 }
 
 QString ManualSessionLinkingDialog::formatLinkDuration(qint64 seconds) {
@@ -163,7 +165,7 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   if (link) {
     const bool automatic = link->linkType == SessionLinkType::automatic;
     const QColor badge = automatic ? primary : theme.colorScheme.secondary;
-    auto* b = linkingLabel(automatic ? uiText(Text::linkBadgeAuto) : uiText(Text::linkBadgeManual), card,
+    auto* b = linkingLabel(automatic ? uiText(PlanningText::linkBadgeAuto) : uiText(PlanningText::linkBadgeManual), card,
                            QStringLiteral("color:%1;background:%2;padding:1px 6px;border-radius:4px;")
                                .arg(cssColor(badge), cssColor(ui::withOpacity(badge, 0.12))));
     b->setObjectName(QStringLiteral("linkTypeBadge"));
@@ -174,13 +176,13 @@ QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
   column->addLayout(first);
   QStringList second{QStringLiteral("<span style='color:%1'>%2</span>").arg(sport.name(), shownSport(s.type).toHtmlEscaped())};
   if (s.totalDistance > 0) second << l10n::formatFixed(s.totalDistance / 1000.0, 2) + QStringLiteral(" km");
-  if (s.hrAverage > 0) second << uiText(Text::linkHeartRateAverage).arg(l10n::formatGrouped(s.hrAverage)).toHtmlEscaped();
+  if (s.hrAverage > 0) second << uiText(PlanningText::linkHeartRateAverage).arg(l10n::formatGrouped(s.hrAverage)).toHtmlEscaped();
   auto* line = linkingLabel(second.join(QStringLiteral("  ")), card);
   line->setTextFormat(Qt::RichText);  // the sport's colour; the type is escaped
   line->setObjectName(QStringLiteral("sessionSecondLine"));
   column->addWidget(line);
   if (link && link->notes && !link->notes->isEmpty()) {
-    auto* notes = linkingLabel(QStringLiteral("<i>%1</i>").arg(uiText(Text::linkNotesLine).arg(*link->notes).toHtmlEscaped()), card);
+    auto* notes = linkingLabel(QStringLiteral("<i>%1</i>").arg(uiText(PlanningText::linkNotesLine).arg(*link->notes).toHtmlEscaped()), card);
     notes->setTextFormat(Qt::RichText);  // italics; the notes are escaped
     column->addWidget(notes);
   }
@@ -207,26 +209,26 @@ void ManualSessionLinkingDialog::rebuild() {
   body_->addWidget(description);
 
   if (existing_) {
-    body_->addWidget(linkingLabel(uiText(Text::linkCurrentLinks), content_, QStringLiteral("font-weight:600;")));
+    body_->addWidget(linkingLabel(uiText(PlanningText::linkCurrentLinks), content_, QStringLiteral("font-weight:600;")));
     body_->addWidget(sessionCard(existing_->trainingSession, false, existing_->sessionLink));
-    auto* unlink = new ui::VadavuvButton(uiText(Text::linkUnlink), content_);
+    auto* unlink = new ui::VadavuvButton(uiText(PlanningText::linkUnlink), content_);
     unlink->setObjectName(QStringLiteral("unlinkButton"));
     unlink->setOnPressed([this] { unlinkSession(); });
     body_->addWidget(unlink, 0, Qt::AlignLeft);
     auto* line = new QFrame(content_);
     line->setFrameShape(QFrame::HLine);
     body_->addWidget(line);
-    body_->addWidget(linkingLabel(uiText(Text::linkToAdditional), content_, QStringLiteral("font-weight:600;")));
-    body_->addWidget(linkingLabel(uiText(Text::linkAlreadyLinkedNote), content_));
+    body_->addWidget(linkingLabel(uiText(PlanningText::linkToAdditional), content_, QStringLiteral("font-weight:600;")));
+    body_->addWidget(linkingLabel(uiText(PlanningText::linkAlreadyLinkedNote), content_));
   }
   if (available_.empty()) {
-    body_->addWidget(linkingLabel(uiText(Text::linkNoAvailable), content_, QStringLiteral("font-weight:600;")));
+    body_->addWidget(linkingLabel(uiText(PlanningText::linkNoAvailable), content_, QStringLiteral("font-weight:600;")));
     auto* none = linkingLabel(
-        uiText(Text::linkNoneOnDay).arg(ui::DateFormatHelper::formatDate(this, planned_.scheduledDate)), content_);
+        uiText(PlanningText::linkNoneOnDay).arg(ui::DateFormatHelper::formatDate(this, planned_.scheduledDate)), content_);
     none->setAlignment(Qt::AlignCenter);
     body_->addWidget(none);
   } else {
-    body_->addWidget(linkingLabel(uiText(Text::linkAvailableCount).arg(l10n::formatGrouped(static_cast<qint64>(available_.size()))), content_,
+    body_->addWidget(linkingLabel(uiText(PlanningText::linkAvailableCount).arg(l10n::formatGrouped(static_cast<qint64>(available_.size()))), content_,
                                   QStringLiteral("font-weight:600;")));
     auto* scroll = new QScrollArea(content_);
     scroll->setWidgetResizable(true);
@@ -243,10 +245,10 @@ void ManualSessionLinkingDialog::rebuild() {
     rows->addStretch(1);
     scroll->setWidget(list);
     body_->addWidget(scroll, 1);
-    body_->addWidget(linkingLabel(uiText(Text::linkNotesOptional), content_));
+    body_->addWidget(linkingLabel(uiText(PlanningText::linkNotesOptional), content_));
     auto* notes = new QPlainTextEdit(content_);
     notes->setObjectName(QStringLiteral("linkNotes"));
-    notes->setPlaceholderText(uiText(Text::linkNotesHint));
+    notes->setPlaceholderText(uiText(PlanningText::linkNotesHint));
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 3 + 12);
     if (notes_) notes->setPlainText(*notes_);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { notes_ = notes->toPlainText(); if (notes_->isEmpty()) notes_.reset(); });
@@ -254,12 +256,12 @@ void ManualSessionLinkingDialog::rebuild() {
   }
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto* cancel = new ui::VadavuvTextButton(uiText(Text::cancelLabel), content_);
+  auto* cancel = new ui::VadavuvTextButton(uiText(CommonText::cancelLabel), content_);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setOnPressed([this] { reject(); });
   actions->addWidget(cancel);
   if (offersLink()) {
-    auto* link = new ui::VadavuvButton(uiText(Text::linkSessionsButton), content_);
+    auto* link = new ui::VadavuvButton(uiText(PlanningText::linkSessionsButton), content_);
     link->setObjectName(QStringLiteral("linkSessionsButton"));
     link->setOnPressed([this] { linkSessions(); });
     actions->addWidget(link);
@@ -291,17 +293,17 @@ void ManualSessionLinkingDialog::linkSessions() {
     accept();
     if (!contextGuard) return;
     if (ok) {
-      ui::showVadavuvSnackbar(context, uiText(Text::successTitle), uiText(Text::linkLinked),
+      ui::showVadavuvSnackbar(context, uiText(CommonText::successTitle), uiText(PlanningText::linkLinked),
                               ui::SnackbarType::success);
     } else {
-      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkLinkFailed),
+      ui::showVadavuvSnackbar(context, uiText(CommonText::errorTitle), uiText(PlanningText::linkLinkFailed),
                               ui::SnackbarType::error);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error linking sessions"), QString::fromUtf8(e.what()));
     if (self) accept();
     if (contextGuard)
-      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkLinkError),
+      ui::showVadavuvSnackbar(context, uiText(CommonText::errorTitle), uiText(PlanningText::linkLinkError),
                               ui::SnackbarType::error);
   }
 }
@@ -317,17 +319,17 @@ void ManualSessionLinkingDialog::unlinkSession() {
     accept();
     if (!contextGuard) return;
     if (ok) {
-      ui::showVadavuvSnackbar(context, uiText(Text::successTitle), uiText(Text::linkUnlinked),
+      ui::showVadavuvSnackbar(context, uiText(CommonText::successTitle), uiText(PlanningText::linkUnlinked),
                               ui::SnackbarType::success);
     } else {
-      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkUnlinkFailed),
+      ui::showVadavuvSnackbar(context, uiText(CommonText::errorTitle), uiText(PlanningText::linkUnlinkFailed),
                               ui::SnackbarType::error);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error unlinking session"), QString::fromUtf8(e.what()));
     if (self) accept();
     if (contextGuard)
-      ui::showVadavuvSnackbar(context, uiText(Text::errorTitle), uiText(Text::linkUnlinkError), ui::SnackbarType::error);
+      ui::showVadavuvSnackbar(context, uiText(CommonText::errorTitle), uiText(PlanningText::linkUnlinkError), ui::SnackbarType::error);
   }
 }
 

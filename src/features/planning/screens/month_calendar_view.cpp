@@ -30,7 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/calendar_names.h"
+#include "l10n/texts/planning_texts.h"
 
 namespace vadavuv::planning {
 
@@ -51,13 +52,13 @@ MonthDayWidget::MonthDayWidget(const QDate& date, const PlanningScreenContext& c
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   setCursor(Qt::PointingHandCursor);
-  setToolTip(l10n::uiText(l10n::Text::planningMonthCellTip));
+  setToolTip(l10n::uiText(l10n::PlanningText::planningMonthCellTip));
   const auto planned = ctx_.calendar->getPlannedSessionsForDate(date);
   const auto performed = ctx_.calendar->getTrainingSessionsForDate(date);
   int linked = 0;
   for (const auto& item : planned) {
     const auto t = ctx_.planning->templateById(item.templateId);
-    strips_.push_back({t ? t->title : l10n::uiText(l10n::Text::planningSession), monthWorkoutTypeColor(t ? t->workoutType : WorkoutType::other), true});
+    strips_.push_back({t ? t->title : l10n::uiText(l10n::PlanningText::planningSession), monthWorkoutTypeColor(t ? t->workoutType : WorkoutType::other), true});
     if (item.isLinked) ++linked;
   }
   for (const auto& item : performed)
@@ -185,8 +186,8 @@ void MonthDayWidget::showContextMenu(const QPoint& globalPos) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("monthDayMenu"));
     int chosen = -1;
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::plus)), l10n::uiText(l10n::Text::planningPlanSession), [&] { chosen = 0; });
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::calendarDays)), l10n::uiText(l10n::Text::planningGoToWeekViewMenu),
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::plus)), l10n::uiText(l10n::PlanningText::planningPlanSession), [&] { chosen = 0; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::calendarDays)), l10n::uiText(l10n::PlanningText::planningGoToWeekViewMenu),
                    [&] { chosen = 1; });
     menu.exec(globalPos);
     if (!anchor) return;
@@ -343,13 +344,13 @@ void MonthCalendarView::rebuild() {
     if (showWeekButtons_) {
       if (weekButtons_.size() <= static_cast<std::size_t>(row)) {
         auto* week = new ui::VadavuvTextButton(QString(), grid_->parentWidget());
-        week->setToolTip(l10n::uiText(l10n::Text::planningGoToWeekView));
+        week->setToolTip(l10n::uiText(l10n::PlanningText::planningGoToWeekView));
         week->setFixedWidth(46);
         grid_->addWidget(week, row, 0);
         weekButtons_.push_back(week);
       }
       auto* week = weekButtons_[static_cast<std::size_t>(row)];
-      week->setText(l10n::uiText(l10n::Text::planningWeekPrefix) + QString::number(isoWeekNumber(monday)));
+      week->setText(l10n::uiText(l10n::PlanningText::planningWeekPrefix) + QString::number(isoWeekNumber(monday)));
       week->setObjectName(QStringLiteral("weekButton_") + monday.toString(Qt::ISODate));
       QPointer<CalendarState> calendar = ctx_.calendar;
       week->setOnPressed([calendar, monday] {
@@ -398,7 +399,7 @@ DayDetailDialog::DayDetailDialog(const QDate& date, const PlanningScreenContext&
   f.setPointSizeF(f.pointSizeF() * 1.2);
   title->setFont(f);
   column->addWidget(title);
-  column->addWidget(new QLabel(l10n::uiText(l10n::Text::planningDayDialogLine), this));
+  column->addWidget(new QLabel(l10n::uiText(l10n::PlanningText::planningDayDialogLine), this));
   column->addSpacing(16);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/texts/planning_texts.h"
 
 namespace vadavuv::planning {
 
@@ -104,7 +104,7 @@ CalendarTitleLabel::CalendarTitleLabel(std::function<void()> onTap, QWidget* par
   setCursor(Qt::PointingHandCursor);
   setAlignment(Qt::AlignCenter);
   setObjectName(QStringLiteral("calendarTitle"));
-  setToolTip(l10n::uiText(l10n::Text::planningGoToToday));
+  setToolTip(l10n::uiText(l10n::PlanningText::planningGoToToday));
   fade_ = new QVariantAnimation(this);
   fade_->setObjectName(QStringLiteral("titleCrossFade"));
   fade_->setDuration(kCrossFadeMs);
@@ -158,7 +158,7 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(const PlanningScreenContext& 
   auto* modes = new QHBoxLayout();
   modes->addStretch(1);
   for (CalendarViewMode mode : {CalendarViewMode::month, CalendarViewMode::week}) {
-    auto* b = new CalendarModeButton(mode == CalendarViewMode::month ? l10n::uiText(l10n::Text::planningMonth) : l10n::uiText(l10n::Text::planningWeek), this);
+    auto* b = new CalendarModeButton(mode == CalendarViewMode::month ? l10n::uiText(l10n::PlanningText::planningMonth) : l10n::uiText(l10n::PlanningText::planningWeek), this);
     b->setObjectName(mode == CalendarViewMode::month ? QStringLiteral("modeMonth") : QStringLiteral("modeWeek"));
     connect(b, &QAbstractButton::clicked, this, [this, mode] { switchView(mode); });
     modes->addSpacing(4);
@@ -170,7 +170,7 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(const PlanningScreenContext& 
   column_->addLayout(modes);
   auto* nav = new QHBoxLayout();
   // The title returns to today too, but nothing shows that: the button says it.
-  auto* today = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::planningToday), this);
+  auto* today = new ui::VadavuvTextButton(l10n::uiText(l10n::PlanningText::planningToday), this);
   today->setObjectName(QStringLiteral("calendarToday"));
   today->setOnPressed([this] { ctx_.calendar->goToToday(); });
   // A phone's row has no room beside the title: it goes before the mode switch.
@@ -180,8 +180,8 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(const PlanningScreenContext& 
     nav->addWidget(today);
   }
   auto* previous = new ui::VadavuvIconButton(ui::LucideIcon::chevronLeft, 16, true, this);
-  previous->setTooltipText(l10n::uiText(l10n::Text::planningPrevious));
-  previous->setAccessibleName(l10n::uiText(l10n::Text::planningPrevious));
+  previous->setTooltipText(l10n::uiText(l10n::PlanningText::planningPrevious));
+  previous->setAccessibleName(l10n::uiText(l10n::PlanningText::planningPrevious));
   previous->setOnPressed([this] { ctx_.calendar->navigatePrevious(); });
   nav->addWidget(previous);
   title_ = new CalendarTitleLabel([this] { ctx_.calendar->goToToday(); }, this);
@@ -191,8 +191,8 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(const PlanningScreenContext& 
   title_->setFont(f);
   nav->addWidget(title_, 1);
   auto* next = new ui::VadavuvIconButton(ui::LucideIcon::chevronRight, 16, true, this);
-  next->setTooltipText(l10n::uiText(l10n::Text::planningNext));
-  next->setAccessibleName(l10n::uiText(l10n::Text::planningNext));
+  next->setTooltipText(l10n::uiText(l10n::PlanningText::planningNext));
+  next->setAccessibleName(l10n::uiText(l10n::PlanningText::planningNext));
   next->setOnPressed([this] { ctx_.calendar->navigateNext(); });
   nav->addWidget(next);
   if (trailingHeaderWidget) {

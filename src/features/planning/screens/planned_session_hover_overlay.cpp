@@ -1,17 +1,21 @@
 #include "features/planning/screens/planned_session_hover_overlay.h"
 
 #include "features/tags/template_tags.h"
+#include "l10n/number_format.h"
+#include "l10n/period_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/route_texts.h"
+#include "l10n/texts/session_texts.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "vadavuv_ui_library/layout/flow_layout.h"
-#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
-#include "l10n/app_texts.h"
-#include "l10n/number_format.h"
-#include "l10n/period_format.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -79,32 +83,32 @@ QHBoxLayout* iconLine(ui::LucideIcon glyph, const QColor& color, QLabel* line, c
 
 QString PlannedSessionHoverOverlay::statusLabel(PlannedSessionStatus status) {
   switch (status) {
-    case PlannedSessionStatus::scheduled: return l10n::uiText(l10n::Text::hoverStatusScheduled);
-    case PlannedSessionStatus::completed: return l10n::uiText(l10n::Text::calendarCompleted);
-    case PlannedSessionStatus::skipped: return l10n::uiText(l10n::Text::hoverStatusSkipped);
-    case PlannedSessionStatus::rescheduled: return l10n::uiText(l10n::Text::hoverStatusRescheduled);
+    case PlannedSessionStatus::scheduled: return l10n::uiText(l10n::GraphText::hoverStatusScheduled);
+    case PlannedSessionStatus::completed: return l10n::uiText(l10n::CommonText::calendarCompleted);
+    case PlannedSessionStatus::skipped: return l10n::uiText(l10n::GraphText::hoverStatusSkipped);
+    case PlannedSessionStatus::rescheduled: return l10n::uiText(l10n::GraphText::hoverStatusRescheduled);
   }
   return {};
 }
 
 QString PlannedSessionHoverOverlay::sportLabel(WorkoutType type) {
   switch (type) {
-    case WorkoutType::swim: return l10n::uiText(l10n::Text::workoutSwim);
-    case WorkoutType::bike: return l10n::uiText(l10n::Text::workoutBike);
-    case WorkoutType::run: return l10n::uiText(l10n::Text::workoutRun);
-    case WorkoutType::xTrain: return l10n::uiText(l10n::Text::workoutCrossTraining);
-    case WorkoutType::mtb: return l10n::uiText(l10n::Text::hoverSportMountainBike);
-    case WorkoutType::strength: return l10n::uiText(l10n::Text::workoutStrength);
-    case WorkoutType::xcSki: return l10n::uiText(l10n::Text::hoverSportCrossCountrySki);
-    case WorkoutType::rowing: return l10n::uiText(l10n::Text::workoutRowing);
-    case WorkoutType::walk: return l10n::uiText(l10n::Text::workoutWalk);
+    case WorkoutType::swim: return l10n::uiText(l10n::PlanningText::workoutSwim);
+    case WorkoutType::bike: return l10n::uiText(l10n::PlanningText::workoutBike);
+    case WorkoutType::run: return l10n::uiText(l10n::PlanningText::workoutRun);
+    case WorkoutType::xTrain: return l10n::uiText(l10n::PlanningText::workoutCrossTraining);
+    case WorkoutType::mtb: return l10n::uiText(l10n::GraphText::hoverSportMountainBike);
+    case WorkoutType::strength: return l10n::uiText(l10n::PlanningText::workoutStrength);
+    case WorkoutType::xcSki: return l10n::uiText(l10n::GraphText::hoverSportCrossCountrySki);
+    case WorkoutType::rowing: return l10n::uiText(l10n::PlanningText::workoutRowing);
+    case WorkoutType::walk: return l10n::uiText(l10n::PlanningText::workoutWalk);
     case WorkoutType::other: break;
   }
-  return l10n::uiText(l10n::Text::workoutOther);
+  return l10n::uiText(l10n::PlanningText::workoutOther);
 }
 
 QString PlannedSessionHoverOverlay::stepsText(std::size_t steps) {
-  return QString::number(steps) + QLatin1Char(' ') + l10n::uiText(steps == 1 ? l10n::Text::hoverStep : l10n::Text::hoverSteps);
+  return QString::number(steps) + QLatin1Char(' ') + l10n::uiText(steps == 1 ? l10n::GraphText::hoverStep : l10n::GraphText::hoverSteps);
 }
 
 QString PlannedSessionHoverOverlay::durationText(double hours) {
@@ -180,7 +184,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
   sc->setSpacing(6);
   const QDateTime when = session.scheduledDate.toLocalTime();
   sc->addLayout(iconLine(ui::LucideIcon::clock, cs.onSurfaceVariant,
-                         text(ui::DateFormatHelper::formatDate(anchor, when) + l10n::uiText(l10n::Text::detailsDateAtTime) +
+                         text(ui::DateFormatHelper::formatDate(anchor, when) + l10n::uiText(l10n::SessionText::detailsDateAtTime) +
                                   when.toString(QStringLiteral("HH:mm")),
                               schedule, 12, QFont::Medium),
                          QStringLiteral("hoverCardClock"), schedule));
@@ -218,9 +222,9 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
     row->addWidget(n);
     chips->addWidget(c);
   };
-  if (t.totalTimePlanned) chip(ui::LucideIcon::clock, durationText(*t.totalTimePlanned).trimmed(), l10n::uiText(l10n::Text::sectionDuration));
+  if (t.totalTimePlanned) chip(ui::LucideIcon::clock, durationText(*t.totalTimePlanned).trimmed(), l10n::uiText(l10n::RouteText::sectionDuration));
   if (t.distancePlanned) chip(ui::LucideIcon::route, l10n::formatFixed(*t.distancePlanned / 1000.0, 1) + QStringLiteral(" km"),
-                              l10n::uiText(l10n::Text::hoverDistance));
+                              l10n::uiText(l10n::GraphText::hoverDistance));
   if (t.tssPlanned) chip(ui::LucideIcon::zap, QString::number(*t.tssPlanned, 'f', 0), QStringLiteral("TSS"));
   if (t.ifPlanned) chip(ui::LucideIcon::gauge, l10n::formatFixed(*t.ifPlanned, 2), QStringLiteral("IF"));
   if (!t.structure.empty())
@@ -232,7 +236,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
     try {
       const auto found = tags::getTemplateTagsWithAbstractTag(*database, t.id);
       if (!found.empty()) {
-        column->addWidget(text(l10n::uiText(l10n::Text::hoverTags), body, 11, QFont::Medium, cs.onSurfaceVariant));
+        column->addWidget(text(l10n::uiText(l10n::GraphText::hoverTags), body, 11, QFont::Medium, cs.onSurfaceVariant));
         auto* tagRow = new QWidget(body);
         tagRow->setObjectName(QStringLiteral("hoverCardTags"));
         auto* flow = new ui::FlowLayout(tagRow, 6, 6);
@@ -245,7 +249,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(QWidget* anchor, const Pl
     }
   }
   if (session.notes && !session.notes->isEmpty()) {
-    column->addWidget(text(l10n::uiText(l10n::Text::hoverNotes), body, 11, QFont::Medium, cs.onSurfaceVariant));
+    column->addWidget(text(l10n::uiText(l10n::GraphText::hoverNotes), body, 11, QFont::Medium, cs.onSurfaceVariant));
     auto* notes = text(*session.notes, body, 12, QFont::Normal, cs.onSurfaceVariant);
     QFont f = notes->font();
     f.setItalic(true);

@@ -28,7 +28,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/shell_texts.h"
 
 namespace vadavuv::planning {
 
@@ -63,15 +65,15 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
       ctx_(ctx),
       selectedDateTime_(QDateTime(initial.date(), QTime(initial.time().hour(), initial.time().minute()))) {
   setObjectName(QStringLiteral("scheduleSessionSheet"));
-  setAccessibleName(l10n::uiText(l10n::Text::planningScheduleSessionTitle));
+  setAccessibleName(l10n::uiText(l10n::PlanningText::planningScheduleSessionTitle));
   QWidget* surface = panel();
   auto* header = new QHBoxLayout();
   header->setContentsMargins(16, 8, 16, 8);
   header->setSpacing(12);
-  header->addWidget(heading(l10n::uiText(l10n::Text::planningScheduleSessionTitle), surface), 1);
+  header->addWidget(heading(l10n::uiText(l10n::PlanningText::planningScheduleSessionTitle), surface), 1);
   schedule_ = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true, surface);
-  schedule_->setTooltipText(l10n::uiText(l10n::Text::planningSchedule));
-  schedule_->setAccessibleName(l10n::uiText(l10n::Text::planningSchedule));
+  schedule_->setTooltipText(l10n::uiText(l10n::PlanningText::planningSchedule));
+  schedule_->setAccessibleName(l10n::uiText(l10n::PlanningText::planningSchedule));
   schedule_->setEnabledInput(false);
   schedule_->setOnPressed([this] { scheduleSession(); });
   header->addWidget(schedule_);
@@ -85,7 +87,7 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
   auto* form = new QVBoxLayout(body);
   form->setContentsMargins(16, 16, 16, 16);
   form->setSpacing(0);
-  form->addWidget(heading(l10n::uiText(l10n::Text::planningSelectTemplate), body, 13));
+  form->addWidget(heading(l10n::uiText(l10n::PlanningText::planningSelectTemplate), body, 13));
   form->addSpacing(8);
   list_ = new QListWidget(body);
   list_->setObjectName(QStringLiteral("scheduleTemplateList"));
@@ -99,7 +101,7 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
   form->addWidget(list_);
   form->addSpacing(24);
-  form->addWidget(heading(l10n::uiText(l10n::Text::planningDate), body, 13));
+  form->addWidget(heading(l10n::uiText(l10n::PlanningText::planningDate), body, 13));
   form->addSpacing(8);
   dateField_ = new ui::VadavuvPickerField(ui::LucideIcon::calendar, body);
   dateField_->setObjectName(QStringLiteral("scheduleDate"));
@@ -111,7 +113,7 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
   });
   form->addWidget(dateField_);
   form->addSpacing(24);
-  form->addWidget(heading(l10n::uiText(l10n::Text::planningTime), body, 13));
+  form->addWidget(heading(l10n::uiText(l10n::PlanningText::planningTime), body, 13));
   form->addSpacing(8);
   timeField_ = new ui::VadavuvPickerField(ui::LucideIcon::clock, body);
   timeField_->setObjectName(QStringLiteral("scheduleTime"));
@@ -160,10 +162,10 @@ void ScheduleSessionSheet::scheduleSession() {
   dismiss();
   if (ok) {
     if (calendar) calendar->reloadCurrentView();
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::planningScheduled),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::PlanningText::planningScheduled),
                             ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::planningScheduleFailed),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::PlanningText::planningScheduleFailed),
                             ui::SnackbarType::error);
   }
 }
@@ -178,12 +180,12 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
       onCreateTemplate_(std::move(onCreateTemplate)),
       onEditTemplate_(std::move(onEditTemplate)) {
   setObjectName(QStringLiteral("planningTemplatesSheet"));
-  setAccessibleName(l10n::uiText(l10n::Text::planningTemplates));
+  setAccessibleName(l10n::uiText(l10n::PlanningText::planningTemplates));
   QWidget* surface = panel();
   auto* header = new QHBoxLayout();
   header->setContentsMargins(16, 8, 16, 8);
   header->setSpacing(8);
-  header->addWidget(heading(l10n::uiText(l10n::Text::planningTemplates), surface), 1);
+  header->addWidget(heading(l10n::uiText(l10n::PlanningText::planningTemplates), surface), 1);
   const auto button = [surface, header](ui::LucideIcon icon, const QString& tip, std::function<void()> action) {
     auto* b = new ui::VadavuvIconButton(icon, 16, true, surface);
     b->setTooltipText(tip);
@@ -193,15 +195,15 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
     return b;
   };
   // The editor opens over the page: the sheet closes first.
-  button(ui::LucideIcon::plus, l10n::uiText(l10n::Text::planningNewTemplate), [this] { closeThen(onCreateTemplate_); });
-  auto* refresh = button(ui::LucideIcon::refreshCw, l10n::uiText(l10n::Text::planningRefreshTemplates), [this] { ctx_.planning->refresh(); });
+  button(ui::LucideIcon::plus, l10n::uiText(l10n::PlanningText::planningNewTemplate), [this] { closeThen(onCreateTemplate_); });
+  auto* refresh = button(ui::LucideIcon::refreshCw, l10n::uiText(l10n::PlanningText::planningRefreshTemplates), [this] { ctx_.planning->refresh(); });
   refresh->setEnabledInput(!ctx_.planning->isLoading());
-  button(ui::LucideIcon::x, l10n::uiText(l10n::Text::commonClose), [this] { dismiss(); });
+  button(ui::LucideIcon::x, l10n::uiText(l10n::CommonText::commonClose), [this] { dismiss(); });
   column()->addLayout(header);
   column()->addWidget(divider(surface));
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::planningSearch);
-  options.hint = l10n::uiText(l10n::Text::planningSearchTemplates);
+  options.label = l10n::uiText(l10n::PlanningText::planningSearch);
+  options.hint = l10n::uiText(l10n::PlanningText::planningSearchTemplates);
   auto* search = new ui::VadavuvDenseTextField(options, surface);
   search->setObjectName(QStringLiteral("templateSheetSearch"));
   search_ = search;
@@ -295,8 +297,8 @@ void PlanningTemplatesSheet::scheduleBuildInView() {
 QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWidget* parent) {
   auto* card = new TemplateListItem(t, ctx_, {}, false, parent);
   auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 18, true, card);
-  edit->setTooltipText(l10n::uiText(l10n::Text::editLabel));
-  edit->setAccessibleName(l10n::uiText(l10n::Text::editLabel));
+  edit->setTooltipText(l10n::uiText(l10n::CommonText::editLabel));
+  edit->setAccessibleName(l10n::uiText(l10n::CommonText::editLabel));
   edit->setOnPressed([this, t] {
     auto edit = onEditTemplate_;
     closeThen([edit, t] {
@@ -304,19 +306,19 @@ QWidget* PlanningTemplatesSheet::makeCard(const TrainingSessionTemplate& t, QWid
     });
   });
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 18, true, card);
-  remove->setTooltipText(l10n::uiText(l10n::Text::commonDelete));
-  remove->setAccessibleName(l10n::uiText(l10n::Text::commonDelete));
+  remove->setTooltipText(l10n::uiText(l10n::CommonText::commonDelete));
+  remove->setAccessibleName(l10n::uiText(l10n::CommonText::commonDelete));
   remove->setDestructive(true);
   PlanningState* planning = ctx_.planning;
   QPointer<PlanningTemplatesSheet> self = this;
   remove->setOnPressed([self, planning, t] {
     const auto confirmed = ui::VadavuvDialog::confirmDestructive(
         self, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"? This action cannot be undone."),
-        l10n::uiText(l10n::Text::planningDeleteTemplate));
+        l10n::uiText(l10n::PlanningText::planningDeleteTemplate));
     if (!confirmed || !*confirmed || !self) return;
     if (planning->deleteTemplate(t.id) && self) {
       planning->refresh();
-      ui::showVadavuvSnackbar(self.data(), l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::planningTemplateDeleted),
+      ui::showVadavuvSnackbar(self.data(), l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::PlanningText::planningTemplateDeleted),
                               ui::SnackbarType::success);
     }
   });
@@ -342,13 +344,13 @@ PlanningMobileLayout::PlanningMobileLayout(const PlanningScreenContext& ctx, Act
   auto* row = new QHBoxLayout(trailing);
   row->setContentsMargins(0, 0, 0, 0);
   auto* templates = new ui::VadavuvIconButton(ui::LucideIcon::listFilter, 16, true, trailing);
-  templates->setTooltipText(l10n::uiText(l10n::Text::planningTemplates));
-  templates->setAccessibleName(l10n::uiText(l10n::Text::planningTemplates));
+  templates->setTooltipText(l10n::uiText(l10n::PlanningText::planningTemplates));
+  templates->setAccessibleName(l10n::uiText(l10n::PlanningText::planningTemplates));
   templates->setOnPressed([this] { showTemplatesSheet(); });
   row->addWidget(templates);
   auto* settings = new ui::VadavuvIconButton(ui::LucideIcon::settings, 16, true, trailing);
-  settings->setTooltipText(l10n::uiText(l10n::Text::navSettings));
-  settings->setAccessibleName(l10n::uiText(l10n::Text::navSettings));
+  settings->setTooltipText(l10n::uiText(l10n::ShellText::navSettings));
+  settings->setAccessibleName(l10n::uiText(l10n::ShellText::navSettings));
   settings->setOnPressed([this] { showSettingsSheet(); });
   row->addWidget(settings);
   column->addWidget(new MultiLevelCalendarWidget(ctx_, true, this, trailing), 1);
@@ -357,8 +359,8 @@ PlanningMobileLayout::PlanningMobileLayout(const PlanningScreenContext& ctx, Act
                    [this](QWidget*) {
                      if (actions_.onCreateTemplate) actions_.onCreateTemplate();
                    },
-                   l10n::uiText(l10n::Text::planningNewTemplate)});
-  items.push_back({ui::LucideIcon::calendarDays, [this](QWidget*) { showScheduleSheet(); }, l10n::uiText(l10n::Text::planningScheduleSession)});
+                   l10n::uiText(l10n::PlanningText::planningNewTemplate)});
+  items.push_back({ui::LucideIcon::calendarDays, [this](QWidget*) { showScheduleSheet(); }, l10n::uiText(l10n::PlanningText::planningScheduleSession)});
   fab_ = new navigation::SpeedDialFab(std::move(items), this);
   placeFab();
 }

@@ -21,7 +21,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
 
 namespace vadavuv::planning {
 
@@ -31,7 +32,7 @@ PlanningPage::PlanningPage(PlanningPageServices services, QWidget* parent) : QWi
   column->setContentsMargins(0, 0, 0, 0);
   if (!services_.ready()) {
     column->addStretch(1);
-    auto* waiting = new QLabel(l10n::uiText(l10n::Text::planningInitializing), this);
+    auto* waiting = new QLabel(l10n::uiText(l10n::PlanningText::planningInitializing), this);
     waiting->setAlignment(Qt::AlignCenter);
     column->addWidget(waiting);
     column->addStretch(1);
@@ -71,7 +72,7 @@ void PlanningPage::openTemplateEditor(const std::optional<TrainingSessionTemplat
   services.now = services_.editorClock;
   QPointer<PlanningPage> self = this;
   const bool phone = wantsPhone();
-  const QString title = t ? l10n::uiText(l10n::Text::planningEditTemplate) : l10n::uiText(l10n::Text::planningCreateTemplate);
+  const QString title = t ? l10n::uiText(l10n::PlanningText::planningEditTemplate) : l10n::uiText(l10n::PlanningText::planningCreateTemplate);
   auto* editor = new ComplexTemplateEditor(std::move(services), t, [self] {
     if (!self || !self->editor_) return;
     QPointer<QWidget> editor = self->editor_;
@@ -192,12 +193,12 @@ void PlanningPage::showTemplateContextMenu(QWidget* at, const TrainingSessionTem
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("templateMenu"));
   QPointer<PlanningPage> self = this;
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::pencil)), l10n::uiText(l10n::Text::editLabel), this, [self, t] {
+  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::pencil)), l10n::uiText(l10n::CommonText::editLabel), this, [self, t] {
     QMetaObject::invokeMethod(self, [self, t] {
       if (self) self->openTemplateEditor(t);
     }, Qt::QueuedConnection);
   });
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::Text::commonDelete), this, [self, t] {
+  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::CommonText::commonDelete), this, [self, t] {
     // After the menu has closed: the sidebar is rebuilt by the delete.
     QMetaObject::invokeMethod(self, [self, t] {
       if (self) confirmTemplateDelete(self, *self->planning_, t);

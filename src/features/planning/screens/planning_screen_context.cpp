@@ -2,8 +2,9 @@
 
 #include "features/planning/calendar/calendar_state.h"
 #include "features/planning/state/planning_state.h"
-#include "l10n/app_texts.h"
 #include "l10n/period_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/notice_texts.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -238,11 +239,11 @@ void movePlannedSession(QWidget* context, const PlanningScreenContext& ctx, cons
   if (ok && ctx.calendar) ctx.calendar->reloadCurrentView();
   if (!anchor) return;
   if (ok) {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::successTitle),
-                            l10n::uiText(l10n::Text::noticeSessionMoved).arg(t.title, formatTimeSlot(at)),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::successTitle),
+                            l10n::uiText(l10n::NoticeText::noticeSessionMoved).arg(t.title, formatTimeSlot(at)),
                             ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::failureMoveSession),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::NoticeText::failureMoveSession),
                             ui::SnackbarType::error);
   }
 }

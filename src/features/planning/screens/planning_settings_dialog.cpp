@@ -1,6 +1,7 @@
 #include "features/planning/screens/planning_settings_dialog.h"
 
 #include "features/planning/repositories/planning_settings_repository.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -9,7 +10,6 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "l10n/app_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -92,7 +92,7 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
     : QDialog(parent), start_(std::move(settings)), repository_(std::move(repository)), exportPath_(std::move(exportPath)),
       form_(form) {
   setObjectName(QStringLiteral("planningSettingsDialog"));
-  setWindowTitle(l10n::uiText(l10n::Text::planningSettingsTitle));
+  setWindowTitle(l10n::uiText(l10n::PlanningText::planningSettingsTitle));
   setModal(true);
   auto* outer = new QVBoxLayout(this);
   QWidget* host = parent ? parent->window() : nullptr;
@@ -109,9 +109,9 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
     resize(560, 640);
   }
   auto* header = new QHBoxLayout();
-  header->addWidget(label(l10n::uiText(l10n::Text::planningSettingsTitle), this, 18, QFont::Bold), 1);
+  header->addWidget(label(l10n::uiText(l10n::PlanningText::planningSettingsTitle), this, 18, QFont::Bold), 1);
   outer->addLayout(header);
-  if (form_ == Form::desktop) outer->addWidget(label(l10n::uiText(l10n::Text::planningSettingsAbout), this));
+  if (form_ == Form::desktop) outer->addWidget(label(l10n::uiText(l10n::PlanningText::planningSettingsAbout), this));
   if (!readProblem.isEmpty()) {
     // Saving over a file that cannot be read would write every switch off.
     auto* problem = label(readProblem, this);
@@ -120,7 +120,7 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
     outer->addWidget(problem);
     auto* row = new QHBoxLayout();
     row->addStretch(1);
-    auto* close = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::planningSettingsClose), this);
+    auto* close = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::planningSettingsClose), this);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     outer->addLayout(row);
@@ -134,34 +134,34 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
   QVBoxLayout* c = nullptr;
-  column->addWidget(card(l10n::uiText(l10n::Text::planningSettingsGarminExport), l10n::uiText(l10n::Text::planningSettingsGarminExportAbout), body, &c));
+  column->addWidget(card(l10n::uiText(l10n::PlanningText::planningSettingsGarminExport), l10n::uiText(l10n::PlanningText::planningSettingsGarminExportAbout), body, &c));
   if (form_ == Form::desktop)
-    fit_ = switchRow(l10n::uiText(l10n::Text::planningSettingsFitFiles), l10n::uiText(l10n::Text::planningSettingsFitFilesAbout),
+    fit_ = switchRow(l10n::uiText(l10n::PlanningText::planningSettingsFitFiles), l10n::uiText(l10n::PlanningText::planningSettingsFitFilesAbout),
                      start_.garminExportEnabled, body, c);
   fitDetails_ = new QWidget(body);
   auto* fd = new QVBoxLayout(fitDetails_);
   fd->setContentsMargins(0, 0, 0, 0);
-  auto* path = infoBox(l10n::uiText(l10n::Text::planningSettingsFitSavedTo),
-                       exportPath_.isEmpty() ? l10n::uiText(l10n::Text::planningSettingsNoExportPath) : exportPath_, fitDetails_, true);
+  auto* path = infoBox(l10n::uiText(l10n::PlanningText::planningSettingsFitSavedTo),
+                       exportPath_.isEmpty() ? l10n::uiText(l10n::PlanningText::planningSettingsNoExportPath) : exportPath_, fitDetails_, true);
   path->setObjectName(QStringLiteral("planningFitPath"));
   fd->addWidget(path);
-  fd->addWidget(infoBox(l10n::uiText(l10n::Text::planningSettingsFitWithGarmin),
-                        l10n::uiText(l10n::Text::planningSettingsFitWithGarminHow),
+  fd->addWidget(infoBox(l10n::uiText(l10n::PlanningText::planningSettingsFitWithGarmin),
+                        l10n::uiText(l10n::PlanningText::planningSettingsFitWithGarminHow),
                         fitDetails_));
   c->addWidget(fitDetails_);
-  column->addWidget(card(QStringLiteral("Apple Watch"), l10n::uiText(l10n::Text::planningSettingsAppleWatchAbout),
+  column->addWidget(card(QStringLiteral("Apple Watch"), l10n::uiText(l10n::PlanningText::planningSettingsAppleWatchAbout),
                          body, &c));
-  watch_ = switchRow(l10n::uiText(l10n::Text::planningSettingsAppleWatchAuto),
-                     l10n::uiText(l10n::Text::planningSettingsAppleWatchAutoAbout), start_.appleWatchAutoExportEnabled,
+  watch_ = switchRow(l10n::uiText(l10n::PlanningText::planningSettingsAppleWatchAuto),
+                     l10n::uiText(l10n::PlanningText::planningSettingsAppleWatchAutoAbout), start_.appleWatchAutoExportEnabled,
                      body, c);
-  watchDetails_ = infoBox(l10n::uiText(l10n::Text::planningSettingsSyncDetails), l10n::uiText(l10n::Text::planningSettingsWatchDetails), body);
+  watchDetails_ = infoBox(l10n::uiText(l10n::PlanningText::planningSettingsSyncDetails), l10n::uiText(l10n::PlanningText::planningSettingsWatchDetails), body);
   c->addWidget(watchDetails_);
-  column->addWidget(card(form_ == Form::desktop ? l10n::uiText(l10n::Text::planningSettingsIntervalsPlanned) : QStringLiteral("Intervals.icu"),
-                         l10n::uiText(l10n::Text::planningSettingsIntervalsAbout), body, &c));
-  intervals_ = switchRow(l10n::uiText(l10n::Text::planningSettingsIntervalsSync),
-                         l10n::uiText(l10n::Text::planningSettingsIntervalsSyncAbout),
+  column->addWidget(card(form_ == Form::desktop ? l10n::uiText(l10n::PlanningText::planningSettingsIntervalsPlanned) : QStringLiteral("Intervals.icu"),
+                         l10n::uiText(l10n::PlanningText::planningSettingsIntervalsAbout), body, &c));
+  intervals_ = switchRow(l10n::uiText(l10n::PlanningText::planningSettingsIntervalsSync),
+                         l10n::uiText(l10n::PlanningText::planningSettingsIntervalsSyncAbout),
                          start_.intervalsPlannedSessionSyncEnabled, body, c);
-  intervalsDetails_ = infoBox(l10n::uiText(l10n::Text::planningSettingsSyncDetails), l10n::uiText(l10n::Text::planningSettingsIntervalsDetails), body);
+  intervalsDetails_ = infoBox(l10n::uiText(l10n::PlanningText::planningSettingsSyncDetails), l10n::uiText(l10n::PlanningText::planningSettingsIntervalsDetails), body);
   c->addWidget(intervalsDetails_);
   column->addStretch(1);
   scroll->setWidget(body);
@@ -172,18 +172,18 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   if (form_ == Form::phoneSheet) {
     auto* saveButton = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true, this);
     saveButton->setObjectName(QStringLiteral("planningSettingsSave"));
-    saveButton->setTooltipText(l10n::uiText(l10n::Text::planningSettingsSave));
-    saveButton->setAccessibleName(l10n::uiText(l10n::Text::planningSettingsSave));
+    saveButton->setTooltipText(l10n::uiText(l10n::PlanningText::planningSettingsSave));
+    saveButton->setAccessibleName(l10n::uiText(l10n::PlanningText::planningSettingsSave));
     saveButton->setOnPressed([this] { save(); });
     header->addWidget(saveButton);
     return;
   }
   auto* actions = new QHBoxLayout();
   actions->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::planningSettingsCancel), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::planningSettingsCancel), this);
   connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   actions->addWidget(cancel);
-  auto* saveButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::planningSettingsSave), this);
+  auto* saveButton = new ui::VadavuvButton(l10n::uiText(l10n::PlanningText::planningSettingsSave), this);
   saveButton->setObjectName(QStringLiteral("planningSettingsSave"));
   connect(saveButton, &QAbstractButton::clicked, this, [this] { save(); });
   actions->addWidget(saveButton);
@@ -211,10 +211,10 @@ void PlanningSettingsDialog::save() {
     saved_ = next;
     saving_ = false;
     accept();
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::planningSettingsSaved), QString(), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::PlanningText::planningSettingsSaved), QString(), ui::SnackbarType::success);
   } catch (const std::exception& e) {
     saving_ = false;
-    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::planningSettingsSaveFailed).arg(QString::fromUtf8(e.what())), QString(),
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::PlanningText::planningSettingsSaveFailed).arg(QString::fromUtf8(e.what())), QString(),
                             ui::SnackbarType::error);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "features/planning/screens/planning_screen_context.h"
 #include "features/planning/state/planning_state.h"
+#include "l10n/texts/planning_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -12,7 +13,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
-#include "l10n/app_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,14 +51,14 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
     : QDialog(parent), planning_(planning), selected_(std::move(fixedTemplate)), existing_(std::move(existing)),
       onComplete_(std::move(onComplete)) {
   setObjectName(QStringLiteral("templateAssignmentDialog"));
-  setWindowTitle(l10n::uiText(l10n::Text::scheduleTitle));
+  setWindowTitle(l10n::uiText(l10n::PlanningText::scheduleTitle));
   setModal(true);
   selectedDateTime_ = QDateTime(initial.date(), QTime(initial.time().hour(), initial.time().minute()));
   setMinimumWidth(500);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(8);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::scheduleTitle), this);
+  auto* title = new QLabel(l10n::uiText(l10n::PlanningText::scheduleTitle), this);
   QFont tf = title->font();
   tf.setPointSizeF(tf.pointSizeF() * 1.3);
   tf.setWeight(QFont::Bold);
@@ -72,7 +72,7 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
 
   const bool fixed = selected_.has_value();
   if (!fixed) {
-    column->addWidget(sectionLabel(l10n::uiText(l10n::Text::scheduleSelectTemplate), this));
+    column->addWidget(sectionLabel(l10n::uiText(l10n::PlanningText::scheduleSelectTemplate), this));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("assignmentTemplateList"));
     list_->setFixedHeight(200);
@@ -107,14 +107,14 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
     column->addWidget(box);
   }
   column->addSpacing(8);
-  column->addWidget(sectionLabel(l10n::uiText(l10n::Text::scheduleDate), this));
+  column->addWidget(sectionLabel(l10n::uiText(l10n::PlanningText::scheduleDate), this));
   auto* dateBox = borderedBox(this);
   auto* dateRow = new QHBoxLayout(dateBox);
   dateRow->setContentsMargins(12, 12, 12, 12);
   dateRow->addWidget(new QLabel(ui::DateFormatHelper::formatDate(parent, selectedDateTime_), dateBox));
   column->addWidget(dateBox);
   column->addSpacing(8);
-  column->addWidget(sectionLabel(l10n::uiText(l10n::Text::scheduleTime), this));
+  column->addWidget(sectionLabel(l10n::uiText(l10n::PlanningText::scheduleTime), this));
   auto* timeRow = new QHBoxLayout();
   timeRow->addWidget(new ui::VadavuvIcon(ui::LucideIcon::clock, 16, this));
   timeField_ = new ui::VadavuvTimeField(selectedDateTime_.time(), true, this);
@@ -126,10 +126,10 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
 
   auto* actions = new QHBoxLayout();
   actions->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::scheduleCancel), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::scheduleCancel), this);
   connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   actions->addWidget(cancel);
-  schedule_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::scheduleSchedule), this);
+  schedule_ = new ui::VadavuvButton(l10n::uiText(l10n::PlanningText::scheduleSchedule), this);
   schedule_->setObjectName(QStringLiteral("assignmentSchedule"));
   schedule_->setEnabledInput(selected_.has_value());
   connect(schedule_, &QAbstractButton::clicked, this, [this] { scheduleSession(); });
@@ -138,7 +138,7 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(const QDateTime& initial, Pla
 }
 
 QString TemplateAssignmentDialog::descriptionText() const {
-  return l10n::uiText(l10n::Text::scheduleForDate).arg(ui::DateFormatHelper::formatDate(parentWidget(), selectedDateTime_));
+  return l10n::uiText(l10n::PlanningText::scheduleForDate).arg(ui::DateFormatHelper::formatDate(parentWidget(), selectedDateTime_));
 }
 
 void TemplateAssignmentDialog::setTime(const QTime& time) {
@@ -172,11 +172,11 @@ void TemplateAssignmentDialog::scheduleSession() {
   QPointer<QWidget> anchor = parentWidget();
   accept();
   if (ok) {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::scheduleSuccess),
-                            edit ? l10n::uiText(l10n::Text::scheduleUpdated) : l10n::uiText(l10n::Text::scheduleScheduled), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::PlanningText::scheduleSuccess),
+                            edit ? l10n::uiText(l10n::PlanningText::scheduleUpdated) : l10n::uiText(l10n::PlanningText::scheduleScheduled), ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::scheduleError),
-                            edit ? l10n::uiText(l10n::Text::scheduleUpdateFailed) : l10n::uiText(l10n::Text::scheduleScheduleFailed), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::PlanningText::scheduleError),
+                            edit ? l10n::uiText(l10n::PlanningText::scheduleUpdateFailed) : l10n::uiText(l10n::PlanningText::scheduleScheduleFailed), ui::SnackbarType::error);
   }
   saving_ = false;
 }

@@ -31,7 +31,9 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/shell_texts.h"
 
 namespace vadavuv::planning {
 
@@ -79,22 +81,22 @@ PlanningEmptyState::PlanningEmptyState(const QString& searchQuery, std::function
                                                 : ui::LucideIcon::calendarDays,
                                    48, this);
   column->addWidget(icon, 0, Qt::AlignHCenter);
-  auto* title = text(searching    ? l10n::uiText(l10n::Text::planningNoResults)
-                     : unreadable ? l10n::uiText(l10n::Text::planningTemplatesUnreadable)
-                                  : l10n::uiText(l10n::Text::planningNoTemplates),
+  auto* title = text(searching    ? l10n::uiText(l10n::PlanningText::planningNoResults)
+                     : unreadable ? l10n::uiText(l10n::PlanningText::planningTemplatesUnreadable)
+                                  : l10n::uiText(l10n::PlanningText::planningNoTemplates),
                      this, 16, QFont::DemiBold);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* line = text(searching    ? l10n::uiText(l10n::Text::planningNoTemplateMatches)
+  auto* line = text(searching    ? l10n::uiText(l10n::PlanningText::planningNoTemplateMatches)
                     : unreadable ? problem
-                                 : l10n::uiText(l10n::Text::planningCreateFirstTemplate),
+                                 : l10n::uiText(l10n::PlanningText::planningCreateFirstTemplate),
                     this);
   line->setObjectName(QStringLiteral("planningEmptyStateText"));
   line->setTextFormat(Qt::PlainText);
   line->setAlignment(Qt::AlignCenter);
   column->addWidget(line);
   if (!searching && !unreadable) {
-    auto* create = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::planningCreateTemplate), this);
+    auto* create = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::planningCreateTemplate), this);
     connect(create, &QAbstractButton::clicked, this, [onCreateTemplate] {
       if (onCreateTemplate) onCreateTemplate();
     });
@@ -129,7 +131,7 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   bar_ = bar;
   auto* grip = new ui::VadavuvIcon(ui::LucideIcon::gripVertical, 16, this);
   grip_ = grip;
-  grip->setToolTip(l10n::uiText(l10n::Text::planningDragToSchedule));
+  grip->setToolTip(l10n::uiText(l10n::PlanningText::planningDragToSchedule));
   grip->setCursor(Qt::OpenHandCursor);
   bar->addWidget(grip);
   if (template_.garminWorkoutId && !template_.garminWorkoutId->isEmpty()) {
@@ -142,8 +144,8 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   bar->addStretch(1);
   if (showActions) {
     tagInput_ = new QLineEdit(this);
-    tagInput_->setPlaceholderText(l10n::uiText(l10n::Text::planningAddTag));
-    tagInput_->setAccessibleName(l10n::uiText(l10n::Text::planningAddTag));
+    tagInput_->setPlaceholderText(l10n::uiText(l10n::PlanningText::planningAddTag));
+    tagInput_->setAccessibleName(l10n::uiText(l10n::PlanningText::planningAddTag));
     tagInput_->setFixedWidth(100);
     connect(tagInput_, &QLineEdit::returnPressed, this, [this] {
       const QString name = tagInput_->text().trimmed();
@@ -152,8 +154,8 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
     });
     bar->addWidget(tagInput_);
     auto* actions = new ui::VadavuvIconButton(ui::LucideIcon::ellipsis, 18, true, this);
-    actions->setTooltipText(l10n::uiText(l10n::Text::planningActions));
-    actions->setAccessibleName(l10n::uiText(l10n::Text::planningActions));
+    actions->setTooltipText(l10n::uiText(l10n::PlanningText::planningActions));
+    actions->setAccessibleName(l10n::uiText(l10n::PlanningText::planningActions));
     QPointer<ui::VadavuvIconButton> at = actions;
     actions->setOnPressed([this, at, onContextMenu] {
       if (onContextMenu) onContextMenu(at.data(), template_);
@@ -207,7 +209,7 @@ void TemplateListItem::addTag(const QString& name) {
     ctx_.planning->updateTemplate(changed);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to add template tag"), QString::fromUtf8(e.what()));
-    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::planningAddTagFailed), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::PlanningText::planningAddTagFailed), ui::SnackbarType::error);
   }
 }
 
@@ -328,7 +330,7 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(8);
   auto* header = new QHBoxLayout();
-  header->addWidget(text(l10n::uiText(l10n::Text::planningTemplates), this, 16, QFont::DemiBold));
+  header->addWidget(text(l10n::uiText(l10n::PlanningText::planningTemplates), this, 16, QFont::DemiBold));
   header->addStretch(1);
   const auto iconButton = [this, header](ui::LucideIcon icon, const QString& tip, std::function<void()> action) {
     auto* b = new ui::VadavuvIconButton(icon, 16, true, this);
@@ -340,13 +342,13 @@ TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actio
     header->addWidget(b);
     return b;
   };
-  iconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::planningNewTemplate), actions_.onCreateTemplate);
-  refresh_ = iconButton(ui::LucideIcon::refreshCw, l10n::uiText(l10n::Text::planningRefreshTemplates), actions_.onRefresh);
-  iconButton(ui::LucideIcon::settings, l10n::uiText(l10n::Text::navSettings), actions_.onOpenSettings);
+  iconButton(ui::LucideIcon::plus, l10n::uiText(l10n::PlanningText::planningNewTemplate), actions_.onCreateTemplate);
+  refresh_ = iconButton(ui::LucideIcon::refreshCw, l10n::uiText(l10n::PlanningText::planningRefreshTemplates), actions_.onRefresh);
+  iconButton(ui::LucideIcon::settings, l10n::uiText(l10n::ShellText::navSettings), actions_.onOpenSettings);
   column->addLayout(header);
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::planningSearch);
-  options.hint = l10n::uiText(l10n::Text::planningSearchTemplates);
+  options.label = l10n::uiText(l10n::PlanningText::planningSearch);
+  options.hint = l10n::uiText(l10n::PlanningText::planningSearchTemplates);
   search_ = new ui::VadavuvDenseTextField(options, this);
   search_->setObjectName(QStringLiteral("templateSearch"));
   connect(search_, &ui::VadavuvDenseTextField::textChanged, this, [this](const QString& t) {
@@ -501,29 +503,29 @@ void confirmTemplateDelete(QWidget* context, PlanningState& planning, const Trai
   QPointer<QWidget> anchor = context ? context->window() : nullptr;
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
       anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
-      l10n::uiText(l10n::Text::planningDeleteTemplate));
+      l10n::uiText(l10n::PlanningText::planningDeleteTemplate));
   if (!confirmed || !*confirmed) return;
   const bool ok = planning.deleteTemplate(t.id);
   if (!anchor) return;
   if (ok) {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::planningTemplateDeleted), QString(), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::PlanningText::planningTemplateDeleted), QString(), ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::planningDeleteTemplateFailed), QString(), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::PlanningText::planningDeleteTemplateFailed), QString(), ui::SnackbarType::error);
   }
 }
 
 QWidget* buildFitExportPathCard(const QString& appDirectory, QWidget* parent) {
-  if (appDirectory.isEmpty()) return text(l10n::uiText(l10n::Text::planningLoadingAppDirectory), parent);
+  if (appDirectory.isEmpty()) return text(l10n::uiText(l10n::PlanningText::planningLoadingAppDirectory), parent);
   // The kit's path card: a click opens the folder (made first when missing), a secondary click
   // offers copying the path.
-  const QString label = l10n::uiText(l10n::Text::planningFitExportPath);
+  const QString label = l10n::uiText(l10n::PlanningText::planningFitExportPath);
   auto* card = new ui::components::VadavuvClickablePath(label, PlanningSettings::getGarminExportPath(appDirectory),
                                                         ui::components::PathType::directory,
                                                         ui::components::PathStyle::card, ui::LucideIcon::folderOpen,
                                                         parent);
   card->setObjectName(QStringLiteral("fitExportPath"));
   card->setAccessibleName(label);
-  card->setToolTip(l10n::uiText(l10n::Text::planningOpenInFileExplorer));
+  card->setToolTip(l10n::uiText(l10n::PlanningText::planningOpenInFileExplorer));
   return card;
 }
 

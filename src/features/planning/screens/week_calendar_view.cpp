@@ -37,7 +37,8 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
 
 namespace vadavuv::planning {
 
@@ -319,14 +320,14 @@ void deleteSessionFrom(QWidget* window, const PlanningScreenContext& ctx, const 
   QPointer<CalendarState> calendar = ctx.calendar;
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
       anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
-      l10n::uiText(l10n::Text::planningDeletePlannedSession));
+      l10n::uiText(l10n::PlanningText::planningDeletePlannedSession));
   if (!confirmed || !*confirmed || !ctx.planning) return;
   if (ctx.planning->deletePlannedSession(session.id)) {
     if (calendar) calendar->removePlannedSession(session.id);
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::successTitle), QStringLiteral("Deleted \"") + t.title + QLatin1Char('"'),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::successTitle), QStringLiteral("Deleted \"") + t.title + QLatin1Char('"'),
                             ui::SnackbarType::success);
   } else {
-    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::planningDeleteSessionFailed),
+    ui::showVadavuvSnackbar(anchor.data(), l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::PlanningText::planningDeleteSessionFailed),
                             ui::SnackbarType::error);
   }
 }
@@ -348,9 +349,9 @@ void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("sessionBlockMenu"));
     int chosen = -1;
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::link)), l10n::uiText(l10n::Text::planningLinkSession), [&] { chosen = 0; });
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::clock)), l10n::uiText(l10n::Text::planningEditTime), [&] { chosen = 1; });
-    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::Text::commonDelete), [&] { chosen = 2; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::link)), l10n::uiText(l10n::PlanningText::planningLinkSession), [&] { chosen = 0; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::clock)), l10n::uiText(l10n::PlanningText::planningEditTime), [&] { chosen = 1; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), l10n::uiText(l10n::CommonText::commonDelete), [&] { chosen = 2; });
     menu.exec(globalPos);
     if (!anchor) return;
     if (chosen == 0) linkSessionFrom(anchor, ctx, session);

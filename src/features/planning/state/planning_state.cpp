@@ -6,7 +6,7 @@
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/planning/usecases/session_linking_service.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QTimer>
@@ -15,7 +15,7 @@
 
 namespace vadavuv::planning {
 
-using l10n::Text;
+using l10n::PlanningText;
 using l10n::uiText;
 
 namespace {
@@ -36,17 +36,17 @@ std::optional<std::int64_t> parsedId(const std::optional<QString>& id) {
 std::pair<QString, QString> garminApiErrorText(const QString& text, std::optional<int> status) {
   switch (status.value_or(0)) {
     case 400:
-      return {uiText(Text::garminInvalidWorkoutTitle), uiText(Text::garminInvalidWorkout)};
+      return {uiText(PlanningText::garminInvalidWorkoutTitle), uiText(PlanningText::garminInvalidWorkout)};
     case 401:
-      return {uiText(Text::garminAuthErrorTitle), uiText(Text::garminAuthError)};
+      return {uiText(PlanningText::garminAuthErrorTitle), uiText(PlanningText::garminAuthError)};
     case 403:
-      return {uiText(Text::garminAccessDeniedTitle), uiText(Text::garminAccessDenied)};
+      return {uiText(PlanningText::garminAccessDeniedTitle), uiText(PlanningText::garminAccessDenied)};
     case 412:
-      return {uiText(Text::garminMissingPermissionsTitle), uiText(Text::garminMissingPermissions)};
+      return {uiText(PlanningText::garminMissingPermissionsTitle), uiText(PlanningText::garminMissingPermissions)};
     case 429:
-      return {uiText(Text::garminTooManyRequestsTitle), uiText(Text::garminTooManyRequests)};
+      return {uiText(PlanningText::garminTooManyRequestsTitle), uiText(PlanningText::garminTooManyRequests)};
     default:
-      return {uiText(Text::garminSyncFailedTitle), text};
+      return {uiText(PlanningText::garminSyncFailedTitle), text};
   }
 }
 
@@ -353,12 +353,12 @@ void PlanningState::exportSession(const PlannedTrainingSession& session, const s
                              result.workoutId.value_or(QString()) + QStringLiteral(", Schedule ID: ") +
                              result.scheduleId.value_or(QString()));
             if (result.scheduleId) storeScheduleId(id, *result.scheduleId);
-            notice(uiText(Text::garminWorkoutSyncedTitle), uiText(Text::garminWorkoutSynced).arg(t->title),
+            notice(uiText(PlanningText::garminWorkoutSyncedTitle), uiText(PlanningText::garminWorkoutSynced).arg(t->title),
                    PlanningNoticeType::success);
           } else {
             const QString text = result.errorMessage.value_or(QStringLiteral("Unknown error"));
             getLogger().warning(QStringLiteral("Failed to export session ") + id + QStringLiteral(" via Garmin API: ") + text);
-            showGarminApiError(result.errorMessage.value_or(uiText(Text::garminUnknownError)), result.statusCode);
+            showGarminApiError(result.errorMessage.value_or(uiText(PlanningText::garminUnknownError)), result.statusCode);
           }
         }
       }
@@ -471,7 +471,7 @@ void PlanningState::loadGarminWorkouts() {
     getLogger().info(QStringLiteral("Loaded %1 Garmin workouts").arg(garminWorkouts_.size()));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to load Garmin workouts: ") + errorText(e));
-    notice(uiText(Text::garminWorkoutsLoadFailedTitle), uiText(Text::garminWorkoutsLoadFailed),
+    notice(uiText(PlanningText::garminWorkoutsLoadFailedTitle), uiText(PlanningText::garminWorkoutsLoadFailed),
            PlanningNoticeType::error);
   }
   loadingGarminWorkouts_ = false;
@@ -489,12 +489,12 @@ bool PlanningState::deleteGarminWorkoutById(std::int64_t workoutId) {
     services_.garmin->deleteWorkout(workoutId);
     std::erase_if(garminWorkouts_, [&](const GarminWorkout& w) { return w.workoutId == workoutId; });
     Q_EMIT changed();
-    notice(uiText(Text::garminWorkoutDeletedTitle), uiText(Text::garminWorkoutDeleted),
+    notice(uiText(PlanningText::garminWorkoutDeletedTitle), uiText(PlanningText::garminWorkoutDeleted),
            PlanningNoticeType::success);
     return true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to delete Garmin workout: ") + errorText(e));
-    notice(uiText(Text::garminWorkoutDeleteFailedTitle), uiText(Text::garminWorkoutDeleteFailed),
+    notice(uiText(PlanningText::garminWorkoutDeleteFailedTitle), uiText(PlanningText::garminWorkoutDeleteFailed),
            PlanningNoticeType::error);
     return false;
   }

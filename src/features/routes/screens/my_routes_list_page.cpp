@@ -3,10 +3,12 @@
 #include "features/routes/screens/components/route_texts.h"
 #include "features/routes/screens/components/route_widgets.h"
 #include "features/routes/screens/route_detail_page.h"
+#include "features/routes/use_cases/my_routes_controller.h"
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/map/route_map_widget.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/route_texts.h"
 #include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
-#include "features/routes/use_cases/my_routes_controller.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -14,7 +16,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,7 +117,7 @@ RouteListTile::RouteListTile(const SavedRoute& route, int matchCount, bool selec
   if (onOpen) {
     auto* open = new ui::VadavuvIconButton(ui::LucideIcon::chevronRight, 18, true, this);
     open->setObjectName(QStringLiteral("routeOpenButton"));
-    open->setTooltipText(l10n::uiText(l10n::Text::routesOpen));
+    open->setTooltipText(l10n::uiText(l10n::RouteText::routesOpen));
     open->setOnPressed(std::move(onOpen));
     row->addWidget(open, 0, Qt::AlignVCenter);
   } else {
@@ -195,10 +196,10 @@ QWidget* MyRoutesListPage::buildError(QWidget* parent) {
   box->setObjectName(QStringLiteral("routesError"));
   auto* column = new QVBoxLayout(box);
   column->addStretch(1);
-  auto* text = new QLabel(l10n::uiText(l10n::Text::routesLoadFailed), box);
+  auto* text = new QLabel(l10n::uiText(l10n::RouteText::routesLoadFailed), box);
   text->setFont(ui::currentTheme().bodyMedium.font());
   column->addWidget(text, 0, Qt::AlignCenter);
-  auto* retry = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::commonRetry), box);
+  auto* retry = new ui::VadavuvTextButton(l10n::uiText(l10n::CommonText::commonRetry), box);
   retry->setObjectName(QStringLiteral("routesRetryButton"));
   retry->setOnPressed([c = controller_] { c->loadRoutes(); });
   column->addWidget(retry, 0, Qt::AlignCenter);
@@ -214,12 +215,12 @@ QWidget* MyRoutesListPage::buildEmpty(QWidget* parent) {
   column->addStretch(1);
   const QColor muted = mutedTextColor();
   column->addWidget(iconLabel(ui::LucideIcon::route, 48, muted, box), 0, Qt::AlignCenter);
-  column->addWidget(training::styledLabel(l10n::uiText(l10n::Text::routesNoneYet), ui::currentTheme().titleMedium, box),
+  column->addWidget(training::styledLabel(l10n::uiText(l10n::RouteText::routesNoneYet), ui::currentTheme().titleMedium, box),
                     0, Qt::AlignCenter);
-  column->addWidget(training::styledLabel(l10n::uiText(l10n::Text::routesSaveHint),
+  column->addWidget(training::styledLabel(l10n::uiText(l10n::RouteText::routesSaveHint),
                                           ui::currentTheme().bodySmall, box, muted),
                     0, Qt::AlignCenter);
-  auto* go = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::routesGoToSessions), box);
+  auto* go = new ui::VadavuvTextButton(l10n::uiText(l10n::RouteText::routesGoToSessions), box);
   go->setObjectName(QStringLiteral("goToSessionsButton"));
   go->setLeadingIcon(ui::LucideIcon::arrowLeft);
   go->setOnPressed([this] {
@@ -254,7 +255,7 @@ QWidget* MyRoutesListPage::buildRoutes(QWidget* parent) {
     map->setObjectName(QStringLiteral("routePreviewMap"));
     previewStack->addWidget(map);
   } else {
-    auto* hint = training::styledLabel(l10n::uiText(l10n::Text::routesSelectToPreview), ui::currentTheme().bodyMedium,
+    auto* hint = training::styledLabel(l10n::uiText(l10n::RouteText::routesSelectToPreview), ui::currentTheme().bodyMedium,
                                        preview, mutedTextColor());
     hint->setObjectName(QStringLiteral("routePreviewHint"));
     hint->setAlignment(Qt::AlignCenter);
@@ -312,7 +313,7 @@ void MyRoutesListPage::select(const QString& routeId) {
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Loading the points of route ") + routeId + QStringLiteral(" failed"),
                       QString::fromUtf8(e.what()));
-    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::routesError), QString::fromUtf8(e.what()), ui::SnackbarType::error);
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::RouteText::routesError), QString::fromUtf8(e.what()), ui::SnackbarType::error);
   }
 }
 

@@ -1,13 +1,14 @@
 #include "features/routes/screens/route_detail_page.h"
 
-#include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
 #include "features/routes/screens/components/route_widgets.h"
 #include "features/routes/screens/section_detail_page.h"
+#include "features/routes/use_cases/save_route.h"
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/map/route_elevation_graph.h"
 #include "features/training/screens/components/map/route_map_widget.h"
 #include "features/training/screens/components/session_key_figures.h"
-#include "features/routes/use_cases/save_route.h"
+#include "l10n/texts/route_texts.h"
+#include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -17,7 +18,6 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "l10n/app_texts.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -173,7 +173,7 @@ void RouteDetailPage::buildContent() {
   addButton_ = exportButton_ = nullptr;
   addBusy_ = exportBusy_ = nullptr;
   if (error_) {
-    routePage_ = centredText(l10n::uiText(l10n::Text::routesErrorPrefix) + *error_, navigator_, QStringLiteral("routeError"));
+    routePage_ = centredText(l10n::uiText(l10n::RouteText::routesErrorPrefix) + *error_, navigator_, QStringLiteral("routeError"));
     navigator_->insertWidget(0, routePage_);
     navigator_->setCurrentWidget(routePage_);
     return;
@@ -202,10 +202,10 @@ void RouteDetailPage::buildContent() {
     f->setProperty("figureValue", value);
     figures->addWidget(f);
   };
-  figure(l10n::uiText(l10n::Text::routeSport), sportLabel(route_.sportType));
-  figure(l10n::uiText(l10n::Text::routeDistance), detailDistanceText(route_.totalDistance));
-  figure(l10n::uiText(l10n::Text::routeElevationGain), elevationGainText(route_.elevationGain));
-  figure(l10n::uiText(l10n::Text::routeSessions), QString::number(matches_.size()));
+  figure(l10n::uiText(l10n::RouteText::routeSport), sportLabel(route_.sportType));
+  figure(l10n::uiText(l10n::RouteText::routeDistance), detailDistanceText(route_.totalDistance));
+  figure(l10n::uiText(l10n::RouteText::routeElevationGain), elevationGainText(route_.elevationGain));
+  figure(l10n::uiText(l10n::RouteText::routeSessions), QString::number(matches_.size()));
   figures->addStretch(1);
   column->addWidget(header);
   column->addSpacing(20);
@@ -237,7 +237,7 @@ void RouteDetailPage::buildContent() {
   bannerText_ = smallLabel(QString(), banner_, kCreationOrange);
   bannerText_->setObjectName(QStringLiteral("creationBannerText"));
   bannerRow->addWidget(bannerText_, 1);
-  auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::routeCancel), banner_);
+  auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::RouteText::routeCancel), banner_);
   cancel->setObjectName(QStringLiteral("creationCancelButton"));
   cancel->setOnPressed([this] { cancelCreation(); });
   bannerRow->addWidget(cancel);
@@ -253,11 +253,11 @@ void RouteDetailPage::buildContent() {
   // "SECTIONS" with its buttons.
   auto* headingRow = new QHBoxLayout;
   headingRow->setSpacing(8);
-  headingRow->addWidget(training::sectionHeading(l10n::uiText(l10n::Text::routeSectionsHeading), body));
+  headingRow->addWidget(training::sectionHeading(l10n::uiText(l10n::RouteText::routeSectionsHeading), body));
   headingRow->addStretch(1);
   addButton_ = new ui::VadavuvIconButton(ui::LucideIcon::plus, 18, true, body);
   addButton_->setObjectName(QStringLiteral("addSectionButton"));
-  addButton_->setTooltipText(l10n::uiText(l10n::Text::routeAddSection));
+  addButton_->setTooltipText(l10n::uiText(l10n::RouteText::routeAddSection));
   addButton_->setOnPressed([this] { startCreation(); });
   headingRow->addWidget(addButton_);
   addBusy_ = new ui::components::SpinnerIndicator(16, 2, body);
@@ -268,7 +268,7 @@ void RouteDetailPage::buildContent() {
     exportButton_ = new ui::VadavuvIconButton(ui::LucideIcon::fileUp, 18, true, body);
     exportButton_->setObjectName(QStringLiteral("garminExportButton"));
     const bool hasCourse = route_.garminCourseId && !route_.garminCourseId->isEmpty();
-    exportButton_->setTooltipText(hasCourse ? l10n::uiText(l10n::Text::routeUpdateOnGarmin) : l10n::uiText(l10n::Text::routeExportToGarmin));
+    exportButton_->setTooltipText(hasCourse ? l10n::uiText(l10n::RouteText::routeUpdateOnGarmin) : l10n::uiText(l10n::RouteText::routeExportToGarmin));
     exportButton_->setOnPressed([this] { exportToGarmin(); });
     headingRow->addWidget(exportButton_);
     exportBusy_ = new ui::components::SpinnerIndicator(16, 2, body);
@@ -308,8 +308,8 @@ void RouteDetailPage::refresh() {
 void RouteDetailPage::refreshCreation() {
   const bool picking = step_ == CreationStep::pickingStart || step_ == CreationStep::pickingEnd;
   banner_->setVisible(picking);
-  bannerText_->setText(step_ == CreationStep::pickingStart ? l10n::uiText(l10n::Text::routeTapStart)
-                                                           : l10n::uiText(l10n::Text::routeTapEnd));
+  bannerText_->setText(step_ == CreationStep::pickingStart ? l10n::uiText(l10n::RouteText::routeTapStart)
+                                                           : l10n::uiText(l10n::RouteText::routeTapEnd));
   const bool buttons = step_ == CreationStep::idle && !routePoints_.empty();
   addButton_->setVisible(buttons && !savingSection_);
   addBusy_->setVisible(buttons && savingSection_);
@@ -337,7 +337,7 @@ void RouteDetailPage::refreshElevation() {
   elevationHolder_->parentWidget()->setVisible(hasProfile);
   if (!hasProfile) return;
   QWidget* parent = elevationHolder_->parentWidget();
-  elevationHolder_->addWidget(training::sectionHeading(l10n::uiText(l10n::Text::routeElevationHeading), parent));
+  elevationHolder_->addWidget(training::sectionHeading(l10n::uiText(l10n::RouteText::routeElevationHeading), parent));
   const auto points = elevationPoints(routePoints_);
   std::vector<training::ElevationSectionBand> bands;
   for (std::size_t i = 0; i < sections_.size(); ++i) {
@@ -354,7 +354,7 @@ void RouteDetailPage::refreshSections() {
   clearLayout(sectionsHolder_);
   QWidget* parent = sectionsHolder_->parentWidget();
   if (sections_.empty()) {
-    auto* none = smallLabel(l10n::uiText(l10n::Text::routeNoSections), parent,
+    auto* none = smallLabel(l10n::uiText(l10n::RouteText::routeNoSections), parent,
                             mutedTextColor());
     none->setObjectName(QStringLiteral("noSectionsText"));
     sectionsHolder_->addWidget(none);
@@ -377,8 +377,8 @@ void RouteDetailPage::refreshSections() {
     QStringList parts{detailDistanceText(section.distance)};
     if (const QString climb = climbText(section.elevationGain); !climb.isEmpty()) parts << climb;
     if (auto stats = statsBySection_.constFind(section.id); stats != statsBySection_.cend() && stats->count > 0) {
-      if (stats->best) parts << l10n::uiText(l10n::Text::routeBest).arg(*stats->best);
-      if (stats->average) parts << l10n::uiText(l10n::Text::routeAverage).arg(*stats->average);
+      if (stats->best) parts << l10n::uiText(l10n::RouteText::routeBest).arg(*stats->best);
+      if (stats->average) parts << l10n::uiText(l10n::RouteText::routeAverage).arg(*stats->average);
       parts << runsText(stats->count);
     }
     const QString summary = parts.join(QStringLiteral(" · "));
@@ -390,7 +390,7 @@ void RouteDetailPage::refreshSections() {
     layout->addLayout(texts, 1);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, row);
     remove->setObjectName(QStringLiteral("deleteSectionButton"));
-    remove->setTooltipText(l10n::uiText(l10n::Text::routeDeleteSection));
+    remove->setTooltipText(l10n::uiText(l10n::RouteText::routeDeleteSection));
     remove->setOnPressed([this, section] { deleteSection(section); });
     layout->addWidget(remove);
     sectionsHolder_->addWidget(row);
@@ -403,7 +403,7 @@ void RouteDetailPage::refreshMatches() {
   parent->setVisible(!matches_.empty());
   if (matches_.empty()) return;
   matchesHolder_->addWidget(training::sectionHeading(
-      l10n::uiText(l10n::Text::routeMatchedSessions).arg(matches_.size()), parent));
+      l10n::uiText(l10n::RouteText::routeMatchedSessions).arg(matches_.size()), parent));
   auto* table = new FramedRows(parent);
   table->setObjectName(QStringLiteral("matchedSessionsTable"));
   const std::vector<QColor> colors = sectionColors();
@@ -485,20 +485,20 @@ void RouteDetailPage::showNameDialog() {
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 16, 0, 0);
   ui::TextFieldOptions options;
-  options.hint = l10n::uiText(l10n::Text::routeSectionName);
+  options.hint = l10n::uiText(l10n::RouteText::routeSectionName);
   options.maxLines = 1;
   options.autofocus = true;
   auto* field = new ui::VadavuvTextField(options, content);
   field->setObjectName(QStringLiteral("sectionNameField"));
-  field->setText(l10n::uiText(l10n::Text::routeSectionNumbered).arg(sections_.size() + 1));
+  field->setText(l10n::uiText(l10n::RouteText::routeSectionNumbered).arg(sections_.size() + 1));
   layout->addWidget(field);
   ui::VadavuvDialogConfig config;
-  config.title = l10n::uiText(l10n::Text::routeNameSection);
-  config.message = l10n::uiText(l10n::Text::routeNameSectionMessage);
+  config.title = l10n::uiText(l10n::RouteText::routeNameSection);
+  config.message = l10n::uiText(l10n::RouteText::routeNameSectionMessage);
   config.maxWidth = 400;
   config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-      {l10n::uiText(l10n::Text::routeCancel), ui::VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::routeSaveSection), ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::RouteText::routeCancel), ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::RouteText::routeSaveSection), ui::VadavuvDialogActionStyle::primary}};
   QPointer<RouteDetailPage> self(this);
   QString name;
   bool confirmed = false;
@@ -528,11 +528,11 @@ void RouteDetailPage::saveSection(const QString& name) {
     args.sortOrder = static_cast<int>(sections_.size());
     createSection(*services_.database, args, *services_.uuid);
     reloadSections();
-    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::routeSectionSaved),
-                            l10n::uiText(l10n::Text::routeSectionAddedTo).arg(name, route_.name), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::RouteText::routeSectionSaved),
+                            l10n::uiText(l10n::RouteText::routeSectionAddedTo).arg(name, route_.name), ui::SnackbarType::success);
   } catch (const std::exception& e) {
-    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::routesError),
-                            l10n::uiText(l10n::Text::routeCouldNotSaveSection).arg(QString::fromUtf8(e.what())),
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::RouteText::routesError),
+                            l10n::uiText(l10n::RouteText::routeCouldNotSaveSection).arg(QString::fromUtf8(e.what())),
                             ui::SnackbarType::error);
   }
   savingSection_ = false;
@@ -562,17 +562,17 @@ void RouteDetailPage::exportToGarmin() {
     watcher->deleteLater();
     const std::optional<GarminCourseExportResult> result = watcher->result();
     if (!result) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::routeExportFailed),
-                              l10n::uiText(l10n::Text::routeExportError), ui::SnackbarType::error);
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::RouteText::routeExportFailed),
+                              l10n::uiText(l10n::RouteText::routeExportError), ui::SnackbarType::error);
     } else if (result->success && result->garminCourseId && !result->garminCourseId->isEmpty()) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::routeExported),
-                              l10n::uiText(l10n::Text::routeSyncedToGarmin).arg(route_.name),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::RouteText::routeExported),
+                              l10n::uiText(l10n::RouteText::routeSyncedToGarmin).arg(route_.name),
                               ui::SnackbarType::success);
       load();
       buildContent();
     } else {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::routeExportFailed),
-                              result->errorMessage.value_or(l10n::uiText(l10n::Text::routeExportFailedDefault)),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::RouteText::routeExportFailed),
+                              result->errorMessage.value_or(l10n::uiText(l10n::RouteText::routeExportFailedDefault)),
                               ui::SnackbarType::error);
     }
     exporting_ = false;

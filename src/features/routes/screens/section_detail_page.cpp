@@ -1,14 +1,14 @@
 #include "features/routes/screens/section_detail_page.h"
 
+#include "features/routes/data/route_storage.h"
 #include "features/routes/screens/components/route_texts.h"
 #include "features/routes/screens/components/route_widgets.h"
 #include "features/training/screens/components/details_text.h"
-#include "features/routes/data/route_storage.h"
+#include "l10n/texts/route_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,18 +143,18 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
   chart->setObjectName(QStringLiteral("sectionTrendChart"));
   chart->setFixedHeight(200);
   chart->setXAxisKind(ui::ChartXAxisKind::numeric);
-  chart->setXAxisTitle(l10n::uiText(l10n::Text::sectionEffortNumber));
+  chart->setXAxisTitle(l10n::uiText(l10n::RouteText::sectionEffortNumber));
   chart->setXGrid(false);
   chart->setXTickStep(1);
   chart->setXPlotOffset(12);
   ui::ChartValueAxisSpec primary;
-  primary.title = l10n::uiText(l10n::Text::sectionDurationSeconds);
+  primary.title = l10n::uiText(l10n::RouteText::sectionDurationSeconds);
   chart->configureValueAxis(ui::kPrimaryValueAxis, primary);
   chart->setLegendVisible(false);
   chart->setBackground(Qt::transparent);
   const auto xs = xsOf(durations);
   ui::ChartLineSeriesSpec duration;
-  duration.name = l10n::uiText(l10n::Text::sectionDuration);
+  duration.name = l10n::uiText(l10n::RouteText::sectionDuration);
   duration.color = color;
   duration.width = 2;
   duration.markerSize = 4;
@@ -162,10 +162,10 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
   if (heartRates) {
     ui::ChartValueAxisSpec hrAxis;
     hrAxis.side = ui::ChartAxisSide::right;
-    hrAxis.title = l10n::uiText(l10n::Text::sectionHrBpm);
+    hrAxis.title = l10n::uiText(l10n::RouteText::sectionHrBpm);
     hrAxis.grid = false;
     ui::ChartLineSeriesSpec hr;
-    hr.name = l10n::uiText(l10n::Text::sectionHr);
+    hr.name = l10n::uiText(l10n::RouteText::sectionHr);
     hr.color = kHeartRateRed;
     hr.markerSize = 4;
     hr.axis = chart->addValueAxis(hrAxis);
@@ -174,7 +174,7 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
   chart->setTrackballEnabled(true);
   chart->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
   chart->setTrackballTooltip([](const ui::ChartTrackballInfo& info) {
-    QString text = l10n::uiText(l10n::Text::sectionEffortNumber) + QString::number(std::llround(info.x));
+    QString text = l10n::uiText(l10n::RouteText::sectionEffortNumber) + QString::number(std::llround(info.x));
     for (const auto& v : info.values)
       text += QStringLiteral("<br>") + v.name + QStringLiteral(": ") + QString::number(std::llround(v.y));
     return text;
@@ -226,7 +226,7 @@ void SectionDetailPage::load() {
 void SectionDetailPage::build() {
   QWidget* content = nullptr;
   if (error_) {
-    content = centredText(l10n::uiText(l10n::Text::routesErrorPrefix) + *error_, this, QStringLiteral("sectionError"));
+    content = centredText(l10n::uiText(l10n::RouteText::routesErrorPrefix) + *error_, this, QStringLiteral("sectionError"));
   } else {
     content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
@@ -252,7 +252,7 @@ QWidget* SectionDetailPage::buildTopBar(QWidget* parent) {
   row->setSpacing(8);
   auto* back = new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 18, true, bar);
   back->setObjectName(QStringLiteral("sectionBackButton"));
-  back->setTooltipText(l10n::uiText(l10n::Text::sectionBack));
+  back->setTooltipText(l10n::uiText(l10n::RouteText::sectionBack));
   back->setOnPressed([this] {
     if (onBack_) onBack_();
   });
@@ -279,9 +279,9 @@ QWidget* SectionDetailPage::buildBody(QWidget* parent) {
 
   auto* stats = new QHBoxLayout;
   stats->setSpacing(24);
-  stats->addWidget(statCard(l10n::uiText(l10n::Text::routeDistance), detailDistanceText(section_.distance), body));
-  stats->addWidget(statCard(l10n::uiText(l10n::Text::routeElevationGain), elevationGainText(section_.elevationGain), body));
-  stats->addWidget(statCard(l10n::uiText(l10n::Text::sectionEfforts), QString::number(efforts_.size()), body));
+  stats->addWidget(statCard(l10n::uiText(l10n::RouteText::routeDistance), detailDistanceText(section_.distance), body));
+  stats->addWidget(statCard(l10n::uiText(l10n::RouteText::routeElevationGain), elevationGainText(section_.elevationGain), body));
+  stats->addWidget(statCard(l10n::uiText(l10n::RouteText::sectionEfforts), QString::number(efforts_.size()), body));
   stats->addStretch(1);
   column->addLayout(stats);
   column->addSpacing(24);
@@ -289,25 +289,25 @@ QWidget* SectionDetailPage::buildBody(QWidget* parent) {
   if (efforts_.size() >= 2) {
     const bool anyHeartRate =
         std::any_of(efforts_.begin(), efforts_.end(), [](const SectionEffort& e) { return e.hrAverage.has_value(); });
-    column->addWidget(training::sectionHeading(l10n::uiText(l10n::Text::sectionPerformanceTrend), body));
+    column->addWidget(training::sectionHeading(l10n::uiText(l10n::RouteText::sectionPerformanceTrend), body));
     column->addSpacing(8);
     column->addWidget(trendChart(trendData(efforts_),
                                  anyHeartRate ? std::optional(heartRateData(efforts_)) : std::nullopt, color_, body));
     auto* legend = new QHBoxLayout;
     legend->setSpacing(16);
-    legend->addWidget(legendItem(color_, l10n::uiText(l10n::Text::sectionDurationSeconds), body));
-    if (anyHeartRate) legend->addWidget(legendItem(kHeartRateRed, l10n::uiText(l10n::Text::sectionAverageHr), body));
+    legend->addWidget(legendItem(color_, l10n::uiText(l10n::RouteText::sectionDurationSeconds), body));
+    if (anyHeartRate) legend->addWidget(legendItem(kHeartRateRed, l10n::uiText(l10n::RouteText::sectionAverageHr), body));
     legend->addStretch(1);
     column->addSpacing(8);
     column->addLayout(legend);
     column->addSpacing(24);
   }
 
-  column->addWidget(training::sectionHeading(l10n::uiText(l10n::Text::sectionAllEfforts), body));
+  column->addWidget(training::sectionHeading(l10n::uiText(l10n::RouteText::sectionAllEfforts), body));
   column->addSpacing(8);
   if (efforts_.empty()) {
     auto* none = sectionSmallLabel(
-        l10n::uiText(l10n::Text::sectionNoEfforts), body,
+        l10n::uiText(l10n::RouteText::sectionNoEfforts), body,
         mutedTextColor());
     none->setObjectName(QStringLiteral("noEffortsText"));
     none->setWordWrap(true);

@@ -1,19 +1,20 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "authentication/auth_notifier.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "features/athlete_settings/screens/athlete_settings_view.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/mobile/athlete_settings_mobile.h"
 #include "features/settings_pages/mobile/ios_settings_scroll_view.h"
 #include "features/settings_pages/mobile/ios_user_account_header.h"
 #include "features/settings_pages/mobile/settings_page_mobile.h"
-#include "features/athlete_settings/screens/athlete_settings_view.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
-#include "app_settings/settings_provider/settings_notifier.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -27,7 +28,7 @@ void confirmAndDelete(QWidget* context, std::weak_ptr<SettingsNotifier> settings
       context,
       QStringLiteral("Are you sure you want to delete your account?\n\nThis action cannot be undone. All your data and "
                      "settings will be permanently removed."),
-      l10n::uiText(l10n::Text::settingsDeleteAccount), l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::settingsDeleteAccount));
+      l10n::uiText(l10n::SettingsText::settingsDeleteAccount), l10n::uiText(l10n::CommonText::cancelLabel), l10n::uiText(l10n::SettingsText::settingsDeleteAccount));
   if (!answer || !*answer) return;
   if (auto n = settings.lock()) n->deleteAccount();
 }
@@ -46,10 +47,10 @@ QWidget* buildAccount(const SettingsPageServices& services) {
       o.valueText = QStringLiteral("OAUTH");
       rows.push_back(new IosSettingsListTile(o));
     }
-    sections.push_back(new IosSettingsSection(l10n::uiText(l10n::Text::settingsConnectedServices), rows));
+    sections.push_back(new IosSettingsSection(l10n::uiText(l10n::SettingsText::settingsConnectedServices), rows));
   }
   IosSettingsListTile::Options del;
-  del.title = l10n::uiText(l10n::Text::settingsDeleteAccount);
+  del.title = l10n::uiText(l10n::SettingsText::settingsDeleteAccount);
   del.type = IosSettingsListTileType::action;
   // The confirmation opens over the row that was pressed.
   auto pressed = std::make_shared<QPointer<QWidget>>();
@@ -62,7 +63,7 @@ QWidget* buildAccount(const SettingsPageServices& services) {
   deleteRow->setPalette(red);
   sections.push_back(new IosSettingsSection(
       QString(), {deleteRow},
-      l10n::uiText(l10n::Text::settingsDeleteAccountWarning)));
+      l10n::uiText(l10n::SettingsText::settingsDeleteAccountWarning)));
   return new IosSettingsScrollView(sections);
 }
 

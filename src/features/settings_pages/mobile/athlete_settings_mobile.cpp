@@ -9,25 +9,25 @@
 
 #include <cmath>
 
-#include "features/athlete_settings/model/pace_zone_units.h"
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "features/athlete_settings/model/pace_zone_units.h"
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/mobile/ios_settings_scroll_view.h"
 #include "features/settings_pages/mobile/zone_editors/zone_notifiers.h"
 #include "features/settings_pages/mobile/zone_editors/zone_selection_sheet.h"
-#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/settings_texts.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
-#include "l10n/number_format.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 
 QString ftpaRowText(const std::optional<std::int64_t>& ftpa) {
-  if (!ftpa) return l10n::uiText(l10n::Text::athleteMobileNotSet);
+  if (!ftpa) return l10n::uiText(l10n::SettingsText::athleteMobileNotSet);
   return athlete::thresholdPaceText(*ftpa) + QStringLiteral(" /km");
 }
 
@@ -79,8 +79,8 @@ std::optional<QString> askText(QWidget* context, const QString& title, const QSt
   field->setPlaceholderText(placeholder);
   layout->addWidget(field);
   auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(l10n::uiText(l10n::Text::athleteMobileCancel), QDialogButtonBox::RejectRole);
-  QPushButton* save = buttons->addButton(l10n::uiText(l10n::Text::athleteMobileSave), QDialogButtonBox::AcceptRole);
+  buttons->addButton(l10n::uiText(l10n::SettingsText::athleteMobileCancel), QDialogButtonBox::RejectRole);
+  QPushButton* save = buttons->addButton(l10n::uiText(l10n::SettingsText::athleteMobileSave), QDialogButtonBox::AcceptRole);
   save->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -130,11 +130,11 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     });
   };
 
-  auto* reset = tile(l10n::uiText(l10n::Text::athleteMobileResetToDefault), QString(), [weak] {
+  auto* reset = tile(l10n::uiText(l10n::SettingsText::athleteMobileResetToDefault), QString(), [weak] {
     const auto answer = ui::VadavuvDialog::confirm(
         nullptr,
-        l10n::uiText(l10n::Text::athleteMobileResetMessage),
-        l10n::uiText(l10n::Text::athleteMobileReset), l10n::uiText(l10n::Text::athleteMobileResetMaxHr));
+        l10n::uiText(l10n::SettingsText::athleteMobileResetMessage),
+        l10n::uiText(l10n::SettingsText::athleteMobileReset), l10n::uiText(l10n::SettingsText::athleteMobileResetMaxHr));
     if (!answer || !*answer) return;
     AthleteSettingsChanges c;
     c.maxHeartRate = 190;
@@ -146,9 +146,9 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
 
   std::vector<QWidget*> sections;
   sections.push_back(new IosSettingsSection(
-      l10n::uiText(l10n::Text::athleteMobileHeartRate),
-      {numberRow(l10n::uiText(l10n::Text::zoneSheetMaxHr), QString::number(s.maxHeartRate) + QStringLiteral(" bpm"),
-                 l10n::uiText(l10n::Text::zoneSheetMaxHr), QStringLiteral("bpm"), static_cast<int>(s.maxHeartRate), 1, 1000,
+      l10n::uiText(l10n::SettingsText::athleteMobileHeartRate),
+      {numberRow(l10n::uiText(l10n::SettingsText::zoneSheetMaxHr), QString::number(s.maxHeartRate) + QStringLiteral(" bpm"),
+                 l10n::uiText(l10n::SettingsText::zoneSheetMaxHr), QStringLiteral("bpm"), static_cast<int>(s.maxHeartRate), 1, 1000,
                  [](int v) {
                    AthleteSettingsChanges c;
                    c.maxHeartRate = v;
@@ -156,16 +156,16 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
                  }),
        reset}));
   sections.push_back(new IosSettingsSection(
-      l10n::uiText(l10n::Text::athleteMobilePower),
-      {numberRow(l10n::uiText(l10n::Text::zoneSheetFtp), QString::number(s.ftp) + QStringLiteral(" W"),
-                 l10n::uiText(l10n::Text::zoneSheetFtp), QStringLiteral("W"), static_cast<int>(s.ftp), 1,
+      l10n::uiText(l10n::SettingsText::athleteMobilePower),
+      {numberRow(l10n::uiText(l10n::SettingsText::zoneSheetFtp), QString::number(s.ftp) + QStringLiteral(" W"),
+                 l10n::uiText(l10n::SettingsText::zoneSheetFtp), QStringLiteral("W"), static_cast<int>(s.ftp), 1,
                  1000,
                  [](int v) {
                    AthleteSettingsChanges c;
                    c.ftp = v;
                    return c;
                  }),
-       numberRow(l10n::uiText(l10n::Text::athleteMobileWeight), oneDecimal(s.weightKg) + QStringLiteral(" kg"), l10n::uiText(l10n::Text::athleteMobileWeightKg),
+       numberRow(l10n::uiText(l10n::SettingsText::athleteMobileWeight), oneDecimal(s.weightKg) + QStringLiteral(" kg"), l10n::uiText(l10n::SettingsText::athleteMobileWeightKg),
                  QStringLiteral("kg"), weightPickerStart(s.weightKg), 20, 300, [](int v) {
                    AthleteSettingsChanges c;
                    c.weightKg = static_cast<double>(v);
@@ -174,14 +174,14 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
 
   const bool miles = s.speedUnit == athlete::SpeedUnit::miles;
   sections.push_back(new IosSettingsSection(
-      l10n::uiText(l10n::Text::athleteMobileUnits), {tile(l10n::uiText(l10n::Text::athleteMobileSpeedUnit), miles ? QStringLiteral("/mi") : QStringLiteral("/km"), [weak] {
+      l10n::uiText(l10n::SettingsText::athleteMobileUnits), {tile(l10n::uiText(l10n::SettingsText::athleteMobileSpeedUnit), miles ? QStringLiteral("/mi") : QStringLiteral("/km"), [weak] {
         auto n = weak.lock();
         if (!n) return;
         const std::vector<athlete::SpeedUnit> units{athlete::SpeedUnit::meters, athlete::SpeedUnit::miles};
-        const QStringList labels{l10n::uiText(l10n::Text::athleteMobileKilometers), l10n::uiText(l10n::Text::athleteMobileMiles)};
+        const QStringList labels{l10n::uiText(l10n::SettingsText::athleteMobileKilometers), l10n::uiText(l10n::SettingsText::athleteMobileMiles)};
         const athlete::SpeedUnit current = n->settings().speedUnit;
         const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, current == athlete::SpeedUnit::miles ? 1 : 0,
-                                                                  l10n::uiText(l10n::Text::athleteMobileSelectSpeedUnit));
+                                                                  l10n::uiText(l10n::SettingsText::athleteMobileSelectSpeedUnit));
         if (index < 0 || index > 1) return;
         const athlete::SpeedUnit chosen = units[static_cast<std::size_t>(index)];
         // The pace zones keep their paces in the new unit, as on the desktop form.
@@ -200,19 +200,19 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     }, subtitle);
   };
   sections.push_back(new IosSettingsSection(
-      l10n::uiText(l10n::Text::athleteMobileTrainingZones),
-      {zonesRow(l10n::uiText(l10n::Text::zoneSheetHrZones), l10n::uiText(l10n::Text::athleteMobileCustomizeZones), ZoneKind::heartRate),
-       zonesRow(l10n::uiText(l10n::Text::zoneSheetPowerZones), l10n::uiText(l10n::Text::athleteMobileSetFtpZones), ZoneKind::power),
-       zonesRow(l10n::uiText(l10n::Text::zoneSheetPaceZones), l10n::uiText(l10n::Text::athleteMobileConfigurePaceZones), ZoneKind::pace)},
-      l10n::uiText(l10n::Text::athleteMobileZonesFooter)));
+      l10n::uiText(l10n::SettingsText::athleteMobileTrainingZones),
+      {zonesRow(l10n::uiText(l10n::SettingsText::zoneSheetHrZones), l10n::uiText(l10n::SettingsText::athleteMobileCustomizeZones), ZoneKind::heartRate),
+       zonesRow(l10n::uiText(l10n::SettingsText::zoneSheetPowerZones), l10n::uiText(l10n::SettingsText::athleteMobileSetFtpZones), ZoneKind::power),
+       zonesRow(l10n::uiText(l10n::SettingsText::zoneSheetPaceZones), l10n::uiText(l10n::SettingsText::athleteMobileConfigurePaceZones), ZoneKind::pace)},
+      l10n::uiText(l10n::SettingsText::athleteMobileZonesFooter)));
 
-  auto* ftpa = tile(l10n::uiText(l10n::Text::athleteMobileFtpa), ftpaRowText(s.ftpa), [weak] {
+  auto* ftpa = tile(l10n::uiText(l10n::SettingsText::athleteMobileFtpa), ftpaRowText(s.ftpa), [weak] {
     auto n = weak.lock();
     if (!n) return;
     const auto current = n->settings().ftpa;
-    const auto text = askText(nullptr, l10n::uiText(l10n::Text::athleteMobileFtpa),
+    const auto text = askText(nullptr, l10n::uiText(l10n::SettingsText::athleteMobileFtpa),
                               current ? athlete::thresholdPaceText(*current) : QStringLiteral("4:30"),
-                              l10n::uiText(l10n::Text::athleteMobilePaceExample));
+                              l10n::uiText(l10n::SettingsText::athleteMobilePaceExample));
     if (!text) return;
     const auto seconds = parsePaceEntry(*text);
     if (!seconds) return;
@@ -220,20 +220,20 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     c.ftpa = std::optional<std::int64_t>(*seconds);
     write(weak, c);
   });
-  auto* lthr = numberRow(l10n::uiText(l10n::Text::athleteMobileLthr),
-                         s.lthr ? QString::number(*s.lthr) + QStringLiteral(" bpm") : l10n::uiText(l10n::Text::athleteMobileNotSet),
-                         l10n::uiText(l10n::Text::athleteMobileLthr), QStringLiteral("bpm"), lthrPickerStart(s.lthr),
+  auto* lthr = numberRow(l10n::uiText(l10n::SettingsText::athleteMobileLthr),
+                         s.lthr ? QString::number(*s.lthr) + QStringLiteral(" bpm") : l10n::uiText(l10n::SettingsText::athleteMobileNotSet),
+                         l10n::uiText(l10n::SettingsText::athleteMobileLthr), QStringLiteral("bpm"), lthrPickerStart(s.lthr),
                          100, 220, [](int v) {
                            AthleteSettingsChanges c;
                            c.lthr = std::optional<std::int64_t>(v);
                            return c;
                          });
-  auto* vo2 = tile(QStringLiteral("VO2 Max"), s.vo2max ? oneDecimal(*s.vo2max) : l10n::uiText(l10n::Text::athleteMobileNotSet), [weak] {
+  auto* vo2 = tile(QStringLiteral("VO2 Max"), s.vo2max ? oneDecimal(*s.vo2max) : l10n::uiText(l10n::SettingsText::athleteMobileNotSet), [weak] {
     auto n = weak.lock();
     if (!n) return;
     const auto current = n->settings().vo2max;
     const auto text = askText(nullptr, QStringLiteral("VO2 Max"), current ? oneDecimal(*current) : QString(),
-                              l10n::uiText(l10n::Text::athleteMobileVo2Example));
+                              l10n::uiText(l10n::SettingsText::athleteMobileVo2Example));
     if (!text) return;
     const auto value = parseVo2MaxEntry(*text);
     if (!value) return;
@@ -242,8 +242,8 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     write(weak, c);
   });
   sections.push_back(new IosSettingsSection(
-      l10n::uiText(l10n::Text::athleteMobileThresholds), {ftpa, lthr, vo2},
-      l10n::uiText(l10n::Text::athleteMobileThresholdsFooter)));
+      l10n::uiText(l10n::SettingsText::athleteMobileThresholds), {ftpa, lthr, vo2},
+      l10n::uiText(l10n::SettingsText::athleteMobileThresholdsFooter)));
   auto* space = new QWidget;
   space->setFixedHeight(32);
   sections.push_back(space);

@@ -2,6 +2,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app_settings/screens/storage_switch_dialogs.h"
+#include "app_settings/settings_provider/settings_notifier.h"
 #include "features/settings_pages/advanced_settings_controller.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/local_http_api_form.h"
@@ -10,16 +12,14 @@
 #include "features/settings_pages/settings_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
+#include "l10n/texts/settings_texts.h"
 #include "navigation/mobile_navigation_helper.h"
-#include "app_settings/screens/storage_switch_dialogs.h"
-#include "app_settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -54,7 +54,7 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   std::vector<QWidget*> sections;
   // The storage choice of the desktop page: local storage or iCloud Drive.
   auto storageTile = std::make_shared<QPointer<QWidget>>();
-  QWidget* storageRow = row(l10n::uiText(l10n::Text::settingsDataStorage), storageLocationName(s.storageLocation), [weak, storageTile] {
+  QWidget* storageRow = row(l10n::uiText(l10n::SettingsText::settingsDataStorage), storageLocationName(s.storageLocation), [weak, storageTile] {
     auto n = weak.lock();
     if (!n || n->isSwitchingStorage()) return;
     const StorageLocation current = n->settings().storageLocation;
@@ -62,8 +62,8 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
                          : current == StorageLocation::defaultLocation ? 0
                                                                         : -1;
     const int index = ui::VadavuvDialog::showLabelPickerIndex(
-        nullptr, {l10n::uiText(l10n::Text::settingsLocalStorage), QStringLiteral("iCloud Drive")}, selected,
-        l10n::uiText(l10n::Text::settingsDataStorage));
+        nullptr, {l10n::uiText(l10n::SettingsText::settingsLocalStorage), QStringLiteral("iCloud Drive")}, selected,
+        l10n::uiText(l10n::SettingsText::settingsDataStorage));
     QWidget* context = *storageTile ? (*storageTile)->window() : nullptr;
     if (index == 0 && current != StorageLocation::defaultLocation) n->useDefaultDirectory();
     else if (index == 1) useICloudDriveOver(*n, context);
@@ -71,15 +71,15 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   *storageTile = storageRow;
   // After a switch, the footer says what the desktop page's notice says.
   sections.push_back(new IosSettingsSection(
-      l10n::uiText(l10n::Text::settingsStorageLocationTitle), {storageRow},
+      l10n::uiText(l10n::SettingsText::settingsStorageLocationTitle), {storageRow},
       notifier.storageLocationChanged()
-          ? l10n::uiText(l10n::Text::settingsRestartNotice)
+          ? l10n::uiText(l10n::SettingsText::settingsRestartNotice)
           : storageLocationFooter(s.storageLocation)));
   if (s.backupLocation != BackupLocation::none) {
     const std::vector<ICloudBackupFrequency> offered{ICloudBackupFrequency::afterSync, ICloudBackupFrequency::manual,
                                                      ICloudBackupFrequency::daily};
     std::vector<QWidget*> rows;
-    rows.push_back(row(l10n::uiText(l10n::Text::settingsBackupFrequencyShort), backupFrequencyName(s.backupFrequency), [weak, offered] {
+    rows.push_back(row(l10n::uiText(l10n::SettingsText::settingsBackupFrequencyShort), backupFrequencyName(s.backupFrequency), [weak, offered] {
       auto n = weak.lock();
       if (!n) return;
       QStringList labels;
@@ -88,7 +88,7 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
         labels << backupFrequencyName(offered[i]);
         if (offered[i] == n->settings().backupFrequency) selected = static_cast<int>(i);
       }
-      const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, selected, l10n::uiText(l10n::Text::settingsBackupFrequencyShort));
+      const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, selected, l10n::uiText(l10n::SettingsText::settingsBackupFrequencyShort));
       if (index >= 0 && index < static_cast<int>(offered.size())) n->updateBackupFrequency(offered[static_cast<std::size_t>(index)]);
     }));
     if (const auto time = lastBackupTimeOf(s)) {
@@ -102,32 +102,32 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
     if (notifier.isBackingUp()) {
       rows.push_back(padded(new ui::VadavuvProgressIndicator(notifier.backupStatus(), 0)));
     } else {
-      auto* backup = new ui::VadavuvButton(l10n::uiText(l10n::Text::settingsBackupNow));
+      auto* backup = new ui::VadavuvButton(l10n::uiText(l10n::SettingsText::settingsBackupNow));
       backup->setOnPressed([weak] {
         if (auto n = weak.lock()) n->performManualBackup();
       });
       rows.push_back(padded(backup));
       if (s.backupLocation == BackupLocation::iCloud) {
-        rows.push_back(row(l10n::uiText(l10n::Text::settingsRestoreFromBackupPlain), QString(), [weak] {
+        rows.push_back(row(l10n::uiText(l10n::SettingsText::settingsRestoreFromBackupPlain), QString(), [weak] {
           if (auto n = weak.lock()) n->requestRestore();
         }));
       }
     }
     sections.push_back(new IosSettingsSection(
-        l10n::uiText(l10n::Text::settingsBackupFrequency), rows,
+        l10n::uiText(l10n::SettingsText::settingsBackupFrequency), rows,
         s.backupLocation == BackupLocation::iCloud
-            ? l10n::uiText(l10n::Text::settingsBackupFrequencyICloud)
-            : l10n::uiText(l10n::Text::settingsBackupFrequencyPro)));
+            ? l10n::uiText(l10n::SettingsText::settingsBackupFrequencyICloud)
+            : l10n::uiText(l10n::SettingsText::settingsBackupFrequencyPro)));
   }
 
   std::optional<QString> pattern;
   if (services.theme && services.theme->activeTheme()) pattern = services.theme->activeTheme()->dateFormat;
   sections.push_back(new IosSettingsSection(
-      l10n::uiText(l10n::Text::settingsDateAndTime), {row(l10n::uiText(l10n::Text::settingsDateFormat), datePatternExample(pattern), [weak, pattern] {
+      l10n::uiText(l10n::SettingsText::settingsDateAndTime), {row(l10n::uiText(l10n::SettingsText::settingsDateFormat), datePatternExample(pattern), [weak, pattern] {
         QStringList labels;
         for (const auto& choice : datePatternChoices()) labels << choice.example;
         const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, datePatternIndex(pattern),
-                                                                  l10n::uiText(l10n::Text::settingsDateFormat));
+                                                                  l10n::uiText(l10n::SettingsText::settingsDateFormat));
         const auto& choices = datePatternChoices();
         if (index < 0 || index >= static_cast<int>(choices.size())) return;
         if (auto n = weak.lock()) n->updateDateFormat(choices[static_cast<std::size_t>(index)].pattern);
@@ -138,18 +138,18 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
     const QString current = localeDropdownValue(services.locale->locale());
     auto weakLocale = std::weak_ptr<l10n::LocaleProvider>(services.locale);
     sections.push_back(new IosSettingsSection(
-        l10n::uiText(l10n::Text::settingsLanguage), {row(l10n::uiText(l10n::Text::settingsLanguage), localeDropdownLabel(current), [weakLocale, values, current] {
+        l10n::uiText(l10n::SettingsText::settingsLanguage), {row(l10n::uiText(l10n::SettingsText::settingsLanguage), localeDropdownLabel(current), [weakLocale, values, current] {
           QStringList labels;
           for (const QString& v : values) labels << localeDropdownLabel(v);
           const int index = ui::VadavuvDialog::showLabelPickerIndex(nullptr, labels, static_cast<int>(values.indexOf(current)),
-                                                                    l10n::uiText(l10n::Text::settingsLanguage));
+                                                                    l10n::uiText(l10n::SettingsText::settingsLanguage));
           if (index < 0 || index >= values.size()) return;
           if (auto locale = weakLocale.lock()) locale->setLocaleCode(localeCodeOfDropdownValue(values[index]));
         })}));
   }
 
   IosSettingsListTile::Options tools;
-  tools.title = l10n::uiText(l10n::Text::settingsAllowToolCalls);
+  tools.title = l10n::uiText(l10n::SettingsText::settingsAllowToolCalls);
   tools.type = IosSettingsListTileType::toggle;
   tools.switchValue = s.allowAiToolCallsByDefault;
   tools.onSwitchChanged = [weak](bool on) {
@@ -161,25 +161,25 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
   };
   auto* toolsRow = new IosSettingsListTile(tools);
   toolsRow->setObjectName(tools.title);
-  sections.push_back(new IosSettingsSection(l10n::uiText(l10n::Text::settingsAiAgent), {toolsRow},
-                                            l10n::uiText(l10n::Text::settingsAllowToolCallsAbout)));
+  sections.push_back(new IosSettingsSection(l10n::uiText(l10n::SettingsText::settingsAiAgent), {toolsRow},
+                                            l10n::uiText(l10n::SettingsText::settingsAllowToolCallsAbout)));
 
   // The screens the rows open go over the page's own window.
   auto page = std::make_shared<QPointer<QWidget>>();
   if (services.advanced) {
     auto advanced = services.advanced;
     sections.push_back(new IosSettingsSection(
-        l10n::uiText(l10n::Text::settingsAdvanced), {row(l10n::uiText(l10n::Text::httpApiTitle), s.httpServer.enabled ? l10n::uiText(l10n::Text::settingsOn) : l10n::uiText(l10n::Text::settingsOff),
+        l10n::uiText(l10n::SettingsText::settingsAdvanced), {row(l10n::uiText(l10n::SettingsText::httpApiTitle), s.httpServer.enabled ? l10n::uiText(l10n::SettingsText::settingsOn) : l10n::uiText(l10n::SettingsText::settingsOff),
                                          [page, advanced, logs = services.httpLogsPage] {
                                            std::function<void()> openLog;
                                            if (logs)
                                              openLog = [page, logs] {
                                                navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(*page), logs(),
-                                                                                      l10n::uiText(l10n::Text::settingsHttpRequestLog));
+                                                                                      l10n::uiText(l10n::SettingsText::settingsHttpRequestLog));
                                              };
                                            auto* form = new LocalHttpApiForm(advanced, openLog);
                                            navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(*page), padded(form),
-                                                                                  l10n::uiText(l10n::Text::httpApiTitle));
+                                                                                  l10n::uiText(l10n::SettingsText::httpApiTitle));
                                          })}));
   }
   auto* view = new IosSettingsScrollView(sections);

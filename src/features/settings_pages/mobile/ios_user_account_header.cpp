@@ -8,11 +8,11 @@
 #include "authentication/screens/login_view.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/settings_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -60,14 +60,14 @@ IosUserAccountHeader::IosUserAccountHeader(const std::optional<authentication::V
   layout->setContentsMargins(0, 0, 0, 0);
   ui::IosSettingsListTile::Options row;
   if (!info) {
-    row.title = l10n::uiText(l10n::Text::settingsSignInTitle);
-    row.subtitle = l10n::uiText(l10n::Text::settingsSignInAbout);
+    row.title = l10n::uiText(l10n::SettingsText::settingsSignInTitle);
+    row.subtitle = l10n::uiText(l10n::SettingsText::settingsSignInAbout);
     row.leading = new Avatar(QString());
     row.type = ui::IosSettingsListTileType::navigation;
     if (login) {
       row.onTap = [self = QPointer<QWidget>(this), services = *login] {
         navigation::MobileNavigationHelper::to(navigation::PageNavigator::ofWindow(self), new authentication::LoginView(services, false),
-                                               l10n::uiText(l10n::Text::settingsSignInButton));
+                                               l10n::uiText(l10n::SettingsText::settingsSignInButton));
       };
     }
   } else {

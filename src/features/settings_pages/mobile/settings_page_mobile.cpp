@@ -5,17 +5,18 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app_settings/screens/licenses_page.h"
+#include "authentication/auth_notifier.h"
 #include "features/settings_pages/mobile/ios_settings_scroll_view.h"
 #include "features/settings_pages/mobile/ios_user_account_header.h"
 #include "features/settings_pages/settings_texts.h"
-#include "authentication/auth_notifier.h"
+#include "l10n/texts/settings_texts.h"
+#include "l10n/texts/tag_texts.h"
 #include "navigation/mobile_navigation_helper.h"
-#include "app_settings/screens/licenses_page.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/theme/fonts.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -72,30 +73,30 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
   auto notifier = services.login ? services.login->notifier : nullptr;
   std::function<void()> openAccount = [services, notifier, push] {
     if (notifier && notifier->userInfo()) push([services] { return buildAccountSettingsMobile(services); },
-                                              l10n::uiText(l10n::Text::settingsAccount))();
+                                              l10n::uiText(l10n::SettingsText::settingsAccount))();
   };
   std::vector<QWidget*> main;
-  main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsGeneral), 57684, QString(),
+  main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsGeneral), 57684, QString(),
                                push([services] { return buildGeneralSettingsMobile(services); },
-                                    l10n::uiText(l10n::Text::settingsGeneral))));
-  main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsAthlete), 57400, QString(),
+                                    l10n::uiText(l10n::SettingsText::settingsGeneral))));
+  main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsAthlete), 57400, QString(),
                                push([services] { return buildAthleteSettingsMobile(services); },
-                                    l10n::uiText(l10n::Text::settingsAthlete))));
+                                    l10n::uiText(l10n::SettingsText::settingsAthlete))));
   if (services.customMetricsPage)
-    main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsCustomMetrics), 57745, l10n::uiText(l10n::Text::settingsCustomMetricsAbout),
-                                 push(services.customMetricsPage, l10n::uiText(l10n::Text::settingsCustomMetrics))));
+    main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsCustomMetrics), 57745, l10n::uiText(l10n::SettingsText::settingsCustomMetricsAbout),
+                                 push(services.customMetricsPage, l10n::uiText(l10n::SettingsText::settingsCustomMetrics))));
   if (services.tagsPage)
-    main.push_back(navigationRow(l10n::uiText(l10n::Text::tagsTitle), 57727, l10n::uiText(l10n::Text::settingsTagsAbout),
-                                 push(services.tagsPage, l10n::uiText(l10n::Text::tagsTitle))));
+    main.push_back(navigationRow(l10n::uiText(l10n::TagText::tagsTitle), 57727, l10n::uiText(l10n::SettingsText::settingsTagsAbout),
+                                 push(services.tagsPage, l10n::uiText(l10n::TagText::tagsTitle))));
   if (services.customScriptsPage)
-    main.push_back(navigationRow(l10n::uiText(l10n::Text::settingsCustomScripts), 57548,
-                                 l10n::uiText(l10n::Text::settingsCustomScriptsAbout),
-                                 push(services.customScriptsPage, l10n::uiText(l10n::Text::settingsCustomScripts))));
+    main.push_back(navigationRow(l10n::uiText(l10n::SettingsText::settingsCustomScripts), 57548,
+                                 l10n::uiText(l10n::SettingsText::settingsCustomScriptsAbout),
+                                 push(services.customScriptsPage, l10n::uiText(l10n::SettingsText::settingsCustomScripts))));
 
   ui::IosSettingsListTile::Options version;
-  version.title = l10n::uiText(l10n::Text::settingsVersion);
+  version.title = l10n::uiText(l10n::SettingsText::settingsVersion);
   version.type = ui::IosSettingsListTileType::info;
-  version.valueText = services.version.isEmpty() ? l10n::uiText(l10n::Text::settingsLoadingDots) : services.version;
+  version.valueText = services.version.isEmpty() ? l10n::uiText(l10n::SettingsText::settingsLoadingDots) : services.version;
   auto* versionRow = new ui::IosSettingsListTile(version);
   versionRow->setObjectName(QStringLiteral("Version"));
 
@@ -103,8 +104,8 @@ SettingsPageMobile::SettingsPageMobile(SettingsPageServices services, QWidget* p
       services.login ? new IosUserAccountHeaderFromProvider(services.login, openAccount) : nullptr,
       new ui::IosSettingsSection(QString(), main),
       new ui::IosSettingsSection(
-          QString(), {navigationRow(l10n::uiText(l10n::Text::settingsLicenses), 57548, QString(),
-                                    push([] { return new licenses::LicensesPage; }, l10n::uiText(l10n::Text::settingsLicenses)))}),
+          QString(), {navigationRow(l10n::uiText(l10n::SettingsText::settingsLicenses), 57548, QString(),
+                                    push([] { return new licenses::LicensesPage; }, l10n::uiText(l10n::SettingsText::settingsLicenses)))}),
       new ui::IosSettingsSection(QString(), {versionRow}),
   };
   const QString attribution = fontAttribution(QApplication::font().family());

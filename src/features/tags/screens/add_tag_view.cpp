@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/tag_texts.h"
 
 namespace vadavuv::tags {
 
@@ -35,7 +36,7 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
 
-  auto* title = new QLabel(isEditing() ? l10n::uiText(l10n::Text::tagsEditTag) : l10n::uiText(l10n::Text::tagsAddTag), this);
+  auto* title = new QLabel(isEditing() ? l10n::uiText(l10n::TagText::tagsEditTag) : l10n::uiText(l10n::TagText::tagsAddTag), this);
   QFont tf = title->font();
   if (tf.pointSizeF() > 0)
     tf.setPointSizeF(tf.pointSizeF() * 1.25);
@@ -46,20 +47,20 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
   column->addWidget(title);
 
   ui::TextFieldOptions nameOptions;
-  nameOptions.label = l10n::uiText(l10n::Text::tagsTagName);
-  nameOptions.hint = l10n::uiText(l10n::Text::tagsTagNameHint);
+  nameOptions.label = l10n::uiText(l10n::TagText::tagsTagName);
+  nameOptions.hint = l10n::uiText(l10n::TagText::tagsTagNameHint);
   nameOptions.autofocus = true;
   name_ = new ui::VadavuvTextField(nameOptions, this);
   name_->setObjectName(QStringLiteral("tagNameField"));
   column->addWidget(name_);
 
   if (tag_ && tag_->integration != QLatin1String("vadavuv")) {
-    auto* note = new QLabel(l10n::uiText(l10n::Text::tagsCodeLocked), this);
+    auto* note = new QLabel(l10n::uiText(l10n::TagText::tagsCodeLocked), this);
     note->setWordWrap(true);
     column->addWidget(note);
   }
 
-  column->addWidget(new QLabel(l10n::uiText(l10n::Text::tagsTagColor), this));
+  column->addWidget(new QLabel(l10n::uiText(l10n::TagText::tagsTagColor), this));
   picker_ = new ui::VadavuvColorPicker(selectedColor_, this);
   picker_->setObjectName(QStringLiteral("tagColorPicker"));
   column->addWidget(picker_);
@@ -71,9 +72,9 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cancel_ = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel), this);
+  cancel_ = new ui::VadavuvTextButton(l10n::uiText(l10n::CommonText::cancelLabel), this);
   cancel_->setObjectName(QStringLiteral("tagFormCancel"));
-  save_ = new ui::VadavuvButton(isEditing() ? l10n::uiText(l10n::Text::tagsUpdate) : l10n::uiText(l10n::Text::tagsCreate), this);
+  save_ = new ui::VadavuvButton(isEditing() ? l10n::uiText(l10n::TagText::tagsUpdate) : l10n::uiText(l10n::TagText::tagsCreate), this);
   save_->setObjectName(QStringLiteral("tagFormSave"));
   buttons->addWidget(cancel_);
   buttons->addWidget(save_);
@@ -119,12 +120,12 @@ void AddTagView::setError(const QString& text) {
 bool AddTagView::save() {
   const QString name = name_->text().trimmed();
   if (name.isEmpty()) {
-    setError(l10n::uiText(l10n::Text::tagsNameEmpty));
+    setError(l10n::uiText(l10n::TagText::tagsNameEmpty));
     return false;
   }
   try {
     if (!isEditing() && findAbstractTagByName(database_, name)) {
-      setError(l10n::uiText(l10n::Text::tagsNameExists).arg(name));
+      setError(l10n::uiText(l10n::TagText::tagsNameExists).arg(name));
       return false;
     }
     AbstractTag row;
@@ -138,7 +139,7 @@ bool AddTagView::save() {
     else
       insertAbstractTag(database_, row);
   } catch (const std::exception& e) {
-    setError(failureText(isEditing() ? l10n::Text::tagsUpdateFailed : l10n::Text::tagsCreateFailed,
+    setError(failureText(isEditing() ? l10n::TagText::tagsUpdateFailed : l10n::TagText::tagsCreateFailed,
                          QString::fromUtf8(e.what())));
     return false;
   }

@@ -7,7 +7,10 @@
 #include "features/tags/screens/add_tag_view.h"
 #include "features/tags/screens/tag_texts.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "l10n/texts/tag_texts.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -139,15 +142,15 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
     chipsBox_ = new QWidget(assign);
     auto* box = new QVBoxLayout(chipsBox_);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new QLabel(l10n::uiText(l10n::Text::assignTagSelected), chipsBox_));
+    box->addWidget(new QLabel(l10n::uiText(l10n::TagText::assignTagSelected), chipsBox_));
     chips_ = new QWidget(chipsBox_);
     new ui::FlowLayout(chips_, 8, 8);
     box->addWidget(chips_);
     column->addWidget(chipsBox_);
   }
   ui::TextFieldOptions commentOptions;
-  commentOptions.label = l10n::uiText(l10n::Text::assignTagComment);
-  commentOptions.hint = l10n::uiText(l10n::Text::assignTagCommentHint);
+  commentOptions.label = l10n::uiText(l10n::TagText::assignTagComment);
+  commentOptions.hint = l10n::uiText(l10n::TagText::assignTagCommentHint);
   commentOptions.maxLines = 2;
   comment_ = new ui::VadavuvTextField(commentOptions, assign);
   comment_->setObjectName(QStringLiteral("tagComment"));
@@ -162,7 +165,7 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
   error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
   error_->hide();
   column->addWidget(error_);
-  if (isMobile_) column->addWidget(new QLabel(l10n::uiText(l10n::Text::assignTagAvailable), assign));
+  if (isMobile_) column->addWidget(new QLabel(l10n::uiText(l10n::TagText::assignTagAvailable), assign));
 
   auto* listHost = new QWidget(assign);
   list_ = new QVBoxLayout(listHost);
@@ -178,7 +181,7 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
     scroll->setMinimumHeight(180);
     column->addWidget(scroll, 1);
   }
-  create_ = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::assignTagCreateNew), assign);
+  create_ = new ui::VadavuvTextButton(l10n::uiText(l10n::TagText::assignTagCreateNew), assign);
   create_->setObjectName(QStringLiteral("createNewTag"));
   connect(create_, &QAbstractButton::clicked, this, [this] { showCreate(true); });
   column->addWidget(create_, 0, Qt::AlignLeft);
@@ -192,10 +195,10 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
   auto* back = new QToolButton(createPage_);
   back->setObjectName(QStringLiteral("createTagBack"));
   back->setText(QStringLiteral("←"));
-  back->setAccessibleName(l10n::shellText(l10n::ShellText::back));
+  back->setAccessibleName(l10n::uiText(l10n::ShellText::back));
   connect(back, &QToolButton::clicked, this, [this] { showCreate(false); });
   header->addWidget(back);
-  header->addWidget(new QLabel(l10n::uiText(l10n::Text::chatToolCreateTag), createPage_), 1);
+  header->addWidget(new QLabel(l10n::uiText(l10n::ChatText::chatToolCreateTag), createPage_), 1);
   createColumn->addLayout(header);
   pages_->addWidget(createPage_);
 
@@ -226,7 +229,7 @@ void AssignTagView::loadTags() {
     if (!services_.database) throw std::runtime_error("no database");
     availableTags_ = getAbstractTags(*services_.database);
   } catch (const std::exception& e) {
-    setError(failureText(l10n::Text::tagsLoadFailed, QString::fromUtf8(e.what())));
+    setError(failureText(l10n::TagText::tagsLoadFailed, QString::fromUtf8(e.what())));
   }
   rebuildList();
 }
@@ -238,7 +241,7 @@ void AssignTagView::rebuildList() {
   }
   QWidget* host = list_->parentWidget();
   if (availableTags_.empty()) {
-    auto* empty = new QLabel(l10n::uiText(l10n::Text::assignTagNoTags), host);
+    auto* empty = new QLabel(l10n::uiText(l10n::TagText::assignTagNoTags), host);
     empty->setObjectName(QStringLiteral("noTagsYet"));
     empty->setAlignment(Qt::AlignCenter);
     list_->addWidget(empty);
@@ -298,7 +301,7 @@ void AssignTagView::setError(const QString& text) {
 
 std::optional<std::vector<TagModel>> AssignTagView::performAssignment() {
   if (selectedTags_.empty()) {
-    setError(l10n::uiText(l10n::Text::assignTagSelectOne));
+    setError(l10n::uiText(l10n::TagText::assignTagSelectOne));
     return std::nullopt;
   }
   assigning_ = true;
@@ -331,7 +334,7 @@ std::optional<std::vector<TagModel>> AssignTagView::performAssignment() {
     }
     result = std::move(out);
   } catch (const std::exception& e) {
-    setError(failureText(l10n::Text::tagsAssignFailed, QString::fromUtf8(e.what())));
+    setError(failureText(l10n::TagText::tagsAssignFailed, QString::fromUtf8(e.what())));
   }
   assigning_ = false;
   create_->setEnabled(true);
@@ -339,7 +342,7 @@ std::optional<std::vector<TagModel>> AssignTagView::performAssignment() {
 }
 
 QString AssignTagDialog::title(bool forSession) {
-  return l10n::uiText(forSession ? l10n::Text::assignTagToSession : l10n::Text::assignTagToDate);
+  return l10n::uiText(forSession ? l10n::TagText::assignTagToSession : l10n::TagText::assignTagToDate);
 }
 
 void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagServices services,
@@ -351,7 +354,7 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
     auto* confirm = new QToolButton;
     confirm->setObjectName(QStringLiteral("confirmAssignTag"));
     confirm->setText(QStringLiteral("✓"));
-    confirm->setAccessibleName(l10n::uiText(l10n::Text::assignTagAssign));
+    confirm->setAccessibleName(l10n::uiText(l10n::TagText::assignTagAssign));
     ui::VadavuvPageSheetOptions options;
     options.title = title;
     options.showCloseButton = false;
@@ -376,8 +379,8 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
     config.title = title;
     config.maxWidth = 800;
     config.maxHeight = 600;
-    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-                                                              {l10n::uiText(l10n::Text::assignTagAssign), ui::VadavuvDialogActionStyle::primary}};
+    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::CommonText::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                              {l10n::uiText(l10n::TagText::assignTagAssign), ui::VadavuvDialogActionStyle::primary}};
     ui::VadavuvDialog dialog(context, view, std::move(config));
     // A refused assignment keeps the dialog open with the entries and the error.
     dialog.setActionValidator([view, &stored](int index) {

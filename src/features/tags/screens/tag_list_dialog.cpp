@@ -25,16 +25,20 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/tag_texts.h"
 
 namespace vadavuv::tags {
 
 QString deleteTagTypeQuestion(const QString& name, qint64 tags, qint64 templates) {
-  using l10n::Text;
-  const auto count = [](qint64 n, Text one, Text many) { return n == 1 ? l10n::uiText(one) : l10n::uiText(many).arg(n); };
-  return l10n::uiText(Text::tagsDeleteTypeQuestion)
-      .arg(name, count(tags, Text::tagsCountOne, Text::tagsCountMany),
-           count(templates, Text::templatesCountOne, Text::templatesCountMany));
+  using l10n::TextKey;
+  using l10n::PlanningText;
+  using l10n::TagText;
+  const auto count = [](qint64 n, TextKey one, TextKey many) { return n == 1 ? l10n::uiText(one) : l10n::uiText(many).arg(n); };
+  return l10n::uiText(TagText::tagsDeleteTypeQuestion)
+      .arg(name, count(tags, TagText::tagsCountOne, TagText::tagsCountMany),
+           count(templates, PlanningText::templatesCountOne, PlanningText::templatesCountMany));
 }
 
 TagList::TagList(db::Database& database, std::function<void(const AbstractTag&)> onEdit, QWidget* parent)
@@ -70,11 +74,11 @@ void TagList::reload() {
   try {
     types = getAbstractTags(database_);
   } catch (const std::exception& e) {
-    rows_->addWidget(new QLabel(failureText(l10n::Text::tagsLoadFailed, QString::fromUtf8(e.what())), host));
+    rows_->addWidget(new QLabel(failureText(l10n::TagText::tagsLoadFailed, QString::fromUtf8(e.what())), host));
     return;
   }
   if (types.empty()) {
-    auto* empty = new QLabel(l10n::uiText(l10n::Text::tagsNoTagsYet), host);
+    auto* empty = new QLabel(l10n::uiText(l10n::TagText::tagsNoTagsYet), host);
     empty->setAlignment(Qt::AlignCenter);
     rows_->addWidget(empty);
   }
@@ -88,7 +92,7 @@ void TagList::reload() {
     auto* edit = new QPushButton(tile);
     edit->setObjectName(QStringLiteral("editTagType"));
     edit->setFlat(true);
-    edit->setAccessibleName(l10n::uiText(l10n::Text::tagsEditPrefix) + displayName(type));
+    edit->setAccessibleName(l10n::uiText(l10n::TagText::tagsEditPrefix) + displayName(type));
     edit->setCursor(Qt::PointingHandCursor);
     auto* texts = new QVBoxLayout(edit);
     texts->setContentsMargins(4, 2, 4, 2);
@@ -99,8 +103,8 @@ void TagList::reload() {
     f.setBold(true);
     title->setFont(f);
     texts->addWidget(title);
-    texts->addWidget(new QLabel(l10n::uiText(l10n::Text::tagsSourcePrefix) + type.integration, edit));
-    texts->addWidget(new QLabel(l10n::uiText(l10n::Text::tagsTypeCodePrefix) + type.tagTypeCode, edit));
+    texts->addWidget(new QLabel(l10n::uiText(l10n::TagText::tagsSourcePrefix) + type.integration, edit));
+    texts->addWidget(new QLabel(l10n::uiText(l10n::TagText::tagsTypeCodePrefix) + type.tagTypeCode, edit));
     for (auto* l : edit->findChildren<QLabel*>()) {
       l->setAttribute(Qt::WA_TransparentForMouseEvents);
       l->setTextFormat(Qt::PlainText);  // names and codes come from the providers and the assistant
@@ -111,7 +115,7 @@ void TagList::reload() {
     remove->setObjectName(QStringLiteral("deleteTagType"));
     // The kit's button takes its tool tip as its name whenever it redraws: each tile's says which
     // type it deletes.
-    remove->setTooltipText(l10n::uiText(l10n::Text::tagsDeletePrefix) + displayName(type));
+    remove->setTooltipText(l10n::uiText(l10n::TagText::tagsDeletePrefix) + displayName(type));
     row->addWidget(remove);
     connect(edit, &QPushButton::clicked, this, [this, type] {
       if (onEdit_) onEdit_(type);
@@ -126,12 +130,12 @@ void TagList::requestDelete(const AbstractTag& type) {
   try {
     const auto uses = countAbstractTagUses(database_, type.id);
     const auto answer = ui::VadavuvDialog::confirmDestructive(
-        this, deleteTagTypeQuestion(displayName(type), uses.tags, uses.templates), l10n::uiText(l10n::Text::tagsDeleteTag));
+        this, deleteTagTypeQuestion(displayName(type), uses.tags, uses.templates), l10n::uiText(l10n::TagText::tagsDeleteTag));
     if (!answer || !*answer) return;
     deleteAbstractTag(database_, type.id);
   } catch (const std::exception& e) {
-    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
-                            failureText(l10n::Text::tagsDeleteFailed, QString::fromUtf8(e.what())));
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle),
+                            failureText(l10n::TagText::tagsDeleteFailed, QString::fromUtf8(e.what())));
   }
 }
 
@@ -141,10 +145,10 @@ TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto* header = new QHBoxLayout;
-  auto* assign = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::tagsAssignTags), this);
+  auto* assign = new ui::VadavuvTextButton(l10n::uiText(l10n::TagText::tagsAssignTags), this);
   assign->setObjectName(QStringLiteral("assignTagsNow"));
   header->addWidget(assign);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::tagsTitle), this);
+  auto* title = new QLabel(l10n::uiText(l10n::TagText::tagsTitle), this);
   title->setAlignment(Qt::AlignCenter);
   QFont f = title->font();
   f.setBold(true);
@@ -157,8 +161,8 @@ TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
   toggle_ = new QToolButton(this);
   toggle_->setObjectName(QStringLiteral("toggleTagEditor"));
   toggle_->setText(QStringLiteral("+"));
-  toggle_->setAccessibleName(l10n::uiText(l10n::Text::tagsNewTag));
-  toggle_->setToolTip(l10n::uiText(l10n::Text::tagsNewTag));
+  toggle_->setAccessibleName(l10n::uiText(l10n::TagText::tagsNewTag));
+  toggle_->setToolTip(l10n::uiText(l10n::TagText::tagsNewTag));
   header->addWidget(toggle_);
   column->addLayout(header);
   auto* divider = new QFrame(this);
@@ -189,11 +193,11 @@ void TagListDialog::setEditor(bool shown, std::optional<AbstractTag> edited) {
     body_->addWidget(editor_);
     body_->setCurrentWidget(editor_);
     toggle_->setText(QStringLiteral("×"));
-    toggle_->setAccessibleName(l10n::uiText(l10n::Text::tagsCloseEditor));
+    toggle_->setAccessibleName(l10n::uiText(l10n::TagText::tagsCloseEditor));
   } else {
     if (list_) body_->setCurrentWidget(list_);
     toggle_->setText(QStringLiteral("+"));
-    toggle_->setAccessibleName(l10n::uiText(l10n::Text::tagsNewTag));
+    toggle_->setAccessibleName(l10n::uiText(l10n::TagText::tagsNewTag));
   }
 }
 
@@ -201,7 +205,7 @@ void TagListDialog::showDialog(QWidget* context, AssignTagServices services) {
   ui::VadavuvDialogConfig config;
   config.maxWidth = 800;
   config.maxHeight = 600;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::commonClose), ui::VadavuvDialogActionStyle::cancel}};
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::CommonText::commonClose), ui::VadavuvDialogActionStyle::cancel}};
   auto* content = new TagListDialog(std::move(services));
   ui::VadavuvDialog dialog(context, content, std::move(config));
   dialog.run();

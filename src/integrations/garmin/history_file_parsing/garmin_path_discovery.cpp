@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "vadavuv_logger/log_manager.h"
 #include "integrations/history_archives/export_texts.h"
+#include "l10n/texts/integration_texts.h"
+#include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations::garmin {
 
@@ -81,7 +82,7 @@ GarminPathDiscoveryResult GarminPathDiscovery::discoverFitFilePaths(const QStrin
   if (info.isFile()) {
     if (!path.toLower().endsWith(QLatin1String(".zip"))) {
       throw history::ExportImportError(
-          history::englishText(l10n::Text::archiveNotAZip));
+          history::englishText(l10n::IntegrationText::archiveNotAZip));
     }
     log.info(QStringLiteral("User selected a zip file, extracting..."));
     found = discoverInDirectory(extract(path, onProgress), 1, 0);
@@ -89,13 +90,13 @@ GarminPathDiscoveryResult GarminPathDiscovery::discoverFitFilePaths(const QStrin
     log.info(QStringLiteral("User selected a directory, discovering structure..."));
     found = discoverInDirectory(path, 0, 0);
   } else {
-    throw history::ExportImportError(history::englishText(l10n::Text::archiveInvalidPath).arg(path));
+    throw history::ExportImportError(history::englishText(l10n::IntegrationText::archiveInvalidPath).arg(path));
   }
   // A cancel while unpacking is no failure: the run reports it as cancelled.
   if (cancel_ && cancel_->load()) return {};
   if (found.fit.isEmpty() && found.json.isEmpty()) {
     throw history::ExportImportError(
-        history::englishText(l10n::Text::archiveNoGarminFiles));
+        history::englishText(l10n::IntegrationText::archiveNoGarminFiles));
   }
   log.info(QStringLiteral("Discovery complete: found %1 directories with FIT files, %2 directories with JSON files")
                .arg(found.fit.size())
@@ -156,7 +157,7 @@ QStringList GarminPathDiscovery::extractAllZipsInDirectory(const QString& folder
     if (archiveDepth + 1 > limits_.maxArchiveDepth) {
       // Not a real export's shape: the whole import is refused rather than read in part.
       throw history::ExportImportError(
-          history::englishText(l10n::Text::archiveNestedTooDeep)
+          history::englishText(l10n::IntegrationText::archiveNestedTooDeep)
               .arg(QFileInfo(file).fileName())
               .arg(limits_.maxArchiveDepth));
     }

@@ -23,15 +23,16 @@
 #include "features/sleep/sync/sleep_write_back.h"
 #include "features/training/model/session_model.h"
 #include "integrations/history_archives/export_json.h"
+#include "integrations/history_archives/export_texts.h"
 #include "integrations/history_archives/session_group_report.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
+#include "l10n/texts/integration_texts.h"
 #include "utils/numbers.h"
 #include "utils/time_utils.h"
 #include "vadavuv_logger/log_manager.h"
-#include "integrations/history_archives/export_texts.h"
 
 namespace vadavuv::integrations::polar {
 
@@ -409,7 +410,7 @@ class PolarHistoryImportRun {
       });
       if (holdsArchives) refuseArchivesNestedTooDeep(path, scratch, options.limits, options.cancel);
       throw history::ExportImportError(
-          history::englishText(l10n::Text::archiveNoPolarFiles));
+          history::englishText(l10n::IntegrationText::archiveNoPolarFiles));
     }
     total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
     report.filesTotal = total;

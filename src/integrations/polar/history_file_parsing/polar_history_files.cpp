@@ -6,8 +6,9 @@
 
 #include <cmath>
 
-#include "vadavuv_logger/log_manager.h"
 #include "integrations/history_archives/export_texts.h"
+#include "l10n/texts/integration_texts.h"
+#include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations::polar {
 
@@ -100,7 +101,7 @@ struct NestingProbe {
       if (cancel && cancel->load()) return;
       const QString path = inside.isEmpty() ? entry : inside + QLatin1Char('/') + entry;
       if (level + 1 > limits.maxArchiveDepth) {
-        throw history::ExportImportError(history::englishText(l10n::Text::archiveNestedEntryTooDeep)
+        throw history::ExportImportError(history::englishText(l10n::IntegrationText::archiveNestedEntryTooDeep)
                                              .arg(chosenName, path)
                                              .arg(limits.maxArchiveDepth));
       }
@@ -145,7 +146,7 @@ PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::Scr
   } else {
     const QString type = info.exists() ? (info.isFile() ? QStringLiteral("file") : QStringLiteral("other"))
                                        : QStringLiteral("notFound");
-    throw history::ExportImportError(history::englishText(l10n::Text::archiveUnsupportedPath).arg(type, path));
+    throw history::ExportImportError(history::englishText(l10n::IntegrationText::archiveUnsupportedPath).arg(type, path));
   }
   QStringList folders;
   history::FolderWalkGuard walk(limits.maxFolderDepth);

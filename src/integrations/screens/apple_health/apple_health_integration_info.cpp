@@ -12,7 +12,7 @@
 #include "integrations/screens/integration_info_sections.h"
 #include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/integration_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -198,13 +198,13 @@ QWidget* AppleHealthIntegrationInfo::buildStatusSection() {
     return false;
   }();
   if (!controller_->hasPermission()) {
-    auto* text = infoPageLabel(l10n::uiText(l10n::Text::integrationsIosOnly), theme.bodyMedium);
+    auto* text = infoPageLabel(l10n::uiText(l10n::IntegrationText::integrationsIosOnly), theme.bodyMedium);
     text->setObjectName(QStringLiteral("appleHealthStatus"));
     column->addWidget(text);
     return section;
   }
-  auto* text = infoPageLabel(syncing ? l10n::uiText(l10n::Text::appleHealthImportingData)
-                                   : l10n::uiText(l10n::Text::appleHealthReadable),
+  auto* text = infoPageLabel(syncing ? l10n::uiText(l10n::IntegrationText::appleHealthImportingData)
+                                   : l10n::uiText(l10n::IntegrationText::appleHealthReadable),
                            theme.bodyMedium);
   text->setObjectName(QStringLiteral("appleHealthStatus"));
   column->addWidget(text);
@@ -216,7 +216,7 @@ QWidget* AppleHealthIntegrationInfo::buildStatusSection() {
     }
   }
   if (!syncing) {
-    auto* import = new ui::VadavuvButton(l10n::uiText(l10n::Text::appleHealthImportLastYear));
+    auto* import = new ui::VadavuvButton(l10n::uiText(l10n::IntegrationText::appleHealthImportLastYear));
     import->setObjectName(QStringLiteral("appleHealthImport"));
     AppleHealthIntegrationInfoController* controller = controller_;
     import->setOnPressed([controller] { controller->startImport(controller->syncRange()); });
@@ -259,7 +259,7 @@ QWidget* AppleHealthIntegrationInfo::buildMetricsSection() {
   }
   QLabel* none = nullptr;
   if (variables.isEmpty()) {
-    none = infoPageLabel(l10n::uiText(l10n::Text::appleHealthNoData), theme.bodySmall);
+    none = infoPageLabel(l10n::uiText(l10n::IntegrationText::appleHealthNoData), theme.bodySmall);
     none->setObjectName(QStringLiteral("appleHealthNoMetrics"));
     QColor faded = theme.colorScheme.onSurface;
     faded.setAlphaF(0.6);
@@ -270,7 +270,7 @@ QWidget* AppleHealthIntegrationInfo::buildMetricsSection() {
                                provider && provider->isLoading() ? QStringLiteral("true") : QStringLiteral("false"))
                           .arg(provider ? provider->allMetrics().size() : 0));
   }
-  return metricTypesSection(variables, l10n::uiText(l10n::Text::appleHealthTypesAbout), none);
+  return metricTypesSection(variables, l10n::uiText(l10n::IntegrationText::appleHealthTypesAbout), none);
 }
 
 }  // namespace vadavuv::integrations

@@ -1,7 +1,9 @@
 #include "vadavuv_ui_library/dashboard/lanes/lane_dashboard_view.h"
 
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -164,7 +166,7 @@ void LaneDashboardView::rebuild() {
     column->addLayout(row);
   }
   if (inputs_.isEditing && !geometry_.stacked) {
-    auto* add = new VadavuvOutlinedButton(l10n::uiText(l10n::Text::laneAddLane), content);
+    auto* add = new VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::laneAddLane), content);
     add->setObjectName(QStringLiteral("addLaneButton"));
     add->setMaximumWidth(int(geometry_.laneWidth));
     add->setOnPressed([this] {
@@ -203,13 +205,13 @@ QWidget* LaneDashboardView::buildLane(const DashboardLaneRenderable& lane, doubl
     auto* del = new VadavuvIconButton(LucideIcon::trash, 16, true, outline);
     del->setObjectName(QStringLiteral("deleteLaneButton"));
     del->setDestructive(true);
-    del->setTooltipText(l10n::uiText(l10n::Text::laneDeleteLane));
+    del->setTooltipText(l10n::uiText(l10n::PlanningText::laneDeleteLane));
     del->setOnPressed([this, index] { QTimer::singleShot(0, this, [this, index] { deleteLane(index, false); }); });
     row->addWidget(del);
     column->addLayout(row);
   }
   if (inputs_.isEditing && lane.sections.empty()) {
-    auto* empty = smallText(l10n::uiText(l10n::Text::laneEmpty), outline);
+    auto* empty = smallText(l10n::uiText(l10n::PlanningText::laneEmpty), outline);
     empty->setContentsMargins(24, 24, 24, 24);
     column->addWidget(empty);
   }
@@ -218,7 +220,7 @@ QWidget* LaneDashboardView::buildLane(const DashboardLaneRenderable& lane, doubl
     column->addSpacing(8);
   }
   if (inputs_.isEditing) {
-    auto* add = new VadavuvOutlinedIconButton(LucideIcon::plus, l10n::uiText(l10n::Text::laneAddSection), outline);
+    auto* add = new VadavuvOutlinedIconButton(LucideIcon::plus, l10n::uiText(l10n::PlanningText::laneAddSection), outline);
     add->setObjectName(QStringLiteral("addSectionButton"));
     add->setOnPressed([this, index] {
       auto onAddSection = inputs_.onAddSection;
@@ -243,14 +245,14 @@ QWidget* LaneDashboardView::buildSection(const DashboardSection& section, double
   const qint64 index = section.index;
   auto addButtons = [this, lane, index](QWidget* owner, QBoxLayout* into) {
     if (inputs_.onDescribeNewWidget) {
-      auto* describe = new VadavuvButton(l10n::uiText(l10n::Text::laneDescribeNewWidget), owner);
+      auto* describe = new VadavuvButton(l10n::uiText(l10n::PlanningText::laneDescribeNewWidget), owner);
       describe->setIcon(LucideIcon::sparkles);
       describe->setBackgroundColor(accent());
       auto onDescribe = inputs_.onDescribeNewWidget;
       describe->setOnPressed([onDescribe, lane, index] { onDescribe(lane, index); });
       into->addWidget(describe);
     }
-    auto* manual = new VadavuvOutlinedIconButton(LucideIcon::plus, l10n::uiText(l10n::Text::laneAddWidgetManually), owner);
+    auto* manual = new VadavuvOutlinedIconButton(LucideIcon::plus, l10n::uiText(l10n::PlanningText::laneAddWidgetManually), owner);
     manual->setObjectName(QStringLiteral("addWidgetManuallyButton"));
     manual->setFixedWidth(200);
     auto onAdd = inputs_.onAddWidgetToSection;
@@ -270,7 +272,7 @@ QWidget* LaneDashboardView::buildSection(const DashboardSection& section, double
     auto* del = new VadavuvIconButton(LucideIcon::trash, 16, true, outline);
     del->setObjectName(QStringLiteral("deleteSectionButton"));
     del->setDestructive(true);
-    del->setTooltipText(l10n::uiText(l10n::Text::laneDeleteSection));
+    del->setTooltipText(l10n::uiText(l10n::PlanningText::laneDeleteSection));
     del->setOnPressed([this, lane, index] {
       QTimer::singleShot(0, this, [this, lane, index] { deleteSection(lane, index, false); });
     });
@@ -281,7 +283,7 @@ QWidget* LaneDashboardView::buildSection(const DashboardSection& section, double
   body->setContentsMargins(12, 12, 12, 12);
   body->setSpacing(8);
   if (section.widgets.empty()) {
-    auto* none = smallText(l10n::uiText(l10n::Text::laneNoWidgets), outline);
+    auto* none = smallText(l10n::uiText(l10n::PlanningText::laneNoWidgets), outline);
     none->setAlignment(Qt::AlignCenter);
     body->addWidget(none);
   } else {
@@ -328,12 +330,12 @@ QWidget* LaneDashboardView::buildTile(const DashboardSectionWidget& item, qint64
     auto* box = new QWidget(parent);
     box->setFixedHeight(100);
     auto* layout = new QVBoxLayout(box);
-    auto* text = new QLabel(l10n::uiText(l10n::Text::laneWidgetNotFound).arg(item.widgetId), box);
+    auto* text = new QLabel(l10n::uiText(l10n::PlanningText::laneWidgetNotFound).arg(item.widgetId), box);
     text->setStyleSheet(QStringLiteral("color: #E53935;"));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     if (inputs_.isEditing) {
-      auto* remove = new VadavuvTextButton(l10n::uiText(l10n::Text::laneRemove), box);
+      auto* remove = new VadavuvTextButton(l10n::uiText(l10n::PlanningText::laneRemove), box);
       auto onRemove = inputs_.onRemoveWidget;
       remove->setOnPressed([onRemove, id = item.widgetId] {
         if (onRemove) onRemove(id);
@@ -383,9 +385,9 @@ void LaneDashboardView::deleteLane(qint64 lane, bool confirmed) {
   if (sections > 0 && !confirmed) {
     const auto answer = VadavuvDialog::confirmDestructive(
         this,
-        l10n::uiText(l10n::Text::laneDeleteLaneQuestion).arg(l10n::formatGrouped(static_cast<qint64>(sections))),
-        l10n::uiText(l10n::Text::laneDeleteLaneTitle), l10n::uiText(l10n::Text::cancelLabel),
-        l10n::uiText(l10n::Text::laneDelete));
+        l10n::uiText(l10n::PlanningText::laneDeleteLaneQuestion).arg(l10n::formatGrouped(static_cast<qint64>(sections))),
+        l10n::uiText(l10n::PlanningText::laneDeleteLaneTitle), l10n::uiText(l10n::CommonText::cancelLabel),
+        l10n::uiText(l10n::PlanningText::laneDelete));
     if (!answer.value_or(false)) return;
   }
   std::vector<QString> ids;
@@ -410,9 +412,9 @@ void LaneDashboardView::deleteSection(qint64 lane, qint64 section, bool confirme
   if (!ids.empty() && !confirmed) {
     const auto answer = VadavuvDialog::confirmDestructive(
         this,
-        l10n::uiText(l10n::Text::laneDeleteSectionQuestion).arg(l10n::formatGrouped(static_cast<qint64>(ids.size()))),
-        l10n::uiText(l10n::Text::laneDeleteSectionTitle), l10n::uiText(l10n::Text::cancelLabel),
-        l10n::uiText(l10n::Text::laneDelete));
+        l10n::uiText(l10n::PlanningText::laneDeleteSectionQuestion).arg(l10n::formatGrouped(static_cast<qint64>(ids.size()))),
+        l10n::uiText(l10n::PlanningText::laneDeleteSectionTitle), l10n::uiText(l10n::CommonText::cancelLabel),
+        l10n::uiText(l10n::PlanningText::laneDelete));
     if (!answer.value_or(false)) return;
   }
   if (ids.empty()) {
@@ -451,15 +453,15 @@ LaneArrowButtons::LaneArrowButtons(VadavuvWidgetSpecV2 spec, DashboardSectionWid
     row->addWidget(button);
     actions_.push_back({tip, run});
   };
-  if (!isMobile_) add(LucideIcon::chevronLeft, l10n::uiText(l10n::Text::laneMoveLeft), [this, moves] { apply(moves().moveLeft()); });
-  add(LucideIcon::chevronUp, l10n::uiText(l10n::Text::laneMoveUp), [this, moves] { apply(moves().moveUp()); });
-  add(LucideIcon::chevronDown, l10n::uiText(l10n::Text::laneMoveDown), [this, moves] { apply(moves().moveDown()); });
+  if (!isMobile_) add(LucideIcon::chevronLeft, l10n::uiText(l10n::PlanningText::laneMoveLeft), [this, moves] { apply(moves().moveLeft()); });
+  add(LucideIcon::chevronUp, l10n::uiText(l10n::PlanningText::laneMoveUp), [this, moves] { apply(moves().moveUp()); });
+  add(LucideIcon::chevronDown, l10n::uiText(l10n::PlanningText::laneMoveDown), [this, moves] { apply(moves().moveDown()); });
   if (!isMobile_) {
-    add(LucideIcon::chevronRight, l10n::uiText(l10n::Text::laneMoveRight), [this, moves] { apply(moves().moveRight()); });
+    add(LucideIcon::chevronRight, l10n::uiText(l10n::PlanningText::laneMoveRight), [this, moves] { apply(moves().moveRight()); });
   } else {
     const bool full = spec_.layout.width > 2;
     add(full ? LucideIcon::minimize2 : LucideIcon::maximize2,
-        full ? l10n::uiText(l10n::Text::homeMenuMakeHalfWidth) : l10n::uiText(l10n::Text::homeMenuMakeFullWidth), [this, moves] {
+        full ? l10n::uiText(l10n::HomeText::homeMenuMakeHalfWidth) : l10n::uiText(l10n::HomeText::homeMenuMakeFullWidth), [this, moves] {
           if (onModifyWidget_) onModifyWidget_(moves().toggledWidth());
         });
   }

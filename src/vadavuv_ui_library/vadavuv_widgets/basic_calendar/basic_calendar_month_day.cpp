@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_month_day.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/day_page_parts.h"
 
@@ -478,7 +478,7 @@ QWidget* BasicCalendarMonthDay::buildExpandedContent(QWidget* parent) {
     column->addSpacing(4);
   }
   if (daySessions_.empty()) {
-    auto* none = plainLabel(l10n::uiText(l10n::Text::calendarNoSessions), content, QStringLiteral("calendarDayPopupNoSessions"), pixelFont(12));
+    auto* none = plainLabel(l10n::uiText(l10n::CommonText::calendarNoSessions), content, QStringLiteral("calendarDayPopupNoSessions"), pixelFont(12));
     none->setContentsMargins(12, 6, 12, 6);
     column->addWidget(none);
   }

@@ -22,8 +22,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/calendar_names.h"
 #include "l10n/period_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/tag_texts.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 
 namespace vadavuv::ui {
@@ -111,7 +114,7 @@ QString weekBlockDurationText(qint64 seconds) {
   const qint64 h = seconds / 3600, m = (seconds / 60) % 60;
   if (h == 0) return l10n::minutesText(m);
   if (m == 0) return l10n::hoursMinutesText(h, 0, /*omitZeroMinutes=*/true);
-  return l10n::uiText(l10n::Text::durationHoursMinutesCompact).arg(h).arg(m);
+  return l10n::uiText(l10n::CommonText::durationHoursMinutesCompact).arg(h).arg(m);
 }
 
 QPoint hoverCardPosition(const QRect& block, const QSize& window, int cardWidth) {
@@ -228,7 +231,7 @@ class WeekBlock : public QWidget {
     }
     if (raw > 52 && session_.splitCount && *session_.splitCount > 0) {
       y += fm.height();
-      p.drawText(QRect(3, y, width() - 6, fm.height()), Qt::AlignLeft, l10n::uiText(l10n::Text::calendarSplitsPrefix) + QString::number(*session_.splitCount));
+      p.drawText(QRect(3, y, width() - 6, fm.height()), Qt::AlignLeft, l10n::uiText(l10n::CommonText::calendarSplitsPrefix) + QString::number(*session_.splitCount));
     }
   }
 
@@ -250,7 +253,7 @@ class BasicCalendarWidget::WeekView : public QWidget {
     settings->addStretch(1);
     menuButton_ = new QToolButton(this);
     menuButton_->setObjectName(QStringLiteral("weekDisplayMenu"));
-    menuButton_->setToolTip(l10n::uiText(l10n::Text::calendarDisplayOptions));
+    menuButton_->setToolTip(l10n::uiText(l10n::CommonText::calendarDisplayOptions));
     menuButton_->setFont(lucideFont(16));
     menuButton_->setText(lucideGlyph(LucideIcon::settings));
     menuButton_->setAutoRaise(true);
@@ -416,8 +419,8 @@ BasicCalendarWidget::BasicCalendarWidget(BasicCalendarConfiguration configuratio
   auto* next = new VadavuvIconButton(LucideIcon::chevronRight, 16, true, this);
   next->setObjectName(QStringLiteral("basicCalendarNext"));
   if (configuration_.viewMode == BasicCalendarViewMode::month) {
-    prev->setTooltipText(l10n::uiText(l10n::Text::calendarPreviousMonth));
-    next->setTooltipText(l10n::uiText(l10n::Text::calendarNextMonth));
+    prev->setTooltipText(l10n::uiText(l10n::CommonText::calendarPreviousMonth));
+    next->setTooltipText(l10n::uiText(l10n::CommonText::calendarNextMonth));
   }
   prev->setOnPressed([this] { previous(); });
   next->setOnPressed([this] { this->next(); });
@@ -513,17 +516,17 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
                            QString::number(anchor_.year()),
                        page));
   if (auto it = metrics_.find(anchor_); it != metrics_.end() && !it->second.empty()) {
-    col->addWidget(label(l10n::uiText(l10n::Text::calendarMetrics), page));
+    col->addWidget(label(l10n::uiText(l10n::CommonText::calendarMetrics), page));
     col->addWidget(new WrappedMetricDisplay(it->second, page));
   }
   const auto sessions = sessionsOn(anchor_);
   if (sessions.empty()) {
-    auto* none = label(l10n::uiText(l10n::Text::calendarNoSessionsScheduled), page, QStringLiteral("dayNoSessions"));
+    auto* none = label(l10n::uiText(l10n::CommonText::calendarNoSessionsScheduled), page, QStringLiteral("dayNoSessions"));
     none->setAlignment(Qt::AlignCenter);
     none->setStyleSheet(QStringLiteral("font-style:italic;border:1px solid palette(mid);border-radius:4px;padding:12px;"));
     col->addWidget(none);
   } else {
-    col->addWidget(label(l10n::uiText(l10n::Text::calendarSessionsCount).arg(sessions.size()), page));
+    col->addWidget(label(l10n::uiText(l10n::CommonText::calendarSessionsCount).arg(sessions.size()), page));
     std::vector<CalendarSessionTag> tags;
     for (const auto& s : sessions) {
       auto* card = new SessionDetailCard(s, {}, page);
@@ -540,7 +543,7 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
       for (const auto& t : s.richTags) tags.push_back(t);
     }
     if (!tags.empty()) {
-      col->addWidget(label(l10n::uiText(l10n::Text::tagsTitle), page));
+      col->addWidget(label(l10n::uiText(l10n::TagText::tagsTitle), page));
       col->addWidget(new TagChipRow(std::move(tags), page));
     }
   }
@@ -575,7 +578,7 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   card->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* col = new QVBoxLayout(card);
   QString title = session.templateTitle.value_or(session.title);
-  if (title.isEmpty()) title = l10n::uiText(l10n::Text::homeCalPlannedSession);
+  if (title.isEmpty()) title = l10n::uiText(l10n::HomeText::homeCalPlannedSession);
   col->addWidget(label(title, card, QStringLiteral("calendarHoverCardTitle")));
   QString line = sportDisplayName(session.sportType) + QStringLiteral(" · ") + session.startTime.toString(QStringLiteral("HH:mm"));
   if (session.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*session.durationSeconds));
@@ -583,8 +586,8 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   // The day page's card leaves out the distance and the splits.
   if (session.distanceMeters && !dayPage) col->addWidget(label(DataFormatters::formatDistance(*session.distanceMeters), card));
   if (session.splitCount && !dayPage) col->addWidget(label(QStringLiteral("%1 splits").arg(*session.splitCount), card));
-  col->addWidget(label(l10n::uiText(session.isCompleted ? l10n::Text::calendarCompleted
-                                         : session.isPlanned ? l10n::Text::calendarPlanned : l10n::Text::calendarActive),
+  col->addWidget(label(l10n::uiText(session.isCompleted ? l10n::CommonText::calendarCompleted
+                                         : session.isPlanned ? l10n::CommonText::calendarPlanned : l10n::CommonText::calendarActive),
                        card, QStringLiteral("calendarHoverCardStatus")));
   card->adjustSize();
   const QRect inWindow(block->mapTo(win, QPoint(0, 0)), block->size());

@@ -1,8 +1,8 @@
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/day_page_parts.h"
 
-#include "l10n/app_texts.h"
-#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/home_texts.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -66,7 +66,7 @@ SessionDetailCard::SessionDetailCard(CalendarSession session, std::function<void
 
 QString SessionDetailCard::titleText() const {
   // A planned session without a title is named as its hover card names it, not left blank.
-  if (session_.title.isEmpty() && session_.isPlanned) return l10n::uiText(l10n::Text::homeCalPlannedSession);
+  if (session_.title.isEmpty() && session_.isPlanned) return l10n::uiText(l10n::HomeText::homeCalPlannedSession);
   return session_.title;
 }
 

@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_widget.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_kde.h"
 
@@ -132,7 +132,7 @@ LinearClockGraphPainter ClockGraphWidget::linearPainter() const {
 
 QStringList ClockGraphWidget::legendTexts() const {
   QStringList out;
-  for (const auto& item : legend_) out << l10n::uiText(l10n::Text::clockLegendAverage).arg(item.variable, item.averageTime);
+  for (const auto& item : legend_) out << l10n::uiText(l10n::CommonText::clockLegendAverage).arg(item.variable, item.averageTime);
   return out;
 }
 

@@ -1,5 +1,5 @@
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_delegate.h"
-#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_model.h"
 
 #include "vadavuv_ui_library/vadavuv_widgets/crumb_trail_map/crumb_trail_map.h"
@@ -203,7 +203,7 @@ class DataTableDelegate : public QStyledItemDelegate {
       painter->setPen(scheme.onSurface);
       painter->drawText(chip, Qt::AlignCenter, name);
     } else {
-      const QString text = l10n::uiText(l10n::Text::tableTagCount).arg(tags.size());
+      const QString text = l10n::uiText(l10n::CommonText::tableTagCount).arg(tags.size());
       const QRectF pill(rect.left() + 6, rect.center().y() - 11, fm.horizontalAdvance(text) + 18, 22);
       QPainterPath path;
       path.addRoundedRect(pill, 12, 12);

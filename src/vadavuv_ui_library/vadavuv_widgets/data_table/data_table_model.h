@@ -14,7 +14,7 @@
 #include <utility>
 
 #include <vector>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 
 namespace vadavuv::ui {
 
@@ -170,11 +170,11 @@ class DataTableModel : public QAbstractTableModel {
     if (role == Qt::DisplayRole) {
       switch (c.kind) {
         case VadavuvDataTableColumnKind::date:
-          return l10n::uiText(l10n::Text::tableDate);
+          return l10n::uiText(l10n::CommonText::tableDate);
         case VadavuvDataTableColumnKind::tags:
-          return l10n::uiText(l10n::Text::tableTags);
+          return l10n::uiText(l10n::CommonText::tableTags);
         case VadavuvDataTableColumnKind::metric:
-          return c.key == QLatin1String("position_samples") ? l10n::uiText(l10n::Text::tableRoutePreview)
+          return c.key == QLatin1String("position_samples") ? l10n::uiText(l10n::CommonText::tableRoutePreview)
                                                             : getVariableFieldName(c.key);
         default:
           return QString();
@@ -208,7 +208,7 @@ class DataTableModel : public QAbstractTableModel {
         const Json& v = data_table_parts::field(r, c.key);
         if (c.key == QLatin1String("position_samples")) {
           const Json& trail = data_table_parts::field(r, QStringLiteral("crumbTrailLocations"));
-          return trail.is_array() && !trail.empty() ? l10n::uiText(l10n::Text::tableRoute) : QStringLiteral("-");
+          return trail.is_array() && !trail.empty() ? l10n::uiText(l10n::CommonText::tableRoute) : QStringLiteral("-");
         }
         if (v.is_null()) return QStringLiteral("-");
         if (reader.cellText) {
@@ -220,7 +220,7 @@ class DataTableModel : public QAbstractTableModel {
         const auto tags = tagsOf(r);
         if (tags.empty()) return QStringLiteral("-");
         if (tags.size() == 1) return tags.front()->name;
-        return l10n::uiText(l10n::Text::tableTagCount).arg(tags.size());
+        return l10n::uiText(l10n::CommonText::tableTagCount).arg(tags.size());
       }
       default:
         return QString();

@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,7 +43,7 @@ void VadavuvDataTableWithColumnSelector::updateAvailableColumns() {
     m.variable = key;
     m.description = key;
     if (key == QLatin1String("position_samples")) {
-      m.description = l10n::uiText(l10n::Text::tableRoutePreview);
+      m.description = l10n::uiText(l10n::CommonText::tableRoutePreview);
       m.isIntraDay = true;
       m.kind = MetricKind::sample;
     }

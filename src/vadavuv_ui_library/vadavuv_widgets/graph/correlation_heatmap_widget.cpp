@@ -1,9 +1,9 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_heatmap_widget.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/graph_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "l10n/number_format.h"
 
 #include <QHelpEvent>
 #include <QLinearGradient>
@@ -28,12 +28,12 @@ QString labelOf(const QString& name) { return name.size() > 15 ? name.left(12) +
 
 QString strengthOf(double v) {
   const double a = std::abs(v);
-  using l10n::Text;
-  if (a >= 0.8) return l10n::uiText(Text::correlationVeryStrong);
-  if (a >= 0.6) return l10n::uiText(Text::correlationStrong);
-  if (a >= 0.4) return l10n::uiText(Text::correlationModerate);
-  if (a >= 0.2) return l10n::uiText(Text::correlationWeak);
-  return l10n::uiText(Text::correlationVeryWeak);
+  using l10n::GraphText;
+  if (a >= 0.8) return l10n::uiText(GraphText::correlationVeryStrong);
+  if (a >= 0.6) return l10n::uiText(GraphText::correlationStrong);
+  if (a >= 0.4) return l10n::uiText(GraphText::correlationModerate);
+  if (a >= 0.2) return l10n::uiText(GraphText::correlationWeak);
+  return l10n::uiText(GraphText::correlationVeryWeak);
 }
 
 QColor colorOf(double v, bool dark) {
@@ -54,9 +54,9 @@ QColor colorOf(double v, bool dark) {
 QString tooltipOf(const QString& row, const QString& column, double v) {
   if (std::isnan(v)) return {};
   if (row == column) return row;
-  return l10n::uiText(l10n::Text::correlationVersus).arg(row, column) + QStringLiteral("\nr = ") + l10n::formatFixed(v, 3) +
+  return l10n::uiText(l10n::GraphText::correlationVersus).arg(row, column) + QStringLiteral("\nr = ") + l10n::formatFixed(v, 3) +
          QStringLiteral("\n") + strengthOf(v) + QStringLiteral(" ") +
-         l10n::uiText(v > 0 ? l10n::Text::correlationPositive : l10n::Text::correlationNegative);
+         l10n::uiText(v > 0 ? l10n::GraphText::correlationPositive : l10n::GraphText::correlationNegative);
 }
 
 double valueAt(const CorrelationMatrix& matrix, const QString& row, const QString& column) {
@@ -153,7 +153,7 @@ void CorrelationHeatmapWidget::paintEvent(QPaintEvent*) {
     italic.setItalic(true);
     p.setFont(italic);
     p.setPen(theme.colorScheme.onSurfaceVariant);
-    p.drawText(rect(), Qt::AlignCenter, l10n::uiText(l10n::Text::correlationNoData));
+    p.drawText(rect(), Qt::AlignCenter, l10n::uiText(l10n::GraphText::correlationNoData));
     return;
   }
   const double cell = currentCellSize();
@@ -162,7 +162,7 @@ void CorrelationHeatmapWidget::paintEvent(QPaintEvent*) {
   p.setFont(header);
   p.setPen(textColor);
   p.drawText(QRectF(kPadding, kPadding, width() - 2 * kPadding, kHeatmapHeaderHeight), Qt::AlignCenter,
-             l10n::uiText(l10n::Text::correlationTitle));
+             l10n::uiText(l10n::GraphText::correlationTitle));
 
   p.setFont(label);
   const auto drawLabel = [&](const QRectF& box, const QString& name) {

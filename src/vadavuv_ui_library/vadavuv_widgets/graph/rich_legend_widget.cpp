@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -82,10 +82,10 @@ QString legendDisplayName(const VadavuvVariable& variable) {
 }
 
 QStringList legendStatPrefixes(GraphLegendStyle style) {
-  using l10n::Text;
+  using l10n::GraphText;
   const bool labels = style == GraphLegendStyle::classic || style == GraphLegendStyle::compact;
-  return labels ? QStringList{l10n::uiText(Text::legendMaxLabel), l10n::uiText(Text::legendAvgLabel), l10n::uiText(Text::legendMinLabel)}
-                : QStringList{l10n::uiText(Text::legendMaxPill), l10n::uiText(Text::legendAvgPill), l10n::uiText(Text::legendMinPill)};
+  return labels ? QStringList{l10n::uiText(GraphText::legendMaxLabel), l10n::uiText(GraphText::legendAvgLabel), l10n::uiText(GraphText::legendMinLabel)}
+                : QStringList{l10n::uiText(GraphText::legendMaxPill), l10n::uiText(GraphText::legendAvgPill), l10n::uiText(GraphText::legendMinPill)};
 }
 
 QStringList legendStatTexts(const LegendEntry& entry) {
@@ -284,7 +284,7 @@ QString RichLegendWidget::text() const {
   QStringList lines;
   for (const auto& e : entries_) {
     const QStringList stats = rich_legend::legendStatTexts(e);
-    lines << l10n::uiText(l10n::Text::legendStatsLine)
+    lines << l10n::uiText(l10n::GraphText::legendStatsLine)
                  .arg(rich_legend::legendDisplayName(e.variable), stats[0], stats[1], stats[2]);
   }
   return lines.join(QLatin1Char('\n'));

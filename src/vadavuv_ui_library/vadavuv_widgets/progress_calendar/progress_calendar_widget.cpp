@@ -19,9 +19,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include "l10n/app_texts.h"
-#include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
+#include "l10n/calendar_names.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
 namespace vadavuv::ui {
 
@@ -375,11 +377,11 @@ ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration con
   const bool yearly = configuration_.calendarType == CalendarType::yearly;
   previous_ = new VadavuvIconButton(LucideIcon::arrowLeft, 16, true, this);
   previous_->setObjectName(QStringLiteral("progressCalendarPrevious"));
-  previous_->setTooltipText(yearly ? l10n::uiText(l10n::Text::calendarPreviousYear) : l10n::uiText(l10n::Text::calendarPreviousMonth));
+  previous_->setTooltipText(yearly ? l10n::uiText(l10n::CommonText::calendarPreviousYear) : l10n::uiText(l10n::CommonText::calendarPreviousMonth));
   previous_->setOnPressed([this] { previousPeriod(); });
   next_ = new VadavuvIconButton(LucideIcon::arrowRight, 16, true, this);
   next_->setObjectName(QStringLiteral("progressCalendarNext"));
-  next_->setTooltipText(yearly ? l10n::uiText(l10n::Text::calendarNextYear) : l10n::uiText(l10n::Text::calendarNextMonth));
+  next_->setTooltipText(yearly ? l10n::uiText(l10n::CommonText::calendarNextYear) : l10n::uiText(l10n::CommonText::calendarNextMonth));
   next_->setOnPressed([this] { nextPeriod(); });
   title_ = new SideTitle(this);
   title_->setObjectName(QStringLiteral("progressCalendarTitle"));
@@ -507,7 +509,7 @@ QString ProgressCalendarWidget::tooltipFor(const QDate& day) const {
   QString value = QString::number(input.value, 'f', 6);
   while (value.endsWith(u'0') && !value.endsWith(QStringLiteral(".0"))) value.chop(1);
   value = l10n::localizeNumberText(value);
-  return dayText(day, l10n::uiText(l10n::Text::chartDayDatePattern)) + QLatin1Char('\n') + l10n::uiText(l10n::Text::graphValuePrefix) + value;
+  return dayText(day, l10n::uiText(l10n::GraphText::chartDayDatePattern)) + QLatin1Char('\n') + l10n::uiText(l10n::GraphText::graphValuePrefix) + value;
 }
 
 void ProgressCalendarWidget::setToday(const QDate& today) {

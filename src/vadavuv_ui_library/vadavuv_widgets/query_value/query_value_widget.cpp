@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::ui {
 
@@ -52,7 +52,7 @@ QString QueryValueWidget::valueText() const { return valueTextFor(values_); }
 
 QString QueryValueWidget::countText() const {
   if (!values_.dataPointCount) return {};
-  return l10n::uiText(l10n::Text::widgetDataPointCount).arg(*values_.dataPointCount);
+  return l10n::uiText(l10n::HomeText::widgetDataPointCount).arg(*values_.dataPointCount);
 }
 
 void QueryValueWidget::applyTheme() {

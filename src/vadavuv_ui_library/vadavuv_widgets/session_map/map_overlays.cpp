@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::ui {
 
@@ -90,8 +90,8 @@ TileStyleSelector::TileStyleSelector(TileStyle selectedStyle, std::function<void
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 6, 8, 6);
   dropdown_ = makeVadavuvDropdownButton<TileStyle>(
-      {TileStyle::dark, TileStyle::light}, selectedStyle, std::move(onChanged), l10n::uiText(l10n::Text::mapStyle),
-      [](const TileStyle& s) { return s == TileStyle::dark ? l10n::uiText(l10n::Text::mapStyleDark) : l10n::uiText(l10n::Text::mapStyleLight); },
+      {TileStyle::dark, TileStyle::light}, selectedStyle, std::move(onChanged), l10n::uiText(l10n::SessionText::mapStyle),
+      [](const TileStyle& s) { return s == TileStyle::dark ? l10n::uiText(l10n::SessionText::mapStyleDark) : l10n::uiText(l10n::SessionText::mapStyleLight); },
       std::nullopt, 100, this);
   row->addWidget(dropdown_);
 }

@@ -1,9 +1,9 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
+#include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
-#include "l10n/app_texts.h"
-#include "l10n/number_format.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -342,7 +342,7 @@ void SessionMapWidget::rebuildOverlays() {
   delete banner_;
   delete noData_;
   if (!hasData()) {
-    noData_ = new NoPositionDataOverlay(l10n::uiText(l10n::Text::mapNoPositionData), LucideIcon::mapPinOff, this);
+    noData_ = new NoPositionDataOverlay(l10n::uiText(l10n::SessionText::mapNoPositionData), LucideIcon::mapPinOff, this);
     noData_->resize(noData_->sizeHint());
     noData_->move((width() - noData_->width()) / 2, (height() - noData_->height()) / 2);
     noData_->show();

@@ -1,7 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
 
-#include "l10n/app_texts.h"
 #include "l10n/period_format.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -82,7 +82,7 @@ QString TrainingSessionCalendarWidget::secondLine() const {
 QStringList TrainingSessionCalendarWidget::lines() const {
   if (isCompact()) {
     const QString type = sportDisplayName(data_.type);
-    return {(type.isEmpty() ? l10n::uiText(l10n::Text::planningSession) : type) + QStringLiteral(" · ") + secondLine()};
+    return {(type.isEmpty() ? l10n::uiText(l10n::PlanningText::planningSession) : type) + QStringLiteral(" · ") + secondLine()};
   }
   QStringList out{sportDisplayName(data_.type), secondLine()};
   if (data_.averageHeartRate && *data_.averageHeartRate > 0)

@@ -346,7 +346,7 @@ TEST(SleepGraphProvider, NightsHandedOverOneByOneDrawWhatTheSameNightsDrawAtOnce
 
 #include <limits>
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -399,7 +399,7 @@ TEST(SleepGraphView, TooltipShowsElapsedAndClockTimesAndStageNames) {
 TEST(SleepGraphView, StatesFollowTheProvider) {
   SleepMultiSessionGraphProvider provider;
   SleepMultiSessionGraph graph(&provider);
-  EXPECT_EQ(graph.messageText(), l10n::uiText(l10n::Text::sleepGraphNoSessions));
+  EXPECT_EQ(graph.messageText(), l10n::uiText(l10n::SleepText::sleepGraphNoSessions));
 
   Night empty;
   empty.id = "e";
@@ -412,7 +412,7 @@ TEST(SleepGraphView, StatesFollowTheProvider) {
   ASSERT_EQ(graph.chips().size(), 1u);
   EXPECT_EQ(graph.chart()->seriesCount(), 1);
   provider.toggleVariable("hr");
-  EXPECT_EQ(graph.messageText(), l10n::uiText(l10n::Text::sleepGraphSelectVariables));
+  EXPECT_EQ(graph.messageText(), l10n::uiText(l10n::SleepText::sleepGraphSelectVariables));
 
   // One night: no combined average in the options.
   graph.toggleVisualizationPopover();

@@ -7,7 +7,6 @@
 #include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "common_components/vadavuv_clickable_path/vadavuv_clickable_path.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"

@@ -1,6 +1,6 @@
 #include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -19,7 +19,7 @@ void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::f
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::dashboardRenameField);
+  options.label = l10n::uiText(l10n::HomeText::dashboardRenameField);
   options.width = 440;
   auto* field = new ui::VadavuvDenseTextField(options, content);
   field->setObjectName(QStringLiteral("dashboardNameField"));
@@ -27,10 +27,10 @@ void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::f
   layout->addWidget(field);
 
   ui::VadavuvDialogOptions<bool> dialog;
-  dialog.title = l10n::uiText(l10n::Text::dashboardRenameTitle);
+  dialog.title = l10n::uiText(l10n::HomeText::dashboardRenameTitle);
   dialog.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {l10n::uiText(l10n::Text::dashboardRenameCancel), false, ui::VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::dashboardRenameAction), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::HomeText::dashboardRenameCancel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::HomeText::dashboardRenameAction), true, ui::VadavuvDialogActionStyle::primary}};
   QString typed = current;
   QObject::connect(field, &ui::OutlinedTextFieldBase::textChanged, field, [&typed](const QString& t) { typed = t; });
   const std::optional<bool> choice = ui::VadavuvDialog::show<bool>(parent, content, std::move(dialog));
@@ -41,7 +41,7 @@ void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::f
 
 void DashboardDeleteDialog::show(QWidget* parent, std::function<void()> onDelete) {
   const std::optional<bool> choice = ui::VadavuvDialog::confirmDestructive(
-      parent, l10n::uiText(l10n::Text::dashboardDeleteQuestion), l10n::uiText(l10n::Text::dashboardDeleteTitle));
+      parent, l10n::uiText(l10n::HomeText::dashboardDeleteQuestion), l10n::uiText(l10n::HomeText::dashboardDeleteTitle));
   if (choice.value_or(false) && onDelete) onDelete();
 }
 

@@ -1,8 +1,8 @@
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
 #include "l10n/app_localizations_en.h"
+#include "l10n/texts/home_texts.h"
 #include "utils/uuid.h"
 
 #include <algorithm>
@@ -175,9 +175,9 @@ std::vector<VadavuvWidgetSpecV2> running(const l10n::AppLocalizations& t, const 
                         {QStringLiteral("integration"), premadeTrainingIntegrations(training)}}};
   const Conditions recoveryOnly{{{QStringLiteral("integration"), {recovery}}}};
   std::vector<VadavuvWidgetSpecV2> out;
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetRecentRunsMap), mapPresentation(), trainingSessions(), run, Q::pastRolling28Days,
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRecentRunsMap), mapPresentation(), trainingSessions(), run, Q::pastRolling28Days,
                        Q::pastRolling28Days, {0, 0, 4, 4}));
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetRecentRuns),
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRecentRuns),
                        trainingTable({QStringLiteral("training.distance"), QStringLiteral("training.duration"),
                                       QStringLiteral("training.pace_average"), QStringLiteral("training.hr_average"),
                                       QStringLiteral("training.hr_max")}),
@@ -192,14 +192,14 @@ std::vector<VadavuvWidgetSpecV2> running(const l10n::AppLocalizations& t, const 
                               {series(distance, GraphType::bar, 0xFF98C1D9, 0, true),
                                series(load, GraphType::line, 0xFF3D5A80, 1)});
     presentation.series[1].yAxisSide = YAxisSide::right;
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetWeeklyRunningDistanceAndLoad), presentation,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyRunningDistanceAndLoad), presentation,
                          query({metric(distance, QStringLiteral("training.distance"), CalculationType::sum),
                                 metric(load, loadMetric, CalculationType::sum)}),
                          run, Q::currentCalendarYear, Q::currentCalendarYear, {4, 0, 4, 3}));
   }
   {
     const QString key = newId();
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetRunningEfficiencyTrend),
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRunningEfficiencyTrend),
                          chart(BaseGraphType::basic, XAxisType::week, false,
                                {series(key, GraphType::line, 0xFF2A9D8F, 0, true)}),
                          query({metric(key, QStringLiteral("training.hr_pace_factor"), CalculationType::average)}), run,
@@ -219,20 +219,20 @@ std::vector<VadavuvWidgetSpecV2> running(const l10n::AppLocalizations& t, const 
       one.showAverage = i % 2 == 0;
       s.push_back(one);
     }
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetWeeklyRecovery), chart(BaseGraphType::basic, XAxisType::date, false, s),
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyRecovery), chart(BaseGraphType::basic, XAxisType::date, false, s),
                          query(metrics), recoveryOnly, Q::currentCalendarYear, Q::currentCalendarYear, {4, 3, 4, 3}));
   }
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetWeeklyRunningGoal), goal(10000.0),
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyRunningGoal), goal(10000.0),
                        query({metric(newId(), QStringLiteral("training.distance"), CalculationType::sum)}), run,
                        Q::currentCalendarWeek, Q::currentCalendarWeek, {4, 3, 4, 2}));
   {
     auto [presentation, data] = zoneChart(QStringLiteral("training.hr_zone_"), kHeartRateZoneColors);
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetRunningHrZonesYear), presentation, data, run, Q::currentCalendarYear,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRunningHrZonesYear), presentation, data, run, Q::currentCalendarYear,
                          Q::currentCalendarYear, {0, 7, 4, 4}));
   }
   {
     auto [presentation, data] = zoneChart(QStringLiteral("training.pace_zone_"), kPaceAndPowerZoneColors);
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetRunningPaceDistribution), presentation, data, run, Q::currentCalendarYear,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRunningPaceDistribution), presentation, data, run, Q::currentCalendarYear,
                          Q::currentCalendarYear, {4, 7, 4, 4}));
   }
   return out;
@@ -248,9 +248,9 @@ std::vector<VadavuvWidgetSpecV2> cycling(const l10n::AppLocalizations& t, const 
     return query({metric(newId(), QStringLiteral("training.distance"), CalculationType::sum)});
   };
   std::vector<VadavuvWidgetSpecV2> out;
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetRecentRidesMap), mapPresentation(), trainingSessions(), rideMap,
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRecentRidesMap), mapPresentation(), trainingSessions(), rideMap,
                        Q::pastRolling28Days, Q::pastRolling28Days, {0, 0, 4, 4}));
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetRecentRides),
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRecentRides),
                        trainingTable({QStringLiteral("training.distance"), QStringLiteral("training.duration"),
                                       QStringLiteral("training.speed_average"), QStringLiteral("training.hr_average"),
                                       QStringLiteral("training.hr_max")}),
@@ -260,43 +260,43 @@ std::vector<VadavuvWidgetSpecV2> cycling(const l10n::AppLocalizations& t, const 
     const QString distance = newId();
     std::vector<ChartSeries> s = {series(distance, GraphType::bar, 0xFF98C1D9, 0)};
     std::vector<QueryMetric> metrics = {
-        metric(distance, QStringLiteral("training.distance"), CalculationType::sum, t.text(l10n::Text::premadeMetricNameDistance))};
+        metric(distance, QStringLiteral("training.distance"), CalculationType::sum, t.text(l10n::HomeText::premadeMetricNameDistance))};
     if (training == QLatin1String("garmin")) {
       const QString load = newId();
       ChartSeries loadSeries = series(load, GraphType::smoothLine, 0xFFFFAB40, 1);
       loadSeries.yAxisSide = YAxisSide::right;
       s.push_back(loadSeries);
       metrics.push_back(
-          metric(load, QStringLiteral("training.exercise_load"), CalculationType::sum, t.text(l10n::Text::premadeMetricNameLoad)));
+          metric(load, QStringLiteral("training.exercise_load"), CalculationType::sum, t.text(l10n::HomeText::premadeMetricNameLoad)));
     }
     auto presentation = chart(BaseGraphType::basic, XAxisType::week, false, std::move(s));
     presentation.xAxis = QStringLiteral("training.start_time");
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetWeeklyCyclingDistanceWithExerciseLoad), presentation, query(metrics), ride,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyCyclingDistanceWithExerciseLoad), presentation, query(metrics), ride,
                          Q::currentCalendarYear, Q::pastRolling28Days, {4, 0, 4, 3}));
   }
   {
     const QString key = newId();
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetCyclingEfficiencyTrend),
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetCyclingEfficiencyTrend),
                          chart(BaseGraphType::basic, XAxisType::week, false,
                                {series(key, GraphType::line, 0xFF457B9D, 0, true)}),
                          query({metric(key, QStringLiteral("training.hr_power_factor"), CalculationType::average,
-                                       t.text(l10n::Text::premadeMetricNameHrPowerFactor))}),
+                                       t.text(l10n::HomeText::premadeMetricNameHrPowerFactor))}),
                          ride, Q::currentCalendarYear, Q::currentCalendarYear, {8, 0, 4, 3}));
   }
   // A weekly goal sums the week, as its name and its twin below say.
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetWeeklyCyclingGoal), goal(100000.0), distanceQuery(), ride,
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyCyclingGoal), goal(100000.0), distanceQuery(), ride,
                        Q::currentCalendarWeek, Q::currentCalendarWeek, {4, 3, 4, 2}));
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetTotalCyclingDistanceThisMonth),
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetTotalCyclingDistanceThisMonth),
                        statCard(CalculationType::sum, CalculationTimeType::monthly), distanceQuery(), ride,
                        Q::currentCalendarMonth, Q::currentCalendarMonth, {4, 5, 2, 2}));
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetTotalCyclingDistanceThisYear),
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetTotalCyclingDistanceThisYear),
                        statCard(CalculationType::sum, CalculationTimeType::daily), distanceQuery(), ride,
                        Q::currentCalendarYear, Q::currentCalendarYear, {6, 5, 2, 2}));
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetWeeklyCyclingGoal), goal(100000.0), distanceQuery(), ride,
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetWeeklyCyclingGoal), goal(100000.0), distanceQuery(), ride,
                        Q::currentCalendarWeek, Q::currentCalendarWeek, {4, 3, 4, 2}));
   {
     auto [presentation, data] = zoneChart(QStringLiteral("training.hr_zone_"), kHeartRateZoneColors);
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetCyclingHrZonesYear), presentation, data, ride, Q::currentCalendarYear,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetCyclingHrZonesYear), presentation, data, ride, Q::currentCalendarYear,
                          Q::currentCalendarYear, {0, 7, 4, 4}));
   }
   {
@@ -307,7 +307,7 @@ std::vector<VadavuvWidgetSpecV2> cycling(const l10n::AppLocalizations& t, const 
     auto presentation = chart(BaseGraphType::basic, XAxisType::week, true,
                               {series(average, GraphType::bar, kPaceAndPowerZoneColors[1], 0),
                                series(best, GraphType::line, kPaceAndPowerZoneColors[3], 1)});
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetCyclingPowerDistribution), presentation,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetCyclingPowerDistribution), presentation,
                          query({metric(average, QStringLiteral("training.power_average"), CalculationType::average),
                                 metric(best, QStringLiteral("training.power_max"), CalculationType::max)}),
                          ride, Q::currentCalendarYear, Q::currentCalendarYear, {4, 7, 4, 4}));
@@ -323,7 +323,7 @@ std::vector<VadavuvWidgetSpecV2> sleep(const l10n::AppLocalizations& t, const QS
     auto presentation = chart(BaseGraphType::basic, XAxisType::date, true,
                               {series(key, GraphType::bar, 0xFF5C6BC0, 0)});
     presentation.xAxis = QStringLiteral("sleep.calendar_date");
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetSleepDuration), presentation,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetSleepDuration), presentation,
                          query({metric(key, QStringLiteral("sleep.duration"), CalculationType::sum)}), recoveryOnly,
                          Q::pastRolling28Days, Q::pastRolling28Days, {0, 0, 4, 3}));
   }
@@ -336,7 +336,7 @@ std::vector<VadavuvWidgetSpecV2> sleep(const l10n::AppLocalizations& t, const QS
     table.orderBy = QStringLiteral("sleep.calendar_date");
     table.orderType = OrderType::descending;
     table.showTags = true;
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetRecentSleep), table, query({}, QStringLiteral("sleep")), recoveryOnly,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetRecentSleep), table, query({}, QStringLiteral("sleep")), recoveryOnly,
                          Q::pastRolling28Days, Q::pastRolling28Days, {0, 3, 4, 4}));
   }
   {
@@ -344,11 +344,11 @@ std::vector<VadavuvWidgetSpecV2> sleep(const l10n::AppLocalizations& t, const QS
     calendar.target = 75.0;
     calendar.limitType = LimitType::moreThan;
     calendar.calculationType = CalculationType::average;
-    out.push_back(widget(t.text(l10n::Text::premadeWidgetSleepQualityCalendar), calendar,
+    out.push_back(widget(t.text(l10n::HomeText::premadeWidgetSleepQualityCalendar), calendar,
                          query({metric(newId(), QStringLiteral("sleep.sleep_score"), CalculationType::average)}),
                          Conditions{}, Q::pastRolling28Days, Q::pastRolling28Days, {4, 0, 4, 4}));
   }
-  out.push_back(widget(t.text(l10n::Text::premadeWidgetAverageSleepScore), statCard(CalculationType::average, CalculationTimeType::daily),
+  out.push_back(widget(t.text(l10n::HomeText::premadeWidgetAverageSleepScore), statCard(CalculationType::average, CalculationTimeType::daily),
                        query({metric(newId(), QStringLiteral("sleep.sleep_score"), CalculationType::average)}),
                        recoveryOnly, Q::pastRolling28Days, Q::pastRolling28Days, {4, 4, 4, 3}));
   return out;
@@ -356,7 +356,7 @@ std::vector<VadavuvWidgetSpecV2> sleep(const l10n::AppLocalizations& t, const QS
 
 }  // namespace
 
-QString textOf(const l10n::AppLocalizations* texts, l10n::Text key) { return textsOf(texts).text(key); }
+QString textOf(const l10n::AppLocalizations* texts, l10n::TextKey key) { return textsOf(texts).text(key); }
 
 std::vector<PremadeDashboard> getPremadeDashboards(const l10n::AppLocalizations* texts,
                                                    const QString& trainingIntegration,
@@ -370,9 +370,9 @@ std::vector<PremadeDashboard> getPremadeDashboards(const l10n::AppLocalizations*
 }
 
 QString premadeTemplateDisplayName(const QString& templateId, const l10n::AppLocalizations* texts) {
-  if (templateId == QLatin1String(kPremadeRunning)) return textOf(texts, l10n::Text::premadeRunningDashboard);
-  if (templateId == QLatin1String(kPremadeCycling)) return textOf(texts, l10n::Text::premadeCyclingDashboard);
-  if (templateId == QLatin1String(kPremadeSleep)) return textOf(texts, l10n::Text::premadeSleepDashboard);
+  if (templateId == QLatin1String(kPremadeRunning)) return textOf(texts, l10n::HomeText::premadeRunningDashboard);
+  if (templateId == QLatin1String(kPremadeCycling)) return textOf(texts, l10n::HomeText::premadeCyclingDashboard);
+  if (templateId == QLatin1String(kPremadeSleep)) return textOf(texts, l10n::HomeText::premadeSleepDashboard);
   return templateId;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/text_key.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 
 namespace vadavuv::l10n {
 class AppLocalizations;
-enum class Text;
+class TextKey;
 }
 
 namespace vadavuv::dashboard {
@@ -31,6 +32,6 @@ std::vector<PremadeDashboard> getPremadeDashboards(const l10n::AppLocalizations*
 QString premadeTemplateDisplayName(const QString& templateId, const l10n::AppLocalizations* texts);
 
 // The text of `key` in `texts`, English without them.
-QString textOf(const l10n::AppLocalizations* texts, l10n::Text key);
+QString textOf(const l10n::AppLocalizations* texts, l10n::TextKey key);
 
 }  // namespace vadavuv::dashboard

@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 #include <limits>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -38,42 +39,42 @@ BasicCalendarEditor::BasicCalendarEditor(ui::VadavuvWidgetSpecV2 spec, ui::compo
   setObjectName(QStringLiteral("basicCalendarEditor"));
   filters_ = new ui::components::FilterInput(ui::components::resolveWidgetQueryScope(spec_).filters,
                                              [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
-  addSection(l10n::uiText(l10n::Text::homeCalFilters), {filters_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalFilters), {filters_});
 
-  completed_ = new ui::VadavuvCheckbox(configuration().showCompletedSessions, l10n::uiText(l10n::Text::homeCalShowCompleted), content());
+  completed_ = new ui::VadavuvCheckbox(configuration().showCompletedSessions, l10n::uiText(l10n::HomeText::homeCalShowCompleted), content());
   completed_->setObjectName(QStringLiteral("basicCalendarShowCompleted"));
   completed_->setOnChanged([this](bool on) { saveConfiguration(configuration().copyWith({.showCompletedSessions = on})); });
-  planned_ = new ui::VadavuvCheckbox(configuration().showPlannedSessions, l10n::uiText(l10n::Text::homeCalShowPlanned), content());
+  planned_ = new ui::VadavuvCheckbox(configuration().showPlannedSessions, l10n::uiText(l10n::HomeText::homeCalShowPlanned), content());
   planned_->setObjectName(QStringLiteral("basicCalendarShowPlanned"));
   planned_->setOnChanged([this](bool on) { saveConfiguration(configuration().copyWith({.showPlannedSessions = on})); });
-  addSection(l10n::uiText(l10n::Text::homeCalSessionDisplay), {completed_, planned_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalSessionDisplay), {completed_, planned_});
 
   ui::components::QuerableMetricsDropdown2Options options;
   options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
     QMetaObject::invokeMethod(this, [this, m] { addMetric(m); }, Qt::QueuedConnection);
   };
-  options.label = l10n::uiText(l10n::Text::graphMetric);
+  options.label = l10n::uiText(l10n::GraphText::graphMetric);
   options.width = std::numeric_limits<double>::infinity();
   metric_ = new ui::components::QuerableMetricsDropdown2(options, content());
   metric_->setObjectName(QStringLiteral("basicCalendarMetric"));
   cards_ = new QWidget(content());
   auto* cardsLayout = new QVBoxLayout(cards_);
   cardsLayout->setContentsMargins(0, 0, 0, 0);
-  addSection(l10n::uiText(l10n::Text::homeCalDisplayedMetrics), {metric_, cards_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalDisplayedMetrics), {metric_, cards_});
 
-  viewMode_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::homeCalMonthUpper), l10n::uiText(l10n::Text::homeCalWeekUpper), l10n::uiText(l10n::Text::homeCalDayUpper)},
-                                            viewModeIndex(configuration().viewMode), l10n::uiText(l10n::Text::homeCalSelectViewMode), {}, {},
+  viewMode_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::HomeText::homeCalMonthUpper), l10n::uiText(l10n::HomeText::homeCalWeekUpper), l10n::uiText(l10n::HomeText::homeCalDayUpper)},
+                                            viewModeIndex(configuration().viewMode), l10n::uiText(l10n::HomeText::homeCalSelectViewMode), {}, {},
                                             content());
   viewMode_->setObjectName(QStringLiteral("basicCalendarViewMode"));
   viewMode_->setOnChanged([this](int i) {
     if (i >= 0 && i <= 2) saveConfiguration(configuration().copyWith({.viewMode = static_cast<ui::BasicCalendarViewMode>(i)}));
   });
-  addSection(l10n::uiText(l10n::Text::homeCalDisplayType), {viewMode_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalDisplayType), {viewMode_});
 
-  monday_ = new ui::VadavuvCheckbox(configuration().startOnMonday, l10n::uiText(l10n::Text::homeCalStartMonday), content());
+  monday_ = new ui::VadavuvCheckbox(configuration().startOnMonday, l10n::uiText(l10n::HomeText::homeCalStartMonday), content());
   monday_->setObjectName(QStringLiteral("basicCalendarStartOnMonday"));
   monday_->setOnChanged([this](bool on) { saveConfiguration(configuration().copyWith({.startOnMonday = on})); });
-  addSection(l10n::uiText(l10n::Text::homeCalLayoutOptions), {monday_});
+  addSection(l10n::uiText(l10n::HomeText::homeCalLayoutOptions), {monday_});
   rebuildMetricCards();
 }
 
@@ -95,20 +96,20 @@ void BasicCalendarEditor::rebuildMetricCards() {
     const QString id = v.key;
     if (v.name != v.metric) {
       auto* reset = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 14, true, card);
-      reset->setTooltipText(l10n::uiText(l10n::Text::homeCalResetName));
+      reset->setTooltipText(l10n::uiText(l10n::HomeText::homeCalResetName));
       reset->setOnPressed([this, id, metric = v.metric] { renameMetric(id, metric); });
       row->addWidget(reset);
     }
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 14, true, card);
     remove->setObjectName(QStringLiteral("basicCalendarRemoveMetric"));
-    remove->setTooltipText(l10n::uiText(l10n::Text::graphRemoveMetric));
+    remove->setTooltipText(l10n::uiText(l10n::GraphText::graphRemoveMetric));
     remove->setOnPressed([this, id] { QMetaObject::invokeMethod(this, [this, id] { removeMetric(id); }, Qt::QueuedConnection); });
     row->addWidget(remove);
     col->addLayout(row);
     ui::VadavuvTextFieldWithSave::Options nameOptions;
     nameOptions.initialValue = v.name;
-    nameOptions.label = l10n::uiText(l10n::Text::graphDisplayName);
-    nameOptions.hint = l10n::uiText(l10n::Text::homeCalCustomDisplayName);
+    nameOptions.label = l10n::uiText(l10n::GraphText::graphDisplayName);
+    nameOptions.hint = l10n::uiText(l10n::HomeText::homeCalCustomDisplayName);
     auto* name = new ui::VadavuvTextFieldWithSave(
         nameOptions, [this, id](const QString& text) {
           QMetaObject::invokeMethod(this, [this, id, text] { renameMetric(id, text); }, Qt::QueuedConnection);

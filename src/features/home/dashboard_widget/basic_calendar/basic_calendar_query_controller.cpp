@@ -17,7 +17,7 @@
 
 #include <cmath>
 #include <map>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -93,7 +93,7 @@ ui::CalendarSession plannedCalendarSession(const planning::PlannedTrainingSessio
   s.id = p.id;
   s.date = p.scheduledDate.toLocalTime();
   s.sportType = t ? planning::enumName(t->workoutType) : QStringLiteral("other");
-  s.title = t ? t->title : l10n::uiText(l10n::Text::homeCalPlannedSession);
+  s.title = t ? t->title : l10n::uiText(l10n::HomeText::homeCalPlannedSession);
   if (t && t->totalTimePlanned) s.durationSeconds = std::llround(*t->totalTimePlanned * 60) * 60;
   s.isPlanned = true;
   s.startTime = QTime(s.date.time().hour(), s.date.time().minute());

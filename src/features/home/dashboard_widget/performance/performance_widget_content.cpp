@@ -27,7 +27,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -148,9 +148,9 @@ void PmcWidgetContent::load() {
   if (loaded_) return;
   loaded_ = true;
   if (!service_) {
-    error_ = l10n::uiText(l10n::Text::homePmcDatabaseNotAvailable);
+    error_ = l10n::uiText(l10n::HomeText::homePmcDatabaseNotAvailable);
   } else if (!duck::isInitialized(service_.get())) {
-    error_ = l10n::uiText(l10n::Text::homePmcDatabaseNotInitialized);
+    error_ = l10n::uiText(l10n::HomeText::homePmcDatabaseNotInitialized);
   } else {
     try {
       training::TrainingLoadRepository repository(*service_);
@@ -161,7 +161,7 @@ void PmcWidgetContent::load() {
       data_ = computePmcData(today, series);
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("PMC widget failed to load"), QString::fromUtf8(e.what()));
-      error_ = l10n::uiText(l10n::Text::homePmcLoadFailed);
+      error_ = l10n::uiText(l10n::HomeText::homePmcLoadFailed);
     }
   }
   showResult();
@@ -181,7 +181,7 @@ void PmcWidgetContent::showResult() {
   icon->setColor(theme.colorScheme.onSurfaceVariant);
   column->addWidget(icon, 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  auto* text = training::styledLabel(error_.value_or(l10n::uiText(l10n::Text::homeNoTrainingLoadData)), theme.bodySmall, box,
+  auto* text = training::styledLabel(error_.value_or(l10n::uiText(l10n::HomeText::homeNoTrainingLoadData)), theme.bodySmall, box,
                                      theme.colorScheme.onSurfaceVariant);
   text->setObjectName(QStringLiteral("pmcNoData"));
   text->setAlignment(Qt::AlignCenter);
@@ -208,9 +208,9 @@ QWidget* PmcWidgetContent::buildDataView(const PmcData& data) {
 
   auto* tiles = new QHBoxLayout;
   tiles->setSpacing(8);
-  tiles->addWidget(metricTile(l10n::uiText(l10n::Text::homePmcFitness), QString::number(data.fitness, 'f', 0),
+  tiles->addWidget(metricTile(l10n::uiText(l10n::HomeText::homePmcFitness), QString::number(data.fitness, 'f', 0),
                               QColor(0xFF4CAF50), view), 1);
-  tiles->addWidget(metricTile(l10n::uiText(l10n::Text::homePmcFatigue), QString::number(data.fatigue, 'f', 0),
+  tiles->addWidget(metricTile(l10n::uiText(l10n::HomeText::homePmcFatigue), QString::number(data.fatigue, 'f', 0),
                               QColor(0xFFFF9800), view), 1);
   column->addLayout(tiles);
 
@@ -222,7 +222,7 @@ QWidget* PmcWidgetContent::buildDataView(const PmcData& data) {
   formRow->setContentsMargins(12, 10, 12, 10);
   auto* formColumn = new QVBoxLayout;
   formColumn->setSpacing(0);
-  formColumn->addWidget(training::styledLabel(l10n::uiText(l10n::Text::homePmcForm), theme.labelSmall, formBox, ink(faded(onSurface, 0.6))));
+  formColumn->addWidget(training::styledLabel(l10n::uiText(l10n::HomeText::homePmcForm), theme.labelSmall, formBox, ink(faded(onSurface, 0.6))));
   auto* formValue = training::styledLabel(formatFormValue(data.form), theme.titleLarge.withWeight(700), formBox, ink(c));
   formValue->setObjectName(QStringLiteral("formValue"));
   formColumn->addWidget(formValue);
@@ -315,7 +315,7 @@ void PowerCurveDashboardPane::present() {
   if (!curves_) {
     next = centredBike(this);
   } else if (curves_->empty()) {
-    auto* text = training::styledLabel(l10n::uiText(l10n::Text::homeNoPowerCurveData), ui::currentTheme().bodySmall, this);
+    auto* text = training::styledLabel(l10n::uiText(l10n::HomeText::homeNoPowerCurveData), ui::currentTheme().bodySmall, this);
     text->setAlignment(Qt::AlignCenter);
     next = text;
     next->setObjectName(QStringLiteral("powerCurveNoData"));
@@ -327,8 +327,8 @@ void PowerCurveDashboardPane::present() {
     column->setSpacing(8);
     auto* row = new QHBoxLayout;
     static const QStringList keys = {QStringLiteral("cycling"), QStringLiteral("running"), QStringLiteral("rowing")};
-    auto* sports = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::homePmcCycling), l10n::uiText(l10n::Text::homePmcRunning), l10n::uiText(l10n::Text::homePmcRowing)},
-                                                 static_cast<int>(keys.indexOf(sport_)), l10n::uiText(l10n::Text::homePmcSport), {}, 140,
+    auto* sports = new ui::VadavuvDropdownButton({l10n::uiText(l10n::HomeText::homePmcCycling), l10n::uiText(l10n::HomeText::homePmcRunning), l10n::uiText(l10n::HomeText::homePmcRowing)},
+                                                 static_cast<int>(keys.indexOf(sport_)), l10n::uiText(l10n::HomeText::homePmcSport), {}, 140,
                                                  next);
     sports->setObjectName(QStringLiteral("powerCurveSport"));
     QPointer<PowerCurveDashboardPane> self(this);
@@ -348,9 +348,9 @@ void PowerCurveDashboardPane::present() {
     column->addLayout(row);
     const auto& theme = ui::currentTheme();
     std::vector<training::PowerCurveSeriesData> series = {
-        {l10n::uiText(l10n::Text::homePmcAllTime), theme.colorScheme.primary, curves_->result.allTime.points},
-        {l10n::uiText(l10n::Text::homePmcLast90), QColor(0xFFFF9800), curves_->result.last90Days.points},
-        {l10n::uiText(l10n::Text::homePmcPrevSeason), QColor(0xFF4CAF50), curves_->result.previousSeason.points},
+        {l10n::uiText(l10n::HomeText::homePmcAllTime), theme.colorScheme.primary, curves_->result.allTime.points},
+        {l10n::uiText(l10n::HomeText::homePmcLast90), QColor(0xFFFF9800), curves_->result.last90Days.points},
+        {l10n::uiText(l10n::HomeText::homePmcPrevSeason), QColor(0xFF4CAF50), curves_->result.previousSeason.points},
     };
     column->addWidget(new training::PowerCurveChart(std::move(series), perKg_, weight_, 0, next), 1);
   }
@@ -366,7 +366,7 @@ PerformanceWidgetContent::PerformanceWidgetContent(PerformanceWidgetServices ser
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(8);
-  switch_ = new SegmentedChoice({l10n::uiText(l10n::Text::premadeMetricNameLoad), l10n::uiText(l10n::Text::homePmcPower)}, 0,
+  switch_ = new SegmentedChoice({l10n::uiText(l10n::HomeText::premadeMetricNameLoad), l10n::uiText(l10n::HomeText::homePmcPower)}, 0,
                                 [this](int index) { setShowPower(index == 1); }, this);
   // Right-aligned, clear of the tile's actions button ("…"), which edit mode always shows.
   auto* switchRow = new QHBoxLayout;

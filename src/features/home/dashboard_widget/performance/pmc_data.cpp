@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -52,14 +52,14 @@ PmcData computePmcData(const training::TrainingLoadSnapshot& today, const traini
 
 QString formCategoryLabel(FormCategory category) {
   switch (category) {
-    case FormCategory::veryFresh: return l10n::uiText(l10n::Text::homePmcVeryFresh);
-    case FormCategory::fresh: return l10n::uiText(l10n::Text::homePmcFresh);
-    case FormCategory::neutral: return l10n::uiText(l10n::Text::homePmcNeutral);
-    case FormCategory::fatigued: return l10n::uiText(l10n::Text::homePmcFatigued);
-    case FormCategory::veryFatigued: return l10n::uiText(l10n::Text::homePmcVeryFatigued);
-    case FormCategory::overreached: return l10n::uiText(l10n::Text::homePmcOverreached);
+    case FormCategory::veryFresh: return l10n::uiText(l10n::HomeText::homePmcVeryFresh);
+    case FormCategory::fresh: return l10n::uiText(l10n::HomeText::homePmcFresh);
+    case FormCategory::neutral: return l10n::uiText(l10n::HomeText::homePmcNeutral);
+    case FormCategory::fatigued: return l10n::uiText(l10n::HomeText::homePmcFatigued);
+    case FormCategory::veryFatigued: return l10n::uiText(l10n::HomeText::homePmcVeryFatigued);
+    case FormCategory::overreached: return l10n::uiText(l10n::HomeText::homePmcOverreached);
   }
-  return l10n::uiText(l10n::Text::homePmcNeutral);
+  return l10n::uiText(l10n::HomeText::homePmcNeutral);
 }
 
 QColor formCategoryQColor(FormCategory category) {
@@ -79,8 +79,8 @@ bool isAtPeak(const PmcData& data) { return data.peakFitness - data.fitness <= 2
 
 QString peakFitnessText(const PmcData& data, const QDate& today) {
   const QString peak = QString::number(data.peakFitness, 'f', 0);
-  if (isAtPeak(data)) return l10n::uiText(l10n::Text::homePmcAtPeak) + peak + QStringLiteral(" CTL)");
-  QString text = l10n::uiText(l10n::Text::homePmcPeakFitness) + peak + QStringLiteral(" CTL");
+  if (isAtPeak(data)) return l10n::uiText(l10n::HomeText::homePmcAtPeak) + peak + QStringLiteral(" CTL)");
+  QString text = l10n::uiText(l10n::HomeText::homePmcPeakFitness) + peak + QStringLiteral(" CTL");
   if (const auto days = data.daysSincePeak(today))
     text += QStringLiteral(" · ") + QString::number(*days) + QStringLiteral("d ago");
   return text;

@@ -19,8 +19,8 @@
 #include <QtConcurrent>
 
 #include <stdexcept>
-#include "l10n/app_texts.h"
 #include "l10n/made_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 namespace {
@@ -202,7 +202,7 @@ void ReadinessWidgetContent::finish() {
     score_ = result.score;
   } else {
     getLogger().error(QStringLiteral("ReadinessWidget: failed to load"), result.failure);
-    error_ = l10n::uiText(l10n::Text::homeReadinessLoadFailed);
+    error_ = l10n::uiText(l10n::HomeText::homeReadinessLoadFailed);
   }
   if (!error_ && score_) {
     present(State::content, buildContent(*score_));
@@ -249,7 +249,7 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
   divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(line.name(QColor::HexArgb)));
   column->addWidget(divider);
 
-  column->addWidget(readinessFactorRow(l10n::uiText(l10n::Text::homeReadinessSleep), score.factors.sleep, view));
+  column->addWidget(readinessFactorRow(l10n::uiText(l10n::HomeText::homeReadinessSleep), score.factors.sleep, view));
   column->addWidget(readinessFactorRow(QStringLiteral("HRV"), score.factors.hrv, view));
   column->addWidget(readinessFactorRow(QStringLiteral("RHR"), score.factors.restingHr, view));
   column->addWidget(readinessFactorRow(QStringLiteral("TSB"), score.factors.tsb, view));
@@ -260,7 +260,7 @@ QWidget* ReadinessWidgetContent::buildContent(const wellness::ReadinessScore& sc
     column->addWidget(insight);
   }
   if (score.confidence < 0.5) {
-    auto* note = readinessLabel(l10n::uiText(l10n::Text::homeReadinessLimited), theme.bodySmall,
+    auto* note = readinessLabel(l10n::uiText(l10n::HomeText::homeReadinessLimited), theme.bodySmall,
                                 dimmedText(0.4), view);
     note->setObjectName(QStringLiteral("readinessLimitedData"));
     note->setWordWrap(true);
@@ -281,10 +281,10 @@ QWidget* ReadinessWidgetContent::buildNoData() {
   icon->setColor(dimmedText(0.4));
   column->addWidget(icon, 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  auto* title = readinessLabel(l10n::uiText(l10n::Text::homeNoReadinessData), theme.bodyMedium, dimmedText(0.8), box);
+  auto* title = readinessLabel(l10n::uiText(l10n::HomeText::homeNoReadinessData), theme.bodyMedium, dimmedText(0.8), box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* hint = readinessLabel(l10n::uiText(l10n::Text::homeReadinessSyncSleep), theme.bodySmall, dimmedText(0.5), box);
+  auto* hint = readinessLabel(l10n::uiText(l10n::HomeText::homeReadinessSyncSleep), theme.bodySmall, dimmedText(0.5), box);
   hint->setAlignment(Qt::AlignCenter);
   column->addWidget(hint);
   column->addStretch();

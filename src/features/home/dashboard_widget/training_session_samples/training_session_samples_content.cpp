@@ -3,7 +3,7 @@
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_choice.h"
 #include "features/training/screens/components/graph/samples_graph.h"
 #include "features/training/screens/components/graph/session_chart_rows.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QLabel>
@@ -28,7 +28,7 @@ TrainingSessionSamplesContent::TrainingSessionSamplesContent(const ui::VadavuvWi
     getLogger().warning(QStringLiteral("Samples widget could not read its session: ") + QString::fromUtf8(e.what()));
   }
   if (!session) {
-    auto* none = new QLabel(l10n::uiText(l10n::Text::samplesWidgetNoSessionInRange), this);
+    auto* none = new QLabel(l10n::uiText(l10n::GraphText::samplesWidgetNoSessionInRange), this);
     none->setObjectName(QStringLiteral("samplesWidgetNoSession"));
     none->setAlignment(Qt::AlignCenter);
     none->setWordWrap(true);

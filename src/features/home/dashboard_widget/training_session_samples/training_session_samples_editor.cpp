@@ -1,7 +1,7 @@
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_editor.h"
 
 #include "features/home/dashboard_widget/training_session_samples/training_session_samples_choice.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 #include <QLabel>
@@ -19,16 +19,16 @@ TrainingSessionSamplesEditor::TrainingSessionSamplesEditor(ui::VadavuvWidgetSpec
                                                            ui::components::OnWidgetChanged onChanged, QWidget* parent)
     : WidgetEditorFrame(true, parent), spec_(std::move(spec)), sessions_(std::move(sessions)), onChanged_(std::move(onChanged)) {
   setObjectName(QStringLiteral("trainingSessionSamplesEditor"));
-  const QString section = l10n::uiText(l10n::Text::samplesWidgetSession);
+  const QString section = l10n::uiText(l10n::GraphText::samplesWidgetSession);
   if (sessions_.empty()) {
-    auto* none = new QLabel(l10n::uiText(l10n::Text::samplesWidgetNoSessions), content());
+    auto* none = new QLabel(l10n::uiText(l10n::GraphText::samplesWidgetNoSessions), content());
     none->setObjectName(QStringLiteral("samplesWidgetNoSessions"));
     addSection(section, {none});
     return;
   }
   QStringList labels;
   for (const auto& s : sessions_) labels << sessionChoiceLabel(s);
-  dropdown_ = new ui::VadavuvDropdownButton(labels, shownIndex(), l10n::uiText(l10n::Text::samplesWidgetChooseSession),
+  dropdown_ = new ui::VadavuvDropdownButton(labels, shownIndex(), l10n::uiText(l10n::GraphText::samplesWidgetChooseSession),
                                             section, kChoiceWidth, content());
   dropdown_->setObjectName(QStringLiteral("samplesWidgetSession"));
   dropdown_->setOnChanged([this](int i) {

@@ -4,7 +4,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 
 #include <QLabel>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -25,18 +25,18 @@ TrainingSessionTemplateEditor::TrainingSessionTemplateEditor(ui::VadavuvWidgetSp
     : WidgetEditorFrame(true, parent), spec_(std::move(spec)), choices_(std::move(choices)), onChanged_(std::move(onChanged)) {
   setObjectName(QStringLiteral("trainingSessionTemplateEditor"));
   if (choices_.empty()) {
-    addSection(l10n::uiText(l10n::Text::homeTemplate), {new QLabel(l10n::uiText(l10n::Text::homeNoTemplatesFound), content())});
+    addSection(l10n::uiText(l10n::HomeText::homeTemplate), {new QLabel(l10n::uiText(l10n::HomeText::homeNoTemplatesFound), content())});
     return;
   }
   QStringList titles;
   for (const auto& c : choices_) titles << c.second;
-  dropdown_ = new ui::VadavuvDropdownButton(titles, indexOf(spec_), l10n::uiText(l10n::Text::homeSelectTemplate),
-                                            l10n::uiText(l10n::Text::homeTemplate), {}, content());
+  dropdown_ = new ui::VadavuvDropdownButton(titles, indexOf(spec_), l10n::uiText(l10n::HomeText::homeSelectTemplate),
+                                            l10n::uiText(l10n::HomeText::homeTemplate), {}, content());
   dropdown_->setObjectName(QStringLiteral("templateChoice"));
   dropdown_->setOnChanged([this](int i) {
     if (i >= 0 && i < static_cast<int>(choices_.size())) chooseTemplate(choices_[i].first);
   });
-  addSection(l10n::uiText(l10n::Text::homeTemplate), {dropdown_});
+  addSection(l10n::uiText(l10n::HomeText::homeTemplate), {dropdown_});
 }
 
 int TrainingSessionTemplateEditor::indexOf(const ui::VadavuvWidgetSpecV2& spec) const {

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::home {
 
@@ -50,7 +50,7 @@ MarkdownWidgetContent::MarkdownWidgetContent(const ui::VadavuvWidgetSpecV2& spec
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   if (text.trimmed().isEmpty()) {
-    auto* label = training::styledLabel(l10n::uiText(l10n::Text::homeNoContent), ui::currentTheme().bodyMedium, nullptr);
+    auto* label = training::styledLabel(l10n::uiText(l10n::HomeText::homeNoContent), ui::currentTheme().bodyMedium, nullptr);
     label->setObjectName(QStringLiteral("markdownText"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setContentsMargins(16, 16, 16, 16);

@@ -4,7 +4,7 @@
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
@@ -332,7 +332,7 @@ bool MetricsPageController::saveCurrentView(const QString& givenName, QString* e
   const QString name = givenName.trimmed();
   if (name.isEmpty()) {
     getLogger().warning(QStringLiteral("Cannot save view with empty name"));
-    if (error) *error = l10n::uiText(l10n::Text::nameSavedViewEmpty);
+    if (error) *error = l10n::uiText(l10n::CommonText::nameSavedViewEmpty);
     return false;
   }
   if (!services_.savedViews) return false;

@@ -17,6 +17,10 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
 #include "features/metrics/screens/metrics_screen_icons.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -26,8 +30,6 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "l10n/number_format.h"
-#include "l10n/app_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,20 +106,20 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
   // A number typed with the Finnish decimal comma is stored with the point.
   const QString text = type == QLatin1String("number") ? l10n::typedNumberText(texts_[metric.name]) : texts_[metric.name];
   if (text.isEmpty()) {
-    errorMessage = l10n::uiText(l10n::Text::manualInputEnterValue);
+    errorMessage = l10n::uiText(l10n::PlanningText::manualInputEnterValue);
     errors_[metric.name] = *errorMessage;
     return false;
   }
   if (type == QLatin1String("number")) {
     if (!parseManualNumber(text)) {
-      errorMessage = l10n::uiText(l10n::Text::manualInputEnterNumber);
+      errorMessage = l10n::uiText(l10n::PlanningText::manualInputEnterNumber);
       errors_[metric.name] = *errorMessage;
       return false;
     }
   }
   if (inputMode == InputMode::session && selectedSessions.empty()) {
     // Nothing would be stored; the form says so rather than closing.
-    errorMessage = l10n::uiText(l10n::Text::manualInputSelectSession);
+    errorMessage = l10n::uiText(l10n::PlanningText::manualInputSelectSession);
     errors_[metric.name] = *errorMessage;
     return false;
   }
@@ -136,7 +138,7 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
     saved = true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to save value: "), custom_metric_parts::customMetricErrorText(e));
-    errorMessage = l10n::uiText(l10n::Text::manualInputSaveFailed).arg(custom_metric_parts::customMetricErrorText(e));
+    errorMessage = l10n::uiText(l10n::PlanningText::manualInputSaveFailed).arg(custom_metric_parts::customMetricErrorText(e));
     errors_[metric.name] = *errorMessage;
   }
   isSaving = false;
@@ -146,7 +148,7 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
 
 bool CustomMetricAddManualInputController::saveMultipleValues() {
   if (selectedMetrics.empty()) {
-    errorMessage = l10n::uiText(l10n::Text::manualInputSelectOneMetric);
+    errorMessage = l10n::uiText(l10n::PlanningText::manualInputSelectOneMetric);
     Q_EMIT stateChanged();
     return false;
   }
@@ -154,7 +156,7 @@ bool CustomMetricAddManualInputController::saveMultipleValues() {
   isSaving = true;
   for (const CustomMetric& metric : selectedMetrics) {
     if (texts_[metric.name].isEmpty()) {
-      errors_[metric.name] = l10n::uiText(l10n::Text::manualInputRequired);
+      errors_[metric.name] = l10n::uiText(l10n::PlanningText::manualInputRequired);
       continue;
     }
     if (!saveValue(metric)) allSaved = false;
@@ -171,10 +173,10 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   auto* layout = new QVBoxLayout(this);
   if (metric) {
     controller_->selectedMetrics.push_back(*metric);
-    layout->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputMetric), this));
+    layout->addWidget(new QLabel(l10n::uiText(l10n::PlanningText::manualInputMetric), this));
     layout->addWidget(new QLabel(metric->name, this));
   } else {
-    layout->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputSelectMetrics), this));
+    layout->addWidget(new QLabel(l10n::uiText(l10n::PlanningText::manualInputSelectMetrics), this));
     if (services_.notifier)
       for (const auto& m : services_.notifier->repository()->getCustomMetrics())
         if (m.type == CustomMetricType::manualInput) available_.push_back(m);
@@ -193,8 +195,8 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("manualInputTabs"));
   // A single "&" would mark the space as the tab's mnemonic, drawn as "Date _Time".
-  tabs_->addTab(l10n::uiText(l10n::Text::manualInputDateAndTime));
-  tabs_->addTab(l10n::uiText(l10n::Text::manualInputTrainingSession));
+  tabs_->addTab(l10n::uiText(l10n::PlanningText::manualInputDateAndTime));
+  tabs_->addTab(l10n::uiText(l10n::PlanningText::manualInputTrainingSession));
   layout->addWidget(tabs_);
   tabPages_ = new QStackedLayout();
   layout->addLayout(tabPages_);
@@ -225,12 +227,12 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
     else controller_->selectSession(id);
     rebuildSessions();
   });
-  when->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputDate), this));
+  when->addWidget(new QLabel(l10n::uiText(l10n::PlanningText::manualInputDate), this));
   date_ = new QDateEdit(controller_->selectedDate, this);
   date_->setCalendarPopup(true);
   connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) { controller_->selectedDate = d; });
   when->addWidget(date_);
-  when->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputTime), this));
+  when->addWidget(new QLabel(l10n::uiText(l10n::PlanningText::manualInputTime), this));
   time_ = new QTimeEdit(QTime(0, 0), this);
   time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   connect(time_, &QTimeEdit::timeChanged, this, [this](const QTime& t) { controller_->selectedTime = t; });
@@ -246,8 +248,8 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   layout->addWidget(error_);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::customMetricCancel), this);
-  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::Text::customMetricSave), this);
+  auto* cancel = new ui::VadavuvTextButton(l10n::uiText(l10n::MetricsText::customMetricCancel), this);
+  auto* save = new ui::VadavuvButton(l10n::uiText(l10n::MetricsText::customMetricSave), this);
   connect(cancel, &QAbstractButton::clicked, this, [this] { if (onDone_) onDone_(); });
   connect(save, &QAbstractButton::clicked, this, &AddManualInputView::save);
   connect(controller_, &CustomMetricAddManualInputController::stateChanged, save,
@@ -265,7 +267,7 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
 void AddManualInputView::rebuildSessions() {
   const auto& c = *controller_;
   sessionList_->clear();
-  noSessions_->setText(c.isLoadingSessions ? l10n::uiText(l10n::Text::commonLoading) : l10n::uiText(l10n::Text::manualInputNoSessions));
+  noSessions_->setText(c.isLoadingSessions ? l10n::uiText(l10n::CommonText::commonLoading) : l10n::uiText(l10n::PlanningText::manualInputNoSessions));
   noSessions_->setVisible(c.isLoadingSessions || c.sessions.empty());
   sessionList_->setVisible(!c.isLoadingSessions && !c.sessions.empty());
   for (const auto& s : c.sessions) {
@@ -288,7 +290,7 @@ void AddManualInputView::rebuildFields() {
     name->setTextFormat(Qt::PlainText);
     fieldsLayout_->addWidget(name);
     auto* field = new QLineEdit(controller_->textFor(m), this);
-    field->setPlaceholderText(number ? l10n::uiText(l10n::Text::manualInputEnterANumber) : l10n::uiText(l10n::Text::manualInputEnterAValue));
+    field->setPlaceholderText(number ? l10n::uiText(l10n::PlanningText::manualInputEnterANumber) : l10n::uiText(l10n::PlanningText::manualInputEnterAValue));
     if (number) field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* err = new QLabel(this);
     err->setStyleSheet(QStringLiteral("color: #d32f2f;"));
@@ -352,7 +354,7 @@ ManualInputValuesList::ManualInputValuesList(std::shared_ptr<db::Database> datab
   try {
     values_ = getCustomMetricManualInputValues(*database_)({metric_.name});
   } catch (const std::exception& e) {
-    problem_->setText(l10n::uiText(l10n::Text::manualInputReadFailed).arg(custom_metric_parts::customMetricErrorText(e)));
+    problem_->setText(l10n::uiText(l10n::PlanningText::manualInputReadFailed).arg(custom_metric_parts::customMetricErrorText(e)));
     problem_->show();
   }
   rebuild();
@@ -361,7 +363,7 @@ ManualInputValuesList::ManualInputValuesList(std::shared_ptr<db::Database> datab
 void ManualInputValuesList::rebuild() {
   custom_metric_parts::clearCustomMetricLayout(rows_);
   if (values_.empty()) {
-    rows_->addWidget(new QLabel(l10n::uiText(l10n::Text::manualInputNoValues), this));
+    rows_->addWidget(new QLabel(l10n::uiText(l10n::PlanningText::manualInputNoValues), this));
     return;
   }
   for (int i = 0; i < static_cast<int>(values_.size()); ++i) {
@@ -372,7 +374,7 @@ void ManualInputValuesList::rebuild() {
     auto* texts = new QVBoxLayout();
     texts->addWidget(new QLabel(v.value, card));
     QString when = v.datetime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (v.trainingSessionId) when += l10n::uiText(l10n::Text::manualInputSessionOf).arg(*v.trainingSessionId);
+    if (v.trainingSessionId) when += l10n::uiText(l10n::PlanningText::manualInputSessionOf).arg(*v.trainingSessionId);
     texts->addWidget(new QLabel(when, card));
     h->addLayout(texts, 1);
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, card);
@@ -388,7 +390,7 @@ void ManualInputValuesList::deleteAt(int index) {
   try {
     deleteCustomMetricManualInputValue(*database_)(values_[static_cast<std::size_t>(index)].id);
   } catch (const std::exception& e) {
-    problem_->setText(l10n::uiText(l10n::Text::manualInputDeleteFailed).arg(custom_metric_parts::customMetricErrorText(e)));
+    problem_->setText(l10n::uiText(l10n::PlanningText::manualInputDeleteFailed).arg(custom_metric_parts::customMetricErrorText(e)));
     problem_->show();
     return;
   }

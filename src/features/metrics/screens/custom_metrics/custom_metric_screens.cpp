@@ -17,6 +17,9 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
 #include "features/metrics/screens/metrics_screen_icons.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -26,7 +29,6 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "l10n/app_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,9 +71,9 @@ class CustomMetricRowFrame : public QFrame {
 
 QString CustomMetricList::subtitleOf(const CustomMetric& metric) {
   switch (metric.type) {
-    case CustomMetricType::script: return l10n::uiText(l10n::Text::customMetricFromScript);
+    case CustomMetricType::script: return l10n::uiText(l10n::MetricsText::customMetricFromScript);
     case CustomMetricType::calculation: return QLatin1Char('"') + metric.expression + QLatin1Char('"');
-    case CustomMetricType::manualInput: return l10n::uiText(l10n::Text::customMetricManualInputOf).arg(metric.valueType.value_or(QString()));
+    case CustomMetricType::manualInput: return l10n::uiText(l10n::MetricsText::customMetricManualInputOf).arg(metric.valueType.value_or(QString()));
   }
   return {};
 }
@@ -99,14 +101,14 @@ CustomMetricList::CustomMetricList(const std::vector<CustomMetric>& metrics, Cal
     h->addLayout(texts, 1);
     if (metric.type == CustomMetricType::manualInput) {
       auto* show = new ui::VadavuvIconButton(kListIcon, 16, true, row);
-      show->setToolTip(l10n::uiText(l10n::Text::customMetricViewValues));
+      show->setToolTip(l10n::uiText(l10n::MetricsText::customMetricViewValues));
       show->setAccessibleName(show->toolTip());
       connect(show, &QAbstractButton::clicked, this, [this, metric] {
         if (callbacks_.onViewManualInputValues) callbacks_.onViewManualInputValues(metric);
       });
       h->addWidget(show);
       auto* add = new ui::VadavuvIconButton(ui::LucideIcon::plus, 16, true, row);
-      add->setToolTip(l10n::uiText(l10n::Text::customMetricAddValue));
+      add->setToolTip(l10n::uiText(l10n::MetricsText::customMetricAddValue));
       add->setAccessibleName(add->toolTip());
       connect(add, &QAbstractButton::clicked, this, [this, metric] {
         if (callbacks_.onAddManualInputValue) callbacks_.onAddManualInputValue(metric);
@@ -124,8 +126,8 @@ CustomMetricList::CustomMetricList(const std::vector<CustomMetric>& metrics, Cal
 
 void CustomMetricList::requestDelete(const CustomMetric& metric) {
   const auto answer = ui::VadavuvDialog::confirmDestructive(
-      this, l10n::uiText(l10n::Text::customMetricDeleteQuestion).arg(metric.name),
-      l10n::uiText(l10n::Text::customMetricDelete));
+      this, l10n::uiText(l10n::MetricsText::customMetricDeleteQuestion).arg(metric.name),
+      l10n::uiText(l10n::MetricsText::customMetricDelete));
   if (answer.value_or(false) && callbacks_.onDelete) callbacks_.onDelete(metric);
 }
 
@@ -139,18 +141,18 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
     : QWidget(parent), services_(services), metric_(std::move(metric)), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)) {
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(12);
-  auto* heading = new QLabel(metric_ ? l10n::uiText(l10n::Text::customMetricEdit) : l10n::uiText(l10n::Text::customMetricAdd), this);
+  auto* heading = new QLabel(metric_ ? l10n::uiText(l10n::MetricsText::customMetricEdit) : l10n::uiText(l10n::MetricsText::customMetricAdd), this);
   heading->setFont(ui::currentTheme().titleMedium.withWeight(600).font());
   layout->addWidget(heading);
   const bool script = metric_ && metric_->type == CustomMetricType::script;
   if (script && variant == Variant::dialog) {
-    layout->addWidget(new QLabel(l10n::uiText(l10n::Text::customMetricScriptNote), this));
+    layout->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::customMetricScriptNote), this));
     layout->addStretch(1);
     return;
   }
   ui::TextFieldOptions nameOptions;
-  nameOptions.label = l10n::uiText(l10n::Text::customMetricName);
-  nameOptions.hint = l10n::uiText(l10n::Text::customMetricNameHint);
+  nameOptions.label = l10n::uiText(l10n::MetricsText::customMetricName);
+  nameOptions.hint = l10n::uiText(l10n::MetricsText::customMetricNameHint);
   nameOptions.autofocus = true;
   nameOptions.maxLines = 1;
   // Blanks are refused as they are typed.
@@ -166,21 +168,21 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   layout->addWidget(name_);
   if (script) {
     // A script owns its metric: the name is shown, nothing here can store it.
-    layout->addWidget(new QLabel(l10n::uiText(l10n::Text::customMetricScriptNote), this));
+    layout->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::customMetricScriptNote), this));
     layout->addStretch(1);
     return;
   }
   type_ = new QComboBox(this);
   type_->setObjectName(QStringLiteral("metricType"));
-  type_->setPlaceholderText(l10n::uiText(l10n::Text::customMetricSelectType));
-  type_->addItem(l10n::uiText(l10n::Text::customMetricExpression));
-  type_->addItem(l10n::uiText(l10n::Text::customMetricManualInput));
+  type_->setPlaceholderText(l10n::uiText(l10n::MetricsText::customMetricSelectType));
+  type_->addItem(l10n::uiText(l10n::MetricsText::customMetricExpression));
+  type_->addItem(l10n::uiText(l10n::MetricsText::customMetricManualInput));
   if (metric_ && metric_->type == CustomMetricType::manualInput) type_->setCurrentIndex(1);
   layout->addWidget(type_);
   valueTypeRow_ = new QWidget(this);
   auto* vt = new QHBoxLayout(valueTypeRow_);
   vt->setContentsMargins(0, 0, 0, 0);
-  vt->addWidget(new QLabel(l10n::uiText(l10n::Text::customMetricValueType), valueTypeRow_));
+  vt->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::customMetricValueType), valueTypeRow_));
   valueType_ = new QComboBox(valueTypeRow_);
   valueType_->setObjectName(QStringLiteral("metricValueType"));
   valueType_->addItems({QStringLiteral("number"), QStringLiteral("text")});
@@ -194,7 +196,7 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   auto* fl = new QVBoxLayout(filterRow_);
   fl->setContentsMargins(0, 0, 0, 0);
   fl->setSpacing(4);
-  fl->addWidget(new QLabel(l10n::uiText(l10n::Text::customMetricFilters), filterRow_));
+  fl->addWidget(new QLabel(l10n::uiText(l10n::MetricsText::customMetricFilters), filterRow_));
   filterInput_ = new ui::components::FilterInput(
       filters_, [this](const std::vector<ui::VadavuvFilter>& f) { filters_ = f; }, filterRow_);
   fl->addWidget(filterInput_);
@@ -213,8 +215,8 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   layout->addWidget(filterRow_);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  auto* cancelButton = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::customMetricCancel), this);
-  auto* saveButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::customMetricSave), this);
+  auto* cancelButton = new ui::VadavuvTextButton(l10n::uiText(l10n::MetricsText::customMetricCancel), this);
+  auto* saveButton = new ui::VadavuvButton(l10n::uiText(l10n::MetricsText::customMetricSave), this);
   saveButton->setObjectName(QStringLiteral("saveMetric"));
   connect(cancelButton, &QAbstractButton::clicked, this, &AddOrUpdateCustomMetricView::cancel);
   connect(saveButton, &QAbstractButton::clicked, this, &AddOrUpdateCustomMetricView::save);
@@ -250,8 +252,8 @@ void AddOrUpdateCustomMetricView::save() {
   } done{saving_};
   const auto fail = [this](const QString& text) { name_->setErrorText(text); };
   const QString bare = name_->text().trimmed();
-  if (bare.isEmpty()) return fail(l10n::uiText(l10n::Text::customMetricNameEmpty));
-  if (!NameValidation::isUrlSafeName(bare)) return fail(l10n::uiText(l10n::Text::nameMetricNotUrlSafe));
+  if (bare.isEmpty()) return fail(l10n::uiText(l10n::MetricsText::customMetricNameEmpty));
+  if (!NameValidation::isUrlSafeName(bare)) return fail(l10n::uiText(l10n::CommonText::nameMetricNotUrlSafe));
   const bool manual = type_->currentIndex() == 1;
   CustomMetric m;
   m.id = metric_ ? metric_->id : Uuid().v4();
@@ -283,7 +285,7 @@ void AddOrUpdateCustomMetricView::save() {
     if (result.isFailure()) throw std::runtime_error(result.error().message.toStdString());
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error saving metric: ") + custom_metric_parts::customMetricErrorText(e));
-    return fail(l10n::uiText(l10n::Text::customMetricSaveFailed).arg(custom_metric_parts::customMetricErrorText(e)));
+    return fail(l10n::uiText(l10n::MetricsText::customMetricSaveFailed).arg(custom_metric_parts::customMetricErrorText(e)));
   }
   fail(QString());
   if (onSave_) onSave_(m);
@@ -366,7 +368,7 @@ void CustommetricListDialog::rebuild() {
   QWidget* next = nullptr;
   switch (view_) {
     case CustomMetricView::manualInput:
-      title_->setText(l10n::uiText(l10n::Text::customMetricAddManualInput));
+      title_->setText(l10n::uiText(l10n::MetricsText::customMetricAddManualInput));
       if (selected_) {
         next = new AddManualInputView(services_, services_.now ? services_.now() : QDateTime::currentDateTime(), selected_,
                                       [this] { QMetaObject::invokeMethod(this, [this] { showView(CustomMetricView::list, std::nullopt); }, Qt::QueuedConnection); },
@@ -374,7 +376,7 @@ void CustommetricListDialog::rebuild() {
       }
       break;
     case CustomMetricView::manualInputsList:
-      title_->setText(l10n::uiText(l10n::Text::customMetricManualInputValues));
+      title_->setText(l10n::uiText(l10n::MetricsText::customMetricManualInputValues));
       if (selected_) {
         subtitle_->setText(selected_->name);
         subtitle_->show();
@@ -382,7 +384,7 @@ void CustommetricListDialog::rebuild() {
       }
       break;
     case CustomMetricView::add:
-      title_->setText(l10n::uiText(l10n::Text::customMetricAdd));
+      title_->setText(l10n::uiText(l10n::MetricsText::customMetricAdd));
       next = new AddOrUpdateCustomMetricView(
           services_, selected_,
           [this](const CustomMetric&) {
@@ -398,7 +400,7 @@ void CustommetricListDialog::rebuild() {
   }
   if (!next) {
     view_ = CustomMetricView::list;
-    title_->setText(l10n::uiText(l10n::Text::customMetricTitle));
+    title_->setText(l10n::uiText(l10n::MetricsText::customMetricTitle));
     icon->setVisible(true);
     icon->setIcon(ui::LucideIcon::plus);
     std::vector<CustomMetric> metrics = services_.notifier ? services_.notifier->customMetrics() : std::vector<CustomMetric>{};
@@ -410,7 +412,7 @@ void CustommetricListDialog::rebuild() {
       try {
         services_.notifier->deleteCustomMetric(m);
       } catch (const std::exception& e) {
-        problem_->setText(l10n::uiText(l10n::Text::customMetricDeleteFailed).arg(custom_metric_parts::customMetricErrorText(e)));
+        problem_->setText(l10n::uiText(l10n::MetricsText::customMetricDeleteFailed).arg(custom_metric_parts::customMetricErrorText(e)));
         problem_->show();
       }
     };
@@ -449,7 +451,7 @@ void showCustomMetricValueDialog(QWidget* context, const CustomMetricScreenServi
     if (auto* dialog = qobject_cast<QDialog*>(guard->window())) dialog->accept();
   }, holder));
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::customMetricAddManualInput);
+  options.title = l10n::uiText(l10n::MetricsText::customMetricAddManualInput);
   options.maxWidth = 600;
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, holder, options);
@@ -467,9 +469,9 @@ void showManualInputValuesDialog(QWidget* context, const CustomMetricScreenServi
   column->addWidget(name);
   column->addWidget(new ManualInputValuesList(services.database, metric, holder));
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::customMetricManualInputValues);
+  options.title = l10n::uiText(l10n::MetricsText::customMetricManualInputValues);
   options.maxWidth = 600;
-  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{{l10n::uiText(l10n::Text::customMetricClose), true}};
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{{l10n::uiText(l10n::MetricsText::customMetricClose), true}};
   ui::VadavuvDialog::show<bool>(context, holder, options);
 }
 
@@ -489,7 +491,7 @@ void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServi
   }, holder);
   column->addWidget(view);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = l10n::uiText(l10n::Text::customMetricAddManualInput);
+  options.title = l10n::uiText(l10n::MetricsText::customMetricAddManualInput);
   options.maxWidth = 600;
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, holder, options);

@@ -11,9 +11,10 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::metrics {
 
@@ -69,7 +70,7 @@ CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::functio
   layout->setSpacing(4);
   // The kit's outlined field: its label on the outline, its error under it, two to five lines.
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::customMetricExpressionLabel);
+  options.label = l10n::uiText(l10n::MetricsText::customMetricExpressionLabel);
   options.minLines = 2;
   options.maxLines = 5;
   field_ = new ui::VadavuvTextField(options, this);
@@ -79,7 +80,7 @@ CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::functio
   edit_->setObjectName(QStringLiteral("metricExpression"));
   edit_->setPlainText(initialValue);
   layout->addWidget(field_);
-  auto* help = new QLabel(l10n::uiText(l10n::Text::customMetricExpressionHelp),
+  auto* help = new QLabel(l10n::uiText(l10n::MetricsText::customMetricExpressionHelp),
                           this);
   help->setObjectName(QStringLiteral("metricExpressionHelp"));
   help->setWordWrap(true);

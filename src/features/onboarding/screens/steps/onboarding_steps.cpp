@@ -12,12 +12,14 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/repository/hosted_auth_client.h"
-#include "http/http_client_error.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/onboarding/screens/onboarding_controller.h"
 #include "features/onboarding/screens/widgets/onboarding_widgets.h"
+#include "http/http_client_error.h"
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/account_texts.h"
+#include "l10n/texts/integration_texts.h"
+#include "l10n/texts/onboarding_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -34,7 +36,7 @@ using O = l10n::OnboardingText;
 // The wizard's texts in the language in effect (English before one is chosen).
 QString onboardingText(O text) {
   const auto* texts = l10n::AppLocalizations::of();
-  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).onboardingText(text);
+  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).text(text);
 }
 
 // A scrolling column filling the step; its layout is returned.
@@ -268,19 +270,21 @@ void SignInStep::rebuild() {
 
 QString SignInStep::mapErrorMessage(const QString& text) {
   const QString lower = text.toLower();
-  using l10n::Text;
-  const std::pair<const char*, Text> table[] = {
-      {"invalid email", Text::authInvalidCredentials},
-      {"invalid_credentials", Text::authInvalidCredentials},
-      {"email_not_confirmed", Text::authVerifyEmailFirst},
-      {"user_disabled", Text::onboardingAccountDisabled},
-      {"weak_password", Text::onboardingWeakPassword},
-      {"email_already_in_use", Text::onboardingEmailInUse},
+  using l10n::TextKey;
+  using l10n::OnboardingText;
+  using l10n::AccountText;
+  const std::pair<const char*, TextKey> table[] = {
+      {"invalid email", AccountText::authInvalidCredentials},
+      {"invalid_credentials", AccountText::authInvalidCredentials},
+      {"email_not_confirmed", AccountText::authVerifyEmailFirst},
+      {"user_disabled", OnboardingText::onboardingAccountDisabled},
+      {"weak_password", OnboardingText::onboardingWeakPassword},
+      {"email_already_in_use", OnboardingText::onboardingEmailInUse},
   };
   for (const auto& [fragment, message] : table) {
     if (lower.contains(QLatin1String(fragment))) return l10n::uiText(message);
   }
-  return l10n::uiText(Text::onboardingAuthFailed);
+  return l10n::uiText(OnboardingText::onboardingAuthFailed);
 }
 
 void SignInStep::setError(const QString& text) {
@@ -296,7 +300,7 @@ void SignInStep::setLoading(bool loading) {
 void SignInStep::submit() {
   if (loading_) return;
   if (email_->text().isEmpty() || password_->text().isEmpty()) {
-    setError(l10n::uiText(l10n::Text::onboardingEnterBoth));
+    setError(l10n::uiText(l10n::OnboardingText::onboardingEnterBoth));
     return;
   }
   auto auth = controller_.services().auth;
@@ -332,7 +336,7 @@ void SignInStep::submit() {
         self->setLoading(false);
         using Outcome = authentication::AuthNotifier::SignUpOutcome;
         if (outcome == Outcome::confirmationPending) {
-          self->setError(l10n::uiText(l10n::Text::authVerifyEmailFirst));
+          self->setError(l10n::uiText(l10n::AccountText::authVerifyEmailFirst));
         } else if ((outcome == Outcome::signedIn || outcome == Outcome::recordNotCreated) &&
                    self->controller_.currentStep() == OnboardingController::kSignInStep) {
           self->advanceScheduled_ = true;
@@ -350,7 +354,7 @@ void SignInStep::submit() {
         } catch (const http::HttpClientError& e) {
           // No answer is not a refused account: say what went wrong.
           if (e.isUnreachable()) {
-            self->setError(l10n::uiText(l10n::Text::onboardingServiceUnreachable));
+            self->setError(l10n::uiText(l10n::OnboardingText::onboardingServiceUnreachable));
             return;
           }
           text = e.message();
@@ -410,16 +414,16 @@ void IntegrationsStep::refresh() {
     const bool loading = controller_.isIntegrationLoading(integration.name);
     texts->addWidget(faint(reason                ? *reason
                            : loading           ? onboardingText(O::integrationWorking)
-                           : connected         ? l10n::uiText(l10n::Text::wizardConnected)
-                                               : l10n::uiText(l10n::Text::wizardNotConnected),
+                           : connected         ? l10n::uiText(l10n::OnboardingText::wizardConnected)
+                                               : l10n::uiText(l10n::OnboardingText::wizardNotConnected),
                            row));
     layout->addLayout(texts, 1);
     if (!connected) {
       auto* connect = new ui::VadavuvButton(
-          l10n::uiText(controller_.isIntegrationLoading(integration.name) ? l10n::Text::wizardConnecting
-                                                                         : l10n::Text::integrationsConnect),
+          controller_.isIntegrationLoading(integration.name) ? l10n::uiText(l10n::OnboardingText::wizardConnecting)
+                                                             : l10n::uiText(l10n::IntegrationText::integrationsConnect),
           row);
-      connect->setAccessibleName(l10n::uiText(l10n::Text::wizardConnectNamed).arg(integration.displayName));
+      connect->setAccessibleName(l10n::uiText(l10n::OnboardingText::wizardConnectNamed).arg(integration.displayName));
       connect->setEnabledInput(controller_.isIntegrationToggleEnabled(integration.name) &&
                                !controller_.isIntegrationLoading(integration.name));
       const QString n = integration.name;
@@ -450,11 +454,11 @@ TrainingZonesStep::TrainingZonesStep(OnboardingController& controller, QWidget* 
     column->addWidget(faint(hint, this));
   };
   section(onboardingText(O::maxHeartRate), onboardingText(O::maxHeartRateHint));
-  maxHr_ = labelledField(l10n::uiText(l10n::Text::wizardMaxHrField), ui::VadavuvKeyboardType::number, false, this);
+  maxHr_ = labelledField(l10n::uiText(l10n::OnboardingText::wizardMaxHrField), ui::VadavuvKeyboardType::number, false, this);
   maxHr_->setText(QString::number(controller.maxHeartRate().value_or(180)));
   column->addWidget(maxHr_);
   section(onboardingText(O::ftpSection), onboardingText(O::ftpHint));
-  ftp_ = labelledField(l10n::uiText(l10n::Text::wizardFtpField), ui::VadavuvKeyboardType::number, false, this);
+  ftp_ = labelledField(l10n::uiText(l10n::OnboardingText::wizardFtpField), ui::VadavuvKeyboardType::number, false, this);
   ftp_->setText(QString::number(controller.ftp().value_or(250)));
   column->addWidget(ftp_);
   section(onboardingText(O::speedUnit), QString());

@@ -1,7 +1,7 @@
 #include "features/onboarding/screens/widgets/onboarding_widgets.h"
 
 #include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/onboarding_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +19,7 @@ namespace vadavuv::onboarding {
 namespace {
 QString skipLabel() {
   const auto* texts = l10n::AppLocalizations::of();
-  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).onboardingText(l10n::OnboardingText::skipForNow);
+  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).text(l10n::OnboardingText::skipForNow);
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ OnboardingProgressIndicator::OnboardingProgressIndicator(int currentStep, int to
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::wizardSetupProgress), this);
+  auto* title = new QLabel(l10n::uiText(l10n::OnboardingText::wizardSetupProgress), this);
   title->setFont(theme.labelMedium.font());
   count_ = new QLabel(QStringLiteral("%1/%2").arg(shown_).arg(totalSteps - 1), this);
   count_->setTextFormat(Qt::PlainText);
@@ -87,7 +87,7 @@ StepNavigationButtons::StepNavigationButtons(bool isLastStep, std::function<void
     : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 8, 0, 0);
-  auto* primary = new ui::VadavuvButton(l10n::uiText(isLastStep ? l10n::Text::wizardFinish : l10n::Text::wizardContinue), this);
+  auto* primary = new ui::VadavuvButton(l10n::uiText(isLastStep ? l10n::OnboardingText::wizardFinish : l10n::OnboardingText::wizardContinue), this);
   primary->setObjectName(isLastStep ? QStringLiteral("onboardingFinish") : QStringLiteral("onboardingContinue"));
   primary->setOnPressed(std::move(onContinue));
   primary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -5,13 +5,14 @@
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/screens/template_editor/template_editor_assistant.h"
 #include "features/planning/screens/template_editor/template_editor_bar.h"
-#include "features/planning/screens/template_editor/template_export_section.h"
 #include "features/planning/screens/template_editor/template_editor_headings.h"
+#include "features/planning/screens/template_editor/template_export_section.h"
 #include "features/planning/screens/template_editor/template_structure.h"
 #include "features/planning/screens/template_editor/template_tags_editor.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/state/template_editor_updates.h"
+#include "l10n/texts/planning_texts.h"
 #include "platform/process_runner.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -20,7 +21,6 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
-#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,18 +44,18 @@ constexpr int kNarrowWidth = 850;
 }  // namespace
 
 QString workoutTypeDisplayName(WorkoutType type) {
-  using l10n::Text;
+  using l10n::PlanningText;
   switch (type) {
-    case WorkoutType::swim: return l10n::uiText(Text::workoutSwim);
-    case WorkoutType::bike: return l10n::uiText(Text::workoutBike);
-    case WorkoutType::run: return l10n::uiText(Text::workoutRun);
-    case WorkoutType::xTrain: return l10n::uiText(Text::workoutCrossTraining);
-    case WorkoutType::mtb: return l10n::uiText(Text::workoutMtb);
-    case WorkoutType::strength: return l10n::uiText(Text::workoutStrength);
-    case WorkoutType::xcSki: return l10n::uiText(Text::workoutCrossCountrySkiing);
-    case WorkoutType::rowing: return l10n::uiText(Text::workoutRowing);
-    case WorkoutType::walk: return l10n::uiText(Text::workoutWalk);
-    case WorkoutType::other: return l10n::uiText(Text::workoutOther);
+    case WorkoutType::swim: return l10n::uiText(PlanningText::workoutSwim);
+    case WorkoutType::bike: return l10n::uiText(PlanningText::workoutBike);
+    case WorkoutType::run: return l10n::uiText(PlanningText::workoutRun);
+    case WorkoutType::xTrain: return l10n::uiText(PlanningText::workoutCrossTraining);
+    case WorkoutType::mtb: return l10n::uiText(PlanningText::workoutMtb);
+    case WorkoutType::strength: return l10n::uiText(PlanningText::workoutStrength);
+    case WorkoutType::xcSki: return l10n::uiText(PlanningText::workoutCrossCountrySkiing);
+    case WorkoutType::rowing: return l10n::uiText(PlanningText::workoutRowing);
+    case WorkoutType::walk: return l10n::uiText(PlanningText::workoutWalk);
+    case WorkoutType::other: return l10n::uiText(PlanningText::workoutOther);
   }
   return {};
 }
@@ -76,7 +76,7 @@ ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, st
   titleTimer_->setSingleShot(true);
   titleTimer_->setInterval(300);
   connect(titleTimer_, &QTimer::timeout, this, [this] {
-    titleError_ = title_->text().trimmed().isEmpty() ? l10n::uiText(l10n::Text::templateEnterName) : QString();
+    titleError_ = title_->text().trimmed().isEmpty() ? l10n::uiText(l10n::PlanningText::templateEnterName) : QString();
     title_->setErrorText(titleError_);
     refreshSaveControl();
   });
@@ -190,32 +190,32 @@ void ComplexTemplateEditor::buildProperties() {
   auto* column = new QVBoxLayout(properties_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(editorHeading(l10n::uiText(l10n::Text::templateProperties), properties_));
+  column->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templateProperties), properties_));
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateName), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateName), properties_));
   ui::TextFieldOptions titleOptions;
-  titleOptions.label = l10n::uiText(l10n::Text::templateName);
+  titleOptions.label = l10n::uiText(l10n::PlanningText::templateName);
   title_ = new ui::VadavuvDenseTextField(titleOptions, properties_);
   title_->setObjectName(QStringLiteral("template_create_name_field"));
-  title_->setAccessibleName(l10n::uiText(l10n::Text::templateName));
+  title_->setAccessibleName(l10n::uiText(l10n::PlanningText::templateName));
   column->addWidget(title_);
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateDescriptionOptional), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateDescriptionOptional), properties_));
   ui::TextFieldOptions descriptionOptions;
-  descriptionOptions.label = l10n::uiText(l10n::Text::templateDescription);
+  descriptionOptions.label = l10n::uiText(l10n::PlanningText::templateDescription);
   descriptionOptions.maxLines = 3;
   description_ = new ui::VadavuvTextField(descriptionOptions, properties_);
   description_->setObjectName(QStringLiteral("template_create_description_field"));
-  description_->setAccessibleName(l10n::uiText(l10n::Text::templateDescriptionOptional));
+  description_->setAccessibleName(l10n::uiText(l10n::PlanningText::templateDescriptionOptional));
   column->addWidget(description_);
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateWorkoutType), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateWorkoutType), properties_));
   const std::vector<WorkoutType> types = {WorkoutType::swim,     WorkoutType::bike,  WorkoutType::run,
                                           WorkoutType::xTrain,   WorkoutType::mtb,   WorkoutType::strength,
                                           WorkoutType::xcSki,    WorkoutType::rowing, WorkoutType::walk,
                                           WorkoutType::other};
   workoutType_ = ui::makeVadavuvDropdownButton<WorkoutType>(
-      types, WorkoutType::run, [this](const WorkoutType&) {}, l10n::uiText(l10n::Text::templateSelectWorkoutType),
+      types, WorkoutType::run, [this](const WorkoutType&) {}, l10n::uiText(l10n::PlanningText::templateSelectWorkoutType),
       workoutTypeDisplayName, {}, {}, properties_);
   workoutType_->setOnChanged([this](int index) {
     if (index >= 0) workoutType_->setCurrentIndex(index);
@@ -223,7 +223,7 @@ void ComplexTemplateEditor::buildProperties() {
   workoutType_->setObjectName(QStringLiteral("workout_type_select"));
   column->addWidget(workoutType_);
   column->addSpacing(8);
-  column->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateTags), properties_));
+  column->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateTags), properties_));
   tags_ = new TemplateTagsEditor(services_.database, editing_ ? editing_->tagIds : std::vector<QString>{}, properties_);
   column->addWidget(tags_);
   exportSection_ = new TemplateExportSection(properties_);
@@ -242,7 +242,7 @@ void ComplexTemplateEditor::openExportFolder() {
   }
   if (!ok) {
     getLogger().error(QStringLiteral("Error opening file location"));
-    notify(l10n::uiText(l10n::Text::templateError), l10n::uiText(l10n::Text::templateCouldNotOpenLocation), true);
+    notify(l10n::uiText(l10n::PlanningText::templateError), l10n::uiText(l10n::PlanningText::templateCouldNotOpenLocation), true);
   }
 }
 

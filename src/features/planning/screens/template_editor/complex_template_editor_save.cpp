@@ -12,6 +12,7 @@
 #include "features/planning/state/template_editor_updates.h"
 #include "features/tags/data/abstract_tag.h"
 #include "features/tags/template_tags.h"
+#include "l10n/texts/planning_texts.h"
 #include "platform/process_runner.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -21,7 +22,6 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
-#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +59,7 @@ void ComplexTemplateEditor::refreshExportPath() {
   exportSection_->setVisible(on);
   if (!on) return;
   const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
-  exportSection_->setPathText(dir.isEmpty() ? l10n::uiText(l10n::Text::templateLoadingDirectory) : exportFilePath());
+  exportSection_->setPathText(dir.isEmpty() ? l10n::uiText(l10n::PlanningText::templateLoadingDirectory) : exportFilePath());
 }
 
 TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant) const {
@@ -103,7 +103,7 @@ bool ComplexTemplateEditor::saveTemplate() {
   if (saving_ || !titleError_.isEmpty()) return false;
   if (title_->text().trimmed().isEmpty()) {
     titleTimer_->stop();
-    titleError_ = l10n::uiText(l10n::Text::templateEnterName);
+    titleError_ = l10n::uiText(l10n::PlanningText::templateEnterName);
     title_->setErrorText(titleError_);
     refreshSaveControl();
     return false;
@@ -156,19 +156,19 @@ bool ComplexTemplateEditor::saveTemplate() {
     if (self) {
       if (ok) {
         saved = true;
-        notify(l10n::uiText(l10n::Text::templateSuccess),
-               editing_ ? l10n::uiText(l10n::Text::templateUpdated) : l10n::uiText(l10n::Text::templateCreated),
+        notify(l10n::uiText(l10n::PlanningText::templateSuccess),
+               editing_ ? l10n::uiText(l10n::PlanningText::templateUpdated) : l10n::uiText(l10n::PlanningText::templateCreated),
                false);
         saving_ = false;
         if (onClose_) onClose_();
         return true;
       }
-      notify(l10n::uiText(l10n::Text::templateError), editing_ ? l10n::uiText(l10n::Text::templateUpdateFailed) : l10n::uiText(l10n::Text::templateCreateFailed),
+      notify(l10n::uiText(l10n::PlanningText::templateError), editing_ ? l10n::uiText(l10n::PlanningText::templateUpdateFailed) : l10n::uiText(l10n::PlanningText::templateCreateFailed),
              true);
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error saving template: ") + QString::fromUtf8(e.what()));
-    if (self) notify(l10n::uiText(l10n::Text::templateErrorSaving), l10n::uiText(l10n::Text::templateErrorPrefix).arg(QString::fromUtf8(e.what())), true);
+    if (self) notify(l10n::uiText(l10n::PlanningText::templateErrorSaving), l10n::uiText(l10n::PlanningText::templateErrorPrefix).arg(QString::fromUtf8(e.what())), true);
   }
   if (self) {
     saving_ = false;

@@ -1,9 +1,9 @@
 #include "features/planning/screens/template_editor/template_editor_bar.h"
 
 #include "features/planning/screens/template_editor/template_editor_headings.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,11 +18,11 @@ TemplateEditorBar::TemplateEditorBar(bool editing, bool hasAssistant, QWidget* p
   row->setSpacing(8);
   auto* back = new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 18, true, this);
   back->setObjectName(QStringLiteral("templateEditorBack"));
-  back->setTooltipText(l10n::uiText(l10n::Text::templateBackToPlanning));
-  back->setAccessibleName(l10n::uiText(l10n::Text::templateBackToPlanning));
+  back->setTooltipText(l10n::uiText(l10n::PlanningText::templateBackToPlanning));
+  back->setAccessibleName(l10n::uiText(l10n::PlanningText::templateBackToPlanning));
   back->setOnPressed([this] { Q_EMIT backPressed(); });
   row->addWidget(back);
-  title_ = editorHeading(editing ? l10n::uiText(l10n::Text::templateEditTitle) : l10n::uiText(l10n::Text::templateCreateTitle),
+  title_ = editorHeading(editing ? l10n::uiText(l10n::PlanningText::templateEditTitle) : l10n::uiText(l10n::PlanningText::templateCreateTitle),
                          this, 18);
   row->addWidget(title_);
   row->addStretch(1);
@@ -33,12 +33,12 @@ TemplateEditorBar::TemplateEditorBar(bool editing, bool hasAssistant, QWidget* p
   auto* saveHolder = new QWidget(this);
   auto* saveRow = new QHBoxLayout(saveHolder);
   saveRow->setContentsMargins(0, 0, 0, 0);
-  save_ = new ui::VadavuvButton(editing ? l10n::uiText(l10n::Text::templateUpdate) : l10n::uiText(l10n::Text::templateSave),
+  save_ = new ui::VadavuvButton(editing ? l10n::uiText(l10n::PlanningText::templateUpdate) : l10n::uiText(l10n::PlanningText::templateSave),
                                 saveHolder);
   save_->setObjectName(QStringLiteral("templateEditorSave"));
   save_->setOnPressed([this] { Q_EMIT savePressed(); });
   saveRow->addWidget(save_);
-  saving_ = new QLabel(l10n::uiText(l10n::Text::templateSaving), saveHolder);
+  saving_ = new QLabel(l10n::uiText(l10n::PlanningText::templateSaving), saveHolder);
   saving_->setObjectName(QStringLiteral("templateEditorSaving"));
   saving_->hide();
   saveRow->addWidget(saving_);
@@ -67,8 +67,8 @@ void TemplateEditorBar::setState(bool canSave, bool saving, bool assistantShown)
   } else {
     auto* close = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, assistantControl_);
     close->setObjectName(QStringLiteral("templateEditorAssistantCollapse"));
-    close->setTooltipText(l10n::uiText(l10n::Text::templateCollapseToSide));
-    close->setAccessibleName(l10n::uiText(l10n::Text::templateCollapseToSide));
+    close->setTooltipText(l10n::uiText(l10n::PlanningText::templateCollapseToSide));
+    close->setAccessibleName(l10n::uiText(l10n::PlanningText::templateCollapseToSide));
     close->setOnPressed([this] { Q_EMIT assistantCollapsePressed(); });
     row->addWidget(close);
   }

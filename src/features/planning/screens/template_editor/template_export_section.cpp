@@ -1,7 +1,7 @@
 #include "features/planning/screens/template_editor/template_export_section.h"
 
 #include "features/planning/screens/template_editor/template_editor_headings.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/planning_texts.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,15 +33,15 @@ TemplateExportSection::TemplateExportSection(QWidget* parent) : QWidget(parent) 
   setObjectName(QStringLiteral("templateExportSection"));
   auto* exportColumn = new QVBoxLayout(this);
   exportColumn->setContentsMargins(0, 8, 0, 0);
-  exportColumn->addWidget(editorHeading(l10n::uiText(l10n::Text::templateExport), this, 14));
+  exportColumn->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templateExport), this, 14));
   auto* box = new ClickableBox([this] { Q_EMIT pathPressed(); }, this);
   box->setObjectName(QStringLiteral("templateExportPath"));
   box->setCursor(Qt::PointingHandCursor);
-  box->setToolTip(l10n::uiText(l10n::Text::templateOpenExportFolder));
-  box->setAccessibleName(l10n::uiText(l10n::Text::templateFitExportPath));
+  box->setToolTip(l10n::uiText(l10n::PlanningText::templateOpenExportFolder));
+  box->setAccessibleName(l10n::uiText(l10n::PlanningText::templateFitExportPath));
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(8, 8, 8, 8);
-  boxColumn->addWidget(fieldCaption(l10n::uiText(l10n::Text::templateFitExportPath), box));
+  boxColumn->addWidget(fieldCaption(l10n::uiText(l10n::PlanningText::templateFitExportPath), box));
   path_ = new QLabel(box);
   path_->setTextFormat(Qt::PlainText);
   path_->setObjectName(QStringLiteral("templateExportPathText"));

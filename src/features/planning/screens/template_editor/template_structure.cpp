@@ -4,10 +4,10 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 #include "features/planning/screens/template_editor/template_editor_headings.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
-#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -32,8 +32,8 @@ class PhaseGrip : public QWidget {
   PhaseGrip(int index, QWidget* parent) : QWidget(parent), index_(index) {
     setFixedWidth(20);
     setCursor(Qt::OpenHandCursor);
-    setToolTip(l10n::uiText(l10n::Text::templateDragToReorder));
-    setAccessibleName(l10n::uiText(l10n::Text::templateDragToReorder));
+    setToolTip(l10n::uiText(l10n::PlanningText::templateDragToReorder));
+    setAccessibleName(l10n::uiText(l10n::PlanningText::templateDragToReorder));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 0);
     auto* icon = new ui::VadavuvIconButton(ui::LucideIcon::gripVertical, 16, true, this);
@@ -106,15 +106,15 @@ TemplateStructure::TemplateStructure(std::vector<WorkoutStep> phases, athlete::A
   previewSection_ = new QWidget(this);
   auto* previewColumn = new QVBoxLayout(previewSection_);
   previewColumn->setContentsMargins(0, 0, 0, 0);
-  previewColumn->addWidget(editorHeading(l10n::uiText(l10n::Text::templatePreview), previewSection_));
+  previewColumn->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templatePreview), previewSection_));
   // Empty until the cards are made: refreshPreview() draws it once, with them.
   preview_ = new TrainingTemplateGraphWidget({}, 300, athlete_, previewSection_);
   previewColumn->addWidget(preview_);
   column->addWidget(previewSection_);
   auto* row = new QHBoxLayout();
-  row->addWidget(editorHeading(l10n::uiText(l10n::Text::templateSessionStructure), this));
+  row->addWidget(editorHeading(l10n::uiText(l10n::PlanningText::templateSessionStructure), this));
   row->addStretch(1);
-  auto* add = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::templateAddPhase), this);
+  auto* add = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::PlanningText::templateAddPhase), this);
   add->setObjectName(QStringLiteral("templateAddPhase"));
   add->setOnPressed([this] { addPhase(); });
   row->addWidget(add);
@@ -133,13 +133,13 @@ TemplateStructure::TemplateStructure(std::vector<WorkoutStep> phases, athlete::A
   auto* art = new ui::VadavuvIconSvg(ui::VadavuvSvgVariant::bike, emptyState_);
   art->setFixedSize(96, 96);
   empty->addWidget(art, 0, Qt::AlignHCenter);
-  auto* none = editorHeading(l10n::uiText(l10n::Text::templateNoPhases), emptyState_);
+  auto* none = editorHeading(l10n::uiText(l10n::PlanningText::templateNoPhases), emptyState_);
   none->setAlignment(Qt::AlignCenter);
   empty->addWidget(none);
-  auto* hint = new QLabel(l10n::uiText(l10n::Text::templateAddPhasesHint), emptyState_);
+  auto* hint = new QLabel(l10n::uiText(l10n::PlanningText::templateAddPhasesHint), emptyState_);
   hint->setAlignment(Qt::AlignCenter);
   empty->addWidget(hint);
-  auto* first = new ui::VadavuvButton(l10n::uiText(l10n::Text::templateAddFirstPhase), emptyState_);
+  auto* first = new ui::VadavuvButton(l10n::uiText(l10n::PlanningText::templateAddFirstPhase), emptyState_);
   first->setOnPressed([this] { addPhase(); });
   empty->addWidget(first, 0, Qt::AlignHCenter);
   column->addWidget(emptyState_);
@@ -306,7 +306,7 @@ void TemplateStructure::flushCards() {
 void TemplateStructure::addPhase() {
   flushCards();
   WorkoutStep step;
-  step.name = l10n::uiText(l10n::Text::templateNewPhaseNumbered).arg(nodes_.size() + 1);
+  step.name = l10n::uiText(l10n::PlanningText::templateNewPhaseNumbered).arg(nodes_.size() + 1);
   step.intensityClass = IntensityClass::active;
   step.length = {LengthUnit::second, 300.0};
   step.type = StepType::step;

@@ -1,9 +1,9 @@
 #include "features/planning/screens/template_preview/template_preview_data.h"
 
-#include "vadavuv_ui_library/utils/sport_display_name.h"
-#include "features/planning/usecases/phase_colors.h"
 #include "features/athlete_settings/model/athlete_settings.h"
-#include "l10n/app_texts.h"
+#include "features/planning/usecases/phase_colors.h"
+#include "l10n/texts/planning_texts.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,9 +110,9 @@ QColor withAlpha(QColor c, double alpha) {
 }  // namespace
 
 QString previewUnitDisplayName(const QString& key, const athlete::AthleteSettings* settings) {
-  if (key == QLatin1String("heartRate")) return l10n::uiText(l10n::Text::previewHeartRateBpm);
-  if (key == QLatin1String("power")) return l10n::uiText(l10n::Text::previewPowerW);
-  if (key == QLatin1String("pace")) return miles(settings) ? l10n::uiText(l10n::Text::previewPaceMinMi) : l10n::uiText(l10n::Text::previewPaceMinKm);
+  if (key == QLatin1String("heartRate")) return l10n::uiText(l10n::PlanningText::previewHeartRateBpm);
+  if (key == QLatin1String("power")) return l10n::uiText(l10n::PlanningText::previewPowerW);
+  if (key == QLatin1String("pace")) return miles(settings) ? l10n::uiText(l10n::PlanningText::previewPaceMinMi) : l10n::uiText(l10n::PlanningText::previewPaceMinKm);
   if (key == QLatin1String("rpe")) return QStringLiteral("RPE");
   return key;
 }
@@ -372,13 +372,13 @@ QString formatPreviewValue(const QString& key, double value) {
 QStringList previewTooltipLines(const std::vector<PreviewChartPoint>& points, double x, const QString& key,
                                 const std::vector<std::pair<QString, std::optional<double>>>& seriesValues) {
   QStringList lines;
-  lines << l10n::uiText(l10n::Text::previewTimeLine).arg(formatPreviewDuration(x));
+  lines << l10n::uiText(l10n::PlanningText::previewTimeLine).arg(formatPreviewDuration(x));
   const PreviewChartPoint* at = points.empty() ? nullptr : &points.front();
   for (const auto& p : points) {
     if (p.timeMinutes <= x) at = &p;
     else break;
   }
-  lines << l10n::uiText(l10n::Text::previewStepLine).arg(at && !at->stepName.isEmpty() ? at->stepName : l10n::uiText(l10n::Text::previewNotAvailable));
+  lines << l10n::uiText(l10n::PlanningText::previewStepLine).arg(at && !at->stepName.isEmpty() ? at->stepName : l10n::uiText(l10n::PlanningText::previewNotAvailable));
   for (const auto& [name, value] : seriesValues)
     if (value) lines << name + QStringLiteral(": ") + formatPreviewValue(key, *value);
   return lines;

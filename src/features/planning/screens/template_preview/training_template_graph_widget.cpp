@@ -1,13 +1,13 @@
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 
-#include "features/planning/usecases/phase_colors.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "features/planning/usecases/phase_colors.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
-#include "l10n/app_texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -30,7 +30,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
   empty_->setFixedHeight(height_);
   auto* emptyColumn = new QVBoxLayout(empty_);
   emptyColumn->addStretch(1);
-  auto* emptyText = new QLabel(l10n::uiText(l10n::Text::previewNoStructure), empty_);
+  auto* emptyText = new QLabel(l10n::uiText(l10n::PlanningText::previewNoStructure), empty_);
   emptyText->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyText);
   emptyColumn->addStretch(1);
@@ -47,7 +47,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
   chart_->setObjectName(QStringLiteral("templatePreviewChart"));
   chart_->setFixedHeight(height_);
   chart_->setXAxisKind(ui::ChartXAxisKind::numeric);
-  chart_->setXAxisTitle(l10n::uiText(l10n::Text::previewTimeMinutes));
+  chart_->setXAxisTitle(l10n::uiText(l10n::PlanningText::previewTimeMinutes));
   chart_->setLegendVisible(false);
   chart_->setTrackballEnabled(true);
   chart_->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
@@ -66,7 +66,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
     return html;
   });
   contentColumn->addWidget(chart_);
-  hint_ = new QLabel(l10n::uiText(l10n::Text::previewAddTargetsHint), chart_);
+  hint_ = new QLabel(l10n::uiText(l10n::PlanningText::previewAddTargetsHint), chart_);
   hint_->setTextFormat(Qt::PlainText);
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint_->setAlignment(Qt::AlignCenter);
@@ -139,7 +139,7 @@ void TrainingTemplateGraphWidget::rebuild() {
   }
   QStringList labels;
   for (const auto& k : available_) labels << previewUnitDisplayName(k, settings());
-  unitSelect_ = new ui::VadavuvDropdownButton(labels, static_cast<int>(available_.indexOf(unit_)), l10n::uiText(l10n::Text::previewUnit),
+  unitSelect_ = new ui::VadavuvDropdownButton(labels, static_cast<int>(available_.indexOf(unit_)), l10n::uiText(l10n::PlanningText::previewUnit),
                                               {}, 300, content_);
   unitSelect_->setObjectName(QStringLiteral("previewUnitSelect"));
   unitSelect_->setOnChanged([this](int i) {
@@ -153,7 +153,7 @@ void TrainingTemplateGraphWidget::rebuild() {
   if (unit_ == QLatin1String("heartRate") || unit_ == QLatin1String("pace")) {
     const bool hr = unit_ == QLatin1String("heartRate");
     zonesBox_ = new ui::VadavuvCheckbox(hr ? showHeartRateZones_ : showPaceZones_,
-                                        hr ? l10n::uiText(l10n::Text::previewHrZones) : l10n::uiText(l10n::Text::previewPaceZones), content_);
+                                        hr ? l10n::uiText(l10n::PlanningText::previewHrZones) : l10n::uiText(l10n::PlanningText::previewPaceZones), content_);
     zonesBox_->setOnChanged([this, hr](bool on) {
       QMetaObject::invokeMethod(this, [this, hr, on] { hr ? setShowHeartRateZones(on) : setShowPaceZones(on); },
                                 Qt::QueuedConnection);
@@ -179,13 +179,13 @@ void TrainingTemplateGraphWidget::draw() {
     hi.push_back(p.intensityMax.value_or(NAN));
   }
   ui::ChartLineSeriesSpec target;
-  target.name = l10n::uiText(l10n::Text::previewTargetOf).arg(name);
+  target.name = l10n::uiText(l10n::PlanningText::previewTargetOf).arg(name);
   target.color = color;
   target.width = 3;
   target.markerSize = 6;
   target.stepLeft = true;
   chart_->setSeriesData(chart_->addLineSeries(target), {x, std::move(y)});
-  const auto bound = [&](l10n::Text form, std::vector<double> values) {
+  const auto bound = [&](l10n::TextKey form, std::vector<double> values) {
     ui::ChartLineSeriesSpec s;
     s.name = l10n::uiText(form).arg(name);
     s.color = color;
@@ -195,8 +195,8 @@ void TrainingTemplateGraphWidget::draw() {
     s.stepLeft = true;
     chart_->setSeriesData(chart_->addLineSeries(s), {x, std::move(values)});
   };
-  if (data_.anyMin) bound(l10n::Text::previewMinOf, std::move(lo));
-  if (data_.anyMax) bound(l10n::Text::previewMaxOf, std::move(hi));
+  if (data_.anyMin) bound(l10n::PlanningText::previewMinOf, std::move(lo));
+  if (data_.anyMax) bound(l10n::PlanningText::previewMaxOf, std::move(hi));
   ui::ChartValueAxisSpec axis;
   axis.title = name;
   axis.inverted = unit_ == QLatin1String("pace");

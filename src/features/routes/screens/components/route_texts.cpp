@@ -1,8 +1,9 @@
 #include "features/routes/screens/components/route_texts.h"
 
 #include "features/routes/data/route_tables.h"
+#include "l10n/calendar_names.h"
 #include "l10n/number_format.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/route_texts.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <QDate>
@@ -70,7 +71,7 @@ QString effortDateText(const std::optional<QDateTime>& time) {
 }
 
 QString runsText(qint64 count) {
-  return count == 1 ? l10n::uiText(l10n::Text::routeOneRun) : l10n::uiText(l10n::Text::routeRuns).arg(count);
+  return count == 1 ? l10n::uiText(l10n::RouteText::routeOneRun) : l10n::uiText(l10n::RouteText::routeRuns).arg(count);
 }
 
 ui::LucideIcon sportIcon(const QString& sportType) {

@@ -13,10 +13,10 @@
 #include <cmath>
 
 #include "features/athlete_settings/controllers/athlete_settings_controller.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "l10n/number_format.h"
-#include "l10n/app_texts.h"
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 
 namespace vadavuv::settings {
@@ -84,7 +84,7 @@ ZoneInputRow::ZoneInputRow(const ZoneTexts& texts, ZoneInputType type, QString u
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(12, 4, 8, 4);
   name_->setObjectName(QStringLiteral("zoneName"));
-  name_->setPlaceholderText(l10n::uiText(l10n::Text::zoneSheetName));
+  name_->setPlaceholderText(l10n::uiText(l10n::SettingsText::zoneSheetName));
   name_->setFrame(false);
   layout->addWidget(name_, 1);
   layout->addWidget(lower_);
@@ -94,7 +94,7 @@ ZoneInputRow::ZoneInputRow(const ZoneTexts& texts, ZoneInputType type, QString u
   QSizePolicy keep = delete_->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   delete_->setSizePolicy(keep);
-  delete_->setTooltipText(l10n::uiText(l10n::Text::zoneSheetRemove));
+  delete_->setTooltipText(l10n::uiText(l10n::SettingsText::zoneSheetRemove));
   delete_->setOnPressed([this] { remove(); });
   layout->addWidget(delete_);
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -120,7 +120,7 @@ void ZoneInputRow::pick(QPushButton* bound, const std::function<void(const QStri
   const auto value = ui::VadavuvDialog::showNumberPicker(this, zonePickerStart(type_, bound->text()),
                                                          pace ? 60 : maxValue_, 0,
                                                          pace ? QStringLiteral("min") : unit_,
-                                                         pace ? l10n::uiText(l10n::Text::zoneSheetEnterPace) : l10n::uiText(l10n::Text::zoneSheetEnterValue));
+                                                         pace ? l10n::uiText(l10n::SettingsText::zoneSheetEnterPace) : l10n::uiText(l10n::SettingsText::zoneSheetEnterValue));
   if (!value) return;
   const QString text = zonePickerText(type_, *value);
   bound->setText(text);

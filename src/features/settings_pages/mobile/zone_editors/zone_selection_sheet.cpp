@@ -8,17 +8,17 @@
 
 #include <optional>
 
+#include "features/athlete_settings/providers/athlete_settings_notifier.h"
 #include "features/settings_pages/live_section.h"
 #include "features/settings_pages/mobile/zone_editors/zone_input_row.h"
 #include "features/settings_pages/mobile/zone_editors/zone_notifiers.h"
-#include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "l10n/texts/settings_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/fonts.h"
-#include "l10n/app_texts.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -47,17 +47,17 @@ QWidget* buildEditorBody(ZoneEditorNotifier* zones) {
   const ZoneKind kind = zones->kind();
   if (kind != ZoneKind::pace) {
     const bool hr = kind == ZoneKind::heartRate;
-    layout->addWidget(title(hr ? l10n::uiText(l10n::Text::zoneSheetHrSettings) : l10n::uiText(l10n::Text::zoneSheetPowerSettings)));
+    layout->addWidget(title(hr ? l10n::uiText(l10n::SettingsText::zoneSheetHrSettings) : l10n::uiText(l10n::SettingsText::zoneSheetPowerSettings)));
     auto* row = new QHBoxLayout;
     ui::TextFieldOptions options;
-    options.label = hr ? l10n::uiText(l10n::Text::zoneSheetMaxHr) : l10n::uiText(l10n::Text::zoneSheetFtp);
+    options.label = hr ? l10n::uiText(l10n::SettingsText::zoneSheetMaxHr) : l10n::uiText(l10n::SettingsText::zoneSheetFtp);
     auto* field = new ui::VadavuvDenseTextField(options);
     field->setObjectName(QStringLiteral("zoneThresholdField"));
     field->setText(zones->threshold());
     QObject::connect(field, &ui::VadavuvDenseTextField::textChanged, field,
                      [zones](const QString& t) { zones->setThreshold(t); });
     row->addWidget(field, 1);
-    auto* calculate = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::zoneSheetCalculate));
+    auto* calculate = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::SettingsText::zoneSheetCalculate));
     calculate->setObjectName(QStringLiteral("zoneCalculateButton"));
     // Responds as the threshold stood at the last redraw; typing does not redraw.
     const bool responsive = zones->canCalculateZones();
@@ -67,26 +67,26 @@ QWidget* buildEditorBody(ZoneEditorNotifier* zones) {
       try {
         zones->calculateAutomaticZones();
       } catch (const std::exception& e) {
-        ui::showVadavuvErrorSnackbar(where, l10n::uiText(l10n::Text::zoneSheetZones), QString::fromUtf8(e.what()));
+        ui::showVadavuvErrorSnackbar(where, l10n::uiText(l10n::SettingsText::zoneSheetZones), QString::fromUtf8(e.what()));
       }
     });
     row->addWidget(calculate);
     layout->addLayout(row);
   }
   const struct {
-    l10n::Text heading;
-    std::optional<l10n::Text> about;
-    l10n::Text add;
+    l10n::TextKey heading;
+    std::optional<l10n::TextKey> about;
+    l10n::TextKey add;
     athlete::ZoneInputType type;
     const char* unit;
     int max;
   } look = kind == ZoneKind::heartRate
-               ? decltype(look){l10n::Text::zoneSheetHrZones, std::nullopt, l10n::Text::zoneSheetAddZone, athlete::ZoneInputType::integer, "bpm", 1000}
+               ? decltype(look){l10n::SettingsText::zoneSheetHrZones, std::nullopt, l10n::SettingsText::zoneSheetAddZone, athlete::ZoneInputType::integer, "bpm", 1000}
            : kind == ZoneKind::power
-               ? decltype(look){l10n::Text::zoneSheetPowerZones, l10n::Text::zoneSheetPowerAbout,
-                                l10n::Text::zoneSheetAddPowerZone, athlete::ZoneInputType::decimal, "W", 500}
-               : decltype(look){l10n::Text::zoneSheetPaceZones, l10n::Text::zoneSheetPaceAbout,
-                                l10n::Text::zoneSheetAddPaceZone, athlete::ZoneInputType::pace, "", 60};
+               ? decltype(look){l10n::SettingsText::zoneSheetPowerZones, l10n::SettingsText::zoneSheetPowerAbout,
+                                l10n::SettingsText::zoneSheetAddPowerZone, athlete::ZoneInputType::decimal, "W", 500}
+               : decltype(look){l10n::SettingsText::zoneSheetPaceZones, l10n::SettingsText::zoneSheetPaceAbout,
+                                l10n::SettingsText::zoneSheetAddPaceZone, athlete::ZoneInputType::pace, "", 60};
   layout->addWidget(title(l10n::uiText(look.heading)));
   if (look.about) layout->addWidget(note(l10n::uiText(*look.about)));
   const auto& texts = zones->zones();
@@ -109,18 +109,18 @@ QWidget* buildEditorBody(ZoneEditorNotifier* zones) {
 
 QString sheetTitle(ZoneKind kind) {
   switch (kind) {
-    case ZoneKind::heartRate: return l10n::uiText(l10n::Text::zoneSheetHrZones);
-    case ZoneKind::power: return l10n::uiText(l10n::Text::zoneSheetPowerZones);
-    case ZoneKind::pace: return l10n::uiText(l10n::Text::zoneSheetPaceZones);
+    case ZoneKind::heartRate: return l10n::uiText(l10n::SettingsText::zoneSheetHrZones);
+    case ZoneKind::power: return l10n::uiText(l10n::SettingsText::zoneSheetPowerZones);
+    case ZoneKind::pace: return l10n::uiText(l10n::SettingsText::zoneSheetPaceZones);
   }
   return {};
 }
 
 QString savedText(ZoneKind kind) {
   switch (kind) {
-    case ZoneKind::heartRate: return l10n::uiText(l10n::Text::zoneSheetHrSaved);
-    case ZoneKind::power: return l10n::uiText(l10n::Text::zoneSheetPowerSaved);
-    case ZoneKind::pace: return l10n::uiText(l10n::Text::zoneSheetPaceSaved);
+    case ZoneKind::heartRate: return l10n::uiText(l10n::SettingsText::zoneSheetHrSaved);
+    case ZoneKind::power: return l10n::uiText(l10n::SettingsText::zoneSheetPowerSaved);
+    case ZoneKind::pace: return l10n::uiText(l10n::SettingsText::zoneSheetPaceSaved);
   }
   return {};
 }
@@ -142,7 +142,7 @@ bool showZoneSelectionSheet(QWidget* context, ZoneKind kind, std::shared_ptr<ath
   auto saving = std::make_shared<bool>(false);
   auto* save = new ui::VadavuvIconButton(ui::LucideIcon::check, 16, true);
   save->setObjectName(QStringLiteral("zoneSheetSave"));
-  save->setTooltipText(l10n::uiText(l10n::Text::zoneSheetSave));
+  save->setTooltipText(l10n::uiText(l10n::SettingsText::zoneSheetSave));
   std::weak_ptr<athlete::AthleteSettingsNotifier> weak(notifier);
   ZoneEditorNotifier* editing = &zones;
   save->setOnPressed([sheet, saving, weak, editing, kind, context] {
@@ -154,13 +154,13 @@ bool showZoneSelectionSheet(QWidget* context, ZoneKind kind, std::shared_ptr<ath
       if (!n) throw std::runtime_error("the athlete settings are not available");
       // The settings as they are now, so changes made meanwhile elsewhere are kept.
       n->updateSettings(n->settings().copyWith(editing->changes()));
-      ui::showVadavuvSnackbar(host, l10n::uiText(l10n::Text::zoneSheetSuccess), savedText(kind), ui::SnackbarType::success);
+      ui::showVadavuvSnackbar(host, l10n::uiText(l10n::SettingsText::zoneSheetSuccess), savedText(kind), ui::SnackbarType::success);
       *saving = false;
       if (*sheet) ui::VadavuvDialog::closeSheetWith(*sheet, true);
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error saving zones"), QString::fromUtf8(e.what()));
-      ui::showVadavuvErrorSnackbar(host, l10n::uiText(l10n::Text::zoneSheetSaveFailed),
-                                   l10n::uiText(l10n::Text::zoneSheetErrorSaving).arg(QString::fromUtf8(e.what())));
+      ui::showVadavuvErrorSnackbar(host, l10n::uiText(l10n::SettingsText::zoneSheetSaveFailed),
+                                   l10n::uiText(l10n::SettingsText::zoneSheetErrorSaving).arg(QString::fromUtf8(e.what())));
       *saving = false;
     }
   });

@@ -2,11 +2,11 @@
 
 #include "features/sleep/model/sleep_night_window.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/minute_steps.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "l10n/app_texts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -49,11 +49,11 @@ QString hypnogramStageName(SleepPhase phase) {
     case SleepPhase::rem:
       return QStringLiteral("REM");
     case SleepPhase::deep:
-      return l10n::uiText(l10n::Text::sleepStageDeep);
+      return l10n::uiText(l10n::SleepText::sleepStageDeep);
     case SleepPhase::light:
-      return l10n::uiText(l10n::Text::sleepStageLight);
+      return l10n::uiText(l10n::SleepText::sleepStageLight);
     case SleepPhase::awake:
-      return l10n::uiText(l10n::Text::sleepStageAwake);
+      return l10n::uiText(l10n::SleepText::sleepStageAwake);
   }
   return QString();
 }
@@ -115,13 +115,13 @@ SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& 
     if (std::abs(v - r) > 1e-6) return QString();
     switch (static_cast<int>(r)) {
       case 0:
-        return l10n::uiText(l10n::Text::sleepStageAwake);
+        return l10n::uiText(l10n::SleepText::sleepStageAwake);
       case 1:
         return QStringLiteral("REM");
       case 2:
-        return l10n::uiText(l10n::Text::sleepStageLight);
+        return l10n::uiText(l10n::SleepText::sleepStageLight);
       case 3:
-        return l10n::uiText(l10n::Text::sleepStageDeep);
+        return l10n::uiText(l10n::SleepText::sleepStageDeep);
       default:
         return QString();
     }
@@ -129,7 +129,7 @@ SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& 
   chart_->configureValueAxis(ui::kPrimaryValueAxis, y);
 
   ui::ChartRangeBarSeriesSpec spec;
-  spec.name = l10n::uiText(l10n::Text::sleepDetailsStages);
+  spec.name = l10n::uiText(l10n::SleepText::sleepDetailsStages);
   spec.width = 0.7 * 60000.0;
   spec.inLegend = false;
   const int series = chart_->addRangeBarSeries(spec);

@@ -16,8 +16,9 @@
 
 #include <cmath>
 #include <set>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -76,14 +77,14 @@ QString sleepChartAverageText(const QString& variable, double average) {
 }
 
 QString sleepChartVariableName(const QString& variable) {
-  if (variable == QLatin1String("hr")) return l10n::uiText(l10n::Text::sleepDetailsHeartRate);
+  if (variable == QLatin1String("hr")) return l10n::uiText(l10n::SleepText::sleepDetailsHeartRate);
   if (variable == QLatin1String("hrv")) return QStringLiteral("HRV");
-  if (variable == QLatin1String("breathing")) return l10n::uiText(l10n::Text::sleepChartBreathing);
+  if (variable == QLatin1String("breathing")) return l10n::uiText(l10n::SleepText::sleepChartBreathing);
   return variable;
 }
 
 QString sleepChartAverageName(const QString& variable) {
-  return l10n::uiText(l10n::Text::sleepChartAverageOf).arg(sleepChartVariableName(variable));
+  return l10n::uiText(l10n::SleepText::sleepChartAverageOf).arg(sleepChartVariableName(variable));
 }
 
 QColor sleepChartVariableColor(const QString& variable, bool dark) {
@@ -119,7 +120,7 @@ SleepMultiTypeChart::SleepMultiTypeChart(const Sleep& sleep, QString chartId, Sl
   if (!sleep.breathingSamples.empty() && (!first || sleep.breathingSamples.begin()->first < *first))
     first = sleep.breathingSamples.begin()->first;
   if (!first) {
-    auto* empty = new QLabel(l10n::uiText(l10n::Text::widgetNoDataAvailable), this);
+    auto* empty = new QLabel(l10n::uiText(l10n::HomeText::widgetNoDataAvailable), this);
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty);
     return;
@@ -267,7 +268,7 @@ void SleepMultiTypeChart::rebuild() {
     dot->setStyleSheet(QStringLiteral("background:%1; border-radius:5px;").arg(sleepChartVariableColor(v, dark).name()));
     auto* name = new QLabel(sleepChartVariableName(v), item);
     name->setStyleSheet(QStringLiteral("font-size:11px;"));
-    const QString text = l10n::uiText(l10n::Text::sleepChartAverageValue).arg(sleepChartAverageText(v, avg));
+    const QString text = l10n::uiText(l10n::SleepText::sleepChartAverageValue).arg(sleepChartAverageText(v, avg));
     auto* value = new QLabel(text, item);
     value->setStyleSheet(QStringLiteral("font-size:12px; font-weight:500;"));
     row->addWidget(dot);

@@ -6,10 +6,10 @@
 #include "features/sleep/model/sleep_map_readers.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/sleep_details_view_with_query.h"
+#include "l10n/texts/sleep_texts.h"
 #include "navigation/dialog_host.h"
 #include "navigation/vadavuv_navigator.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
-#include "l10n/app_texts.h"
 
 #include <QtConcurrent>
 
@@ -62,14 +62,14 @@ std::optional<SleepRowIdentity> sleepRowIdentity(const Json& row) {
     }
   }
   if (out.id.isEmpty()) return std::nullopt;
-  out.title = l10n::uiText(l10n::Text::sleepDetailsTitle);
+  out.title = l10n::uiText(l10n::SleepText::sleepDetailsTitle);
   for (auto it = row.begin(); it != row.end(); ++it) {
     const std::string& k = it.key();
     if (k != "date" && k != "sleep.date" && !(k.size() > 11 && k.compare(k.size() - 11, 11, ".sleep.date") == 0)) continue;
     QDateTime date;
     if (it->is_number_integer()) date = QDateTime::fromMSecsSinceEpoch(it->get<qint64>());
     if (it->is_string()) date = QDateTime::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODate);
-    if (date.isValid()) out.title = l10n::uiText(l10n::Text::sleepDetailsTitleOf).arg(ui::DateFormatHelper::formatDate(nullptr, date));
+    if (date.isValid()) out.title = l10n::uiText(l10n::SleepText::sleepDetailsTitleOf).arg(ui::DateFormatHelper::formatDate(nullptr, date));
     break;
   }
   return out;

@@ -5,13 +5,16 @@
 #include "features/sleep/screens/charts/sleep_hypnogram_chart.h"
 #include "features/sleep/screens/charts/sleep_multi_type_chart.h"
 #include "features/sleep/screens/widgets/sleep_metric_statistics_table.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/session_texts.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "l10n/app_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,10 +52,10 @@ QFrame* sleepDivider(QWidget* parent) {
 QString mapSleepType(const QString& type) {
   // The kinds the providers store have a name of their own in each language; their English one
   // is the stored type capitalised, as any other type is shown.
-  static const std::pair<const char*, l10n::Text> known[] = {
-      {"long_sleep", l10n::Text::sleepTypeLongSleep}, {"sleep", l10n::Text::sleepTypeSleep},
-      {"nap", l10n::Text::sleepTypeNap},              {"late_nap", l10n::Text::sleepTypeLateNap},
-      {"rest", l10n::Text::sleepTypeRest},
+  static const std::pair<const char*, l10n::TextKey> known[] = {
+      {"long_sleep", l10n::SleepText::sleepTypeLongSleep}, {"sleep", l10n::SleepText::sleepTypeSleep},
+      {"nap", l10n::SleepText::sleepTypeNap},              {"late_nap", l10n::SleepText::sleepTypeLateNap},
+      {"rest", l10n::SleepText::sleepTypeRest},
   };
   for (const auto& [stored, name] : known)
     if (type.compare(QLatin1String(stored), Qt::CaseInsensitive) == 0) return l10n::uiText(name);
@@ -108,31 +111,31 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
   title->setObjectName(QStringLiteral("sleepDetailsTitle"));
   title->setStyleSheet(QStringLiteral("font-size:24px; font-weight:700;"));
   titleFlow->addWidget(title);
-  addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::sleepDetailsDate), ui::DateFormatHelper::formatDate(this, sleep_.date));
-  if (sleep_.device) addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::detailsDevice), sleep_.device->product);
-  addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::sleepDetailsProvider), sleep_.providerLabel());
-  addFigure(titleFlow, titleRow, l10n::uiText(l10n::Text::sleepDetailsDuration), sleepSpan(sleep_.duration));
+  addFigure(titleFlow, titleRow, l10n::uiText(l10n::SleepText::sleepDetailsDate), ui::DateFormatHelper::formatDate(this, sleep_.date));
+  if (sleep_.device) addFigure(titleFlow, titleRow, l10n::uiText(l10n::SessionText::detailsDevice), sleep_.device->product);
+  addFigure(titleFlow, titleRow, l10n::uiText(l10n::SleepText::sleepDetailsProvider), sleep_.providerLabel());
+  addFigure(titleFlow, titleRow, l10n::uiText(l10n::SleepText::sleepDetailsDuration), sleepSpan(sleep_.duration));
   b->addWidget(titleRow);
   b->addSpacing(12);
 
   auto* stageRow = new QWidget(body_);
   auto* stageFlow = new ui::FlowLayout(stageRow, 24, 24);
   stageFlow->setContentsMargins(0, 0, 0, 0);
-  addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::clockDeepSleep), sleepSpan(sleep_.deepSleepDuration));
-  addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::clockRemSleep), sleepSpan(sleep_.remDuration));
-  addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::clockLightSleep), sleepSpan(sleep_.lightSleepDuration));
+  addFigure(stageFlow, stageRow, l10n::uiText(l10n::CommonText::clockDeepSleep), sleepSpan(sleep_.deepSleepDuration));
+  addFigure(stageFlow, stageRow, l10n::uiText(l10n::CommonText::clockRemSleep), sleepSpan(sleep_.remDuration));
+  addFigure(stageFlow, stageRow, l10n::uiText(l10n::CommonText::clockLightSleep), sleepSpan(sleep_.lightSleepDuration));
   if (sleep_.awakeDuration && *sleep_.awakeDuration > 0)
-    addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::sleepDetailsAwakeTime), sleepSpan(sleep_.awakeDuration));
-  if (sleep_.sleepScore) addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::sleepDetailsSleepScore), QString::number(*sleep_.sleepScore));
+    addFigure(stageFlow, stageRow, l10n::uiText(l10n::SleepText::sleepDetailsAwakeTime), sleepSpan(sleep_.awakeDuration));
+  if (sleep_.sleepScore) addFigure(stageFlow, stageRow, l10n::uiText(l10n::SleepText::sleepDetailsSleepScore), QString::number(*sleep_.sleepScore));
   // Polar keeps 0 for a night its watch gave no recharge status: there is no readiness to show.
   if (sleep_.readinessScore)
-    addFigure(stageFlow, stageRow, l10n::uiText(l10n::Text::homeKindReadiness),
-              *sleep_.readinessScore > 0 ? QString::number(*sleep_.readinessScore) : l10n::uiText(l10n::Text::sleepDetailsNotRecorded));
+    addFigure(stageFlow, stageRow, l10n::uiText(l10n::HomeText::homeKindReadiness),
+              *sleep_.readinessScore > 0 ? QString::number(*sleep_.readinessScore) : l10n::uiText(l10n::SleepText::sleepDetailsNotRecorded));
   b->addWidget(stageRow);
   b->addSpacing(32);
 
   if (SleepMetricStatisticsTable::hasStatistics(sleep_)) {
-    b->addWidget(sleepSectionCaption(l10n::uiText(l10n::Text::sleepDetailsStatistics), body_));
+    b->addWidget(sleepSectionCaption(l10n::uiText(l10n::SleepText::sleepDetailsStatistics), body_));
     b->addSpacing(16);
     b->addWidget(new SleepMetricStatisticsTable(sleep_, body_));
     b->addSpacing(48);
@@ -142,14 +145,14 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
 
   struct Block {
     bool present;
-    l10n::Text caption;
+    l10n::TextKey caption;
     const char* prefix;
     const char* variable;
   };
   const Block blocks[] = {
-      {!sleep_.hrSamples.empty(), l10n::Text::sleepDetailsHeartRateCaption, kSleepHrChartPrefix, "hr"},
-      {!sleep_.hrvSamples.empty(), l10n::Text::sleepDetailsHrvCaption, kSleepHrvChartPrefix, "hrv"},
-      {!sleep_.breathingSamples.empty(), l10n::Text::sleepDetailsBreathingCaption, kSleepBreathingChartPrefix, "breathing"},
+      {!sleep_.hrSamples.empty(), l10n::SleepText::sleepDetailsHeartRateCaption, kSleepHrChartPrefix, "hr"},
+      {!sleep_.hrvSamples.empty(), l10n::SleepText::sleepDetailsHrvCaption, kSleepHrvChartPrefix, "hrv"},
+      {!sleep_.breathingSamples.empty(), l10n::SleepText::sleepDetailsBreathingCaption, kSleepBreathingChartPrefix, "breathing"},
   };
   for (const auto& block : blocks) {
     if (!block.present) continue;

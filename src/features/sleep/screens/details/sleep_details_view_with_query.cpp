@@ -1,12 +1,13 @@
 #include "features/sleep/screens/details/sleep_details_view_with_query.h"
 
 #include "features/sleep/screens/details/sleep_details_view.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
-#include "l10n/app_texts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -88,7 +89,7 @@ ui::LoadingPage<Sleep>::Views SleepDetailsViewWithQuery::views() {
   v.failed = [this](const QString& error, QWidget* parent) {
     QWidget* content = messageView(parent, sleepStateIcon(ui::LucideIcon::circleAlert, ui::currentTheme().colorScheme.error, nullptr),
                                    {QString::fromLatin1(kSleepLoadErrorTitle), error});
-    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), content);
+    auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::commonRetry), content);
     retryButton->setObjectName(QStringLiteral("sleepRetryButton"));
     retryButton->setOnPressed([this] { retry(); });
     static_cast<QVBoxLayout*>(content->layout())->insertWidget(content->layout()->count() - 1, retryButton, 0, Qt::AlignCenter);
@@ -97,7 +98,7 @@ ui::LoadingPage<Sleep>::Views SleepDetailsViewWithQuery::views() {
   v.notFound = [this](QWidget* parent) {
     const auto& scheme = ui::currentTheme().colorScheme;
     return messageView(parent, sleepStateIcon(ui::LucideIcon::moon, ui::withOpacity(scheme.onSurface, 0.6), nullptr),
-                       {QString::fromLatin1(kSleepNotFoundTitle), l10n::uiText(l10n::Text::sleepDetailsNotFound).arg(sleepId_)});
+                       {QString::fromLatin1(kSleepNotFoundTitle), l10n::uiText(l10n::SleepText::sleepDetailsNotFound).arg(sleepId_)});
   };
   return v;
 }

@@ -19,8 +19,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/session_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -62,15 +65,15 @@ QString sleepGraphElapsedText(double seconds) {
 QString sleepGraphStageText(int code) {
   switch (code) {
     case 1:
-      return l10n::uiText(l10n::Text::sleepStageDeep);
+      return l10n::uiText(l10n::SleepText::sleepStageDeep);
     case 2:
-      return l10n::uiText(l10n::Text::sleepStageLight);
+      return l10n::uiText(l10n::SleepText::sleepStageLight);
     case 3:
-      return l10n::uiText(l10n::Text::sleepStageRem);
+      return l10n::uiText(l10n::SleepText::sleepStageRem);
     case 4:
-      return l10n::uiText(l10n::Text::sleepStageAwake);
+      return l10n::uiText(l10n::SleepText::sleepStageAwake);
     default:
-      return l10n::uiText(l10n::Text::sleepStageUnknown);
+      return l10n::uiText(l10n::SleepText::sleepStageUnknown);
   }
 }
 
@@ -94,7 +97,7 @@ QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxi
     if (sampleTime)
       html += QStringLiteral("<br><i style=\"font-size:10px\">(%1)</i>").arg(sampleTime->toString(QStringLiteral("HH:mm:ss")));
   } else {
-    html = QStringLiteral("<b>%1</b>").arg(sampleTime ? sampleTime->toString(QStringLiteral("HH:mm:ss")) : l10n::uiText(l10n::Text::compareTimeNa));
+    html = QStringLiteral("<b>%1</b>").arg(sampleTime ? sampleTime->toString(QStringLiteral("HH:mm:ss")) : l10n::uiText(l10n::SessionText::compareTimeNa));
   }
   html += QStringLiteral("<div style=\"margin-top:4px\">");
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -102,13 +105,13 @@ QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxi
     const bool known = v.series >= 0 && v.series < static_cast<int>(series.size());
     const QString name = known && !series[static_cast<std::size_t>(v.series)].name.isEmpty()
                              ? series[static_cast<std::size_t>(v.series)].name
-                             : l10n::uiText(l10n::Text::compareSeries).arg(i);
+                             : l10n::uiText(l10n::SessionText::compareSeries).arg(i);
     // A stage series is known by its variable too: its name is in the language in effect.
     const bool stages = name.contains(QLatin1String("hypnogram"), Qt::CaseInsensitive) ||
                         (known && series[static_cast<std::size_t>(v.series)].variable == QLatin1String("hypnogram"));
     QString value;
     if (std::isnan(v.value)) {
-      value = l10n::uiText(l10n::Text::previewNotAvailable);
+      value = l10n::uiText(l10n::PlanningText::previewNotAvailable);
     } else if (stages) {
       value = sleepGraphStageText(static_cast<int>(std::trunc(v.value)));
     } else {
@@ -171,14 +174,14 @@ SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* p
   controls_ = new QWidget(content_);
   auto* flow = new ui::FlowLayout(controls_, 16, 8);
   flow->setContentsMargins(0, 0, 0, 0);
-  xAxis_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::Text::sleepTimeFromStart), l10n::uiText(l10n::Text::sleepTimeOfDay)}, 0,
-                                         l10n::uiText(l10n::Text::sleepSelectXAxisMode), l10n::uiText(l10n::Text::sleepXAxis), 200, controls_);
+  xAxis_ = new ui::VadavuvDropdownButton({l10n::uiText(l10n::SleepText::sleepTimeFromStart), l10n::uiText(l10n::SleepText::sleepTimeOfDay)}, 0,
+                                         l10n::uiText(l10n::SleepText::sleepSelectXAxisMode), l10n::uiText(l10n::SleepText::sleepXAxis), 200, controls_);
   xAxis_->setOnChanged([this](int index) {
     if (provider_)
       provider_->setXAxisMode(index == 1 ? SleepXAxisDisplayMode::timeOfDay : SleepXAxisDisplayMode::timeFromStart);
   });
   flow->addWidget(xAxis_);
-  visualizations_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::settings2, l10n::uiText(l10n::Text::sleepVisualizations), controls_);
+  visualizations_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::settings2, l10n::uiText(l10n::SleepText::sleepVisualizations), controls_);
   visualizations_->setOnPressed([this] { toggleVisualizationPopover(); });
   flow->addWidget(visualizations_);
   chipsRow_ = new QWidget(controls_);
@@ -230,7 +233,7 @@ void SleepMultiSessionGraph::toggleVisualizationPopover() {
   auto* layout = new QVBoxLayout(popover_);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(4);
-  auto* title = new QLabel(l10n::uiText(l10n::Text::sleepVisualizations), popover_);
+  auto* title = new QLabel(l10n::uiText(l10n::SleepText::sleepVisualizations), popover_);
   QFont f = title->font();
   f.setBold(true);
   title->setFont(f);
@@ -247,10 +250,10 @@ void SleepMultiSessionGraph::toggleVisualizationPopover() {
     layout->addWidget(box);
   };
   if (provider_->sessions().size() >= 2)
-    add(l10n::uiText(l10n::Text::sleepShowCombinedAverage), provider_->showAverages(), &SleepMultiSessionGraphProvider::toggleShowAverages);
-  add(l10n::uiText(l10n::Text::sleepShowIndividualAverages), provider_->showIndividualAverages(),
+    add(l10n::uiText(l10n::SleepText::sleepShowCombinedAverage), provider_->showAverages(), &SleepMultiSessionGraphProvider::toggleShowAverages);
+  add(l10n::uiText(l10n::SleepText::sleepShowIndividualAverages), provider_->showIndividualAverages(),
       &SleepMultiSessionGraphProvider::toggleShowIndividualAverages);
-  add(l10n::uiText(l10n::Text::sleepHideIndividualSessions), provider_->hideIndividualSessions(),
+  add(l10n::uiText(l10n::SleepText::sleepHideIndividualSessions), provider_->hideIndividualSessions(),
       &SleepMultiSessionGraphProvider::toggleHideIndividualSessions);
   popover_->adjustSize();
   popover_->move(visualizations_->mapToGlobal(QPoint(0, visualizations_->height() + 4)));
@@ -259,7 +262,7 @@ void SleepMultiSessionGraph::toggleVisualizationPopover() {
 
 void SleepMultiSessionGraph::rebuild() {
   if (!provider_ || provider_->sessions().empty()) {
-    message_->setText(l10n::uiText(l10n::Text::sleepGraphNoSessions));
+    message_->setText(l10n::uiText(l10n::SleepText::sleepGraphNoSessions));
     stack_->setCurrentWidget(message_);
     // Nothing of the last nights stays behind for the next ones.
     if (!drawn_.empty() || chart_->seriesCount() > 0) {
@@ -276,11 +279,11 @@ void SleepMultiSessionGraph::rebuild() {
   rebuildControls();
   const bool chipsExist = !provider_->availableChipVariables().isEmpty();
   if (chipsExist && provider_->selectedVariables().isEmpty()) {
-    bodyMessage_->setText(l10n::uiText(l10n::Text::sleepGraphSelectVariables));
+    bodyMessage_->setText(l10n::uiText(l10n::SleepText::sleepGraphSelectVariables));
   } else if (!provider_->chartSeries().empty() || provider_->selectedVariables().isEmpty()) {
     bodyMessage_->clear();
   } else {
-    bodyMessage_->setText(l10n::uiText(l10n::Text::sleepGraphNoData));
+    bodyMessage_->setText(l10n::uiText(l10n::SleepText::sleepGraphNoData));
   }
   const bool showChart = bodyMessage_->text().isEmpty();
   bodyMessage_->setVisible(!showChart);
@@ -308,8 +311,8 @@ void SleepMultiSessionGraph::rebuildControls() {
     const bool selected = provider_->selectedVariables().contains(v);
     const int side = provider_->axisSideOf(v) == SleepGraphYAxisSide::right ? 1 : 0;
     auto* chip = new ui::VadavuvChipWithDropdown(sleepGraphVariableName(v), selected,
-                                                 {l10n::uiText(l10n::Text::sleepAxisLeft), l10n::uiText(l10n::Text::sleepAxisRight)}, side,
-                                                 l10n::uiText(l10n::Text::graphAxis), 80, chipsRow_);
+                                                 {l10n::uiText(l10n::SleepText::sleepAxisLeft), l10n::uiText(l10n::SleepText::sleepAxisRight)}, side,
+                                                 l10n::uiText(l10n::GraphText::graphAxis), 80, chipsRow_);
     chip->setObjectName(QStringLiteral("sleepGraphChip_") + v);
     // Display names, not keys: the interface's face, not the chip's monospace one.
     chip->setLabelFont(ui::currentTheme().labelMedium.font());
@@ -365,7 +368,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   drawn_ = next;
   drawnTimeOfDay_ = timeOfDay;
   chart_->setXAxisKind(timeOfDay ? ui::ChartXAxisKind::dateTime : ui::ChartXAxisKind::numeric);
-  chart_->setXAxisTitle(timeOfDay ? l10n::uiText(l10n::Text::sleepTimeOfDay) : l10n::uiText(l10n::Text::sleepTimeFromStartAxis));
+  chart_->setXAxisTitle(timeOfDay ? l10n::uiText(l10n::SleepText::sleepTimeOfDay) : l10n::uiText(l10n::SleepText::sleepTimeFromStartAxis));
   chart_->setXTickStep(timeOfDay ? sleepGraphTimeOfDayStep(drawn_) : sleepGraphElapsedStep(drawn_));
   if (timeOfDay) {
     chart_->setXLabelFormatter([](double ms) {
@@ -378,7 +381,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   const QStringList& selected = provider_->selectedVariables();
   ui::ChartValueAxisSpec left;
   if (selected.contains(QStringLiteral("hypnogram"))) {
-    left.title = l10n::uiText(l10n::Text::sleepGraphSleepPhase);
+    left.title = l10n::uiText(l10n::SleepText::sleepGraphSleepPhase);
     left.minimum = 0;
     left.maximum = 5;
     left.tickStep = 1;
@@ -387,7 +390,7 @@ void SleepMultiSessionGraph::rebuildChart() {
       return code >= 1 && code <= 4 ? sleepGraphStageText(code) : QString();
     };
   } else {
-    left.title = selected.isEmpty() ? l10n::uiText(l10n::Text::compareLeftAxis) : sleepGraphVariableName(selected.front());
+    left.title = selected.isEmpty() ? l10n::uiText(l10n::SessionText::compareLeftAxis) : sleepGraphVariableName(selected.front());
     left.minimum = lo;
     left.maximum = hi;
   }

@@ -1,7 +1,7 @@
 #include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
 
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
@@ -116,10 +116,10 @@ QColor opacityOf(QColor c, double opacity) {
 }  // namespace
 
 QString sleepGraphVariableName(const QString& v) {
-  if (v == QLatin1String("hr")) return l10n::uiText(l10n::Text::sleepGraphVariableHr);
-  if (v == QLatin1String("hrv")) return l10n::uiText(l10n::Text::sleepGraphVariableHrv);
-  if (v == QLatin1String("breathing")) return l10n::uiText(l10n::Text::sleepChartBreathing);
-  if (v == QLatin1String("hypnogram")) return l10n::uiText(l10n::Text::sleepGraphHypnogram);
+  if (v == QLatin1String("hr")) return l10n::uiText(l10n::SleepText::sleepGraphVariableHr);
+  if (v == QLatin1String("hrv")) return l10n::uiText(l10n::SleepText::sleepGraphVariableHrv);
+  if (v == QLatin1String("breathing")) return l10n::uiText(l10n::SleepText::sleepChartBreathing);
+  if (v == QLatin1String("hypnogram")) return l10n::uiText(l10n::SleepText::sleepGraphHypnogram);
   return v.isEmpty() ? v : v.left(1).toUpper() + v.mid(1).toLower();
 }
 
@@ -201,7 +201,7 @@ QString SleepMultiSessionGraphProvider::nightLabel(std::size_t index, const QStr
     if (date) break;
   }
   const QString day = date ? date->toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
-                           : l10n::uiText(l10n::Text::sleepGraphUnknownDate);
+                           : l10n::uiText(l10n::SleepText::sleepGraphUnknownDate);
   return day + QStringLiteral(" ") + integration + QStringLiteral(" - ") + sleepGraphVariableName(variable);
 }
 
@@ -477,7 +477,7 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
       SleepGraphSeries s;
       s.kind = SleepGraphSeriesKind::line;
       s.variable = v;
-      s.name = l10n::uiText(l10n::Text::sleepGraphAverageOf).arg(sleepGraphVariableName(v));
+      s.name = l10n::uiText(l10n::SleepText::sleepGraphAverageOf).arg(sleepGraphVariableName(v));
       s.legendText = s.name;
       s.color = opacityOf(variableColor(v), 0.7);
       s.width = 2.5;
@@ -507,9 +507,9 @@ void SleepMultiSessionGraphProvider::generateAndSetChartSeries() {
         SleepGraphSeries s;
         s.kind = SleepGraphSeriesKind::line;
         s.variable = v;
-        s.name = label + QStringLiteral(" (") + l10n::uiText(l10n::Text::sleepChartAverageValue).arg(l10n::formatFixed(avg, 1)) +
+        s.name = label + QStringLiteral(" (") + l10n::uiText(l10n::SleepText::sleepChartAverageValue).arg(l10n::formatFixed(avg, 1)) +
                  QLatin1Char(')');
-        s.legendText = l10n::uiText(l10n::Text::sleepGraphAverageOf).arg(label);
+        s.legendText = l10n::uiText(l10n::SleepText::sleepGraphAverageOf).arg(label);
         s.color = opacityOf(sessionColors_[i], 0.6);
         s.width = 1.5;
         s.dashPattern = {4, 4};

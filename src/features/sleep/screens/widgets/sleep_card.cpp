@@ -1,13 +1,13 @@
 #include "features/sleep/screens/widgets/sleep_card.h"
 
 #include "common_components/data_display/labeled_data.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
-#include "l10n/app_texts.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ QString sleepCardWhole(double v) { return QString::number(static_cast<qint64>(st
 }  // namespace
 
 QString sleepCardDuration(qint64 seconds) {
-  return l10n::uiText(l10n::Text::sleepDurationHoursMinutes).arg(seconds / 3600).arg((seconds % 3600) / 60);
+  return l10n::uiText(l10n::SleepText::sleepDurationHoursMinutes).arg(seconds / 3600).arg((seconds % 3600) / 60);
 }
 
 SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSleep openFullScreen, QWidget* parent)
@@ -49,7 +49,7 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
   }
   open_ = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, top);
   open_->setObjectName(QStringLiteral("sleepCardOpenFullScreen"));
-  open_->setTooltipText(l10n::uiText(l10n::Text::sleepCardOpen));
+  open_->setTooltipText(l10n::uiText(l10n::SleepText::sleepCardOpen));
   open_->setOnPressed([this, openFullScreen] {
     if (openFullScreen) openFullScreen(sleep_);
   });
@@ -58,7 +58,7 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
 
   auto* below = new QWidget(this);
   stack_ = new QStackedLayout(below);
-  status_ = new QLabel(l10n::uiText(l10n::Text::sleepCardLoading), below);
+  status_ = new QLabel(l10n::uiText(l10n::SleepText::sleepCardLoading), below);
   status_->setTextFormat(Qt::PlainText);
   stack_->addWidget(status_);
   figuresRow_ = new QWidget(below);
@@ -87,7 +87,7 @@ QString SleepCard::averagesText() const { return stack_->currentWidget() == stat
 
 void SleepCard::showAverages(const std::optional<std::map<QString, double>>& averages) {
   if (!averages) {
-    status_->setText(l10n::uiText(l10n::Text::sleepCardLoadError));
+    status_->setText(l10n::uiText(l10n::SleepText::sleepCardLoadError));
     stack_->setCurrentWidget(status_);
     Q_EMIT averagesLoaded();
     return;
@@ -96,13 +96,13 @@ void SleepCard::showAverages(const std::optional<std::map<QString, double>>& ave
     auto it = averages->find(QString::fromLatin1(key));
     return sleepCardWhole(it == averages->end() ? 0.0 : it->second);
   };
-  figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
+  figures_.emplace_back(l10n::uiText(l10n::SleepText::sleepCardHr), QString::number(sleep_.hrAvg), avg("hr_average"));
   // "hrv" is a name, in Finnish too.
   figures_.emplace_back(QStringLiteral("hrv"), QString::number(sleep_.hrvAvg), avg("hrv_average"));
   if (sleep_.breathingAvg)
-    figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
+    figures_.emplace_back(l10n::uiText(l10n::SleepText::sleepCardBreathing), sleepCardWhole(*sleep_.breathingAvg), avg("breathing_average"));
   if (sleep_.sleepScore)
-    figures_.emplace_back(l10n::uiText(l10n::Text::sleepCardScore), QString::number(*sleep_.sleepScore), avg("sleep_score"));
+    figures_.emplace_back(l10n::uiText(l10n::SleepText::sleepCardScore), QString::number(*sleep_.sleepScore), avg("sleep_score"));
   auto* flow = new ui::FlowLayout(figuresRow_, 0, 8);
   flow->setContentsMargins(0, 0, 0, 0);
   for (const auto& [label, value, average] : figures_) {
@@ -120,7 +120,7 @@ SleepCardWithFuture::SleepCardWithFuture(SleepDayLoader today, SleepAveragesLoad
   setObjectName(QStringLiteral("sleepCardWithFuture"));
   status_->setAlignment(Qt::AlignCenter);
   status_->setMinimumHeight(100);
-  status_->setText(l10n::uiText(l10n::Text::sleepCardLoading));
+  status_->setText(l10n::uiText(l10n::SleepText::sleepCardLoading));
   stack_->addWidget(status_);
   if (!today) {
     state_ = State::empty;

@@ -2,10 +2,10 @@
 
 #include "features/sleep/model/sleep.h"
 #include "features/sleep/screens/charts/sleep_multi_type_chart.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/sleep_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "l10n/number_format.h"
-#include "l10n/app_texts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -59,7 +59,7 @@ SleepStatisticRow integerRow(const QString& name, const char* unit, qint64 min, 
 std::vector<SleepStatisticRow> sleepStatisticRows(const Sleep& sleep) {
   std::vector<SleepStatisticRow> rows;
   if (sleep.hrAvg > 0 || sleep.hrMax > 0 || sleep.hrMin)
-    rows.push_back(integerRow(l10n::uiText(l10n::Text::sleepDetailsHeartRate), "bpm", sleep.hrMin.value_or(0), sleep.hrMax, sleep.hrAvg, sleep.hrSamples,
+    rows.push_back(integerRow(l10n::uiText(l10n::SleepText::sleepDetailsHeartRate), "bpm", sleep.hrMin.value_or(0), sleep.hrMax, sleep.hrAvg, sleep.hrSamples,
                               sleepChartSamples(sleep, QStringLiteral("hr"))));
   if (sleep.hrvAvg > 0 || sleep.hrvMax > 0 || sleep.hrvMin)
     rows.push_back(integerRow(QStringLiteral("HRV"), "ms", sleep.hrvMin.value_or(0), sleep.hrvMax, sleep.hrvAvg, sleep.hrvSamples,
@@ -73,7 +73,7 @@ std::vector<SleepStatisticRow> sleepStatisticRows(const Sleep& sleep) {
       max = hi;
       avg = sum / static_cast<double>(count);
     }
-    rows.push_back({l10n::uiText(l10n::Text::sleepDetailsBreathingRate), statisticReal(min), statisticReal(max), statisticReal(avg),
+    rows.push_back({l10n::uiText(l10n::SleepText::sleepDetailsBreathingRate), statisticReal(min), statisticReal(max), statisticReal(avg),
                     QStringLiteral("bpm")});
   }
   return rows;
@@ -99,7 +99,7 @@ SleepMetricStatisticsTable::SleepMetricStatisticsTable(const Sleep& sleep, QWidg
   const QColor label = theme.colorScheme.onSurfaceVariant;
   const QString headerBand = dark ? QStringLiteral("rgba(255,255,255,13)") : QStringLiteral("rgba(0,0,0,5)");
   const QString rowLine = dark ? QStringLiteral("rgba(255,255,255,13)") : QStringLiteral("rgba(0,0,0,8)");
-  const QStringList header{QString(), l10n::uiText(l10n::Text::sleepDetailsMin), l10n::uiText(l10n::Text::sleepDetailsMax), l10n::uiText(l10n::Text::sleepDetailsAverage), QString()};
+  const QStringList header{QString(), l10n::uiText(l10n::SleepText::sleepDetailsMin), l10n::uiText(l10n::SleepText::sleepDetailsMax), l10n::uiText(l10n::SleepText::sleepDetailsAverage), QString()};
   for (int c = 0; c < 5; ++c) {
     auto* h = new QLabel(header[c], this);
     h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -24,13 +24,15 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
 QString comparisonSessionLabel(const TrainingSession& session) {
   const QDateTime start = sessionWallClock(session, session.startTime);
-  const QString type = session.type.isEmpty() ? l10n::uiText(l10n::Text::detailsTrainingSession) : ui::sportDisplayName(session.type);
+  const QString type = session.type.isEmpty() ? l10n::uiText(l10n::SessionText::detailsTrainingSession) : ui::sportDisplayName(session.type);
   return QStringLiteral("%1 · %2").arg(type, start.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
@@ -77,13 +79,13 @@ void SessionComparisonView::refresh() {
     row->addWidget(new QLabel(comparisonSessionLabel(s), chip));
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::x, 14, true, chip);
     remove->setObjectName(QStringLiteral("removeComparedSession"));
-    remove->setTooltipText(l10n::uiText(l10n::Text::compareRemove));
+    remove->setTooltipText(l10n::uiText(l10n::SessionText::compareRemove));
     const QString id = s.id;
     remove->setOnPressed([this, id] { removeSession(id); });
     row->addWidget(remove);
     chips_->addWidget(chip);
   }
-  auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::compareAddSessions), chipRow_);
+  auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::SessionText::compareAddSessions), chipRow_);
   add->setObjectName(QStringLiteral("addComparedSessions"));
   add->setEnabled(static_cast<bool>(services_.listSessions));
   add->setOnPressed([this] { chooseSessions(); });
@@ -102,8 +104,8 @@ void SessionComparisonView::addSessions(const QStringList& ids) {
     for (TrainingSession& s : services_.loadSessions(missing)) sessions_.push_back(std::move(s));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error adding multiple sessions to workbench: ") + QString::fromUtf8(e.what()));
-    ui::VadavuvDialog::alert<bool>(this, l10n::uiText(l10n::Text::errorTitle),
-                                   l10n::uiText(l10n::Text::compareLoadFailed) + QString::fromUtf8(e.what()),
+    ui::VadavuvDialog::alert<bool>(this, l10n::uiText(l10n::CommonText::errorTitle),
+                                   l10n::uiText(l10n::SessionText::compareLoadFailed) + QString::fromUtf8(e.what()),
                                    {{QStringLiteral("OK"), true, ui::VadavuvDialogActionStyle::primary}});
     return;
   }
@@ -149,7 +151,7 @@ void SessionComparisonView::chooseSessions() {
     boxes.push_back(box);
   }
   if (boxes.empty()) {
-    auto* none = new QLabel(l10n::uiText(l10n::Text::compareNoOthers), rows);
+    auto* none = new QLabel(l10n::uiText(l10n::SessionText::compareNoOthers), rows);
     none->setObjectName(QStringLiteral("comparisonPickerEmpty"));
     rowColumn->addWidget(none);
   }
@@ -165,9 +167,9 @@ void SessionComparisonView::chooseSessions() {
   hint->hide();
   contentColumn->addWidget(hint);
   ui::VadavuvDialogConfig config;
-  config.title = l10n::uiText(l10n::Text::compareWithTitle);
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-                                                           {l10n::uiText(l10n::Text::graphAdd), ui::VadavuvDialogActionStyle::primary}};
+  config.title = l10n::uiText(l10n::SessionText::compareWithTitle);
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{l10n::uiText(l10n::CommonText::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+                                                           {l10n::uiText(l10n::GraphText::graphAdd), ui::VadavuvDialogActionStyle::primary}};
   QPointer<SessionComparisonView> self(this);
   ui::VadavuvDialog dialog(this, content, config);
   QStringList chosen;
@@ -178,8 +180,8 @@ void SessionComparisonView::chooseSessions() {
       if (box->value()) chosen << box->property("sessionId").toString();
     if (!chosen.isEmpty()) return true;
     // Add without a choice would add nothing: say so and stay open.
-    hint->setText(boxes.empty() ? l10n::uiText(l10n::Text::compareNothingToAdd)
-                                : l10n::uiText(l10n::Text::compareChooseOne));
+    hint->setText(boxes.empty() ? l10n::uiText(l10n::SessionText::compareNothingToAdd)
+                                : l10n::uiText(l10n::SessionText::compareChooseOne));
     hint->show();
     return false;
   });

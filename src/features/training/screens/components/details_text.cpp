@@ -5,7 +5,9 @@
 
 #include <QLabel>
 
-#include "l10n/app_texts.h"
+#include "l10n/app_localizations.h"
+#include "l10n/made_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -38,33 +40,22 @@ QLabel* sectionHeading(const QString& text, QWidget* parent) {
 }
 
 QString modelTextShown(const QString& text) {
-  using l10n::Text;
-  static const std::pair<const char*, Text> kTexts[] = {
-      {"Power-based (TSS)", Text::loadPowerBased},
-      {"Pace-based (RSS)", Text::loadPaceBased},
-      {"HR-based (TRIMP)", Text::loadHrBased},
-      {"Effort Score", Text::loadEffortScore},
-      {"High training load. Consider 1-2 easy days or rest.", Text::loadHighLoad},
-      {"Moderate training load. Easy day recommended tomorrow.", Text::loadModerateLoad},
-      {"Good training stimulus. Normal recovery expected.", Text::loadGoodStimulus},
-      {"Light session. Ready for more training.", Text::loadLightSession},
-      {"LT HR", Text::presetLtHr},
-      {"Aerobic HR", Text::presetAerobicHr},
-      {"Recovery HR", Text::presetRecoveryHr},
-      {"Sweet Spot", Text::presetSweetSpot},
-      {"Threshold", Text::presetThreshold},
-      {"Goal Pace", Text::presetGoalPace},
-      {"Easy Pace", Text::presetEasyPace},
-      {"Target Speed", Text::presetTargetSpeed},
-      {"Max HR", Text::statsMaxHr},
-      {"Max Speed", Text::statsMaxSpeed},
+  using l10n::SessionText;
+  // The load model's and the presets' names and advice, made in English.
+  static const l10n::TextKey kTexts[] = {
+      SessionText::loadPowerBased,   SessionText::loadPaceBased,    SessionText::loadHrBased,
+      SessionText::loadEffortScore,  SessionText::loadHighLoad,     SessionText::loadModerateLoad,
+      SessionText::loadGoodStimulus, SessionText::loadLightSession, SessionText::presetLtHr,
+      SessionText::presetAerobicHr,  SessionText::presetRecoveryHr, SessionText::presetSweetSpot,
+      SessionText::presetThreshold,  SessionText::presetGoalPace,   SessionText::presetEasyPace,
+      SessionText::presetTargetSpeed, SessionText::statsMaxHr,      SessionText::statsMaxSpeed,
   };
   // The fatigue warning follows a recovery advice.
-  const QString fatigue = QStringLiteral(" High accumulated fatigue - prioritize recovery.");
+  const QString fatigue = l10n::lookupAppLocalizations(QStringLiteral("en")).text(SessionText::loadHighFatigue);
   const bool tired = text.endsWith(fatigue) && text.size() > fatigue.size();
   const QString head = tired ? text.chopped(fatigue.size()) : text;
-  for (const auto& [english, key] : kTexts) {
-    if (head == QLatin1String(english)) return l10n::uiText(key) + (tired ? l10n::uiText(Text::loadHighFatigue) : QString());
+  if (const auto key = l10n::keyOfEnglish(head, kTexts)) {
+    return l10n::uiText(*key) + (tired ? l10n::uiText(SessionText::loadHighFatigue) : QString());
   }
   return text;
 }

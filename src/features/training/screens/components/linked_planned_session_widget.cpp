@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -103,8 +104,8 @@ void LinkedPlannedSessionWidget::loadLinkedSessionInfo() {
     const auto links = sources_.links->getLinksForTrainingSession(trainingSessionId_);
     if (links.empty()) return;
     link_ = links.front();
-    linkTypeLabel_ = l10n::uiText(link_->linkType == planning::SessionLinkType::automatic ? l10n::Text::detailsLinkAuto
-                                                                                          : l10n::Text::detailsLinkManual);
+    linkTypeLabel_ = l10n::uiText(link_->linkType == planning::SessionLinkType::automatic ? l10n::SessionText::detailsLinkAuto
+                                                                                          : l10n::SessionText::detailsLinkManual);
     for (const auto& planned : sources_.plannedSessions->getPlannedSessions()) {
       if (planned.id == link_->plannedSessionId) {
         plannedSession_ = planned;
@@ -145,7 +146,7 @@ void LinkedPlannedSessionWidget::rebuild() {
   auto* icon = new ui::VadavuvIcon(ui::LucideIcon::link, 16, card);
   icon->setColor(primary);
   top->addWidget(icon);
-  top->addWidget(styledLabel(l10n::uiText(l10n::Text::detailsLinkedToPlanned), theme.titleSmall.withWeight(600), card, primary));
+  top->addWidget(styledLabel(l10n::uiText(l10n::SessionText::detailsLinkedToPlanned), theme.titleSmall.withWeight(600), card, primary));
   const QColor badgeColor = link_ && link_->linkType == planning::SessionLinkType::automatic ? primary : theme.colorScheme.secondary;
   auto* badge = new RoundedBox(ui::withOpacity(badgeColor, 0.12), QColor(), 4, card);
   auto* badgeRow = new QHBoxLayout(badge);
@@ -157,7 +158,7 @@ void LinkedPlannedSessionWidget::rebuild() {
   top->addStretch(1);
   auto* unlink = new ui::VadavuvIconButton(ui::LucideIcon::unlink, 16, true, card);
   unlink->setObjectName(QStringLiteral("unlinkButton"));
-  unlink->setTooltipText(l10n::uiText(l10n::Text::detailsUnlinkSession));
+  unlink->setTooltipText(l10n::uiText(l10n::SessionText::detailsUnlinkSession));
   unlink->setEnabledInput(!isUnlinking_);
   unlink->setOnPressed([this] { unlinkSession(); });
   top->addWidget(unlink);
@@ -172,15 +173,15 @@ void LinkedPlannedSessionWidget::rebuild() {
   column->addLayout(titleRow);
 
   auto* dateRow = new QHBoxLayout;
-  auto* scheduled = styledLabel(l10n::uiText(l10n::Text::detailsScheduledPrefix) + formatDate(plannedSession_->scheduledDate),
+  auto* scheduled = styledLabel(l10n::uiText(l10n::SessionText::detailsScheduledPrefix) + formatDate(plannedSession_->scheduledDate),
                                 theme.bodySmall, card, ui::withOpacity(theme.colorScheme.onSurface, 0.7));
   scheduled->setObjectName(QStringLiteral("scheduledText"));
   dateRow->addWidget(scheduled, 1);
   toggleButton_ = new ui::VadavuvIconButton(showTemplateGraph_ ? ui::LucideIcon::eyeOff : ui::LucideIcon::chartArea,
                                             16, true, card);
   toggleButton_->setObjectName(QStringLiteral("templateGraphToggle"));
-  toggleButton_->setTooltipText(showTemplateGraph_ ? l10n::uiText(l10n::Text::detailsHideTemplateGraph)
-                                                   : l10n::uiText(l10n::Text::detailsShowTemplateGraph));
+  toggleButton_->setTooltipText(showTemplateGraph_ ? l10n::uiText(l10n::SessionText::detailsHideTemplateGraph)
+                                                   : l10n::uiText(l10n::SessionText::detailsShowTemplateGraph));
   toggleButton_->setOnPressed([this] { toggleTemplateGraph(); });
   dateRow->addWidget(toggleButton_);
   column->addLayout(dateRow);
@@ -193,8 +194,8 @@ void LinkedPlannedSessionWidget::toggleTemplateGraph() {
   showTemplateGraph_ = !showTemplateGraph_;
   if (toggleButton_) {
     toggleButton_->setIcon(showTemplateGraph_ ? ui::LucideIcon::eyeOff : ui::LucideIcon::chartArea);
-    toggleButton_->setTooltipText(showTemplateGraph_ ? l10n::uiText(l10n::Text::detailsHideTemplateGraph)
-                                                     : l10n::uiText(l10n::Text::detailsShowTemplateGraph));
+    toggleButton_->setTooltipText(showTemplateGraph_ ? l10n::uiText(l10n::SessionText::detailsHideTemplateGraph)
+                                                     : l10n::uiText(l10n::SessionText::detailsShowTemplateGraph));
   }
   if (onTemplateToggled_) onTemplateToggled_(showTemplateGraph_ ? template_ : std::nullopt);
 }
@@ -203,7 +204,7 @@ void LinkedPlannedSessionWidget::unlinkSession() {
   if (!link_) return;
   if (!sources_.links) {
     getLogger().warning(QStringLiteral("AbstractSessionLinkRepository not registered, cannot unlink session"));
-    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::detailsLinkStoreMissing),
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::SessionText::detailsLinkStoreMissing),
                             ui::SnackbarType::error);
     return;
   }
@@ -213,7 +214,7 @@ void LinkedPlannedSessionWidget::unlinkSession() {
     // Whether a row was found does not matter: the link is gone either way.
     sources_.links->deleteSessionLink(link_->id);
     if (!self) return;
-    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::detailsUnlinked),
+    ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::SessionText::detailsUnlinked),
                             ui::SnackbarType::success);
     if (onLinkRemoved_) onLinkRemoved_();
     if (!self) return;
@@ -224,7 +225,7 @@ void LinkedPlannedSessionWidget::unlinkSession() {
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error unlinking session: ") + QString::fromUtf8(e.what()));
     if (self) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::detailsUnlinkFailed),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::SessionText::detailsUnlinkFailed),
                               ui::SnackbarType::error);
     }
   }

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -103,34 +105,34 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
       const LapPaces p = pacesOfLaps(sub.laps);
       if (p.fastest <= 0) continue;
       const auto pace = paceFor(sub.type);
-      rows.push_back({l10n::uiText(l10n::Text::detailsPaceOfSport).arg(ui::sportDisplayName(sub.type)), pace(p.fastest), pace(p.slowest),
+      rows.push_back({l10n::uiText(l10n::SessionText::detailsPaceOfSport).arg(ui::sportDisplayName(sub.type)), pace(p.fastest), pace(p.slowest),
                       pace(sub.paceAverage > 0 ? sub.paceAverage : p.average), paceUnitFor(sub.type)});
     }
   } else if (s.paceAverage > 0 || s.paceMax > 0) {
     const QString type = s.sessions.empty() ? s.type : s.sessions.front().type;
     const auto pace = paceFor(type);
-    rows.push_back({l10n::uiText(l10n::Text::graphVariablePace), pace(minValueFromLaps(s, QStringLiteral("pace"))),
+    rows.push_back({l10n::uiText(l10n::GraphText::graphVariablePace), pace(minValueFromLaps(s, QStringLiteral("pace"))),
                     pace(pacesOfLaps(flattenedLaps(s)).slowest), pace(s.paceAverage), paceUnitFor(type)});
   }
   if (s.hrAverage > 0 || s.hrMax > 0) {
-    rows.push_back({l10n::uiText(l10n::Text::graphVariableHeartRate), number(minValueFromLaps(s, QStringLiteral("hr")), 0),
+    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableHeartRate), number(minValueFromLaps(s, QStringLiteral("hr")), 0),
                     number(static_cast<double>(s.hrMax), 0), number(static_cast<double>(s.hrAverage), 0),
                     QStringLiteral("bpm")});
   }
   if (s.speedAvg > 0 || s.speedMax > 0) {
-    rows.push_back({l10n::uiText(l10n::Text::graphVariableSpeed), number(units.speed(minValueFromLaps(s, QStringLiteral("speed"))), 1),
+    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableSpeed), number(units.speed(minValueFromLaps(s, QStringLiteral("speed"))), 1),
                     number(units.speed(s.speedMax), 1), number(units.speed(s.speedAvg), 1), units.speedUnit()});
   }
   if (s.powerAverage > 0 || s.powerMax > 0) {
-    rows.push_back({l10n::uiText(l10n::Text::homePmcPower), number(minValueFromLaps(s, QStringLiteral("power")), 0),
+    rows.push_back({l10n::uiText(l10n::HomeText::homePmcPower), number(minValueFromLaps(s, QStringLiteral("power")), 0),
                     number(s.powerMax, 0), number(s.powerAverage, 0), QStringLiteral("W")});
   }
   if (s.cadenceAverage > 0 || s.cadenceMax > 0) {
-    rows.push_back({l10n::uiText(l10n::Text::graphVariableCadence), number(minValueFromLaps(s, QStringLiteral("cadence")), 0),
+    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableCadence), number(minValueFromLaps(s, QStringLiteral("cadence")), 0),
                     number(s.cadenceMax, 0), number(s.cadenceAverage, 0), QStringLiteral("rpm")});
   }
   if (s.altitudeAverage > 0 || s.altitudeMax > 0 || s.altitudeMin > 0) {
-    rows.push_back({l10n::uiText(l10n::Text::graphVariableAltitude), number(units.elevation(s.altitudeMin), 0),
+    rows.push_back({l10n::uiText(l10n::GraphText::graphVariableAltitude), number(units.elevation(s.altitudeMin), 0),
                     number(units.elevation(s.altitudeMax), 0), number(units.elevation(s.altitudeAverage), 0),
                     units.elevationUnit()});
   }
@@ -149,7 +151,7 @@ MetricStatisticsTable::MetricStatisticsTable(const TrainingSession& session, con
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(24);
   grid->setVerticalSpacing(8);
-  const QStringList heads{QString(), QStringLiteral("Min"), QStringLiteral("Max"), l10n::uiText(l10n::Text::detailsAvgColumn), QString()};
+  const QStringList heads{QString(), QStringLiteral("Min"), QStringLiteral("Max"), l10n::uiText(l10n::SessionText::detailsAvgColumn), QString()};
   const int stretch[] = {25, 15, 15, 15, 12};
   for (int c = 0; c < heads.size(); ++c) {
     auto* head = styledLabel(heads[c], theme.labelSmall.withWeight(600), this,

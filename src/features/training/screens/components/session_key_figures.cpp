@@ -11,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -68,7 +70,7 @@ QString deviceModelWords(QString model) {
 QString deviceDisplayName(const Device& device) {
   const QString maker = deviceMakerWords(device.manufacturer);
   const QString model = deviceTextIsUnknown(device.product) ? QString() : deviceModelWords(device.product);
-  if (maker.isEmpty() && model.isEmpty()) return l10n::uiText(l10n::Text::detailsUnknownDevice);
+  if (maker.isEmpty() && model.isEmpty()) return l10n::uiText(l10n::SessionText::detailsUnknownDevice);
   if (model.isEmpty()) return maker;
   if (maker.isEmpty() || model.startsWith(maker, Qt::CaseInsensitive)) return model;
   return maker + QLatin1Char(' ') + model;
@@ -76,26 +78,26 @@ QString deviceDisplayName(const Device& device) {
 
 std::vector<KeyFigure> keyFigures(const TrainingSession& s, const DisplayUnits& units, const QString& dateText) {
   std::vector<KeyFigure> out;
-  out.push_back({l10n::uiText(l10n::Text::tableDate), dateText, {}});
-  if (s.device) out.push_back({l10n::uiText(l10n::Text::detailsDevice), deviceDisplayName(*s.device), {}});
-  out.push_back({l10n::uiText(l10n::Text::detailsIntegration), ui::components::getIntegrationDisplayName(s.integration), {}});
+  out.push_back({l10n::uiText(l10n::CommonText::tableDate), dateText, {}});
+  if (s.device) out.push_back({l10n::uiText(l10n::SessionText::detailsDevice), deviceDisplayName(*s.device), {}});
+  out.push_back({l10n::uiText(l10n::SessionText::detailsIntegration), ui::components::getIntegrationDisplayName(s.integration), {}});
   // From the times, not the stored duration.
   const Duration length = seconds(wholeSeconds(s.endTime.difference(s.startTime)));
-  out.push_back({l10n::uiText(l10n::Text::metricFieldDuration), ui::prettyFormat(length), {}});
-  out.push_back({l10n::uiText(l10n::Text::metricFieldDistance), ui::toFixed(units.distance(s.totalDistance), 2),
+  out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDuration), ui::prettyFormat(length), {}});
+  out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDistance), ui::toFixed(units.distance(s.totalDistance), 2),
                  units.distanceUnit()});
-  if (s.caloriesTotal > 0) out.push_back({l10n::uiText(l10n::Text::metricFieldCalories), QString::number(s.caloriesTotal), QStringLiteral("kcal")});
+  if (s.caloriesTotal > 0) out.push_back({l10n::uiText(l10n::MetricsText::metricFieldCalories), QString::number(s.caloriesTotal), QStringLiteral("kcal")});
   if (s.ascentTotal > 0)
-    out.push_back({l10n::uiText(l10n::Text::metricFieldAscent), ui::toFixed(units.elevation(s.ascentTotal), 0), units.elevationUnit()});
+    out.push_back({l10n::uiText(l10n::MetricsText::metricFieldAscent), ui::toFixed(units.elevation(s.ascentTotal), 0), units.elevationUnit()});
   if (s.descentTotal > 0)
-    out.push_back({l10n::uiText(l10n::Text::metricFieldDescent), ui::toFixed(units.elevation(s.descentTotal), 0), units.elevationUnit()});
+    out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDescent), ui::toFixed(units.elevation(s.descentTotal), 0), units.elevationUnit()});
   if (s.integration == QStringLiteral("polar")) {
     const auto load = [&](const QString& label, const std::optional<double>& v, const std::optional<QString>& text) {
       if (v && *v > 0) out.push_back({label, ui::toFixed(*v, 1), text.value_or(QString())});
     };
-    load(l10n::uiText(l10n::Text::detailsCardioLoad), s.polarCardioLoad, s.polarCardioLoadInterpretation);
-    load(l10n::uiText(l10n::Text::detailsMuscleLoad), s.polarMuscleLoad, s.polarMuscleLoadInterpretation);
-    load(l10n::uiText(l10n::Text::detailsPerceivedLoad), s.polarPerceivedLoad, s.polarPerceivedLoadInterpretation);
+    load(l10n::uiText(l10n::SessionText::detailsCardioLoad), s.polarCardioLoad, s.polarCardioLoadInterpretation);
+    load(l10n::uiText(l10n::SessionText::detailsMuscleLoad), s.polarMuscleLoad, s.polarMuscleLoadInterpretation);
+    load(l10n::uiText(l10n::SessionText::detailsPerceivedLoad), s.polarPerceivedLoad, s.polarPerceivedLoadInterpretation);
   }
   return out;
 }

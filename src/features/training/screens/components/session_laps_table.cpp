@@ -18,7 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -40,41 +41,41 @@ std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const
   std::vector<LapTableColumn> c;
   c.push_back({QStringLiteral("index"), QStringLiteral("#"), true,
                [](const Lap&, std::size_t i) { return QString::number(i + 1); }});
-  c.push_back({QStringLiteral("duration"), l10n::uiText(l10n::Text::metricFieldDuration), true,
+  c.push_back({QStringLiteral("duration"), l10n::uiText(l10n::MetricsText::metricFieldDuration), true,
                [](const Lap& l, std::size_t) { return ui::prettyFormat(l.duration); }});
-  c.push_back({QStringLiteral("distance"), l10n::uiText(l10n::Text::lapsDistance).arg(dist), true,
+  c.push_back({QStringLiteral("distance"), l10n::uiText(l10n::SessionText::lapsDistance).arg(dist), true,
                [units](const Lap& l, std::size_t) { return ui::toFixed(units.distance(l.totalDistance), 2); }});
-  c.push_back({QStringLiteral("avgHr"), l10n::uiText(l10n::Text::lapsAvgHr), true,
+  c.push_back({QStringLiteral("avgHr"), l10n::uiText(l10n::SessionText::lapsAvgHr), true,
                [](const Lap& l, std::size_t) { return whole(l.hrAverage); }});
-  c.push_back({QStringLiteral("maxHr"), l10n::uiText(l10n::Text::lapsMaxHr), true,
+  c.push_back({QStringLiteral("maxHr"), l10n::uiText(l10n::SessionText::lapsMaxHr), true,
                [](const Lap& l, std::size_t) { return whole(l.hrMax); }});
-  c.push_back({QStringLiteral("avgSpeed"), l10n::uiText(l10n::Text::lapsAvgSpeed).arg(speed), true,
+  c.push_back({QStringLiteral("avgSpeed"), l10n::uiText(l10n::SessionText::lapsAvgSpeed).arg(speed), true,
                [units](const Lap& l, std::size_t) {
                  const qint64 secs = wholeSeconds(l.duration);
                  // A lap shorter than a second has no meaningful average.
                  if (secs <= 0) return QStringLiteral("-");
                  return ui::toFixed(units.distance(l.totalDistance) / (static_cast<double>(secs) / 3600.0), 1);
                }});
-  c.push_back({QStringLiteral("maxSpeed"), l10n::uiText(l10n::Text::lapsMaxSpeed).arg(speed), true,
+  c.push_back({QStringLiteral("maxSpeed"), l10n::uiText(l10n::SessionText::lapsMaxSpeed).arg(speed), true,
                [lapSpeed](const Lap& l, std::size_t) { return ui::toFixed(lapSpeed(l.speedMax), 1); }});
-  c.push_back({QStringLiteral("avgCadence"), l10n::uiText(l10n::Text::lapsAvgCadence), true,
+  c.push_back({QStringLiteral("avgCadence"), l10n::uiText(l10n::SessionText::lapsAvgCadence), true,
                [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceAverage, 0); }});
-  c.push_back({QStringLiteral("maxCadence"), l10n::uiText(l10n::Text::lapsMaxCadence), true,
+  c.push_back({QStringLiteral("maxCadence"), l10n::uiText(l10n::SessionText::lapsMaxCadence), true,
                [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceMax, 0); }});
-  c.push_back({QStringLiteral("calories"), l10n::uiText(l10n::Text::lapsCalories), true,
+  c.push_back({QStringLiteral("calories"), l10n::uiText(l10n::SessionText::lapsCalories), true,
                [](const Lap& l, std::size_t) { return whole(l.caloriesTotal); }});
-  c.push_back({QStringLiteral("ascent"), l10n::uiText(l10n::Text::lapsAscent).arg(units.elevationUnit()),
+  c.push_back({QStringLiteral("ascent"), l10n::uiText(l10n::SessionText::lapsAscent).arg(units.elevationUnit()),
                anyLap(laps, [](const Lap& l) { return l.ascentTotal > 0; }),
                [units](const Lap& l, std::size_t) { return ui::toFixed(units.elevation(l.ascentTotal), 0); }});
-  c.push_back({QStringLiteral("descent"), l10n::uiText(l10n::Text::lapsDescent).arg(units.elevationUnit()),
+  c.push_back({QStringLiteral("descent"), l10n::uiText(l10n::SessionText::lapsDescent).arg(units.elevationUnit()),
                anyLap(laps, [](const Lap& l) { return l.descentTotal > 0; }),
                [units](const Lap& l, std::size_t) { return ui::toFixed(units.elevation(l.descentTotal), 0); }});
-  c.push_back({QStringLiteral("avgPower"), l10n::uiText(l10n::Text::lapsAvgPower),
+  c.push_back({QStringLiteral("avgPower"), l10n::uiText(l10n::SessionText::lapsAvgPower),
                anyLap(laps, [](const Lap& l) { return l.powerAverage > 0; }),
                [](const Lap& l, std::size_t) {
                  return l.powerAverage > 0 ? ui::toFixed(l.powerAverage, 0) : QStringLiteral("-");
                }});
-  c.push_back({QStringLiteral("maxPower"), l10n::uiText(l10n::Text::lapsMaxPower),
+  c.push_back({QStringLiteral("maxPower"), l10n::uiText(l10n::SessionText::lapsMaxPower),
                anyLap(laps, [](const Lap& l) { return l.powerMax > 0; }),
                [](const Lap& l, std::size_t) { return l.powerMax > 0 ? ui::toFixed(l.powerMax, 0) : QStringLiteral("-"); }});
   return c;
@@ -198,7 +199,7 @@ void SessionLapsTable::rebuild() {
   if (!addable.isEmpty()) {
     QStringList labels;
     for (const auto& id : addable) labels << headerOf(id);
-    auto* dropdown = new ui::VadavuvDropdownButton(labels, -1, l10n::uiText(l10n::Text::lapsAddColumn), {}, 140, controls_);
+    auto* dropdown = new ui::VadavuvDropdownButton(labels, -1, l10n::uiText(l10n::SessionText::lapsAddColumn), {}, 140, controls_);
     dropdown->setObjectName(QStringLiteral("addColumnDropdown"));
     dropdown->setOnChanged([this, addable](int index) {
       if (index < 0 || index >= addable.size()) return;

@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -56,7 +57,7 @@ void SessionMetadataHeader::refreshNotes() {
     notesBlock_->setVisible(bool(saveNotes_));
     if (!saveNotes_) return;
     column->addSpacing(24);
-    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::detailsAddNote), notesContent_);
+    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::SessionText::detailsAddNote), notesContent_);
     add->setObjectName(QStringLiteral("addNoteButton"));
     add->setOnPressed([this] { showEditDialog(); });
     column->addWidget(add, 0, Qt::AlignLeft);
@@ -64,7 +65,7 @@ void SessionMetadataHeader::refreshNotes() {
   }
   notesBlock_->setVisible(true);
   column->addSpacing(24);
-  column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsNotesHeading), notesContent_));
+  column->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::detailsNotesHeading), notesContent_));
   column->addSpacing(12);
   auto* row = new QHBoxLayout;
   notesLabel_ = styledLabel(notes_, ui::currentTheme().bodyMedium, notesContent_);
@@ -75,7 +76,7 @@ void SessionMetadataHeader::refreshNotes() {
   row->addWidget(notesLabel_, 1);
   auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 16, true, notesContent_);
   edit->setObjectName(QStringLiteral("editNotesButton"));
-  edit->setTooltipText(l10n::uiText(l10n::Text::detailsEditNotes));
+  edit->setTooltipText(l10n::uiText(l10n::SessionText::detailsEditNotes));
   edit->setOnPressed([this] { showEditDialog(); });
   row->addWidget(edit, 0, Qt::AlignTop);
   column->addLayout(row);
@@ -86,10 +87,10 @@ void SessionMetadataHeader::showEditDialog() {
   field->setObjectName(QStringLiteral("notesField"));
   field->setMinimumHeight(field->fontMetrics().lineSpacing() * 3 + 16);
   ui::VadavuvDialogOptions<bool> options;
-  options.title = notes_.isEmpty() ? l10n::uiText(l10n::Text::detailsAddNote) : l10n::uiText(l10n::Text::detailsEditNotes);
+  options.title = notes_.isEmpty() ? l10n::uiText(l10n::SessionText::detailsAddNote) : l10n::uiText(l10n::SessionText::detailsEditNotes);
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
-      {l10n::uiText(l10n::Text::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::saveLabel), true, ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::CommonText::cancelLabel), false, ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::CommonText::saveLabel), true, ui::VadavuvDialogActionStyle::primary}};
   QPointer<QPlainTextEdit> guard(field);
   QString text;
   // The dialog owns the field; read it before the dialog goes away.
@@ -108,12 +109,12 @@ void SessionMetadataHeader::saveNotes(const QString& text) {
       notes_ = text;
       refreshNotes();
     }
-    if (self) ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::detailsNotesUpdated),
+    if (self) ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::SessionText::detailsNotesUpdated),
                                       ui::SnackbarType::success);
   } catch (const std::exception& e) {
     if (self) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
-                              l10n::uiText(l10n::Text::detailsNotesUpdateFailed) + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle),
+                              l10n::uiText(l10n::SessionText::detailsNotesUpdateFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
     }
   }

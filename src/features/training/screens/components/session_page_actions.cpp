@@ -14,7 +14,9 @@
 #include <QTimer>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -28,7 +30,7 @@ SessionPageActions::SessionPageActions(const TrainingSession& session, std::shar
   setObjectName(QStringLiteral("sessionPageActions"));
   auto* flow = new ui::FlowLayout(this, 8, 8);
   flow->setContentsMargins(0, 0, 0, 0);
-  if (tags_) tagOptions_ = addAction(ui::LucideIcon::tags, l10n::uiText(l10n::Text::detailsTagOptions), [this] { showTagMenu(); },
+  if (tags_) tagOptions_ = addAction(ui::LucideIcon::tags, l10n::uiText(l10n::SessionText::detailsTagOptions), [this] { showTagMenu(); },
                                      QStringLiteral("tagOptionsButton"));
 }
 
@@ -48,14 +50,14 @@ std::vector<ui::VadavuvMenuItem> SessionPageActions::tagMenuItems() {
   if (onAssignTags_) {
     ui::VadavuvMenuItem assign;
     assign.icon = ui::LucideIcon::tags;
-    assign.label = l10n::uiText(l10n::Text::explorerAssignTagsMenu);
+    assign.label = l10n::uiText(l10n::ExplorerText::explorerAssignTagsMenu);
     // Once the menu has closed: the dialog runs its own loop.
     assign.onTap = [this, onAssignTags = onAssignTags_] { QTimer::singleShot(0, this, onAssignTags); };
     items.push_back(std::move(assign));
   }
   ui::VadavuvMenuItem tagSession;
   tagSession.icon = ui::LucideIcon::tags;
-  tagSession.label = l10n::uiText(l10n::Text::detailsTagSession);
+  tagSession.label = l10n::uiText(l10n::SessionText::detailsTagSession);
   tagSession.onTap = [onTagSession = onTagSession_] {
     if (onTagSession) onTagSession();
   };
@@ -101,13 +103,13 @@ void SessionPageActions::assignTag(const QString& abstractTagId, const QString& 
     const QString tagId = uuid_ ? uuid_->v4() : Uuid().v4();
     tags_->insertTag(buildAssignedTag(abstractTagId, sessionId_, start_, tagId));
     if (self) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::successTitle), l10n::uiText(l10n::Text::detailsTagQuoteOpen) + label + l10n::uiText(l10n::Text::detailsTagAssignedClose),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::successTitle), l10n::uiText(l10n::SessionText::detailsTagQuoteOpen) + label + l10n::uiText(l10n::SessionText::detailsTagAssignedClose),
                               ui::SnackbarType::success);
     }
   } catch (const std::exception& e) {
     if (self) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
-                              l10n::uiText(l10n::Text::detailsAssignTagFailed) + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle),
+                              l10n::uiText(l10n::SessionText::detailsAssignTagFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
     }
   }

@@ -20,7 +20,8 @@
 #include <QPointer>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -171,14 +172,14 @@ void SessionTitleAndTags::addTagToSession(const QString& name) {
     }
     tags_->insertTag(fresh.tag);
     if (self) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::successTitle),
-                              l10n::uiText(l10n::Text::detailsTagQuoteOpen) + name + l10n::uiText(l10n::Text::detailsTagAddedClose),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::successTitle),
+                              l10n::uiText(l10n::SessionText::detailsTagQuoteOpen) + name + l10n::uiText(l10n::SessionText::detailsTagAddedClose),
                               ui::SnackbarType::success);
     }
   } catch (const std::exception& e) {
     if (self) {
-      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::Text::errorTitle),
-                              l10n::uiText(l10n::Text::detailsAddTagFailed) + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(this, l10n::uiText(l10n::CommonText::errorTitle),
+                              l10n::uiText(l10n::SessionText::detailsAddTagFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
     }
   }

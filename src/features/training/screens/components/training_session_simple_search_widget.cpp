@@ -2,7 +2,8 @@
 
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/rounded_box.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/notice_texts.h"
+#include "l10n/texts/session_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/field_editor.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -82,15 +83,15 @@ TrainingSessionSimpleSearchWidget::TrainingSessionSimpleSearchWidget(std::option
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::sessionSearchLabel);
-  options.hint = l10n::uiText(l10n::Text::sessionSearchHint);
+  options.label = l10n::uiText(l10n::SessionText::sessionSearchLabel);
+  options.hint = l10n::uiText(l10n::SessionText::sessionSearchHint);
   field_ = new ui::VadavuvDenseTextField(options, this);
   field_->setObjectName(QStringLiteral("sessionSearchField"));
   if (selected) field_->setText(sessionDisplayText(*selected));
   row->addWidget(field_, 1);
   clear_ = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
   clear_->setObjectName(QStringLiteral("clearSelectionButton"));
-  clear_->setTooltipText(l10n::uiText(l10n::Text::sessionSearchClear));
+  clear_->setTooltipText(l10n::uiText(l10n::SessionText::sessionSearchClear));
   clear_->setOnPressed([this] { clearSelection(); });
   clear_->setVisible(!field_->text().isEmpty());
   row->addWidget(clear_);
@@ -202,8 +203,8 @@ void TrainingSessionSimpleSearchWidget::showSearchAnswer(SearchAnswer answer) {
     results_.clear();
     showPanel_ = false;
     refreshPanel();
-    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::Text::failureSearchTitle),
-                                 l10n::uiText(l10n::Text::failureSearchSessions).arg(*answer.failure));
+    ui::showVadavuvErrorSnackbar(this, l10n::uiText(l10n::NoticeText::failureSearchTitle),
+                                 l10n::uiText(l10n::NoticeText::failureSearchSessions).arg(*answer.failure));
     return;
   }
   results_ = std::move(answer.sessions);
@@ -260,11 +261,11 @@ void TrainingSessionSimpleSearchWidget::refreshPanel() {
     auto* bike = new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, row);
     bike->setFixedSize(16, 16);
     h->addWidget(bike);
-    h->addWidget(styledLabel(l10n::uiText(l10n::Text::sessionSearchSearching), theme.bodySmall, row));
+    h->addWidget(styledLabel(l10n::uiText(l10n::SessionText::sessionSearchSearching), theme.bodySmall, row));
     h->addStretch(1);
     panelLayout_->addWidget(row);
   } else if (results_.empty()) {
-    auto* none = styledLabel(l10n::uiText(l10n::Text::sessionSearchNone), theme.bodySmall, nullptr, QColor(Qt::gray));
+    auto* none = styledLabel(l10n::uiText(l10n::SessionText::sessionSearchNone), theme.bodySmall, nullptr, QColor(Qt::gray));
     none->setObjectName(QStringLiteral("noResults"));
     none->setAlignment(Qt::AlignCenter);
     none->setContentsMargins(12, 12, 12, 12);

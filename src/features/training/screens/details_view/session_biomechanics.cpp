@@ -1,8 +1,8 @@
 #include "features/training/screens/details_view/session_biomechanics.h"
 
 #include "features/training/model/session_model.h"
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -51,7 +51,7 @@ BiomechanicsTile tile(BiomechanicsMetric metric, const QString& label, double va
 }
 
 BiomechanicsTile balanceTile(BiomechanicsMetric metric, double v) {
-  return tile(metric, l10n::uiText(l10n::Text::detailsLrBalance), v, 1, QStringLiteral("%"), v >= 48 && v <= 52, v < 48 || v > 52);
+  return tile(metric, l10n::uiText(l10n::SessionText::detailsLrBalance), v, 1, QStringLiteral("%"), v >= 48 && v <= 52, v < 48 || v > 52);
 }
 
 std::optional<double> meanOfBoth(std::optional<double> a, std::optional<double> b) {
@@ -81,31 +81,31 @@ std::optional<double> averageOf(const std::vector<double>& values) {
 SessionBiomechanics sessionBiomechanics(const TrainingSession& session) {
   SessionBiomechanics out;
   if (isRunningActivity(session.type) && anyLapHas(session, kRunningSeries)) {
-    BiomechanicsPanel panel{l10n::uiText(l10n::Text::detailsRunningDynamics), {}};
+    BiomechanicsPanel panel{l10n::uiText(l10n::SessionText::detailsRunningDynamics), {}};
     if (auto v = averageOf(collect(session, stride))) {
-      panel.tiles.push_back(tile(BiomechanicsMetric::strideLength, l10n::uiText(l10n::Text::detailsStrideLength), *v, 2,
+      panel.tiles.push_back(tile(BiomechanicsMetric::strideLength, l10n::uiText(l10n::SessionText::detailsStrideLength), *v, 2,
                                  QStringLiteral(" m"), *v >= 1.6 && *v <= 2.4, false));
     }
     if (auto v = averageOf(collect(session, contact))) {
-      panel.tiles.push_back(tile(BiomechanicsMetric::groundContact, l10n::uiText(l10n::Text::detailsGroundContact), *v, 0,
+      panel.tiles.push_back(tile(BiomechanicsMetric::groundContact, l10n::uiText(l10n::SessionText::detailsGroundContact), *v, 0,
                                  QStringLiteral(" ms"), *v >= 180 && *v <= 250, false));
     }
     if (auto v = averageOf(collect(session, oscillation))) {
-      panel.tiles.push_back(tile(BiomechanicsMetric::verticalOscillation, l10n::uiText(l10n::Text::detailsVerticalOsc), *v, 1,
+      panel.tiles.push_back(tile(BiomechanicsMetric::verticalOscillation, l10n::uiText(l10n::SessionText::detailsVerticalOsc), *v, 1,
                                  QStringLiteral(" mm"), *v <= 8, false));
     }
     if (auto v = averageOf(collect(session, stance))) panel.tiles.push_back(balanceTile(BiomechanicsMetric::stanceBalance, *v));
     out.running = std::move(panel);
   }
   if (isCyclingActivity(session.type) && anyLapHas(session, kCyclingSeries)) {
-    BiomechanicsPanel panel{l10n::uiText(l10n::Text::detailsCyclingDynamics), {}};
+    BiomechanicsPanel panel{l10n::uiText(l10n::SessionText::detailsCyclingDynamics), {}};
     if (auto v = averageOf(collect(session, balance))) panel.tiles.push_back(balanceTile(BiomechanicsMetric::cyclingBalance, *v));
     if (auto v = meanOfBoth(averageOf(collect(session, leftTorque)), averageOf(collect(session, rightTorque)))) {
-      panel.tiles.push_back(tile(BiomechanicsMetric::torqueEffectiveness, l10n::uiText(l10n::Text::detailsTorqueEffect), *v, 0,
+      panel.tiles.push_back(tile(BiomechanicsMetric::torqueEffectiveness, l10n::uiText(l10n::SessionText::detailsTorqueEffect), *v, 0,
                                  QStringLiteral("%"), *v >= 60, false));
     }
     if (auto v = meanOfBoth(averageOf(collect(session, leftSmooth)), averageOf(collect(session, rightSmooth)))) {
-      panel.tiles.push_back(tile(BiomechanicsMetric::pedalSmoothness, l10n::uiText(l10n::Text::detailsPedalSmooth), *v, 0,
+      panel.tiles.push_back(tile(BiomechanicsMetric::pedalSmoothness, l10n::uiText(l10n::SessionText::detailsPedalSmooth), *v, 0,
                                  QStringLiteral("%"), *v >= 60, false));
     }
     out.cycling = std::move(panel);

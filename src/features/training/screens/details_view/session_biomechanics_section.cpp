@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -96,7 +96,7 @@ SessionBiomechanicsSection::SessionBiomechanicsSection(const TrainingSession& se
   const SessionBiomechanics data = sessionBiomechanics(session);
   empty_ = data.isEmpty();
   if (empty_) return;
-  column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsBiomechanics), this));
+  column->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::detailsBiomechanics), this));
   column->addSpacing(16);
   if (data.running) column->addWidget(buildPanel(*data.running, this));
   if (data.running && data.cycling) column->addSpacing(16);

@@ -47,7 +47,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -174,19 +174,19 @@ void TrainingSessionDetails::addRouteActions(QVBoxLayout* column, QWidget* body,
     }
   }
   if (matched) {
-    auto* badge = new QLabel(l10n::uiText(l10n::Text::detailsMyRoutePrefix) + *matched, body);
+    auto* badge = new QLabel(l10n::uiText(l10n::SessionText::detailsMyRoutePrefix) + *matched, body);
     badge->setObjectName(QStringLiteral("matchedRouteBadge"));
     column->addWidget(badge);
     column->addSpacing(12);
     if (services_.routes.openMatchedRoute) {
-      actions_->addAction(ui::LucideIcon::route, l10n::uiText(l10n::Text::detailsViewMyRoute),
+      actions_->addAction(ui::LucideIcon::route, l10n::uiText(l10n::SessionText::detailsViewMyRoute),
                           [open = services_.routes.openMatchedRoute, id = session.id] { open(id); },
                           QStringLiteral("viewMyRouteButton"));
     }
     return;
   }
   if (!services_.routes.saveRoute || !session.hasPositionSamples()) return;
-  actions_->addAction(ui::LucideIcon::route, l10n::uiText(l10n::Text::detailsSaveAsMyRoute), [this] {
+  actions_->addAction(ui::LucideIcon::route, l10n::uiText(l10n::SessionText::detailsSaveAsMyRoute), [this] {
     QPointer<TrainingSessionDetails> self(this);
     showSaveAsRouteDialog(this, controller_->session(), services_.routes.saveRoute, [self] {
       // Rebuilt once the pressed button's handler has returned: the rebuild replaces it.
@@ -237,7 +237,7 @@ void TrainingSessionDetails::buildBody() {
   addPowerCurve(column, body, session);
   addEffortAndBiomechanics(column, body, session);
   if (!flattenedLaps(session).empty()) {
-    column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsLaps), body));
+    column->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::detailsLaps), body));
     column->addSpacing(16);
     column->addWidget(new SessionLapsTable(session, units, narrow, body));
     column->addSpacing(64);
@@ -261,7 +261,7 @@ void TrainingSessionDetails::addActions(QVBoxLayout* column, QWidget* body, cons
   column->addWidget(actions_);
   column->addSpacing(12);
   if (services_.saveTrim) {
-    actions_->addAction(ui::LucideIcon::scissors, l10n::uiText(l10n::Text::detailsTrimSession),
+    actions_->addAction(ui::LucideIcon::scissors, l10n::uiText(l10n::SessionText::detailsTrimSession),
                         [this] { openTrim(controller_->session()); }, QStringLiteral("trimSessionButton"));
   }
   addRouteActions(column, body, session);
@@ -275,9 +275,9 @@ void TrainingSessionDetails::addTitleAndComparison(QVBoxLayout* column, QWidget*
   column->addWidget(titleAndTags);
   column->addSpacing(12);
   if (!services_.compareSessions || !session.hasAnySamples()) return;
-  auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, l10n::uiText(l10n::Text::detailsCompareWith), body);
+  auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, l10n::uiText(l10n::SessionText::detailsCompareWith), body);
   compare->setObjectName(QStringLiteral("compareSessionsButton"));
-  compare->setTooltipText(l10n::uiText(l10n::Text::detailsCompareTip));
+  compare->setTooltipText(l10n::uiText(l10n::SessionText::detailsCompareTip));
   compare->setOnPressed([compareSessions = services_.compareSessions, id = session.id] { compareSessions(id); });
   column->addWidget(compare, 0, Qt::AlignLeft);
   column->addSpacing(12);
@@ -291,7 +291,7 @@ void TrainingSessionDetails::addFiguresAndNotes(QVBoxLayout* column, QWidget* bo
   column->addWidget(buildKeyFigures(keyFigures(session, units, date), body));
   column->addSpacing(32);
 
-  column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsStatistics), body));
+  column->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::detailsStatistics), body));
   column->addSpacing(16);
   column->addWidget(new MetricStatisticsTable(session, units, body));
 
@@ -450,7 +450,7 @@ void TrainingSessionDetails::refreshPlannedSessionBlock() {
   const auto& shown = controller_->templateToShow();
   plannedBlock_->setVisible(shown.has_value());
   if (!shown) return;
-  auto* heading = sectionHeading(l10n::uiText(l10n::Text::detailsPlannedSessionPrefix) + shown->title.toUpper(), plannedBlock_);
+  auto* heading = sectionHeading(l10n::uiText(l10n::SessionText::detailsPlannedSessionPrefix) + shown->title.toUpper(), plannedBlock_);
   heading->setObjectName(QStringLiteral("plannedSessionHeading"));
   column->addWidget(heading);
   if (services_.templateGraph.make) {

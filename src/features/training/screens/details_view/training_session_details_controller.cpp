@@ -5,7 +5,7 @@
 #include "features/training/session_trimmer/session_trimmer.h"
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -86,7 +86,7 @@ void TrainingSessionDetailsController::loadAthleteSettings() {
     if (!settingsRepository_) throw std::runtime_error("no athlete settings repository is registered");
     athleteSettings_ = settingsRepository_->loadAthleteSettings();
   } catch (const std::exception& e) {
-    errorMessage_ = l10n::uiText(l10n::Text::detailsAthleteSettingsFailed) + QString::fromUtf8(e.what());
+    errorMessage_ = l10n::uiText(l10n::SessionText::detailsAthleteSettingsFailed) + QString::fromUtf8(e.what());
     athleteSettings_ = athlete::AthleteSettings::defaultSettings();
   }
   isLoading_ = false;

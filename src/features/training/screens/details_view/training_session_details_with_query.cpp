@@ -15,7 +15,8 @@
 
 #include <exception>
 #include <stdexcept>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -88,7 +89,7 @@ QWidget* TrainingSessionDetailsWithQuery::failedView(const QString& error, QWidg
   icon->setColor(theme.colorScheme.error);
   column->addWidget(icon, 0, Qt::AlignCenter);
   column->addSpacing(16);
-  column->addWidget(styledLabel(l10n::uiText(l10n::Text::detailsLoadError), theme.titleMedium, box), 0,
+  column->addWidget(styledLabel(l10n::uiText(l10n::SessionText::detailsLoadError), theme.titleMedium, box), 0,
                     Qt::AlignCenter);
   column->addSpacing(8);
   auto* text = styledLabel(error, theme.bodyMedium, box);
@@ -97,7 +98,7 @@ QWidget* TrainingSessionDetailsWithQuery::failedView(const QString& error, QWidg
   text->setWordWrap(true);
   column->addWidget(text, 0, Qt::AlignCenter);
   column->addSpacing(16);
-  auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::Text::commonRetry), box);
+  auto* retryButton = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::commonRetry), box);
   retryButton->setObjectName(QStringLiteral("retryButton"));
   retryButton->setOnPressed([this] {
     // The button goes away with the state it belongs to.
@@ -116,11 +117,11 @@ QWidget* TrainingSessionDetailsWithQuery::notFoundView(const QString& sessionId,
   icon->setColor(ui::withOpacity(theme.colorScheme.onSurface, 0.6));
   column->addWidget(icon, 0, Qt::AlignCenter);
   column->addSpacing(16);
-  column->addWidget(styledLabel(l10n::uiText(l10n::Text::detailsNotFound), theme.titleMedium, box), 0,
+  column->addWidget(styledLabel(l10n::uiText(l10n::SessionText::detailsNotFound), theme.titleMedium, box), 0,
                     Qt::AlignCenter);
   column->addSpacing(8);
   auto* text = styledLabel(
-      l10n::uiText(l10n::Text::detailsNotFoundOpen) + sessionId + l10n::uiText(l10n::Text::detailsNotFoundClose),
+      l10n::uiText(l10n::SessionText::detailsNotFoundOpen) + sessionId + l10n::uiText(l10n::SessionText::detailsNotFoundClose),
       theme.bodyMedium, box);
   text->setObjectName(QStringLiteral("notFoundText"));
   text->setAlignment(Qt::AlignCenter);

@@ -3,8 +3,8 @@
 #include "features/training/screens/components/details_text.h"
 #include "features/training/screens/components/rounded_box.h"
 #include "features/training/screens/efficiency/efficiency_charts.h"
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
@@ -35,9 +35,9 @@ Look lookOf(EfficiencyRecommendationType type) {
 
 QString shownRecommendationTitle(const EfficiencyRecommendation& r) {
   switch (r.type) {
-    case EfficiencyRecommendationType::breakthrough: return l10n::uiText(l10n::Text::efficiencyAdviceBreakthroughTitle);
-    case EfficiencyRecommendationType::declineWarning: return l10n::uiText(l10n::Text::efficiencyAdviceDeclineTitle);
-    case EfficiencyRecommendationType::decouplingAlert: return l10n::uiText(l10n::Text::efficiencyAdviceDriftTitle);
+    case EfficiencyRecommendationType::breakthrough: return l10n::uiText(l10n::SessionText::efficiencyAdviceBreakthroughTitle);
+    case EfficiencyRecommendationType::declineWarning: return l10n::uiText(l10n::SessionText::efficiencyAdviceDeclineTitle);
+    case EfficiencyRecommendationType::decouplingAlert: return l10n::uiText(l10n::SessionText::efficiencyAdviceDriftTitle);
   }
   return r.title;
 }
@@ -45,9 +45,9 @@ QString shownRecommendationTitle(const EfficiencyRecommendation& r) {
 QString shownRecommendationMessage(const EfficiencyRecommendation& r) {
   const QString percent = l10n::formatFixed(r.percent, 1);
   switch (r.type) {
-    case EfficiencyRecommendationType::breakthrough: return l10n::uiText(l10n::Text::efficiencyAdviceBreakthrough).arg(percent);
-    case EfficiencyRecommendationType::declineWarning: return l10n::uiText(l10n::Text::efficiencyAdviceDecline).arg(percent);
-    case EfficiencyRecommendationType::decouplingAlert: return l10n::uiText(l10n::Text::efficiencyAdviceDrift).arg(percent);
+    case EfficiencyRecommendationType::breakthrough: return l10n::uiText(l10n::SessionText::efficiencyAdviceBreakthrough).arg(percent);
+    case EfficiencyRecommendationType::declineWarning: return l10n::uiText(l10n::SessionText::efficiencyAdviceDecline).arg(percent);
+    case EfficiencyRecommendationType::decouplingAlert: return l10n::uiText(l10n::SessionText::efficiencyAdviceDrift).arg(percent);
   }
   return r.message;
 }

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -29,9 +29,9 @@ struct ZoneRecommendationData {
 }  // namespace
 
 ConfidenceLevel confidenceLevel(double confidence) {
-  if (confidence >= 0.67) return {l10n::uiText(l10n::Text::efficiencyConfidenceHigh), kEfficiencyGood};
-  if (confidence >= 0.34) return {l10n::uiText(l10n::Text::efficiencyConfidenceMedium), kEfficiencyWarning};
-  return {l10n::uiText(l10n::Text::efficiencyConfidenceLow), kEfficiencyNeutral};
+  if (confidence >= 0.67) return {l10n::uiText(l10n::SessionText::efficiencyConfidenceHigh), kEfficiencyGood};
+  if (confidence >= 0.34) return {l10n::uiText(l10n::SessionText::efficiencyConfidenceMedium), kEfficiencyWarning};
+  return {l10n::uiText(l10n::SessionText::efficiencyConfidenceLow), kEfficiencyNeutral};
 }
 
 OptimalZoneRecommendation::OptimalZoneRecommendation(const QString& sportType, std::shared_ptr<db::Database> database,
@@ -67,7 +67,7 @@ OptimalZoneRecommendation::OptimalZoneRecommendation(const QString& sportType, s
   auto* row = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   left->setSpacing(2);
-  left->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyOptimalZone), theme.labelSmall, card, muted));
+  left->addWidget(styledLabel(l10n::uiText(l10n::SessionText::efficiencyOptimalZone), theme.labelSmall, card, muted));
   QLabel* zone = styledLabel(data.optimalZone->zoneLabel(), theme.titleMedium.withWeight(700), card, kEfficiencyGood);
   zone->setObjectName(QStringLiteral("optimalZoneLabel"));
   left->addWidget(zone);
@@ -76,27 +76,27 @@ OptimalZoneRecommendation::OptimalZoneRecommendation(const QString& sportType, s
   auto* right = new QVBoxLayout;
   right->setSpacing(2);
   QLabel* basis = styledLabel(
-      l10n::uiText(l10n::Text::efficiencyBasedOn) + QString::number(data.optimalZone->sessionCount) + l10n::uiText(l10n::Text::efficiencySessionsSuffix),
+      l10n::uiText(l10n::SessionText::efficiencyBasedOn) + QString::number(data.optimalZone->sessionCount) + l10n::uiText(l10n::SessionText::efficiencySessionsSuffix),
       theme.labelSmall, card, muted);
   basis->setObjectName(QStringLiteral("optimalZoneBasis"));
   basis->setAlignment(Qt::AlignRight);
   right->addWidget(basis);
   const ConfidenceLevel level = confidenceLevel(data.optimalZone->confidence);
   QLabel* confidence =
-      styledLabel(level.text + l10n::uiText(l10n::Text::efficiencyConfidenceSuffix), theme.labelSmall.withWeight(600), card, level.color);
+      styledLabel(level.text + l10n::uiText(l10n::SessionText::efficiencyConfidenceSuffix), theme.labelSmall.withWeight(600), card, level.color);
   confidence->setObjectName(QStringLiteral("optimalZoneConfidence"));
   confidence->setAlignment(Qt::AlignRight);
   right->addWidget(confidence);
   row->addLayout(right);
   column->addLayout(row);
 
-  const QString valueLabel = sportType.toLower().contains(QLatin1String("run")) ? l10n::uiText(l10n::Text::efficiencyHrPaceFactor)
-                                                                                : l10n::uiText(l10n::Text::efficiencyHrPowerFactor);
+  const QString valueLabel = sportType.toLower().contains(QLatin1String("run")) ? l10n::uiText(l10n::SessionText::efficiencyHrPaceFactor)
+                                                                                : l10n::uiText(l10n::SessionText::efficiencyHrPowerFactor);
   column->addWidget(new ZoneDistributionChart(data.distribution, valueLabel, 160, card));
 
   const auto& c = data.comparison;
   if (c.allTime && c.recent && c.allTime->minBpm != c.recent->minBpm) {
-    QLabel* shift = styledLabel(l10n::uiText(l10n::Text::efficiencyRecentShift) + c.allTime->zoneLabel() + QStringLiteral(" → ") +
+    QLabel* shift = styledLabel(l10n::uiText(l10n::SessionText::efficiencyRecentShift) + c.allTime->zoneLabel() + QStringLiteral(" → ") +
                                     c.recent->zoneLabel(),
                                 theme.bodySmall, card, muted);
     shift->setObjectName(QStringLiteral("optimalZoneShift"));

@@ -13,8 +13,8 @@
 
 #include <cmath>
 #include <memory>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -93,13 +93,13 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyRelativeDrift), theme.titleSmall.withWeight(600), this));
+  column->addWidget(styledLabel(l10n::uiText(l10n::SessionText::efficiencyRelativeDrift), theme.titleSmall.withWeight(600), this));
 
   auto* metrics = new QHBoxLayout;
   metrics->setSpacing(24);
-  metrics->addWidget(metricBox(l10n::uiText(l10n::Text::efficiencyPowerPercentFtp), result.finalPowerPercent, kPowerColor,
+  metrics->addWidget(metricBox(l10n::uiText(l10n::SessionText::efficiencyPowerPercentFtp), result.finalPowerPercent, kPowerColor,
                             QStringLiteral("finalPowerPercent"), this));
-  metrics->addWidget(metricBox(l10n::uiText(l10n::Text::efficiencyHrPercentMax), result.finalHrPercent, kEfficiencyBad,
+  metrics->addWidget(metricBox(l10n::uiText(l10n::SessionText::efficiencyHrPercentMax), result.finalHrPercent, kEfficiencyBad,
                             QStringLiteral("finalHrPercent"), this));
   metrics->addStretch(1);
   column->addLayout(metrics);
@@ -111,13 +111,13 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
   dot->setObjectName(QStringLiteral("driftDot"));
   dot->setProperty("color", color);
   driftRow->addWidget(dot);
-  QLabel* text = styledLabel(l10n::uiText(l10n::Text::efficiencyDriftPrefix) + l10n::formatFixed(std::abs(result.drift), 1) +
-                                 l10n::uiText(l10n::Text::efficiencyPercentagePoints),
+  QLabel* text = styledLabel(l10n::uiText(l10n::SessionText::efficiencyDriftPrefix) + l10n::formatFixed(std::abs(result.drift), 1) +
+                                 l10n::uiText(l10n::SessionText::efficiencyPercentagePoints),
                              theme.bodySmall.withWeight(600), this, color);
   text->setObjectName(QStringLiteral("driftText"));
   driftRow->addWidget(text);
   if (result.drift > 5.0) {
-    QLabel* note = styledLabel(l10n::uiText(l10n::Text::efficiencySignificantDrift), theme.bodySmall, this,
+    QLabel* note = styledLabel(l10n::uiText(l10n::SessionText::efficiencySignificantDrift), theme.bodySmall, this,
                                ui::withOpacity(theme.colorScheme.onSurface, 0.6));
     note->setObjectName(QStringLiteral("driftNote"));
     driftRow->addWidget(note);
@@ -142,10 +142,10 @@ RelativeDriftDecouplingWidget::RelativeDriftDecouplingWidget(const RelativeDrift
     hr.push_back(p.hrPercentMax);
   }
   ui::ChartLineSeriesSpec powerSpec;
-  powerSpec.name = l10n::uiText(l10n::Text::efficiencyPowerPercentFtp);
+  powerSpec.name = l10n::uiText(l10n::SessionText::efficiencyPowerPercentFtp);
   powerSpec.color = kPowerColor;
   ui::ChartLineSeriesSpec hrSpec;
-  hrSpec.name = l10n::uiText(l10n::Text::efficiencyHrPercentMax);
+  hrSpec.name = l10n::uiText(l10n::SessionText::efficiencyHrPercentMax);
   hrSpec.color = kEfficiencyBad;
   chart_->setSeriesData(chart_->addLineSeries(powerSpec), {x, power});
   chart_->setSeriesData(chart_->addLineSeries(hrSpec), {x, hr});

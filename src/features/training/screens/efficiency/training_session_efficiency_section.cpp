@@ -23,8 +23,9 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -50,13 +51,13 @@ QWidget* decouplingCard(const EfficiencyDecouplingResult& result, const QString&
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyDecouplingHeading), theme.labelSmall, content,
+  column->addWidget(styledLabel(l10n::uiText(l10n::SessionText::efficiencyDecouplingHeading), theme.labelSmall, content,
                                 ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
-  QLabel* drift = styledLabel(l10n::formatFixed(result.decouplingPercent, 1) + l10n::uiText(l10n::Text::efficiencyDriftSuffix),
+  QLabel* drift = styledLabel(l10n::formatFixed(result.decouplingPercent, 1) + l10n::uiText(l10n::SessionText::efficiencyDriftSuffix),
                               theme.titleMedium.withWeight(700), content);
   drift->setObjectName(QStringLiteral("decouplingDrift"));
   column->addWidget(drift);
-  column->addWidget(buildLabelledBarChart({l10n::uiText(l10n::Text::efficiencyEarly), l10n::uiText(l10n::Text::efficiencyLate)},
+  column->addWidget(buildLabelledBarChart({l10n::uiText(l10n::SessionText::efficiencyEarly), l10n::uiText(l10n::SessionText::efficiencyLate)},
                                           {result.firstHalfRatio, result.secondHalfRatio}, {}, ratioLabel, 120,
                                           content));
   return card(content, QStringLiteral("decouplingCard"), parent);
@@ -68,10 +69,10 @@ QWidget* trendCard(const std::vector<EfficiencyTrendPoint>& points, bool running
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(styledLabel(l10n::uiText(l10n::Text::efficiencyTrendHeading), theme.labelSmall, content,
+  column->addWidget(styledLabel(l10n::uiText(l10n::SessionText::efficiencyTrendHeading), theme.labelSmall, content,
                                 ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
   column->addWidget(new EfficiencyTrendChart(
-      points, QString(), running ? l10n::uiText(l10n::Text::efficiencyHrPaceFactor) : l10n::uiText(l10n::Text::efficiencyHrPowerFactor), 140, content));
+      points, QString(), running ? l10n::uiText(l10n::SessionText::efficiencyHrPaceFactor) : l10n::uiText(l10n::SessionText::efficiencyHrPowerFactor), 140, content));
   return card(content, QStringLiteral("trendCard"), parent);
 }
 
@@ -80,21 +81,21 @@ QWidget* trendCard(const std::vector<EfficiencyTrendPoint>& points, bool running
 std::vector<std::pair<QString, QString>> efficiencyInfoSections(bool running) {
   std::vector<std::pair<QString, QString>> out;
   if (running) {
-    out.emplace_back(l10n::uiText(l10n::Text::efficiencyHrPaceFactor),
-                     l10n::uiText(l10n::Text::efficiencyInfoHrPace));
+    out.emplace_back(l10n::uiText(l10n::SessionText::efficiencyHrPaceFactor),
+                     l10n::uiText(l10n::SessionText::efficiencyInfoHrPace));
   } else {
-    out.emplace_back(l10n::uiText(l10n::Text::efficiencyHrPowerFactor),
-                     l10n::uiText(l10n::Text::efficiencyInfoHrPower));
+    out.emplace_back(l10n::uiText(l10n::SessionText::efficiencyHrPowerFactor),
+                     l10n::uiText(l10n::SessionText::efficiencyInfoHrPower));
   }
-  out.emplace_back(l10n::uiText(l10n::Text::efficiencyDecoupling),
-                   l10n::uiText(l10n::Text::efficiencyInfoDecoupling));
-  out.emplace_back(l10n::uiText(l10n::Text::efficiencyEarlyLateRatio),
-                   l10n::uiText(l10n::Text::efficiencyInfoEarlyLate));
-  out.emplace_back(l10n::uiText(l10n::Text::efficiencySplitAnalysis),
-                   l10n::uiText(l10n::Text::efficiencyInfoSplit));
+  out.emplace_back(l10n::uiText(l10n::SessionText::efficiencyDecoupling),
+                   l10n::uiText(l10n::SessionText::efficiencyInfoDecoupling));
+  out.emplace_back(l10n::uiText(l10n::SessionText::efficiencyEarlyLateRatio),
+                   l10n::uiText(l10n::SessionText::efficiencyInfoEarlyLate));
+  out.emplace_back(l10n::uiText(l10n::SessionText::efficiencySplitAnalysis),
+                   l10n::uiText(l10n::SessionText::efficiencyInfoSplit));
   if (!running) {
-    out.emplace_back(l10n::uiText(l10n::Text::efficiencyRelativeDrift),
-                     l10n::uiText(l10n::Text::efficiencyInfoRelativeDrift));
+    out.emplace_back(l10n::uiText(l10n::SessionText::efficiencyRelativeDrift),
+                     l10n::uiText(l10n::SessionText::efficiencyInfoRelativeDrift));
   }
   return out;
 }
@@ -117,7 +118,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
 
   auto* header = new QHBoxLayout;
   header->setSpacing(8);
-  header->addWidget(sectionHeading(l10n::uiText(l10n::Text::efficiencyHeading), this));
+  header->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::efficiencyHeading), this));
   auto* info = new ui::VadavuvIconButton(ui::LucideIcon::info, 16, true, this);
   info->setObjectName(QStringLiteral("efficiencyInfoButton"));
   info->setOnPressed([this] { showInfoDialog(); });
@@ -129,7 +130,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
   // Speeds are stored in km/h; miles only change what is shown. The user's unit system holds
   // while the page's own settings are still loading, as for the page's other figures.
   const bool miles = athleteSettings.speedUnit == athlete::SpeedUnit::miles || ui::displayImperialUnits();
-  const QString speedUnit = miles ? l10n::uiText(l10n::Text::efficiencyMphPerBpm) : l10n::uiText(l10n::Text::efficiencyKmhPerBpm);
+  const QString speedUnit = miles ? l10n::uiText(l10n::SessionText::efficiencyMphPerBpm) : l10n::uiText(l10n::SessionText::efficiencyKmhPerBpm);
   auto speedFactor = [miles](double v) { return l10n::formatFixed(miles ? v * kMilesPerKm : v, 3); };
   auto* tiles = new QWidget(this);
   tiles->setObjectName(QStringLiteral("efficiencyTiles"));
@@ -142,26 +143,26 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
     tile->setProperty("unitText", unit);
     flow->addWidget(tile);
   };
-  if (data_.hrPaceFactor) addTile(l10n::uiText(l10n::Text::efficiencyHrPaceFactor), speedFactor(*data_.hrPaceFactor), speedUnit);
+  if (data_.hrPaceFactor) addTile(l10n::uiText(l10n::SessionText::efficiencyHrPaceFactor), speedFactor(*data_.hrPaceFactor), speedUnit);
   if (data_.hrPowerFactor)
-    addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor), l10n::formatFixed(*data_.hrPowerFactor, 2), QStringLiteral("W/bpm"));
+    addTile(l10n::uiText(l10n::SessionText::efficiencyHrPowerFactor), l10n::formatFixed(*data_.hrPowerFactor, 2), QStringLiteral("W/bpm"));
   if (data_.runningEconomy && data_.isRunning)
-    addTile(l10n::uiText(l10n::Text::efficiencyRunningEconomy), speedFactor(*data_.runningEconomy), speedUnit);
+    addTile(l10n::uiText(l10n::SessionText::efficiencyRunningEconomy), speedFactor(*data_.runningEconomy), speedUnit);
   if (data_.decoupling)
-    addTile(l10n::uiText(l10n::Text::efficiencyDecoupling), l10n::formatFixed(*data_.decoupling, 1), QStringLiteral("%"));
+    addTile(l10n::uiText(l10n::SessionText::efficiencyDecoupling), l10n::formatFixed(*data_.decoupling, 1), QStringLiteral("%"));
   // Several sports: each sub-session's figures under its sport's name.
   for (const auto& part : data_.parts) {
     const QString sport = QStringLiteral(" (%1)").arg(ui::sportDisplayName(part.sport));
     const bool running = EfficiencyCalculator::isRunningType(part.sport);
     if (part.metrics.hrPaceFactor)
-      addTile(l10n::uiText(l10n::Text::efficiencyHrPaceFactor) + sport, speedFactor(*part.metrics.hrPaceFactor), speedUnit);
+      addTile(l10n::uiText(l10n::SessionText::efficiencyHrPaceFactor) + sport, speedFactor(*part.metrics.hrPaceFactor), speedUnit);
     if (part.metrics.hrPowerFactor)
-      addTile(l10n::uiText(l10n::Text::efficiencyHrPowerFactor) + sport, l10n::formatFixed(*part.metrics.hrPowerFactor, 2),
+      addTile(l10n::uiText(l10n::SessionText::efficiencyHrPowerFactor) + sport, l10n::formatFixed(*part.metrics.hrPowerFactor, 2),
               QStringLiteral("W/bpm"));
     if (running && part.metrics.runningEconomy)
-      addTile(l10n::uiText(l10n::Text::efficiencyRunningEconomy) + sport, speedFactor(*part.metrics.runningEconomy), speedUnit);
+      addTile(l10n::uiText(l10n::SessionText::efficiencyRunningEconomy) + sport, speedFactor(*part.metrics.runningEconomy), speedUnit);
     if (part.metrics.decoupling)
-      addTile(l10n::uiText(l10n::Text::efficiencyDecoupling) + sport, l10n::formatFixed(*part.metrics.decoupling, 1),
+      addTile(l10n::uiText(l10n::SessionText::efficiencyDecoupling) + sport, l10n::formatFixed(*part.metrics.decoupling, 1),
               QStringLiteral("%"));
   }
   column->addWidget(tiles);
@@ -195,7 +196,7 @@ QWidget* TrainingSessionEfficiencySection::buildCardBlock(const QString& sportTy
                           Qt::AlignTop);
     }
     if (data_.decouplingResult) {
-      const QString ratio = data_.isRunning ? l10n::uiText(l10n::Text::efficiencySpeedPerHr) : l10n::uiText(l10n::Text::efficiencyPowerPerHr);
+      const QString ratio = data_.isRunning ? l10n::uiText(l10n::SessionText::efficiencySpeedPerHr) : l10n::uiText(l10n::SessionText::efficiencyPowerPerHr);
       pairRow_->addWidget(decouplingCard(*data_.decouplingResult, ratio, block), 1, Qt::AlignTop);
     }
     column->addLayout(pairRow_);
@@ -257,8 +258,8 @@ void TrainingSessionEfficiencySection::showInfoDialog() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(content);
   ui::VadavuvDialogOptions<int> options;
-  options.title = l10n::uiText(l10n::Text::efficiencyDialogTitle);
-  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::Text::commonClose), 0}};
+  options.title = l10n::uiText(l10n::SessionText::efficiencyDialogTitle);
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{l10n::uiText(l10n::CommonText::commonClose), 0}};
   ui::VadavuvDialog::show<int>(this, scroll, std::move(options));
 }
 

@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -179,7 +179,7 @@ void SessionEffortSection::build() {
   auto* icon = new ui::VadavuvIcon(ui::LucideIcon::activity, 18, header);
   icon->setColor(theme.colorScheme.primary);
   headerRow->addWidget(icon);
-  headerRow->addWidget(styledLabel(l10n::uiText(l10n::Text::effortTrainingLoad), theme.titleSmall, header));
+  headerRow->addWidget(styledLabel(l10n::uiText(l10n::SessionText::effortTrainingLoad), theme.titleSmall, header));
   headerRow->addStretch(1);
   column->addWidget(header);
   column->addSpacing(16);
@@ -193,7 +193,7 @@ void SessionEffortSection::build() {
   scoresRow->setContentsMargins(16, 16, 16, 16);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  texts->addWidget(styledLabel(l10n::uiText(l10n::Text::effortScore), theme.labelMedium, scores, typeColor));
+  texts->addWidget(styledLabel(l10n::uiText(l10n::SessionText::effortScore), theme.labelMedium, scores, typeColor));
   auto* total = styledLabel(l10n::formatFixed(data_.totalEffort, 1), theme.titleLarge.withSize(28).withWeight(700), scores);
   total->setObjectName(QStringLiteral("totalEffort"));
   texts->addWidget(total);
@@ -216,14 +216,14 @@ void SessionEffortSection::build() {
     auto* impactColumn = new QVBoxLayout(impact);
     impactColumn->setContentsMargins(0, 0, 0, 0);
     impactColumn->setSpacing(8);
-    impactColumn->addWidget(styledLabel(l10n::uiText(l10n::Text::effortImpact), theme.bodyMedium, impact, subdued));
+    impactColumn->addWidget(styledLabel(l10n::uiText(l10n::SessionText::effortImpact), theme.bodyMedium, impact, subdued));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);
     const TrainingLoadSnapshot& before = *data_.loadBefore;
     const TrainingLoadSnapshot& after = *data_.loadAfter;
-    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::Text::effortAtl), before.atl, after.atl, kFatigue, impact), 1);
-    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::Text::effortCtl), before.ctl, after.ctl, kFitness, impact), 1);
-    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::Text::effortTsb), before.tsb, after.tsb,
+    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::SessionText::effortAtl), before.atl, after.atl, kFatigue, impact), 1);
+    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::SessionText::effortCtl), before.ctl, after.ctl, kFitness, impact), 1);
+    tiles->addWidget(new ImpactTile(l10n::uiText(l10n::SessionText::effortTsb), before.tsb, after.tsb,
                                     argb(formCategoryColor(formCategoryOf(after.tsb))), impact),
                      1);
     impactColumn->addLayout(tiles);

@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -65,7 +66,7 @@ PowerCurveChart::PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool 
 
   chart_ = new ui::ChartView(this);
   chart_->setBackground(ui::currentTheme().pageBackground);
-  chart_->setXAxisTitle(l10n::uiText(l10n::Text::metricFieldDuration));
+  chart_->setXAxisTitle(l10n::uiText(l10n::MetricsText::metricFieldDuration));
   chart_->setXBounds(axisX(kPowerCurveDurations.front()), axisX(kPowerCurveDurations.back()));
   chart_->setXTickStep(kTickStep);
   chart_->setXLabelFormatter([](double x) { return powerCurveAxisLabel(std::pow(10.0, x)); });
@@ -74,7 +75,7 @@ PowerCurveChart::PowerCurveChart(std::vector<PowerCurveSeriesData> series, bool 
   chart_->setZoomPan(zoom);
 
   ui::ChartValueAxisSpec axis;
-  axis.title = perKilogram_ ? QStringLiteral("W/kg") : l10n::uiText(l10n::Text::powerCurveWatts);
+  axis.title = perKilogram_ ? QStringLiteral("W/kg") : l10n::uiText(l10n::SessionText::powerCurveWatts);
   chart_->configureValueAxis(ui::kPrimaryValueAxis, axis);
 
   for (const auto& s : series_) {

@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -55,10 +56,10 @@ void MetricPill::paintEvent(QPaintEvent*) {
 
 std::vector<PowerCurveSeriesData> sessionPowerCurveSeries(const SessionPowerCurveData& data) {
   return {
-      {l10n::uiText(l10n::Text::samplesWidgetSession), QColor(0xFF3B82F6), data.session.points},
-      {l10n::uiText(l10n::Text::powerCurveAllTime), QColor(0xFFF59E0B), data.comparison.allTime.points},
-      {l10n::uiText(l10n::Text::powerCurveLast90Days), QColor(0xFF22C55E), data.comparison.last90Days.points},
-      {l10n::uiText(l10n::Text::powerCurvePreviousSeason), QColor(0xFF8B5CF6), data.comparison.previousSeason.points},
+      {l10n::uiText(l10n::GraphText::samplesWidgetSession), QColor(0xFF3B82F6), data.session.points},
+      {l10n::uiText(l10n::SessionText::powerCurveAllTime), QColor(0xFFF59E0B), data.comparison.allTime.points},
+      {l10n::uiText(l10n::SessionText::powerCurveLast90Days), QColor(0xFF22C55E), data.comparison.last90Days.points},
+      {l10n::uiText(l10n::SessionText::powerCurvePreviousSeason), QColor(0xFF8B5CF6), data.comparison.previousSeason.points},
   };
 }
 
@@ -83,12 +84,12 @@ SessionPowerCurveSection::SessionPowerCurveSection(const QString& sessionId, con
 
   auto* header = new QHBoxLayout;
   header->setContentsMargins(0, 0, 0, 0);
-  header->addWidget(sectionHeading(l10n::uiText(l10n::Text::powerCurveHeading), this));
+  header->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::powerCurveHeading), this));
   header->addStretch(1);
   column->addLayout(header);
   column->addSpacing(16);
   if (!error_.isEmpty()) {
-    auto* label = styledLabel(l10n::uiText(l10n::Text::detailsErrorPrefix) + error_, ui::currentTheme().bodyMedium, this,
+    auto* label = styledLabel(l10n::uiText(l10n::SessionText::detailsErrorPrefix) + error_, ui::currentTheme().bodyMedium, this,
                               ui::currentTheme().colorScheme.error);
     label->setObjectName(QStringLiteral("powerCurveError"));
     label->setWordWrap(true);

@@ -10,9 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
-#include "l10n/period_format.h"
 #include "l10n/number_format.h"
+#include "l10n/period_format.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -26,11 +26,11 @@ struct Look {
 
 Look lookOf(SplitType type) {
   switch (type) {
-    case SplitType::negative: return {QColor::fromRgba(0xFF22C55E), ui::LucideIcon::arrowDown, l10n::uiText(l10n::Text::splitNegative)};
-    case SplitType::positive: return {QColor::fromRgba(0xFFEF4444), ui::LucideIcon::arrowUp, l10n::uiText(l10n::Text::splitPositive)};
-    case SplitType::even: return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, l10n::uiText(l10n::Text::splitEven)};
+    case SplitType::negative: return {QColor::fromRgba(0xFF22C55E), ui::LucideIcon::arrowDown, l10n::uiText(l10n::SessionText::splitNegative)};
+    case SplitType::positive: return {QColor::fromRgba(0xFFEF4444), ui::LucideIcon::arrowUp, l10n::uiText(l10n::SessionText::splitPositive)};
+    case SplitType::even: return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, l10n::uiText(l10n::SessionText::splitEven)};
   }
-  return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, l10n::uiText(l10n::Text::splitEven)};
+  return {QColor::fromRgba(0xFF6B7280), ui::LucideIcon::minus, l10n::uiText(l10n::SessionText::splitEven)};
 }
 
 QString spanText(Duration d) {
@@ -41,7 +41,7 @@ QString spanText(Duration d) {
 }  // namespace
 
 QString splitHalvesText(const SplitAnalysis& split) {
-  return l10n::uiText(l10n::Text::splitFirstHalf) + spanText(split.firstHalfDuration) + l10n::uiText(l10n::Text::splitSecondHalf) +
+  return l10n::uiText(l10n::SessionText::splitFirstHalf) + spanText(split.firstHalfDuration) + l10n::uiText(l10n::SessionText::splitSecondHalf) +
          spanText(split.secondHalfDuration);
 }
 
@@ -72,7 +72,7 @@ SplitAnalysisCard::SplitAnalysisCard(const SplitAnalysis& split, QWidget* parent
   QLabel* word = styledLabel(look.word.toUpper(), small, line, look.color);
   word->setObjectName(QStringLiteral("splitWord"));
   flow->addWidget(word);
-  flow->addWidget(styledLabel(l10n::uiText(l10n::Text::splitHeading), small, line, look.color));
+  flow->addWidget(styledLabel(l10n::uiText(l10n::SessionText::splitHeading), small, line, look.color));
   QLabel* difference = styledLabel(l10n::localizeNumberText(split.formattedDifference()), theme.titleMedium.withWeight(700), line, look.color);
   difference->setObjectName(QStringLiteral("splitDifference"));
   flow->addWidget(difference);

@@ -3,12 +3,13 @@
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "data/vadavuv_database.h"
 #include "features/training/data/save_session.h"
-#include "features/training/screens/components/similar_sessions/assign_session_tags.h"
-#include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
 #include "features/training/data/similarity/database_candidate_source.h"
 #include "features/training/data/similarity/similar_sessions.h"
+#include "features/training/screens/components/similar_sessions/assign_session_tags.h"
+#include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
 #include "features/training/screens/details_view/session_tag_store.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -117,7 +118,7 @@ void removeSessionAfterConfirmation(QWidget* screen, const TableRowMenuDeps& dep
     deps.deleteSession(*id);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error deleting training session"), QString::fromUtf8(e.what()));
-    if (alive) ui::showVadavuvErrorSnackbar(alive, l10n::uiText(l10n::Text::errorTitle), l10n::uiText(l10n::Text::explorerDeleteFailed));
+    if (alive) ui::showVadavuvErrorSnackbar(alive, l10n::uiText(l10n::CommonText::errorTitle), l10n::uiText(l10n::ExplorerText::explorerDeleteFailed));
     return;
   }
   if (onRemoved) onRemoved();

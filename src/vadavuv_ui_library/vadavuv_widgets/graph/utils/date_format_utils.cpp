@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/calendar_names.h"
 #include "utils/date_time.h"
 
 #include <QLocale>

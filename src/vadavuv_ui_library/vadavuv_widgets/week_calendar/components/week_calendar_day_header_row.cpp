@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_day_header_row.h"
 
-#include "l10n/app_texts.h"
+#include "l10n/calendar_names.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 

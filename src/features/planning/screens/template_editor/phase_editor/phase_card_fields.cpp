@@ -1,11 +1,11 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_card_fields.h"
 
-#include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 #include "features/athlete_settings/model/athlete_settings.h"
 #include "features/athlete_settings/providers/athlete_settings_notifier.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_values.h"
+#include "l10n/texts/common_texts.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
-#include "l10n/app_texts.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -123,8 +123,8 @@ ui::VadavuvDenseTextField* phaseNumberField(const QString& label, const QString&
 }
 
 void namePhaseTimeParts(ui::VadavuvTimeField* field) {
-  field->setPartNames(l10n::uiText(l10n::Text::timeFieldHours), l10n::uiText(l10n::Text::timeFieldMinutes),
-                      l10n::uiText(l10n::Text::timeFieldSeconds));
+  field->setPartNames(l10n::uiText(l10n::CommonText::timeFieldHours), l10n::uiText(l10n::CommonText::timeFieldMinutes),
+                      l10n::uiText(l10n::CommonText::timeFieldSeconds));
 }
 
 void disconnectChildrenFrom(QObject* receiver) {

@@ -2,9 +2,9 @@
 
 #include "features/planning/screens/template_editor/phase_editor/phase_card_fields.h"
 #include "features/planning/usecases/phase_colors.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
-#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -20,14 +20,14 @@ PhaseCardHeader::PhaseCardHeader(const QString& name, IntensityClass intensityCl
   row->setSpacing(8);
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::chevronDown, 16, true, this);
   expand_->setObjectName(QStringLiteral("phaseDetailsToggle"));
-  expand_->setTooltipText(l10n::uiText(l10n::Text::phaseCollapseDetails));
+  expand_->setTooltipText(l10n::uiText(l10n::PlanningText::phaseCollapseDetails));
   expand_->setOnPressed([this] { Q_EMIT detailsTogglePressed(); });
   row->addWidget(expand_);
   ui::TextFieldOptions options;
-  options.label = l10n::uiText(l10n::Text::phaseName);
+  options.label = l10n::uiText(l10n::PlanningText::phaseName);
   name_ = new ui::VadavuvDenseTextField(options, this);
   name_->setObjectName(QStringLiteral("phaseNameField"));
-  name_->setAccessibleName(l10n::uiText(l10n::Text::phaseName));
+  name_->setAccessibleName(l10n::uiText(l10n::PlanningText::phaseName));
   name_->setText(nameText_);
   // The name gives way first on a narrow window.
   name_->setMinimumWidth(60);
@@ -42,11 +42,11 @@ PhaseCardHeader::PhaseCardHeader(const QString& name, IntensityClass intensityCl
   row->addWidget(name_, 1);
   auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, this);
   remove->setObjectName(QStringLiteral("deletePhase"));
-  remove->setTooltipText(l10n::uiText(l10n::Text::phaseDelete));
-  remove->setAccessibleName(l10n::uiText(l10n::Text::phaseDelete));
+  remove->setTooltipText(l10n::uiText(l10n::PlanningText::phaseDelete));
+  remove->setAccessibleName(l10n::uiText(l10n::PlanningText::phaseDelete));
   remove->setOnPressed([this] { Q_EMIT deletePressed(); });
   row->addWidget(remove);
-  auto* sub = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::phaseAddSubPhase), this);
+  auto* sub = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::PlanningText::phaseAddSubPhase), this);
   sub->setObjectName(QStringLiteral("addSubPhase"));
   sub->setOnPressed([this] { Q_EMIT addSubPhasePressed(); });
   row->addWidget(sub);
@@ -62,8 +62,8 @@ void PhaseCardHeader::setIntensityClass(IntensityClass v) {
 
 void PhaseCardHeader::showDetailsExpanded(bool expanded) {
   expand_->setIcon(expanded ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight);
-  expand_->setTooltipText(expanded ? l10n::uiText(l10n::Text::phaseCollapseDetails)
-                                   : l10n::uiText(l10n::Text::phaseExpandDetails));
+  expand_->setTooltipText(expanded ? l10n::uiText(l10n::PlanningText::phaseCollapseDetails)
+                                   : l10n::uiText(l10n::PlanningText::phaseExpandDetails));
 }
 
 void PhaseCardHeader::paintEvent(QPaintEvent*) {

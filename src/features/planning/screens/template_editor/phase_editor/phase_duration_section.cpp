@@ -2,10 +2,10 @@
 
 #include "features/planning/screens/template_editor/phase_editor/phase_card_fields.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
-#include "l10n/number_format.h"
-#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -26,13 +26,13 @@ PhaseDurationSection::PhaseDurationSection(const Length& length, PhaseCardFields
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseDuration), this, true));
+  column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseDuration), this, true));
   column->addSpacing(8);
-  column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseKind), this));
+  column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseKind), this));
   column->addWidget(phaseSelect<DurationType>(
       {DurationType::time, DurationType::distance}, type_,
       [](const DurationType& v) {
-        return v == DurationType::time ? l10n::uiText(l10n::Text::phaseTime) : l10n::uiText(l10n::Text::phaseDistance);
+        return v == DurationType::time ? l10n::uiText(l10n::PlanningText::phaseTime) : l10n::uiText(l10n::PlanningText::phaseDistance);
       },
       200, QStringLiteral("duration_type_"), [this](const DurationType& v) { chooseDurationType(v); }, this));
   column->addSpacing(12);
@@ -55,7 +55,7 @@ void PhaseDurationSection::buildInput() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   if (type_ == DurationType::time) {
-    column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseDuration), input_));
+    column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseDuration), input_));
     time_ = new ui::VadavuvTimeField(timeValue_, true, input_);
     namePhaseTimeParts(time_);
     time_->setObjectName(QStringLiteral("durationTimeField"));
@@ -70,9 +70,9 @@ void PhaseDurationSection::buildInput() {
     column->addWidget(time_, 0, Qt::AlignLeft);
     return;
   }
-  column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseDistance), input_));
+  column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseDistance), input_));
   auto* row = new QHBoxLayout();
-  value_ = phaseNumberField(l10n::uiText(l10n::Text::phaseValue), text_, 120, input_);
+  value_ = phaseNumberField(l10n::uiText(l10n::PlanningText::phaseValue), text_, 120, input_);
   value_->setObjectName(QStringLiteral("durationValueField"));
   auto* delay = fields_->delayFor(value_);
   connect(value_, &ui::VadavuvDenseTextField::textChanged, this, [this, delay](const QString& text) {

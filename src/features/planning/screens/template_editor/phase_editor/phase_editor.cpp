@@ -6,10 +6,10 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_repeat_section.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_target_section.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
-#include "l10n/app_texts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -101,7 +101,7 @@ void PhaseEditor::buildDetails() {
   auto* column = new QVBoxLayout(details_);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(4);
-  column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseType), details_));
+  column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseType), details_));
   column->addWidget(phaseSelect<IntensityClass>(
       {IntensityClass::warmUp, IntensityClass::active, IntensityClass::rest, IntensityClass::coolDown}, intensityClass_,
       intensityClassLabel, 200, QStringLiteral("intensity_class_"),
@@ -273,11 +273,11 @@ SubPhaseList::SubPhaseList(std::vector<WorkoutStep> steps, int depth, athlete::A
   auto* row = new QHBoxLayout();
   toggle_ = new ui::VadavuvIconButton(ui::LucideIcon::chevronRight, 16, true, this);
   toggle_->setObjectName(QStringLiteral("subPhasesToggle"));
-  toggle_->setTooltipText(l10n::uiText(l10n::Text::phaseExpandSubPhases));
+  toggle_->setTooltipText(l10n::uiText(l10n::PlanningText::phaseExpandSubPhases));
   toggle_->setOnPressed([this] { toggle(); });
   row->addWidget(toggle_);
   row->addSpacing(8);
-  row->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseSubPhases), this, true));
+  row->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseSubPhases), this, true));
   row->addStretch(1);
   column->addLayout(row);
   box_ = new QWidget(this);
@@ -321,8 +321,8 @@ void SubPhaseList::toggle() {
   if (expanded_) buildEditors();
   box_->setVisible(expanded_);
   toggle_->setIcon(expanded_ ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronRight);
-  toggle_->setTooltipText(expanded_ ? l10n::uiText(l10n::Text::phaseCollapseSubPhases)
-                                    : l10n::uiText(l10n::Text::phaseExpandSubPhases));
+  toggle_->setTooltipText(expanded_ ? l10n::uiText(l10n::PlanningText::phaseCollapseSubPhases)
+                                    : l10n::uiText(l10n::PlanningText::phaseExpandSubPhases));
 }
 
 void SubPhaseList::flushPending() {

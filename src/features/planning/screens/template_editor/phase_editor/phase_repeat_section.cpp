@@ -2,8 +2,8 @@
 
 #include "features/planning/screens/template_editor/phase_editor/phase_card_fields.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
-#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,9 +20,9 @@ PhaseRepeatSection::PhaseRepeatSection(const std::optional<RepeatCondition>& con
   auto* repeat = new QVBoxLayout(this);
   repeat->setContentsMargins(12, 12, 12, 12);
   repeat->setSpacing(4);
-  repeat->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseRepeatCondition), this, true));
+  repeat->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseRepeatCondition), this, true));
   repeat->addSpacing(8);
-  repeat->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseKind), this));
+  repeat->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseKind), this));
   repeat->addWidget(phaseSelect<RepeatConditionType>(
       {RepeatConditionType::stepCount, RepeatConditionType::time, RepeatConditionType::distance,
        RepeatConditionType::calories, RepeatConditionType::heartRateBelow},
@@ -32,7 +32,7 @@ PhaseRepeatSection::PhaseRepeatSection(const std::optional<RepeatCondition>& con
   caption_ = phaseCaption(repeatValueCaption(type_), this);
   repeat->addWidget(caption_);
   auto* valueRow = new QHBoxLayout();
-  value_ = phaseNumberField(l10n::uiText(l10n::Text::phaseValue), text_, 120, this);
+  value_ = phaseNumberField(l10n::uiText(l10n::PlanningText::phaseValue), text_, 120, this);
   value_->setObjectName(QStringLiteral("repeatValueField"));
   auto* delay = fields->delayFor(this);
   connect(value_, &ui::VadavuvDenseTextField::textChanged, this, [this, delay](const QString& text) {

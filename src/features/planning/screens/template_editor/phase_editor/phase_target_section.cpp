@@ -1,12 +1,12 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_target_section.h"
 
+#include "features/athlete_settings/model/athlete_settings.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_card_fields.h"
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
-#include "features/athlete_settings/model/athlete_settings.h"
+#include "l10n/number_format.h"
+#include "l10n/texts/planning_texts.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
-#include "l10n/number_format.h"
-#include "l10n/app_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,15 +57,15 @@ PhaseTargetSection::PhaseTargetSection(const std::optional<IntensityTarget>& tar
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseTarget), this, true));
+  column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseTarget), this, true));
   column->addSpacing(8);
-  column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phaseKind), this));
+  column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phaseKind), this));
   std::vector<IntensityUnit> kinds = {IntensityUnit::none,     IntensityUnit::heartRateZone, IntensityUnit::heartRate,
                                       IntensityUnit::paceZone, IntensityUnit::pace,          IntensityUnit::power};
   if (kept_) kinds.push_back(kept_->unit);
   column->addWidget(phaseSelect<IntensityUnit>(kinds, type_, targetKindLabel, 300, QStringLiteral("target_type_"),
                                                [this](const IntensityUnit& v) { chooseTargetType(v); }, this,
-                                               l10n::uiText(l10n::Text::phaseNoTarget)));
+                                               l10n::uiText(l10n::PlanningText::phaseNoTarget)));
   column->addSpacing(12);
   input_ = new QWidget(this);
   column->addWidget(input_);
@@ -91,8 +91,8 @@ void PhaseTargetSection::buildInput() {
   switch (type_) {
     case IntensityUnit::heartRateZone: addZoneSelect(true); break;
     case IntensityUnit::paceZone: addZoneSelect(false); break;
-    case IntensityUnit::heartRate: addRange(l10n::uiText(l10n::Text::phaseHeartRateBpm), QStringLiteral("bpm"), true); break;
-    case IntensityUnit::power: addRange(l10n::uiText(l10n::Text::phaseTargetPower), l10n::uiText(l10n::Text::phaseWatts), false); break;
+    case IntensityUnit::heartRate: addRange(l10n::uiText(l10n::PlanningText::phaseHeartRateBpm), QStringLiteral("bpm"), true); break;
+    case IntensityUnit::power: addRange(l10n::uiText(l10n::PlanningText::phaseTargetPower), l10n::uiText(l10n::PlanningText::phaseWatts), false); break;
     case IntensityUnit::pace: addPaceRange(); break;
     default: break;
   }
@@ -102,11 +102,11 @@ void PhaseTargetSection::addZoneSelect(bool heartRate) {
   auto* column = static_cast<QVBoxLayout*>(input_->layout());
   const auto& s = phaseCardSettings(athlete_);
   const int count = static_cast<int>(heartRate ? s.heartRateZones.size() : s.paceZones.size());
-  column->addWidget(phaseCaption(heartRate ? l10n::uiText(l10n::Text::phaseTargetHeartRateZone)
-                                           : l10n::uiText(l10n::Text::phaseTargetPaceZone),
+  column->addWidget(phaseCaption(heartRate ? l10n::uiText(l10n::PlanningText::phaseTargetHeartRateZone)
+                                           : l10n::uiText(l10n::PlanningText::phaseTargetPaceZone),
                                  input_));
   if (count == 0) {
-    auto* none = new QLabel(heartRate ? l10n::uiText(l10n::Text::phaseNoHrZones) : l10n::uiText(l10n::Text::phaseNoPaceZones),
+    auto* none = new QLabel(heartRate ? l10n::uiText(l10n::PlanningText::phaseNoHrZones) : l10n::uiText(l10n::PlanningText::phaseNoPaceZones),
                             input_);
     none->setWordWrap(true);
     none->setStyleSheet(QStringLiteral("color: #FF9800;"));
@@ -122,15 +122,15 @@ void PhaseTargetSection::addZoneSelect(bool heartRate) {
       [copy, heartRate](const int& i) { return heartRate ? heartRateZoneLabel(copy, i) : paceZoneLabel(copy, i); }, 300,
       heartRate ? QStringLiteral("hr_zone_") : QStringLiteral("pace_zone_"),
       [this, heartRate](const int& i) { heartRate ? chooseHeartRateZone(i) : choosePaceZone(i); }, input_,
-      l10n::uiText(l10n::Text::phaseSelectZone)));
+      l10n::uiText(l10n::PlanningText::phaseSelectZone)));
 }
 
 void PhaseTargetSection::addRange(const QString& title, const QString& unit, bool heartRate) {
   auto* column = static_cast<QVBoxLayout*>(input_->layout());
   column->addWidget(phaseCaption(title, input_));
   auto* row = new QHBoxLayout();
-  min_ = phaseNumberField(l10n::uiText(l10n::Text::phaseMin), minText_, 80, input_);
-  max_ = phaseNumberField(l10n::uiText(l10n::Text::phaseMax), maxText_, 80, input_);
+  min_ = phaseNumberField(l10n::uiText(l10n::PlanningText::phaseMin), minText_, 80, input_);
+  max_ = phaseNumberField(l10n::uiText(l10n::PlanningText::phaseMax), maxText_, 80, input_);
   min_->setObjectName(heartRate ? QStringLiteral("heart_rate_target_min") : QStringLiteral("power_target_min"));
   max_->setObjectName(heartRate ? QStringLiteral("heart_rate_target_max") : QStringLiteral("power_target_max"));
   for (auto* field : {min_, max_}) {
@@ -155,7 +155,7 @@ void PhaseTargetSection::addRange(const QString& title, const QString& unit, boo
 
 void PhaseTargetSection::addPaceRange() {
   auto* column = static_cast<QVBoxLayout*>(input_->layout());
-  column->addWidget(phaseCaption(l10n::uiText(l10n::Text::phasePaceOf).arg(paceUnitText(phaseCardMiles(athlete_))), input_));
+  column->addWidget(phaseCaption(l10n::uiText(l10n::PlanningText::phasePaceOf).arg(paceUnitText(phaseCardMiles(athlete_))), input_));
   paceMin_ = new ui::VadavuvTimeField(paceMinTime_, true, input_);
   paceMax_ = new ui::VadavuvTimeField(paceMaxTime_, true, input_);
   namePhaseTimeParts(paceMin_);
@@ -164,8 +164,8 @@ void PhaseTargetSection::addPaceRange() {
   paceMax_->setObjectName(QStringLiteral("paceMaxField"));
   for (auto* picker : {paceMin_, paceMax_}) {
     auto* row = new QHBoxLayout();
-    row->addWidget(new QLabel(picker == paceMin_ ? l10n::uiText(l10n::Text::phaseMinColon)
-                                                 : l10n::uiText(l10n::Text::phaseMaxColon),
+    row->addWidget(new QLabel(picker == paceMin_ ? l10n::uiText(l10n::PlanningText::phaseMinColon)
+                                                 : l10n::uiText(l10n::PlanningText::phaseMaxColon),
                               input_));
     row->addWidget(picker);
     row->addStretch(1);

@@ -1,80 +1,80 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_values.h"
 
 #include "features/athlete_settings/model/athlete_settings.h"
-#include "l10n/app_texts.h"
-#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/planning_texts.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <cmath>
 
 namespace vadavuv::planning {
 
-QString negativeNumberError() { return l10n::uiText(l10n::Text::phaseNegativeNumber); }
+QString negativeNumberError() { return l10n::uiText(l10n::PlanningText::phaseNegativeNumber); }
 
 QString intensityClassLabel(IntensityClass v) {
   switch (v) {
-    case IntensityClass::warmUp: return l10n::uiText(l10n::Text::phaseWarmUp);
-    case IntensityClass::active: return l10n::uiText(l10n::Text::phaseActive);
-    case IntensityClass::rest: return l10n::uiText(l10n::Text::phaseRest);
-    case IntensityClass::coolDown: return l10n::uiText(l10n::Text::phaseCoolDown);
+    case IntensityClass::warmUp: return l10n::uiText(l10n::PlanningText::phaseWarmUp);
+    case IntensityClass::active: return l10n::uiText(l10n::PlanningText::phaseActive);
+    case IntensityClass::rest: return l10n::uiText(l10n::PlanningText::phaseRest);
+    case IntensityClass::coolDown: return l10n::uiText(l10n::PlanningText::phaseCoolDown);
   }
   return {};
 }
 
 QString lengthUnitLabel(LengthUnit v) {
   switch (v) {
-    case LengthUnit::second: return l10n::uiText(l10n::Text::phaseUnitSeconds);
+    case LengthUnit::second: return l10n::uiText(l10n::PlanningText::phaseUnitSeconds);
     case LengthUnit::meter: return QStringLiteral("m");
     case LengthUnit::mile: return QStringLiteral("mi");
     case LengthUnit::kilometer: return QStringLiteral("km");
     case LengthUnit::yard: return QStringLiteral("yd");
-    case LengthUnit::repetition: return l10n::uiText(l10n::Text::phaseUnitReps);
+    case LengthUnit::repetition: return l10n::uiText(l10n::PlanningText::phaseUnitReps);
   }
   return {};
 }
 
 QString targetKindLabel(IntensityUnit v) {
   switch (v) {
-    case IntensityUnit::percentOfThresholdHr: return l10n::uiText(l10n::Text::phaseTargetPercentThresholdHr);
-    case IntensityUnit::heartRate: return l10n::uiText(l10n::Text::phaseTargetHeartRateBpm);
-    case IntensityUnit::heartRateZone: return l10n::uiText(l10n::Text::phaseTargetHeartRateZone);
-    case IntensityUnit::pace: return l10n::uiText(l10n::Text::phaseTargetPace);
-    case IntensityUnit::paceZone: return l10n::uiText(l10n::Text::phaseTargetPaceZone);
-    case IntensityUnit::power: return l10n::uiText(l10n::Text::phaseTargetPower);
+    case IntensityUnit::percentOfThresholdHr: return l10n::uiText(l10n::PlanningText::phaseTargetPercentThresholdHr);
+    case IntensityUnit::heartRate: return l10n::uiText(l10n::PlanningText::phaseTargetHeartRateBpm);
+    case IntensityUnit::heartRateZone: return l10n::uiText(l10n::PlanningText::phaseTargetHeartRateZone);
+    case IntensityUnit::pace: return l10n::uiText(l10n::PlanningText::phaseTargetPace);
+    case IntensityUnit::paceZone: return l10n::uiText(l10n::PlanningText::phaseTargetPaceZone);
+    case IntensityUnit::power: return l10n::uiText(l10n::PlanningText::phaseTargetPower);
     case IntensityUnit::rpe: return QStringLiteral("RPE");
-    case IntensityUnit::none: return l10n::uiText(l10n::Text::phaseNoTarget);
+    case IntensityUnit::none: return l10n::uiText(l10n::PlanningText::phaseNoTarget);
   }
   return {};
 }
 
 QString repeatKindLabel(RepeatConditionType v) {
   switch (v) {
-    case RepeatConditionType::stepCount: return l10n::uiText(l10n::Text::phaseRepeatCount);
-    case RepeatConditionType::time: return l10n::uiText(l10n::Text::phaseUntilTime);
-    case RepeatConditionType::distance: return l10n::uiText(l10n::Text::phaseUntilDistance);
-    case RepeatConditionType::calories: return l10n::uiText(l10n::Text::phaseUntilCalories);
-    case RepeatConditionType::heartRateBelow: return l10n::uiText(l10n::Text::phaseUntilHrBelow);
+    case RepeatConditionType::stepCount: return l10n::uiText(l10n::PlanningText::phaseRepeatCount);
+    case RepeatConditionType::time: return l10n::uiText(l10n::PlanningText::phaseUntilTime);
+    case RepeatConditionType::distance: return l10n::uiText(l10n::PlanningText::phaseUntilDistance);
+    case RepeatConditionType::calories: return l10n::uiText(l10n::PlanningText::phaseUntilCalories);
+    case RepeatConditionType::heartRateBelow: return l10n::uiText(l10n::PlanningText::phaseUntilHrBelow);
   }
   return {};
 }
 
 QString repeatValueCaption(RepeatConditionType v) {
   switch (v) {
-    case RepeatConditionType::stepCount: return l10n::uiText(l10n::Text::phaseRepeatValueCount);
-    case RepeatConditionType::time: return l10n::uiText(l10n::Text::phaseRepeatValueMinutes);
-    case RepeatConditionType::distance: return l10n::uiText(l10n::Text::phaseRepeatValueDistance);
-    case RepeatConditionType::calories: return l10n::uiText(l10n::Text::phaseRepeatValueCalories);
-    case RepeatConditionType::heartRateBelow: return l10n::uiText(l10n::Text::phaseRepeatValueHr);
+    case RepeatConditionType::stepCount: return l10n::uiText(l10n::PlanningText::phaseRepeatValueCount);
+    case RepeatConditionType::time: return l10n::uiText(l10n::PlanningText::phaseRepeatValueMinutes);
+    case RepeatConditionType::distance: return l10n::uiText(l10n::PlanningText::phaseRepeatValueDistance);
+    case RepeatConditionType::calories: return l10n::uiText(l10n::PlanningText::phaseRepeatValueCalories);
+    case RepeatConditionType::heartRateBelow: return l10n::uiText(l10n::PlanningText::phaseRepeatValueHr);
   }
   return {};
 }
 
 QString repeatUnitText(RepeatConditionType v) {
   switch (v) {
-    case RepeatConditionType::stepCount: return l10n::uiText(l10n::Text::phaseRepeatUnitTimes);
+    case RepeatConditionType::stepCount: return l10n::uiText(l10n::PlanningText::phaseRepeatUnitTimes);
     case RepeatConditionType::time: return QStringLiteral("min");
     case RepeatConditionType::distance: return QStringLiteral("km");
-    case RepeatConditionType::calories: return l10n::uiText(l10n::Text::phaseRepeatUnitCalories);
+    case RepeatConditionType::calories: return l10n::uiText(l10n::PlanningText::phaseRepeatUnitCalories);
     case RepeatConditionType::heartRateBelow: return QStringLiteral("bpm");
   }
   return {};
@@ -135,13 +135,13 @@ QString formatPaceMinutes(double minutes) {
 }
 
 QString heartRateZoneLabel(const athlete::AthleteSettings& settings, int index) {
-  if (index < 0 || index >= static_cast<int>(settings.heartRateZones.size())) return l10n::uiText(l10n::Text::phaseSelectZone);
+  if (index < 0 || index >= static_cast<int>(settings.heartRateZones.size())) return l10n::uiText(l10n::PlanningText::phaseSelectZone);
   const auto& z = settings.heartRateZones[static_cast<std::size_t>(index)];
   return QStringLiteral("%1 (%2-%3 bpm)").arg(ui::zoneDisplayName(z.name)).arg(z.lowerBound).arg(z.upperBound);
 }
 
 QString paceZoneLabel(const athlete::AthleteSettings& settings, int index) {
-  if (index < 0 || index >= static_cast<int>(settings.paceZones.size())) return l10n::uiText(l10n::Text::phaseSelectZone);
+  if (index < 0 || index >= static_cast<int>(settings.paceZones.size())) return l10n::uiText(l10n::PlanningText::phaseSelectZone);
   const auto& z = settings.paceZones[static_cast<std::size_t>(index)];
   return QStringLiteral("%1 (%2-%3 %4)")
       .arg(ui::zoneDisplayName(z.name), formatPaceMinutes(z.upperBound), formatPaceMinutes(z.lowerBound),
@@ -202,7 +202,7 @@ std::vector<QLineF> treeLines(int depth, bool isLast, double height) {
 WorkoutStep withAddedSubPhase(const WorkoutStep& phase) {
   std::vector<WorkoutStep> subs = phase.steps.value_or(std::vector<WorkoutStep>{});
   WorkoutStep sub;
-  sub.name = l10n::uiText(l10n::Text::phaseSubPhaseNumbered).arg(subs.size() + 1);
+  sub.name = l10n::uiText(l10n::PlanningText::phaseSubPhaseNumbered).arg(subs.size() + 1);
   sub.intensityClass = IntensityClass::active;
   sub.length = {LengthUnit::second, 120.0};
   sub.type = StepType::step;

@@ -7,7 +7,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::training {
 
@@ -25,9 +26,9 @@ GraphToolbar::GraphToolbar(std::function<std::vector<GraphMenu>()> menus, int na
   bar_->setObjectName(QStringLiteral("graphMenuBar"));
   bar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   row->addWidget(bar_, 1);
-  more_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::ellipsis, l10n::uiText(l10n::Text::homeMore), this);
+  more_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::ellipsis, l10n::uiText(l10n::HomeText::homeMore), this);
   more_->setObjectName(QStringLiteral("graphMoreButton"));
-  more_->setTooltipText(l10n::uiText(l10n::Text::workbenchGraphOptions));
+  more_->setTooltipText(l10n::uiText(l10n::ExplorerText::workbenchGraphOptions));
   more_->setOnPressed([this] { showOverflowMenu(); });
   row->addWidget(more_, 0, Qt::AlignLeft);
   row->addStretch(0);

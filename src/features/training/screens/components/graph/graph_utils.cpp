@@ -1,8 +1,10 @@
 #include "features/training/screens/components/graph/graph_utils.h"
 
 #include <cmath>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/metrics_texts.h"
 
 namespace vadavuv::training {
 
@@ -21,13 +23,13 @@ std::optional<std::size_t> sampleVariableIndex(const QString& key) {
 }
 
 QString GraphUtils::formatVariableName(const QString& key) {
-  if (key == QLatin1String("hr")) return l10n::uiText(l10n::Text::graphVariableHeartRate);
-  if (key == QLatin1String("power")) return l10n::uiText(l10n::Text::homePmcPower);
-  if (key == QLatin1String("pace")) return l10n::uiText(l10n::Text::graphVariablePace);
-  if (key == QLatin1String("speed")) return l10n::uiText(l10n::Text::graphVariableSpeed);
-  if (key == QLatin1String("cadence")) return l10n::uiText(l10n::Text::graphVariableCadence);
-  if (key == QLatin1String("altitude")) return l10n::uiText(l10n::Text::graphVariableAltitude);
-  if (key == QLatin1String("distance")) return l10n::uiText(l10n::Text::metricFieldDistance);
+  if (key == QLatin1String("hr")) return l10n::uiText(l10n::GraphText::graphVariableHeartRate);
+  if (key == QLatin1String("power")) return l10n::uiText(l10n::HomeText::homePmcPower);
+  if (key == QLatin1String("pace")) return l10n::uiText(l10n::GraphText::graphVariablePace);
+  if (key == QLatin1String("speed")) return l10n::uiText(l10n::GraphText::graphVariableSpeed);
+  if (key == QLatin1String("cadence")) return l10n::uiText(l10n::GraphText::graphVariableCadence);
+  if (key == QLatin1String("altitude")) return l10n::uiText(l10n::GraphText::graphVariableAltitude);
+  if (key == QLatin1String("distance")) return l10n::uiText(l10n::MetricsText::metricFieldDistance);
   if (key.isEmpty()) return key;
   return key.left(1).toUpper() + key.mid(1);
 }
@@ -43,17 +45,17 @@ std::optional<std::pair<double, double>> GraphUtils::getValueRange(const QString
 }
 
 std::optional<QString> GraphUtils::validateThresholdValue(const QString& text, const QString& key) {
-  if (text.isEmpty()) return l10n::uiText(l10n::Text::graphEnterAValue);
+  if (text.isEmpty()) return l10n::uiText(l10n::GraphText::graphEnterAValue);
   bool ok = false;
   const double value = l10n::typedNumberText(text).toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return l10n::uiText(l10n::Text::graphEnterAValidNumber);
+  if (!ok || !std::isfinite(value)) return l10n::uiText(l10n::GraphText::graphEnterAValidNumber);
   if (const auto range = getValueRange(key)) {
     if (value < range->first || value > range->second)
-      return l10n::uiText(l10n::Text::graphValueBetween)
+      return l10n::uiText(l10n::GraphText::graphValueBetween)
           .arg(formatRealWithDecimal(range->first), formatRealWithDecimal(range->second));
     return std::nullopt;
   }
-  if (value < 0) return l10n::uiText(l10n::Text::graphValueNotNegative);
+  if (value < 0) return l10n::uiText(l10n::GraphText::graphValueNotNegative);
   return std::nullopt;
 }
 

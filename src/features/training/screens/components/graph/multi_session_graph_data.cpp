@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training::multi_session {
 namespace {
@@ -221,9 +221,9 @@ std::vector<MultiSessionPoint> averagePoints(const std::vector<std::vector<Multi
 QString seriesName(const Json& map, int index, const QString& variable, bool isScript) {
   const QString type = sessionTypeOf(map, integrationOf(map));
   const QString number = QString::number(index + 1);
-  const QString base = type.isEmpty() ? l10n::uiText(l10n::Text::compareSessionPrefix) + number : ui::sportDisplayName(type) + QLatin1Char(' ') + number;
+  const QString base = type.isEmpty() ? l10n::uiText(l10n::SessionText::compareSessionPrefix) + number : ui::sportDisplayName(type) + QLatin1Char(' ') + number;
   QString label = ui::cap(variable);
-  if (isScript) label += l10n::uiText(l10n::Text::compareCustomSuffix);
+  if (isScript) label += l10n::uiText(l10n::SessionText::compareCustomSuffix);
   return base + QStringLiteral(" - ") + label;
 }
 

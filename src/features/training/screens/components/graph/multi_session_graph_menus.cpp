@@ -4,7 +4,9 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QPointer>
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::training {
 
@@ -19,18 +21,18 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
   using Mode = TrainingGraphXAxisDisplayMode;
   using Side = TrainingGraphYAxisSide;
 
-  GraphMenu xAxis{l10n::uiText(l10n::Text::graphXAxis), {}, ui::LucideIcon::none};
-  for (const auto& [mode, text] : {std::pair{Mode::timeFromStart, l10n::uiText(l10n::Text::sleepTimeFromStart)},
-                                   std::pair{Mode::timeOfDay, l10n::uiText(l10n::Text::sleepTimeOfDay)}}) {
+  GraphMenu xAxis{l10n::uiText(l10n::GraphText::graphXAxis), {}, ui::LucideIcon::none};
+  for (const auto& [mode, text] : {std::pair{Mode::timeFromStart, l10n::uiText(l10n::SleepText::sleepTimeFromStart)},
+                                   std::pair{Mode::timeOfDay, l10n::uiText(l10n::SleepText::sleepTimeOfDay)}}) {
     const Mode m = mode;
     xAxis.entries.push_back(GraphMenuEntry{.text = text,
                                            .action = act([m](auto& pr) { pr.setXAxisMode(m); }),
                                            .checked = provider.xAxisMode() == m});
   }
 
-  GraphMenu variables{l10n::uiText(l10n::Text::workbenchVariables), {}, ui::LucideIcon::none};
+  GraphMenu variables{l10n::uiText(l10n::ExplorerText::workbenchVariables), {}, ui::LucideIcon::none};
   if (provider.availableChipVariables().isEmpty() && provider.localSessionScripts().empty()) {
-    variables.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNoVariables), .enabled = false});
+    variables.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchNoVariables), .enabled = false});
   } else {
     // The session scripts are offered beside the standard variables so that one can be chosen
     // for the first time.
@@ -48,9 +50,9 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
       };
       GraphMenuEntry entry{.text = ui::cap(v), .checked = selected};
       entry.children = {
-          GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisLeft), .action = act(choose(Side::left)), .checked = selected && side == Side::left},
-          GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisRight), .action = act(choose(Side::right)), .checked = selected && side == Side::right},
-          GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNone),
+          GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisLeft), .action = act(choose(Side::left)), .checked = selected && side == Side::left},
+          GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisRight), .action = act(choose(Side::right)), .checked = selected && side == Side::right},
+          GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchNone),
                          .action = act([v](auto& pr) {
                            if (pr.selectedVariables().contains(v)) pr.toggleVariable(v);
                          }),
@@ -61,22 +63,22 @@ std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider&
   }
 
   const bool multiple = provider.showMultipleGraphs();
-  GraphMenu layout{l10n::uiText(l10n::Text::workbenchLayout),
-                   {GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchSingleGraph),
+  GraphMenu layout{l10n::uiText(l10n::ExplorerText::workbenchLayout),
+                   {GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchSingleGraph),
                                    .action = act([](auto& pr) {
                                      if (pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
                                    }),
                                    .checked = !multiple},
-                    GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchMultipleGraphs),
+                    GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchMultipleGraphs),
                                    .action = act([](auto& pr) {
                                      if (!pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
                                    }),
                                    .checked = multiple}},
                    ui::LucideIcon::none};
 
-  GraphMenu options{l10n::uiText(l10n::Text::workbenchOptions), {}, ui::LucideIcon::none, true};
+  GraphMenu options{l10n::uiText(l10n::ExplorerText::workbenchOptions), {}, ui::LucideIcon::none, true};
   if (provider.sessionMaps().size() > 1)
-    options.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchShowAverages),
+    options.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchShowAverages),
                                              .action = act([](auto& pr) { pr.toggleShowAverages(); }),
                                              .checked = provider.showAverages()});
   return {xAxis, variables, layout, options};

@@ -17,7 +17,7 @@
 #include <QWheelEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::training {
 
@@ -94,7 +94,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   auto* column = column_;
   column->setContentsMargins(16, 16, 16, 16);
   if (data_->rows.empty()) {
-    auto* none = new QLabel(l10n::uiText(l10n::Text::graphNoSampleData), this);
+    auto* none = new QLabel(l10n::uiText(l10n::GraphText::graphNoSampleData), this);
     none->setAlignment(Qt::AlignCenter);
     column->addWidget(none);
     return;
@@ -117,11 +117,11 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   auto* chips = new QWidget(this);
   chips_ = chips;
   auto* flow = new ui::FlowLayout(chips, 8, 4);
-  const QStringList sides = {l10n::uiText(l10n::Text::graphAxisSideLeft), l10n::uiText(l10n::Text::graphAxisSideRight)};
+  const QStringList sides = {l10n::uiText(l10n::GraphText::graphAxisSideLeft), l10n::uiText(l10n::GraphText::graphAxisSideRight)};
   for (const auto& key : variables) {
     const auto side = controller_->axisSides().at(key);
     auto* chip = new ui::VadavuvChipWithDropdown(GraphUtils::formatVariableName(key), true, sides,
-                                                 side == YAxisSide::right ? 1 : 0, l10n::uiText(l10n::Text::graphAxis), 80, chips);
+                                                 side == YAxisSide::right ? 1 : 0, l10n::uiText(l10n::GraphText::graphAxis), 80, chips);
     chip->setObjectName(QStringLiteral("chip_") + key);
     chip->setOnCheckedChanged([this, key](bool) { controller_->toggleVariable(key); });
     chip->setOnChanged([this, key](int index) {
@@ -143,7 +143,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   statsCard_->setObjectName(QStringLiteral("snapshotStatistics"));
   auto* card = new QVBoxLayout(statsCard_);
   card->setContentsMargins(0, 0, 0, 0);
-  auto* statsTitle = new QLabel(l10n::uiText(l10n::Text::graphSelectionStatistics), statsCard_);
+  auto* statsTitle = new QLabel(l10n::uiText(l10n::GraphText::graphSelectionStatistics), statsCard_);
   QFont sf = statsTitle->font();
   sf.setBold(true);
   statsTitle->setFont(sf);

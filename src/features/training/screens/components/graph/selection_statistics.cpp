@@ -12,8 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -59,27 +60,27 @@ void addVariableFigures(std::vector<SelectionStatistic>& out, const QString& key
   if (values.empty()) return;
   const double mean = ui::getAverageForNumberList(values);
   if (key == QLatin1String("hr")) {
-    add(l10n::uiText(l10n::Text::statsAvgHr), rounded(mean), QStringLiteral("bpm"));
-    add(l10n::uiText(l10n::Text::statsMaxHr), rounded(maxOf(values)), QStringLiteral("bpm"));
-    add(l10n::uiText(l10n::Text::statsMinHr), rounded(minOf(values)), QStringLiteral("bpm"));
+    add(l10n::uiText(l10n::SessionText::statsAvgHr), rounded(mean), QStringLiteral("bpm"));
+    add(l10n::uiText(l10n::SessionText::statsMaxHr), rounded(maxOf(values)), QStringLiteral("bpm"));
+    add(l10n::uiText(l10n::SessionText::statsMinHr), rounded(minOf(values)), QStringLiteral("bpm"));
   } else if (key == QLatin1String("speed")) {
     const double scale = miles ? kSelectionMilesPerKm : 1.0;
     const QString unit = miles ? QStringLiteral("mph") : QStringLiteral("km/h");
-    add(l10n::uiText(l10n::Text::statsAvgSpeed), fixed(mean * scale, 1), unit);
-    add(l10n::uiText(l10n::Text::statsMaxSpeed), fixed(maxOf(values) * scale, 1), unit);
+    add(l10n::uiText(l10n::SessionText::statsAvgSpeed), fixed(mean * scale, 1), unit);
+    add(l10n::uiText(l10n::SessionText::statsMaxSpeed), fixed(maxOf(values) * scale, 1), unit);
   } else if (key == QLatin1String("pace")) {
     const QString unit = miles ? QStringLiteral("min/mi") : QStringLiteral("min/km");
-    add(l10n::uiText(l10n::Text::statsAvgPace), selectionPaceText(mean, miles), unit);
-    add(l10n::uiText(l10n::Text::statsBestPace), selectionPaceText(minOf(values), miles), unit);
+    add(l10n::uiText(l10n::SessionText::statsAvgPace), selectionPaceText(mean, miles), unit);
+    add(l10n::uiText(l10n::SessionText::statsBestPace), selectionPaceText(minOf(values), miles), unit);
   } else if (key == QLatin1String("power")) {
-    add(l10n::uiText(l10n::Text::statsAvgPower), rounded(mean), QStringLiteral("W"));
-    add(l10n::uiText(l10n::Text::statsMaxPower), rounded(maxOf(values)), QStringLiteral("W"));
+    add(l10n::uiText(l10n::SessionText::statsAvgPower), rounded(mean), QStringLiteral("W"));
+    add(l10n::uiText(l10n::SessionText::statsMaxPower), rounded(maxOf(values)), QStringLiteral("W"));
   } else if (key == QLatin1String("cadence")) {
     add("Avg Cadence", rounded(mean), QStringLiteral("rpm"));
     add("Max Cadence", rounded(maxOf(values)), QStringLiteral("rpm"));
   } else if (key == QLatin1String("distance")) {
     const double metres = coveredMetres(values);
-    add(l10n::uiText(l10n::Text::metricFieldDistance), fixed(miles ? metres / kSelectionMetresPerMile : metres / 1000.0, 2),
+    add(l10n::uiText(l10n::MetricsText::metricFieldDistance), fixed(miles ? metres / kSelectionMetresPerMile : metres / 1000.0, 2),
         miles ? QStringLiteral("mi") : QStringLiteral("km"));
   } else if (key == QLatin1String("altitude")) {
     const DisplayUnits units = DisplayUnits::stored(miles);
@@ -105,7 +106,7 @@ std::vector<SelectionStatistic> selectionStatistics(const std::vector<ChartRow>&
   }
   const Duration span =
       selection ? *selection : Duration(std::chrono::milliseconds(rows.back().msecs() - rows.front().msecs()));
-  out.push_back({l10n::uiText(l10n::Text::metricFieldDuration), ui::prettyFormat(span), QString()});
+  out.push_back({l10n::uiText(l10n::MetricsText::metricFieldDuration), ui::prettyFormat(span), QString()});
   return out;
 }
 

@@ -12,8 +12,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -33,7 +34,7 @@ QString dot(const QColor& c) {
 QString tooltipHead(const SessionChartData& data, const ChartRow& row, const std::vector<QColor>& lapColors) {
   QString html = QStringLiteral("<div style=\"font-size:11px\">");
   html += QStringLiteral("<b style=\"color:%1\">%2</b><br>")
-              .arg(lapColorAt(lapColors, row.lapIndex).name(), l10n::uiText(l10n::Text::detailsLapNumber).arg(row.lapIndex + 1));
+              .arg(lapColorAt(lapColors, row.lapIndex).name(), l10n::uiText(l10n::SessionText::detailsLapNumber).arg(row.lapIndex + 1));
   html += QStringLiteral("<b>%1</b><br>%2").arg(formatElapsed(row.msecs() - data.originMsecs), clockText(row.timestamp, data.sessionUtcOffset));
   return html;
 }
@@ -50,11 +51,12 @@ std::optional<QString> imperialSampleText(const QString& key, double stored, boo
 
 // A variable as the legend and the tooltips name it: its key in English ("hr", "speed").
 QString legendName(const QString& key) {
-  using l10n::Text;
-  const std::pair<const char*, Text> names[] = {
-      {"hr", Text::legendHr},           {"speed", Text::legendSpeed},       {"pace", Text::legendPace},
-      {"power", Text::legendPower},     {"cadence", Text::legendCadence},   {"distance", Text::legendDistance},
-      {"altitude", Text::legendAltitude},
+  using l10n::TextKey;
+  using l10n::GraphText;
+  const std::pair<const char*, TextKey> names[] = {
+      {"hr", GraphText::legendHr},           {"speed", GraphText::legendSpeed},       {"pace", GraphText::legendPace},
+      {"power", GraphText::legendPower},     {"cadence", GraphText::legendCadence},   {"distance", GraphText::legendDistance},
+      {"altitude", GraphText::legendAltitude},
   };
   for (const auto& [id, text] : names) {
     if (key == QLatin1String(id)) return l10n::uiText(text);

@@ -7,7 +7,8 @@
 #include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -51,7 +52,7 @@ void appendPaceZones(std::vector<ui::ChartBand>& out, const athlete::AthleteSett
 
 void appendOptimal(std::vector<ui::ChartBand>& out, const OptimalZone& optimal) {
   ui::ChartBand band = zoneBand(optimal.zoneMinBpm, optimal.zoneMaxBpm, ui::withOpacity(kOptimal, 0.15),
-                                l10n::uiText(l10n::Text::graphOptimalBand));
+                                l10n::uiText(l10n::GraphText::graphOptimalBand));
   band.border = ui::withOpacity(kOptimal, 0.6);
   band.borderWidth = 1;
   band.textColor = kOptimal;
@@ -139,7 +140,7 @@ std::vector<ui::ChartAnnotation> buildLapAnnotations(const std::vector<Lap>& lap
     a.y = 0.0;
     // At the foot of the plot: y = 0 lies below most heart-rate and speed ranges.
     a.pinToBottom = true;
-    a.text = l10n::uiText(l10n::Text::detailsLapNumber).arg(i + 1);
+    a.text = l10n::uiText(l10n::SessionText::detailsLapNumber).arg(i + 1);
     a.textColor = Qt::white;
     a.background = lapColorAt(lapColors, static_cast<int>(i));
     a.textPixelSize = 10;

@@ -10,7 +10,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -42,7 +42,7 @@ SessionSampleGraphSection::SessionSampleGraphSection(
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(sectionHeading(l10n::uiText(l10n::Text::detailsTrainingData), this));
+  column->addWidget(sectionHeading(l10n::uiText(l10n::SessionText::detailsTrainingData), this));
   column->addSpacing(16);
   TrainingMultiValueGraphOptions options = graphOptions(controller, screens_);
   options.showFullScreenOption = true;

@@ -21,8 +21,11 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -76,7 +79,7 @@ QLabel* errorLabel(QWidget* parent) {
 }
 
 bool confirmWithKit(QWidget* context, const QString& title, const QString& text, const QString& confirm) {
-  return ui::VadavuvDialog::confirmDestructive(context, text, title, l10n::uiText(l10n::Text::cancelLabel), confirm).value_or(false);
+  return ui::VadavuvDialog::confirmDestructive(context, text, title, l10n::uiText(l10n::CommonText::cancelLabel), confirm).value_or(false);
 }
 
 }  // namespace
@@ -85,7 +88,7 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
                                          QWidget* parent)
     : QDialog(parent), availableVariables_(std::move(availableVariables)), line_(std::move(line)) {
   setObjectName(QStringLiteral("thresholdLineDialog"));
-  setWindowTitle(line_ ? l10n::uiText(l10n::Text::thresholdEditLine) : l10n::uiText(l10n::Text::thresholdAddLine));
+  setWindowTitle(line_ ? l10n::uiText(l10n::SessionText::thresholdEditLine) : l10n::uiText(l10n::SessionText::thresholdAddLine));
   setFixedWidth(400);
   selectedColor_ = line_ ? line_->color : QColor::fromRgba(0xFFEF4444);
   selectedVariable_ = line_ ? line_->variable
@@ -98,9 +101,9 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   column->addWidget(caption(windowTitle(), this));
   column->addSpacing(8);
 
-  column->addWidget(caption(l10n::uiText(l10n::Text::thresholdVariable), this));
+  column->addWidget(caption(l10n::uiText(l10n::SessionText::thresholdVariable), this));
   variableField_ = new QComboBox(this);
-  variableField_->setPlaceholderText(l10n::uiText(l10n::Text::thresholdSelectVariable));
+  variableField_->setPlaceholderText(l10n::uiText(l10n::SessionText::thresholdSelectVariable));
   for (const auto& key : availableVariables_) variableField_->addItem(GraphUtils::formatVariableName(key), key);
   variableField_->setCurrentIndex(static_cast<int>(availableVariables_.indexOf(selectedVariable_)));
   connect(variableField_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -108,9 +111,9 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   });
   column->addWidget(variableField_);
 
-  column->addWidget(caption(l10n::uiText(l10n::Text::thresholdLabel), this));
+  column->addWidget(caption(l10n::uiText(l10n::SessionText::thresholdLabel), this));
   labelField_ = new QLineEdit(line_ ? line_->label : QString(), this);
-  labelField_->setPlaceholderText(l10n::uiText(l10n::Text::thresholdLabelHint));
+  labelField_->setPlaceholderText(l10n::uiText(l10n::SessionText::thresholdLabelHint));
   column->addWidget(labelField_);
   labelErrorText_ = errorLabel(this);
   column->addWidget(labelErrorText_);
@@ -121,9 +124,9 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
     }
   });
 
-  column->addWidget(caption(l10n::uiText(l10n::Text::graphValue), this));
+  column->addWidget(caption(l10n::uiText(l10n::GraphText::graphValue), this));
   valueField_ = new QLineEdit(line_ ? formatRealWithDecimal(line_->value) : QString(), this);
-  valueField_->setPlaceholderText(l10n::uiText(l10n::Text::thresholdEnterValue));
+  valueField_->setPlaceholderText(l10n::uiText(l10n::SessionText::thresholdEnterValue));
   // A Finnish user may type the decimal comma.
   const QString decimal = l10n::currentNumberStyle() == l10n::NumberStyle::finnish ? QStringLiteral("[.,]") : QStringLiteral("\\.");
   valueField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*") + decimal + QStringLiteral("?\\d*$")), this));
@@ -137,7 +140,7 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
     }
   });
 
-  column->addWidget(caption(l10n::uiText(l10n::Text::graphColor), this));
+  column->addWidget(caption(l10n::uiText(l10n::GraphText::graphColor), this));
   auto* swatches = new QHBoxLayout;
   swatches->setSpacing(8);
   for (const auto& c : thresholdLineColors()) {
@@ -150,11 +153,11 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   swatches->addStretch(1);
   column->addLayout(swatches);
 
-  column->addWidget(caption(l10n::uiText(l10n::Text::thresholdLineStyle), this));
+  column->addWidget(caption(l10n::uiText(l10n::SessionText::thresholdLineStyle), this));
   auto* styles = new QHBoxLayout;
-  const std::pair<QString, LineStyle> styleChoices[] = {{l10n::uiText(l10n::Text::thresholdSolid), LineStyle::solid},
-                                                        {l10n::uiText(l10n::Text::thresholdDashed), LineStyle::dashed},
-                                                        {l10n::uiText(l10n::Text::thresholdDotted), LineStyle::dotted}};
+  const std::pair<QString, LineStyle> styleChoices[] = {{l10n::uiText(l10n::SessionText::thresholdSolid), LineStyle::solid},
+                                                        {l10n::uiText(l10n::SessionText::thresholdDashed), LineStyle::dashed},
+                                                        {l10n::uiText(l10n::SessionText::thresholdDotted), LineStyle::dotted}};
   // The selected style is filled, the others outlined: each style has both, one shown.
   for (const auto& [text, style] : styleChoices) {
     const LineStyle s = style;
@@ -181,10 +184,10 @@ ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::op
   column->addSpacing(12);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::Text::cancelLabel), this);
+  auto* cancel = new ui::VadavuvOutlinedButton(l10n::uiText(l10n::CommonText::cancelLabel), this);
   cancel->setOnPressed([this] { reject(); });
   buttons->addWidget(cancel);
-  auto* ok = new ui::VadavuvButton(line_ ? l10n::uiText(l10n::Text::saveLabel) : l10n::uiText(l10n::Text::graphAdd), this);
+  auto* ok = new ui::VadavuvButton(line_ ? l10n::uiText(l10n::CommonText::saveLabel) : l10n::uiText(l10n::GraphText::graphAdd), this);
   ok->setObjectName(QStringLiteral("thresholdSubmit"));
   ok->setOnPressed([this] { submit(); });
   buttons->addWidget(ok);
@@ -219,7 +222,7 @@ void ThresholdLineDialog::rebuildPresets() {
   const auto presets = thresholdLinePresets(selectedVariable_);
   presets_->setVisible(!presets.empty());
   if (presets.empty()) return;
-  presetsLayout_->addWidget(caption(l10n::uiText(l10n::Text::thresholdQuickPresets), presets_));
+  presetsLayout_->addWidget(caption(l10n::uiText(l10n::SessionText::thresholdQuickPresets), presets_));
   // Four names do not fit one row of the dialog: they wrap rather than being cut.
   auto* host = new QWidget(presets_);
   auto* row = new ui::FlowLayout(host, 8, 8);
@@ -243,7 +246,7 @@ void ThresholdLineDialog::showErrors() {
 
 bool ThresholdLineDialog::validate() {
   labelError_.reset();
-  if (labelField_->text().trimmed().isEmpty()) labelError_ = l10n::uiText(l10n::Text::thresholdEnterLabel);
+  if (labelField_->text().trimmed().isEmpty()) labelError_ = l10n::uiText(l10n::SessionText::thresholdEnterLabel);
   valueError_ = GraphUtils::validateThresholdValue(valueField_->text(), selectedVariable_);
   showErrors();
   return !labelError_ && !valueError_;
@@ -285,13 +288,13 @@ ThresholdLinesPanel::ThresholdLinesPanel(QStringList availableVariables, GraphSe
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   auto* header = new QHBoxLayout;
-  auto* title = caption(l10n::uiText(l10n::Text::thresholdLines), this);
+  auto* title = caption(l10n::uiText(l10n::SessionText::thresholdLines), this);
   header->addWidget(title, 1);
-  auto* toggle = new ui::VadavuvCheckbox(settings_->showThresholdLines(), l10n::uiText(l10n::Text::thresholdShow), this);
+  auto* toggle = new ui::VadavuvCheckbox(settings_->showThresholdLines(), l10n::uiText(l10n::SessionText::thresholdShow), this);
   toggle->setObjectName(QStringLiteral("thresholdLinesSwitch"));
   connect(toggle, &ui::VadavuvCheckbox::toggled, this, [this](bool on) { settings_->toggleThresholdLines(on); });
   header->addWidget(toggle);
-  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::graphAdd), this);
+  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::GraphText::graphAdd), this);
   add->setOnPressed([this] { addThreshold(); });
   header->addWidget(add);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
@@ -316,12 +319,12 @@ void ThresholdLinesPanel::rebuild() {
   }
   const auto lines = settings_->thresholdLines();
   if (lines.empty()) {
-    auto* empty = new QLabel(l10n::uiText(l10n::Text::thresholdNoneAdded), this);
+    auto* empty = new QLabel(l10n::uiText(l10n::SessionText::thresholdNoneAdded), this);
     empty->setObjectName(QStringLiteral("thresholdLinesEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     list_->addSpacing(24);
     list_->addWidget(empty);
-    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::Text::thresholdAddLine), this);
+    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, l10n::uiText(l10n::SessionText::thresholdAddLine), this);
     add->setOnPressed([this] { addThreshold(); });
     list_->addWidget(add, 0, Qt::AlignHCenter);
     list_->addSpacing(24);
@@ -353,7 +356,7 @@ void ThresholdLinesPanel::rebuild() {
     row->addWidget(del);
     list_->addWidget(tile);
   }
-  auto* clear = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::trash, l10n::uiText(l10n::Text::chatClearAll), this);
+  auto* clear = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::trash, l10n::uiText(l10n::ChatText::chatClearAll), this);
   clear->setObjectName(QStringLiteral("thresholdClearAll"));
   clear->setOnPressed([this] { clearAll(); });
   list_->addSpacing(8);
@@ -369,21 +372,21 @@ void ThresholdLinesPanel::editThreshold(const ThresholdLine& line) {
 }
 
 void ThresholdLinesPanel::deleteThreshold(const ThresholdLine& line) {
-  if (dialogs_.confirm(this, l10n::uiText(l10n::Text::thresholdDeleteLine),
-                       l10n::uiText(l10n::Text::thresholdDeleteNamed).arg(line.label), l10n::uiText(l10n::Text::commonDelete)))
+  if (dialogs_.confirm(this, l10n::uiText(l10n::SessionText::thresholdDeleteLine),
+                       l10n::uiText(l10n::SessionText::thresholdDeleteNamed).arg(line.label), l10n::uiText(l10n::CommonText::commonDelete)))
     settings_->removeThresholdLine(line.id);
 }
 
 void ThresholdLinesPanel::clearAll() {
-  if (dialogs_.confirm(this, l10n::uiText(l10n::Text::thresholdClearAllLines), l10n::uiText(l10n::Text::thresholdDeleteAllConfirm),
-                       l10n::uiText(l10n::Text::chatClearAll)))
+  if (dialogs_.confirm(this, l10n::uiText(l10n::SessionText::thresholdClearAllLines), l10n::uiText(l10n::SessionText::thresholdDeleteAllConfirm),
+                       l10n::uiText(l10n::ChatText::chatClearAll)))
     settings_->clearThresholdLines();
 }
 
 void showThresholdLinesPanel(const QStringList& availableVariables, GraphSettingsNotifier* settings, QWidget* context) {
   if (!settings) return;
   QDialog dialog(context);
-  dialog.setWindowTitle(l10n::uiText(l10n::Text::thresholdLines));
+  dialog.setWindowTitle(l10n::uiText(l10n::SessionText::thresholdLines));
   dialog.resize(480, 420);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -60,7 +61,7 @@ TrainingGraphFullScreenDialog::TrainingGraphFullScreenDialog(
   outer->setSpacing(0);
   auto* header = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
-  auto* title = new QLabel(session.type.isEmpty() ? l10n::uiText(l10n::Text::detailsTrainingSession) : session.type, this);
+  auto* title = new QLabel(session.type.isEmpty() ? l10n::uiText(l10n::SessionText::detailsTrainingSession) : session.type, this);
   title->setObjectName(QStringLiteral("fullScreenTitle"));
   QFont tf = title->font();
   tf.setPixelSize(20);
@@ -68,7 +69,7 @@ TrainingGraphFullScreenDialog::TrainingGraphFullScreenDialog(
   title->setFont(tf);
   titles->addWidget(title);
   const QDateTime start = sessionWallClock(session, session.startTime);
-  titles->addWidget(new QLabel(ui::DateFormatHelper::formatDate(this, start) + l10n::uiText(l10n::Text::detailsDateAtTime) +
+  titles->addWidget(new QLabel(ui::DateFormatHelper::formatDate(this, start) + l10n::uiText(l10n::SessionText::detailsDateAtTime) +
                                    start.toString(QStringLiteral("HH:mm")),
                                this));
   header->addLayout(titles, 1);
@@ -81,10 +82,10 @@ TrainingGraphFullScreenDialog::TrainingGraphFullScreenDialog(
 
   auto* figures = new QHBoxLayout;
   if (!session.type.isEmpty()) {
-    figures->addWidget(figure(l10n::uiText(l10n::Text::metricFieldType), session.type, this));
+    figures->addWidget(figure(l10n::uiText(l10n::MetricsText::metricFieldType), session.type, this));
     figures->addSpacing(8);
   }
-  figures->addWidget(figure(l10n::uiText(l10n::Text::metricFieldDuration), formatFullScreenDuration(wholeSeconds(session.duration)), this));
+  figures->addWidget(figure(l10n::uiText(l10n::MetricsText::metricFieldDuration), formatFullScreenDuration(wholeSeconds(session.duration)), this));
   figures->addStretch(1);
   outer->addLayout(figures);
   outer->addSpacing(16);

@@ -16,8 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::training {
 namespace ms = multi_session;
@@ -132,7 +133,7 @@ void TrainingMultiSessionGraph::rebuild() {
   auto* layout = new QVBoxLayout(body_);
   layout->setContentsMargins(8, 8, 8, 8);
   column_->addWidget(body_);
-  if (!provider_ || provider_->sessionMaps().empty()) return showState(l10n::uiText(l10n::Text::compareNoSessions), "no_sessions");
+  if (!provider_ || provider_->sessionMaps().empty()) return showState(l10n::uiText(l10n::SessionText::compareNoSessions), "no_sessions");
   if (provider_->isLoading()) {
     auto* bike = new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, body_);
     bike->setObjectName(QStringLiteral("loading"));
@@ -164,18 +165,18 @@ void TrainingMultiSessionGraph::rebuild() {
 
   const QStringList& selected = provider_->selectedVariables();
   const bool offersSomething = !provider_->availableChipVariables().isEmpty() || !provider_->localSessionScripts().empty();
-  if (selected.isEmpty() && offersSomething) return showState(l10n::uiText(l10n::Text::compareSelectVariables), "empty_state");
+  if (selected.isEmpty() && offersSomething) return showState(l10n::uiText(l10n::SessionText::compareSelectVariables), "empty_state");
 
   if (!provider_->showMultipleGraphs()) {
     if (!selected.isEmpty() && provider_->chartSeries().empty())
-      return showState(l10n::uiText(l10n::Text::compareNoData), "no_data_state");
+      return showState(l10n::uiText(l10n::SessionText::compareNoData), "no_data_state");
     QString secondaryTitle;
     for (const QString& v : selected)
       if (provider_->sideOf(v) == TrainingGraphYAxisSide::right) {
         secondaryTitle = ui::cap(v);
         break;
       }
-    auto* chart = buildChart(provider_->chartSeries(), selected.isEmpty() ? l10n::uiText(l10n::Text::compareLeftAxis) : ui::cap(selected.first()),
+    auto* chart = buildChart(provider_->chartSeries(), selected.isEmpty() ? l10n::uiText(l10n::SessionText::compareLeftAxis) : ui::cap(selected.first()),
                              provider_->anyRightSide(), secondaryTitle, true);
     chart->setObjectName(QStringLiteral("single_graph"));
     singleChart_ = chart;
@@ -188,7 +189,7 @@ void TrainingMultiSessionGraph::rebuild() {
   }
 
   if (!selected.isEmpty() && provider_->seriesByVariable().empty())
-    return showState(l10n::uiText(l10n::Text::compareNoData), "no_data_state");
+    return showState(l10n::uiText(l10n::SessionText::compareNoData), "no_data_state");
   auto* scroll = new QScrollArea(body_);
   scroll->setObjectName(QStringLiteral("multi_graph_scroll"));
   scroll->setWidgetResizable(true);
@@ -219,10 +220,10 @@ ui::ChartView* TrainingMultiSessionGraph::buildChart(const std::vector<MultiSess
   charts_.push_back(chart);
   if (timeOfDay) {
     chart->setXAxisKind(ui::ChartXAxisKind::dateTime);
-    chart->setXAxisTitle(l10n::uiText(l10n::Text::sleepTimeOfDay));
+    chart->setXAxisTitle(l10n::uiText(l10n::SleepText::sleepTimeOfDay));
   } else {
     chart->setXAxisKind(ui::ChartXAxisKind::numeric);
-    chart->setXAxisTitle(l10n::uiText(l10n::Text::sleepTimeFromStartAxis));
+    chart->setXAxisTitle(l10n::uiText(l10n::SleepText::sleepTimeFromStartAxis));
     chart->setXLabelFormatter([](double s) { return ms::formatElapsed(static_cast<qint64>(s)); });
     chart->setXClockSteps(true);
   }
@@ -315,14 +316,14 @@ QString TrainingMultiSessionGraph::tooltipText(const ui::ChartTrackballInfo& inf
     time = DateTime::tryFromMilliseconds(static_cast<qint64>(representative), false);
 
   QString html = QStringLiteral("<div style='font-weight:700'>%1</div>")
-                     .arg(timeOfDay ? (time ? clock(*time) : l10n::uiText(l10n::Text::compareTimeNa))
+                     .arg(timeOfDay ? (time ? clock(*time) : l10n::uiText(l10n::SessionText::compareTimeNa))
                                     : ms::formatElapsed(static_cast<qint64>(representative)));
   if (!timeOfDay && time)
     html += QStringLiteral("<div style='font-size:10px;font-style:italic'>(%1)</div>").arg(clock(*time));
   html += QStringLiteral("<div style='height:4px'></div>");
   for (std::size_t i = 0; i < info.values.size(); ++i) {
     const auto& v = info.values[i];
-    const QString name = v.name.isEmpty() ? l10n::uiText(l10n::Text::compareSeries).arg(i) : v.name;
+    const QString name = v.name.isEmpty() ? l10n::uiText(l10n::SessionText::compareSeries).arg(i) : v.name;
     QString value = QStringLiteral("N/A");
     if (std::isfinite(v.y))
       value = name.toLower().contains(QLatin1String("pace")) ? ms::formatPaceValue(v.y) : l10n::formatFixed(v.y, 1);

@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::training {
 
@@ -64,7 +64,7 @@ QLabel* smallText(const QString& text, QWidget* parent, bool bold = false) {
 }
 
 QString rangeTitle(const DateTime& start, const DateTime& end, qint64 sessionUtcOffset) {
-  return l10n::uiText(l10n::Text::graphSnapshotRange).arg(clockText(start, sessionUtcOffset), clockText(end, sessionUtcOffset));
+  return l10n::uiText(l10n::GraphText::graphSnapshotRange).arg(clockText(start, sessionUtcOffset), clockText(end, sessionUtcOffset));
 }
 
 }  // namespace
@@ -126,20 +126,20 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
     actions->addWidget(b);
   };
   if (options_.onTrim) {
-    addAction(ui::LucideIcon::scissors, l10n::uiText(l10n::Text::graphTrimSelection), [this] {
+    addAction(ui::LucideIcon::scissors, l10n::uiText(l10n::GraphText::graphTrimSelection), [this] {
       if (!selection_ || !selection_->hasSelection()) return;
       const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
       options_.onTrim(session_, start, end);
       selection_->clearSelection();
     });
   }
-  addAction(ui::LucideIcon::maximize2, l10n::uiText(l10n::Text::graphViewInDetail), [this] {
+  addAction(ui::LucideIcon::maximize2, l10n::uiText(l10n::GraphText::graphViewInDetail), [this] {
     if (!selection_ || !selection_->hasSelection()) return;
     const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
     openSelectedAreaInDetailView(start, end);
     selection_->clearSelection();
   });
-  addAction(ui::LucideIcon::x, l10n::uiText(l10n::Text::graphClearSelection), [this] {
+  addAction(ui::LucideIcon::x, l10n::uiText(l10n::GraphText::graphClearSelection), [this] {
     if (selection_) selection_->clearSelection();
   });
   selectionActions_->setVisible(false);
@@ -278,7 +278,7 @@ void TrainingMultiValueGraph::rebuildCharts() {
   layout->setSpacing(0);
 
   if (!settings_ || data_->rows.empty()) {
-    auto* empty = smallText(l10n::uiText(l10n::Text::graphNoSampleData), chartContent_);
+    auto* empty = smallText(l10n::uiText(l10n::GraphText::graphNoSampleData), chartContent_);
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty);
     if (!options_.fillHeight) chartArea_->setFixedHeight(120);
@@ -363,8 +363,8 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   auto* header = new QHBoxLayout;
   header->addWidget(smallText(rangeTitle(start, end, session_.startTimeUtcOffset), card, true), 1);
   auto* open = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, card);
-  open->setTooltipText(l10n::uiText(l10n::Text::graphOpenInDetailView));
-  open->setObjectName(l10n::uiText(l10n::Text::graphOpenInDetailView));
+  open->setTooltipText(l10n::uiText(l10n::GraphText::graphOpenInDetailView));
+  open->setObjectName(l10n::uiText(l10n::GraphText::graphOpenInDetailView));
   open->setOnPressed([this, start, end] { openSelectedAreaInDetailView(start, end); });
   header->addWidget(open);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, card);
@@ -379,9 +379,9 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   const QStringList visible = settings_->visibleMetrics();
   QWidget* miniArea = nullptr;
   if (visible.isEmpty()) {
-    miniArea = smallText(l10n::uiText(l10n::Text::graphNoVariablesSelected), card);
+    miniArea = smallText(l10n::uiText(l10n::GraphText::graphNoVariablesSelected), card);
   } else if (selectionData_->rows.empty()) {
-    miniArea = smallText(l10n::uiText(l10n::Text::graphNoDataInSelection), card);
+    miniArea = smallText(l10n::uiText(l10n::GraphText::graphNoDataInSelection), card);
   } else {
     auto* chart = buildMiniChart(*selectionData_, visible, axisSides_, card);
     const QString id = options_.graphId + QStringLiteral("_mini");
@@ -472,7 +472,7 @@ void TrainingMultiValueGraph::openSelectedAreaInDetailView(const DateTime& start
   if (details_) athlete = details_->athleteSettings();
   auto* snapshot = new SamplesGraphWrapper(std::move(rows), athlete, rangeTitle(start, end, session_.startTimeUtcOffset),
                                            start, end, axisSides_, session_.startTimeUtcOffset);
-  const QString title = l10n::uiText(l10n::Text::graphSnapshotTitle)
+  const QString title = l10n::uiText(l10n::GraphText::graphSnapshotTitle)
                             .arg(sessionWallClock(session_, session_.startTime).toString(QStringLiteral("HH:mm")), session_.type);
   options_.openInDetail(snapshot, title);
 }

@@ -5,7 +5,13 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QPointer>
-#include "l10n/app_texts.h"
+#include "l10n/texts/chat_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::training {
 
@@ -15,11 +21,14 @@ using Toggle = void (GraphSettingsNotifier::*)(bool);
 
 // A variable's item in the Variables menu: its key capitalised ("Hr", "Speed") in English.
 QString variableItemText(const QString& key) {
-  using l10n::Text;
-  const std::pair<const char*, Text> names[] = {
-      {"hr", Text::graphMenuHr},         {"speed", Text::graphVariableSpeed},   {"pace", Text::graphVariablePace},
-      {"power", Text::homePmcPower},     {"cadence", Text::graphVariableCadence}, {"distance", Text::metricFieldDistance},
-      {"altitude", Text::graphVariableAltitude},
+  using l10n::TextKey;
+  using l10n::HomeText;
+  using l10n::GraphText;
+  using l10n::MetricsText;
+  const std::pair<const char*, TextKey> names[] = {
+      {"hr", GraphText::graphMenuHr},         {"speed", GraphText::graphVariableSpeed},   {"pace", GraphText::graphVariablePace},
+      {"power", HomeText::homePmcPower},     {"cadence", GraphText::graphVariableCadence}, {"distance", MetricsText::metricFieldDistance},
+      {"altitude", GraphText::graphVariableAltitude},
   };
   for (const auto& [id, text] : names) {
     if (key == QLatin1String(id)) return l10n::uiText(text);
@@ -43,9 +52,9 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   const QStringList available = settings_->availableMetrics();
   const QStringList hidden = settings_->unselectedMetrics();
 
-  GraphMenu variables{l10n::uiText(l10n::Text::graphMenuVariables), {}, ui::LucideIcon::chartLine};
+  GraphMenu variables{l10n::uiText(l10n::GraphText::graphMenuVariables), {}, ui::LucideIcon::chartLine};
   if (available.isEmpty())
-    variables.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphNoVariablesAvailable), .enabled = false});
+    variables.entries.push_back(GraphMenuEntry{.text = l10n::uiText(l10n::GraphText::graphNoVariablesAvailable), .enabled = false});
   for (const QString& key : available) {
     const bool visible = !hidden.contains(key);
     const YAxisSide side = sideOf(key);
@@ -57,12 +66,12 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
     };
     GraphMenuEntry entry{.text = variableItemText(key), .checked = visible};
     entry.children = {
-        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisLeft), .action = act(choose(YAxisSide::left)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisLeft), .action = act(choose(YAxisSide::left)),
                        .checked = visible && side == YAxisSide::left},
-        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisRight), .action = act(choose(YAxisSide::right)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisRight), .action = act(choose(YAxisSide::right)),
                        .checked = visible && side == YAxisSide::right},
         // The settings keep the last visible variable of a single chart.
-        GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNone),
+        GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchNone),
                        .action = act([key](TrainingMultiValueGraph&, GraphSettingsNotifier& settings) {
                          if (!settings.unselectedMetrics().contains(key)) settings.toggleVariable(key);
                        }),
@@ -72,7 +81,7 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   }
   out.push_back(std::move(variables));
 
-  GraphMenu zones{l10n::uiText(l10n::Text::graphMenuZones), {}, ui::LucideIcon::chartArea};
+  GraphMenu zones{l10n::uiText(l10n::GraphText::graphMenuZones), {}, ui::LucideIcon::chartArea};
   auto zoneMenu = [&](const QString& text, const QString& zoneKey, bool on, Toggle toggle) {
     const YAxisSide side = sideOf(zoneKey);
     auto choose = [zoneKey, toggle](YAxisSide s) {
@@ -83,11 +92,11 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
     };
     GraphMenuEntry entry{.text = text, .checked = on};
     entry.children = {
-        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisLeft), .action = act(choose(YAxisSide::left)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisLeft), .action = act(choose(YAxisSide::left)),
                        .checked = on && side == YAxisSide::left},
-        GraphMenuEntry{.text = l10n::uiText(l10n::Text::sleepAxisRight), .action = act(choose(YAxisSide::right)),
+        GraphMenuEntry{.text = l10n::uiText(l10n::SleepText::sleepAxisRight), .action = act(choose(YAxisSide::right)),
                        .checked = on && side == YAxisSide::right},
-        GraphMenuEntry{.text = l10n::uiText(l10n::Text::workbenchNone),
+        GraphMenuEntry{.text = l10n::uiText(l10n::ExplorerText::workbenchNone),
                        .action = act([toggle](TrainingMultiValueGraph&, GraphSettingsNotifier& settings) {
                          (settings.*toggle)(false);
                        }),
@@ -97,18 +106,18 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   };
   const bool hasHr = available.contains(QStringLiteral("hr"));
   if (hasHr)
-    zoneMenu(l10n::uiText(l10n::Text::graphHrZones), QStringLiteral("hr_zones"), settings_->showHRZones(),
+    zoneMenu(l10n::uiText(l10n::GraphText::graphHrZones), QStringLiteral("hr_zones"), settings_->showHRZones(),
              &GraphSettingsNotifier::toggleHRZones);
   if (available.contains(QStringLiteral("pace")))
-    zoneMenu(l10n::uiText(l10n::Text::graphPaceZones), QStringLiteral("pace_zones"), settings_->showPaceZones(),
+    zoneMenu(l10n::uiText(l10n::GraphText::graphPaceZones), QStringLiteral("pace_zones"), settings_->showPaceZones(),
              &GraphSettingsNotifier::togglePaceZones);
   if (available.contains(QStringLiteral("power")))
-    zoneMenu(l10n::uiText(l10n::Text::graphPowerZones), QStringLiteral("power_zones"), settings_->showPowerZones(),
+    zoneMenu(l10n::uiText(l10n::GraphText::graphPowerZones), QStringLiteral("power_zones"), settings_->showPowerZones(),
              &GraphSettingsNotifier::togglePowerZones);
   if (hasHr) {
     const bool optimal = settings_->showOptimalHRZone();
     zones.entries.push_back(GraphMenuEntry{
-        .text = optimal ? l10n::uiText(l10n::Text::graphHideOptimalHrZone) : l10n::uiText(l10n::Text::graphShowOptimalHrZone),
+        .text = optimal ? l10n::uiText(l10n::GraphText::graphHideOptimalHrZone) : l10n::uiText(l10n::GraphText::graphShowOptimalHrZone),
         .action = act([optimal](TrainingMultiValueGraph&, GraphSettingsNotifier& s) { s.toggleOptimalHRZone(!optimal); }),
         .checked = optimal});
   }
@@ -116,13 +125,13 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
 
   const bool linesOn = settings_->showThresholdLines();
   const auto lineCount = settings_->thresholdLines().size();
-  GraphMenu thresholds{l10n::uiText(l10n::Text::graphMenuThresholds), {}, ui::LucideIcon::minus};
+  GraphMenu thresholds{l10n::uiText(l10n::GraphText::graphMenuThresholds), {}, ui::LucideIcon::minus};
   thresholds.entries.push_back(GraphMenuEntry{
-      .text = linesOn ? l10n::uiText(l10n::Text::graphHideThresholdLines) : l10n::uiText(l10n::Text::graphShowThresholdLines),
+      .text = linesOn ? l10n::uiText(l10n::GraphText::graphHideThresholdLines) : l10n::uiText(l10n::GraphText::graphShowThresholdLines),
       .action = act([linesOn](TrainingMultiValueGraph&, GraphSettingsNotifier& s) { s.toggleThresholdLines(!linesOn); }),
       .checked = linesOn});
   thresholds.entries.push_back(GraphMenuEntry{
-      .text = l10n::uiText(l10n::Text::graphAddThreshold),
+      .text = l10n::uiText(l10n::GraphText::graphAddThreshold),
       .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier& s) {
         QPointer<TrainingMultiValueGraph> alive(&g);
         auto line = showAddThresholdLineDialog(s.availableMetrics(), &g);
@@ -130,14 +139,14 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
       }),
       .icon = ui::LucideIcon::plus});
   thresholds.entries.push_back(GraphMenuEntry{
-      .text = l10n::uiText(l10n::Text::graphManageThresholds).arg(lineCount),
+      .text = l10n::uiText(l10n::GraphText::graphManageThresholds).arg(lineCount),
       .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier& s) {
         showThresholdLinesPanel(s.availableMetrics(), &s, &g);
       }),
       .icon = ui::LucideIcon::pencil});
   if (lineCount > 0)
     thresholds.entries.push_back(GraphMenuEntry{
-        .text = l10n::uiText(l10n::Text::chatClearAll),
+        .text = l10n::uiText(l10n::ChatText::chatClearAll),
         .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.confirmClearAllThresholds(); }),
         .destructive = true,
         .dividerBefore = true,
@@ -145,31 +154,31 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
   out.push_back(std::move(thresholds));
 
   const bool multiple = settings_->useMultipleGraphs();
-  GraphMenu options{l10n::uiText(l10n::Text::graphMenuOptions), {}, ui::LucideIcon::settings};
+  GraphMenu options{l10n::uiText(l10n::GraphText::graphMenuOptions), {}, ui::LucideIcon::settings};
   options.entries.push_back(GraphMenuEntry{
-      .text = multiple ? l10n::uiText(l10n::Text::graphSingleGraph) : l10n::uiText(l10n::Text::graphMultipleGraphs),
+      .text = multiple ? l10n::uiText(l10n::GraphText::graphSingleGraph) : l10n::uiText(l10n::GraphText::graphMultipleGraphs),
       .action = act([multiple](TrainingMultiValueGraph&, GraphSettingsNotifier& s) { s.setUseMultipleGraphs(!multiple); }),
       .checked = multiple});
   if (options_.showFullScreenOption && options_.onFullScreen)
     options.entries.push_back(GraphMenuEntry{
-        .text = l10n::uiText(l10n::Text::graphFullScreen),
+        .text = l10n::uiText(l10n::GraphText::graphFullScreen),
         .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.options_.onFullScreen(); }),
         .icon = ui::LucideIcon::maximize2});
   out.push_back(std::move(options));
 
   const bool zoomed = zoomLevel_ > 1.0;
-  GraphMenu view{l10n::uiText(l10n::Text::graphMenuView), {}, ui::LucideIcon::zoomIn};
+  GraphMenu view{l10n::uiText(l10n::GraphText::graphMenuView), {}, ui::LucideIcon::zoomIn};
   view.entries = {
-      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphZoomIn),
+      GraphMenuEntry{.text = l10n::uiText(l10n::GraphText::graphZoomIn),
                      .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.zoomIn(); }),
                      .enabled = !zoomed},
-      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphZoomOut),
+      GraphMenuEntry{.text = l10n::uiText(l10n::GraphText::graphZoomOut),
                      .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.zoomOut(); }),
                      .enabled = zoomed},
-      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphResetZoom),
+      GraphMenuEntry{.text = l10n::uiText(l10n::GraphText::graphResetZoom),
                      .action = act([](TrainingMultiValueGraph& g, GraphSettingsNotifier&) { g.resetZoom(); }),
                      .enabled = zoomed},
-      GraphMenuEntry{.text = l10n::uiText(l10n::Text::graphZoomLevel).arg(static_cast<int>(zoomLevel_ * 100)),
+      GraphMenuEntry{.text = l10n::uiText(l10n::GraphText::graphZoomLevel).arg(static_cast<int>(zoomLevel_ * 100)),
                      .checked = zoomed,
                      .enabled = false},
   };
@@ -179,8 +188,8 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
 
 void TrainingMultiValueGraph::confirmClearAllThresholds() {
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-      this, l10n::uiText(l10n::Text::graphClearThresholdsConfirm), l10n::uiText(l10n::Text::graphClearAllThresholds),
-      l10n::uiText(l10n::Text::cancelLabel), l10n::uiText(l10n::Text::chatClearAll));
+      this, l10n::uiText(l10n::GraphText::graphClearThresholdsConfirm), l10n::uiText(l10n::GraphText::graphClearAllThresholds),
+      l10n::uiText(l10n::CommonText::cancelLabel), l10n::uiText(l10n::ChatText::chatClearAll));
   if (confirmed.value_or(false) && settings_) settings_->clearThresholdLines();
 }
 

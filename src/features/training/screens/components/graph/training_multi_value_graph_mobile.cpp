@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
+#include "l10n/texts/metrics_texts.h"
+#include "l10n/texts/sleep_texts.h"
 
 namespace vadavuv::training {
 
@@ -66,11 +69,11 @@ class MetricsSheetContent : public QWidget {
     row->setObjectName(QStringLiteral("axis_") + key);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(32, 0, 0, 4);
-    h->addWidget(new QLabel(l10n::uiText(l10n::Text::graphAxis), row));
+    h->addWidget(new QLabel(l10n::uiText(l10n::GraphText::graphAxis), row));
     auto* group = new QButtonGroup(row);
     const YAxisSide side = axisSideOf(axisSides_, key);
-    for (const auto& [text, value] : {std::pair{l10n::uiText(l10n::Text::sleepAxisLeft), YAxisSide::left},
-                                      std::pair{l10n::uiText(l10n::Text::sleepAxisRight), YAxisSide::right}}) {
+    for (const auto& [text, value] : {std::pair{l10n::uiText(l10n::SleepText::sleepAxisLeft), YAxisSide::left},
+                                      std::pair{l10n::uiText(l10n::SleepText::sleepAxisRight), YAxisSide::right}}) {
       auto* b = new QPushButton(text, row);
       b->setObjectName(QStringLiteral("axis_%1_%2").arg(key, text));
       b->setCheckable(true);
@@ -109,28 +112,28 @@ class MetricsSheetContent : public QWidget {
       });
     };
     if (available.contains(QStringLiteral("hr")))
-      flagRow(l10n::uiText(l10n::Text::graphShowHrZones), QStringLiteral("showHrZones"), settings_->showHRZones(),
+      flagRow(l10n::uiText(l10n::GraphText::graphShowHrZones), QStringLiteral("showHrZones"), settings_->showHRZones(),
               &GraphSettingsNotifier::toggleHRZones);
     if (available.contains(QStringLiteral("pace")))
-      flagRow(l10n::uiText(l10n::Text::graphShowPaceZones), QStringLiteral("showPaceZones"), settings_->showPaceZones(),
+      flagRow(l10n::uiText(l10n::GraphText::graphShowPaceZones), QStringLiteral("showPaceZones"), settings_->showPaceZones(),
               &GraphSettingsNotifier::togglePaceZones);
     if (available.contains(QStringLiteral("power")))
-      flagRow(l10n::uiText(l10n::Text::graphShowPowerZones), QStringLiteral("showPowerZones"), settings_->showPowerZones(),
+      flagRow(l10n::uiText(l10n::GraphText::graphShowPowerZones), QStringLiteral("showPowerZones"), settings_->showPowerZones(),
               &GraphSettingsNotifier::togglePowerZones);
-    flagRow(l10n::uiText(l10n::Text::graphShowThresholdLines), QStringLiteral("showThresholdLines"),
+    flagRow(l10n::uiText(l10n::GraphText::graphShowThresholdLines), QStringLiteral("showThresholdLines"),
             settings_->showThresholdLines(), &GraphSettingsNotifier::toggleThresholdLines);
-    flagRow(l10n::uiText(l10n::Text::graphMultipleGraphs), QStringLiteral("multipleGraphs"), settings_->useMultipleGraphs(),
+    flagRow(l10n::uiText(l10n::GraphText::graphMultipleGraphs), QStringLiteral("multipleGraphs"), settings_->useMultipleGraphs(),
             &GraphSettingsNotifier::setUseMultipleGraphs);
 
     auto* manage = new QWidget(this);
     auto* h = new QHBoxLayout(manage);
     h->setContentsMargins(0, 8, 0, 0);
-    auto* label = new QLabel(l10n::uiText(l10n::Text::graphManageThresholds).arg(settings_->thresholdLines().size()), manage);
+    auto* label = new QLabel(l10n::uiText(l10n::GraphText::graphManageThresholds).arg(settings_->thresholdLines().size()), manage);
     label->setObjectName(QStringLiteral("manageThresholdsLabel"));
     h->addWidget(label, 1);
     auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 18, true, manage);
     edit->setObjectName(QStringLiteral("manageThresholds"));
-    edit->setTooltipText(l10n::uiText(l10n::Text::graphManageThresholdsTip));
+    edit->setTooltipText(l10n::uiText(l10n::GraphText::graphManageThresholdsTip));
     edit->setOnPressed([this] {
       if (onManage_) onManage_();
     });
@@ -151,7 +154,7 @@ class MetricsSheetContent : public QWidget {
 QWidget* TrainingMultiValueGraphMobile::buildMobileControlButton(std::function<void()> onPressed, QWidget* parent) {
   auto* button = new ui::VadavuvIconButton(ui::LucideIcon::settings, 20, true, parent);
   button->setObjectName(QStringLiteral("graphMobileSettingsButton"));
-  button->setTooltipText(l10n::uiText(l10n::Text::metricsTitle));
+  button->setTooltipText(l10n::uiText(l10n::MetricsText::metricsTitle));
   button->setOnPressed(std::move(onPressed));
   return button;
 }
@@ -171,7 +174,7 @@ void TrainingMultiValueGraphMobile::openVariableSelectionSheet(QWidget* context,
     if (sheet) sheet->reject();
   }));
   ui::VadavuvDialogConfig config;
-  config.title = l10n::uiText(l10n::Text::metricsTitle);
+  config.title = l10n::uiText(l10n::MetricsText::metricsTitle);
   config.useBottomSheet = true;
   config.forcedForm = ui::VadavuvDialogForm::phoneBottomSheet;
   // Between a third and nine tenths of the screen; it does not fill it by itself.
@@ -187,13 +190,16 @@ void TrainingMultiValueGraphMobile::openVariableSelectionSheet(QWidget* context,
 
 QString TrainingMultiValueGraphMobile::variableDisplayName(const QString& key) {
   // Read at each call: the language may change while the process runs.
-  using l10n::Text;
-  const std::pair<const char*, Text> names[] = {
-      {"hr", Text::graphVariableHeartRate}, {"speed", Text::graphVariableSpeed},
-      {"pace", Text::graphVariablePace},     {"power", Text::homePmcPower},
-      {"cadence", Text::graphVariableCadence}, {"distance", Text::metricFieldDistance},
-      {"altitude", Text::graphVariableAltitude}, {"temperature", Text::graphVariableTemperature},
-      {"elevation", Text::graphVariableElevation},
+  using l10n::TextKey;
+  using l10n::HomeText;
+  using l10n::GraphText;
+  using l10n::MetricsText;
+  const std::pair<const char*, TextKey> names[] = {
+      {"hr", GraphText::graphVariableHeartRate}, {"speed", GraphText::graphVariableSpeed},
+      {"pace", GraphText::graphVariablePace},     {"power", HomeText::homePmcPower},
+      {"cadence", GraphText::graphVariableCadence}, {"distance", MetricsText::metricFieldDistance},
+      {"altitude", GraphText::graphVariableAltitude}, {"temperature", GraphText::graphVariableTemperature},
+      {"elevation", GraphText::graphVariableElevation},
   };
   for (const auto& [id, text] : names) {
     if (key == QLatin1String(id)) return l10n::uiText(text);

@@ -8,7 +8,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/graph_texts.h"
 
 namespace vadavuv::training {
 
@@ -62,7 +62,7 @@ void TrainingMultiValueGraphWithSettings::loadNow() {
   try {
     athlete = repository_ ? repository_->loadAthleteSettings() : athlete::AthleteSettings::defaultSettings();
   } catch (const std::exception& e) {
-    auto* error = new QLabel(l10n::uiText(l10n::Text::graphSettingsLoadError) + QString::fromUtf8(e.what()), this);
+    auto* error = new QLabel(l10n::uiText(l10n::GraphText::graphSettingsLoadError) + QString::fromUtf8(e.what()), this);
     error->setObjectName(QStringLiteral("graphSettingsError"));
     error->setAlignment(Qt::AlignCenter);
     error->setWordWrap(true);

@@ -1,7 +1,9 @@
 #include "features/training/screens/components/map/intensity_source.h"
 
 #include "features/training/model/session_model.h"
-#include "l10n/app_texts.h"
+#include "l10n/texts/explorer_texts.h"
+#include "l10n/texts/graph_texts.h"
+#include "l10n/texts/home_texts.h"
 
 namespace vadavuv::training {
 
@@ -20,15 +22,15 @@ QString toString(IntensitySource source) {
 
 QString intensitySourceLabel(IntensitySource source) {
   switch (source) {
-    case IntensitySource::heartRate: return l10n::uiText(l10n::Text::graphVariableHeartRate);
-    case IntensitySource::power: return l10n::uiText(l10n::Text::homePmcPower);
-    case IntensitySource::speed: return l10n::uiText(l10n::Text::graphVariableSpeed);
-    case IntensitySource::pace: return l10n::uiText(l10n::Text::graphVariablePace);
-    case IntensitySource::cadence: return l10n::uiText(l10n::Text::graphVariableCadence);
-    case IntensitySource::altitude: return l10n::uiText(l10n::Text::graphVariableAltitude);
+    case IntensitySource::heartRate: return l10n::uiText(l10n::GraphText::graphVariableHeartRate);
+    case IntensitySource::power: return l10n::uiText(l10n::HomeText::homePmcPower);
+    case IntensitySource::speed: return l10n::uiText(l10n::GraphText::graphVariableSpeed);
+    case IntensitySource::pace: return l10n::uiText(l10n::GraphText::graphVariablePace);
+    case IntensitySource::cadence: return l10n::uiText(l10n::GraphText::graphVariableCadence);
+    case IntensitySource::altitude: return l10n::uiText(l10n::GraphText::graphVariableAltitude);
     case IntensitySource::none: break;
   }
-  return l10n::uiText(l10n::Text::workbenchNone);
+  return l10n::uiText(l10n::ExplorerText::workbenchNone);
 }
 
 std::vector<IntensitySource> availableIntensitySources(const TrainingSession& session) {

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -87,8 +87,8 @@ MapZoomControls::MapZoomControls(std::function<void()> onZoomIn, std::function<v
   auto* row = new QHBoxLayout(child());
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  zoomOut_ = new MapControlButton(ui::LucideIcon::minus, std::move(onZoomOut), l10n::uiText(l10n::Text::mapZoomOut), child());
-  zoomIn_ = new MapControlButton(ui::LucideIcon::plus, std::move(onZoomIn), l10n::uiText(l10n::Text::mapZoomIn), child());
+  zoomOut_ = new MapControlButton(ui::LucideIcon::minus, std::move(onZoomOut), l10n::uiText(l10n::SessionText::mapZoomOut), child());
+  zoomIn_ = new MapControlButton(ui::LucideIcon::plus, std::move(onZoomIn), l10n::uiText(l10n::SessionText::mapZoomIn), child());
   row->addWidget(zoomOut_);
   row->addWidget(new MapControlDivider(child()));
   row->addWidget(zoomIn_);
@@ -96,7 +96,7 @@ MapZoomControls::MapZoomControls(std::function<void()> onZoomIn, std::function<v
 
 MapFullScreenButton::MapFullScreenButton(std::function<void()> onPressed, QWidget* parent)
     : MapControlContainer(new MapControlButton(ui::LucideIcon::maximize2, std::move(onPressed),
-                                               l10n::uiText(l10n::Text::mapFullScreen)),
+                                               l10n::uiText(l10n::SessionText::mapFullScreen)),
                           parent) {}
 
 ZoomControls::ZoomControls(std::function<void(double)> onZoomIn, std::function<void(double)> onZoomOut,
@@ -119,8 +119,8 @@ ZoomControls::ZoomControls(std::function<void(double)> onZoomIn, std::function<v
 TileStyleSelector::TileStyleSelector(TileStyle selectedStyle, std::function<void(TileStyle)> onChanged, QWidget* parent)
     : MapControlContainer(
           ui::makeVadavuvDropdownButton<TileStyle>(
-              {TileStyle::dark, TileStyle::light}, selectedStyle, std::move(onChanged), l10n::uiText(l10n::Text::mapTileStyle),
-              [](const TileStyle& s) { return s == TileStyle::dark ? l10n::uiText(l10n::Text::mapStyleDark) : l10n::uiText(l10n::Text::mapStyleLight); },
+              {TileStyle::dark, TileStyle::light}, selectedStyle, std::move(onChanged), l10n::uiText(l10n::SessionText::mapTileStyle),
+              [](const TileStyle& s) { return s == TileStyle::dark ? l10n::uiText(l10n::SessionText::mapStyleDark) : l10n::uiText(l10n::SessionText::mapStyleLight); },
               std::nullopt, 120),
           parent) {}
 
@@ -134,7 +134,7 @@ IntensitySourceSelector::IntensitySourceSelector(IntensitySource selectedSource,
                                                  std::vector<IntensitySource> availableSources,
                                                  std::function<void(IntensitySource)> onChanged, QWidget* parent)
     : MapControlContainer(ui::makeVadavuvDropdownButton<IntensitySource>(
-                              availableSources, selectedSource, std::move(onChanged), l10n::uiText(l10n::Text::mapIntensitySource),
+                              availableSources, selectedSource, std::move(onChanged), l10n::uiText(l10n::SessionText::mapIntensitySource),
                               [](const IntensitySource& s) { return intensitySourceLabel(s); }, std::nullopt, 120),
                           parent),
       sources_(std::move(availableSources)) {}

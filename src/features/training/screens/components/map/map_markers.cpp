@@ -4,8 +4,8 @@
 #include "features/training/model/session_model.h"
 
 #include <cmath>
-#include "l10n/app_texts.h"
 #include "l10n/number_format.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -42,9 +42,9 @@ QString lapSummaryTooltip(const Lap& lap, int number) {
   const QString hr = lap.hrAverage < 1 ? QStringLiteral("N/A") : QStringLiteral("%1 bpm").arg(lap.hrAverage);
   const QString distance =
       lap.totalDistance > 0 ? QStringLiteral("%1 km").arg(l10n::formatFixed(lap.totalDistance / 1000.0, 2)) : QStringLiteral("N/A");
-  return QStringList{l10n::uiText(l10n::Text::detailsLapNumber).arg(number), l10n::uiText(l10n::Text::mapMarkerTime) + time,
-                     l10n::uiText(l10n::Text::mapMarkerPace) + paceText, l10n::uiText(l10n::Text::mapMarkerHr) + hr,
-                     l10n::uiText(l10n::Text::mapMarkerDistance) + distance}
+  return QStringList{l10n::uiText(l10n::SessionText::detailsLapNumber).arg(number), l10n::uiText(l10n::SessionText::mapMarkerTime) + time,
+                     l10n::uiText(l10n::SessionText::mapMarkerPace) + paceText, l10n::uiText(l10n::SessionText::mapMarkerHr) + hr,
+                     l10n::uiText(l10n::SessionText::mapMarkerDistance) + distance}
       .join(QLatin1Char('\n'));
 }
 

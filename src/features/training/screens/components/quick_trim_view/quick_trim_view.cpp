@@ -20,7 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -150,7 +151,7 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(0);
 
-  original_ = metricsRow(l10n::uiText(l10n::Text::trimOriginal), this, column);
+  original_ = metricsRow(l10n::uiText(l10n::SessionText::trimOriginal), this, column);
   original_->setText(sessionOwnMetricsText(session_));
   column->addSpacing(8);
 
@@ -186,7 +187,7 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
     connect(graphRangeTimer_, &QTimer::timeout, this, &QuickTrimView::flushGraphRange);
   }
 
-  afterTrim_ = metricsRow(l10n::uiText(l10n::Text::trimAfterTrim), this, column);
+  afterTrim_ = metricsRow(l10n::uiText(l10n::SessionText::trimAfterTrim), this, column);
   column->addSpacing(8);
 
   const ui::VadavuvThemeData& theme = ui::currentTheme();
@@ -213,11 +214,11 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
     column->addSpacing(16);
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    cancel_ = new ui::VadavuvTextButton(l10n::uiText(l10n::Text::cancelLabel), this);
+    cancel_ = new ui::VadavuvTextButton(l10n::uiText(l10n::CommonText::cancelLabel), this);
     cancel_->setOnPressed([this] { Q_EMIT cancelled(); });
     actions->addWidget(cancel_);
     actions->addSpacing(8);
-    apply_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::trimApply), this);
+    apply_ = new ui::VadavuvButton(l10n::uiText(l10n::SessionText::trimApply), this);
     apply_->setObjectName(QStringLiteral("applyTrimButton"));
     apply_->setIcon(ui::LucideIcon::scissors);
     apply_->setOnPressed([this] { applyTrim(); });

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/route_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -27,7 +29,7 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 16, 0, 0);
   ui::TextFieldOptions options;
-  options.hint = l10n::uiText(l10n::Text::routeName);
+  options.hint = l10n::uiText(l10n::RouteText::routeName);
   options.maxLines = 1;
   options.autofocus = true;
   auto* field = new ui::VadavuvTextField(options, content);
@@ -36,12 +38,12 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
   layout->addWidget(field);
 
   ui::VadavuvDialogConfig config;
-  config.title = l10n::uiText(l10n::Text::detailsSaveAsMyRoute);
-  config.message = l10n::uiText(l10n::Text::routeNameMessage);
+  config.title = l10n::uiText(l10n::SessionText::detailsSaveAsMyRoute);
+  config.message = l10n::uiText(l10n::RouteText::routeNameMessage);
   config.maxWidth = 400;
   config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-      {l10n::uiText(l10n::Text::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
-      {l10n::uiText(l10n::Text::routeSave), ui::VadavuvDialogActionStyle::primary}};
+      {l10n::uiText(l10n::CommonText::cancelLabel), ui::VadavuvDialogActionStyle::cancel},
+      {l10n::uiText(l10n::RouteText::routeSave), ui::VadavuvDialogActionStyle::primary}};
   ui::VadavuvDialog dialog(context, content, config);
   QPointer<QWidget> toastContext(context);
 
@@ -65,10 +67,10 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
     } catch (const std::exception& e) {
       saving = false;
       setButtonsEnabled(true);
-      const QString message = l10n::uiText(l10n::Text::routeSaveFailed) + QString::fromUtf8(e.what());
+      const QString message = l10n::uiText(l10n::RouteText::routeSaveFailed) + QString::fromUtf8(e.what());
       // Over the dialog when it hosts toasts, else over the page.
-      if (!ui::showVadavuvSnackbar(&dialog, l10n::uiText(l10n::Text::errorTitle), message, ui::SnackbarType::error) && toastContext)
-        ui::showVadavuvSnackbar(toastContext, l10n::uiText(l10n::Text::errorTitle), message, ui::SnackbarType::error);
+      if (!ui::showVadavuvSnackbar(&dialog, l10n::uiText(l10n::CommonText::errorTitle), message, ui::SnackbarType::error) && toastContext)
+        ui::showVadavuvSnackbar(toastContext, l10n::uiText(l10n::CommonText::errorTitle), message, ui::SnackbarType::error);
       return false;
     }
   });
@@ -79,8 +81,8 @@ void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, Ses
   dialog.run();
   if (savedName.isEmpty()) return;
   if (toastContext) {
-    ui::showVadavuvSnackbar(toastContext, l10n::uiText(l10n::Text::routeSaved),
-                            l10n::uiText(l10n::Text::routeSavedNamed).arg(savedName), ui::SnackbarType::success);
+    ui::showVadavuvSnackbar(toastContext, l10n::uiText(l10n::RouteText::routeSaved),
+                            l10n::uiText(l10n::RouteText::routeSavedNamed).arg(savedName), ui::SnackbarType::success);
   }
   if (onSaved) onSaved();
 }

@@ -20,7 +20,8 @@
 
 #include <exception>
 #include <stdexcept>
-#include "l10n/app_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -80,15 +81,15 @@ SaveTrimOptionsView::SaveTrimOptionsView(bool canOverwrite, std::function<void(b
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(wrappedLabel(
-      l10n::uiText(l10n::Text::trimSaveChoice),
+      l10n::uiText(l10n::SessionText::trimSaveChoice),
       theme.bodyMedium, this));
   column->addSpacing(16);
 
-  checkbox_ = new ui::VadavuvCheckbox(saveAsNew_, l10n::uiText(l10n::Text::trimSaveAsNew), this);
+  checkbox_ = new ui::VadavuvCheckbox(saveAsNew_, l10n::uiText(l10n::SessionText::trimSaveAsNew), this);
   checkbox_->setOnChanged([this](bool value) { setSaveAsNew(value); });
   column->addWidget(checkbox_);
 
-  refusal_ = wrappedLabel(l10n::uiText(l10n::Text::trimKeepsNothing),
+  refusal_ = wrappedLabel(l10n::uiText(l10n::SessionText::trimKeepsNothing),
                           theme.bodySmall.withColor(theme.colorScheme.error), this);
   refusal_->setObjectName(QStringLiteral("trimRefusal"));
   column->addSpacing(8);
@@ -101,7 +102,7 @@ SaveTrimOptionsView::SaveTrimOptionsView(bool canOverwrite, std::function<void(b
 
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  save_ = new ui::VadavuvButton(l10n::uiText(l10n::Text::saveLabel), this);
+  save_ = new ui::VadavuvButton(l10n::uiText(l10n::CommonText::saveLabel), this);
   save_->setObjectName(QStringLiteral("saveTrimButton"));
   save_->setIcon(ui::LucideIcon::check);
   save_->setOnPressed([this] {
@@ -155,14 +156,14 @@ void SessionTrimDetailView::showSaveOptionsDialog(TrainingSession trimmed) {
       saved = saveTrimmedSession(asNew, saver_, trimmed, canOverwrite);
     } catch (const std::exception& e) {
       saved.reset();
-      options->showError(l10n::uiText(l10n::Text::trimSaveFailed) + QString::fromUtf8(e.what()));
+      options->showError(l10n::uiText(l10n::SessionText::trimSaveFailed) + QString::fromUtf8(e.what()));
       return;
     }
     if (QDialog* dialog = enclosingDialog(options)) dialog->accept();
   });
   options->setMinimumWidth(360);
   ui::VadavuvDialogOptions<int> dialogOptions;
-  dialogOptions.title = l10n::uiText(l10n::Text::trimSaveTitle);
+  dialogOptions.title = l10n::uiText(l10n::SessionText::trimSaveTitle);
   dialogOptions.barrierDismissible = true;
   dialogOptions.maxWidth = 480;
   QPointer<SessionTrimDetailView> self(this);
@@ -187,14 +188,14 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
   row->setSpacing(4);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, false, header);
   close->setObjectName(QStringLiteral("quickTrimSheetClose"));
-  close->setTooltipText(l10n::uiText(l10n::Text::commonClose));
+  close->setTooltipText(l10n::uiText(l10n::CommonText::commonClose));
   close->setOnPressed([&sheetRef] {
     if (sheetRef) sheetRef->reject();
   });
   row->addWidget(close);
   auto* save = new ui::VadavuvIconButton(ui::LucideIcon::save, 20, false, header);
   save->setObjectName(QStringLiteral("quickTrimSheetSave"));
-  save->setTooltipText(l10n::uiText(l10n::Text::saveLabel));
+  save->setTooltipText(l10n::uiText(l10n::CommonText::saveLabel));
   save->setEnabled(false);
   save->setOnPressed([&sheetRef, trimmed, keepsAny, saver, onSessionSaved, save] {
     if (!trimmed->has_value()) return;
@@ -202,8 +203,8 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
     try {
       saved = saveTrimmedSession(true, saver, **trimmed, *keepsAny);
     } catch (const std::exception& e) {
-      ui::showVadavuvSnackbar(save, l10n::uiText(l10n::Text::errorTitle),
-                              l10n::uiText(l10n::Text::trimSaveFailed) + QString::fromUtf8(e.what()),
+      ui::showVadavuvSnackbar(save, l10n::uiText(l10n::CommonText::errorTitle),
+                              l10n::uiText(l10n::SessionText::trimSaveFailed) + QString::fromUtf8(e.what()),
                               ui::SnackbarType::error);
       return;
     }
@@ -213,7 +214,7 @@ void showMobileTrimSheet(QWidget* context, const TrainingSession& session, Trimm
   row->addWidget(save);
 
   ui::VadavuvPageSheetOptions options;
-  options.title = l10n::uiText(l10n::Text::trimQuickTrim);
+  options.title = l10n::uiText(l10n::SessionText::trimQuickTrim);
   options.showCloseButton = false;
   options.trailing = header;
   ui::VadavuvDialog::showPageSheet(
@@ -251,7 +252,7 @@ void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
   QObject::connect(view, &SessionTrimDetailView::closeRequested, view, [guard, screens] {
     if (guard) closeInDetail(screens, guard);
   });
-  openInDetail(screens, view, l10n::uiText(l10n::Text::trimQuickTrimPrefix) + session.type);
+  openInDetail(screens, view, l10n::uiText(l10n::SessionText::trimQuickTrimPrefix) + session.type);
 }
 
 }  // namespace vadavuv::training

@@ -1,9 +1,11 @@
 #include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
 
-#include "l10n/app_localizations.h"
-#include "l10n/app_texts.h"
-#include "features/training/screens/details_view/session_tag_store.h"
 #include "features/training/model/session_model.h"
+#include "features/training/screens/details_view/session_tag_store.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/planning_texts.h"
+#include "l10n/texts/tag_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -51,7 +53,7 @@ Badge badgeOf(double score, const QColor& primary) {
 }
 
 QString footerSummary(int tags, int sessions) {
-  if (tags == 0) return flowTexts().text(l10n::Text::selectTagsAndSessions);
+  if (tags == 0) return flowTexts().text(l10n::CommonText::selectTagsAndSessions);
   return flowTexts().similarSessionsAssignSummary(tags, sessions);
 }
 
@@ -160,7 +162,7 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   auto* selector = new QWidget(this);
   auto* row = new QHBoxLayout(selector);
   row->setContentsMargins(0, 0, 0, 0);
-  tagPicker_ = new ui::VadavuvDropdownButton({}, -1, similar_sessions::flowTexts().text(l10n::Text::selectTags), std::nullopt, 180, selector);
+  tagPicker_ = new ui::VadavuvDropdownButton({}, -1, similar_sessions::flowTexts().text(l10n::CommonText::selectTags), std::nullopt, 180, selector);
   tagPicker_->setObjectName(QStringLiteral("similarTagPicker"));
   tagPicker_->setOnChanged([this](int i) { addTagOfType(i); });
   row->addWidget(tagPicker_, 0, Qt::AlignTop);
@@ -175,7 +177,7 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
   if (result_.sessions.empty()) {
-    auto* empty = text(similar_sessions::flowTexts().text(l10n::Text::noSimilarSessionsFound), theme.titleSmall, this);
+    auto* empty = text(similar_sessions::flowTexts().text(l10n::CommonText::noSimilarSessionsFound), theme.titleSmall, this);
     empty->setObjectName(QStringLiteral("similarEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty, 1);
@@ -202,10 +204,10 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   summary_ = text(QString(), theme.bodySmall, this);
   summary_->setObjectName(QStringLiteral("similarSummary"));
   footer->addWidget(summary_, 1);
-  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowTexts().text(l10n::Text::cancelLabel), this);
+  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowTexts().text(l10n::CommonText::cancelLabel), this);
   cancel->setOnPressed([this] { Q_EMIT cancelled(); });
   footer->addWidget(cancel);
-  assign_ = new ui::VadavuvButton(similar_sessions::flowTexts().text(l10n::Text::assignTags), this);
+  assign_ = new ui::VadavuvButton(similar_sessions::flowTexts().text(l10n::TagText::assignTags), this);
   assign_->setObjectName(QStringLiteral("similarAssign"));
   assign_->setOnPressed([this] { assignTagsToSelectedSessions(); });
   footer->addWidget(assign_);
@@ -238,7 +240,7 @@ QWidget* SimilarSessionsDialogContent::buildEntry(std::size_t index) {
   }
   auto* info = new QVBoxLayout;
   info->setSpacing(2);
-  const QString type = s.type.isEmpty() ? similar_sessions::flowTexts().text(l10n::Text::unknownSession) : s.type.left(1).toUpper() + s.type.mid(1).toLower();
+  const QString type = s.type.isEmpty() ? similar_sessions::flowTexts().text(l10n::CommonText::unknownSession) : s.type.left(1).toUpper() + s.type.mid(1).toLower();
   info->addWidget(text(type, theme.titleSmall, entry));
   info->addWidget(text(s.startTime.toQDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), theme.bodySmall,
                        entry, theme.colorScheme.onSurfaceVariant));
@@ -303,7 +305,7 @@ void SimilarSessionsDialogContent::refreshTags() {
   }
   // The picker is rebuilt: its items change with the selection.
   auto* old = tagPicker_;
-  tagPicker_ = new ui::VadavuvDropdownButton(offeredTagTypes(), -1, similar_sessions::flowTexts().text(l10n::Text::selectTags), std::nullopt, 180,
+  tagPicker_ = new ui::VadavuvDropdownButton(offeredTagTypes(), -1, similar_sessions::flowTexts().text(l10n::CommonText::selectTags), std::nullopt, 180,
                                              old->parentWidget());
   tagPicker_->setObjectName(QStringLiteral("similarTagPicker"));
   tagPicker_->setOnChanged([this](int i) {
@@ -346,9 +348,9 @@ void SimilarSessionsDialogContent::refreshTags() {
 
 QString SimilarSessionsDialogContent::hint() const {
   if (!offered_.empty()) return {};
-  if (!abstractTagsLoaded_) return similar_sessions::flowTexts().text(l10n::Text::loadingTags);
-  if (abstractTags_.empty()) return similar_sessions::flowTexts().text(l10n::Text::noTagsAvailable);
-  return similar_sessions::flowTexts().text(l10n::Text::allTagsAlreadySelected);
+  if (!abstractTagsLoaded_) return similar_sessions::flowTexts().text(l10n::CommonText::loadingTags);
+  if (abstractTags_.empty()) return similar_sessions::flowTexts().text(l10n::CommonText::noTagsAvailable);
+  return similar_sessions::flowTexts().text(l10n::CommonText::allTagsAlreadySelected);
 }
 
 QString SimilarSessionsDialogContent::footerText() const {
@@ -374,7 +376,7 @@ bool SimilarSessionsDialogContent::assignTagsToSelectedSessions() {
     stored = services_.tags->assignTags(similar_sessions::assignmentRows(selectedSessions_, selectedTags_, services_.newId));
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error assigning tags: ") + QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
-    ui::showVadavuvErrorSnackbar(this, similar_sessions::flowTexts().text(l10n::Text::errorTitle),
+    ui::showVadavuvErrorSnackbar(this, similar_sessions::flowTexts().text(l10n::CommonText::errorTitle),
                                  similar_sessions::flowTexts().failedToAssignTags(QString::fromUtf8(e.what())));
     assigning_ = false;
     refreshFooter();
@@ -382,12 +384,12 @@ bool SimilarSessionsDialogContent::assignTagsToSelectedSessions() {
   }
   assigning_ = false;
   refreshFooter();
-  const QString message = stored == 0 ? similar_sessions::flowTexts().text(l10n::Text::selectedSessionsAlreadyTagged)
+  const QString message = stored == 0 ? similar_sessions::flowTexts().text(l10n::CommonText::selectedSessionsAlreadyTagged)
                                       : similar_sessions::flowTexts().tagsAssignedToSelectedSessions(stored);
   // The dialog or sheet closes first, so the notice shows on the window beneath and stays.
   QPointer<SimilarSessionsDialogContent> self(this);
   Q_EMIT assigned(stored);
-  ui::showVadavuvSuccessSnackbar(self ? self.data() : nullptr, similar_sessions::flowTexts().text(l10n::Text::successTitle), message);
+  ui::showVadavuvSuccessSnackbar(self ? self.data() : nullptr, similar_sessions::flowTexts().text(l10n::CommonText::successTitle), message);
   return true;
 }
 
@@ -402,7 +404,7 @@ SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vecto
   column->addStretch(1);
   auto* bike = new ui::VadavuvIconSvgBouncySpinAnimated(loading_);
   column->addWidget(bike, 0, Qt::AlignHCenter);
-  state_ = text(similar_sessions::flowTexts().text(l10n::Text::findingSimilarSessions), theme.bodyMedium, loading_);
+  state_ = text(similar_sessions::flowTexts().text(l10n::CommonText::findingSimilarSessions), theme.bodyMedium, loading_);
   state_->setObjectName(QStringLiteral("similarState"));
   state_->setAlignment(Qt::AlignCenter);
   state_->setWordWrap(true);
@@ -411,7 +413,7 @@ SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vecto
   stack_->addWidget(loading_);
 
   if (!services_.lookup) {
-    showError(l10n::uiText(l10n::Text::garminUnknownError));
+    showError(l10n::uiText(l10n::PlanningText::garminUnknownError));
     return;
   }
   const QString id = sessionId_;
@@ -471,15 +473,15 @@ void SimilarSessionsQueryBody::showError(const QString& error) {
   icon->setPalette(p);
   icon->setAlignment(Qt::AlignCenter);
   v->addWidget(icon);
-  auto* title = text(similar_sessions::flowTexts().text(l10n::Text::errorLoadingSessions), theme.titleSmall, box, theme.colorScheme.error);
+  auto* title = text(similar_sessions::flowTexts().text(l10n::CommonText::errorLoadingSessions), theme.titleSmall, box, theme.colorScheme.error);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
-  auto* detail = text(error.isEmpty() ? l10n::uiText(l10n::Text::garminUnknownError) : error, theme.bodySmall, box);
+  auto* detail = text(error.isEmpty() ? l10n::uiText(l10n::PlanningText::garminUnknownError) : error, theme.bodySmall, box);
   detail->setObjectName(QStringLiteral("similarError"));
   detail->setAlignment(Qt::AlignCenter);
   detail->setWordWrap(true);
   v->addWidget(detail);
-  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowTexts().text(l10n::Text::cancelLabel), box);
+  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowTexts().text(l10n::CommonText::cancelLabel), box);
   cancel->setOnPressed([this] { Q_EMIT closeRequested(false); });
   v->addWidget(cancel, 0, Qt::AlignCenter);
   v->addStretch(1);
@@ -491,14 +493,14 @@ SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<tags
                                              SimilarSessionsServices services, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("similarSessionsDialog"));
-  setWindowTitle(similar_sessions::flowTexts().text(l10n::Text::tagSimilarSessions));
+  setWindowTitle(similar_sessions::flowTexts().text(l10n::TagText::tagSimilarSessions));
   resize(550, 520);
   const auto& theme = ui::currentTheme();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 8, 0, 0);
   auto* header = new QHBoxLayout;
   header->setContentsMargins(16, 0, 8, 0);
-  header->addWidget(text(similar_sessions::flowTexts().text(l10n::Text::tagSimilarSessions), theme.titleMedium, this), 1);
+  header->addWidget(text(similar_sessions::flowTexts().text(l10n::TagText::tagSimilarSessions), theme.titleMedium, this), 1);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, this);
   close->setObjectName(QStringLiteral("similarClose"));
   close->setOnPressed([this] { reject(); });
@@ -536,7 +538,7 @@ SimilarSessionsDialog* showSimilarSessionsTaggingFlow(QWidget* screen, std::vect
                                                       const QString& sessionId, SimilarSessionsServices services) {
   if (ui::app_layout::isMobileSize(screen)) {
     ui::VadavuvPageSheetOptions options;
-    options.title = similar_sessions::flowTexts().text(l10n::Text::tagSimilarSessions);
+    options.title = similar_sessions::flowTexts().text(l10n::TagText::tagSimilarSessions);
     ui::VadavuvDialog::showPageSheet(
         screen,
         [&](QDialog* sheet, QScrollArea*) -> QWidget* {

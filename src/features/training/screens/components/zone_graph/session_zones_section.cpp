@@ -13,7 +13,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -157,14 +157,14 @@ SessionZonesSection::SessionZonesSection(const TrainingSession& session, QWidget
     return host;
   };
   if (hr) {
-    hrHost_ = part(l10n::uiText(l10n::Text::zonesHeartRateHeading), "heartRateZones");
+    hrHost_ = part(l10n::uiText(l10n::SessionText::zonesHeartRateHeading), "heartRateZones");
     column->addSpacing(pace || power ? 64 : 40);
   }
   if (pace) {
-    paceHost_ = part(l10n::uiText(l10n::Text::zonesPaceHeading), "paceZones");
+    paceHost_ = part(l10n::uiText(l10n::SessionText::zonesPaceHeading), "paceZones");
     if (power) column->addSpacing(64);
   }
-  if (power) powerHost_ = part(l10n::uiText(l10n::Text::zonesPowerHeading), "powerZones");
+  if (power) powerHost_ = part(l10n::uiText(l10n::SessionText::zonesPowerHeading), "powerZones");
   rebuild();
 }
 
@@ -186,7 +186,7 @@ void SessionZonesSection::rebuild() {
     if (state_->loading) {
       column->addWidget(new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, host), 0, Qt::AlignCenter);
     } else if (!state_->error.isEmpty()) {
-      auto* error = styledLabel(l10n::uiText(l10n::Text::detailsErrorPrefix) + state_->error, ui::currentTheme().bodyMedium, host);
+      auto* error = styledLabel(l10n::uiText(l10n::SessionText::detailsErrorPrefix) + state_->error, ui::currentTheme().bodyMedium, host);
       error->setObjectName(QStringLiteral("zonesError"));
       error->setAlignment(Qt::AlignCenter);
       column->addWidget(error);

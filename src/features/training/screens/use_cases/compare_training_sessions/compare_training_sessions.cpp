@@ -2,7 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -14,7 +14,7 @@ SessionComparisonView* buildSessionComparison(const SessionComparisonServices& s
 void openSessionComparison(const DetailScreens& screens, const SessionComparisonServices& services,
                            const QString& sessionId) {
   SessionComparisonView* view = buildSessionComparison(services, sessionId);
-  openInDetail(screens, view, l10n::uiText(l10n::Text::compareSessionsTitle));
+  openInDetail(screens, view, l10n::uiText(l10n::SessionText::compareSessionsTitle));
   QPointer<SessionComparisonView> guard(view);
   QTimer::singleShot(0, view, [guard] {
     if (guard) guard->chooseSessions();

@@ -11,8 +11,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-#include "l10n/app_texts.h"
 #include "l10n/made_texts.h"
+#include "l10n/texts/common_texts.h"
+#include "l10n/texts/import_texts.h"
 
 namespace vadavuv::training {
 
@@ -39,9 +40,9 @@ void ManualImportTrainingSession::importFiles(const QStringList& paths) {
     return;
   }
   if (notices_) {
-    notices_->showInfo(l10n::uiText(l10n::Text::importImporting), paths.size() == 1
-                                                        ? l10n::uiText(l10n::Text::importImportingOne)
-                                                        : l10n::uiText(l10n::Text::importImportingMany).arg(paths.size()));
+    notices_->showInfo(l10n::uiText(l10n::ImportText::importImporting), paths.size() == 1
+                                                        ? l10n::uiText(l10n::ImportText::importImportingOne)
+                                                        : l10n::uiText(l10n::ImportText::importImportingMany).arg(paths.size()));
   }
   queue_ += paths;
   runFiles_ += static_cast<int>(paths.size());
@@ -106,14 +107,14 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
     getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
     // The log keeps the English reason; the notice shows it in the language in effect.
     runRefused_ << QStringLiteral("%1: %2").arg(fileName, l10n::shownTrainingFileText(result.error));
-    if (notices_ && ownNotice) notices_->showError(l10n::uiText(l10n::Text::errorTitle), runRefused_.back());
+    if (notices_ && ownNotice) notices_->showError(l10n::uiText(l10n::CommonText::errorTitle), runRefused_.back());
   } else if (result.outcome == ImportedFileResult::Outcome::imported) {
     ++runImported_;
     lastImported_ = *result.session;
   } else if (result.outcome == ImportedFileResult::Outcome::alreadyStored) {
     ++runStored_;
     if (notices_ && ownNotice)
-      notices_->showInfo(l10n::uiText(l10n::Text::importAlreadyStoredTitle), l10n::uiText(l10n::Text::importAlreadyStoredOne));
+      notices_->showInfo(l10n::uiText(l10n::ImportText::importAlreadyStoredTitle), l10n::uiText(l10n::ImportText::importAlreadyStoredOne));
   }
   if (result.outcome == ImportedFileResult::Outcome::imported && notices_ && ownNotice) {
     // "View Session" only where something can open the session.
@@ -123,8 +124,8 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
       SessionOpener open = openSession_;
       view = [open, session] { open(session); };
     }
-    notices_->showSuccess(l10n::uiText(l10n::Text::importImported), l10n::uiText(l10n::Text::importSessionImported),
-                          l10n::uiText(l10n::Text::importViewSession), std::move(view));
+    notices_->showSuccess(l10n::uiText(l10n::ImportText::importImported), l10n::uiText(l10n::ImportText::importSessionImported),
+                          l10n::uiText(l10n::ImportText::importViewSession), std::move(view));
   }
   Q_EMIT fileHandled(result);
   startNext();
@@ -134,15 +135,15 @@ void ManualImportTrainingSession::showRunSummary() {
   if (!notices_) return;
   QStringList parts;
   if (runImported_ == 0 && runStored_ > 0) {
-    parts << l10n::uiText(l10n::Text::importNothingNew).arg(runStored_);
+    parts << l10n::uiText(l10n::ImportText::importNothingNew).arg(runStored_);
   } else {
-    parts << (runImported_ == 1 ? l10n::uiText(l10n::Text::importImportedOne)
-                                : l10n::uiText(l10n::Text::importImportedMany).arg(runImported_));
-    if (runStored_ > 0) parts << l10n::uiText(l10n::Text::importAlreadyStoredMany).arg(runStored_);
+    parts << (runImported_ == 1 ? l10n::uiText(l10n::ImportText::importImportedOne)
+                                : l10n::uiText(l10n::ImportText::importImportedMany).arg(runImported_));
+    if (runStored_ > 0) parts << l10n::uiText(l10n::ImportText::importAlreadyStoredMany).arg(runStored_);
   }
   if (runRefused_.isEmpty()) {
     if (runImported_ == 0) {
-      notices_->showInfo(l10n::uiText(l10n::Text::importAlreadyStoredTitle), parts.join(QStringLiteral(", ")));
+      notices_->showInfo(l10n::uiText(l10n::ImportText::importAlreadyStoredTitle), parts.join(QStringLiteral(", ")));
       return;
     }
     std::function<void()> view;
@@ -150,15 +151,15 @@ void ManualImportTrainingSession::showRunSummary() {
       SessionOpener open = openSession_;
       view = [open, session = *lastImported_] { open(session); };
     }
-    notices_->showSuccess(l10n::uiText(l10n::Text::importImported), parts.join(QStringLiteral(", ")),
-                          l10n::uiText(l10n::Text::importViewSession), std::move(view));
+    notices_->showSuccess(l10n::uiText(l10n::ImportText::importImported), parts.join(QStringLiteral(", ")),
+                          l10n::uiText(l10n::ImportText::importViewSession), std::move(view));
     return;
   }
-  parts << (runRefused_.size() == 1 ? l10n::uiText(l10n::Text::importRefusedOne)
-                                    : l10n::uiText(l10n::Text::importRefusedMany).arg(runRefused_.size()));
+  parts << (runRefused_.size() == 1 ? l10n::uiText(l10n::ImportText::importRefusedOne)
+                                    : l10n::uiText(l10n::ImportText::importRefusedMany).arg(runRefused_.size()));
   // Titled by the outcome: some files went in (or were there already), or none did.
   const bool allRefused = runImported_ == 0 && runStored_ == 0;
-  notices_->showError(l10n::uiText(allRefused ? l10n::Text::importAllFailedTitle : l10n::Text::importSomeFailedTitle),
+  notices_->showError(l10n::uiText(allRefused ? l10n::ImportText::importAllFailedTitle : l10n::ImportText::importSomeFailedTitle),
                       parts.join(QStringLiteral(", ")) + QStringLiteral(":\n") + runRefused_.join(QLatin1Char('\n')));
 }
 
@@ -166,7 +167,7 @@ QStringList pickTrainingFiles() {
   // Every file chosen is imported, each with its own outcome.
   // Sized to the screen: on a small one the picker's buttons stay reachable.
   return ui::pickOpenFileNames(QApplication::activeWindow(), QString(),
-                               l10n::uiText(l10n::Text::importTrainingFiles));
+                               l10n::uiText(l10n::ImportText::importTrainingFiles));
 }
 
 void manualImportTrainingSession(ManualImportServices services) {

@@ -3,7 +3,7 @@
 #include "features/training/screens/use_cases/compare_training_sessions/compare_training_sessions.h"
 
 #include <stdexcept>
-#include "l10n/app_texts.h"
+#include "l10n/texts/session_texts.h"
 
 namespace vadavuv::training {
 
@@ -39,7 +39,7 @@ void TrainingSessionScreens::openDetails(const TrainingSession& session) const {
 }
 
 void TrainingSessionScreens::openDetailsById(const QString& sessionId) const {
-  openInDetail(buildDetailsWithQuery(sessionId), l10n::uiText(l10n::Text::detailsTrainingSession));
+  openInDetail(buildDetailsWithQuery(sessionId), l10n::uiText(l10n::SessionText::detailsTrainingSession));
 }
 
 void TrainingSessionScreens::openComparison(const QString& sessionId) const {

@@ -1,0 +1,52 @@
+// The sign-in and registration forms, the account card and the unreachable service's notices.
+// One row a text: VADAVUV_TEXT(key, English, Finnish) or VADAVUV_TEXT(key, English, Finnish, note),
+// the note telling the translator what the text is about. Included with VADAVUV_TEXT defined.
+// clang-format off
+// The sign-in and registration forms and the account card; the unreachable service's notices;
+// the onboarding sign-in step's messages; the name checks' messages and the name dialogs; the licences page; the training
+// file reader's refusals (made in English for the log, shown through l10n/made_texts.h); the
+// kinds of sleep; the efficiency advice and the readiness insights (made in English, shown
+// through made_texts.h).
+VADAVUV_TEXT(authSignInTitle, "Sign In", "Kirjaudu sisään")
+VADAVUV_TEXT(authEmail, "Email", "Sähköposti")
+VADAVUV_TEXT(authPassword, "Password", "Salasana")
+VADAVUV_TEXT(authCreateAnAccount, "Create an account", "Luo tili")
+VADAVUV_TEXT(authForgotPassword, "Forgot Password?", "Unohditko salasanan?")
+VADAVUV_TEXT(authNoKeyringNote, "No keyring is available on this computer, so your session ends when Vadavuv closes.", "Tällä tietokoneella ei ole avainnippua, joten istuntosi päättyy, kun Vadavuv suljetaan.")
+VADAVUV_TEXT(authInvalidCredentials, "Invalid email or password", "Virheellinen sähköpostiosoite tai salasana")
+VADAVUV_TEXT(authVerifyEmailFirst, "Please verify your email address first", "Vahvista ensin sähköpostiosoitteesi")
+VADAVUV_TEXT(authAccountDisabledContact, "This account has been disabled. Please contact support.", "Tämä tili on poistettu käytöstä. Ota yhteyttä tukeen.")
+VADAVUV_TEXT(authTooManyAttempts, "Too many login attempts. Please try again later.", "Liian monta kirjautumisyritystä. Yritä myöhemmin uudelleen.")
+VADAVUV_TEXT(authNetworkError, "Network error. Please check your internet connection.", "Verkkovirhe. Tarkista internetyhteytesi.")
+VADAVUV_TEXT(authLoginWentWrong, "Something went wrong in the login process", "Kirjautumisessa tapahtui virhe")
+VADAVUV_TEXT(authRegisterTitle, "Register", "Rekisteröidy")
+VADAVUV_TEXT(authConfirmPassword, "Confirm Password", "Vahvista salasana")
+VADAVUV_TEXT(authRegisterUnexpected, "Failed to register, something unexpected happened", "Rekisteröityminen epäonnistui odottamattoman virheen vuoksi")
+VADAVUV_TEXT(authUserExists, "User already exists", "Käyttäjä on jo olemassa")
+VADAVUV_TEXT(authWeakPassword, "Password is too weak. Please use a stronger password.", "Salasana on liian heikko. Käytä vahvempaa salasanaa.")
+VADAVUV_TEXT(authEmailNotAllowed, "This email is not allowed. Please use a different email.", "Tätä sähköpostiosoitetta ei sallita. Käytä toista osoitetta.")
+VADAVUV_TEXT(authSignupDisabled, "Registration is currently disabled.", "Rekisteröityminen on tällä hetkellä poissa käytöstä.")
+VADAVUV_TEXT(authInvalidEmail, "Invalid email address", "Virheellinen sähköpostiosoite")
+VADAVUV_TEXT(authPasswordTooShort, "Password must be at least 6 characters", "Salasanassa on oltava vähintään 6 merkkiä")
+VADAVUV_TEXT(authRegisterStatus, "Something went wrong during registration, status code: %1", "Rekisteröitymisessä tapahtui virhe, tilakoodi: %1")
+VADAVUV_TEXT(authConfirmEmail, "Check your e-mail to confirm your address, then sign in.", "Vahvista osoitteesi sähköpostistasi ja kirjaudu sitten sisään.")
+VADAVUV_TEXT(authRecordNotCreated, "Your account was created, but your Vadavuv profile could not be created. Press Retry to try again.", "Tilisi luotiin, mutta Vadavuv-profiiliasi ei voitu luoda. Paina Yritä uudelleen -painiketta.")
+VADAVUV_TEXT(authPasswordsDontMatch, "Passwords don't match", "Salasanat eivät täsmää")
+VADAVUV_TEXT(authEmailRequired, "Email is required", "Sähköpostiosoite vaaditaan")
+VADAVUV_TEXT(authAcceptTerms, "You must accept the Privacy Policy and Terms of Service", "Sinun on hyväksyttävä tietosuojakäytäntö ja käyttöehdot")
+VADAVUV_TEXT(authTermsSentence, "I have read and accept the %1 and %2", "Olen lukenut ja hyväksyn %1 ja %2", "The two links' texts fill %1 and %2 (in Finnish in the sentence's case)")
+VADAVUV_TEXT(authTermsPrivacyLink, "Privacy Policy", "tietosuojakäytännön")
+VADAVUV_TEXT(authTermsServiceLink, "Terms of Service", "käyttöehdot")
+VADAVUV_TEXT(authBackToSignIn, "Already have an account? Sign in", "Onko sinulla jo tili? Kirjaudu sisään")
+VADAVUV_TEXT(authRegistrationSuccessful, "Registration Successful", "Rekisteröityminen onnistui")
+VADAVUV_TEXT(authSignedIn, "Signed in", "Kirjautunut sisään")
+VADAVUV_TEXT(authActiveIntegrations, "Active Integrations", "Käytössä olevat integraatiot")
+VADAVUV_TEXT(serviceUnreachableTitle, "Cannot reach the service", "Palveluun ei saada yhteyttä")
+VADAVUV_TEXT(serviceUnreachableSignedIn, "The Vadavuv service does not answer. You stay signed in; syncing starts again once it answers.", "Vadavuv-palvelu ei vastaa. Pysyt kirjautuneena; synkronointi jatkuu, kun palvelu vastaa.")
+VADAVUV_TEXT(serviceUnreachableSignedOut, "The Vadavuv service does not answer. You can sign in once it answers.", "Vadavuv-palvelu ei vastaa. Voit kirjautua sisään, kun palvelu vastaa.")
+VADAVUV_TEXT(serviceUnreachableNothingSynced, "Vadavuv could not reach its service, so nothing was synchronised. Your data stays as it was.", "Vadavuv ei saanut yhteyttä palveluunsa, joten mitään ei synkronoitu. Tietosi pysyvät ennallaan.")
+VADAVUV_TEXT(signedInAs, "Signed in as", "Kirjautuneena käyttäjänä")
+VADAVUV_TEXT(signOut, "Sign out", "Kirjaudu ulos")
+VADAVUV_TEXT(accountSignOut, "Sign out", "Kirjaudu ulos")
+VADAVUV_TEXT(accountNoUserInfo, "No user info found", "Käyttäjätietoja ei löytynyt")
+VADAVUV_TEXT(accountSignIn, "Sign in", "Kirjaudu sisään")

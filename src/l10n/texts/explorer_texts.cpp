@@ -1,0 +1,20 @@
+#include "l10n/texts/explorer_texts.h"
+
+#include <iterator>
+
+namespace vadavuv::l10n {
+namespace {
+
+constexpr TextRow kExplorerTextRows[] = {
+#define VADAVUV_TEXT(key, english, finnish, ...) {#key, english, finnish, "" __VA_ARGS__},
+#include "l10n/texts/explorer_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+}  // namespace
+
+const TextTable kExplorerTextTable{"ExplorerText", kExplorerTextRows, std::size(kExplorerTextRows)};
+
+QString uiText(ExplorerText key) { return uiText(TextKey(key)); }
+
+}  // namespace vadavuv::l10n

@@ -1,0 +1,51 @@
+// Failure notices and the damaged-database notices.
+// One row a text: VADAVUV_TEXT(key, English, Finnish) or VADAVUV_TEXT(key, English, Finnish, note),
+// the note telling the translator what the text is about. Included with VADAVUV_TEXT defined.
+// clang-format off
+// Failure notices shown in the window: the toasts and notes a failed save, load, move, export
+// or open leaves. %1 is the failure's own text, kept as it came.
+VADAVUV_TEXT(failureExportWorkout, "Failed to export workout: %1", "Harjoituksen vienti epäonnistui: %1")
+VADAVUV_TEXT(failureAddWidgetToDashboard, "Error adding widget to dashboard: %1", "Virhe widgetin lisäämisessä koontinäyttöön: %1")
+VADAVUV_TEXT(failureConnectionNotMade, "The connection was not made.", "Yhteyttä ei muodostettu.")
+VADAVUV_TEXT(failureSaveSettings, "Failed to save settings: %1", "Asetusten tallennus epäonnistui: %1")
+VADAVUV_TEXT(failureSaveDashboard, "Failed to save dashboard: %1", "Koontinäytön tallentaminen epäonnistui: %1")
+VADAVUV_TEXT(failureMoveSession, "Failed to move session", "Harjoituksen siirtäminen epäonnistui")
+VADAVUV_TEXT(failureOpenFileLocation, "Could not open file location", "Tiedoston sijaintia ei voitu avata")
+VADAVUV_TEXT(failureAuthenticationTitle, "Authentication Error", "Tunnistautumisvirhe")
+VADAVUV_TEXT(failureCheckSignIn, "Failed to check sign-in state. Running in local-only mode.", "Kirjautumistilan tarkistus epäonnistui. Sovellus toimii vain paikallisesti.")
+VADAVUV_TEXT(failureDashboardTitle, "Dashboard", "Koontinäyttö")
+VADAVUV_TEXT(failureRefreshDashboard, "Could not refresh dashboard data.", "Koontinäytön tietoja ei voitu päivittää.")
+VADAVUV_TEXT(failureSearchTitle, "Search failed", "Haku epäonnistui")
+VADAVUV_TEXT(failureSearchSessions, "Error searching training sessions: %1", "Virhe harjoitusten haussa: %1")
+VADAVUV_TEXT(failureLoadSettings, "Error loading settings: %1", "Virhe asetusten latauksessa: %1")
+VADAVUV_TEXT(failureInvalidMaxHeartRate, "Please enter a valid maximum heart rate", "Anna kelvollinen maksimisyke")
+VADAVUV_TEXT(failureInvalidFtp, "Please enter a valid FTP", "Anna kelvollinen FTP")
+VADAVUV_TEXT(failureLoadWindowContent, "Error loading window content", "Ikkunan sisällön lataus epäonnistui")
+VADAVUV_TEXT(failureErrorPrefix, "Error: %1", "Virhe: %1")
+VADAVUV_TEXT(infoTitle, "Info", "Tietoa")
+VADAVUV_TEXT(noticeNoTemplatesToExport, "There are no templates to export", "Vietäviä pohjia ei ole")
+VADAVUV_TEXT(noticeWorkoutSavedTo, "Workout saved to %1", "Harjoitus tallennettiin: %1")
+VADAVUV_TEXT(noticeWidgetAddedToDashboard, "Widget added to dashboard successfully", "Widgetti lisättiin koontinäyttöön")
+VADAVUV_TEXT(noticeGraphOpenedInMetrics, "Graph opened in Metrics Explorer", "Kaavio avattiin metriikoissa")
+VADAVUV_TEXT(noticeSessionMoved, "Moved \"%1\" to %2", "\"%1\" siirrettiin klo %2")
+VADAVUV_TEXT(noticeHelpComingSoon, "Help menu integration is coming soon. Use Command Palette for now.", "Ohjevalikko on tulossa. Käytä toistaiseksi komentopalettia.")
+// A database file its store cannot read, at start and after: %1 the file, %2 the store's reason.
+VADAVUV_TEXT(damagedDatabaseTitle, "Damaged database file", "Vaurioitunut tietokantatiedosto")
+VADAVUV_TEXT(damagedDatabaseFile, "The database file %1 is damaged and cannot be read (%2).",
+             "Tietokantatiedosto %1 on vaurioitunut, eikä sitä voi lukea (%2).")
+VADAVUV_TEXT(damagedDatabaseStartFreshQuestion,
+             "Start with a fresh, empty database to go on using Vadavuv. The damaged file is not changed: it is kept as "
+             "%1 in the same folder, with its companion files, so that it can still be recovered.\n\nQuit to leave "
+             "everything as it is.",
+             "Aloita uudella, tyhjällä tietokannalla, niin voit jatkaa Vadavuvin käyttöä. Vaurioitunutta tiedostoa ei "
+             "muuteta: se säilytetään samassa kansiossa nimellä %1 oheistiedostoineen, jotta sen voi vielä "
+             "palauttaa.\n\nLopeta, niin kaikki jää ennalleen.")
+VADAVUV_TEXT(damagedDatabaseNotMovedAside, "The file could not be moved aside (%1). Vadavuv will quit; nothing was changed.",
+             "Tiedostoa ei voitu siirtää sivuun (%1). Vadavuv lopettaa; mitään ei muutettu.")
+VADAVUV_TEXT(damagedDatabaseAfterStart,
+             "What Vadavuv shows from it may be incomplete or missing. Keep a copy of the file before anything else "
+             "changes it; at the next start Vadavuv checks it again.",
+             "Vadavuvin siitä näyttämät tiedot voivat olla puutteellisia tai puuttua. Ota tiedostosta kopio ennen kuin "
+             "mikään muu muuttaa sitä; seuraavalla käynnistyskerralla Vadavuv tarkistaa sen uudelleen.")
+VADAVUV_TEXT(damagedDatabaseStartFresh, "Start with a fresh database", "Aloita uudella tietokannalla")
+VADAVUV_TEXT(damagedDatabaseQuit, "Quit", "Lopeta")

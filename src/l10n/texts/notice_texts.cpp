@@ -1,0 +1,20 @@
+#include "l10n/texts/notice_texts.h"
+
+#include <iterator>
+
+namespace vadavuv::l10n {
+namespace {
+
+constexpr TextRow kNoticeTextRows[] = {
+#define VADAVUV_TEXT(key, english, finnish, ...) {#key, english, finnish, "" __VA_ARGS__},
+#include "l10n/texts/notice_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+}  // namespace
+
+const TextTable kNoticeTextTable{"NoticeText", kNoticeTextRows, std::size(kNoticeTextRows)};
+
+QString uiText(NoticeText key) { return uiText(TextKey(key)); }
+
+}  // namespace vadavuv::l10n

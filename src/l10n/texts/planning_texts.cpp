@@ -1,0 +1,20 @@
+#include "l10n/texts/planning_texts.h"
+
+#include <iterator>
+
+namespace vadavuv::l10n {
+namespace {
+
+constexpr TextRow kPlanningTextRows[] = {
+#define VADAVUV_TEXT(key, english, finnish, ...) {#key, english, finnish, "" __VA_ARGS__},
+#include "l10n/texts/planning_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+}  // namespace
+
+const TextTable kPlanningTextTable{"PlanningText", kPlanningTextRows, std::size(kPlanningTextRows)};
+
+QString uiText(PlanningText key) { return uiText(TextKey(key)); }
+
+}  // namespace vadavuv::l10n

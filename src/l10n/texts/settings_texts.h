@@ -1,0 +1,23 @@
+#pragma once
+
+// Settings: athlete settings and zones, storage, backups, the HTTP API, licenses (l10n/texts/settings_text_list.h).
+#include "l10n/text_key.h"
+
+namespace vadavuv::l10n {
+
+enum class SettingsText {
+#define VADAVUV_TEXT(key, ...) key,
+#include "l10n/texts/settings_text_list.h"
+#undef VADAVUV_TEXT
+};
+
+extern const TextTable kSettingsTextTable;
+template <>
+struct TextTableOf<SettingsText> {
+  static constexpr const TextTable* table = &kSettingsTextTable;
+};
+
+// The text of `key` in the localisation in effect; English before the application chose its locale.
+QString uiText(SettingsText key);
+
+}  // namespace vadavuv::l10n

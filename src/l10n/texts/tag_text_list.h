@@ -1,0 +1,51 @@
+// Tags, tag types and assigning them.
+// One row a text: VADAVUV_TEXT(key, English, Finnish) or VADAVUV_TEXT(key, English, Finnish, note),
+// the note telling the translator what the text is about. Included with VADAVUV_TEXT defined.
+// clang-format off
+VADAVUV_TEXT(assignTagToSession, "Assign Tag To Session", "Määritä tunniste harjoitukselle")
+VADAVUV_TEXT(assignTagToDate, "Assign Tag To Date", "Määritä tunniste päivälle")
+VADAVUV_TEXT(assignTagAssign, "Assign", "Määritä")
+// The tag dialog's form.
+VADAVUV_TEXT(assignTagSelected, "Selected tags", "Valitut tunnisteet")
+VADAVUV_TEXT(assignTagComment, "Comment", "Kommentti")
+VADAVUV_TEXT(assignTagCommentHint, "Add a comment (optional)", "Lisää kommentti (valinnainen)")
+VADAVUV_TEXT(assignTagAvailable, "Available tags", "Saatavilla olevat tunnisteet")
+VADAVUV_TEXT(assignTagCreateNew, "Create New Tag", "Luo uusi tunniste")
+VADAVUV_TEXT(assignTagNoTags, "You don't have any tags yet\nCreate a tag to get started", "Sinulla ei ole vielä tunnisteita\nAloita luomalla tunniste")
+VADAVUV_TEXT(assignTagSelectOne, "Please select a tag to assign", "Valitse määritettävä tunniste")
+// The tag type forms' messages.
+VADAVUV_TEXT(tagsNameExists, "A tag with the name \"%1\" already exists", "Tunniste nimellä \"%1\" on jo olemassa")
+VADAVUV_TEXT(tagsDeleteTypeQuestion, "Delete \"%1\"? It is removed from %2 and %3.", "Poistetaanko \"%1\"? Se poistetaan %2 ja %3.")
+VADAVUV_TEXT(tagsCountOne, "1 tag", "1 tunnisteesta")
+VADAVUV_TEXT(tagsCountMany, "%1 tags", "%1 tunnisteesta")
+// The tag forms' failure lines: %1 the store's own words.
+VADAVUV_TEXT(tagsCreateFailed, "Failed to create tag: %1", "Tunnisteen luominen epäonnistui: %1")
+VADAVUV_TEXT(tagsUpdateFailed, "Failed to update tag: %1", "Tunnisteen päivittäminen epäonnistui: %1")
+VADAVUV_TEXT(tagsLoadFailed, "Failed to load tags: %1", "Tunnisteiden lataaminen epäonnistui: %1")
+VADAVUV_TEXT(tagsAssignFailed, "Failed to assign tag: %1", "Tunnisteen määrittäminen epäonnistui: %1")
+VADAVUV_TEXT(tagsDeleteFailed, "Failed to delete tag: %1", "Tunnisteen poistaminen epäonnistui: %1")
+// The tag field beside a session's title.
+VADAVUV_TEXT(tagFieldAdd, "Add tag", "Lisää tunniste")
+VADAVUV_TEXT(tagFieldSave, "Save tag", "Tallenna tunniste")
+VADAVUV_TEXT(tagSimilarSessions, "Tag similar sessions", "Merkitse samankaltaiset harjoitukset")
+VADAVUV_TEXT(assignTags, "Assign tags", "Määritä tunnisteet")
+VADAVUV_TEXT(tagsAssignTags, "Assign Tags", "Määritä tunnisteet")
+VADAVUV_TEXT(tagsAddTag, "Add Tag", "Lisää tunniste")
+VADAVUV_TEXT(tagsEditTag, "Edit Tag", "Muokkaa tunnistetta")
+// Tags.
+VADAVUV_TEXT(tagsTagName, "Tag Name", "Tunnisteen nimi")
+VADAVUV_TEXT(tagsTagNameHint, "Enter a unique name for the tag", "Anna tunnisteelle yksilöllinen nimi")
+VADAVUV_TEXT(tagsCodeLocked, "Can't edit the tag type code for tags from other integrations", "Muiden integraatioiden tunnisteiden tyyppikoodia ei voi muokata")
+VADAVUV_TEXT(tagsTagColor, "Tag Color", "Tunnisteen väri")
+VADAVUV_TEXT(tagsUpdate, "Update", "Päivitä")
+VADAVUV_TEXT(tagsCreate, "Create", "Luo")
+VADAVUV_TEXT(tagsNameEmpty, "Tag name cannot be empty", "Tunnisteen nimi ei voi olla tyhjä")
+VADAVUV_TEXT(tagsNoTagsYet, "No tags yet", "Ei vielä tunnisteita")
+VADAVUV_TEXT(tagsEditPrefix, "Edit ", "Muokkaa ")
+VADAVUV_TEXT(tagsSourcePrefix, "Source: ", "Lähde: ")
+VADAVUV_TEXT(tagsTypeCodePrefix, "Tag Type Code: ", "Tunnisteen tyyppikoodi: ")
+VADAVUV_TEXT(tagsDeletePrefix, "Delete ", "Poista ")
+VADAVUV_TEXT(tagsDeleteTag, "Delete tag", "Poista tunniste")
+VADAVUV_TEXT(tagsTitle, "Tags", "Tunnisteet")
+VADAVUV_TEXT(tagsNewTag, "New tag", "Uusi tunniste")
+VADAVUV_TEXT(tagsCloseEditor, "Close editor", "Sulje muokkain")
