@@ -29,9 +29,11 @@ struct TableRowMenuDeps {
   std::function<void(const QString& sessionId)> deleteSession;
   // Asks before deleting; absent: the destructive confirmation dialog. Tests answer directly.
   std::function<bool(QWidget* screen)> confirmDelete;
-  // The similar sessions to tag alike, and the assign-tags dialog (then its similar sessions).
+  // The similar sessions to tag alike, and the assign-tags dialog (`onSaved` once it stored tags,
+  // then its similar sessions).
   std::function<void(QWidget* screen, const QString& sessionId)> findSimilar;
-  std::function<void(QWidget* screen, const QString& sessionId, const QDateTime& at)> assignTags;
+  std::function<void(QWidget* screen, const QString& sessionId, const QDateTime& at, std::function<void()> onSaved)>
+      assignTags;
 };
 
 // The row menu over the application's stores: the tag store and the training storage's delete of
