@@ -21,6 +21,7 @@
 #include "l10n/locale_provider.h"
 #include "navigation/mobile/speed_dial_fab.h"
 #include "platform/preferences_store.h"
+#include "features/planning/screens/planning_settings_dialog.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 
@@ -132,23 +133,32 @@ TEST_P(TemplateEditorLanguageJourney, ThePlanningSettingsSpeakFinnish) {
   auto* page = app.first<planning::PlanningPage>();
   ASSERT_TRUE(page);
   QWidget* within = app.isPhone() ? static_cast<QWidget*>(page) : static_cast<QWidget*>(page->sidebar());
-  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(Text::navSettings), within)); },
-                            [&](QWidget* dialog) {
-                              app.settle();
-                              expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset"));
-                              for (const Text name : {Text::planningSettingsFitFiles, Text::planningSettingsAppleWatchAuto}) {
-                                if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) {
-                                  EXPECT_TRUE(app.click(on));
-                                }
-                              }
-                              app.settle();
-                              expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset, kytkimet päällä"));
-                              if (QWidget* cancel = app.find(uiText(Text::planningSettingsCancel), dialog)) {
-                                EXPECT_TRUE(app.click(cancel));
-                              } else {
-                                EXPECT_TRUE(app.press(Qt::Key_Escape));
-                              }
-                            }));
+  const auto inside = [&](QWidget* dialog) {
+    app.settle();
+    expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset"));
+    for (const Text name : {Text::planningSettingsFitFiles, Text::planningSettingsAppleWatchAuto}) {
+      if (auto* on = app.find<ui::IosSwitch>(uiText(name), dialog)) {
+        EXPECT_TRUE(app.click(on));
+      }
+    }
+    app.settle();
+    expectPageReadsFinnish(dialog, QStringLiteral("suunnittelun asetukset, kytkimet päällä"));
+    if (QWidget* cancel = app.find(uiText(Text::planningSettingsCancel), dialog)) {
+      EXPECT_TRUE(app.click(cancel));
+    } else {
+      EXPECT_TRUE(app.press(Qt::Key_Escape));
+    }
+  };
+  if (app.isPhone()) {
+    // The phone's settings are a sheet inside the window.
+    ASSERT_TRUE(app.click(uiText(Text::navSettings), within));
+    QWidget* sheet = app.first<planning::PlanningSettingsSheet>();
+    ASSERT_TRUE(sheet) << "Asetukset opened no settings sheet";
+    inside(sheet);
+    EXPECT_TRUE(app.waitFor([&] { return !app.first<planning::PlanningSettingsSheet>(); })) << "the sheet stays open";
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(uiText(Text::navSettings), within)); }, inside));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TemplateEditorLanguageJourney,
