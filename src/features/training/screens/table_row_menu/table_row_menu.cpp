@@ -66,6 +66,12 @@ ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, c
       assign(alive, id, at, [&saved] { saved = true; });
       return saved;
     };
+  const auto& day = deps.dayMenu;
+  if (day.activities || day.sleeps || day.assignTag || day.manualInput)
+    s.dayMenu = [alive, day](const QDateTime& date) {
+      if (!alive) return std::vector<ui::VadavuvMenuItem>{};
+      return ui::components::getVadavuvContextMenuItemsDefault(date.toLocalTime().date(), day, alive);
+    };
   s.showError = [alive](const QString& title, const QString& message) {
     if (alive) ui::showVadavuvErrorSnackbar(alive, title, message);
   };
